@@ -1,0 +1,100 @@
+// rt::Value: one value of the platform's types, as fields, variables and expressions hold
+// it. Text (C, M) is bytes in the firm's code page. Numbers of type N and F are exact
+// decimals; I is a 32-bit integer, Y currency (a decimal of scale 4), B a double kept as
+// stored. A null keeps the type it would have (TYPE() of a null N field is "N";
+// VARTYPE() gives "X"). Objects are reached through rt::Object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "runtime/value/date.h"
+#include "runtime/value/decimal.h"
+
+namespace rt {
+
+struct Settings;
+class Object;
+
+enum class Type : char {
+  Character = 'C',
+  Numeric = 'N',
+  Float = 'F',
+  Integer = 'I',
+  Currency = 'Y',
+  Double = 'B',
+  Date = 'D',
+  DateTime = 'T',
+  Logical = 'L',
+  Memo = 'M',
+  General = 'G',
+  Varchar = 'V',
+  Varbinary = 'Q',
+  Blob = 'W',
+  Object = 'O',
+  Unknown = 'U',  // no value at all (an unset variable, TYPE() of a bad expression)
+};
+
+class Value {
+ public:
+  Value() = default;  // Unknown
+  static Value null(Type t = Type::Logical);
+  static Value character(std::string bytes) { return Value(Type::Character, std::move(bytes)); }
+  static Value memo(std::string bytes) { return Value(Type::Memo, std::move(bytes)); }
+  static Value binary(Type t, std::string bytes) { return Value(t, std::move(bytes)); }
+  static Value numeric(Decimal d) { return Value(Type::Numeric, d); }
+  static Value integer(int32_t i) { return Value(Type::Integer, i); }
+  static Value currency(Decimal d);  // rescaled to 4 decimals
+  static Value dbl(double d) { return Value(Type::Double, d); }
+  static Value date(Date d) { return Value(Type::Date, d); }
+  static Value datetime(DateTime t) { return Value(Type::DateTime, t); }
+  static Value logical(bool b) { return Value(Type::Logical, b); }
+  static Value object(std::shared_ptr<Object> o);
+
+  Type type() const { return type_; }
+  bool is_null() const { return null_; }
+  bool is_unknown() const { return type_ == Type::Unknown; }
+  bool is_text() const { return type_ == Type::Character || type_ == Type::Memo || type_ == Type::Varchar; }
+  bool is_number() const {
+    return type_ == Type::Numeric || type_ == Type::Float || type_ == Type::Integer ||
+           type_ == Type::Currency || type_ == Type::Double;
+  }
+
+  // Accessors; calling one for another type throws rt::Exception (data type mismatch).
+  const std::string& text() const;  // C, M, V, Q, W, G
+  Decimal number() const;           // N, F, I, Y exactly; B through from_double
+  double as_double() const;         // any number
+  int32_t as_int() const;           // I, or any number truncated
+  bool logical() const;
+  Date date() const;                // D, or the date of a T
+  DateTime datetime() const;
+  const std::shared_ptr<Object>& object() const;
+
+  // VARTYPE(): "X" for null, "U" for unknown, else the type letter (N for F/B; C for V).
+  char vartype() const;
+
+  // EMPTY(): "" or blanks, 0, empty date and date-time, .F.; a null is not empty.
+  bool empty() const;
+
+  // The display form used by ? and TRANSFORM without a picture: numbers with their scale,
+  // logicals .T./.F., dates per settings, nulls as SET NULLDISPLAY.
+  std::string display(const Settings& s) const;
+
+  // Same type and same content, bytes exactly (== on texts); numbers compare by value.
+  bool identical(const Value& o) const;
+
+ private:
+  using Payload = std::variant<std::monostate, bool, int32_t, double, Decimal, rt::Date,
+                               rt::DateTime, std::string, std::shared_ptr<Object>>;
+  template <class T>
+  Value(Type t, T v) : type_(t), payload_(std::move(v)) {}
+
+  Type type_ = Type::Unknown;
+  bool null_ = false;
+  Payload payload_;
+};
+
+}  // namespace rt
