@@ -24,7 +24,7 @@ class Date {
   static std::optional<Date> from_dtos(std::string_view text);
   static Date today();
 
-  bool is_empty() const { return jd_ == 0; }
+  constexpr bool is_empty() const { return jd_ == 0; }
   int32_t julian() const { return jd_; }
   int year() const;   // 0 for the empty date
   int month() const;  // 0 for the empty date
