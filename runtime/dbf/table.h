@@ -1,0 +1,163 @@
+// rt::dbf::Table: one open DBF table with its FPT memo file, shared with other processes
+// through OS byte-range locks at the platform's lock offsets.
+//
+// Promises:
+// - Byte compatibility: a table opened and written keeps its header layout; the record
+//   count in the header and the file size agree after every operation, the 0x1A end mark is
+//   kept, the last-update date is set on every change.
+// - Sharing: an exclusive open is refused (err::kFileAccessDenied) while any other open of
+//   the file exists, and a shared open is refused while an exclusive one does. Writes of a
+//   record take its record lock (unless the caller holds it or the file lock), appends the
+//   header lock; a lock not had within Settings::lock_retry_ms fails with err::kRecordInUse
+//   / err::kLockFailed and nothing is written. An append rereads the record count under the
+//   header lock, so appends of several processes never overwrite one another.
+// - A record read is one pread into the Record's buffer; fields decode on demand. A reader
+//   never sees a half-written record (writes and reads of a record are guarded by a short
+//   lock of their own beside the platform's lock bytes).
+// - Damage is reported, never guessed: a truncated file, a bad header, an unknown field type,
+//   a missing memo file (err::kMemoFileMissing) or a memo pointer past its end give errors
+//   that name the file. A record count larger than the file holds is repaired from the file
+//   size on an open that may write (the platform does the same); repaired() says so.
+//
+// A Table is used from one thread at a time; several Tables (in one process or several) may
+// share a file. Record numbers start at 1.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/base/error.h"
+#include "runtime/dbf/record_hook.h"
+#include "runtime/dbf/structure.h"
+#include "runtime/value/settings.h"
+#include "runtime/value/value.h"
+
+namespace rt::os {
+class File;
+}
+
+namespace rt::dbf {
+
+class MemoFile;
+
+enum class OpenMode { Shared, Exclusive, ReadOnly };
+
+// The raw bytes of one record as read (deleted mark first), and the number it was read at.
+struct Record {
+  uint32_t recno = 0;
+  std::string bytes;
+  bool deleted() const { return !bytes.empty() && bytes[0] == '*'; }
+};
+
+struct CreateOptions {
+  CodePage code_page = CodePage::Cp1250;
+  bool dbase3 = false;  // the older level: no field flags, no backlink, .dbt-less
+  uint32_t memo_block_size = 64;
+};
+
+class Table {
+ public:
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Opens `path` (mapped through rt::os::map_path: backslashes, any case); the memo file
+  // beside it is opened when the header says the table has memos.
+  static Result<std::unique_ptr<Table>> open(const std::string& path, OpenMode mode,
+                                             const Settings& settings = {});
+  // Creates (overwriting) a table and its memo file, then opens it exclusively.
+  static Result<std::unique_ptr<Table>> create(const std::string& path,
+                                               const std::vector<FieldSpec>& fields,
+                                               const CreateOptions& options = {},
+                                               const Settings& settings = {});
+
+  const std::string& path() const { return path_; }
+  OpenMode mode() const { return mode_; }
+  const Structure& structure() const { return structure_; }
+  CodePage code_page() const { return structure_.code_page(); }
+  // The visible columns (the null-flags field left out), in order; indexes below are into
+  // this list.
+  size_t field_count() const { return visible_.size(); }
+  const Field& field(size_t i) const { return structure_.fields[visible_[i]]; }
+  std::optional<size_t> field_index(std::string_view name) const;
+  // True when the open found the header count disagreeing with the file and repaired it.
+  bool repaired() const { return repaired_; }
+
+  // The record count as last read; refresh_count() rereads it from the header.
+  uint32_t record_count() const { return structure_.record_count; }
+  Result<uint32_t> refresh_count();
+
+  // Reads record `recno` (1..count; the count is reread when recno lies beyond it).
+  Status read(uint32_t recno, Record& out) const;
+  // Reads up to `n` records from `first` into `buf` (record_size bytes each) with one pread;
+  // returns how many were read. For scans.
+  Result<uint32_t> read_block(uint32_t first, uint32_t n, std::string& buf) const;
+  // True when the record on disk differs from `rec` (another writer changed it).
+  Result<bool> changed_since(const Record& rec) const;
+
+  // Field `i` of a record image: N/F decimals exactly as written, I int32, Y currency, B
+  // double, D date, T date-time, L logical (blank or '?' reads .F.), C/V text bytes as
+  // stored, M/G/W memo contents; nulls through the null flags.
+  Result<Value> value(std::string_view record_bytes, size_t i) const;
+  Result<Value> value(const Record& rec, size_t i) const { return value(rec.bytes, i); }
+
+  // A blank record (spaces, zero binaries, nulls for nullable fields), not yet written.
+  Record blank() const;
+  // Sets field `i` of `rec` in memory; a memo value is stored in the memo file at once (in
+  // place when it fits in the old blocks). Values too wide for the field are refused with
+  // err::kNumericOverflow (numbers) or cut (text), as the platform does.
+  Status set(Record& rec, size_t i, const Value& v);
+
+  // Writes `rec` at rec.recno under its record lock (see the class comment), calling hooks.
+  Status write(const Record& rec);
+  // Appends `rec` (auto-increment fields assigned, filled into rec) and sets rec.recno.
+  Status append(Record& rec);
+  Status set_deleted(uint32_t recno, bool deleted);
+
+  // Exclusive use required: drops deleted records and rewrites the memo file with only the
+  // live memos; zap drops every record.
+  Status pack();
+  Status pack_memo();
+  Status zap();
+  // Exclusive use required: rebuilds the table with a column added, changed or dropped,
+  // keeping the rows (values converted; what does not convert becomes blank).
+  Status add_column(const FieldSpec& spec);
+  Status alter_column(std::string_view name, const FieldSpec& spec);
+  Status drop_column(std::string_view name);
+
+  // Locks, held until unlocked or the table is closed.
+  Status lock_record(uint32_t recno);
+  void unlock_record(uint32_t recno);
+  Status lock_file();
+  void unlock_file();
+  void unlock_all();
+  bool holds_record_lock(uint32_t recno) const;
+  bool holds_file_lock() const { return file_locked_; }
+
+  // Writes buffered header changes; all writes go straight to the file, so this only syncs.
+  Status flush();
+
+  void attach(std::shared_ptr<RecordHook> hook) { hooks_.push_back(std::move(hook)); }
+
+ private:
+  Table();
+  class Impl;
+  // Members are laid out in table.cpp's order; see there.
+  std::string path_;
+  OpenMode mode_ = OpenMode::Shared;
+  Settings settings_;
+  Structure structure_;
+  std::vector<size_t> visible_;
+  bool repaired_ = false;
+  bool file_locked_ = false;
+  std::vector<uint32_t> record_locks_;
+  std::unique_ptr<os::File> file_;
+  std::unique_ptr<MemoFile> memo_;
+  std::vector<std::shared_ptr<RecordHook>> hooks_;
+};
+
+}  // namespace rt::dbf
