@@ -1,6 +1,15 @@
 // Dates and date-times as the platform keeps them: a date is a Julian day number (the
 // number the DBF T field stores), 0 being the empty date; a date-time adds milliseconds
 // since midnight. Text forms follow SET DATE, SET CENTURY and SET MARK (rt::Settings).
+// Years run from 1 to 9999; arithmetic that leaves that range gives the empty value.
+//
+// Orders and their own separators: American mm/dd/yy, Ansi yy.mm.dd, British and French
+// dd/mm/yy, German dd.mm.yy, Italian dd-mm-yy, Japan yy/mm/dd, Usa mm-dd-yy, Mdy mm/dd/yy,
+// Dmy dd/mm/yy, Ymd yy/mm/dd; SET MARK replaces the separator; CENTURY ON writes yyyy.
+// Reading text (CTOD, CTOT, {dd.mm.yyyy} literals) takes the three numbers in the order of
+// SET DATE with any of . / - or blank between them; a year written with one or two digits
+// falls in the hundred years from 50 years before the current year to 49 after it (the
+// platform's default rollover), one written with three or four digits is taken as written.
 #pragma once
 
 #include <compare>
@@ -25,10 +34,10 @@ class Date {
   static Date today();
 
   constexpr bool is_empty() const { return jd_ == 0; }
-  int32_t julian() const { return jd_; }
-  int year() const;   // 0 for the empty date
-  int month() const;  // 0 for the empty date
-  int day() const;    // 0 for the empty date
+  constexpr int32_t julian() const { return jd_; }
+  int year() const;         // 0 for the empty date
+  int month() const;        // 0 for the empty date
+  int day() const;          // 0 for the empty date
   int day_of_week() const;  // DOW(): 1 Sunday .. 7 Saturday; 0 for the empty date
 
   // date + n days; the empty date stays empty.
@@ -84,5 +93,18 @@ class DateTime {
   Date date_;
   int32_t ms_ = 0;
 };
+
+// A date or date-time literal of the expression language, braces included:
+//   {^2026-01-31}  {^2026-01-31 14:05:00}  {^2026-01-31 2:05p}   strict, any SET DATE
+//   {31.01.2026}  {31.01.2026 14:05}                              per SET DATE, like CTOD
+//   {}  {//}  {  .  .    }   the empty date;   {/:}  {:}   the empty date-time
+// has_time tells a date-time literal from a date literal; nullopt for text that is no
+// literal or names an impossible day or time (the parser reports it as a syntax error).
+struct DateLiteral {
+  bool has_time = false;
+  DateTime value;  // for a date literal: the date at midnight
+  Date date() const { return value.date(); }
+};
+std::optional<DateLiteral> parse_date_literal(std::string_view text, const Settings& s);
 
 }  // namespace rt

@@ -9,28 +9,40 @@
 
 namespace rt {
 
-enum class DateOrder { American, Ansi, British, French, German, Italian, Japan, Usa, Mdy, Dmy, Ymd };
+enum class DateOrder {
+  American,
+  Ansi,
+  British,
+  French,
+  German,
+  Italian,
+  Japan,
+  Usa,
+  Mdy,
+  Dmy,
+  Ymd
+};
 
 struct Settings {
   // formats
   DateOrder date_order = DateOrder::German;  // dd.mm.yyyy
   bool century = true;
-  char mark = 0;       // SET MARK; 0 = the order's own separator
-  char point = '.';    // SET POINT
-  char separator = ',';  // SET SEPARATOR
-  int decimals = 8;    // SET DECIMALS: scale of divisions and of VAL
-  std::string null_display = ".NULL.";  // SET NULLDISPLAY
+  char mark = 0;                          // SET MARK; 0 = the order's own separator
+  char point = '.';                       // SET POINT
+  char separator = ',';                   // SET SEPARATOR
+  int decimals = 8;                       // SET DECIMALS: scale of divisions and of VAL
+  std::string null_display = ".NULL.";    // SET NULLDISPLAY
   CodePage code_page = CodePage::Cp1250;  // the firm's tables
 
   // data
-  bool exact = false;    // SET EXACT
-  bool ansi = false;     // SET ANSI (SQL = on text)
-  bool near = false;     // SET NEAR
-  bool deleted = false;  // SET DELETED: true hides deleted rows
-  bool exclusive = false;  // SET EXCLUSIVE: default open mode
-  bool multilocks = true;  // SET MULTILOCKS
-  bool safety = false;     // SET SAFETY
-  int refresh_seconds = 5;  // SET REFRESH, buffered rows
+  bool exact = false;        // SET EXACT
+  bool ansi = false;         // SET ANSI (SQL = on text)
+  bool near = false;         // SET NEAR
+  bool deleted = false;      // SET DELETED: true hides deleted rows
+  bool exclusive = false;    // SET EXCLUSIVE: default open mode
+  bool multilocks = true;    // SET MULTILOCKS
+  bool safety = false;       // SET SAFETY
+  int refresh_seconds = 5;   // SET REFRESH, buffered rows
   int lock_retry_ms = 2000;  // how long a lock is retried before it fails
 };
 

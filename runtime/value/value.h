@@ -46,6 +46,7 @@ class Value {
   static Value memo(std::string bytes) { return Value(Type::Memo, std::move(bytes)); }
   static Value binary(Type t, std::string bytes) { return Value(t, std::move(bytes)); }
   static Value numeric(Decimal d) { return Value(Type::Numeric, d); }
+  static Value floating(Decimal d) { return Value(Type::Float, d); }  // an F field
   static Value integer(int32_t i) { return Value(Type::Integer, i); }
   static Value currency(Decimal d);  // rescaled to 4 decimals
   static Value dbl(double d) { return Value(Type::Double, d); }
@@ -57,7 +58,9 @@ class Value {
   Type type() const { return type_; }
   bool is_null() const { return null_; }
   bool is_unknown() const { return type_ == Type::Unknown; }
-  bool is_text() const { return type_ == Type::Character || type_ == Type::Memo || type_ == Type::Varchar; }
+  bool is_text() const {
+    return type_ == Type::Character || type_ == Type::Memo || type_ == Type::Varchar;
+  }
   bool is_number() const {
     return type_ == Type::Numeric || type_ == Type::Float || type_ == Type::Integer ||
            type_ == Type::Currency || type_ == Type::Double;
@@ -69,7 +72,7 @@ class Value {
   double as_double() const;         // any number
   int32_t as_int() const;           // I, or any number truncated
   bool logical() const;
-  Date date() const;                // D, or the date of a T
+  Date date() const;  // D, or the date of a T
   DateTime datetime() const;
   const std::shared_ptr<Object>& object() const;
 
