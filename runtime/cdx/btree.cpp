@@ -1,0 +1,413 @@
+#include "runtime/cdx/btree.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt::cdx {
+
+namespace {
+
+constexpr size_t kMaxDepth = 64;
+
+int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+
+int compare_bytes(std::string_view a, std::string_view b) {
+  const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+  if (c != 0) return sign(c);
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+}  // namespace
+
+BTree::BTree(PageFile& file, uint32_t header_offset, uint32_t root, KeyShape shape, bool descending)
+    : file_(file),
+      header_offset_(header_offset),
+      root_(root),
+      shape_(shape),
+      descending_(descending) {}
+
+void BTree::forget(uint32_t root) {
+  nodes_.clear();
+  root_ = root;
+}
+
+int BTree::compare(std::string_view a, uint32_t ra, std::string_view b, uint32_t rb) const {
+  int c = compare_bytes(a, b);
+  if (descending_) c = -c;
+  if (c != 0) return c;
+  return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+size_t BTree::find_in(const Node& node, std::string_view key, uint32_t record, bool prefix) const {
+  const auto before = [&](const Entry& e) {
+    if (prefix) {
+      int c = compare_bytes(std::string_view(e.key).substr(0, key.size()), key);
+      return (descending_ ? -c : c) < 0;
+    }
+    return compare(e.key, e.record, key, record) < 0;
+  };
+  size_t lo = 0, hi = node.entries.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (before(node.entries[mid]))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+Result<const Node*> BTree::load(uint32_t page) {
+  auto it = nodes_.find(page);
+  if (it != nodes_.end()) return &it->second;
+  auto raw = file_.page(page);
+  if (!raw) return raw.error();
+  auto node = decode_node(**raw, shape_, file_.path(), page);
+  if (!node) return node.error();
+  return &nodes_.emplace(page, std::move(*node)).first->second;
+}
+
+Status BTree::store(uint32_t page, const Node& node) {
+  Page buf;
+  if (!encode_node(node, shape_, buf))
+    throw Exception(err::kTableDamaged,
+                    fmt::format("index file {}: a page at {} overflowed", file_.path(), page));
+  if (Status s = file_.write_page(page, buf); !s) return s;
+  nodes_[page] = node;
+  return Status::ok();
+}
+
+Status BTree::set_root(uint32_t page) {
+  const uint8_t bytes[4] = {uint8_t(page), uint8_t(page >> 8), uint8_t(page >> 16),
+                            uint8_t(page >> 24)};
+  if (Status s = file_.write_raw(header_offset_, bytes, 4); !s) return s;
+  root_ = page;
+  return Status::ok();
+}
+
+Status BTree::patch_left_link(uint32_t page, uint32_t left) {
+  auto n = load(page);
+  if (!n) return n.status();
+  Node copy = **n;
+  copy.left = left;
+  return store(page, copy);
+}
+
+Status BTree::patch_right_link(uint32_t page, uint32_t right) {
+  auto n = load(page);
+  if (!n) return n.status();
+  Node copy = **n;
+  copy.right = right;
+  return store(page, copy);
+}
+
+Result<std::vector<BTree::Step>> BTree::descend(std::string_view key, uint32_t record,
+                                                bool prefix) {
+  std::vector<Step> path;
+  uint32_t page = root_;
+  for (;;) {
+    if (path.size() > kMaxDepth)
+      return Error(err::kTableDamaged,
+                   fmt::format("index file {} is damaged: its tree loops", file_.path()));
+    auto n = load(page);
+    if (!n) return n.error();
+    const Node& node = **n;
+    size_t idx = find_in(node, key, record, prefix);
+    if (node.is_leaf()) {
+      path.push_back({page, idx});
+      return path;
+    }
+    if (node.entries.empty())
+      return Error(
+          err::kTableDamaged,
+          fmt::format("index file {} is damaged: empty interior page at {}", file_.path(), page));
+    if (idx == node.entries.size()) idx = node.entries.size() - 1;
+    path.push_back({page, idx});
+    page = node.entries[idx].child;
+  }
+}
+
+Result<BTree::Position> BTree::lower_bound(std::string_view key, uint32_t record, bool prefix) {
+  auto path = descend(key, record, prefix);
+  if (!path) return path.error();
+  const Step leaf = path->back();
+  auto n = load(leaf.page);
+  if (!n) return n.error();
+  if (leaf.index < (*n)->entries.size()) return Position{leaf.page, leaf.index};
+  return next(Position{leaf.page, (*n)->entries.size() - 1});
+}
+
+Result<BTree::Position> BTree::first() {
+  uint32_t page = root_;
+  for (size_t depth = 0;; ++depth) {
+    auto n = load(page);
+    if (!n) return n.error();
+    if ((*n)->is_leaf()) {
+      if (!(*n)->entries.empty()) return Position{page, 0};
+      if ((*n)->right == kNoPage) return Position{};
+      return next(Position{page, size_t(-1)});
+    }
+    if ((*n)->entries.empty() || depth > kMaxDepth)
+      return Error(err::kTableDamaged,
+                   fmt::format("index file {} is damaged at page {}", file_.path(), page));
+    page = (*n)->entries.front().child;
+  }
+}
+
+Result<BTree::Position> BTree::last() {
+  uint32_t page = root_;
+  for (size_t depth = 0;; ++depth) {
+    auto n = load(page);
+    if (!n) return n.error();
+    if ((*n)->is_leaf()) {
+      if (!(*n)->entries.empty()) return Position{page, (*n)->entries.size() - 1};
+      return prev(Position{page, 0});
+    }
+    if ((*n)->entries.empty() || depth > kMaxDepth)
+      return Error(err::kTableDamaged,
+                   fmt::format("index file {} is damaged at page {}", file_.path(), page));
+    page = (*n)->entries.back().child;
+  }
+}
+
+Result<BTree::Position> BTree::next(Position p) {
+  auto n = load(p.leaf);
+  if (!n) return n.error();
+  if (p.index + 1 < (*n)->entries.size()) return Position{p.leaf, p.index + 1};
+  // size_t(-1) + 1 wraps to 0: "before the first entry of this leaf".
+  for (uint32_t page = (*n)->right, hops = 0; page != kNoPage; ++hops) {
+    if (hops > 1'000'000)
+      return Error(err::kTableDamaged,
+                   fmt::format("index file {} is damaged: its leaves loop", file_.path()));
+    auto m = load(page);
+    if (!m) return m.error();
+    if (!(*m)->entries.empty()) return Position{page, 0};
+    page = (*m)->right;
+  }
+  return Position{};
+}
+
+Result<BTree::Position> BTree::prev(Position p) {
+  if (p.index > 0) return Position{p.leaf, p.index - 1};
+  auto n = load(p.leaf);
+  if (!n) return n.error();
+  for (uint32_t page = (*n)->left, hops = 0; page != kNoPage; ++hops) {
+    if (hops > 1'000'000)
+      return Error(err::kTableDamaged,
+                   fmt::format("index file {} is damaged: its leaves loop", file_.path()));
+    auto m = load(page);
+    if (!m) return m.error();
+    if (!(*m)->entries.empty()) return Position{page, (*m)->entries.size() - 1};
+    page = (*m)->left;
+  }
+  return Position{};
+}
+
+Result<Entry> BTree::at(Position p) {
+  auto n = load(p.leaf);
+  if (!n) return n.error();
+  if (p.index >= (*n)->entries.size())
+    return Error(err::kTableDamaged, fmt::format("index file {}: no entry {} in page {}",
+                                                 file_.path(), p.index, p.leaf));
+  return (*n)->entries[p.index];
+}
+
+Status BTree::insert(const std::string& key, uint32_t record) {
+  auto path = descend(key, record, false);
+  if (!path) return path.status();
+  auto n = load(path->back().page);
+  if (!n) return n.status();
+  Node node = **n;
+  const size_t idx = path->back().index;
+  if (idx < node.entries.size() && node.entries[idx].key == key &&
+      node.entries[idx].record == record)
+    return Status::ok();
+  node.entries.insert(node.entries.begin() + long(idx), Entry{key, record, 0});
+  return settle(*path, path->size() - 1, std::move(node));
+}
+
+Result<bool> BTree::erase(const std::string& key, uint32_t record) {
+  auto path = descend(key, record, false);
+  if (!path) return path.error();
+  auto n = load(path->back().page);
+  if (!n) return n.error();
+  const size_t idx = path->back().index;
+  if (idx >= (*n)->entries.size() || (*n)->entries[idx].key != key ||
+      (*n)->entries[idx].record != record)
+    return false;
+  Node node = **n;
+  node.entries.erase(node.entries.begin() + long(idx));
+  if (Status s = settle(*path, path->size() - 1, std::move(node)); !s) return s.error();
+  return true;
+}
+
+Status BTree::settle(std::vector<Step>& path, size_t level, Node node) {
+  const uint32_t page = path[level].page;
+  if (node.entries.empty()) {
+    if (level == 0) {
+      node.attributes = node_attr::kRoot | node_attr::kLeaf;
+      node.left = node.right = kNoPage;
+      return store(page, node);
+    }
+    if (node.left != kNoPage)
+      if (Status s = patch_right_link(node.left, node.right); !s) return s;
+    if (node.right != kNoPage)
+      if (Status s = patch_left_link(node.right, node.left); !s) return s;
+    nodes_.erase(page);
+    auto p = load(path[level - 1].page);
+    if (!p) return p.status();
+    Node parent = **p;
+    parent.entries.erase(parent.entries.begin() + long(path[level - 1].index));
+    return settle(path, level - 1, std::move(parent));
+  }
+  Page buf;
+  if (encode_node(node, shape_, buf)) {
+    if (Status s = file_.write_page(page, buf); !s) return s;
+    const Entry last = node.entries.back();
+    nodes_[page] = std::move(node);
+    if (level == 0) return Status::ok();
+    auto p = load(path[level - 1].page);
+    if (!p) return p.status();
+    const Entry& sep = (*p)->entries[path[level - 1].index];
+    if (sep.key == last.key && sep.record == last.record) return Status::ok();
+    Node parent = **p;
+    parent.entries[path[level - 1].index].key = last.key;
+    parent.entries[path[level - 1].index].record = last.record;
+    return settle(path, level - 1, std::move(parent));
+  }
+
+  // Split: the first piece keeps the page, the others go to new pages. Halves normally; long
+  // keys that compress badly may need more pieces.
+  std::vector<Node> pieces;
+  {
+    const size_t half = node.entries.size() / 2;
+    Node a;
+    a.attributes = uint16_t(node.attributes & ~node_attr::kRoot);
+    Node b = a;
+    a.entries.assign(node.entries.begin(), node.entries.begin() + long(half));
+    b.entries.assign(node.entries.begin() + long(half), node.entries.end());
+    Page probe;
+    if (encode_node(a, shape_, probe) && encode_node(b, shape_, probe)) {
+      pieces.push_back(std::move(a));
+      pieces.push_back(std::move(b));
+    } else {
+      LeafSizer sizer(shape_);
+      Node piece;
+      piece.attributes = a.attributes;
+      const size_t capacity = interior_capacity(shape_.length);
+      for (Entry& e : node.entries) {
+        const bool fits =
+            node.is_leaf() ? sizer.add(e.key, e.record) : piece.entries.size() < capacity;
+        if (!fits) {
+          pieces.push_back(std::move(piece));
+          piece = Node{};
+          piece.attributes = a.attributes;
+          sizer.reset();
+          if (node.is_leaf()) sizer.add(e.key, e.record);
+        }
+        piece.entries.push_back(std::move(e));
+      }
+      pieces.push_back(std::move(piece));
+    }
+  }
+  std::vector<uint32_t> pages{page};
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    auto fresh = file_.allocate(1);
+    if (!fresh) return fresh.status();
+    pages.push_back(*fresh);
+  }
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    pieces[k].left = k == 0 ? node.left : pages[k - 1];
+    pieces[k].right = k + 1 == pieces.size() ? node.right : pages[k + 1];
+  }
+  for (size_t k = pieces.size(); k-- > 0;)
+    if (Status s = store(pages[k], pieces[k]); !s) return s;
+  if (node.right != kNoPage)
+    if (Status s = patch_left_link(node.right, pages.back()); !s) return s;
+  std::vector<Entry> separators;
+  for (size_t k = 0; k < pieces.size(); ++k)
+    separators.push_back(
+        Entry{pieces[k].entries.back().key, pieces[k].entries.back().record, pages[k]});
+  if (level == 0) {
+    auto root_page = file_.allocate(1);
+    if (!root_page) return root_page.status();
+    Node root;
+    root.attributes = node_attr::kRoot;
+    root.entries = std::move(separators);
+    if (Status s = store(*root_page, root); !s) return s;
+    return set_root(*root_page);
+  }
+  auto p = load(path[level - 1].page);
+  if (!p) return p.status();
+  Node parent = **p;
+  const size_t idx = path[level - 1].index;
+  parent.entries.erase(parent.entries.begin() + long(idx));
+  parent.entries.insert(parent.entries.begin() + long(idx), separators.begin(), separators.end());
+  return settle(path, level - 1, std::move(parent));
+}
+
+Status BTree::write_empty_root(PageFile& file, uint32_t page, KeyShape shape) {
+  Node root;
+  root.attributes = node_attr::kRoot | node_attr::kLeaf;
+  Page buf;
+  encode_node(root, shape, buf);
+  return file.write_page(page, buf);
+}
+
+Status BTree::build(const std::vector<KeyRecord>& sorted) {
+  std::vector<Node> level;
+  {
+    LeafSizer sizer(shape_);
+    Node leaf;
+    leaf.attributes = node_attr::kLeaf;
+    for (const KeyRecord& kr : sorted) {
+      if (!sizer.add(kr.key, kr.record)) {
+        level.push_back(std::move(leaf));
+        leaf = Node{};
+        leaf.attributes = node_attr::kLeaf;
+        sizer.reset();
+        sizer.add(kr.key, kr.record);
+      }
+      leaf.entries.push_back(Entry{kr.key, kr.record, 0});
+    }
+    level.push_back(std::move(leaf));
+  }
+  const size_t capacity = interior_capacity(shape_.length);
+  std::vector<uint8_t> buffer;
+  for (;;) {
+    auto base = file_.allocate(uint32_t(level.size()));
+    if (!base) return base.status();
+    buffer.assign(level.size() * kPageSize, 0);
+    for (size_t i = 0; i < level.size(); ++i) {
+      Node& n = level[i];
+      n.left = i == 0 ? kNoPage : *base + uint32_t(i - 1) * kPageSize;
+      n.right = i + 1 == level.size() ? kNoPage : *base + uint32_t(i + 1) * kPageSize;
+      if (level.size() == 1) n.attributes |= node_attr::kRoot;
+      Page page;
+      if (!encode_node(n, shape_, page))
+        throw Exception(err::kTableDamaged,
+                        fmt::format("index file {}: a built page overflowed", file_.path()));
+      std::memcpy(&buffer[i * kPageSize], page.data(), kPageSize);
+    }
+    if (Status s = file_.write_raw(*base, buffer.data(), buffer.size()); !s) return s;
+    if (level.size() == 1) {
+      nodes_.clear();
+      return set_root(*base);
+    }
+    std::vector<Node> parents;
+    for (size_t i = 0; i < level.size(); ++i) {
+      if (i % capacity == 0) {
+        parents.emplace_back();
+        parents.back().attributes = 0;
+      }
+      const Entry& last = level[i].entries.back();
+      parents.back().entries.push_back(
+          Entry{last.key, last.record, *base + uint32_t(i) * kPageSize});
+    }
+    level = std::move(parents);
+  }
+}
+
+}  // namespace rt::cdx

@@ -1,0 +1,98 @@
+// BTree: the B-tree of one tag (or of the tag directory) inside a compound index file:
+// ordered search, stepping both ways along the leaves, insert and delete that keep the pages
+// in the file's format, and a bulk build from sorted entries.
+//
+// Order: keys compare as bytes (inverted for a descending tag), equal keys by record number,
+// lowest first; the tree is stored in that order, so a descending tag's first leaf holds its
+// greatest key. Interior entries carry the greatest (key, record) below each child.
+//
+// A BTree caches decoded pages; `forget()` drops them (and re-reads the root) when another
+// process changed the file. Positions are invalidated by any change to the tree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/base/error.h"
+#include "runtime/cdx/node.h"
+#include "runtime/cdx/page_file.h"
+
+namespace rt::cdx {
+
+struct KeyRecord {
+  std::string key;
+  uint32_t record = 0;
+};
+
+class BTree {
+ public:
+  // A place in the leaf level: a leaf page and an entry in it; `leaf == 0` is past either end.
+  struct Position {
+    uint32_t leaf = 0;
+    size_t index = 0;
+    bool at_end() const { return leaf == 0; }
+  };
+
+  BTree(PageFile& file, uint32_t header_offset, uint32_t root, KeyShape shape, bool descending);
+
+  uint32_t root() const { return root_; }
+  KeyShape shape() const { return shape_; }
+  bool descending() const { return descending_; }
+  // Drops cached pages; the next access reads them again, from `root`.
+  void forget(uint32_t root);
+
+  // The first entry not before (key, record) in tree order. With `prefix`, only the first
+  // key.size() bytes of each stored key take part, so a short key finds the first key that
+  // begins with it (record is then ignored).
+  Result<Position> lower_bound(std::string_view key, uint32_t record, bool prefix = false);
+  Result<Position> first();
+  Result<Position> last();
+  Result<Position> next(Position p);
+  Result<Position> prev(Position p);
+  // The entry at a position that is not at_end().
+  Result<Entry> at(Position p);
+
+  // Adds an entry; an equal (key, record) pair already present is left alone.
+  Status insert(const std::string& key, uint32_t record);
+  // Removes an entry; false when it was not there.
+  Result<bool> erase(const std::string& key, uint32_t record);
+
+  // Replaces the tree with `sorted` (in tree order), written as full leaves; the old pages
+  // are abandoned. Updates the root pointer in the header.
+  Status build(const std::vector<KeyRecord>& sorted);
+
+  // Writes an empty root leaf for a new tree (used when a tag is created).
+  static Status write_empty_root(PageFile& file, uint32_t page, KeyShape shape);
+
+  // Key-then-record comparison in tree order.
+  int compare(std::string_view a, uint32_t ra, std::string_view b, uint32_t rb) const;
+
+ private:
+  struct Step {
+    uint32_t page;
+    size_t index;
+  };
+
+  Result<const Node*> load(uint32_t page);
+  Status store(uint32_t page, const Node& node);
+  Status set_root(uint32_t page);
+  Status patch_left_link(uint32_t page, uint32_t left);
+  Status patch_right_link(uint32_t page, uint32_t right);
+  Result<std::vector<Step>> descend(std::string_view key, uint32_t record, bool prefix);
+  // After path.back() (at `level`) changed to `node`: write it, splitting or dropping it as
+  // needed, and bring the parents' separators up to date.
+  Status settle(std::vector<Step>& path, size_t level, Node node);
+  size_t find_in(const Node& node, std::string_view key, uint32_t record, bool prefix) const;
+
+  PageFile& file_;
+  uint32_t header_offset_;
+  uint32_t root_;
+  KeyShape shape_;
+  bool descending_;
+  std::unordered_map<uint32_t, Node> nodes_;
+};
+
+}  // namespace rt::cdx

@@ -1,0 +1,220 @@
+#include "runtime/cdx/btree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "runtime/cdx/compound_file.h"
+#include "testing/temp_dir.h"
+
+namespace rt::cdx {
+namespace {
+
+std::vector<Entry> walk_forward(BTree& t) {
+  std::vector<Entry> out;
+  for (auto p = t.first(); !p.value().at_end(); p = t.next(*p)) out.push_back(t.at(*p).value());
+  return out;
+}
+
+std::vector<Entry> walk_backward(BTree& t) {
+  std::vector<Entry> out;
+  for (auto p = t.last(); !p.value().at_end(); p = t.prev(*p)) out.push_back(t.at(*p).value());
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+// The reference order: what the tree must hold, sorted by its own comparison.
+struct Reference {
+  bool descending;
+  bool operator()(const KeyRecord& a, const KeyRecord& b) const {
+    if (a.key != b.key) return descending ? a.key > b.key : a.key < b.key;
+    return a.record < b.record;
+  }
+};
+
+void expect_same(BTree& t, const std::set<KeyRecord, Reference>& ref) {
+  const auto fwd = walk_forward(t);
+  ASSERT_EQ(fwd.size(), ref.size());
+  size_t i = 0;
+  for (const KeyRecord& kr : ref) {
+    ASSERT_EQ(fwd[i].key, kr.key) << "at " << i;
+    ASSERT_EQ(fwd[i].record, kr.record) << "at " << i;
+    ++i;
+  }
+  const auto back = walk_backward(t);
+  ASSERT_EQ(back.size(), fwd.size());
+  for (size_t k = 0; k < fwd.size(); ++k) ASSERT_EQ(back[k].record, fwd[k].record);
+}
+
+std::string random_key(std::mt19937& rng, uint16_t length, char pad) {
+  // Few distinct leading bytes and variable trailing padding exercise both compressions.
+  std::string k(length, pad);
+  const size_t used = rng() % (length + 1);
+  for (size_t i = 0; i < used; ++i) k[i] = char('A' + rng() % 3);
+  return k;
+}
+
+class BTreeTest : public tst::TempDirTest {};
+
+TEST_F(BTreeTest, RandomInsertsAndErasesKeepTheOrderOnDisk) {
+  struct Case {
+    uint16_t key_length;
+    char pad;
+    bool descending;
+    int operations;
+  };
+  const Case cases[] = {
+      {4, '\0', false, 6000},  {12, ' ', false, 6000}, {12, ' ', true, 6000},
+      {100, ' ', false, 3000}, {240, ' ', true, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "key " << c.key_length << " desc " << c.descending);
+    const std::string path = file("r.cdx");
+    auto cf = CompoundFile::create(path);
+    ASSERT_TRUE(cf);
+    TagHeader h;
+    h.key_length = c.key_length;
+    h.key_expression = "k";
+    h.descending = c.descending;
+    (*cf)->set_pad("K", c.pad);
+    ASSERT_TRUE((*cf)->add_tag("k", h));
+    std::mt19937 rng(c.key_length);
+    std::set<KeyRecord, Reference> ref(Reference{c.descending});
+    std::vector<KeyRecord> present;
+    for (int op = 0; op < c.operations; ++op) {
+      BTree& t = (*cf)->tree(0);
+      if (present.empty() || rng() % 3 != 0) {
+        KeyRecord kr{random_key(rng, c.key_length, c.pad), uint32_t(rng() % 100000 + 1)};
+        ASSERT_TRUE(t.insert(kr.key, kr.record));
+        if (ref.insert(kr).second) present.push_back(kr);
+      } else {
+        const size_t i = rng() % present.size();
+        auto gone = t.erase(present[i].key, present[i].record);
+        ASSERT_TRUE(gone && *gone);
+        ref.erase(present[i]);
+        present[i] = present.back();
+        present.pop_back();
+      }
+      if (op % 1000 == 999) expect_same(t, ref);
+    }
+    expect_same((*cf)->tree(0), ref);
+    EXPECT_FALSE((*cf)->tree(0).erase("nothing here", 1).value());
+    // The same tree read back by a fresh reader from the file.
+    auto again = CompoundFile::open(path, false);
+    ASSERT_TRUE(again);
+    (*again)->set_pad("K", c.pad);
+    expect_same((*again)->tree(0), ref);
+    // Erasing everything leaves an empty, usable tree.
+    for (const KeyRecord& kr : present) ASSERT_TRUE((*cf)->tree(0).erase(kr.key, kr.record));
+    EXPECT_TRUE((*cf)->tree(0).first()->at_end());
+    ASSERT_TRUE((*cf)->tree(0).insert(std::string(c.key_length, 'Z'), 3));
+    EXPECT_EQ(walk_forward((*cf)->tree(0)).size(), 1u);
+  }
+}
+
+TEST_F(BTreeTest, BulkBuildGivesTheSortedEntriesAndSeeksThem) {
+  for (const bool descending : {false, true}) {
+    auto cf = CompoundFile::create(file("b.cdx"));
+    ASSERT_TRUE(cf);
+    TagHeader h;
+    h.key_length = 10;
+    h.key_expression = "k";
+    h.descending = descending;
+    ASSERT_TRUE((*cf)->add_tag("k", h));
+    std::mt19937 rng(7);
+    std::set<KeyRecord, Reference> ref(Reference{descending});
+    for (uint32_t r = 1; r <= 20000; ++r) ref.insert({random_key(rng, 10, ' '), r});
+    BTree& t = (*cf)->tree(0);
+    ASSERT_TRUE(t.build(std::vector<KeyRecord>(ref.begin(), ref.end())));
+    expect_same(t, ref);
+    // Partial keys find the first key that begins with them, in tree order.
+    for (const std::string prefix : {"A", "AB", "CCC", "B"}) {
+      auto p = t.lower_bound(prefix, 0, true);
+      ASSERT_TRUE(p && !p->at_end());
+      const auto it = std::find_if(ref.begin(), ref.end(), [&](const KeyRecord& kr) {
+        return kr.key.compare(0, prefix.size(), prefix) == 0;
+      });
+      ASSERT_NE(it, ref.end());
+      EXPECT_EQ(t.at(*p)->record, it->record) << prefix;
+    }
+    // Inserting into a built tree keeps working.
+    ASSERT_TRUE(t.insert("AAAAAAAAAA", 99999));
+    ref.insert({"AAAAAAAAAA", 99999});
+    expect_same(t, ref);
+  }
+}
+
+TEST(Node, LeavesRoundTripThroughTheirPackedForm) {
+  struct Case {
+    const char* what;
+    KeyShape shape;
+    std::vector<Entry> entries;
+  };
+  const Case cases[] = {
+      {"empty", {10, ' '}, {}},
+      {"all blank", {10, ' '}, {{std::string(10, ' '), 1, 0}, {std::string(10, ' '), 2, 0}}},
+      {"same keys", {6, ' '}, {{"ABCDEF", 5, 0}, {"ABCDEF", 6, 0}, {"ABCDEF", 7, 0}}},
+      {"binary zeros",
+       {8, '\0'},
+       {{std::string("\x80\0\0\0\0\0\0\0", 8), 1, 0},
+        {std::string("\xBF\xF0\0\0\0\0\0\x01", 8), 70000, 0}}},
+      {"prefix then longer", {5, ' '}, {{"AB   ", 3, 0}, {"ABC  ", 1, 0}, {"ABCDE", 2, 0}}},
+      {"big records", {4, '\0'}, {{std::string("\x80\0\0\x01", 4), 0x7FFFFFFF, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node n;
+    n.attributes = node_attr::kLeaf;
+    n.right = 4096;
+    n.entries = c.entries;
+    Page page;
+    ASSERT_TRUE(encode_node(n, c.shape, page));
+    auto back = decode_node(page, c.shape, "x.cdx", 512);
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(back->right, 4096u);
+    EXPECT_EQ(back->left, kNoPage);
+    ASSERT_EQ(back->entries.size(), c.entries.size());
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      EXPECT_EQ(back->entries[i].key, c.entries[i].key);
+      EXPECT_EQ(back->entries[i].record, c.entries[i].record);
+    }
+  }
+}
+
+TEST(Node, PeerLeavesEncodeToTheSameBytes) {
+  // Leaf pages written by the other programs, re-encoded by us, byte for byte.
+  struct Case {
+    const char* file;
+    uint32_t offset;
+    KeyShape shape;
+  };
+  const Case cases[] = {
+      {"calls.CDX", 0x400, {10, ' '}},  {"calls.CDX", 0xa00, {4, '\0'}},
+      {"calls.CDX", 0x1600, {4, '\0'}}, {"contacts.CDX", 0x1600, {4, '\0'}},
+      {"setup.CDX", 0xa00, {50, ' '}},  {"types.CDX", 0x400, {10, ' '}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.file << " @" << c.offset);
+    std::ifstream in(tst::shared_testdata() / "peer-dbf" / "foxprodb" / c.file, std::ios::binary);
+    Page original;
+    in.seekg(c.offset);
+    in.read(reinterpret_cast<char*>(original.data()), kPageSize);
+    auto node = decode_node(original, c.shape, c.file, c.offset);
+    ASSERT_TRUE(node);
+    Page ours;
+    ASSERT_TRUE(encode_node(*node, c.shape, ours));
+    // The other programs leave stale bytes in a leaf's free space; compare what is used.
+    const size_t entry_bytes = 24 + node->entries.size() * original[23];
+    const size_t keys_from = entry_bytes + (original[12] | original[13] << 8);
+    EXPECT_TRUE(std::equal(original.begin(), original.begin() + long(entry_bytes), ours.begin()));
+    EXPECT_TRUE(std::equal(original.begin() + long(keys_from), original.end(),
+                           ours.begin() + long(keys_from)));
+  }
+}
+
+}  // namespace
+}  // namespace rt::cdx

@@ -1,0 +1,75 @@
+// CompoundFile: a compound index file (.cdx): its tag directory and the B-tree of each tag.
+// It opens and creates such files, lists, adds and removes tags, and gives the tree of a tag.
+//
+// Sharing: the directory header's change counter is bumped by every change (`touch()`);
+// `refresh()` compares it with the value last seen and, when another process changed the
+// file, drops every cached page and reads the directory again. Callers call refresh() at the
+// start of every operation, under the table's lock, and never keep a BTree* across one.
+// Tags are listed in the order they were created (their headers' order in the file).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/base/error.h"
+#include "runtime/cdx/btree.h"
+#include "runtime/cdx/page_file.h"
+#include "runtime/cdx/tag_header.h"
+
+namespace rt::cdx {
+
+struct TagInfo {
+  std::string name;  // upper case, no padding
+  uint32_t header_offset = 0;
+  TagHeader header;
+};
+
+class CompoundFile {
+ public:
+  static Result<std::unique_ptr<CompoundFile>> open(const std::string& path, bool writable);
+  // A new file with no tags, replacing any file of that name.
+  static Result<std::unique_ptr<CompoundFile>> create(const std::string& path);
+
+  const std::string& path() const { return file_.path(); }
+  bool writable() const { return file_.writable(); }
+
+  // Re-reads the directory if another process changed the file; true when it did.
+  Result<bool> refresh();
+
+  const std::vector<TagInfo>& tags() const { return tags_; }
+  // Index in tags() of a tag by name (any case), or -1.
+  int find(std::string_view name) const;
+
+  // The tree of tags()[i]. `pad` is what the tag's keys are padded with (' ' for character
+  // keys, '\0' for the others); it must be given before the first use of a tag.
+  BTree& tree(size_t i);
+  void set_pad(std::string_view name, char pad);
+
+  // Adds an empty tag; a tag of that name is replaced. Returns its index in tags().
+  Result<size_t> add_tag(std::string_view name, TagHeader header);
+  Status remove_tag(std::string_view name);
+
+  // Marks the file as changed for other processes; call once after each write operation.
+  Status touch();
+
+ private:
+  explicit CompoundFile(PageFile file);
+  Status load_directory();
+  Status write_new();
+  BTree& directory();
+
+  PageFile file_;
+  uint32_t seen_version_ = 0;
+  TagHeader directory_header_;
+  std::unique_ptr<BTree> directory_;
+  std::vector<TagInfo> tags_;
+  std::vector<std::unique_ptr<BTree>> trees_;
+  std::map<std::string, char> pads_;
+};
+
+// The directory key of a tag name: upper case, padded with blanks to ten bytes.
+std::string tag_key(std::string_view name);
+
+}  // namespace rt::cdx
