@@ -45,6 +45,7 @@ inline constexpr int kTagNotFound = 1683;
 inline constexpr int kBufferingNeedsMultilocks = 1571;
 inline constexpr int kPendingChanges = 1545;
 inline constexpr int kLockFailed = 108;  // file is in use by another user
+inline constexpr int kInvalidSubscript = 31;  // array subscript or dimensions out of range
 }  // namespace err
 
 struct Error {
