@@ -75,12 +75,12 @@ class BoundExpression {
 
  private:
   friend class Expression;
-  BoundExpression(Expression e, Resolver& r, std::vector<Slot> slots, std::vector<bool> bound)
-      : expr_(std::move(e)), resolver_(&r), slots_(std::move(slots)), bound_(std::move(bound)) {}
+  BoundExpression(Expression e, Resolver& r, std::vector<Slot> slots, std::vector<uint8_t> states)
+      : expr_(std::move(e)), resolver_(&r), slots_(std::move(slots)), states_(std::move(states)) {}
   Expression expr_;
   Resolver* resolver_;
-  std::vector<Slot> slots_;  // one per names() entry
-  std::vector<bool> bound_;
+  std::vector<Slot> slots_;      // one per names() entry
+  std::vector<uint8_t> states_;  // how each slot was bound
 };
 
 // EVALUATE(text) as a service: compile and evaluate in one step.
