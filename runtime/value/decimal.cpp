@@ -251,7 +251,13 @@ std::optional<Decimal> Decimal::from_double(double d) {
   return Decimal(u, s, 0);
 }
 
-double Decimal::to_double() const { return std::strtod(to_string().c_str(), nullptr); }
+double Decimal::to_double() const {
+  // from_chars, unlike strtod, ignores the process locale (Qt sets it from the user's).
+  const std::string text = to_string();
+  double d = 0;
+  std::from_chars(text.data(), text.data() + text.size(), d);
+  return d;
+}
 
 long long Decimal::to_int64() const {
   const Int t = scale_ == 0 ? units_ : units_ / static_cast<Int>(kPow10.v[scale_]);

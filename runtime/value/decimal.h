@@ -33,7 +33,8 @@ class Decimal {
 
   static Decimal from_units(Int units, int scale);
   // Parses "-12.340", "+5", ".5", "1e3" is refused; leading and trailing blanks allowed.
-  // The scale is the number of digits written after the point.
+  // The scale is the number of digits written after the point; digits past kMaxScale are
+  // rounded half away from zero. A value outside the 128-bit range gives nullopt.
   static std::optional<Decimal> parse(std::string_view text);
   // The nearest decimal with the given scale (half away from zero); for double fields and
   // outside values only. Non-finite values give nullopt.
