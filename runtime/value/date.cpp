@@ -251,7 +251,9 @@ int Date::day() const { return is_empty() ? 0 : ymd_of(jd_).d; }
 int Date::day_of_week() const { return is_empty() ? 0 : (jd_ + 1) % 7 + 1; }
 
 Date Date::plus_days(long long n) const {
-  if (is_empty()) return *this;
+  // Beyond the span of valid dates; also keeps the sum below from overflowing.
+  constexpr long long kSpan = kLastJd - kFirstJd;
+  if (is_empty() || n > kSpan || n < -kSpan) return is_empty() ? *this : Date();
   return checked(static_cast<long long>(jd_) + n);
 }
 
@@ -322,7 +324,9 @@ DateTime DateTime::now() {
 }
 
 DateTime DateTime::plus_seconds(long long s) const {
+  constexpr long long kSpanSeconds = static_cast<long long>(kLastJd - kFirstJd + 1) * 86'400;
   if (is_empty()) return *this;
+  if (s > kSpanSeconds || s < -kSpanSeconds) return DateTime();
   const long long total = static_cast<long long>(ms_) + s * 1000;
   long long days = total / kMsPerDay;
   long long ms = total % kMsPerDay;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "runtime/value/settings.h"
 
 namespace rt {
@@ -61,6 +63,9 @@ TEST(Date, ArithmeticAcrossMonthsAndLeapYears) {
   EXPECT_EQ(ymd(2026, 3, 1).minus(ymd(2024, 3, 1)), 730);
   EXPECT_EQ(ymd(2024, 3, 1).minus(ymd(2024, 2, 1)), 29);
   EXPECT_TRUE(ymd(9999, 12, 31).plus_days(1).is_empty());
+  EXPECT_TRUE(ymd(1, 1, 1).plus_days(-1).is_empty());
+  EXPECT_TRUE(ymd(2026, 1, 1).plus_days(LLONG_MAX).is_empty());
+  EXPECT_TRUE(DateTime(ymd(2026, 1, 1), 0).plus_seconds(LLONG_MIN).is_empty());
 }
 
 TEST(Date, GomonthClampsToTheMonthEnd) {
