@@ -122,6 +122,12 @@ TEST_F(MariaDbPassThrough, CommaBelowLettersArriveAsTheCodePagesCedillaLetters) 
 
   run("UPDATE t SET v = ?v", {{"v", Value::character("\xBA\xFE")}});
   EXPECT_EQ(server_rows("SELECT HEX(v) FROM t")[0][0], "C59FC5A3");  // ş ţ in UTF-8
+
+  // The statement's own text is in the code page too: literals and names.
+  auto named = run("SELECT 'a\xE3' AS `c\xE2mp` FROM t WHERE v = '\xBA\xFE'");
+  ASSERT_EQ(named.result_sets.at(0).rows.size(), 1u);
+  EXPECT_EQ(named.result_sets[0].columns[0].name, "c\xE2mp");
+  EXPECT_EQ(named.result_sets[0].rows[0][0].text().substr(0, 2), "a\xE3");
 }
 
 TEST_F(MariaDbPassThrough, ParameterWithQuotesBackslashesAndSemicolonIsStoredAsText) {

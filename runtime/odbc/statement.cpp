@@ -181,7 +181,8 @@ Status Statement::ensure_prepared() {
                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(connection_.query_timeout())),
                    0);
   }
-  std::string text = parsed_.text;
+  // The statement is written in the cursors' code page, like its parameters.
+  std::string text = to_server_text(parsed_.text, connection_.code_page());
   if (!SQL_SUCCEEDED(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(text.data()),
                                 static_cast<SQLINTEGER>(text.size())))) {
     Error e = error("Preparing");
@@ -351,7 +352,9 @@ Status Statement::describe_result() {
                                       &name_len, &sc.sql_type, &sc.size, &sc.digits, &nullable))) {
       return error(fmt::format("Describing column {} of", i));
     }
-    sc.name.assign(name, std::min<size_t>(static_cast<size_t>(name_len), sizeof name - 1));
+    sc.name = from_server_text(
+        std::string_view(name, std::min<size_t>(static_cast<size_t>(name_len), sizeof name - 1)),
+        connection_.code_page());
     sc.nullable = nullable != SQL_NO_NULLS;
     SQLLEN is_unsigned = SQL_FALSE;
     SQLColAttribute(stmt_, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &is_unsigned);
@@ -412,7 +415,6 @@ Result<size_t> Statement::fetch(ResultSet& into, size_t max_rows) {
       if (*got == 0) break;
     }
     size_t take = std::min<size_t>(block_rows_ - block_pos_, max_rows - added);
-    into.rows.reserve(into.rows.size() + take);
     for (size_t r = block_pos_; r < block_pos_ + take; ++r) {
       std::vector<Value> row;
       row.reserve(columns_.size());
