@@ -46,6 +46,8 @@ inline constexpr int kBufferingNeedsMultilocks = 1571;
 inline constexpr int kPendingChanges = 1545;
 inline constexpr int kLockFailed = 108;  // file is in use by another user
 inline constexpr int kInvalidSubscript = 31;  // array subscript or dimensions out of range
+inline constexpr int kExclusiveRequired = 110;  // file must be opened exclusively
+inline constexpr int kFieldNotNullable = 1581;  // field does not accept null values
 }  // namespace err
 
 struct Error {

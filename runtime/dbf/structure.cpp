@@ -16,8 +16,18 @@ constexpr std::string_view kKnownTypes = "CNFDTLMIYBGVQWP";
 
 bool known_version(uint8_t v) {
   switch (v) {
-    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x43: case 0x63: case 0x83:
-    case 0x8B: case 0xCB: case 0xF5: case 0xFB:
+    case 0x02:
+    case 0x03:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x43:
+    case 0x63:
+    case 0x83:
+    case 0x8B:
+    case 0xCB:
+    case 0xF5:
+    case 0xFB:
       return true;
     default:
       return false;
@@ -34,11 +44,21 @@ std::string upper(std::string_view s) {
 
 int fixed_width(char type, bool dbase3) {
   switch (type) {
-    case 'D': case 'T': case 'Y': case 'B': return 8;
-    case 'L': return 1;
-    case 'I': return 4;
-    case 'M': case 'G': case 'W': return dbase3 ? 10 : 4;
-    default: return 0;
+    case 'D':
+    case 'T':
+    case 'Y':
+    case 'B':
+      return 8;
+    case 'L':
+      return 1;
+    case 'I':
+      return 4;
+    case 'M':
+    case 'G':
+    case 'W':
+      return dbase3 ? 10 : 4;
+    default:
+      return 0;
   }
 }
 
@@ -64,7 +84,8 @@ Result<Structure> Structure::parse(std::string_view file, std::string_view image
   Structure s;
   const char* p = image.data();
   s.version = static_cast<uint8_t>(p[0]);
-  if (!known_version(s.version)) return damaged(fmt::format("unknown version byte 0x{:02X}", s.version));
+  if (!known_version(s.version))
+    return damaged(fmt::format("unknown version byte 0x{:02X}", s.version));
   s.year = static_cast<uint8_t>(p[1]) + 1900;
   s.month = static_cast<uint8_t>(p[2]);
   s.day = static_cast<uint8_t>(p[3]);
@@ -135,9 +156,9 @@ Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage 
       return Error(err::kFunctionArgument,
                    fmt::format("field {} has the unknown type '{}'", f.name, spec.type));
     if (dbase3 && std::string_view("CNDLMF").find(f.type) == std::string_view::npos)
-      return Error(err::kFunctionArgument,
-                   fmt::format("field {}: type {} does not exist at the dBase III level", f.name,
-                               f.type));
+      return Error(
+          err::kFunctionArgument,
+          fmt::format("field {}: type {} does not exist at the dBase III level", f.name, f.type));
     const int fixed = fixed_width(f.type, dbase3);
     int width = fixed ? fixed : spec.width;
     if (f.type == 'T' && spec.width == 0) width = 8;
@@ -145,12 +166,11 @@ Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage 
       return Error(err::kFunctionArgument,
                    fmt::format("field {}: invalid width {}", f.name, spec.width));
     f.width = static_cast<uint16_t>(width);
-    f.decimals = static_cast<uint8_t>(
-        (f.type == 'N' || f.type == 'F') ? spec.decimals : (f.type == 'Y' ? 4 : 0));
+    f.decimals = static_cast<uint8_t>((f.type == 'N' || f.type == 'F') ? spec.decimals
+                                                                       : (f.type == 'Y' ? 4 : 0));
     if ((f.type == 'N' || f.type == 'F') && spec.decimals > 0 && spec.decimals > width - 2)
-      return Error(err::kFunctionArgument,
-                   fmt::format("field {}: {} decimals do not fit width {}", f.name,
-                               spec.decimals, width));
+      return Error(err::kFunctionArgument, fmt::format("field {}: {} decimals do not fit width {}",
+                                                       f.name, spec.decimals, width));
     if (!dbase3) {
       if (spec.nullable) f.flags |= flag::kNullable;
       if (spec.binary || f.type == 'Q' || f.type == 'W' || f.type == 'G') f.flags |= flag::kBinary;

@@ -23,6 +23,7 @@
 // share a file. Record numbers start at 1.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -145,8 +146,27 @@ class Table {
 
  private:
   Table();
-  class Impl;
-  // Members are laid out in table.cpp's order; see there.
+  static Result<std::unique_ptr<Table>> open_mapped(const std::string& path, OpenMode mode,
+                                                    const Settings& settings);
+  bool locking() const { return mode_ == OpenMode::Shared; }
+  std::chrono::milliseconds lock_wait() const {
+    return std::chrono::milliseconds(settings_.lock_retry_ms);
+  }
+  Status require_writable() const;
+  Status require_exclusive(std::string_view what) const;
+  Status touch_date();
+  Status write_header_count();
+  Status run_checks(uint32_t recno, std::optional<std::string_view> old, std::string_view rec);
+  Status run_applies(uint32_t recno, std::optional<std::string_view> old, std::string_view rec);
+  Status run_rebuilt();
+  bool null_bit(std::string_view rec, int bit) const;
+  void set_null_bit(std::string& rec, int bit, bool on) const;
+  // Rebuilds the table with `specs`; source[i] is the old visible field that feeds new field
+  // i, or -1 for a new blank one.
+  Status rebuild(const std::vector<FieldSpec>& specs, const std::vector<int>& source);
+  std::vector<FieldSpec> specs() const;
+  void adopt(Table& other);
+
   std::string path_;
   OpenMode mode_ = OpenMode::Shared;
   Settings settings_;

@@ -33,8 +33,7 @@ File& File::operator=(File&& o) noexcept {
 }
 
 Result<File> File::open(const std::string& path, Access access) {
-  const int fd =
-      ::open(path.c_str(), (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return os_error(err::kFileNotFound, "Cannot open", path);
     return os_error(err::kFileAccessDenied, "Cannot open", path);
@@ -65,8 +64,8 @@ Result<size_t> File::read_at(uint64_t offset, char* buf, size_t n) const {
 Status File::write_at(uint64_t offset, std::string_view data) {
   size_t done = 0;
   while (done < data.size()) {
-    const ssize_t r = ::pwrite(fd_, data.data() + done, data.size() - done,
-                               static_cast<off_t>(offset + done));
+    const ssize_t r =
+        ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
     if (r < 0) {
       if (errno == EINTR) continue;
       return os_error(err::kFileAccessDenied, "Cannot write", path_);

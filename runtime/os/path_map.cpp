@@ -79,7 +79,8 @@ std::string sibling(const std::string& table_path, std::string_view ext) {
   const std::string base = has_ext ? table_path.substr(0, dot) : table_path;
   const std::string own_ext = has_ext ? table_path.substr(dot + 1) : std::string();
   const bool upper = !own_ext.empty() && std::all_of(own_ext.begin(), own_ext.end(), [](char c) {
-    return !std::isalpha(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c));
+    return !std::isalpha(static_cast<unsigned char>(c)) ||
+           std::isupper(static_cast<unsigned char>(c));
   });
   std::string e(ext);
   if (upper) {

@@ -1,0 +1,515 @@
+#include "runtime/dbf/table.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/dbf/bytes.h"
+#include "runtime/dbf/field_codec.h"
+#include "runtime/dbf/memo_file.h"
+#include "runtime/os/byte_lock.h"
+#include "runtime/os/file.h"
+#include "runtime/os/path_map.h"
+
+namespace rt::dbf {
+
+namespace {
+
+// The platform's lock layout on the .dbf: the header (append) lock on kLockBase, the lock of
+// record n on kLockBase - n, the file lock over every record byte and the header byte.
+constexpr uint64_t kLockBase = 0x7FFFFFFE;
+constexpr uint64_t kFileLockStart = 1;
+constexpr uint64_t kFileLockLength = kLockBase;  // up to and including the header byte
+// Ours, beside the platform's: shared by every open, exclusive for an exclusive open.
+constexpr uint64_t kOpenLock = kLockBase + 1;
+// Ours: held for the span of one record's write (exclusive) or read (shared), so a reader
+// never copies a record half-written.
+constexpr uint64_t kGuardBase = 0x80000000ULL;
+
+constexpr char kEofMark = 0x1A;
+
+}  // namespace
+
+Table::Table() = default;
+Table::~Table() = default;
+
+Result<std::unique_ptr<Table>> Table::open(const std::string& path, OpenMode mode,
+                                           const Settings& settings) {
+  return open_mapped(os::map_path(path), mode, settings);
+}
+
+Result<std::unique_ptr<Table>> Table::open_mapped(const std::string& path, OpenMode mode,
+                                                  const Settings& settings) {
+  auto file = os::File::open(
+      path, mode == OpenMode::ReadOnly ? os::File::Access::ReadOnly : os::File::Access::ReadWrite);
+  if (!file) return file.error();
+  const bool exclusive = mode == OpenMode::Exclusive;
+  if (!os::try_lock_range(file->fd(), kOpenLock, 1,
+                          exclusive ? os::LockKind::Exclusive : os::LockKind::Shared)) {
+    return Error(err::kFileAccessDenied,
+                 exclusive
+                     ? fmt::format("File access denied: {} is in use elsewhere and cannot "
+                                   "be opened exclusively",
+                                   path)
+                     : fmt::format("File access denied: {} is open exclusively elsewhere", path));
+  }
+  std::unique_ptr<Table> t(new Table());
+  t->path_ = path;
+  t->mode_ = mode;
+  t->settings_ = settings;
+
+  auto size = file->size();
+  if (!size) return size.error();
+  char prefix[Structure::kPrefix];
+  auto n = file->read_at(0, prefix, sizeof prefix);
+  if (!n) return n.error();
+  if (*n < sizeof prefix)
+    return Error(
+        err::kNotATable,
+        fmt::format("{} is not a table: the file is {} bytes, shorter than a header", path, *size));
+  const uint16_t hs = Structure::header_size_of(std::string_view(prefix, sizeof prefix));
+  if (hs > *size)
+    return Error(err::kNotATable,
+                 fmt::format("{} is not a table: the header ({} bytes) is longer than the file "
+                             "({} bytes)",
+                             path, hs, *size));
+  std::string image(hs, '\0');
+  n = file->read_at(0, image.data(), hs);
+  if (!n) return n.error();
+  auto st = Structure::parse(path, image);
+  if (!st) return st.error();
+  t->structure_ = std::move(*st);
+  for (size_t i = 0; i < t->structure_.fields.size(); ++i)
+    if (!t->structure_.fields[i].system()) t->visible_.push_back(i);
+  t->file_ = std::make_unique<os::File>(std::move(*file));
+
+  // A count larger than the file holds (a write cut short) is repaired from the file size,
+  // as the platform does; a longer file is an append in progress elsewhere, not damage.
+  const Structure& s = t->structure_;
+  const uint64_t holds = (*size - s.header_size) / s.record_size;
+  if (s.record_count > holds) {
+    t->structure_.record_count = static_cast<uint32_t>(holds);
+    t->repaired_ = true;
+    if (mode != OpenMode::ReadOnly) {
+      if (auto w = t->write_header_count(); !w) return w.error();
+      const uint64_t end = s.header_size + holds * s.record_size;
+      if (auto w = t->file_->write_at(end, std::string_view(&kEofMark, 1)); !w) return w.error();
+      if (auto w = t->file_->truncate(end + 1); !w) return w.error();
+    }
+  }
+
+  if (t->structure_.has_memo()) {
+    const std::string memo_path = os::sibling(path, ".fpt");
+    auto m = MemoFile::open(memo_path, mode != OpenMode::ReadOnly, mode == OpenMode::Shared);
+    if (!m) {
+      Error e = m.error();
+      e.message = fmt::format("{} (memo file of {})", e.message, path);
+      return e;
+    }
+    t->memo_ = std::move(*m);
+  }
+  return t;
+}
+
+Result<std::unique_ptr<Table>> Table::create(const std::string& path,
+                                             const std::vector<FieldSpec>& fields,
+                                             const CreateOptions& options,
+                                             const Settings& settings) {
+  const std::string mapped = os::map_path(path);
+  auto st = Structure::make(fields, options.code_page, options.dbase3);
+  if (!st) {
+    Error e = st.error();
+    e.message = fmt::format("{}: {}", mapped, e.message);
+    return e;
+  }
+  const Date today = Date::today();
+  st->year = today.year();
+  st->month = today.month();
+  st->day = today.day();
+  {
+    auto f = os::File::create(mapped);
+    if (!f) return f.error();
+    std::string image = st->serialize();
+    image.push_back(kEofMark);
+    if (auto w = f->write_at(0, image); !w) return w.error();
+  }
+  if (st->has_memo()) {
+    auto m = MemoFile::create(os::sibling(mapped, ".fpt"), options.memo_block_size);
+    if (!m) return m.error();
+  }
+  return open_mapped(mapped, OpenMode::Exclusive, settings);
+}
+
+std::optional<size_t> Table::field_index(std::string_view name) const {
+  auto i = structure_.find(name);
+  if (!i) return std::nullopt;
+  auto it = std::find(visible_.begin(), visible_.end(), *i);
+  return static_cast<size_t>(it - visible_.begin());
+}
+
+Result<uint32_t> Table::refresh_count() {
+  char b[4];
+  auto n = file_->read_at(4, b, 4);
+  if (!n) return n.error();
+  if (*n < 4) return Error(err::kNotATable, fmt::format("{}: the header is truncated", path_));
+  const uint32_t count = get_u32(b);
+  // The count only moves forward in shared use; trust what the file holds.
+  if (!repaired_ || count <= structure_.record_count) structure_.record_count = count;
+  return structure_.record_count;
+}
+
+Status Table::read(uint32_t recno, Record& out) const {
+  if (recno == 0 || recno > structure_.record_count) {
+    if (recno != 0) {
+      if (auto c = const_cast<Table*>(this)->refresh_count(); !c) return c.status();
+    }
+    if (recno == 0 || recno > structure_.record_count)
+      return Error(err::kRecordOutOfRange,
+                   fmt::format("Record {} is out of range: {} has {} records", recno, path_,
+                               structure_.record_count));
+  }
+  out.recno = recno;
+  out.bytes.resize(structure_.record_size);
+  const uint64_t at = structure_.header_size + uint64_t(recno - 1) * structure_.record_size;
+  if (locking()) os::lock_range_blocking(file_->fd(), kGuardBase + recno, 1, os::LockKind::Shared);
+  auto n = file_->read_at(at, out.bytes.data(), out.bytes.size());
+  if (locking()) os::unlock_range(file_->fd(), kGuardBase + recno, 1);
+  if (!n) return n.status();
+  if (*n < out.bytes.size())
+    return Error(err::kTableDamaged,
+                 fmt::format("{}: record {} is cut short by the end of the file", path_, recno));
+  return Status::ok();
+}
+
+Result<uint32_t> Table::read_block(uint32_t first, uint32_t n, std::string& buf) const {
+  if (first == 0 || first > structure_.record_count) return uint32_t{0};
+  n = std::min(n, structure_.record_count - first + 1);
+  buf.resize(size_t(n) * structure_.record_size);
+  const uint64_t at = structure_.header_size + uint64_t(first - 1) * structure_.record_size;
+  if (locking()) os::lock_range_blocking(file_->fd(), kGuardBase + first, n, os::LockKind::Shared);
+  auto got = file_->read_at(at, buf.data(), buf.size());
+  if (locking()) os::unlock_range(file_->fd(), kGuardBase + first, n);
+  if (!got) return got.error();
+  const auto whole = static_cast<uint32_t>(*got / structure_.record_size);
+  if (whole < n)
+    return Error(
+        err::kTableDamaged,
+        fmt::format("{}: record {} is cut short by the end of the file", path_, first + whole));
+  return n;
+}
+
+Result<bool> Table::changed_since(const Record& rec) const {
+  Record now;
+  if (auto s = read(rec.recno, now); !s) return s.error();
+  return now.bytes != rec.bytes;
+}
+
+bool Table::null_bit(std::string_view rec, int bit) const {
+  if (bit < 0 || structure_.null_flags_field < 0) return false;
+  const Field& nf = structure_.fields[structure_.null_flags_field];
+  if (bit / 8 >= nf.width) return false;
+  return (static_cast<unsigned char>(rec[nf.offset + bit / 8]) >> (bit % 8)) & 1;
+}
+
+void Table::set_null_bit(std::string& rec, int bit, bool on) const {
+  if (bit < 0 || structure_.null_flags_field < 0) return;
+  const Field& nf = structure_.fields[structure_.null_flags_field];
+  char& b = rec[nf.offset + bit / 8];
+  if (on)
+    b = static_cast<char>(b | (1 << (bit % 8)));
+  else
+    b = static_cast<char>(b & ~(1 << (bit % 8)));
+}
+
+Result<Value> Table::value(std::string_view rec, size_t i) const {
+  const Field& f = field(i);
+  const Type t = static_cast<Type>(f.type);
+  if (rec.size() < structure_.record_size)
+    return Error(err::kTableDamaged,
+                 fmt::format("{}: a record image of {} bytes is too short", path_, rec.size()));
+  if (f.nullable() && null_bit(rec, f.null_bit)) return Value::null(t);
+  const std::string_view raw = rec.substr(f.offset, f.width);
+  if (!f.is_memo()) return decode_field(path_, f, raw, null_bit(rec, f.length_bit));
+  auto block = memo_pointer(f, raw);
+  if (!block)
+    return Error(err::kTableDamaged,
+                 fmt::format("{}: memo field {} holds '{}', which is not a block number", path_,
+                             f.name, raw));
+  std::string content;
+  if (*block != 0) {
+    if (!memo_)
+      return Error(err::kMemoFileMissing, fmt::format("{}: the table has no memo file", path_));
+    auto m = memo_->read(*block);
+    if (!m) return m.error();
+    content = std::move(*m);
+  }
+  if (f.type == 'M') return Value::memo(std::move(content));
+  return Value::binary(f.type == 'G' ? Type::General : Type::Blob, std::move(content));
+}
+
+Record Table::blank() const {
+  Record r;
+  r.bytes.assign(structure_.record_size, ' ');
+  for (const Field& f : structure_.fields) {
+    if (f.type == '0')
+      std::memset(r.bytes.data() + f.offset, 0, f.width);
+    else
+      blank_field(f, r.bytes.data() + f.offset);
+  }
+  for (const Field& f : structure_.fields) {
+    if (f.nullable()) set_null_bit(r.bytes, f.null_bit, true);
+  }
+  return r;
+}
+
+Status Table::set(Record& rec, size_t i, const Value& v) {
+  if (auto s = require_writable(); !s) return s;
+  const Field& f = field(i);
+  char* dst = rec.bytes.data() + f.offset;
+  if (v.is_null()) {
+    if (!f.nullable())
+      return Error(err::kFieldNotNullable,
+                   fmt::format("{}: field {} does not accept null values", path_, f.name));
+    blank_field(f, dst);
+    set_null_bit(rec.bytes, f.null_bit, true);
+    return Status::ok();
+  }
+  if (f.is_memo()) {
+    if (!memo_)
+      return Error(err::kMemoFileMissing, fmt::format("{}: the table has no memo file", path_));
+    if (!v.is_text() && v.type() != Type::General && v.type() != Type::Blob &&
+        v.type() != Type::Varbinary)
+      return Error(err::kDataTypeMismatch,
+                   fmt::format("{}: memo field {} takes text or bytes", path_, f.name));
+    const uint32_t old = memo_pointer(f, std::string_view(dst, f.width)).value_or(0);
+    const auto type = f.type == 'M' ? MemoFile::kText : MemoFile::kPicture;
+    auto block = memo_->write(old, v.text(), type, lock_wait());
+    if (!block) return block.status();
+    put_memo_pointer(f, *block, dst);
+  } else {
+    bool length_flag = false;
+    if (auto s = encode_field(path_, f, v, dst, length_flag); !s) return s;
+    set_null_bit(rec.bytes, f.length_bit, length_flag);
+  }
+  set_null_bit(rec.bytes, f.null_bit, false);
+  return Status::ok();
+}
+
+Status Table::require_writable() const {
+  if (mode_ == OpenMode::ReadOnly)
+    return Error(err::kFileIsReadOnly, fmt::format("{} is open read-only", path_));
+  return Status::ok();
+}
+
+Status Table::require_exclusive(std::string_view what) const {
+  if (mode_ != OpenMode::Exclusive)
+    return Error(err::kExclusiveRequired,
+                 fmt::format("{} must be opened exclusively for {}", path_, what));
+  return Status::ok();
+}
+
+Status Table::touch_date() {
+  const Date today = Date::today();
+  if (structure_.year == today.year() && structure_.month == today.month() &&
+      structure_.day == today.day())
+    return Status::ok();
+  structure_.year = today.year();
+  structure_.month = today.month();
+  structure_.day = today.day();
+  const char d[3] = {static_cast<char>(today.year() - 1900), static_cast<char>(today.month()),
+                     static_cast<char>(today.day())};
+  return file_->write_at(1, std::string_view(d, 3));
+}
+
+Status Table::write_header_count() {
+  char b[4];
+  put_u32(b, structure_.record_count);
+  return file_->write_at(4, std::string_view(b, 4));
+}
+
+Status Table::run_checks(uint32_t recno, std::optional<std::string_view> old,
+                         std::string_view rec) {
+  for (const auto& h : hooks_)
+    if (auto s = h->check(*this, recno, old, rec); !s) return s;
+  return Status::ok();
+}
+
+Status Table::run_applies(uint32_t recno, std::optional<std::string_view> old,
+                          std::string_view rec) {
+  Status first;
+  for (const auto& h : hooks_) {
+    Status s = h->apply(*this, recno, old, rec);
+    if (!s && first) first = s;
+  }
+  return first;
+}
+
+Status Table::run_rebuilt() {
+  for (const auto& h : hooks_)
+    if (auto s = h->rebuilt(*this); !s) return s;
+  return Status::ok();
+}
+
+Status Table::write(const Record& rec) {
+  if (auto s = require_writable(); !s) return s;
+  if (rec.bytes.size() != structure_.record_size)
+    return Error(err::kTableDamaged,
+                 fmt::format("{}: a record image of {} bytes does not fit records of {}", path_,
+                             rec.bytes.size(), structure_.record_size));
+  const bool auto_lock = locking() && !file_locked_ && !holds_record_lock(rec.recno);
+  if (auto_lock) {
+    if (auto s = lock_record(rec.recno); !s) return s;
+  }
+  struct Unlock {
+    Table* t;
+    uint32_t recno;
+    bool on;
+    ~Unlock() {
+      if (on) t->unlock_record(recno);
+    }
+  } unlock{this, rec.recno, auto_lock};
+
+  Record old;
+  if (auto s = read(rec.recno, old); !s) return s;
+  if (auto s = run_checks(rec.recno, old.bytes, rec.bytes); !s) return s;
+  const uint64_t at = structure_.header_size + uint64_t(rec.recno - 1) * structure_.record_size;
+  if (locking())
+    os::lock_range_blocking(file_->fd(), kGuardBase + rec.recno, 1, os::LockKind::Exclusive);
+  Status w = file_->write_at(at, rec.bytes);
+  if (locking()) os::unlock_range(file_->fd(), kGuardBase + rec.recno, 1);
+  if (!w) return w;
+  if (auto s = touch_date(); !s) return s;
+  return run_applies(rec.recno, old.bytes, rec.bytes);
+}
+
+Status Table::append(Record& rec) {
+  if (auto s = require_writable(); !s) return s;
+  if (rec.bytes.size() != structure_.record_size)
+    return Error(err::kTableDamaged,
+                 fmt::format("{}: a record image of {} bytes does not fit records of {}", path_,
+                             rec.bytes.size(), structure_.record_size));
+  const bool header_lock = locking() && !file_locked_;
+  if (header_lock &&
+      !os::lock_range(file_->fd(), kLockBase, 1, os::LockKind::Exclusive, lock_wait()))
+    return Error(err::kLockFailed,
+                 fmt::format("Cannot append to {}: its header is locked by another user", path_));
+  struct Unlock {
+    int fd;
+    bool on;
+    ~Unlock() {
+      if (on) os::unlock_range(fd, kLockBase, 1);
+    }
+  } unlock{file_->fd(), header_lock};
+
+  // Under the header lock the count and the auto-increment counters are the file's own.
+  std::string head(structure_.header_size, '\0');
+  auto n = file_->read_at(0, head.data(), head.size());
+  if (!n) return n.status();
+  if (*n < head.size())
+    return Error(err::kNotATable, fmt::format("{}: the header is truncated", path_));
+  const uint32_t count = get_u32(head.data() + 4);
+  std::vector<std::pair<size_t, uint32_t>> counters;
+  for (size_t i = 0; i < structure_.fields.size(); ++i) {
+    Field& f = structure_.fields[i];
+    if (!f.autoinc() || f.type != 'I') continue;
+    const size_t d = Structure::kPrefix + 32 * i;
+    const uint32_t next = get_u32(head.data() + d + 19);
+    put_u32(rec.bytes.data() + f.offset, next);
+    set_null_bit(rec.bytes, f.null_bit, false);
+    const uint32_t after = next + (f.autoinc_step ? f.autoinc_step : 1);
+    f.autoinc_next = after;
+    counters.emplace_back(d + 19, after);
+  }
+  const uint32_t recno = count + 1;
+  if (auto s = run_checks(recno, std::nullopt, rec.bytes); !s) return s;
+
+  std::string image = rec.bytes;
+  image.push_back(kEofMark);
+  const uint64_t at = structure_.header_size + uint64_t(count) * structure_.record_size;
+  if (auto s = file_->write_at(at, image); !s) return s;
+  for (const auto& [offset, value] : counters) {
+    char b[4];
+    put_u32(b, value);
+    if (auto s = file_->write_at(offset, std::string_view(b, 4)); !s) return s;
+  }
+  structure_.record_count = recno;
+  if (auto s = write_header_count(); !s) return s;
+  if (auto s = touch_date(); !s) return s;
+  rec.recno = recno;
+  return run_applies(recno, std::nullopt, rec.bytes);
+}
+
+Status Table::set_deleted(uint32_t recno, bool deleted) {
+  if (auto s = require_writable(); !s) return s;
+  const bool auto_lock = locking() && !file_locked_ && !holds_record_lock(recno);
+  if (auto_lock) {
+    if (auto s = lock_record(recno); !s) return s;
+  }
+  Record r;
+  Status s = read(recno, r);
+  if (s) {
+    r.bytes[0] = deleted ? '*' : ' ';
+    s = write(r);
+  }
+  if (auto_lock) unlock_record(recno);
+  return s;
+}
+
+Status Table::lock_record(uint32_t recno) {
+  if (auto s = require_writable(); !s) return s;
+  if (holds_record_lock(recno)) return Status::ok();
+  if (locking() && !file_locked_ &&
+      !os::lock_range(file_->fd(), kLockBase - recno, 1, os::LockKind::Exclusive, lock_wait()))
+    return Error(err::kRecordInUse,
+                 fmt::format("Record {} of {} is in use by another user", recno, path_));
+  record_locks_.push_back(recno);
+  return Status::ok();
+}
+
+void Table::unlock_record(uint32_t recno) {
+  auto it = std::find(record_locks_.begin(), record_locks_.end(), recno);
+  if (it == record_locks_.end()) return;
+  record_locks_.erase(it);
+  // Under the file lock the byte is part of it; unlocking would punch a hole.
+  if (locking() && !file_locked_) os::unlock_range(file_->fd(), kLockBase - recno, 1);
+}
+
+Status Table::lock_file() {
+  if (auto s = require_writable(); !s) return s;
+  if (file_locked_) return Status::ok();
+  if (locking() && !os::lock_range(file_->fd(), kFileLockStart, kFileLockLength,
+                                   os::LockKind::Exclusive, lock_wait()))
+    return Error(err::kLockFailed,
+                 fmt::format("{} is in use by another user and cannot be locked", path_));
+  file_locked_ = true;
+  return Status::ok();
+}
+
+void Table::unlock_file() {
+  if (!file_locked_) return;
+  file_locked_ = false;
+  if (!locking()) return;
+  os::unlock_range(file_->fd(), kFileLockStart, kFileLockLength);
+  // Record locks taken under the file lock stay held, as bytes of their own again.
+  for (uint32_t r : record_locks_)
+    os::try_lock_range(file_->fd(), kLockBase - r, 1, os::LockKind::Exclusive);
+}
+
+void Table::unlock_all() {
+  unlock_file();
+  while (!record_locks_.empty()) unlock_record(record_locks_.back());
+}
+
+bool Table::holds_record_lock(uint32_t recno) const {
+  return std::find(record_locks_.begin(), record_locks_.end(), recno) != record_locks_.end();
+}
+
+Status Table::flush() {
+  if (mode_ == OpenMode::ReadOnly) return Status::ok();
+  if (auto s = file_->sync(); !s) return s;
+  if (memo_) return memo_->sync();
+  return Status::ok();
+}
+
+}  // namespace rt::dbf
