@@ -58,12 +58,13 @@ inline Result<bool> logical(Args a, size_t i) {
 
 // text
 RT_DECLARE(alltrim)
-RT_DECLARE(ltrim) RT_DECLARE(rtrim) RT_DECLARE(upper) RT_DECLARE(lower) RT_DECLARE(proper)
-    RT_DECLARE(left) RT_DECLARE(right) RT_DECLARE(substr) RT_DECLARE(len) RT_DECLARE(at)
-        RT_DECLARE(atc) RT_DECLARE(rat) RT_DECLARE(occurs) RT_DECLARE(strtran) RT_DECLARE(chrtran)
-            RT_DECLARE(padl) RT_DECLARE(padr) RT_DECLARE(padc) RT_DECLARE(replicate)
-                RT_DECLARE(space) RT_DECLARE(chr) RT_DECLARE(asc) RT_DECLARE(isalpha)
-                    RT_DECLARE(isdigit) RT_DECLARE(isupper) RT_DECLARE(islower) RT_DECLARE(like)
+RT_DECLARE(ltrim)
+RT_DECLARE(rtrim) RT_DECLARE(upper) RT_DECLARE(lower) RT_DECLARE(proper) RT_DECLARE(left)
+    RT_DECLARE(right) RT_DECLARE(substr) RT_DECLARE(len) RT_DECLARE(at) RT_DECLARE(atc)
+        RT_DECLARE(rat) RT_DECLARE(occurs) RT_DECLARE(strtran) RT_DECLARE(chrtran) RT_DECLARE(padl)
+            RT_DECLARE(padr) RT_DECLARE(padc) RT_DECLARE(replicate) RT_DECLARE(space)
+                RT_DECLARE(chr) RT_DECLARE(asc) RT_DECLARE(isalpha) RT_DECLARE(isdigit)
+                    RT_DECLARE(isupper) RT_DECLARE(islower) RT_DECLARE(like)
                         RT_DECLARE(getwordcount) RT_DECLARE(getwordnum) RT_DECLARE(strextract)
                             RT_DECLARE(stuff) RT_DECLARE(strconv) RT_DECLARE(textmerge)
     // comparison
@@ -80,6 +81,12 @@ RT_DECLARE(ltrim) RT_DECLARE(rtrim) RT_DECLARE(upper) RT_DECLARE(lower) RT_DECLA
     // types, nulls, evaluation, objects
     RT_DECLARE(type) RT_DECLARE(vartype) RT_DECLARE(empty) RT_DECLARE(isnull) RT_DECLARE(nvl)
         RT_DECLARE(evl) RT_DECLARE(evaluate) RT_DECLARE(pemstatus) RT_DECLARE(addproperty)
+
+    // formats
+    RT_DECLARE(str) RT_DECLARE(val) RT_DECLARE(transform) RT_DECLARE(cast)
+    // arrays
+    RT_DECLARE(alen) RT_DECLARE(ascan) RT_DECLARE(asort) RT_DECLARE(ains) RT_DECLARE(adel)
+        RT_DECLARE(acopy) RT_DECLARE(aelement) RT_DECLARE(asubscript) RT_DECLARE(alines)
 
 #undef RT_DECLARE
 

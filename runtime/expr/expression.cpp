@@ -149,15 +149,19 @@ Result<Value> builtin(const Node& n, const Ctx& c) {
   const FunctionInfo& f = *n.fn;
   Args args(n.kids.size());
   bool any_null = false;
+  bool by_name = f.flags & FunctionInfo::kNeedsNames;
   for (size_t i = 0; i < n.kids.size(); ++i) {
     auto v = eval(n.kids[i], c);
-    if (!v) return v.error();
+    if (!v) {
+      if (by_name && !n.arg_names[i].empty()) continue;  // an array passed by name
+      return v.error();
+    }
     any_null = any_null || v->is_null();
     args[i] = std::move(*v);
   }
   if (any_null && !(f.flags & FunctionInfo::kTakesNulls)) return Value::null(f.null_type);
   std::vector<std::string_view> names;
-  if (f.flags & FunctionInfo::kNeedsNames) names.assign(n.arg_names.begin(), n.arg_names.end());
+  if (by_name) names.assign(n.arg_names.begin(), n.arg_names.end());
   CallContext cc{&c.r, c.s, names};
   try {
     auto r = f.fn(cc, args.span());

@@ -57,12 +57,14 @@ class ExpressionTest : public ::testing::Test {
     app->props["form1"] = Value::object(form);
     app->props["level"] = Value::numeric(Decimal(2));
     r.vars["app"] = Value::object(app);
-    r.arrays["arr"] = {
-        3, 0, {Value::numeric(Decimal(10)), Value::numeric(Decimal(20)), Value::character("x")}};
-    r.arrays["grid"] = {2,
-                        2,
-                        {Value::numeric(Decimal(1)), Value::numeric(Decimal(2)),
-                         Value::numeric(Decimal(3)), Value::numeric(Decimal(4))}};
+    Array arr(3);
+    arr.at(1) = Value::numeric(Decimal(10));
+    arr.at(2) = Value::numeric(Decimal(20));
+    arr.at(3) = Value::character("x");
+    r.arrays["arr"] = arr;
+    Array grid(2, 2);
+    for (int i = 1; i <= 4; ++i) grid.at(static_cast<size_t>(i)) = Value::numeric(Decimal(i));
+    r.arrays["grid"] = grid;
   }
 
   Result<Value> eval(std::string_view text) {
@@ -215,7 +217,8 @@ TEST_F(ExpressionTest, ArraysAndObjectProperties) {
        {"arr[3]", "C [x]"},
        {"grid[2,1]", "N 3"},
        {"grid(1,2)", "N 2"},
-       {"arr[4]", "error 11"},
+       {"arr[4]", "error 31"},
+       {"arr[0]", "error 31"},
        {"arr['a']", "error 9"},
        {"app.level", "N 2"},
        {"app.form1.caption", "C [Docs]"},

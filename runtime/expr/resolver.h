@@ -59,7 +59,8 @@ class Resolver {
   // The value behind a bound slot now: the field of the area's current record, the variable.
   virtual Result<Value> value(Slot slot) = 0;
 
-  // Arrays of the running context: a[i], a(i), a[i, j], 1-based, col 0 for one index.
+  // Arrays of the running context: a[i], a(i), a[i, j], 1-based, col 0 for one index. The
+  // defaults read through array(), so a resolver usually overrides array() and declare_array().
   virtual bool is_array(std::string_view name);
   virtual Result<Value> array_element(std::string_view name, int row, int col);
   // The array itself for the array functions (ALEN, ASCAN, ALINES...); nullptr when the name is

@@ -13,6 +13,7 @@
 
 #include "runtime/expr/object.h"
 #include "runtime/expr/resolver.h"
+#include "runtime/value/array.h"
 
 namespace rt::test {
 
@@ -45,15 +46,10 @@ class BagObject : public Object {
 
 class MapResolver : public Resolver {
  public:
-  struct Array2 {
-    int rows = 0, cols = 0;  // cols 0: one dimension
-    std::vector<Value> cells;
-  };
-
   std::map<std::string, Value> vars;
   std::map<std::string, std::map<std::string, Value>> areas;  // alias -> field -> value
   std::string current;                                        // alias of the current area
-  std::map<std::string, Array2> arrays;
+  std::map<std::string, Array> arrays;
   std::map<std::string, std::function<Result<Value>(const ExternalCall&)>> functions;
   int binds = 0;  // how many times bind() was asked
 
@@ -82,17 +78,12 @@ class MapResolver : public Resolver {
   }
   Result<Value> value(Slot slot) override { return *slots_[static_cast<size_t>(slot)]; }
 
-  bool is_array(std::string_view name) override { return arrays.count(std::string(name)) > 0; }
-  Result<Value> array_element(std::string_view name, int row, int col) override {
+  Array* array(std::string_view name) override {
     auto it = arrays.find(std::string(name));
-    if (it == arrays.end()) return Resolver::array_element(name, row, col);
-    const Array2& a = it->second;
-    int width = a.cols ? a.cols : 1;
-    int r = row, c = col ? col : 1;
-    if (r < 1 || r > a.rows || c < 1 || c > width) {
-      return Error(err::kFunctionArgument, fmt::format("Array '{}': subscript out of range", name));
-    }
-    return a.cells[static_cast<size_t>((r - 1) * width + (c - 1))];
+    return it == arrays.end() ? nullptr : &it->second;
+  }
+  Result<Array*> declare_array(std::string_view name) override {
+    return &arrays[std::string(name)];
   }
   std::optional<Result<Value>> call(const ExternalCall& call) override {
     auto it = functions.find(std::string(call.name));
