@@ -48,6 +48,7 @@ inline constexpr int kLockFailed = 108;  // file is in use by another user
 inline constexpr int kInvalidSubscript = 31;  // array subscript or dimensions out of range
 inline constexpr int kExclusiveRequired = 110;  // file must be opened exclusively
 inline constexpr int kFieldNotNullable = 1581;  // field does not accept null values
+inline constexpr int kMemFileInvalid = 1138;  // a memory-variable file that cannot be read
 }  // namespace err
 
 struct Error {
