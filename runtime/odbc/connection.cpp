@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <charconv>
 
 #include "runtime/odbc/diagnostics.h"
 #include "runtime/odbc/secrets.h"
@@ -29,6 +30,28 @@ std::string attribute_value(std::string_view v) {
     if (c == '}') out += '}';
   }
   return out + "}";
+}
+
+// The driver's OPTION flag that lets a text hold several statements.
+constexpr unsigned long long kMultiStatements = 1ull << 26;
+
+// The connection string with the multi-statement bit set in its OPTION value (added when
+// there is none).
+std::string with_multi_statements(const std::string& cs) {
+  for (size_t i = 0; i + 7 <= cs.size(); ++i) {
+    if ((i == 0 || cs[i - 1] == ';' || cs[i - 1] == ' ') && iequal(cs.substr(i, 7), "OPTION=")) {
+      size_t b = i + 7;
+      size_t e = cs.find(';', b);
+      if (e == std::string::npos) e = cs.size();
+      unsigned long long flags = 0;
+      auto [p, ec] = std::from_chars(cs.data() + b, cs.data() + e, flags);
+      if (ec != std::errc() || p != cs.data() + e) return cs;  // not a number: left as given
+      return cs.substr(0, b) + std::to_string(flags | kMultiStatements) + cs.substr(e);
+    }
+  }
+  std::string out = cs;
+  if (!out.empty() && out.back() != ';') out += ';';
+  return out + "OPTION=" + std::to_string(kMultiStatements) + ";";
 }
 
 Error closed_error(std::string_view what) {
@@ -100,7 +123,8 @@ Status Connection::connect() {
   SQLSetConnectAttr(
       dbc, SQL_ATTR_LOGIN_TIMEOUT,
       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(options_.login_timeout_seconds)), 0);
-  std::string cs = connect_string_;
+  std::string cs =
+      options_.multi_statements ? with_multi_statements(connect_string_) : connect_string_;
   SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()),
                                   static_cast<SQLSMALLINT>(cs.size()), nullptr, 0, nullptr,
                                   SQL_DRIVER_NOPROMPT);
@@ -152,6 +176,7 @@ Error Connection::error_of(std::string_view what, SQLSMALLINT handle_type, SQLHA
   auto diags = read_diagnostics(handle_type, handle);
   if (link_lost(diags)) {
     lost_ = true;
+    if (mode_ == TransactionMode::Manual) transaction_lost_ = true;
     return make_error(fmt::format("Connection to the server lost while {}", what), diags,
                       password_);
   }
@@ -189,8 +214,22 @@ Status Connection::end_transaction(SQLSMALLINT completion, std::string_view what
   return Status::ok();
 }
 
-Status Connection::commit() { return end_transaction(SQL_COMMIT, "SQLCOMMIT"); }
-Status Connection::rollback() { return end_transaction(SQL_ROLLBACK, "SQLROLLBACK"); }
+Status Connection::commit() {
+  if (transaction_lost_) {
+    return Error(err::kOdbc,
+                 "SQLCOMMIT: the connection to the server was lost during the transaction and "
+                 "its changes are gone; roll back and start it again");
+  }
+  return end_transaction(SQL_COMMIT, "SQLCOMMIT");
+}
+
+Status Connection::rollback() {
+  if (transaction_lost_) {
+    transaction_lost_ = false;
+    if (!connected()) return Status::ok();
+  }
+  return end_transaction(SQL_ROLLBACK, "SQLROLLBACK");
+}
 
 Result<Value> Connection::get_prop(std::string_view name) const {
   if (iequal(name, "ConnectString")) return Value::character(connect_string());

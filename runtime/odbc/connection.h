@@ -30,6 +30,9 @@ struct ConnectOptions {
   int login_timeout_seconds = 15;         // ConnectTimeOut; 0 waits as long as the driver does
   int query_timeout_seconds = 0;          // QueryTimeOut; 0 is no limit
   CodePage code_page = CodePage::Cp1250;  // of the cursors; the server speaks UTF-8
+  // Lets one statement text hold several statements (the driver's OPTION bit for it is
+  // added to the connection string when connecting; ConnectString shows the text as given).
+  bool multi_statements = true;
 };
 
 // A connection as the container defines it: either a full connection string, or a data
@@ -79,7 +82,9 @@ class Connection {
   bool busy() const { return busy_; }
   TransactionMode transactions() const { return mode_; }
   Status set_transactions(TransactionMode mode);
-  // SQLCOMMIT / SQLROLLBACK of a manual transaction (harmless in automatic mode).
+  // SQLCOMMIT / SQLROLLBACK of a manual transaction (harmless in automatic mode). When the
+  // link was lost inside a manual transaction, its changes are gone: commit() then fails
+  // until rollback() acknowledges the loss, so half a transaction is never committed.
   Status commit();
   Status rollback();
 
@@ -110,6 +115,7 @@ class Connection {
   TransactionMode mode_ = TransactionMode::Automatic;
   unsigned generation_ = 0;
   bool lost_ = false;
+  bool transaction_lost_ = false;
   bool closed_ = false;
   bool busy_ = false;
 };

@@ -77,6 +77,18 @@ TEST(MariaDbConnection, NamedConnectionUsesItsConnectString) {
   EXPECT_NE(bad.error().message.find("cn2"), std::string::npos);
 }
 
+TEST(MariaDbConnection, TextsWithSeveralStatementsRunWhateverOptionTheStringGives) {
+  tst::ScratchDatabase db;
+  for (std::string option : {"", "OPTION=3;"}) {
+    auto c = open_or_fail(db.connection_string() + option);
+    ASSERT_TRUE(c);
+    auto r = sqlexec(*c, "SELECT 1; SELECT 2");
+    ASSERT_TRUE(r) << option << ": " << r.error().message;
+    EXPECT_EQ(r->result_sets.size(), 2u);
+    EXPECT_EQ(c->connect_string(), c->mask(db.connection_string() + option));
+  }
+}
+
 TEST(MariaDbConnection, WrongPasswordIsRefusedWithoutShowingIt) {
   const std::string secret = "Wr0ng;Secret";
   std::string cs = "DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=" + env("TARVEL_TEST_PORT") +
@@ -128,6 +140,31 @@ TEST(MariaDbConnection, LostLinkIsReportedAndTheNextCallReconnects) {
   auto again = sqlexec(*c, "SELECT CONNECTION_ID()");
   ASSERT_TRUE(again) << again.error().message;
   EXPECT_NE(again->result_sets.at(0).rows.at(0).at(0).number().to_string(), first);
+}
+
+TEST(MariaDbConnection, TransactionCutByALostLinkIsNeverHalfCommitted) {
+  tst::ScratchDatabase db;
+  tst::OdbcLink admin(db.connection_string());
+  admin.exec("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+  auto c = open_or_fail(db.connection_string());
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(c->set_transactions(TransactionMode::Manual));
+  ASSERT_TRUE(sqlexec(*c, "INSERT INTO t VALUES (1)"));
+  auto id = sqlexec(*c, "SELECT CONNECTION_ID()");
+  admin.exec("KILL CONNECTION " + id->result_sets.at(0).rows.at(0).at(0).number().to_string());
+
+  EXPECT_FALSE(sqlexec(*c, "INSERT INTO t VALUES (2)"));  // the link is gone
+  EXPECT_TRUE(sqlexec(*c, "INSERT INTO t VALUES (3)"));   // reconnected, still manual
+  EXPECT_EQ(c->transactions(), TransactionMode::Manual);
+  Status commit = c->commit();
+  ASSERT_FALSE(commit);
+  EXPECT_NE(commit.error().message.find("lost"), std::string::npos);
+  EXPECT_TRUE(c->rollback());
+  EXPECT_TRUE(admin.rows("SELECT id FROM t").empty());
+
+  ASSERT_TRUE(sqlexec(*c, "INSERT INTO t VALUES (4)"));
+  EXPECT_TRUE(c->commit());
+  EXPECT_EQ(admin.rows("SELECT id FROM t").size(), 1u);
 }
 
 TEST(MariaDbConnection, DisconnectedConnectionRefusesCalls) {

@@ -161,6 +161,9 @@ TEST_F(MariaDbPassThrough, SeveralResultsAndAffectedRowsComeBack) {
   EXPECT_EQ(upd.affected_rows, 2);
 
   run("CREATE PROCEDURE two() BEGIN SELECT id FROM t ORDER BY id; SELECT 'x' AS b, 2 AS c; END");
+  auto texts = run("SELECT 1 AS a; SELECT 'x' AS b, 2 AS c; UPDATE t SET v = 0 WHERE id = 1");
+  EXPECT_EQ(texts.result_sets.size(), 2u);
+  EXPECT_EQ(texts.affected_rows, 1);
   auto two = run("CALL two()");
   ASSERT_EQ(two.result_sets.size(), 2u);
   EXPECT_EQ(two.result_sets[0].rows.size(), 3u);

@@ -15,6 +15,8 @@
 //   A connection already in manual mode is left for its owner to commit.
 // - Character values are sent without their trailing blanks (the cursor pads C fields to
 //   their width; the server's VARCHAR keeps what it is given).
+// - Statements are prepared once per shape and kept: a sender must not outlive its
+//   connection.
 #pragma once
 
 #include <map>
