@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "runtime/odbc/diagnostics.h"
 #include "runtime/odbc/pass_through.h"
 #include "testing/mariadb.h"
+#include "testing/temp_dir.h"
 
 namespace rt::odbc {
 namespace {
@@ -64,12 +67,33 @@ TEST(MariaDbConnection, OpensAndReportsItsPropertiesWithThePasswordMasked) {
   EXPECT_EQ(r->result_sets.at(0).rows.at(0).at(0).text().substr(0, db.name().size()), db.name());
 }
 
-TEST(MariaDbConnection, NamedConnectionUsesItsConnectString) {
+TEST(MariaDbConnection, NamedConnectionUsesItsConnectStringOrDataSource) {
   tst::ScratchDatabase db;
   NamedConnection cn1{.name = "cn1", .connect_string = db.connection_string()};
   auto c = Connection::open(cn1);
   ASSERT_TRUE(c) << c.error().message;
   EXPECT_TRUE((*c)->connected());
+
+  // A data source of odbc.ini, with user and password given by the definition.
+  tst::TempDir dir;
+  const std::string ini = dir.file("odbc.ini");
+  std::FILE* f = std::fopen(ini.c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fprintf(f, "[tarvel_dsn]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort=%s\n",
+               env("TARVEL_TEST_PORT").c_str());
+  std::fclose(f);
+  setenv("ODBCINI", ini.c_str(), 1);
+  NamedConnection dsn{.name = "cn3",
+                      .data_source = "tarvel_dsn",
+                      .user_id = env("TARVEL_TEST_USER"),
+                      .password = env("TARVEL_TEST_PASSWORD"),
+                      .database = db.name()};
+  auto by_dsn = Connection::open(dsn);
+  ASSERT_TRUE(by_dsn) << by_dsn.error().message;
+  auto r = sqlexec(**by_dsn, "SELECT DATABASE()");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(r->result_sets.at(0).rows.at(0).at(0).text().substr(0, db.name().size()), db.name());
+  EXPECT_EQ((*by_dsn)->connect_string().find(dsn.password), std::string::npos);
 
   NamedConnection empty{.name = "cn2"};
   auto bad = Connection::open(empty);
