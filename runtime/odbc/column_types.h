@@ -35,7 +35,7 @@ struct ServerColumn {
 // logical (a TINYINT(1) flag).
 Column map_column(const ServerColumn& c, bool as_logical);
 
-// Whether a column's values are fetched in pieces (no fixed buffer bounds them).
+// Whether a column's values are fetched in chunks (no fixed buffer bounds them).
 bool is_long(const Column& c);
 
 }  // namespace rt::odbc

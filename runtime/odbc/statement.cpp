@@ -363,8 +363,8 @@ Status Statement::describe_result() {
                                [&](const std::string& n) { return iequal(n, sc.name); });
     columns_.push_back(map_column(sc, logical));
   }
-  piecewise_ = std::any_of(columns_.begin(), columns_.end(), is_long);
-  const SQLULEN block = piecewise_ ? 1 : options_.fetch_block;
+  chunked_ = std::any_of(columns_.begin(), columns_.end(), is_long);
+  const SQLULEN block = chunked_ ? 1 : options_.fetch_block;
   SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN),
                  0);
   if (!SQL_SUCCEEDED(
@@ -372,7 +372,7 @@ Status Statement::describe_result() {
     return error("Setting the fetch size of");
   }
   SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &block_rows_, 0);
-  if (piecewise_) return Status::ok();
+  if (chunked_) return Status::ok();
   buffers_.resize(columns_.size());
   for (size_t i = 0; i < columns_.size(); ++i) {
     ColumnBuffer& b = buffers_[i];
@@ -405,7 +405,7 @@ Result<size_t> Statement::fetch_block() {
 Result<size_t> Statement::fetch(ResultSet& into, size_t max_rows) {
   if (stmt_ == SQL_NULL_HSTMT || !has_rows()) return size_t{0};
   if (into.columns.empty()) into.columns = columns_;
-  if (piecewise_) return fetch_piecewise(into, max_rows);
+  if (chunked_) return fetch_chunked(into, max_rows);
   const CodePage page = connection_.code_page();
   size_t added = 0;
   while (added < max_rows && !done_) {
@@ -436,7 +436,7 @@ Result<size_t> Statement::fetch(ResultSet& into, size_t max_rows) {
   return added;
 }
 
-Result<size_t> Statement::fetch_piecewise(ResultSet& into, size_t max_rows) {
+Result<size_t> Statement::fetch_chunked(ResultSet& into, size_t max_rows) {
   const CodePage page = connection_.code_page();
   size_t added = 0;
   std::vector<char> chunk(64 * 1024);
@@ -459,7 +459,7 @@ Result<size_t> Statement::fetch_piecewise(ResultSet& into, size_t max_rows) {
         cell.assign(fixed, sizeof fixed);
         if (ind != SQL_NULL_DATA) ind = static_cast<SQLLEN>(sizeof fixed);
       } else {
-        // Text and binary come in pieces; a text piece ends with a terminating zero.
+        // Text and binary come in chunks; a text chunk ends with a terminating zero.
         const SQLLEN terminator = c_type == SQL_C_CHAR ? 1 : 0;
         while (true) {
           SQLRETURN rc = SQLGetData(stmt_, static_cast<SQLUSMALLINT>(c + 1), c_type, chunk.data(),
@@ -467,9 +467,9 @@ Result<size_t> Statement::fetch_piecewise(ResultSet& into, size_t max_rows) {
           if (rc == SQL_NO_DATA) break;
           if (!SQL_SUCCEEDED(rc)) return error(fmt::format("Reading column \"{}\" of", col.name));
           if (ind == SQL_NULL_DATA) break;
-          SQLLEN piece = static_cast<SQLLEN>(chunk.size()) - terminator;
-          if (ind != SQL_NO_TOTAL && ind < piece) piece = ind;
-          cell.append(chunk.data(), static_cast<size_t>(piece));
+          SQLLEN part = static_cast<SQLLEN>(chunk.size()) - terminator;
+          if (ind != SQL_NO_TOTAL && ind < part) part = ind;
+          cell.append(chunk.data(), static_cast<size_t>(part));
           if (rc == SQL_SUCCESS) break;
         }
         if (ind != SQL_NULL_DATA) ind = static_cast<SQLLEN>(cell.size());

@@ -76,7 +76,7 @@ class Statement {
   Status bind_parameters(const ParameterLookup& lookup);
   Status describe_result();
   Result<size_t> fetch_block();
-  Result<size_t> fetch_piecewise(ResultSet& into, size_t max_rows);
+  Result<size_t> fetch_chunked(ResultSet& into, size_t max_rows);
   void unbind();
   Error error(std::string_view what);
 
@@ -88,7 +88,7 @@ class Statement {
   std::vector<Param> params_;
   std::vector<Column> columns_;
   std::vector<ColumnBuffer> buffers_;
-  bool piecewise_ = false;  // some column is long: rows one at a time with SQLGetData
+  bool chunked_ = false;    // some column is long: rows one at a time with SQLGetData
   SQLULEN block_rows_ = 0;  // rows in the driver's block
   SQLULEN block_pos_ = 0;   // next of them to convert
   bool done_ = true;
