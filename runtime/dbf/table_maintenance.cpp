@@ -226,7 +226,7 @@ Status Table::drop_column(std::string_view name) {
 Status Table::rebuild(const std::vector<FieldSpec>& specs, const std::vector<int>& source) {
   if (auto s = require_exclusive("ALTER TABLE"); !s) return s;
   const std::string base = base_of(path_);
-  const std::string tmp = base + ".alter";
+  const std::string tmp = base + ".alter.dbf";
   CreateOptions options;
   options.code_page = code_page();
   options.dbase3 = structure_.is_dbase3();

@@ -1,0 +1,475 @@
+#include "runtime/dbf/table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "testing/temp_dir.h"
+
+namespace rt::dbf {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<FieldSpec> all_types() {
+  return {
+      {"ID", 'I', 0, 0, false, false, true, 1, 1},
+      {"NAME", 'C', 12},
+      {"QTY", 'N', 10, 3, true},
+      {"RATE", 'F', 8, 2},
+      {"DAY", 'D', 0, 0, true},
+      {"STAMP", 'T'},
+      {"OK", 'L'},
+      {"PRICE", 'Y'},
+      {"RATIO", 'B', 0, 2},
+      {"NOTE", 'M', 0, 0, true},
+      {"PIC", 'G'},
+      {"VC", 'V', 10, 0, true},
+      {"VB", 'Q', 6},
+      {"BLOB", 'W'},
+      {"RAW", 'C', 4, 0, false, true},
+  };
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TableTest : public tst::TempDirTest {
+ protected:
+  std::unique_ptr<Table> make(const std::vector<FieldSpec>& specs, const std::string& name = "t.dbf") {
+    auto t = Table::create(file(name), specs);
+    EXPECT_TRUE(t) << t.error().message;
+    return t ? std::move(*t) : nullptr;
+  }
+  static void put(Table& t, Record& r, std::string_view field, const Value& v) {
+    auto i = t.field_index(field);
+    ASSERT_TRUE(i) << field;
+    auto s = t.set(r, *i, v);
+    ASSERT_TRUE(s) << s.error().message;
+  }
+  static Value get(const Table& t, const Record& r, std::string_view field) {
+    auto v = t.value(r, *t.field_index(field));
+    EXPECT_TRUE(v) << v.error().message;
+    return v ? *v : Value();
+  }
+};
+
+TEST_F(TableTest, EveryFieldTypeReadsBackAsWritten) {
+  auto t = make(all_types());
+  EXPECT_EQ(t->structure().version, version::kFoxVarchar);
+  const auto dt = *DateTime::from_parts(2026, 12, 31, 23, 59, 58, 123);
+  struct Row {
+    std::string_view field;
+    Value v;
+  } rows[] = {
+      {"NAME", Value::character("abc ăîş")},
+      {"QTY", Value::numeric(*Decimal::parse("-123.456"))},
+      {"RATE", Value::numeric(*Decimal::parse("12.50"))},
+      {"DAY", Value::date(*Date::from_ymd(2024, 2, 29))},
+      {"STAMP", Value::datetime(dt)},
+      {"OK", Value::logical(true)},
+      {"PRICE", Value::currency(*Decimal::parse("-922337203685477.5807"))},
+      {"RATIO", Value::dbl(0.1)},
+      {"NOTE", Value::memo(std::string(1000, 'x') + "\r\nend")},
+      {"PIC", Value::binary(Type::General, std::string("\0\1\2\xff", 4))},
+      {"VC", Value::binary(Type::Varchar, "short")},
+      {"VB", Value::binary(Type::Varbinary, std::string("\0ab\0cd", 6))},
+      {"BLOB", Value::binary(Type::Blob, std::string(70000, '\x7f'))},
+      {"RAW", Value::character("\x01\x02\x03\x04")},
+  };
+  Record r = t->blank();
+  for (const auto& row : rows) put(*t, r, row.field, row.v);
+  ASSERT_TRUE(t->append(r));
+  EXPECT_EQ(r.recno, 1u);
+  t.reset();
+
+  auto back = Table::open(file("T.DBF"), OpenMode::Shared);
+  ASSERT_TRUE(back) << back.error().message;
+  Record rec;
+  ASSERT_TRUE((*back)->read(1, rec));
+  EXPECT_EQ(get(**back, rec, "ID").as_int(), 1);
+  for (const auto& row : rows) {
+    const Value v = get(**back, rec, row.field);
+    if (row.field == "NAME") {
+      EXPECT_EQ(v.text(), std::string("abc ăîş") + "  ") << "padded to the width";
+    } else if (row.field == "QTY" || row.field == "RATE" || row.field == "PRICE") {
+      EXPECT_EQ(v.number(), row.v.number()) << row.field;
+    } else if (row.field == "RATIO") {
+      EXPECT_EQ(v.as_double(), 0.1);
+    } else if (row.field == "STAMP") {
+      EXPECT_EQ(v.datetime(), dt);
+    } else if (row.field == "DAY") {
+      EXPECT_EQ(v.date(), row.v.date());
+    } else if (row.field == "OK") {
+      EXPECT_TRUE(v.logical());
+    } else {
+      EXPECT_EQ(v.text(), row.v.text()) << row.field;
+    }
+  }
+}
+
+TEST_F(TableTest, NullsAndBlanksAreKeptApart) {
+  auto t = make(all_types());
+  Record r = t->blank();
+  EXPECT_TRUE(get(*t, r, "QTY").is_null()) << "a nullable field starts null";
+  EXPECT_FALSE(get(*t, r, "RATE").is_null());
+  put(*t, r, "VC", Value::null(Type::Varchar));
+  put(*t, r, "NOTE", Value::null(Type::Memo));
+  put(*t, r, "DAY", Value::date(Date()));
+  ASSERT_TRUE(t->append(r));
+  Record rec;
+  ASSERT_TRUE(t->read(1, rec));
+  EXPECT_TRUE(get(*t, rec, "VC").is_null());
+  EXPECT_TRUE(get(*t, rec, "NOTE").is_null());
+  EXPECT_TRUE(get(*t, rec, "QTY").is_null());
+  EXPECT_FALSE(get(*t, rec, "DAY").is_null());
+  EXPECT_TRUE(get(*t, rec, "DAY").date().is_empty());
+  EXPECT_EQ(get(*t, rec, "RATE").number(), Decimal(0));
+  const auto s = t->set(rec, *t->field_index("RATE"), Value::null(Type::Numeric));
+  EXPECT_EQ(s.error().number, err::kFieldNotNullable);
+}
+
+TEST_F(TableTest, ValuesThatDoNotFitAreRefusedAndNothingChanges) {
+  auto t = make({{"N", 'N', 5, 2}, {"I", 'I'}, {"L", 'L'}});
+  Record r = t->blank();
+  const Record before = r;
+  struct Case {
+    std::string_view field;
+    Value v;
+    int error;
+  } cases[] = {
+      {"N", Value::numeric(1000), err::kNumericOverflow},
+      {"N", Value::character("1"), err::kDataTypeMismatch},
+      {"I", Value::numeric(*Decimal::parse("1.5")), err::kNumericOverflow},
+      {"I", Value::numeric(Decimal(3'000'000'000LL)), err::kNumericOverflow},
+      {"L", Value::integer(1), err::kDataTypeMismatch},
+  };
+  for (const auto& c : cases) {
+    const auto s = t->set(r, *t->field_index(c.field), c.v);
+    ASSERT_FALSE(s) << c.field;
+    EXPECT_EQ(s.error().number, c.error) << c.field;
+    EXPECT_NE(s.error().message.find("t.dbf"), std::string::npos) << s.error().message;
+  }
+  EXPECT_EQ(r.bytes, before.bytes);
+}
+
+TEST_F(TableTest, HeaderCountSizeAndEndMarkAgreeAfterEachOperation) {
+  auto t = make({{"A", 'C', 3}, {"M", 'M'}});
+  auto check = [&](uint32_t count) {
+    const std::string bytes = slurp(dir() / "t.dbf");
+    const auto& s = t->structure();
+    EXPECT_EQ(bytes.size(), s.header_size + size_t(count) * s.record_size + 1);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_EQ(static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8, count);
+    EXPECT_EQ(t->record_count(), count);
+  };
+  check(0);
+  for (int i = 0; i < 5; ++i) {
+    Record r = t->blank();
+    put(*t, r, "A", Value::character(std::to_string(i)));
+    put(*t, r, "M", Value::memo("memo " + std::to_string(i)));
+    ASSERT_TRUE(t->append(r));
+  }
+  check(5);
+  ASSERT_TRUE(t->set_deleted(2, true));
+  ASSERT_TRUE(t->set_deleted(4, true));
+  ASSERT_TRUE(t->set_deleted(4, false));
+  check(5);
+  ASSERT_TRUE(t->pack());
+  check(4);
+  std::vector<std::string> left;
+  for (uint32_t i = 1; i <= 4; ++i) {
+    Record r;
+    ASSERT_TRUE(t->read(i, r));
+    left.push_back(get(*t, r, "M").text());
+  }
+  EXPECT_EQ(left, (std::vector<std::string>{"memo 0", "memo 2", "memo 3", "memo 4"}));
+  ASSERT_TRUE(t->zap());
+  check(0);
+  EXPECT_EQ(fs::file_size(dir() / "t.fpt"), 512u);
+}
+
+TEST_F(TableTest, MemoIsRewrittenInPlaceWhenItFitsAndMovedWhenItGrows) {
+  auto t = make({{"M", 'M'}});
+  Record r = t->blank();
+  put(*t, r, "M", Value::memo(std::string(50, 'a')));
+  ASSERT_TRUE(t->append(r));
+  const auto size1 = fs::file_size(dir() / "t.fpt");
+  put(*t, r, "M", Value::memo(std::string(56, 'b')));  // 8 + 56 still fits one 64-byte block
+  ASSERT_TRUE(t->write(r));
+  EXPECT_EQ(fs::file_size(dir() / "t.fpt"), size1);
+  put(*t, r, "M", Value::memo(std::string(57, 'c')));
+  ASSERT_TRUE(t->write(r));
+  EXPECT_EQ(fs::file_size(dir() / "t.fpt"), size1 + 128);
+  Record back;
+  ASSERT_TRUE(t->read(1, back));
+  EXPECT_EQ(get(*t, back, "M").text(), std::string(57, 'c'));
+  ASSERT_TRUE(t->pack_memo());
+  EXPECT_EQ(fs::file_size(dir() / "t.fpt"), 512u + 128);
+  ASSERT_TRUE(t->read(1, back));
+  EXPECT_EQ(get(*t, back, "M").text(), std::string(57, 'c'));
+}
+
+TEST_F(TableTest, AutoIncrementFollowsNextValueAndStep) {
+  auto t = make({{"NO", 'I', 0, 0, false, false, true, 10, 5}, {"A", 'C', 1}});
+  EXPECT_EQ(t->structure().version, version::kFoxAutoInc);
+  for (int i = 0; i < 3; ++i) {
+    Record r = t->blank();
+    ASSERT_TRUE(t->append(r));
+    EXPECT_EQ(get(*t, r, "NO").as_int(), 10 + 5 * i);
+  }
+  t.reset();
+  auto back = Table::open(file("t.dbf"), OpenMode::Shared);
+  EXPECT_EQ((*back)->field(0).autoinc_next, 25u);
+  EXPECT_EQ((*back)->field(0).autoinc_step, 5);
+}
+
+TEST_F(TableTest, ColumnsAreAddedChangedAndDroppedWithTheRowsKept) {
+  auto t = make({{"NAME", 'C', 5}, {"QTY", 'N', 5, 1}, {"NOTE", 'M'}});
+  for (int i = 1; i <= 3; ++i) {
+    Record r = t->blank();
+    put(*t, r, "NAME", Value::character("n" + std::to_string(i)));
+    put(*t, r, "QTY", Value::numeric(Decimal(i * 100)));
+    put(*t, r, "NOTE", Value::memo("note " + std::to_string(i)));
+    ASSERT_TRUE(t->append(r));
+  }
+  ASSERT_TRUE(t->set_deleted(2, true));
+  for (const Status& s : {t->add_column({"EXTRA", 'L'}), t->alter_column("name", {"", 'C', 20}),
+                         t->alter_column("QTY", {"", 'N', 3}), t->drop_column("NOTE")})
+    ASSERT_TRUE(s) << s.error().message;
+  ASSERT_EQ(t->field_count(), 3u);
+  EXPECT_EQ(t->field(0).width, 20);
+  EXPECT_EQ(t->record_count(), 3u);
+  for (uint32_t i = 1; i <= 3; ++i) {
+    Record r;
+    ASSERT_TRUE(t->read(i, r));
+    EXPECT_EQ(r.deleted(), i == 2);
+    EXPECT_EQ(get(*t, r, "NAME").text(), "n" + std::to_string(i) + std::string(18, ' '));
+    EXPECT_EQ(get(*t, r, "QTY").number(), Decimal(int(i) * 100));
+    EXPECT_FALSE(get(*t, r, "EXTRA").logical());
+  }
+  EXPECT_TRUE(fs::exists(dir() / "t.bak"));
+  EXPECT_FALSE(fs::exists(dir() / "t.fpt")) << "no memo field is left";
+}
+
+TEST_F(TableTest, WholeTableOperationsNeedExclusiveUse) {
+  make({{"A", 'C', 1}}).reset();
+  auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_TRUE(t);
+  EXPECT_EQ((*t)->pack().error().number, err::kExclusiveRequired);
+  EXPECT_EQ((*t)->zap().error().number, err::kExclusiveRequired);
+  EXPECT_EQ((*t)->drop_column("A").error().number, err::kExclusiveRequired);
+  auto ro = Table::open(file("t.dbf"), OpenMode::ReadOnly);
+  Record r = (*ro)->blank();
+  EXPECT_EQ((*ro)->append(r).error().number, err::kFileIsReadOnly);
+}
+
+TEST_F(TableTest, ExclusiveAndSharedOpensExcludeEachOther) {
+  make({{"A", 'C', 1}}).reset();
+  {
+    auto shared = Table::open(file("t.dbf"), OpenMode::Shared);
+    ASSERT_TRUE(shared);
+    auto ex = Table::open(file("t.dbf"), OpenMode::Exclusive);
+    ASSERT_FALSE(ex);
+    EXPECT_EQ(ex.error().number, err::kFileAccessDenied);
+    EXPECT_NE(ex.error().message.find("t.dbf"), std::string::npos);
+    EXPECT_TRUE(Table::open(file("t.dbf"), OpenMode::Shared));
+  }
+  auto ex = Table::open(file("t.dbf"), OpenMode::Exclusive);
+  ASSERT_TRUE(ex);
+  for (auto mode : {OpenMode::Shared, OpenMode::ReadOnly, OpenMode::Exclusive}) {
+    auto other = Table::open(file("t.dbf"), mode);
+    ASSERT_FALSE(other);
+    EXPECT_EQ(other.error().number, err::kFileAccessDenied);
+  }
+}
+
+TEST_F(TableTest, ALockHeldElsewhereFailsAfterTheRetryAndNothingIsWritten) {
+  make({{"A", 'C', 1}}).reset();
+  Settings quick;
+  quick.lock_retry_ms = 50;
+  auto a = Table::open(file("t.dbf"), OpenMode::Shared, quick);
+  auto b = Table::open(file("t.dbf"), OpenMode::Shared, quick);
+  Record r = (*a)->blank();
+  put(**a, r, "A", Value::character("x"));
+  ASSERT_TRUE((*a)->append(r));
+
+  ASSERT_TRUE((*a)->lock_record(1));
+  Record rb;
+  ASSERT_TRUE((*b)->read(1, rb)) << "a locked record can still be read";
+  put(**b, rb, "A", Value::character("y"));
+  auto s = (*b)->write(rb);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().number, err::kRecordInUse);
+  EXPECT_EQ((*b)->set_deleted(1, true).error().number, err::kRecordInUse);
+  (*a)->unlock_record(1);
+  ASSERT_TRUE((*a)->read(1, r));
+  EXPECT_EQ(get(**a, r, "A").text(), "x");
+  EXPECT_FALSE(r.deleted());
+
+  ASSERT_TRUE((*a)->lock_file());
+  EXPECT_EQ((*b)->lock_record(1).error().number, err::kRecordInUse);
+  Record nr = (*b)->blank();
+  EXPECT_EQ((*b)->append(nr).error().number, err::kLockFailed);
+  EXPECT_EQ((*b)->lock_file().error().number, err::kLockFailed);
+  ASSERT_TRUE((*a)->lock_record(1)) << "the file lock covers the holder's own record locks";
+  (*a)->unlock_file();
+  EXPECT_EQ((*b)->lock_record(1).error().number, err::kRecordInUse)
+      << "a record lock taken under the file lock outlives it";
+  (*a)->unlock_all();
+  EXPECT_TRUE((*b)->lock_record(1));
+  EXPECT_EQ((*b)->record_count(), 1u);
+  ASSERT_TRUE((*b)->append(nr));
+  EXPECT_EQ(nr.recno, 2u);
+}
+
+TEST_F(TableTest, ChangeByAnotherWriterIsDetected) {
+  make({{"A", 'C', 1}}).reset();
+  auto a = Table::open(file("t.dbf"), OpenMode::Shared);
+  auto b = Table::open(file("t.dbf"), OpenMode::Shared);
+  Record r = (*a)->blank();
+  ASSERT_TRUE((*a)->append(r));
+  Record seen;
+  ASSERT_TRUE((*b)->read(1, seen)) << "the count is reread for a record beyond it";
+  EXPECT_FALSE(*(*b)->changed_since(seen));
+  put(**a, r, "A", Value::character("z"));
+  ASSERT_TRUE((*a)->write(r));
+  EXPECT_TRUE(*(*b)->changed_since(seen));
+}
+
+struct RecordingHook : RecordHook {
+  std::vector<std::string> calls;
+  bool refuse = false;
+  Status check(const Table& t, uint32_t recno, std::optional<std::string_view> old,
+               std::string_view rec) override {
+    calls.push_back("check " + std::to_string(recno) + (old ? " old" : " new") + " " +
+                    t.value(rec, 0)->text());
+    if (refuse) return Error(err::kUniquenessViolated, "duplicate key");
+    return Status::ok();
+  }
+  Status apply(const Table& t, uint32_t recno, std::optional<std::string_view> old,
+               std::string_view rec) override {
+    calls.push_back("apply " + std::to_string(recno) + (old ? " old" : " new") + " " +
+                    t.value(rec, 0)->text() + (rec[0] == '*' ? " deleted" : ""));
+    return Status::ok();
+  }
+  Status rebuilt(const Table&) override {
+    calls.push_back("rebuilt");
+    return Status::ok();
+  }
+};
+
+TEST_F(TableTest, HooksSeeEveryWriteAndCanRefuseItBeforeAnythingIsWritten) {
+  auto t = make({{"K", 'C', 1}});
+  auto hook = std::make_shared<RecordingHook>();
+  t->attach(hook);
+  Record r = t->blank();
+  put(*t, r, "K", Value::character("a"));
+  ASSERT_TRUE(t->append(r));
+  put(*t, r, "K", Value::character("b"));
+  ASSERT_TRUE(t->write(r));
+  ASSERT_TRUE(t->set_deleted(1, true));
+  hook->refuse = true;
+  Record r2 = t->blank();
+  put(*t, r2, "K", Value::character("c"));
+  EXPECT_EQ(t->append(r2).error().number, err::kUniquenessViolated);
+  EXPECT_EQ(t->record_count(), 1u);
+  hook->refuse = false;
+  ASSERT_TRUE(t->zap());
+  EXPECT_EQ(hook->calls, (std::vector<std::string>{
+                             "check 1 new a", "apply 1 new a", "check 1 old b", "apply 1 old b",
+                             "check 1 old b", "apply 1 old b deleted", "check 2 new c",
+                             "rebuilt"}));
+}
+
+// Damaged files: each gives a clear error naming the file, or is repaired where the platform
+// repairs, never a crash or a silent wrong value.
+class DamagedTableTest : public TableTest {
+ protected:
+  void SetUp() override {
+    auto t = make({{"A", 'C', 10}, {"M", 'M'}});
+    for (int i = 0; i < 3; ++i) {
+      Record r = t->blank();
+      put(*t, r, "A", Value::character("row"));
+      put(*t, r, "M", Value::memo("memo"));
+      ASSERT_TRUE(t->append(r));
+    }
+    hs_ = t->structure().header_size;
+    rs_ = t->structure().record_size;
+  }
+  void patch(const std::string& name, size_t at, std::string_view bytes) {
+    std::fstream f(dir() / name, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  size_t hs_ = 0, rs_ = 0;
+};
+
+TEST_F(DamagedTableTest, OpenErrorsNameTheFile) {
+  struct Case {
+    std::string what;
+    std::function<void()> damage;
+    int error;
+  } cases[] = {
+      {"truncated inside the header", [&] { fs::resize_file(dir() / "t.dbf", 20); },
+       err::kNotATable},
+      {"header longer than the file", [&] { fs::resize_file(dir() / "t.dbf", hs_ - 10); },
+       err::kNotATable},
+      {"unknown version", [&] { patch("t.dbf", 0, "\x07"); }, err::kNotATable},
+      {"unknown field type", [&] { patch("t.dbf", 32 + 11, "X"); }, err::kNotATable},
+      {"field past the record", [&] { patch("t.dbf", 32 + 16, "\xF0"); }, err::kNotATable},
+      {"memo file missing", [&] { fs::remove(dir() / "t.fpt"); }, err::kMemoFileMissing},
+      {"memo file without a block size", [&] { patch("t.fpt", 6, std::string(2, '\0')); },
+       err::kMemoFileMissing},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.damage();
+    auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+    ASSERT_FALSE(t) << c.what;
+    EXPECT_EQ(t.error().number, c.error) << c.what << ": " << t.error().message;
+    EXPECT_NE(t.error().message.find("t."), std::string::npos) << t.error().message;
+  }
+}
+
+TEST_F(DamagedTableTest, MemoPointerPastTheEndIsAnErrorNamingTheMemoFile) {
+  char ptr[4] = {'\x00', '\x10', '\x00', '\x00'};
+  patch("t.dbf", hs_ + rs_ + 11, std::string_view(ptr, 4));  // record 2's memo
+  auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_TRUE(t);
+  Record r;
+  ASSERT_TRUE((*t)->read(2, r));
+  auto v = (*t)->value(r, 1);
+  ASSERT_FALSE(v);
+  EXPECT_EQ(v.error().number, err::kMemoFileMissing);
+  EXPECT_NE(v.error().message.find("t.fpt"), std::string::npos) << v.error().message;
+  EXPECT_TRUE((*t)->value(r, 0)) << "the other fields still read";
+}
+
+TEST_F(DamagedTableTest, CountBeyondTheFileIsRepairedFromItsSize) {
+  patch("t.dbf", 4, std::string_view("\x09\x00", 2));  // 9 records claimed, 3 held
+  {
+    auto ro = Table::open(file("t.dbf"), OpenMode::ReadOnly);
+    ASSERT_TRUE(ro);
+    EXPECT_TRUE((*ro)->repaired());
+    EXPECT_EQ((*ro)->record_count(), 3u);
+  }
+  EXPECT_EQ(slurp(dir() / "t.dbf")[4], '\x09') << "a read-only open writes nothing";
+  fs::resize_file(dir() / "t.dbf", hs_ + 2 * rs_ + 5);  // record 3 cut short
+  auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_TRUE(t);
+  EXPECT_TRUE((*t)->repaired());
+  EXPECT_EQ((*t)->record_count(), 2u);
+  const std::string bytes = slurp(dir() / "t.dbf");
+  EXPECT_EQ(bytes[4], '\x02');
+  EXPECT_EQ(bytes.size(), hs_ + 2 * rs_ + 1);
+  EXPECT_EQ(bytes.back(), '\x1A');
+  Record r;
+  EXPECT_EQ((*t)->read(3, r).error().number, err::kRecordOutOfRange);
+}
+
+}  // namespace
+}  // namespace rt::dbf
