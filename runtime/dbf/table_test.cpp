@@ -39,7 +39,8 @@ std::string slurp(const fs::path& p) {
 
 class TableTest : public tst::TempDirTest {
  protected:
-  std::unique_ptr<Table> make(const std::vector<FieldSpec>& specs, const std::string& name = "t.dbf") {
+  std::unique_ptr<Table> make(const std::vector<FieldSpec>& specs,
+                              const std::string& name = "t.dbf") {
     auto t = Table::create(file(name), specs);
     EXPECT_TRUE(t) << t.error().message;
     return t ? std::move(*t) : nullptr;
@@ -238,7 +239,7 @@ TEST_F(TableTest, ColumnsAreAddedChangedAndDroppedWithTheRowsKept) {
   }
   ASSERT_TRUE(t->set_deleted(2, true));
   for (const Status& s : {t->add_column({"EXTRA", 'L'}), t->alter_column("name", {"", 'C', 20}),
-                         t->alter_column("QTY", {"", 'N', 3}), t->drop_column("NOTE")})
+                          t->alter_column("QTY", {"", 'N', 3}), t->drop_column("NOTE")})
     ASSERT_TRUE(s) << s.error().message;
   ASSERT_EQ(t->field_count(), 3u);
   EXPECT_EQ(t->field(0).width, 20);
@@ -379,10 +380,10 @@ TEST_F(TableTest, HooksSeeEveryWriteAndCanRefuseItBeforeAnythingIsWritten) {
   EXPECT_EQ(t->record_count(), 1u);
   hook->refuse = false;
   ASSERT_TRUE(t->zap());
-  EXPECT_EQ(hook->calls, (std::vector<std::string>{
-                             "check 1 new a", "apply 1 new a", "check 1 old b", "apply 1 old b",
-                             "check 1 old b", "apply 1 old b deleted", "check 2 new c",
-                             "rebuilt"}));
+  EXPECT_EQ(hook->calls,
+            (std::vector<std::string>{"check 1 new a", "apply 1 new a", "check 1 old b",
+                                      "apply 1 old b", "check 1 old b", "apply 1 old b deleted",
+                                      "check 2 new c", "rebuilt"}));
 }
 
 // Damaged files: each gives a clear error naming the file, or is repaired where the platform
