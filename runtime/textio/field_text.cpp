@@ -1,0 +1,142 @@
+#include "runtime/textio/field_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/value/format.h"
+
+namespace rt::textio {
+namespace {
+
+std::string_view trim(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return t;
+}
+
+bool all_digits(std::string_view t) {
+  return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int scale_of(const Column& c) {
+  switch (c.type) {
+    case 'I':
+      return 0;
+    case 'Y':
+      return 4;
+    default:
+      return std::clamp(c.decimals, 0, Decimal::kMaxScale);
+  }
+}
+
+Value number_value(const Column& c, Decimal d) {
+  switch (c.type) {
+    case 'I':
+      return Value::integer(static_cast<int32_t>(d.trunc().to_int64()));
+    case 'Y':
+      return Value::currency(d);
+    case 'B':
+      return Value::dbl(d.to_double());
+    case 'F':
+      return Value::floating(d.rescale(scale_of(c)));
+    default:
+      return Value::numeric(d.rescale(scale_of(c)));
+  }
+}
+
+Date read_date(std::string_view t, const Settings& s) {
+  if (t.size() == 8 && all_digits(t)) {
+    if (auto d = Date::from_dtos(t)) return *d;
+  }
+  return Date::ctod(t, s);
+}
+
+DateTime read_datetime(std::string_view t, const Settings& s) {
+  if (t.size() == 14 && all_digits(t)) {
+    auto p = [&](size_t at, size_t n) { return std::stoi(std::string(t.substr(at, n))); };
+    if (auto dt = DateTime::from_parts(p(0, 4), p(4, 2), p(6, 2), p(8, 2), p(10, 2), p(12, 2)))
+      return *dt;
+    return {};
+  }
+  if (t.size() == 8 && all_digits(t)) return DateTime(read_date(t, s), 0);
+  DateTime dt = DateTime::ctot(t, s);
+  if (dt.is_empty()) return DateTime(Date::ctod(t, s), 0);
+  return dt;
+}
+
+}  // namespace
+
+Value blank_value(const Column& c) {
+  switch (c.type) {
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'Y':
+    case 'B':
+      return number_value(c, Decimal::from_units(0, scale_of(c)));
+    case 'D':
+      return Value::date(Date());
+    case 'T':
+      return Value::datetime(DateTime());
+    case 'L':
+      return Value::logical(false);
+    default:
+      return Value::character("");
+  }
+}
+
+std::string to_text(const Value& v, const Column& c) {
+  if (v.is_null() || v.is_unknown()) return "";
+  if (v.is_number()) {
+    if (v.type() == Type::Integer) return std::to_string(v.as_int());
+    const int scale = c.type == 'N' || c.type == 'F' || c.type == 'B' || c.type == 'Y'
+                          ? scale_of(c)
+                          : v.number().scale();
+    return v.number().to_string(scale);
+  }
+  switch (v.type()) {
+    case Type::Date:
+      return v.date().is_empty() ? "" : v.date().dtos();
+    case Type::DateTime: {
+      const DateTime t = v.datetime();
+      if (t.is_empty()) return "";
+      return t.ttoc(Settings{}, true);
+    }
+    case Type::Logical:
+      return v.logical() ? "T" : "F";
+    default:
+      break;
+  }
+  if (v.is_text()) {
+    std::string_view t = v.text();
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return std::string(t);
+  }
+  return "";
+}
+
+Value from_text(std::string_view text, const Column& c, const Settings& s) {
+  const std::string_view t = trim(text);
+  switch (c.type) {
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'Y':
+    case 'B':
+      return number_value(c, val(t, s));
+    case 'D':
+      return Value::date(read_date(t, s));
+    case 'T':
+      return Value::datetime(read_datetime(t, s));
+    case 'L':
+      return Value::logical(!t.empty() &&
+                            (t[0] == 'T' || t[0] == 't' || t[0] == 'Y' || t[0] == 'y'));
+    default: {
+      std::string_view raw = text;
+      if (c.width > 0 && raw.size() > static_cast<size_t>(c.width)) raw = raw.substr(0, c.width);
+      return Value::character(std::string(raw));
+    }
+  }
+}
+
+}  // namespace rt::textio
