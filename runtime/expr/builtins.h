@@ -59,14 +59,15 @@ inline Result<bool> logical(Args a, size_t i) {
 // text
 RT_DECLARE(alltrim)
 RT_DECLARE(ltrim)
-RT_DECLARE(rtrim) RT_DECLARE(upper) RT_DECLARE(lower) RT_DECLARE(proper) RT_DECLARE(left)
-    RT_DECLARE(right) RT_DECLARE(substr) RT_DECLARE(len) RT_DECLARE(at) RT_DECLARE(atc)
-        RT_DECLARE(rat) RT_DECLARE(occurs) RT_DECLARE(strtran) RT_DECLARE(chrtran) RT_DECLARE(padl)
-            RT_DECLARE(padr) RT_DECLARE(padc) RT_DECLARE(replicate) RT_DECLARE(space)
-                RT_DECLARE(chr) RT_DECLARE(asc) RT_DECLARE(isalpha) RT_DECLARE(isdigit)
-                    RT_DECLARE(isupper) RT_DECLARE(islower) RT_DECLARE(like)
-                        RT_DECLARE(getwordcount) RT_DECLARE(getwordnum) RT_DECLARE(strextract)
-                            RT_DECLARE(stuff) RT_DECLARE(strconv) RT_DECLARE(textmerge)
+RT_DECLARE(rtrim)
+RT_DECLARE(upper) RT_DECLARE(lower) RT_DECLARE(proper) RT_DECLARE(left) RT_DECLARE(right)
+    RT_DECLARE(substr) RT_DECLARE(len) RT_DECLARE(at) RT_DECLARE(atc) RT_DECLARE(rat)
+        RT_DECLARE(occurs) RT_DECLARE(strtran) RT_DECLARE(chrtran) RT_DECLARE(padl) RT_DECLARE(padr)
+            RT_DECLARE(padc) RT_DECLARE(replicate) RT_DECLARE(space) RT_DECLARE(chr) RT_DECLARE(asc)
+                RT_DECLARE(isalpha) RT_DECLARE(isdigit) RT_DECLARE(isupper) RT_DECLARE(islower)
+                    RT_DECLARE(like) RT_DECLARE(getwordcount) RT_DECLARE(getwordnum)
+                        RT_DECLARE(strextract) RT_DECLARE(stuff) RT_DECLARE(strconv)
+                            RT_DECLARE(textmerge)
     // comparison
     RT_DECLARE(inlist) RT_DECLARE(between) RT_DECLARE(max) RT_DECLARE(min)
     // numbers

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <new>
+
 #include "runtime/expr/lexer.h"
 #include "runtime/expr/object.h"
 #include "runtime/expr/operators.h"
@@ -22,167 +24,234 @@ struct Ctx {
   const Program& p;
   const Slot* slots;  // null when evaluating unbound
   const uint8_t* states;
+  Error error;  // set when ev() returns false
 };
 
-Error at(const Ctx& c, const Node& n, const Error& e) {
-  return Error(e.number, expr::describe(e.message, c.p.text, n.pos), e.detail);
+// Every evaluation step writes its value into `out` and returns true, or records the error in
+// the context and returns false: values are built once, in place, not passed up in Results.
+bool ev(const Node& n, Ctx& c, Value& out);
+
+bool fail(Ctx& c, const Node& n, const Error& e) {
+  c.error = Error(e.number, expr::describe(e.message, c.p.text, n.pos), e.detail);
+  return false;
 }
-Error at(const Ctx& c, const Node& n, int number, std::string_view what) {
-  return Error(number, expr::describe(what, c.p.text, n.pos));
+bool fail(Ctx& c, const Node& n, int number, std::string_view what) {
+  c.error = Error(number, expr::describe(what, c.p.text, n.pos));
+  return false;
 }
 
-Result<Value> eval(const Node& n, const Ctx& c);
+bool take(Ctx& c, const Node& n, Result<Value>&& r, Value& out) {
+  if (!r) return fail(c, n, r.error());
+  out = std::move(*r);
+  return true;
+}
 
-Result<Value> property_of(const Ctx& c, const Node& n, const Value& base, std::string_view prop) {
-  if (base.type() != Type::Object || base.is_null() || !base.object()) {
-    return at(c, n, err::kDataTypeMismatch, fmt::format("'{}' is not an object", prop));
+// Room for one Value, built only when used: operands that are literals or peeked fields need
+// none, and a filter row then builds no temporary at all.
+class Scratch {
+ public:
+  Scratch() = default;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() {
+    if (built_) get()->~Value();
   }
-  auto v = base.object()->get_property(prop);
-  if (!v) return at(c, n, v.error());
-  return v;
+  Value& value() {
+    if (!built_) {
+      new (&raw_) Value();
+      built_ = true;
+    }
+    return *get();
+  }
+
+ private:
+  Value* get() { return std::launder(reinterpret_cast<Value*>(&raw_)); }
+  alignas(Value) unsigned char raw_[sizeof(Value)];
+  bool built_ = false;
+};
+
+// A literal is used where it stands, a bound field where the resolver keeps it; anything else
+// is evaluated into the scratch.
+const Value* operand(const Node& n, Ctx& c, Scratch& tmp) {
+  if (n.op == Op::Literal) return &n.literal;
+  if (n.op == Op::Name && c.states && c.states[n.name] == kBound) {
+    if (const Value* v = c.r.peek(c.slots[n.name])) return v;
+  }
+  Value& v = tmp.value();
+  return ev(n, c, v) ? &v : nullptr;
 }
 
-Result<Value> eval_name(const Node& n, const Ctx& c) {
+bool property_of(Ctx& c, const Node& n, const Value& base, std::string_view prop, Value& out) {
+  if (base.type() != Type::Object || base.is_null() || !base.object()) {
+    return fail(c, n, err::kDataTypeMismatch, fmt::format("'{}' is not an object", prop));
+  }
+  return take(c, n, base.object()->get_property(prop), out);
+}
+
+bool eval_name(const Node& n, Ctx& c, Value& out) {
   const NameUse& u = c.p.names[n.name];
   if (c.states) {
     switch (c.states[n.name]) {
-      case kBound: {
-        auto v = c.r.value(c.slots[n.name]);
-        if (!v) return at(c, n, v.error());
-        return v;
-      }
+      case kBound:
+        if (const Value* v = c.r.peek(c.slots[n.name])) {
+          out = *v;
+          return true;
+        }
+        return take(c, n, c.r.value(c.slots[n.name]), out);
       case kObjectBase: {
-        auto base = c.r.value(c.slots[n.name]);
-        if (!base) return at(c, n, base.error());
-        return property_of(c, n, *base, u.name);
+        Value base;
+        if (!take(c, n, c.r.value(c.slots[n.name]), base)) return false;
+        return property_of(c, n, base, u.name, out);
       }
       default:
         break;
     }
   }
   auto slot = c.r.bind(NameRef{u.alias, u.name, u.variable_only});
-  if (slot) {
-    auto v = c.r.value(*slot);
-    if (!v) return at(c, n, v.error());
-    return v;
-  }
+  if (slot) return take(c, n, c.r.value(*slot), out);
   if (!u.alias.empty() && slot.error().number == err::kAliasNotFound) {
     auto base_slot = c.r.bind(NameRef{"", u.alias, false});
     if (base_slot) {
-      auto base = c.r.value(*base_slot);
-      if (!base) return at(c, n, base.error());
-      return property_of(c, n, *base, u.name);
+      Value base;
+      if (!take(c, n, c.r.value(*base_slot), base)) return false;
+      return property_of(c, n, base, u.name, out);
     }
   }
-  return at(c, n, slot.error());
+  return fail(c, n, slot.error());
 }
 
-// Arguments live on the stack for the usual small calls.
+// Arguments live on the stack for the usual small calls. Each is built once, by fill(): a
+// literal or a peeked field is copied in, anything else evaluated in place.
 class Args {
  public:
   explicit Args(size_t n) : n_(n) {
     if (n > kInline) heap_.resize(n);
   }
-  Value& operator[](size_t i) { return n_ > kInline ? heap_[i] : inline_[i]; }
-  std::span<const Value> span() const {
-    return n_ > kInline ? std::span<const Value>(heap_) : std::span<const Value>(inline_, n_);
+  ~Args() {
+    if (n_ <= kInline) {
+      for (size_t i = 0; i < built_; ++i) slot(i)->~Value();
+    }
+  }
+  Args(const Args&) = delete;
+  Args& operator=(const Args&) = delete;
+
+  // Fills argument i (in order, from 0); false with the error in c when evaluation fails, the
+  // argument then being Unknown.
+  bool fill(size_t i, const Node& n, Ctx& c) {
+    if (n_ > kInline) return ev(n, c, heap_[i]);
+    const Value* ready = nullptr;
+    if (n.op == Op::Literal) {
+      ready = &n.literal;
+    } else if (n.op == Op::Name && c.states && c.states[n.name] == kBound) {
+      ready = c.r.peek(c.slots[n.name]);
+    }
+    if (ready) {
+      new (&inline_[i]) Value(*ready);
+      ++built_;
+      return true;
+    }
+    new (&inline_[i]) Value();
+    ++built_;
+    return ev(n, c, *slot(i));
+  }
+  Value& operator[](size_t i) { return n_ > kInline ? heap_[i] : *slot(i); }
+  std::span<const Value> span() {
+    return n_ > kInline ? std::span<const Value>(heap_) : std::span<const Value>(slot(0), n_);
   }
 
  private:
   static constexpr size_t kInline = 6;
+  struct alignas(Value) Raw {
+    unsigned char bytes[sizeof(Value)];
+  };
+  Value* slot(size_t i) { return std::launder(reinterpret_cast<Value*>(&inline_[i])); }
   size_t n_;
-  Value inline_[kInline];
+  size_t built_ = 0;
+  Raw inline_[kInline];
   std::vector<Value> heap_;
 };
 
-Result<int> index_value(const Ctx& c, const Node& n) {
-  auto v = eval(n, c);
-  if (!v) return v.error();
-  if (!v->is_number() || v->is_null()) {
-    return at(c, n, err::kDataTypeMismatch, "array subscript is not a number");
+bool index_value(Ctx& c, const Node& n, int& out) {
+  Value v;
+  if (!ev(n, c, v)) return false;
+  if (!v.is_number() || v.is_null()) {
+    return fail(c, n, err::kDataTypeMismatch, "array subscript is not a number");
   }
-  return v->as_int();
+  out = v.as_int();
+  return true;
 }
 
-Result<Value> element(const Node& n, const Ctx& c) {
+bool element(const Node& n, Ctx& c, Value& out) {
   if (n.kids.empty() || n.kids.size() > 2) {
-    return at(c, n, err::kFunctionArgument,
-              fmt::format("'{}': one or two subscripts expected", n.ident));
+    return fail(c, n, err::kFunctionArgument,
+                fmt::format("'{}': one or two subscripts expected", n.ident));
   }
-  auto row = index_value(c, n.kids[0]);
-  if (!row) return row.error();
-  int col = 0;
-  if (n.kids.size() == 2) {
-    auto cl = index_value(c, n.kids[1]);
-    if (!cl) return cl.error();
-    col = *cl;
-  }
-  auto v = c.r.array_element(n.ident, *row, col);
-  if (!v) return at(c, n, v.error());
-  return v;
+  int row = 0, col = 0;
+  if (!index_value(c, n.kids[0], row)) return false;
+  if (n.kids.size() == 2 && !index_value(c, n.kids[1], col)) return false;
+  return take(c, n, c.r.array_element(n.ident, row, col), out);
 }
 
-Result<Value> external_call(const Node& n, const Ctx& c) {
-  if (c.r.is_array(n.ident)) return element(n, c);
+bool external_call(const Node& n, Ctx& c, Value& out) {
+  if (c.r.is_array(n.ident)) return element(n, c, out);
   Args args(n.kids.size());
   std::vector<std::string_view> names(n.kids.size());
   for (size_t i = 0; i < n.kids.size(); ++i) {
     names[i] = n.arg_names[i];
-    auto v = eval(n.kids[i], c);
-    if (!v) {
-      if (!names[i].empty()) continue;  // an alias or array by name: the callee decides
-      return v.error();
+    if (!args.fill(i, n.kids[i], c)) {
+      if (names[i].empty()) return false;
+      args[i] = Value();  // an alias or array by name: the callee decides
     }
-    args[i] = std::move(*v);
   }
   auto r = c.r.call(ExternalCall{n.ident, args.span(), names, c.s});
   if (!r) {
-    return at(
+    return fail(
         c, n, err::kFunctionNotFound,
         fmt::format("Function {}() is not known (file '{}.prg' does not exist)", n.ident, n.ident));
   }
-  if (!*r) return at(c, n, r->error());
-  return std::move(*r);
+  return take(c, n, std::move(*r), out);
 }
 
-Result<Value> builtin(const Node& n, const Ctx& c) {
+bool builtin(const Node& n, Ctx& c, Value& out) {
   const FunctionInfo& f = *n.fn;
   Args args(n.kids.size());
   bool any_null = false;
   bool by_name = f.flags & FunctionInfo::kNeedsNames;
   for (size_t i = 0; i < n.kids.size(); ++i) {
-    auto v = eval(n.kids[i], c);
-    if (!v) {
-      if (by_name && !n.arg_names[i].empty()) continue;  // an array passed by name
-      return v.error();
+    if (!args.fill(i, n.kids[i], c)) {
+      if (!by_name || n.arg_names[i].empty()) return false;
+      args[i] = Value();  // an array passed by name
     }
-    any_null = any_null || v->is_null();
-    args[i] = std::move(*v);
+    any_null = any_null || args[i].is_null();
   }
-  if (any_null && !(f.flags & FunctionInfo::kTakesNulls)) return Value::null(f.null_type);
+  if (any_null && !(f.flags & FunctionInfo::kTakesNulls)) {
+    out = Value::null(f.null_type);
+    return true;
+  }
   std::vector<std::string_view> names;
   if (by_name) names.assign(n.arg_names.begin(), n.arg_names.end());
   CallContext cc{&c.r, c.s, names};
   try {
     auto r = f.fn(cc, args.span());
-    if (!r)
-      return at(c, n,
-                Error(r.error().number, fmt::format("{}(): {}", f.name, r.error().message),
-                      r.error().detail));
-    return r;
+    if (!r) {
+      return fail(c, n,
+                  Error(r.error().number, fmt::format("{}(): {}", f.name, r.error().message),
+                        r.error().detail));
+    }
+    out = std::move(*r);
+    return true;
   } catch (const Exception& e) {
-    return at(c, n, Error(e.error().number, fmt::format("{}(): {}", f.name, e.error().message)));
+    return fail(c, n, Error(e.error().number, fmt::format("{}(): {}", f.name, e.error().message)));
   }
 }
 
-Result<Value> logical_operand(const Node& n, const Ctx& c, std::string_view op) {
-  auto v = eval(n, c);
-  if (!v) return v;
-  if (v->type() != Type::Logical) {
-    return at(c, n, err::kDataTypeMismatch,
-              fmt::format("Operator/operand type mismatch: {} needs a logical value", op));
+bool logical_operand(const Node& n, Ctx& c, std::string_view op, Value& out) {
+  if (!ev(n, c, out)) return false;
+  if (out.type() != Type::Logical) {
+    return fail(c, n, err::kDataTypeMismatch,
+                fmt::format("Operator/operand type mismatch: {} needs a logical value", op));
   }
-  return v;
+  return true;
 }
 
 BinaryOp binary_of(Op op) {
@@ -218,106 +287,162 @@ BinaryOp binary_of(Op op) {
   }
 }
 
-Result<Value> eval(const Node& n, const Ctx& c) {
+bool relation_holds(Op op, int cmp) {
+  switch (op) {
+    case Op::Eq:
+      return cmp == 0;
+    case Op::Ne:
+      return cmp != 0;
+    case Op::Lt:
+      return cmp < 0;
+    case Op::Le:
+      return cmp <= 0;
+    case Op::Gt:
+      return cmp > 0;
+    default:
+      return cmp >= 0;
+  }
+}
+
+// The cases keys and filters spend their time in, decided without building a Result: texts
+// under =, <>, < ...; plain dates; + of two texts. Anything else goes to rt::apply.
+bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value& out) {
+  if (a.is_null() || b.is_null()) return false;
+  bool relation =
+      op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge;
+  if (a.type() == Type::Character && b.type() == Type::Character) {
+    if (op == Op::Add) {
+      std::string joined;
+      joined.reserve(a.text().size() + b.text().size());
+      joined.append(a.text()).append(b.text());
+      out = Value::character(std::move(joined));
+      return true;
+    }
+    if (op == Op::Eq || op == Op::Ne) {
+      bool eq = text_equals(a.text(), b.text(), s.exact);
+      out = Value::logical(op == Op::Eq ? eq : !eq);
+      return true;
+    }
+    if (relation) {
+      out = Value::logical(relation_holds(op, text_compare(a.text(), b.text(), s.exact)));
+      return true;
+    }
+    return false;
+  }
+  if (relation && a.type() == Type::Date && b.type() == Type::Date) {
+    Date x = a.date(), y = b.date();
+    out = Value::logical(relation_holds(op, x < y ? -1 : (y < x ? 1 : 0)));
+    return true;
+  }
+  return false;
+}
+
+bool ev(const Node& n, Ctx& c, Value& out) {
   switch (n.op) {
     case Op::Literal:
-      return n.literal;
+      out = n.literal;
+      return true;
     case Op::Name:
-      return eval_name(n, c);
+      return eval_name(n, c, out);
     case Op::Property: {
-      auto base = eval(n.kids[0], c);
-      if (!base) return base;
-      return property_of(c, n, *base, n.ident);
+      Value base;
+      if (!ev(n.kids[0], c, base)) return false;
+      return property_of(c, n, base, n.ident, out);
     }
     case Op::Method: {
-      auto base = eval(n.kids[0], c);
-      if (!base) return base;
-      if (base->type() != Type::Object || base->is_null() || !base->object()) {
-        return at(c, n, err::kDataTypeMismatch,
-                  fmt::format("'{}' is called on no object", n.ident));
+      Value base;
+      if (!ev(n.kids[0], c, base)) return false;
+      if (base.type() != Type::Object || base.is_null() || !base.object()) {
+        return fail(c, n, err::kDataTypeMismatch,
+                    fmt::format("'{}' is called on no object", n.ident));
       }
-      std::vector<Value> args;
+      std::vector<Value> args(n.kids.size() - 1);
       for (size_t i = 1; i < n.kids.size(); ++i) {
-        auto v = eval(n.kids[i], c);
-        if (!v) return v;
-        args.push_back(std::move(*v));
+        if (!ev(n.kids[i], c, args[i - 1])) return false;
       }
-      auto r = base->object()->call_method(n.ident, args);
-      if (!r) return at(c, n, r.error());
-      return r;
+      return take(c, n, base.object()->call_method(n.ident, args), out);
     }
     case Op::Index:
-      return element(n, c);
+      return element(n, c, out);
     case Op::ArrayOrCall:
-      return external_call(n, c);
+      return external_call(n, c, out);
     case Op::Builtin:
-      return builtin(n, c);
+      return builtin(n, c, out);
     case Op::Iif: {
-      auto cond = eval(n.kids[0], c);
-      if (!cond) return cond;
-      if (cond->type() != Type::Logical) {
-        return at(c, n, err::kDataTypeMismatch, "IIF(): the condition is not logical");
+      Value cond;
+      if (!ev(n.kids[0], c, cond)) return false;
+      if (cond.type() != Type::Logical) {
+        return fail(c, n, err::kDataTypeMismatch, "IIF(): the condition is not logical");
       }
-      return eval(n.kids[is_true(*cond) ? 1 : 2], c);
+      return ev(n.kids[is_true(cond) ? 1 : 2], c, out);
     }
     case Op::Icase: {
       size_t pairs = n.kids.size() / 2;
       for (size_t i = 0; i < pairs; ++i) {
-        auto cond = eval(n.kids[2 * i], c);
-        if (!cond) return cond;
-        if (cond->type() != Type::Logical) {
-          return at(c, n.kids[2 * i], err::kDataTypeMismatch,
-                    "ICASE(): the condition is not logical");
+        Value cond;
+        if (!ev(n.kids[2 * i], c, cond)) return false;
+        if (cond.type() != Type::Logical) {
+          return fail(c, n.kids[2 * i], err::kDataTypeMismatch,
+                      "ICASE(): the condition is not logical");
         }
-        if (is_true(*cond)) return eval(n.kids[2 * i + 1], c);
+        if (is_true(cond)) return ev(n.kids[2 * i + 1], c, out);
       }
-      if (n.kids.size() % 2) return eval(n.kids.back(), c);
-      return Value::null(Type::Logical);
+      if (n.kids.size() % 2) return ev(n.kids.back(), c, out);
+      out = Value::null(Type::Logical);
+      return true;
     }
     case Op::Neg: {
-      auto v = eval(n.kids[0], c);
-      if (!v) return v;
-      auto r = negate(*v);
-      if (!r) return at(c, n, r.error());
-      return r;
+      Value v;
+      if (!ev(n.kids[0], c, v)) return false;
+      return take(c, n, negate(v), out);
     }
     case Op::Not: {
-      auto v = logical_operand(n.kids[0], c, "NOT");
-      if (!v || v->is_null()) return v;
-      return Value::logical(!v->logical());
+      if (!logical_operand(n.kids[0], c, "NOT", out)) return false;
+      if (!out.is_null()) out = Value::logical(!out.logical());
+      return true;
     }
     case Op::And:
     case Op::Or: {
       bool is_and = n.op == Op::And;
-      std::string_view name = is_and ? "AND" : "OR";
-      auto a = logical_operand(n.kids[0], c, name);
-      if (!a) return a;
+      std::string_view name = is_and ? std::string_view("AND") : std::string_view("OR");
+      if (!logical_operand(n.kids[0], c, name, out)) return false;
       // .F. AND x is .F., .T. OR x is .T., whatever x is; a null side keeps the other's say.
-      if (!a->is_null() && a->logical() != is_and) return a;
-      auto b = logical_operand(n.kids[1], c, name);
-      if (!b) return b;
-      if (!b->is_null() && b->logical() != is_and) return b;
-      if (a->is_null() || b->is_null()) return Value::null(Type::Logical);
-      return b;
+      if (!out.is_null() && out.logical() != is_and) return true;
+      bool left_null = out.is_null();
+      if (!logical_operand(n.kids[1], c, name, out)) return false;
+      if (!out.is_null() && out.logical() != is_and) return true;
+      if (left_null) out = Value::null(Type::Logical);
+      return true;
     }
     default: {
-      auto a = eval(n.kids[0], c);
-      if (!a) return a;
-      auto b = eval(n.kids[1], c);
-      if (!b) return b;
-      auto r = apply(binary_of(n.op), *a, *b, c.s);
-      if (!r) return at(c, n, r.error());
-      return r;
+      Scratch ta, tb;
+      const Value* a = operand(n.kids[0], c, ta);
+      if (!a) return false;
+      const Value* b = operand(n.kids[1], c, tb);
+      if (!b) return false;
+      if (fast_binary(n.op, *a, *b, c.s, out)) return true;
+      return take(c, n, apply(binary_of(n.op), *a, *b, c.s), out);
     }
   }
 }
 
-Result<bool> as_condition(const Program& p, Result<Value> v) {
-  if (!v) return v.error();
-  if (v->type() != Type::Logical) {
+Result<Value> run(const Program& p, Resolver& r, const Settings& s, const Slot* slots,
+                  const uint8_t* states) {
+  Ctx c{r, s, p, slots, states, {}};
+  Value out;
+  if (!ev(p.root, c, out)) return std::move(c.error);
+  return out;
+}
+
+Result<bool> run_condition(const Program& p, Resolver& r, const Settings& s, const Slot* slots,
+                           const uint8_t* states) {
+  Ctx c{r, s, p, slots, states, {}};
+  Value out;
+  if (!ev(p.root, c, out)) return std::move(c.error);
+  if (out.type() != Type::Logical) {
     return Error(err::kDataTypeMismatch, expr::describe("The condition is not logical", p.text, 0));
   }
-  return is_true(*v);
+  return is_true(out);
 }
 
 const Settings& default_settings() {
@@ -341,12 +466,11 @@ const std::string& Expression::text() const { return p_->text; }
 const std::vector<NameUse>& Expression::names() const { return p_->names; }
 
 Result<Value> Expression::eval(Resolver& resolver, const Settings& settings) const {
-  Ctx c{resolver, settings, *p_, nullptr, nullptr};
-  return rt::eval(p_->root, c);
+  return run(*p_, resolver, settings, nullptr, nullptr);
 }
 
 Result<bool> Expression::condition(Resolver& resolver, const Settings& settings) const {
-  return as_condition(*p_, eval(resolver, settings));
+  return run_condition(*p_, resolver, settings, nullptr, nullptr);
 }
 
 BoundExpression Expression::bind(Resolver& resolver) const {
@@ -371,12 +495,11 @@ BoundExpression Expression::bind(Resolver& resolver) const {
 }
 
 Result<Value> BoundExpression::eval(const Settings& settings) const {
-  Ctx c{*resolver_, settings, *expr_.p_, slots_.data(), states_.data()};
-  return rt::eval(expr_.p_->root, c);
+  return run(*expr_.p_, *resolver_, settings, slots_.data(), states_.data());
 }
 
 Result<bool> BoundExpression::condition(const Settings& settings) const {
-  return as_condition(*expr_.p_, eval(settings));
+  return run_condition(*expr_.p_, *resolver_, settings, slots_.data(), states_.data());
 }
 
 Result<Value> evaluate(std::string_view text, Resolver& resolver, const Settings& settings) {

@@ -291,12 +291,16 @@ TEST_F(ExpressionTest, BoundExpressionReadsSlotsWithoutLookingUpAgain) {
   auto e = Expression::compile("str_key + cli.massm + app.level");
   r.vars["str_key"] = Value::numeric(Decimal(1));
   ASSERT_TRUE(e);
-  auto bound = e->bind(r);
-  int after_bind = r.binds;
-  EXPECT_EQ(show(bound.eval(s)), "N 8");
-  r.areas["cli"]["massm"] = Value::numeric(Decimal(100));
-  EXPECT_EQ(show(bound.eval(s)), "N 103");
-  EXPECT_EQ(r.binds, after_bind);
+  for (bool peek : {false, true}) {
+    r.offer_peek = peek;
+    r.areas["cli"]["massm"] = Value::numeric(Decimal(5));
+    auto bound = e->bind(r);
+    int after_bind = r.binds;
+    EXPECT_EQ(show(bound.eval(s)), "N 8");
+    r.areas["cli"]["massm"] = Value::numeric(Decimal(100));
+    EXPECT_EQ(show(bound.eval(s)), "N 103");
+    EXPECT_EQ(r.binds, after_bind);
+  }
 }
 
 TEST_F(ExpressionTest, ConditionTreatsNullAsFalseAndRefusesNonLogical) {

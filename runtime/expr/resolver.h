@@ -58,6 +58,10 @@ class Resolver {
   virtual Result<Slot> bind(const NameRef& ref) = 0;
   // The value behind a bound slot now: the field of the area's current record, the variable.
   virtual Result<Value> value(Slot slot) = 0;
+  // The value behind a slot where the resolver keeps it (a decoded record, a variable), so that
+  // an operator reads it without a copy; valid until the resolver moves to another row or the
+  // name changes. nullptr (the default) has value() asked instead.
+  virtual const Value* peek(Slot slot);
 
   // Arrays of the running context: a[i], a(i), a[i, j], 1-based, col 0 for one index. The
   // defaults read through array(), so a resolver usually overrides array() and declare_array().

@@ -77,6 +77,10 @@ class MapResolver : public Resolver {
     return slot_of(&v->second);
   }
   Result<Value> value(Slot slot) override { return *slots_[static_cast<size_t>(slot)]; }
+  bool offer_peek = false;  // true: bound reads take the no-copy path
+  const Value* peek(Slot slot) override {
+    return offer_peek ? slots_[static_cast<size_t>(slot)] : nullptr;
+  }
 
   Array* array(std::string_view name) override {
     auto it = arrays.find(std::string(name));
