@@ -85,17 +85,43 @@ Result<std::unique_ptr<Table>> Table::open_mapped(const std::string& path, OpenM
   t->file_ = std::make_unique<os::File>(std::move(*file));
 
   // A count larger than the file holds (a write cut short) is repaired from the file size,
-  // as the platform does; a longer file is an append in progress elsewhere, not damage.
-  const Structure& s = t->structure_;
-  const uint64_t holds = (*size - s.header_size) / s.record_size;
-  if (s.record_count > holds) {
-    t->structure_.record_count = static_cast<uint32_t>(holds);
-    t->repaired_ = true;
-    if (mode != OpenMode::ReadOnly) {
-      if (auto w = t->write_header_count(); !w) return w.error();
-      const uint64_t end = s.header_size + holds * s.record_size;
-      if (auto w = t->file_->write_at(end, std::string_view(&kEofMark, 1)); !w) return w.error();
-      if (auto w = t->file_->truncate(end + 1); !w) return w.error();
+  // as the platform does; a longer file is an append in progress elsewhere, not damage. The
+  // size is taken after the count, and the repair decided again under the header lock, since
+  // another process may be appending meanwhile.
+  auto holds = [&]() -> Result<uint64_t> {
+    auto sz = t->file_->size();
+    if (!sz) return sz.error();
+    return (*sz - t->structure_.header_size) / t->structure_.record_size;
+  };
+  auto held = holds();
+  if (!held) return held.error();
+  if (t->structure_.record_count > *held) {
+    const bool writable = mode != OpenMode::ReadOnly;
+    const bool lock = mode == OpenMode::Shared;
+    if (lock &&
+        !os::lock_range(t->file_->fd(), kLockBase, 1, os::LockKind::Exclusive, t->lock_wait()))
+      return Error(err::kLockFailed,
+                   fmt::format("Cannot open {}: its header is locked by another user", path));
+    struct Unlock {
+      int fd;
+      bool on;
+      ~Unlock() {
+        if (on) os::unlock_range(fd, kLockBase, 1);
+      }
+    } unlock{t->file_->fd(), lock};
+    if (auto c = t->refresh_count(); !c) return c.error();
+    held = holds();
+    if (!held) return held.error();
+    if (t->structure_.record_count > *held) {
+      t->structure_.record_count = static_cast<uint32_t>(*held);
+      t->repaired_ = true;
+      if (writable) {
+        const Structure& s = t->structure_;
+        if (auto w = t->write_header_count(); !w) return w.error();
+        const uint64_t end = s.header_size + *held * s.record_size;
+        if (auto w = t->file_->write_at(end, std::string_view(&kEofMark, 1)); !w) return w.error();
+        if (auto w = t->file_->truncate(end + 1); !w) return w.error();
+      }
     }
   }
 
