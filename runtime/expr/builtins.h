@@ -60,10 +60,11 @@ inline Result<bool> logical(Args a, size_t i) {
 RT_DECLARE(alltrim)
 RT_DECLARE(ltrim)
 RT_DECLARE(rtrim)
-RT_DECLARE(upper) RT_DECLARE(lower) RT_DECLARE(proper) RT_DECLARE(left) RT_DECLARE(right)
-    RT_DECLARE(substr) RT_DECLARE(len) RT_DECLARE(at) RT_DECLARE(atc) RT_DECLARE(rat)
-        RT_DECLARE(occurs) RT_DECLARE(strtran) RT_DECLARE(chrtran) RT_DECLARE(padl) RT_DECLARE(padr)
-            RT_DECLARE(padc) RT_DECLARE(replicate) RT_DECLARE(space) RT_DECLARE(chr) RT_DECLARE(asc)
+RT_DECLARE(upper)
+RT_DECLARE(lower) RT_DECLARE(proper) RT_DECLARE(left) RT_DECLARE(right) RT_DECLARE(substr)
+    RT_DECLARE(len) RT_DECLARE(at) RT_DECLARE(atc) RT_DECLARE(rat) RT_DECLARE(occurs)
+        RT_DECLARE(strtran) RT_DECLARE(chrtran) RT_DECLARE(padl) RT_DECLARE(padr) RT_DECLARE(padc)
+            RT_DECLARE(replicate) RT_DECLARE(space) RT_DECLARE(chr) RT_DECLARE(asc)
                 RT_DECLARE(isalpha) RT_DECLARE(isdigit) RT_DECLARE(isupper) RT_DECLARE(islower)
                     RT_DECLARE(like) RT_DECLARE(getwordcount) RT_DECLARE(getwordnum)
                         RT_DECLARE(strextract) RT_DECLARE(stuff) RT_DECLARE(strconv)
@@ -82,6 +83,7 @@ RT_DECLARE(upper) RT_DECLARE(lower) RT_DECLARE(proper) RT_DECLARE(left) RT_DECLA
     // types, nulls, evaluation, objects
     RT_DECLARE(type) RT_DECLARE(vartype) RT_DECLARE(empty) RT_DECLARE(isnull) RT_DECLARE(nvl)
         RT_DECLARE(evl) RT_DECLARE(evaluate) RT_DECLARE(pemstatus) RT_DECLARE(addproperty)
+            RT_DECLARE(set)
 
     // formats
     RT_DECLARE(str) RT_DECLARE(val) RT_DECLARE(transform) RT_DECLARE(cast)

@@ -111,6 +111,7 @@ constexpr FunctionInfo kFunctions[] = {
     {"EVALUATE", fn::evaluate, 1, 1, F::kNone, L},
     {"PEMSTATUS", fn::pemstatus, 3, 3, F::kNone, L},
     {"ADDPROPERTY", fn::addproperty, 2, 3, F::kNone, L},
+    {"SET", fn::set, 1, 2, F::kNone, C},
 };
 
 std::string upper_ascii(std::string_view s) {
@@ -137,7 +138,14 @@ Result<Value> call_function(std::string_view name, std::span<const Value> args,
                             const Settings& settings, Resolver* resolver) {
   const FunctionInfo* f = find_function(name);
   if (!f || !f->fn) {
+    // Callers with evaluated arguments (the SQL bridge) get the lazy two without the laziness.
     if (f && f->name == "IIF" && args.size() == 3) return is_true(args[0]) ? args[1] : args[2];
+    if (f && f->name == "ICASE" && args.size() >= 2) {
+      for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (is_true(args[i])) return args[i + 1];
+      }
+      return args.size() % 2 ? args.back() : Value::null(Type::Logical);
+    }
     return Error(err::kFunctionNotFound, fmt::format("Function {}() is not known", name));
   }
   int n = static_cast<int>(args.size());

@@ -325,6 +325,23 @@ TEST_F(FunctionTest, EvaluateAndObjects) {
        {"pemstatus(n,'x',5)", "error 11"}});
 }
 
+TEST_F(FunctionTest, SetReportsTheSessionSettings) {
+  s.exact = true;
+  s.decimals = 4;
+  run({{"set('exact')", "C [ON]"},
+       {"set('DELETED')", "C [OFF]"},
+       {"set('deci')", "N 4"},
+       {"set('date')", "C [GERMAN]"},
+       {"set('century')", "C [ON]"},
+       {"set('mark')", "C [.]"},
+       {"set('point')", "C [.]"},
+       {"set('nosuch')", "error 11"}});
+  r.functions["set"] = [](const ExternalCall& c) -> Result<Value> {
+    return Value::character("path of " + c.args[0].text());
+  };
+  run({{"set('path')", "C [path of path]"}});
+}
+
 TEST_F(FunctionTest, ArraysByName) {
   run({{"alines(lines,'one'+chr(13)+chr(10)+'two'+chr(10)+chr(10)+'four'+chr(13)+chr(10))", "N 4"},
        {"lines[2]", "C [two]"},
@@ -372,6 +389,9 @@ TEST(CallFunction, ServesOtherLayersByName) {
   EXPECT_EQ(call_function("nosuch", args, s).error().number, err::kFunctionNotFound);
   EXPECT_EQ(call_function("padl", std::span<const Value>(args, 1), s).error().number,
             err::kFunctionArgument);
+  Value choice[] = {Value::logical(false), Value::numeric(Decimal(1)), Value::numeric(Decimal(2))};
+  EXPECT_EQ(call_function("iif", choice, s)->number(), Decimal(2));
+  EXPECT_EQ(call_function("icase", choice, s)->number(), Decimal(2));
   Value null_args[] = {Value::null(Type::Character)};
   EXPECT_TRUE(call_function("upper", null_args, s)->is_null());
 }

@@ -2,6 +2,7 @@
 #include "runtime/expr/builtins.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/object.h"
+#include "runtime/value/settings.h"
 
 namespace rt::fn {
 namespace {
@@ -75,6 +76,49 @@ Result<Value> addproperty(CallContext&, Args a) {
   auto s = o->add_property(lower, a.size() > 2 ? a[2] : Value::logical(false));
   if (!s) return s.error();
   return Value::logical(true);
+}
+
+// SET("name"[, 1]): the settings an expression knows (rt::Settings); any other name is asked
+// of the resolver, which serves the session's own (PATH, DEFAULT, PROCEDURE...).
+Result<Value> set(CallContext& ctx, Args a) {
+  RT_FN_TRY(name, text(a, 0));
+  std::string u(name);
+  for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  while (!u.empty() && u.back() == ' ') u.pop_back();
+  const Settings& s = ctx.settings;
+  auto on_off = [](bool b) { return Value::character(b ? "ON" : "OFF"); };
+  auto is = [&](std::string_view full) { return u.size() >= 4 && full.starts_with(u); };
+  static constexpr std::string_view kOrders[] = {"AMERICAN", "ANSI",    "BRITISH", "FRENCH",
+                                                 "GERMAN",   "ITALIAN", "JAPAN",   "USA",
+                                                 "MDY",      "DMY",     "YMD"};
+  if (is("EXACT")) return on_off(s.exact);
+  if (u == "ANSI") return on_off(s.ansi);
+  if (is("NEAR")) return on_off(s.near);
+  if (is("DELETED")) return on_off(s.deleted);
+  if (is("EXCLUSIVE")) return on_off(s.exclusive);
+  if (is("MULTILOCKS")) return on_off(s.multilocks);
+  if (is("SAFETY")) return on_off(s.safety);
+  if (is("CENTURY")) return on_off(s.century);
+  if (is("DECIMALS")) return Value::numeric(Decimal(s.decimals));
+  if (is("REFRESH")) return Value::numeric(Decimal(s.refresh_seconds));
+  if (is("POINT")) return Value::character(std::string(1, s.point));
+  if (is("SEPARATOR")) return Value::character(std::string(1, s.separator));
+  if (is("NULLDISPLAY")) return Value::character(s.null_display);
+  if (is("DATE")) {
+    return Value::character(std::string(kOrders[static_cast<int>(s.date_order)]));
+  }
+  if (is("MARK")) {
+    if (s.mark) return Value::character(std::string(1, s.mark));
+    std::string shown = Date::from_ymd(2001, 2, 3)->dtoc(s);
+    auto sep = shown.find_first_not_of("0123456789");
+    return Value::character(sep == std::string::npos ? "" : shown.substr(sep, 1));
+  }
+  if (ctx.resolver) {
+    std::string_view names[2] = {};
+    auto r = ctx.resolver->call(ExternalCall{"set", a, std::span(names, a.size()), s});
+    if (r) return std::move(*r);
+  }
+  return bad_arg(0, "the name of a setting");
 }
 
 }  // namespace rt::fn
