@@ -1,0 +1,51 @@
+// rt::sql::RowSource: what the local SQL engine needs of a table or cursor to read it (and, as
+// the target of INSERT, UPDATE or DELETE, to write it). Rows are record numbers 1..row_count().
+// Adapters over work areas, tables by path and cursors implement it; MemorySource is one in
+// memory for tests and benchmarks.
+//
+// Index lookups are optional: a source that has an index whose key is exactly a column (a
+// CDX tag on the field) says so in indexed() and answers find_equal / find_range with the
+// record numbers, in any order. The engine re-checks every condition on the rows it gets, so
+// a lookup may return more rows than match (a tag on a trimmed or upper-cased key), never
+// fewer. Values given to the lookups have the column's type.
+//
+// A source is used from one thread at a time, and must stay unchanged while a statement
+// reads it; writes come only after the statement's rows have all been computed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "runtime/base/error.h"
+#include "runtime/sql/column_type.h"
+#include "runtime/value/value.h"
+
+namespace rt::sql {
+
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+
+  virtual const std::vector<Column>& columns() const = 0;
+  virtual int64_t row_count() const = 0;
+  virtual bool deleted(int64_t row) const = 0;
+  // The value of a column, C fields at their full width.
+  virtual Value value(int64_t row, int column) const = 0;
+
+  virtual bool indexed(int /*column*/) const { return false; }
+  virtual std::vector<int64_t> find_equal(int /*column*/, const Value& /*key*/) const { return {}; }
+  // Rows with low <= value <= high; a null pointer leaves that side open.
+  virtual std::vector<int64_t> find_range(int /*column*/, const Value* /*low*/,
+                                          const Value* /*high*/) const {
+    return {};
+  }
+
+  // Writes. The defaults refuse: the source is read-only (err::kFileIsReadOnly).
+  virtual Status set_value(int64_t row, int column, const Value& v);
+  // A new row with one value per column, in column order; gives its record number.
+  virtual Result<int64_t> append(const std::vector<Value>& values);
+  virtual Status set_deleted(int64_t row);
+};
+
+}  // namespace rt::sql

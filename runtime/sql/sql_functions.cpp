@@ -1,0 +1,456 @@
+#include "runtime/sql/sql_functions.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/expr/function_library.h"
+#include "runtime/expr/operators.h"
+#include "runtime/sql/value_codec.h"
+
+namespace rt::sql {
+namespace {
+
+thread_local Error g_error;
+
+const Settings& settings_of(sqlite3_context* ctx) {
+  return *static_cast<const Settings*>(sqlite3_user_data(ctx));
+}
+
+void fail(sqlite3_context* ctx, const Error& e) {
+  g_error = e;
+  sqlite3_result_error(ctx, e.message.c_str(), static_cast<int>(e.message.size()));
+}
+
+std::string_view text_of(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return p ? std::string_view(p, sqlite3_value_bytes(v)) : std::string_view();
+}
+
+bool any_null(int argc, sqlite3_value** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+  return false;
+}
+
+std::optional<Decimal> decimal_arg(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return Decimal(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+      return Decimal::from_double(sqlite3_value_double(v));
+    case SQLITE_NULL:
+      return std::nullopt;
+    default:
+      return Decimal::parse(text_of(v));
+  }
+}
+
+void result_decimal(sqlite3_context* ctx, const Decimal& d) {
+  const std::string s = canonical_decimal(d);
+  sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+// Runs body, turning a run-time exception (overflow, division by zero) into a statement error.
+template <class F>
+void guarded(sqlite3_context* ctx, F&& body) {
+  try {
+    body();
+  } catch (const Exception& e) {
+    fail(ctx, e.error());
+  } catch (const std::exception& e) {
+    fail(ctx, Error(err::kFunctionArgument, e.what()));
+  }
+}
+
+bool text_eq(std::string_view a, std::string_view b, const Settings& s) {
+  return text_equals(a, b, s.ansi);
+}
+
+void fn_eq(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  sqlite3_result_int(ctx, text_eq(text_of(argv[0]), text_of(argv[1]), settings_of(ctx)));
+}
+
+void fn_in(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  const std::string_view x = text_of(argv[0]);
+  bool null_seen = false;
+  for (int i = 1; i < argc; ++i) {
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      null_seen = true;
+      continue;
+    }
+    if (text_eq(x, text_of(argv[i]), settings_of(ctx))) return sqlite3_result_int(ctx, 1);
+  }
+  if (null_seen) return sqlite3_result_null(ctx);
+  sqlite3_result_int(ctx, 0);
+}
+
+void fn_contains(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  const std::string_view a = text_of(argv[0]), b = text_of(argv[1]);
+  sqlite3_result_int(ctx, !a.empty() && b.find(a) != std::string_view::npos);
+}
+
+std::string_view rtrim(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool like_match(std::string_view s, std::string_view p) {
+  size_t si = 0, pi = 0, star_p = std::string_view::npos, star_s = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && (p[pi] == '_' || p[pi] == s[si])) {
+      ++si, ++pi;
+    } else if (pi < p.size() && p[pi] == '%') {
+      star_p = pi++;
+      star_s = si;
+    } else if (star_p != std::string_view::npos) {
+      pi = star_p + 1;
+      si = ++star_s;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '%') ++pi;
+  return pi == p.size();
+}
+
+void fn_like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  sqlite3_result_int(ctx, like_match(rtrim(text_of(argv[0])), rtrim(text_of(argv[1]))));
+}
+
+void fn_num(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  auto d = decimal_arg(argv[0]);
+  if (!d)
+    return fail(ctx, Error(err::kDataTypeMismatch,
+                           fmt::format("\"{}\" is not a number", text_of(argv[0]))));
+  result_decimal(ctx, *d);
+}
+
+template <int Op>
+void fn_arith(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  auto a = decimal_arg(argv[0]), b = decimal_arg(argv[1]);
+  if (!a || !b) return fail(ctx, Error(err::kDataTypeMismatch, "operand is not a number"));
+  guarded(ctx, [&] {
+    switch (Op) {
+      case 0:
+        return result_decimal(ctx, *a + *b);
+      case 1:
+        return result_decimal(ctx, *a - *b);
+      case 2:
+        return result_decimal(ctx, *a * *b);
+      case 3:
+        return result_decimal(ctx, a->divide(*b, settings_of(ctx).decimals));
+      case 4:
+        return result_decimal(ctx, a->mod(*b));
+      default:
+        return result_decimal(ctx, a->power(*b));
+    }
+  });
+}
+
+void fn_neg(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  auto a = decimal_arg(argv[0]);
+  if (!a) return fail(ctx, Error(err::kDataTypeMismatch, "operand is not a number"));
+  result_decimal(ctx, -*a);
+}
+
+void fn_dadd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  const long long d = sqlite3_value_int64(argv[0]);
+  auto n = decimal_arg(argv[1]);
+  if (!n) return fail(ctx, Error(err::kDataTypeMismatch, "days are not a number"));
+  if (d == 0) return sqlite3_result_int64(ctx, 0);
+  guarded(ctx, [&] { sqlite3_result_int64(ctx, d + n->trunc().to_int64()); });
+}
+
+void fn_tadd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  const long long t = sqlite3_value_int64(argv[0]);
+  auto n = decimal_arg(argv[1]);
+  if (!n) return fail(ctx, Error(err::kDataTypeMismatch, "seconds are not a number"));
+  if (t == 0) return sqlite3_result_int64(ctx, 0);
+  guarded(ctx, [&] { sqlite3_result_int64(ctx, t + (*n * Decimal(1000)).trunc().to_int64()); });
+}
+
+void fn_ddiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  result_decimal(ctx, Decimal(static_cast<long long>(sqlite3_value_int64(argv[0]) -
+                                                     sqlite3_value_int64(argv[1]))));
+}
+
+void fn_tdiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  const long long ms = sqlite3_value_int64(argv[0]) - sqlite3_value_int64(argv[1]);
+  result_decimal(ctx, Decimal::from_units(ms, 3));
+}
+
+void fn_tminus(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  const std::string_view a = text_of(argv[0]), b = text_of(argv[1]);
+  const std::string_view core = rtrim(a);
+  std::string out(core);
+  out += b;
+  out.append(a.size() - core.size(), ' ');
+  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+void fn_cast(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  const char from = text_of(argv[1]).empty() ? 'U' : text_of(argv[1])[0];
+  const char to = text_of(argv[2]).empty() ? 'C' : text_of(argv[2])[0];
+  const int width = sqlite3_value_int(argv[3]);
+  const int decimals = sqlite3_value_int(argv[4]);
+  const Settings& s = settings_of(ctx);
+  guarded(ctx, [&] {
+    Value v = read_value(argv[0], from);
+    switch (to) {
+      case 'N':
+      case 'F':
+      case 'Y':
+      case 'I':
+      case 'B': {
+        Decimal d;
+        if (v.is_number()) {
+          d = v.number();
+        } else if (v.is_text()) {
+          auto r = call_function("VAL", std::span<const Value>(&v, 1), s);
+          if (!r) return fail(ctx, r.error());
+          d = r->number();
+        } else if (v.type() == Type::Logical) {
+          d = v.logical() ? 1 : 0;
+        } else {
+          return fail(ctx,
+                      Error(err::kDataTypeMismatch, "CAST to a number of a value that is not one"));
+        }
+        if (to == 'I') return sqlite3_result_int64(ctx, d.trunc().to_int64());
+        if (to == 'B') return sqlite3_result_double(ctx, d.to_double());
+        return result_decimal(ctx, d.round(to == 'Y' ? 4 : decimals));
+      }
+      case 'C':
+      case 'V':
+      case 'M': {
+        std::string t;
+        if (v.is_text()) {
+          t = v.text();
+        } else if (v.is_number()) {
+          t = v.type() == Type::Double ? v.display(s) : canonical_decimal(v.number());
+        } else {
+          t = v.display(s);
+        }
+        if (to == 'C') t.resize(static_cast<size_t>(width), ' ');
+        return sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      }
+      case 'D':
+        if (v.type() == Type::Date || v.type() == Type::DateTime)
+          return sqlite3_result_int64(ctx, v.date().julian());
+        if (v.is_text()) return sqlite3_result_int64(ctx, Date::ctod(v.text(), s).julian());
+        break;
+      case 'T':
+        if (v.type() == Type::DateTime || v.type() == Type::Date) {
+          const DateTime t = v.datetime();
+          return sqlite3_result_int64(
+              ctx, t.is_empty() ? 0
+                                : static_cast<long long>(t.date().julian()) * DateTime::kMsPerDay +
+                                      t.ms_of_day());
+        }
+        break;
+      case 'L':
+        if (v.type() == Type::Logical) return sqlite3_result_int(ctx, v.logical());
+        if (v.is_number()) return sqlite3_result_int(ctx, !v.number().is_zero());
+        break;
+    }
+    fail(ctx, Error(err::kDataTypeMismatch,
+                    fmt::format("CAST from {} to {} is not possible", from, to)));
+  });
+}
+
+void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const std::string_view name = text_of(argv[0]);
+  const std::string_view types = text_of(argv[1]);
+  std::vector<Value> args;
+  args.reserve(argc - 2);
+  for (int i = 2; i < argc; ++i) {
+    const size_t k = static_cast<size_t>(i - 2);
+    args.push_back(read_value(argv[i], k < types.size() ? types[k] : 'U'));
+  }
+  guarded(ctx, [&] {
+    auto r = call_function(name, args, settings_of(ctx));
+    if (!r) return fail(ctx, r.error());
+    result_value(ctx, *r);
+  });
+}
+
+// --- aggregates
+struct SumState {
+  Decimal total;
+  long long count = 0;
+  bool failed = false;
+};
+
+void sum_step(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+  if (!st || st->failed || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  auto d = decimal_arg(argv[0]);
+  if (!d) {
+    st->failed = true;
+    return fail(ctx, Error(err::kDataTypeMismatch, "SUM of a value that is not a number"));
+  }
+  guarded(ctx, [&] {
+    st->total += *d;
+    ++st->count;
+  });
+}
+
+template <bool Avg>
+void sum_final(sqlite3_context* ctx) {
+  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+  if (!st || st->count == 0) return sqlite3_result_null(ctx);
+  if (st->failed) return;
+  guarded(ctx, [&] {
+    if (!Avg) return result_decimal(ctx, st->total);
+    result_decimal(ctx, st->total.divide(Decimal(st->count), settings_of(ctx).decimals));
+  });
+}
+
+struct LastState {
+  sqlite3_value* value = nullptr;
+  std::vector<long long> keys;
+};
+
+// SQLite hands out zeroed memory for the aggregate context: a zeroed unique_ptr is an empty one,
+// and the final step moves the state out, so nothing is left behind in the context.
+struct LastHolder {
+  std::unique_ptr<LastState> state;
+};
+
+void last_step(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* h = static_cast<LastHolder*>(sqlite3_aggregate_context(ctx, sizeof(LastHolder)));
+  if (!h) return sqlite3_result_error_nomem(ctx);
+  std::vector<long long> keys;
+  keys.reserve(argc - 1);
+  for (int i = 1; i < argc; ++i)
+    keys.push_back(sqlite3_value_type(argv[i]) == SQLITE_NULL ? -1 : sqlite3_value_int64(argv[i]));
+  if (!h->state) {
+    h->state = std::make_unique<LastState>();
+  } else if (keys < h->state->keys) {
+    return;
+  }
+  sqlite3_value_free(h->state->value);
+  h->state->value = sqlite3_value_dup(argv[0]);
+  h->state->keys = std::move(keys);
+}
+
+void last_final(sqlite3_context* ctx) {
+  auto* h = static_cast<LastHolder*>(sqlite3_aggregate_context(ctx, 0));
+  if (!h || !h->state) return sqlite3_result_null(ctx);
+  std::unique_ptr<LastState> st = std::move(h->state);
+  if (st->value) sqlite3_result_value(ctx, st->value);
+  sqlite3_value_free(st->value);
+}
+
+struct ConcatState {
+  std::vector<std::pair<std::string, std::string>> parts;  // order key, text
+  std::string separator = ",";
+};
+struct ConcatHolder {
+  std::unique_ptr<ConcatState> state;
+};
+
+void concat_step(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* h = static_cast<ConcatHolder*>(sqlite3_aggregate_context(ctx, sizeof(ConcatHolder)));
+  if (!h) return sqlite3_result_error_nomem(ctx);
+  if (!h->state) h->state = std::make_unique<ConcatState>();
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  if (argc > 1) h->state->separator = std::string(text_of(argv[1]));
+  std::string key;
+  if (argc > 2) {
+    // Day numbers and record numbers sort as fixed-width digits; texts as they are.
+    if (sqlite3_value_type(argv[2]) == SQLITE_INTEGER)
+      key = fmt::format("{:020}", sqlite3_value_int64(argv[2]) + (1LL << 62));
+    else
+      key = std::string(text_of(argv[2]));
+  }
+  h->state->parts.emplace_back(std::move(key), std::string(text_of(argv[0])));
+}
+
+void concat_final(sqlite3_context* ctx) {
+  auto* h = static_cast<ConcatHolder*>(sqlite3_aggregate_context(ctx, 0));
+  if (!h || !h->state) return sqlite3_result_null(ctx);
+  std::unique_ptr<ConcatState> st = std::move(h->state);
+  std::stable_sort(st->parts.begin(), st->parts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (size_t i = 0; i < st->parts.size(); ++i) {
+    if (i) out += st->separator;
+    out += st->parts[i].second;
+  }
+  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+int num_collate(void*, int na, const void* a, int nb, const void* b) {
+  const std::string_view sa(static_cast<const char*>(a), na), sb(static_cast<const char*>(b), nb);
+  auto da = Decimal::parse(sa), db = Decimal::parse(sb);
+  if (da && db) {
+    const auto c = *da <=> *db;
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  if (da) return -1;
+  if (db) return 1;
+  return sa.compare(sb);
+}
+
+}  // namespace
+
+const Error& last_function_error() { return g_error; }
+void clear_function_error() { g_error = Error(); }
+
+Status register_functions(sqlite3* db, const Settings* settings) {
+  void* user = const_cast<Settings*>(settings);
+  const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  struct Scalar {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+  };
+  static const Scalar scalars[] = {
+      {"rt_eq", 2, fn_eq},        {"rt_in", -1, fn_in},        {"rt_contains", 2, fn_contains},
+      {"rt_like", 2, fn_like},    {"rt_num", 1, fn_num},       {"rt_add", 2, fn_arith<0>},
+      {"rt_sub", 2, fn_arith<1>}, {"rt_mul", 2, fn_arith<2>},  {"rt_div", 2, fn_arith<3>},
+      {"rt_mod", 2, fn_arith<4>}, {"rt_pow", 2, fn_arith<5>},  {"rt_neg", 1, fn_neg},
+      {"rt_dadd", 2, fn_dadd},    {"rt_tadd", 2, fn_tadd},     {"rt_ddiff", 2, fn_ddiff},
+      {"rt_tdiff", 2, fn_tdiff},  {"rt_tminus", 2, fn_tminus}, {"rt_cast", 5, fn_cast},
+  };
+  for (const Scalar& s : scalars) {
+    if (sqlite3_create_function_v2(db, s.name, s.args, det, user, s.fn, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+      return Error(err::kFunctionNotFound, fmt::format("cannot register {}", s.name));
+  }
+  // Not deterministic: DATE(), DATETIME() and application functions may change between calls.
+  if (sqlite3_create_function_v2(db, "rt_call", -1, SQLITE_UTF8, user, fn_call, nullptr, nullptr,
+                                 nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "rt_sum", 1, SQLITE_UTF8, user, nullptr, sum_step,
+                                 sum_final<false>, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "rt_avg", 1, SQLITE_UTF8, user, nullptr, sum_step,
+                                 sum_final<true>, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "rt_last", -1, SQLITE_UTF8, user, nullptr, last_step,
+                                 last_final, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "rt_concat", -1, SQLITE_UTF8, user, nullptr, concat_step,
+                                 concat_final, nullptr) != SQLITE_OK ||
+      sqlite3_create_collation_v2(db, "rt_num", SQLITE_UTF8, nullptr, num_collate, nullptr) !=
+          SQLITE_OK)
+    return Error(err::kFunctionNotFound, "cannot register the SQL functions");
+  return Status::ok();
+}
+
+}  // namespace rt::sql

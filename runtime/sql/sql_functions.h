@@ -1,0 +1,36 @@
+// The functions, aggregates and collation that carry the platform's meanings into SQLite,
+// registered on one connection:
+//   rt_eq(a, b)         text = : a begins with b; with SET ANSI on, equal once padded
+//   rt_in(x, a, ...)    x = a or x = b ... under the same rule
+//   rt_contains(a, b)   a $ b (a non-empty a inside b, case-sensitive)
+//   rt_like(x, p)       SQL LIKE with % and _, case-sensitive, trailing blanks ignored
+//   rt_num(x)           any number as canonical decimal text
+//   rt_add rt_sub rt_mul rt_div rt_mod rt_pow rt_neg   exact decimal arithmetic (SET DECIMALS
+//                       for divisions); division by zero is an error of the statement
+//   rt_dadd(d, n) rt_tadd(t, s) rt_ddiff(a, b) rt_tdiff(a, b) rt_tminus(a, b)
+//   rt_cast(x, from, to, width, decimals)
+//   rt_call(name, types, args...)  a function of the expression language by name; `types`
+//                       holds one type letter per argument
+//   rt_sum(x) rt_avg(x) exact aggregates over decimal text (null over no values)
+//   rt_last(x, k...)    the x of the row with the greatest keys k (record numbers)
+//   rt_concat(x[, sep[, order]])  texts of the group joined by sep (","), ordered by order
+//   collation rt_num    decimal texts ordered by value
+// An error of a function (an unknown function, a bad argument) stops the statement; its
+// number is kept and read back with last_function_error().
+#pragma once
+
+#include <sqlite3.h>
+
+#include "runtime/base/error.h"
+#include "runtime/value/settings.h"
+
+namespace rt::sql {
+
+// The settings must outlive the connection.
+Status register_functions(sqlite3* db, const Settings* settings);
+
+// The error a registered function raised last on this thread (number and message).
+const Error& last_function_error();
+void clear_function_error();
+
+}  // namespace rt::sql

@@ -1,0 +1,220 @@
+#include "runtime/sql/translator.h"
+
+#include <gtest/gtest.h>
+
+namespace rt::sql {
+namespace {
+
+// fisdoc: document headers; dl: document lines; art: articles.
+Result<std::vector<Column>> schema(const TableRef& t) {
+  if (t.name == "fisdoc" || !t.path_text.empty())
+    return std::vector<Column>{
+        {"nrdo", ColumnType::of('C', 10)}, {"fetr", ColumnType::of('C', 2)},
+        {"data", ColumnType::of('D', 8)},  {"total", ColumnType::of('N', 12, 2)},
+        {"flag", ColumnType::of('L', 1)},  {"nrl", ColumnType::of('I', 4)}};
+  if (t.name == "dl")
+    return std::vector<Column>{{"nrdo", ColumnType::of('C', 10)},
+                               {"artnr", ColumnType::of('C', 8)},
+                               {"cant", ColumnType::of('N', 10, 3)},
+                               {"pret", ColumnType::of('N', 12, 4)}};
+  if (t.name == "art")
+    return std::vector<Column>{{"artnr", ColumnType::of('C', 8)},
+                               {"nume", ColumnType::of('C', 30)}};
+  return Error(err::kAliasNotFound, "alias " + t.name + " is not found");
+}
+
+Result<ColumnType> params(const std::string& name) {
+  if (name == "x") return ColumnType::of('C', 3);
+  if (name == "n") return ColumnType::of('N', 5, 2);
+  return Error(err::kVariableNotFound, name);
+}
+
+Result<Translation> tr(const std::string& sql, Settings s = {}) {
+  return translate(sql, schema, params, s);
+}
+
+TEST(SqlTranslator, WritesSqliteForThePlatformsOperators) {
+  struct Case {
+    const char* platform;
+    const char* sqlite;
+  };
+  const Case cases[] = {
+      // Same-width texts compare natively (and can use an index); others by the prefix rule.
+      {"sele nrdo from fisdoc wher fetr = 'va'",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "(\"fisdoc\".\"fetr\" = 'va')"},
+      {"sele nrdo from fisdoc wher nrdo = 'AB'",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "rt_eq(\"fisdoc\".\"nrdo\", 'AB')"},
+      {"sele nrdo from fisdoc wher nrdo == ?x",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "(\"fisdoc\".\"nrdo\" = ?1)"},
+      {"sele nrdo from fisdoc wher nrdo # ?x and 'A' $ nrdo",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE ((NOT "
+       "rt_eq(\"fisdoc\".\"nrdo\", ?1)) AND rt_contains('A', \"fisdoc\".\"nrdo\"))"},
+      // Numbers: canonical decimal text, ordered by the rt_num collation, exact arithmetic.
+      {"sele total * 2 from fisdoc wher total > 0.50 and nrl = 3",
+       "SELECT rt_mul(\"fisdoc\".\"total\", '2') AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "((\"fisdoc\".\"total\" COLLATE rt_num > '0.5') AND (CAST(\"fisdoc\".\"nrl\" AS TEXT) = "
+       "'3'))"},
+      {"sele nrdo from fisdoc wher total between ?n and 10 and nrdo in ('A', ?x)",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "((\"fisdoc\".\"total\" COLLATE rt_num BETWEEN ?1 AND '10') AND "
+       "rt_in(\"fisdoc\".\"nrdo\", 'A', ?2))"},
+      {"sele nrdo from fisdoc wher data >= {^2026-01-05} and !flag",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "((\"fisdoc\".\"data\" >= 2461046) AND (NOT \"fisdoc\".\"flag\"))"},
+      // Grouping: exact SUM, COUNT as N, the last row's value for a bare column.
+      {"sele dl.artnr, a.nume, sum(cant), cnt(*) from dl join art a on dl.artnr = a.artnr "
+       "grou by dl.artnr orde by 3 desc",
+       "SELECT \"dl\".\"artnr\" AS \"c1\", rt_last(\"a\".\"nume\", \"dl\".rowid, \"a\".rowid) AS "
+       "\"c2\", rt_sum(\"dl\".\"cant\") AS \"c3\", CAST(count(*) AS TEXT) AS \"c4\" FROM \"rt_t0\" "
+       "AS \"dl\" JOIN \"rt_t1\" AS \"a\" ON (\"dl\".\"artnr\" = \"a\".\"artnr\") GROUP BY "
+       "\"dl\".\"artnr\" ORDER BY 3 COLLATE rt_num DESC"},
+      {"sele nrdo, total as t from fisdoc orde by t",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\", \"fisdoc\".\"total\" AS \"c2\" FROM \"rt_t0\" AS "
+       "\"fisdoc\" ORDER BY 2 COLLATE rt_num"},
+      {"sele nrdo from fisdoc f wher not exists (sele * from dl wher dl.nrdo = f.nrdo)",
+       "SELECT \"f\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"f\" WHERE (NOT EXISTS (SELECT "
+       "\"dl\".\"nrdo\" AS \"c1\", \"dl\".\"artnr\" AS \"c2\", \"dl\".\"cant\" AS \"c3\", "
+       "\"dl\".\"pret\" AS \"c4\" FROM \"rt_t1\" AS \"dl\" WHERE (\"dl\".\"nrdo\" = "
+       "\"f\".\"nrdo\")))"},
+      {"sele nrdo from fisdoc union sele artnr from art",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" UNION SELECT "
+       "\"art\".\"artnr\" AS \"c1\" FROM \"rt_t1\" AS \"art\""},
+      {"sele top 3 nrdo from fisdoc orde by nrdo",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" ORDER BY 1 LIMIT 3"},
+      {"update fisdoc set total = total + 1 where nrdo = ?x",
+       "SELECT \"fisdoc\".rowid, rt_add(\"fisdoc\".\"total\", '1') FROM \"rt_t0\" AS \"fisdoc\" "
+       "WHERE rt_eq(\"fisdoc\".\"nrdo\", ?1)"},
+      {"delete from dl where cant = 0",
+       "SELECT DISTINCT \"dl\".rowid FROM \"rt_t0\" AS \"dl\" WHERE (\"dl\".\"cant\" = '0')"},
+      {"insert into art (artnr, nume) values (?x, 'abc')", "SELECT ?1, 'abc'"},
+  };
+  for (const Case& c : cases) {
+    auto t = tr(c.platform);
+    ASSERT_TRUE(t.is_ok()) << c.platform << ": " << t.error().message;
+    EXPECT_EQ(t->sql, c.sqlite) << c.platform;
+  }
+}
+
+TEST(SqlTranslator, AnsiOnKeepsTheTextRuleInAFunction) {
+  Settings s;
+  s.ansi = true;
+  auto t = tr("sele nrdo from fisdoc wher nrdo = ?x", s);
+  ASSERT_TRUE(t.is_ok());
+  EXPECT_NE(t->sql.find("rt_eq("), std::string::npos);
+}
+
+TEST(SqlTranslator, TypesResultColumnsAsThePlatform) {
+  struct Case {
+    const char* expr;
+    ColumnType type;
+  };
+  auto n = [](int w, int d) { return ColumnType::of('N', w, d); };
+  auto from_data = [](char t, int w = 0, int d = 0) {
+    ColumnType c = ColumnType::of(t, w, d);
+    c.from_data = true;
+    return c;
+  };
+  const Case cases[] = {
+      {"nrdo", ColumnType::of('C', 10)},
+      {"nrdo + fetr", ColumnType::of('C', 12)},
+      {"padl(nrdo, 12)", ColumnType::of('C', 12)},
+      {"str(total, 14, 2)", ColumnType::of('C', 14)},
+      {"str(total)", ColumnType::of('C', 10)},
+      {"dtos(data)", ColumnType::of('C', 8)},
+      {"uppe(nrdo)", ColumnType::of('C', 10)},
+      {"allt(nrdo)", from_data('C', 10)},
+      {"total", n(12, 2)},
+      {"total + 1", n(13, 2)},
+      {"total * 1.5", n(14, 3)},
+      {"roun(total, 0)", n(10, 0)},
+      {"sum(total)", n(20, 2)},
+      {"cnt(*)", n(10, 0)},
+      {"count(nrdo)", n(10, 0)},
+      {"max(data)", ColumnType::of('D', 8)},
+      {"avg(total)", n(18, 8)},
+      {"cast(total as n(8,1))", n(8, 1)},
+      {"cast(nrdo as c(4))", ColumnType::of('C', 4)},
+      {"iif(flag, nrdo, fetr)", ColumnType::of('C', 10)},
+      {"iif(flag, 1, 2.25)", n(4, 2)},
+      {"data + 30", ColumnType::of('D', 8)},
+      {"flag", ColumnType::of('L', 1)},
+      {"nrl", ColumnType::of('I', 4)},
+      {"'abc'", ColumnType::of('C', 3)},
+  };
+  for (const Case& c : cases) {
+    auto t = tr(std::string("sele ") + c.expr + " from fisdoc");
+    ASSERT_TRUE(t.is_ok()) << c.expr << ": " << t.error().message;
+    ASSERT_EQ(t->columns.size(), 1u);
+    const ColumnType& got = t->columns[0].type;
+    EXPECT_EQ(got.type, c.type.type) << c.expr;
+    EXPECT_EQ(got.width, c.type.width) << c.expr;
+    EXPECT_EQ(got.decimals, c.type.decimals) << c.expr;
+    EXPECT_EQ(got.from_data, c.type.from_data) << c.expr;
+  }
+}
+
+TEST(SqlTranslator, NamesResultColumnsAsThePlatform) {
+  auto t =
+      tr("sele a.nume, b.nume, sum(total), cnt(*), total * 2, max(data), nrdo as x "
+         "from fisdoc, art a, art b");
+  ASSERT_TRUE(t.is_ok()) << t.error().message;
+  std::vector<std::string> names;
+  for (const auto& c : t->columns) names.push_back(c.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"nume_a", "nume_b", "sum_total", "cnt", "exp_5",
+                                             "max_data", "x"}));
+}
+
+TEST(SqlTranslator, DescribesSourcesAndTarget) {
+  auto t =
+      tr("sele f.nrdo from (m.dir + 'fisdoc') f join dl on dl.nrdo = f.nrdo "
+         "into cursor c readwrite");
+  ASSERT_TRUE(t.is_ok()) << t.error().message;
+  ASSERT_EQ(t->sources.size(), 2u);
+  EXPECT_EQ(t->sources[0].alias, "f");
+  EXPECT_EQ(t->sources[0].path_text, "m.dir + 'fisdoc'");
+  EXPECT_EQ(t->sources[0].vtab, "rt_t0");
+  EXPECT_EQ(t->sources[1].name, "dl");
+  EXPECT_EQ(t->into.kind, Target::Kind::Cursor);
+  EXPECT_EQ(t->into.name, "c");
+  EXPECT_TRUE(t->into.readwrite);
+
+  auto up = tr("update dl set cant = a.x from fisdoc a where a.nrdo = dl.nrdo");
+  EXPECT_FALSE(up.is_ok());
+  EXPECT_EQ(up.error().number, err::kFieldNotFound);
+  auto up2 = tr("update dl set pret = a.total from fisdoc a where a.nrdo = dl.nrdo");
+  ASSERT_TRUE(up2.is_ok()) << up2.error().message;
+  EXPECT_EQ(up2->target, 0);
+  EXPECT_EQ(up2->target_columns, std::vector<int>{3});
+}
+
+TEST(SqlTranslator, ErrorsQuoteTheStatement) {
+  struct Case {
+    const char* sql;
+    int number;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"sele bogus from art", err::kFieldNotFound, "column bogus is not found"},
+      {"sele x.nume from art", err::kAliasNotFound, "alias x"},
+      {"sele nume from nosuch", err::kAliasNotFound, "nosuch"},
+      {"sele artnr from art, dl", err::kSyntax, "more than one table"},
+      {"sele nume from art wher nume = 5", err::kDataTypeMismatch, "mismatch"},
+      {"sele nume from art wher nume = ?nope", err::kVariableNotFound, "?nope"},
+      {"sele nume from art wher sum(1) > 0", err::kSyntax, "not allowed here"},
+      {"sele nume from art orde by 3", err::kSyntax, "ORDER BY 3"},
+      {"insert into art (artnr) values (1)", err::kDataTypeMismatch, "mismatch"},
+  };
+  for (const Case& c : cases) {
+    auto t = tr(c.sql);
+    ASSERT_FALSE(t.is_ok()) << c.sql;
+    EXPECT_EQ(t.error().number, c.number) << t.error().message;
+    EXPECT_NE(t.error().message.find(c.part), std::string::npos) << t.error().message;
+    EXPECT_NE(t.error().message.find(c.sql), std::string::npos) << t.error().message;
+  }
+}
+
+}  // namespace
+}  // namespace rt::sql

@@ -1,0 +1,277 @@
+#include "runtime/sql/value_codec.h"
+
+#include <cstring>
+
+namespace rt::sql {
+
+std::string canonical_decimal(const Decimal& d) {
+  std::string s = d.to_string();
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+namespace {
+
+long long datetime_code(const DateTime& t) {
+  if (t.is_empty()) return 0;
+  return static_cast<long long>(t.date().julian()) * DateTime::kMsPerDay + t.ms_of_day();
+}
+DateTime datetime_of(long long code) {
+  if (code <= 0) return DateTime();
+  return DateTime(Date::from_julian(static_cast<int32_t>(code / DateTime::kMsPerDay)),
+                  static_cast<int32_t>(code % DateTime::kMsPerDay));
+}
+
+std::optional<Decimal> decimal_of(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return Decimal(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+      return Decimal::from_double(sqlite3_value_double(v));
+    default: {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return Decimal::parse(t ? std::string_view(t, sqlite3_value_bytes(v)) : std::string_view());
+    }
+  }
+}
+
+}  // namespace
+
+void bind_value(sqlite3_stmt* stmt, int i, const Value& v) {
+  if (v.is_null() || v.is_unknown()) {
+    sqlite3_bind_null(stmt, i);
+    return;
+  }
+  switch (v.type()) {
+    case Type::Character:
+    case Type::Memo:
+    case Type::Varchar:
+    case Type::General:
+    case Type::Varbinary:
+    case Type::Blob:
+      sqlite3_bind_text(stmt, i, v.text().data(), static_cast<int>(v.text().size()),
+                        SQLITE_TRANSIENT);
+      return;
+    case Type::Numeric:
+    case Type::Float:
+    case Type::Currency: {
+      const std::string s = canonical_decimal(v.number());
+      sqlite3_bind_text(stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    case Type::Integer:
+      sqlite3_bind_int64(stmt, i, v.as_int());
+      return;
+    case Type::Double:
+      sqlite3_bind_double(stmt, i, v.as_double());
+      return;
+    case Type::Date:
+      sqlite3_bind_int64(stmt, i, v.date().julian());
+      return;
+    case Type::DateTime:
+      sqlite3_bind_int64(stmt, i, datetime_code(v.datetime()));
+      return;
+    case Type::Logical:
+      sqlite3_bind_int(stmt, i, v.logical() ? 1 : 0);
+      return;
+    default:
+      sqlite3_bind_null(stmt, i);
+  }
+}
+
+void result_value(sqlite3_context* ctx, const Value& v) {
+  if (v.is_null() || v.is_unknown()) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  switch (v.type()) {
+    case Type::Character:
+    case Type::Memo:
+    case Type::Varchar:
+    case Type::General:
+    case Type::Varbinary:
+    case Type::Blob:
+      sqlite3_result_text(ctx, v.text().data(), static_cast<int>(v.text().size()),
+                          SQLITE_TRANSIENT);
+      return;
+    case Type::Numeric:
+    case Type::Float:
+    case Type::Currency: {
+      const std::string s = canonical_decimal(v.number());
+      sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    case Type::Integer:
+      sqlite3_result_int64(ctx, v.as_int());
+      return;
+    case Type::Double:
+      sqlite3_result_double(ctx, v.as_double());
+      return;
+    case Type::Date:
+      sqlite3_result_int64(ctx, v.date().julian());
+      return;
+    case Type::DateTime:
+      sqlite3_result_int64(ctx, datetime_code(v.datetime()));
+      return;
+    case Type::Logical:
+      sqlite3_result_int(ctx, v.logical() ? 1 : 0);
+      return;
+    default:
+      sqlite3_result_null(ctx);
+  }
+}
+
+Value read_value(sqlite3_value* v, char type) {
+  const int st = sqlite3_value_type(v);
+  if (type == 'U') {
+    switch (st) {
+      case SQLITE_INTEGER:
+        return Value::numeric(Decimal(static_cast<long long>(sqlite3_value_int64(v))));
+      case SQLITE_FLOAT:
+        return Value::dbl(sqlite3_value_double(v));
+      case SQLITE_NULL:
+        return Value::null(Type::Logical);
+      default:
+        type = 'C';
+    }
+  }
+  const Type t = static_cast<Type>(type);
+  if (st == SQLITE_NULL) return Value::null(t);
+  switch (type) {
+    case 'C':
+    case 'M':
+    case 'V': {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      std::string s(p ? p : "", sqlite3_value_bytes(v));
+      return type == 'M' ? Value::memo(std::move(s))
+                         : (type == 'V' ? Value::binary(Type::Varchar, std::move(s))
+                                        : Value::character(std::move(s)));
+    }
+    case 'N':
+    case 'F':
+    case 'Y': {
+      auto d = decimal_of(v);
+      if (!d) return Value::null(t);
+      if (type == 'Y') return Value::currency(*d);
+      return type == 'F' ? Value::floating(*d) : Value::numeric(*d);
+    }
+    case 'I':
+      if (st == SQLITE_TEXT) {
+        auto d = decimal_of(v);
+        return Value::integer(d ? static_cast<int32_t>(d->to_int64()) : 0);
+      }
+      return Value::integer(static_cast<int32_t>(sqlite3_value_int64(v)));
+    case 'B':
+      if (st == SQLITE_TEXT) {
+        auto d = decimal_of(v);
+        return Value::dbl(d ? d->to_double() : 0.0);
+      }
+      return Value::dbl(sqlite3_value_double(v));
+    case 'D':
+      return Value::date(Date::from_julian(static_cast<int32_t>(sqlite3_value_int64(v))));
+    case 'T':
+      return Value::datetime(datetime_of(sqlite3_value_int64(v)));
+    case 'L':
+      return Value::logical(sqlite3_value_int64(v) != 0);
+    default:
+      return Value::null(t);
+  }
+}
+
+Value read_column(sqlite3_stmt* stmt, int column, char type) {
+  return read_value(sqlite3_column_value(stmt, column), type);
+}
+
+ColumnType type_of(const Value& v) {
+  switch (v.type()) {
+    case Type::Character:
+    case Type::Varchar:
+      return ColumnType::of('C', v.is_null() ? 0 : static_cast<int>(v.text().size()));
+    case Type::Memo:
+      return ColumnType::of('M', 4);
+    case Type::Numeric:
+    case Type::Float: {
+      if (v.is_null()) return ColumnType::of('N', 10);
+      const Decimal d = v.number();
+      const int w = d.integer_digits() + (d.scale() > 0 ? d.scale() + 1 : 0);
+      return ColumnType::of('N', w, d.scale());
+    }
+    case Type::Currency:
+      return ColumnType::of('Y', 8, 4);
+    case Type::Integer:
+      return ColumnType::of('I', 4);
+    case Type::Double:
+      return ColumnType::of('B', 8);
+    case Type::Date:
+      return ColumnType::of('D', 8);
+    case Type::DateTime:
+      return ColumnType::of('T', 8);
+    case Type::Logical:
+      return ColumnType::of('L', 1);
+    default:
+      return ColumnType::of('U');
+  }
+}
+
+Value fit_to(const Value& v, const ColumnType& t) {
+  const Type type = static_cast<Type>(t.type);
+  if (v.is_null()) return Value::null(type);
+  switch (t.type) {
+    case 'C': {
+      std::string s = v.is_text() ? v.text() : std::string();
+      if (!v.is_text()) return v;
+      s.resize(static_cast<size_t>(t.width), ' ');
+      return Value::character(std::move(s));
+    }
+    case 'N':
+    case 'F':
+      if (!v.is_number()) return v;
+      return t.type == 'F' ? Value::floating(v.number().rescale(t.decimals))
+                           : Value::numeric(v.number().rescale(t.decimals));
+    case 'Y':
+      return v.is_number() ? Value::currency(v.number()) : v;
+    case 'I':
+      return v.is_number() ? Value::integer(v.as_int()) : v;
+    case 'B':
+      return v.is_number() ? Value::dbl(v.as_double()) : v;
+    case 'M':
+      return v.is_text() ? Value::memo(v.text()) : v;
+    default:
+      return v;
+  }
+}
+
+Value blank_of(const ColumnType& t) {
+  switch (t.type) {
+    case 'C':
+      return Value::character(std::string(static_cast<size_t>(t.width), ' '));
+    case 'M':
+      return Value::memo("");
+    case 'V':
+      return Value::binary(Type::Varchar, "");
+    case 'N':
+      return Value::numeric(Decimal(0).rescale(t.decimals));
+    case 'F':
+      return Value::floating(Decimal(0).rescale(t.decimals));
+    case 'Y':
+      return Value::currency(Decimal(0));
+    case 'I':
+      return Value::integer(0);
+    case 'B':
+      return Value::dbl(0);
+    case 'D':
+      return Value::date(Date());
+    case 'T':
+      return Value::datetime(DateTime());
+    case 'L':
+      return Value::logical(false);
+    default:
+      return Value::null(static_cast<Type>(t.type));
+  }
+}
+
+}  // namespace rt::sql

@@ -1,0 +1,36 @@
+// Conversion of rt::Value to and from SQLite values, following the representation column_type.h
+// lays down (exact decimals as canonical text, dates as day numbers, ...). A SQLite value is
+// read back by the platform type the translator derived for it, never guessed from storage,
+// except for type 'U' (a function whose result type only its values tell).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "runtime/sql/column_type.h"
+#include "runtime/value/value.h"
+
+namespace rt::sql {
+
+// "12.5", "-3", "0": the text two equal decimals share.
+std::string canonical_decimal(const Decimal& d);
+
+void bind_value(sqlite3_stmt* stmt, int index, const Value& v);
+void result_value(sqlite3_context* ctx, const Value& v);
+
+// The value of a SQLite value read as platform type `type` ('U': by storage class).
+Value read_value(sqlite3_value* v, char type);
+Value read_column(sqlite3_stmt* stmt, int column, char type);
+
+// The platform type a value is given to SQLite as, for the type letters of rt_call arguments.
+ColumnType type_of(const Value& v);
+
+// v brought to a column's type and width: texts padded or cut, numbers rounded to the
+// decimals, integers and logicals as stored. A null stays a null of that type.
+Value fit_to(const Value& v, const ColumnType& t);
+
+// The blank value of a column (what a new row holds in a column the INSERT does not name).
+Value blank_of(const ColumnType& t);
+
+}  // namespace rt::sql

@@ -1,0 +1,253 @@
+#include "runtime/sql/virtual_table.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "runtime/sql/value_codec.h"
+
+namespace rt::sql {
+namespace {
+
+struct Binding {
+  RowSource* source;
+  const Settings* settings;
+};
+
+// SQLite's vtab and cursor structs must come first; the rest is ours.
+struct Table {
+  sqlite3_vtab base;
+  Binding binding;
+};
+
+struct Cursor {
+  sqlite3_vtab_cursor base;
+  Binding binding;
+  bool scan = true;
+  int64_t row = 0;            // scan: current record number
+  std::vector<int64_t> rows;  // lookup: the rows found
+  size_t at = 0;
+  int64_t count = 0;
+};
+
+constexpr int kEq = 1, kLow = 2, kHigh = 4;
+
+std::string quote_id(const std::string& id) {
+  std::string out = "\"";
+  for (char c : id) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+int x_connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char** err) {
+  const auto* binding = static_cast<const Binding*>(aux);
+  std::string ddl = "CREATE TABLE x(";
+  const auto& cols = binding->source->columns();
+  for (size_t i = 0; i < cols.size(); ++i) ddl += (i ? ", " : "") + quote_id(cols[i].name);
+  ddl += ")";
+  if (cols.empty()) ddl = "CREATE TABLE x(\"_\")";
+  const int rc = sqlite3_declare_vtab(db, ddl.c_str());
+  if (rc != SQLITE_OK) {
+    *err = sqlite3_mprintf("cannot declare %s", ddl.c_str());
+    return rc;
+  }
+  auto table = std::make_unique<Table>();
+  std::memset(&table->base, 0, sizeof(table->base));
+  table->binding = *binding;
+  *out = &table.release()->base;
+  return SQLITE_OK;
+}
+
+int x_disconnect(sqlite3_vtab* vtab) {
+  std::unique_ptr<Table> owned(reinterpret_cast<Table*>(vtab));
+  return SQLITE_OK;
+}
+
+bool range_usable(const ColumnType& t, const char* collation) {
+  const bool binary = !collation || sqlite3_stricmp(collation, "BINARY") == 0;
+  if (t.is_decimal()) return collation && sqlite3_stricmp(collation, "rt_num") == 0;
+  return binary;
+}
+
+int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
+  const Table* table = reinterpret_cast<const Table*>(vtab);
+  const RowSource& src = *table->binding.source;
+  const double rows = std::max<double>(1.0, static_cast<double>(src.row_count()));
+  int best_col = -1, best_flags = 0, eq_c = -1, low_c = -1, high_c = -1;
+  // Prefer an equality; else the column with the most range bounds.
+  for (int pass = 0; pass < 2 && best_col < 0; ++pass) {
+    for (int i = 0; i < info->nConstraint; ++i) {
+      const auto& c = info->aConstraint[i];
+      if (!c.usable || c.iColumn < 0 || !src.indexed(c.iColumn)) continue;
+      const ColumnType& type = src.columns()[static_cast<size_t>(c.iColumn)].type;
+      if (pass == 0 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+        best_col = c.iColumn;
+        best_flags = kEq;
+        eq_c = i;
+        break;
+      }
+      if (pass == 1 && range_usable(type, sqlite3_vtab_collation(info, i))) {
+        if (best_col >= 0 && c.iColumn != best_col) continue;
+        if ((c.op == SQLITE_INDEX_CONSTRAINT_GT || c.op == SQLITE_INDEX_CONSTRAINT_GE) &&
+            low_c < 0) {
+          best_col = c.iColumn;
+          best_flags |= kLow;
+          low_c = i;
+        } else if ((c.op == SQLITE_INDEX_CONSTRAINT_LT || c.op == SQLITE_INDEX_CONSTRAINT_LE) &&
+                   high_c < 0) {
+          best_col = c.iColumn;
+          best_flags |= kHigh;
+          high_c = i;
+        }
+      }
+    }
+  }
+  if (best_col < 0) {
+    info->idxNum = 0;
+    info->estimatedCost = rows;
+    info->estimatedRows = static_cast<sqlite3_int64>(rows);
+    return SQLITE_OK;
+  }
+  int arg = 1;
+  for (int i : {eq_c, low_c, high_c}) {
+    if (i < 0) continue;
+    info->aConstraintUsage[i].argvIndex = arg++;
+    info->aConstraintUsage[i].omit = 0;  // SQLite re-checks: a lookup may give more rows
+  }
+  info->idxNum = (best_col << 4) | best_flags;
+  if (best_flags & kEq) {
+    info->estimatedCost = 1.0 + std::log2(rows);
+    info->estimatedRows = 2;
+  } else {
+    const double share = (best_flags == (kLow | kHigh)) ? 0.1 : 0.3;
+    info->estimatedCost = 1.0 + std::log2(rows) + rows * share;
+    info->estimatedRows = static_cast<sqlite3_int64>(rows * share) + 1;
+  }
+  return SQLITE_OK;
+}
+
+int x_open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** out) {
+  auto cur = std::make_unique<Cursor>();
+  std::memset(&cur->base, 0, sizeof(cur->base));
+  cur->binding = reinterpret_cast<Table*>(vtab)->binding;
+  *out = &cur.release()->base;
+  return SQLITE_OK;
+}
+
+int x_close(sqlite3_vtab_cursor* c) {
+  std::unique_ptr<Cursor> owned(reinterpret_cast<Cursor*>(c));
+  return SQLITE_OK;
+}
+
+bool hidden(const Cursor& cur, int64_t row) {
+  return cur.binding.settings->deleted && cur.binding.source->deleted(row);
+}
+
+void skip_hidden(Cursor& cur) {
+  if (cur.scan) {
+    while (cur.row <= cur.count && hidden(cur, cur.row)) ++cur.row;
+  } else {
+    while (cur.at < cur.rows.size() && hidden(cur, cur.rows[cur.at])) ++cur.at;
+  }
+}
+
+int x_filter(sqlite3_vtab_cursor* c, int idx, const char*, int argc, sqlite3_value** argv) {
+  Cursor& cur = *reinterpret_cast<Cursor*>(c);
+  RowSource& src = *cur.binding.source;
+  cur.count = src.row_count();
+  cur.rows.clear();
+  cur.at = 0;
+  if (idx == 0) {
+    cur.scan = true;
+    cur.row = 1;
+    skip_hidden(cur);
+    return SQLITE_OK;
+  }
+  cur.scan = false;
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return SQLITE_OK;  // = NULL matches nothing
+  const int column = idx >> 4;
+  const char type = src.columns()[static_cast<size_t>(column)].type.type;
+  int arg = 0;
+  if (idx & kEq) {
+    cur.rows = src.find_equal(column, read_value(argv[arg], type));
+  } else {
+    std::optional<Value> low, high;
+    if (idx & kLow) low = read_value(argv[arg++], type);
+    if (idx & kHigh) high = read_value(argv[arg++], type);
+    cur.rows = src.find_range(column, low ? &*low : nullptr, high ? &*high : nullptr);
+  }
+  skip_hidden(cur);
+  return SQLITE_OK;
+}
+
+int x_next(sqlite3_vtab_cursor* c) {
+  Cursor& cur = *reinterpret_cast<Cursor*>(c);
+  if (cur.scan) {
+    ++cur.row;
+  } else {
+    ++cur.at;
+  }
+  skip_hidden(cur);
+  return SQLITE_OK;
+}
+
+int x_eof(sqlite3_vtab_cursor* c) {
+  const Cursor& cur = *reinterpret_cast<Cursor*>(c);
+  return cur.scan ? cur.row > cur.count : cur.at >= cur.rows.size();
+}
+
+int64_t current(const Cursor& cur) { return cur.scan ? cur.row : cur.rows[cur.at]; }
+
+int x_column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int column) {
+  const Cursor& cur = *reinterpret_cast<Cursor*>(c);
+  result_value(ctx, cur.binding.source->value(current(cur), column));
+  return SQLITE_OK;
+}
+
+int x_rowid(sqlite3_vtab_cursor* c, sqlite3_int64* rowid) {
+  *rowid = current(*reinterpret_cast<Cursor*>(c));
+  return SQLITE_OK;
+}
+
+const sqlite3_module& module() {
+  static const sqlite3_module m = [] {
+    sqlite3_module x{};
+    x.iVersion = 0;
+    x.xCreate = nullptr;  // eponymous only: the table exists under the module's name
+    x.xConnect = x_connect;
+    x.xBestIndex = x_best_index;
+    x.xDisconnect = x_disconnect;
+    x.xOpen = x_open;
+    x.xClose = x_close;
+    x.xFilter = x_filter;
+    x.xNext = x_next;
+    x.xEof = x_eof;
+    x.xColumn = x_column;
+    x.xRowid = x_rowid;
+    return x;
+  }();
+  return m;
+}
+
+}  // namespace
+
+Status expose_source(sqlite3* db, const std::string& name, RowSource& source,
+                     const Settings& settings) {
+  auto binding = std::make_unique<Binding>(Binding{&source, &settings});
+  const int rc = sqlite3_create_module_v2(db, name.c_str(), &module(), binding.get(), [](void* p) {
+    std::unique_ptr<Binding> owned(static_cast<Binding*>(p));
+  });
+  if (rc != SQLITE_OK)
+    return Error(err::kNotATable,
+                 fmt::format("cannot expose {} to SQL: {}", name, sqlite3_errmsg(db)));
+  binding.release();  // the connection owns it now and frees it through the destructor above
+  return Status::ok();
+}
+
+}  // namespace rt::sql

@@ -1,0 +1,22 @@
+// The SQLite virtual-table module over a RowSource: one eponymous table per source, named as
+// the translator named it (rt_t0, rt_t1, ...), with the source's columns. Equality and range
+// constraints on a column the source has an index for go to find_equal / find_range; every
+// other read is a scan in record order. Rows with the delete mark are hidden when
+// Settings::deleted is on. The rowid of a row is its record number.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "runtime/base/error.h"
+#include "runtime/sql/row_source.h"
+#include "runtime/value/settings.h"
+
+namespace rt::sql {
+
+// The source and the settings must outlive the connection.
+Status expose_source(sqlite3* db, const std::string& name, RowSource& source,
+                     const Settings& settings);
+
+}  // namespace rt::sql
