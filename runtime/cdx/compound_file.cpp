@@ -46,13 +46,14 @@ Result<std::unique_ptr<CompoundFile>> CompoundFile::create(const std::string& pa
   auto f = PageFile::open(path, PageFile::Mode::Create);
   if (!f) return f.error();
   std::unique_ptr<CompoundFile> cf(new CompoundFile(std::move(*f)));
-  if (Status s = cf->write_new(); !s) return s.error();
+  if (Status s = cf->write_new(0); !s) return s.error();
   if (Status s = cf->load_directory(); !s) return s.error();
   return cf;
 }
 
-Status CompoundFile::write_new() {
+Status CompoundFile::write_new(uint32_t version) {
   TagHeader h;
+  h.version = version;
   h.root = kHeaderSize;
   h.free_list = 0;
   h.key_length = kMaxTagName;
@@ -65,6 +66,7 @@ Status CompoundFile::write_new() {
 
 Status CompoundFile::load_directory() {
   file_.invalidate();
+  ++generation_;
   HeaderBytes bytes;
   if (Status s = file_.read_raw(0, bytes.data(), bytes.size()); !s)
     return Error(err::kTableDamaged,
@@ -122,7 +124,16 @@ Status CompoundFile::touch() {
                           uint8_t(next >> 24)};
   if (Status s = file_.write_raw(8, out, 4); !s) return s;
   seen_version_ = next;
+  ++generation_;
   return Status::ok();
+}
+
+Status CompoundFile::reset() {
+  uint8_t v[4] = {};
+  (void)file_.read_raw(8, v, 4);
+  if (Status s = file_.truncate(0); !s) return s;
+  if (Status s = write_new(le32(v) + 1); !s) return s;
+  return load_directory();
 }
 
 int CompoundFile::find(std::string_view name) const {

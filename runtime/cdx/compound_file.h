@@ -51,17 +51,27 @@ class CompoundFile {
   Result<size_t> add_tag(std::string_view name, TagHeader header);
   Status remove_tag(std::string_view name);
 
+  // Empties the file in place (keeping it open and locked): no tags, the change counter one
+  // past its old value so that other processes notice.
+  Status reset();
+
   // Marks the file as changed for other processes; call once after each write operation.
   Status touch();
+  // Grows with every change seen or made; positions taken at another generation are stale.
+  uint64_t generation() const { return generation_; }
+
+  Status lock(bool exclusive) { return file_.lock(exclusive); }
+  void unlock() { file_.unlock(); }
 
  private:
   explicit CompoundFile(PageFile file);
   Status load_directory();
-  Status write_new();
+  Status write_new(uint32_t version);
   BTree& directory();
 
   PageFile file_;
   uint32_t seen_version_ = 0;
+  uint64_t generation_ = 0;
   TagHeader directory_header_;
   std::unique_ptr<BTree> directory_;
   std::vector<TagInfo> tags_;

@@ -39,9 +39,8 @@ TEST(KeyEncoding, KeysSortAsTheirValues) {
       {"logicals", {KeyKind::Logical, 1}, {Value::logical(false), Value::logical(true)}},
       {"texts",
        {KeyKind::Text, 4},
-       {Value::character(""), Value::character(" A"), Value::character("!"),
-        Value::character("A"), Value::character("AB"), Value::character("ABCD"),
-        Value::character("\xC8")}},
+       {Value::character(""), Value::character(" A"), Value::character("!"), Value::character("A"),
+        Value::character("AB"), Value::character("ABCD"), Value::character("\xC8")}},
       {"nulls first", {KeyKind::Number, 8}, {Value::null(Type::Numeric), num("-5")}},
   };
   for (const Case& c : cases) {

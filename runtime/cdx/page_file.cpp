@@ -132,6 +132,33 @@ Result<uint32_t> PageFile::allocate(uint32_t count) {
   return uint32_t(end);
 }
 
+namespace {
+constexpr off_t kLockByte = 0x7FFFFFFE;
+}
+
+Status PageFile::lock(bool exclusive) {
+  struct flock fl = {};
+  fl.l_type = short(exclusive ? F_WRLCK : F_RDLCK);
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kLockByte;
+  fl.l_len = 1;
+  while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+    if (errno == EINTR) continue;
+    return Error(err::kLockFailed,
+                 fmt::format("cannot lock index file {}: {}", path_, std::strerror(errno)));
+  }
+  return Status::ok();
+}
+
+void PageFile::unlock() {
+  struct flock fl = {};
+  fl.l_type = F_UNLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kLockByte;
+  fl.l_len = 1;
+  ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
 Status PageFile::truncate(uint64_t size) {
   if (::ftruncate(fd_, off_t(size)) != 0) return io_error("truncate", 0);
   end_ = size;

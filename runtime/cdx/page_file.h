@@ -44,6 +44,13 @@ class PageFile {
 
   void invalidate() { cache_.clear(); }
 
+  // A lock on the whole index (a byte past any page, so readers of the pages are not
+  // blocked by the OS): shared for reading, exclusive for writing. It belongs to this open
+  // file, not to the process, so two opens of one file in a process exclude each other too.
+  // Waits until granted.
+  Status lock(bool exclusive);
+  void unlock();
+
  private:
   PageFile(int fd, std::string path, bool writable);
   Error io_error(const char* what, uint32_t offset) const;

@@ -1,0 +1,70 @@
+#include "runtime/cdx/record_resolver.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <filesystem>
+
+namespace rt::cdx {
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+RecordResolver::RecordResolver(const dbf::Table& table, Resolver* outer)
+    : table_(table),
+      outer_(outer),
+      alias_(lower(std::filesystem::path(table.path()).stem().string())) {}
+
+Result<Slot> RecordResolver::bind(const NameRef& ref) {
+  if (!ref.variable_only && (ref.alias.empty() || lower(ref.alias) == alias_)) {
+    if (auto i = table_.field_index(ref.name)) return Slot(*i);
+  }
+  if (outer_) {
+    auto s = outer_->bind(ref);
+    if (!s) return s.error();
+    outer_slots_.push_back(*s);
+    return Slot(table_.field_count() + outer_slots_.size() - 1);
+  }
+  if (!ref.alias.empty() && lower(ref.alias) != alias_)
+    return Error(err::kAliasNotFound, fmt::format("alias {} is not found", ref.alias));
+  return Error(err::kVariableNotFound, fmt::format("variable {} is not found", ref.name));
+}
+
+Result<Value> RecordResolver::value(Slot slot) {
+  if (slot >= 0 && size_t(slot) < table_.field_count()) return table_.value(bytes_, size_t(slot));
+  const size_t i = size_t(slot) - table_.field_count();
+  if (!outer_ || slot < 0 || i >= outer_slots_.size())
+    return Error(err::kVariableNotFound, "unbound name in an index expression");
+  return outer_->value(outer_slots_[i]);
+}
+
+bool RecordResolver::is_array(std::string_view name) { return outer_ && outer_->is_array(name); }
+
+Result<Value> RecordResolver::array_element(std::string_view name, int row, int col) {
+  if (outer_) return outer_->array_element(name, row, col);
+  return Resolver::array_element(name, row, col);
+}
+
+Array* RecordResolver::array(std::string_view name) {
+  return outer_ ? outer_->array(name) : nullptr;
+}
+
+std::optional<Result<Value>> RecordResolver::call(const ExternalCall& c) {
+  const bool own = c.args.empty() ||
+                   (c.args.size() == 1 && !c.arg_names.empty() && lower(c.arg_names[0]) == alias_);
+  if (own && (c.name == "deleted" || c.name == "dele" || c.name == "delet" || c.name == "delete"))
+    return Result<Value>(Value::logical(!bytes_.empty() && bytes_[0] == '*'));
+  if (own && (c.name == "recno" || c.name == "recn"))
+    return Result<Value>(Value::numeric(Decimal(static_cast<long long>(recno_))));
+  if (outer_) return outer_->call(c);
+  return std::nullopt;
+}
+
+}  // namespace rt::cdx

@@ -1,0 +1,45 @@
+// RecordResolver: the names an index key or FOR expression reads, answered from one record
+// image of a table: its fields (bare or under the table's alias), DELETED() and RECNO() of
+// that record. Anything else (variables, other work areas, user functions) goes to the
+// `outer` resolver when there is one, else it is unknown.
+//
+// The record bytes are not copied: set_record() keeps a view, which must stay valid while
+// expressions are evaluated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/dbf/table.h"
+#include "runtime/expr/resolver.h"
+
+namespace rt::cdx {
+
+class RecordResolver : public Resolver {
+ public:
+  RecordResolver(const dbf::Table& table, Resolver* outer);
+
+  void set_record(std::string_view bytes, uint32_t recno) {
+    bytes_ = bytes;
+    recno_ = recno;
+  }
+
+  Result<Slot> bind(const NameRef& ref) override;
+  Result<Value> value(Slot slot) override;
+  bool is_array(std::string_view name) override;
+  Result<Value> array_element(std::string_view name, int row, int col) override;
+  Array* array(std::string_view name) override;
+  std::optional<Result<Value>> call(const ExternalCall& call) override;
+
+ private:
+  const dbf::Table& table_;
+  Resolver* outer_;
+  std::string alias_;  // the table's file name without folder and extension, lower case
+  std::vector<Slot> outer_slots_;
+  std::string_view bytes_;
+  uint32_t recno_ = 0;
+};
+
+}  // namespace rt::cdx

@@ -1,0 +1,541 @@
+#include "runtime/cdx/table_indexes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace rt::cdx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The file in `folder` whose name equals `name` in any case, or folder/name when none does.
+fs::path find_any_case(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  const std::string want = lower(name);
+  for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec))
+    if (lower(entry.path().filename().string()) == want) return entry.path();
+  return folder / lower(name);
+}
+
+bool valid_tag_name(std::string_view name) {
+  if (name.empty() || name.size() > kMaxTagName) return false;
+  if (!std::isalpha(static_cast<unsigned char>(name[0])) && name[0] != '_') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+std::string table_name(const dbf::Table& t) { return fs::path(t.path()).filename().string(); }
+
+}  // namespace
+
+TableIndexes::TableIndexes(dbf::Table& table, const Settings& settings, Resolver* outer)
+    : table_(table),
+      settings_(settings),
+      outer_(outer),
+      resolver_(std::make_unique<RecordResolver>(table, outer)) {}
+
+TableIndexes::~TableIndexes() {
+  if (depth_ > 0) unlock_all();
+}
+
+std::string TableIndexes::structural_path() const {
+  const fs::path p(table_.path());
+  return find_any_case(p.parent_path(), p.stem().string() + ".cdx").string();
+}
+
+Error TableIndexes::damaged(const Error& e) const {
+  return Error(e.number, fmt::format("table {}: {}", table_name(table_), e.message), e.detail);
+}
+
+Result<std::shared_ptr<TableIndexes>> TableIndexes::open(dbf::Table& table,
+                                                         const Settings& settings, Resolver* outer,
+                                                         bool structural) {
+  std::shared_ptr<TableIndexes> ix(new TableIndexes(table, settings, outer));
+  if (structural) {
+    const std::string path = ix->structural_path();
+    const bool flagged = table.structure().table_flags & 0x01;
+    if (fs::exists(path)) {
+      auto cf = CompoundFile::open(path, table.mode() != dbf::OpenMode::ReadOnly);
+      if (!cf) return ix->damaged(cf.error());
+      if (Status s = ix->attach_file(std::move(*cf), true); !s) return s.error();
+    } else if (flagged) {
+      return Error(
+          err::kStructuralCdxMissing,
+          fmt::format("structural index {} of table {} is missing", path, table_name(table)));
+    }
+  }
+  table.attach(ix);
+  return ix;
+}
+
+Status TableIndexes::attach_file(std::unique_ptr<CompoundFile> file, bool structural) {
+  OpenFile f;
+  f.file = std::move(file);
+  f.structural = structural;
+  if (Status s = sync(f); !s) return s;
+  if (structural)
+    files_.insert(files_.begin(), std::move(f));
+  else
+    files_.push_back(std::move(f));
+  return Status::ok();
+}
+
+Status TableIndexes::open_file(const std::string& path) {
+  for (const OpenFile& f : files_)
+    if (fs::equivalent(f.file->path(), path)) return Status::ok();
+  auto cf = CompoundFile::open(path, table_.mode() != dbf::OpenMode::ReadOnly);
+  if (!cf) return damaged(cf.error());
+  return attach_file(std::move(*cf), false);
+}
+
+Result<TableIndexes::OpenTag> TableIndexes::compile(const TagInfo& info, CompoundFile& file) {
+  OpenTag t;
+  t.name = info.name;
+  t.key_text = info.header.key_expression;
+  t.for_text = info.header.for_expression;
+  t.header_offset = info.header_offset;
+  t.unique = info.header.unique();
+  t.candidate = info.header.candidate();
+  t.descending = info.header.descending;
+  auto mismatch = [&](const std::string& why) {
+    return Error(err::kIndexDoesNotMatch,
+                 fmt::format("index {} does not match table {}: tag {} ({}) {}", file.path(),
+                             table_name(table_), t.name, t.key_text, why));
+  };
+  auto key = Expression::compile(t.key_text, settings_);
+  if (!key) return mismatch(key.error().message);
+  t.key.emplace(key->bind(*resolver_));
+  if (!t.for_text.empty()) {
+    auto cond = Expression::compile(t.for_text, settings_);
+    if (!cond) return mismatch(cond.error().message);
+    t.condition.emplace(cond->bind(*resolver_));
+  }
+  const dbf::Record blank = table_.blank();
+  resolver_->set_record(blank.bytes, 0);
+  auto sample = t.key->eval(settings_);
+  if (!sample) return mismatch(sample.error().message);
+  auto format = key_format(*sample, t.key_text);
+  if (!format) {
+    // A key that is empty on a blank record (TRIM of a field) takes the stored length.
+    if (format.error().number != err::kFunctionArgument) return mismatch(format.error().message);
+    format = KeyFormat{KeyKind::Text, info.header.key_length};
+  }
+  if (format->length != info.header.key_length)
+    return mismatch(fmt::format("gives {}-byte keys, the file holds {}-byte keys", format->length,
+                                info.header.key_length));
+  t.format = *format;
+  file.set_pad(t.name, t.format.pad());
+  return t;
+}
+
+Status TableIndexes::sync(OpenFile& f) {
+  std::vector<OpenTag> tags;
+  const auto& infos = f.file->tags();
+  for (size_t i = 0; i < infos.size(); ++i) {
+    const TagInfo& info = infos[i];
+    auto same = std::find_if(f.tags.begin(), f.tags.end(), [&](const OpenTag& t) {
+      return t.name == info.name && t.header_offset == info.header_offset &&
+             t.key_text == info.header.key_expression && t.for_text == info.header.for_expression;
+    });
+    if (same != f.tags.end()) {
+      same->index = i;
+      tags.push_back(std::move(*same));
+      continue;
+    }
+    auto t = compile(info, *f.file);
+    if (!t) return t.status();
+    t->index = i;
+    tags.push_back(std::move(*t));
+  }
+  f.tags = std::move(tags);
+  return Status::ok();
+}
+
+Status TableIndexes::lock_all(bool exclusive) {
+  for (size_t i = 0; i < files_.size(); ++i) {
+    // Read-only opens can only share; they never write.
+    const bool x = exclusive && files_[i].file->writable();
+    if (Status s = files_[i].file->lock(x); !s) {
+      for (size_t k = 0; k < i; ++k) files_[k].file->unlock();
+      return s;
+    }
+  }
+  return Status::ok();
+}
+
+void TableIndexes::unlock_all() {
+  for (OpenFile& f : files_) f.file->unlock();
+}
+
+TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
+  if (ix_.depth_ == 0) {
+    status_ = ix_.lock_all(exclusive);
+    if (!status_) return;
+  }
+  ++ix_.depth_;
+  for (OpenFile& f : ix_.files_) {
+    auto changed = f.file->refresh();
+    if (!changed) {
+      status_ = ix_.damaged(changed.error());
+      return;
+    }
+    if (*changed)
+      if (Status s = ix_.sync(f); !s) {
+        status_ = s;
+        return;
+      }
+  }
+}
+
+TableIndexes::Section::~Section() {
+  if (!status_ && ix_.depth_ == 0) return;  // the lock was never taken
+  if (--ix_.depth_ == 0) ix_.unlock_all();
+}
+
+std::pair<TableIndexes::OpenFile*, TableIndexes::OpenTag*> TableIndexes::find(
+    std::string_view tag) {
+  const std::string want = upper(tag);
+  for (OpenFile& f : files_)
+    for (OpenTag& t : f.tags)
+      if (t.name == want) return {&f, &t};
+  return {nullptr, nullptr};
+}
+
+Result<TableIndexes::TagAccess> TableIndexes::access(std::string_view tag) {
+  auto [f, t] = find(tag);
+  if (!t)
+    return Error(err::kTagNotFound, fmt::format("tag {} is not found in the indexes of table {}",
+                                                tag, table_name(table_)));
+  return TagAccess{&f->file->tree(t->index), t->format, f->file->generation(), t->unique};
+}
+
+Result<std::optional<std::string>> TableIndexes::evaluate(OpenTag& tag, std::string_view record,
+                                                          uint32_t recno) {
+  resolver_->set_record(record, recno);
+  if (tag.condition) {
+    auto in = tag.condition->condition(settings_);
+    if (!in) return damaged(in.error());
+    if (!*in) return std::optional<std::string>();
+  }
+  auto v = tag.key->eval(settings_);
+  if (!v) return damaged(v.error());
+  auto k = encode_key(*v, tag.format);
+  if (!k)
+    return Error(k.error().number, fmt::format("table {}, tag {}: {}", table_name(table_), tag.name,
+                                               k.error().message));
+  return std::optional<std::string>(std::move(*k));
+}
+
+Result<std::optional<std::string>> TableIndexes::key_of(std::string_view tag,
+                                                        std::string_view record, uint32_t recno) {
+  auto [f, t] = find(tag);
+  if (!t)
+    return Error(err::kTagNotFound, fmt::format("tag {} is not found in the indexes of table {}",
+                                                tag, table_name(table_)));
+  return evaluate(*t, record, recno);
+}
+
+Result<std::vector<TagDescription>> TableIndexes::tags() {
+  Section section(*this, false);
+  if (!section.status()) return section.status().error();
+  std::vector<TagDescription> out;
+  for (const OpenFile& f : files_)
+    for (const OpenTag& t : f.tags)
+      out.push_back(TagDescription{t.name, f.file->path(), t.key_text, t.for_text, t.unique,
+                                   t.candidate, t.descending, f.structural});
+  return out;
+}
+
+Status TableIndexes::check(const dbf::Table&, uint32_t recno,
+                           std::optional<std::string_view> old_record,
+                           std::string_view new_record) {
+  if (pending_) {
+    // The write our last check() allowed never happened (another hook refused it).
+    pending_ = false;
+    if (--depth_ == 0) unlock_all();
+  }
+  if (files_.empty()) return Status::ok();
+  Section section(*this, true);
+  if (!section.status()) return section.status();
+  for (OpenFile& f : files_) {
+    for (OpenTag& t : f.tags) {
+      if (!t.candidate) continue;
+      auto key = evaluate(t, new_record, recno);
+      if (!key) return key.status();
+      if (!*key) continue;
+      if (old_record) {
+        auto old_key = evaluate(t, *old_record, recno);
+        if (!old_key) return old_key.status();
+        if (*old_key == *key) continue;
+      }
+      BTree& tree = f.file->tree(t.index);
+      auto pos = tree.lower_bound(**key, 0);
+      if (!pos) return damaged(pos.error());
+      if (pos->at_end()) continue;
+      auto e = tree.at(*pos);
+      if (!e) return damaged(e.error());
+      if (e->key == **key && e->record != recno)
+        return Error(err::kUniquenessViolated,
+                     fmt::format("Uniqueness of index {} is violated (table {}, record {})", t.name,
+                                 table_name(table_), e->record));
+    }
+  }
+  // Keep the files locked until apply() has moved the keys.
+  ++depth_;
+  pending_ = true;
+  return Status::ok();
+}
+
+Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
+                           std::optional<std::string_view> old_record,
+                           std::string_view new_record) {
+  if (files_.empty()) return Status::ok();
+  Section section(*this, true);
+  if (pending_) {
+    pending_ = false;
+    --depth_;
+  }
+  if (!section.status()) return section.status();
+  for (OpenFile& f : files_) {
+    bool changed = false;
+    for (OpenTag& t : f.tags) {
+      auto key = evaluate(t, new_record, recno);
+      if (!key) return key.status();
+      std::optional<std::string> old_key;
+      if (old_record) {
+        auto k = evaluate(t, *old_record, recno);
+        if (!k) return k.status();
+        old_key = std::move(*k);
+      }
+      if (old_key == *key) continue;
+      BTree& tree = f.file->tree(t.index);
+      changed = true;
+      if (old_key)
+        if (auto gone = tree.erase(*old_key, recno); !gone) return damaged(gone.error());
+      if (!*key) continue;
+      if (t.unique) {
+        auto pos = tree.lower_bound(**key, 0);
+        if (!pos) return damaged(pos.error());
+        if (!pos->at_end()) {
+          auto e = tree.at(*pos);
+          if (!e) return damaged(e.error());
+          if (e->key == **key) continue;  // UNIQUE keeps the first record of a key only
+        }
+      }
+      if (Status s = tree.insert(**key, recno); !s) return damaged(s.error());
+    }
+    if (changed)
+      if (Status s = f.file->touch(); !s) return damaged(s.error());
+  }
+  return Status::ok();
+}
+
+Status TableIndexes::rebuilt(const dbf::Table&) { return reindex(); }
+
+Result<std::vector<KeyRecord>> TableIndexes::collect(OpenTag& tag) {
+  auto count = table_.refresh_count();
+  if (!count) return count.error();
+  std::vector<KeyRecord> out;
+  out.reserve(*count);
+  const size_t size = table_.structure().record_size;
+  std::string buf;
+  constexpr uint32_t kBlock = 4096;
+  for (uint32_t first = 1; first <= *count; first += kBlock) {
+    auto n = table_.read_block(first, std::min(kBlock, *count - first + 1), buf);
+    if (!n) return n.error();
+    for (uint32_t i = 0; i < *n; ++i) {
+      const std::string_view rec(buf.data() + size_t(i) * size, size);
+      auto key = evaluate(tag, rec, first + i);
+      if (!key) return key.error();
+      if (*key) out.push_back(KeyRecord{std::move(**key), first + i});
+    }
+    if (*n == 0) break;
+  }
+  const bool desc = tag.descending;
+  std::sort(out.begin(), out.end(), [desc](const KeyRecord& a, const KeyRecord& b) {
+    const int c = a.key.compare(b.key);
+    if (c != 0) return desc ? c > 0 : c < 0;
+    return a.record < b.record;
+  });
+  if (tag.unique) {
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const KeyRecord& a, const KeyRecord& b) { return a.key == b.key; }),
+              out.end());
+  }
+  if (tag.candidate) {
+    auto dup =
+        std::adjacent_find(out.begin(), out.end(),
+                           [](const KeyRecord& a, const KeyRecord& b) { return a.key == b.key; });
+    if (dup != out.end())
+      return Error(err::kUniquenessViolated,
+                   fmt::format("Uniqueness of index {} is violated (table {}, records {} and {})",
+                               tag.name, table_name(table_), dup->record, (dup + 1)->record));
+  }
+  return out;
+}
+
+Status TableIndexes::build_tag(OpenFile& f, const TagSpec& spec, const Expression& key,
+                               const std::optional<Expression>& condition) {
+  OpenTag t;
+  t.name = upper(spec.tag);
+  t.key_text = spec.expression;
+  t.for_text = spec.condition;
+  t.unique = spec.unique;
+  t.candidate = spec.candidate;
+  t.descending = spec.descending;
+  t.key.emplace(key.bind(*resolver_));
+  if (condition) t.condition.emplace(condition->bind(*resolver_));
+  const dbf::Record blank = table_.blank();
+  resolver_->set_record(blank.bytes, 0);
+  auto sample = t.key->eval(settings_);
+  if (!sample) return sample.status();
+  auto format = key_format(*sample, spec.expression);
+  if (!format && format.error().number == err::kFunctionArgument) {
+    // Empty on a blank record (a trimmed field): as long as the longest key of the table.
+    t.format = KeyFormat{KeyKind::Text, kMaxKeyLength};
+    auto keys = collect(t);
+    if (!keys) return keys.status();
+    size_t longest = 1;
+    for (const KeyRecord& kr : *keys) {
+      size_t n = kr.key.size();
+      while (n > 0 && kr.key[n - 1] == ' ') --n;
+      longest = std::max(longest, n);
+    }
+    format = KeyFormat{KeyKind::Text, uint16_t(longest)};
+  }
+  if (!format) return format.status();
+  t.format = *format;
+  auto keys = collect(t);
+  if (!keys) return keys.status();
+
+  TagHeader h;
+  h.key_length = t.format.length;
+  h.key_expression = spec.expression;
+  h.for_expression = spec.condition;
+  h.descending = spec.descending;
+  if (spec.unique) h.options |= option::kUnique;
+  if (spec.candidate) h.options |= option::kCandidate;
+  f.file->set_pad(t.name, t.format.pad());
+  auto index = f.file->add_tag(t.name, h);
+  if (!index) return damaged(index.error());
+  if (Status s = f.file->tree(*index).build(*keys); !s) return damaged(s.error());
+  if (Status s = f.file->touch(); !s) return damaged(s.error());
+  return sync(f);
+}
+
+Status TableIndexes::index_on(const TagSpec& spec) {
+  if (!valid_tag_name(spec.tag))
+    return Error(err::kSyntax,
+                 fmt::format("invalid tag name \"{}\" for table {}", spec.tag, table_name(table_)));
+  if (spec.unique && spec.candidate)
+    return Error(err::kSyntax,
+                 fmt::format("tag {}: UNIQUE and CANDIDATE exclude each other", spec.tag));
+  auto key = Expression::compile(spec.expression, settings_);
+  if (!key) return key.status();
+  std::optional<Expression> condition;
+  if (!spec.condition.empty()) {
+    auto c = Expression::compile(spec.condition, settings_);
+    if (!c) return c.status();
+    condition = std::move(*c);
+  }
+  Section section(*this, true);
+  if (!section.status()) return section.status();
+
+  OpenFile* target = nullptr;
+  if (spec.of_file.empty()) {
+    for (OpenFile& f : files_)
+      if (f.structural) target = &f;
+    if (!target) {
+      auto cf = CompoundFile::create(structural_path());
+      if (!cf) return damaged(cf.error());
+      // Locked like the others until the section ends.
+      if (Status s = cf->get()->lock(true); !s) return s;
+      if (Status s = attach_file(std::move(*cf), true); !s) return s;
+      target = &files_.front();
+    }
+  } else {
+    fs::path p(spec.of_file);
+    if (!p.has_extension()) p += ".cdx";
+    if (p.is_relative()) p = fs::path(table_.path()).parent_path() / p;
+    p = find_any_case(p.parent_path(), p.filename().string());
+    for (OpenFile& f : files_)
+      if (fs::exists(p) && fs::equivalent(f.file->path(), p)) target = &f;
+    if (!target) {
+      auto cf =
+          fs::exists(p) ? CompoundFile::open(p.string(), true) : CompoundFile::create(p.string());
+      if (!cf) return damaged(cf.error());
+      if (Status s = cf->get()->lock(true); !s) return s;
+      if (Status s = attach_file(std::move(*cf), false); !s) return s;
+      target = &files_.back();
+    }
+  }
+  return build_tag(*target, spec, *key, condition);
+}
+
+Status TableIndexes::delete_tag(std::string_view name) {
+  Section section(*this, true);
+  if (!section.status()) return section.status();
+  auto [f, t] = find(name);
+  if (!t)
+    return Error(err::kTagNotFound, fmt::format("tag {} is not found in the indexes of table {}",
+                                                name, table_name(table_)));
+  if (Status s = f->file->remove_tag(t->name); !s) return damaged(s.error());
+  return sync(*f);
+}
+
+Status TableIndexes::delete_all_tags() {
+  Section section(*this, true);
+  if (!section.status()) return section.status();
+  for (OpenFile& f : files_) {
+    if (!f.structural) continue;
+    while (!f.file->tags().empty())
+      if (Status s = f.file->remove_tag(f.file->tags().front().name); !s) return damaged(s.error());
+    if (Status s = sync(f); !s) return s;
+  }
+  return Status::ok();
+}
+
+Status TableIndexes::reindex() {
+  Section section(*this, true);
+  // A damaged file fails the section's re-read; it is rebuilt all the same, from the tags
+  // known when it was last read.
+  for (OpenFile& f : files_) {
+    std::vector<TagSpec> specs;
+    for (const OpenTag& t : f.tags)
+      specs.push_back(
+          TagSpec{t.key_text, t.name, {}, t.for_text, t.unique, t.candidate, t.descending});
+    if (Status s = f.file->reset(); !s) return damaged(s.error());
+    f.tags.clear();
+    for (const TagSpec& spec : specs) {
+      auto key = Expression::compile(spec.expression, settings_);
+      if (!key) return key.status();
+      std::optional<Expression> condition;
+      if (!spec.condition.empty()) {
+        auto c = Expression::compile(spec.condition, settings_);
+        if (!c) return c.status();
+        condition = std::move(*c);
+      }
+      if (Status s = build_tag(f, spec, *key, condition); !s) return s;
+    }
+  }
+  return Status::ok();
+}
+
+}  // namespace rt::cdx

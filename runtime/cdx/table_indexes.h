@@ -1,0 +1,167 @@
+// TableIndexes: the compound index files open on one table (its structural .cdx and any
+// others opened beside it) and the tags in them, kept right on every record write.
+//
+// - Tags: INDEX ON (index_on), DELETE TAG [ALL], REINDEX, and the list of tags in the
+//   platform's order (structural file first, each file's tags in creation order).
+// - Maintenance: the object is a RecordHook of the table. check() refuses a record whose key
+//   would duplicate another record's key in a candidate tag (err::kUniquenessViolated; the
+//   table then writes nothing); apply() moves the record's entry in every tag whose key or
+//   FOR result changed. Both run under the table's write lock and an exclusive lock of each
+//   index file, so another process reading an index never sees it half-changed.
+// - Sharing: every operation starts with a Section, which locks the files (shared to read,
+//   exclusive to write) and re-reads them when another process changed them.
+// - Damage: a file that cannot be read, a key expression that no longer fits the table, or a
+//   tag that points past the table's end give err::kTableDamaged or err::kIndexDoesNotMatch
+//   with the table's name; reindex() rebuilds every file from its tags' expressions.
+//
+// Key and FOR expressions are compiled once per tag and evaluated over the record through a
+// RecordResolver; names that are not fields go to the `outer` resolver (variables, other
+// work areas), which must outlive this object. Used from one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/base/error.h"
+#include "runtime/cdx/compound_file.h"
+#include "runtime/cdx/key_encoding.h"
+#include "runtime/cdx/record_resolver.h"
+#include "runtime/dbf/table.h"
+#include "runtime/expr/expression.h"
+#include "runtime/value/settings.h"
+
+namespace rt::cdx {
+
+// INDEX ON expression TAG tag [OF of_file] [FOR condition] [UNIQUE | CANDIDATE]
+// [ASCENDING | DESCENDING].
+struct TagSpec {
+  std::string expression;
+  std::string tag;
+  std::string of_file;  // empty: the structural file
+  std::string condition;
+  bool unique = false;
+  bool candidate = false;
+  bool descending = false;
+};
+
+struct TagDescription {
+  std::string name;  // upper case
+  std::string file;  // path of the index file
+  std::string key;   // KEY(): the expression as written
+  std::string condition;
+  bool unique = false;
+  bool candidate = false;
+  bool descending = false;
+  bool structural = false;
+};
+
+class TableIndexes : public dbf::RecordHook {
+ public:
+  // Opens the structural index of `table` when `structural` and the table has one: the
+  // header says so, or a .cdx of the table's name lies beside it. When the header says so
+  // and the file is missing: err::kStructuralCdxMissing. Attaches itself to the table.
+  static Result<std::shared_ptr<TableIndexes>> open(dbf::Table& table, const Settings& settings,
+                                                    Resolver* outer = nullptr,
+                                                    bool structural = true);
+  ~TableIndexes() override;
+
+  dbf::Table& table() const { return table_; }
+  const Settings& settings() const { return settings_; }
+  void set_settings(const Settings& s) { settings_ = s; }
+
+  // SET INDEX TO file ADDITIVE: opens another compound file for this table.
+  Status open_file(const std::string& path);
+  Status index_on(const TagSpec& spec);
+  Status delete_tag(std::string_view name);
+  // DELETE TAG ALL: every tag of the structural file (the file itself goes away).
+  Status delete_all_tags();
+  // Rebuilds every open file from its tags' expressions; also repairs damaged pages.
+  Status reindex();
+
+  Result<std::vector<TagDescription>> tags();
+  // The path the structural file has (or would have).
+  std::string structural_path() const;
+
+  // RecordHook
+  Status check(const dbf::Table& table, uint32_t recno, std::optional<std::string_view> old_record,
+               std::string_view new_record) override;
+  Status apply(const dbf::Table& table, uint32_t recno, std::optional<std::string_view> old_record,
+               std::string_view new_record) override;
+  Status rebuilt(const dbf::Table& table) override;
+
+  // What navigation needs of one tag, valid inside a Section.
+  struct TagAccess {
+    BTree* tree;
+    KeyFormat format;
+    uint64_t generation;  // of the tag's file; a change means positions are stale
+    bool unique;
+  };
+
+  // An operation on the indexes: the files locked (and re-read when others changed them)
+  // until it ends. Sections nest; the outermost decides the lock's kind.
+  class Section {
+   public:
+    Section(TableIndexes& ix, bool exclusive);
+    ~Section();
+    Section(const Section&) = delete;
+    Section& operator=(const Section&) = delete;
+    const Status& status() const { return status_; }
+
+   private:
+    TableIndexes& ix_;
+    Status status_;
+  };
+
+  // Inside a Section: a tag by name (any case); err::kTagNotFound when there is none.
+  Result<TagAccess> access(std::string_view tag);
+  // The key a tag gives for a record image, nullopt when its FOR condition leaves the record
+  // out. Needs no Section.
+  Result<std::optional<std::string>> key_of(std::string_view tag, std::string_view record,
+                                            uint32_t recno);
+
+ private:
+  struct OpenTag {
+    std::string name;
+    size_t index = 0;  // in the file's tags()
+    std::string key_text, for_text;
+    uint32_t header_offset = 0;
+    std::optional<BoundExpression> key;
+    std::optional<BoundExpression> condition;
+    KeyFormat format;
+    bool unique = false, candidate = false, descending = false;
+  };
+  struct OpenFile {
+    std::unique_ptr<CompoundFile> file;
+    bool structural = false;
+    std::vector<OpenTag> tags;
+  };
+
+  TableIndexes(dbf::Table& table, const Settings& settings, Resolver* outer);
+  Status attach_file(std::unique_ptr<CompoundFile> file, bool structural);
+  // Brings a file's compiled tags in step with its directory.
+  Status sync(OpenFile& f);
+  Result<OpenTag> compile(const TagInfo& info, CompoundFile& file);
+  Result<std::optional<std::string>> evaluate(OpenTag& tag, std::string_view record,
+                                              uint32_t recno);
+  Status lock_all(bool exclusive);
+  void unlock_all();
+  Error damaged(const Error& e) const;
+  Result<std::vector<KeyRecord>> collect(OpenTag& tag);
+  Status build_tag(OpenFile& f, const TagSpec& spec, const Expression& key,
+                   const std::optional<Expression>& condition);
+  std::pair<OpenFile*, OpenTag*> find(std::string_view tag);
+
+  dbf::Table& table_;
+  Settings settings_;
+  Resolver* outer_;
+  std::unique_ptr<RecordResolver> resolver_;
+  std::vector<OpenFile> files_;
+  int depth_ = 0;
+  bool pending_ = false;  // check() passed and holds the lock until apply()
+};
+
+}  // namespace rt::cdx
