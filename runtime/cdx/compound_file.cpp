@@ -155,7 +155,11 @@ BTree& CompoundFile::tree(size_t i) {
     const TagInfo& t = tags_[i];
     auto it = pads_.find(t.name);
     const char pad = it == pads_.end() ? ' ' : it->second;
-    trees_[i] = std::make_unique<BTree>(file_, t.header_offset, t.header.root,
+    // The root may have moved since the directory was read (a build or a split of our own).
+    uint8_t root[4];
+    uint32_t at = t.header.root;
+    if (file_.read_raw(t.header_offset, root, 4)) at = le32(root);
+    trees_[i] = std::make_unique<BTree>(file_, t.header_offset, at,
                                         KeyShape{t.header.key_length, pad}, t.header.descending);
   }
   return *trees_[i];

@@ -25,6 +25,9 @@ RecordResolver::RecordResolver(const dbf::Table& table, Resolver* outer)
 Result<Slot> RecordResolver::bind(const NameRef& ref) {
   if (!ref.variable_only && (ref.alias.empty() || lower(ref.alias) == alias_)) {
     if (auto i = table_.field_index(ref.name)) return Slot(*i);
+    // A container gives fields long names that the table itself holds cut to ten bytes.
+    if (ref.name.size() > 10)
+      if (auto i = table_.field_index(ref.name.substr(0, 10))) return Slot(*i);
   }
   if (outer_) {
     auto s = outer_->bind(ref);

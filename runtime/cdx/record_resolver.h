@@ -1,6 +1,7 @@
 // RecordResolver: the names an index key or FOR expression reads, answered from one record
 // image of a table: its fields (bare or under the table's alias), DELETED() and RECNO() of
-// that record. Anything else (variables, other work areas, user functions) goes to the
+// that record; a field name longer than ten bytes (as a container names fields) finds the
+// field by its first ten. Anything else (variables, other work areas, user functions) goes to the
 // `outer` resolver when there is one, else it is unknown.
 //
 // The record bytes are not copied: set_record() keeps a view, which must stay valid while

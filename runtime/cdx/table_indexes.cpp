@@ -347,7 +347,14 @@ Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
   return Status::ok();
 }
 
-Status TableIndexes::rebuilt(const dbf::Table&) { return reindex(); }
+Status TableIndexes::rebuilt(const dbf::Table&) {
+  if (Status s = reindex(); !s) return s;
+  // A rebuilt table header may have lost the mark of its structural index.
+  for (const OpenFile& f : files_)
+    if (f.structural && !(table_.structure().table_flags & 0x01))
+      return table_.set_structural_index(true);
+  return Status::ok();
+}
 
 Result<std::vector<KeyRecord>> TableIndexes::collect(OpenTag& tag) {
   auto count = table_.refresh_count();
@@ -469,6 +476,7 @@ Status TableIndexes::index_on(const TagSpec& spec) {
       if (Status s = cf->get()->lock(true); !s) return s;
       if (Status s = attach_file(std::move(*cf), true); !s) return s;
       target = &files_.front();
+      if (Status s = table_.set_structural_index(true); !s) return s;
     }
   } else {
     fs::path p(spec.of_file);
@@ -497,7 +505,20 @@ Status TableIndexes::delete_tag(std::string_view name) {
     return Error(err::kTagNotFound, fmt::format("tag {} is not found in the indexes of table {}",
                                                 name, table_name(table_)));
   if (Status s = f->file->remove_tag(t->name); !s) return damaged(s.error());
-  return sync(*f);
+  if (Status s = sync(*f); !s) return s;
+  return drop_empty_structural();
+}
+
+Status TableIndexes::drop_empty_structural() {
+  for (auto it = files_.begin(); it != files_.end(); ++it) {
+    if (!it->structural || !it->file->tags().empty()) continue;
+    const std::string path = it->file->path();
+    files_.erase(it);
+    std::error_code ec;
+    fs::remove(path, ec);
+    return table_.set_structural_index(false);
+  }
+  return Status::ok();
 }
 
 Status TableIndexes::delete_all_tags() {
@@ -509,7 +530,7 @@ Status TableIndexes::delete_all_tags() {
       if (Status s = f.file->remove_tag(f.file->tags().front().name); !s) return damaged(s.error());
     if (Status s = sync(f); !s) return s;
   }
-  return Status::ok();
+  return drop_empty_structural();
 }
 
 Status TableIndexes::reindex() {

@@ -154,6 +154,8 @@ class TableIndexes : public dbf::RecordHook {
   Status build_tag(OpenFile& f, const TagSpec& spec, const Expression& key,
                    const std::optional<Expression>& condition);
   std::pair<OpenFile*, OpenTag*> find(std::string_view tag);
+  // The structural file goes (and the table's mark of it) when its last tag does.
+  Status drop_empty_structural();
 
   dbf::Table& table_;
   Settings settings_;

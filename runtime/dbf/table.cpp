@@ -531,6 +531,14 @@ bool Table::holds_record_lock(uint32_t recno) const {
   return std::find(record_locks_.begin(), record_locks_.end(), recno) != record_locks_.end();
 }
 
+Status Table::set_structural_index(bool on) {
+  if (auto s = require_writable(); !s) return s;
+  structure_.table_flags =
+      uint8_t(on ? structure_.table_flags | 0x01 : structure_.table_flags & ~0x01);
+  const char b = static_cast<char>(structure_.table_flags);
+  return file_->write_at(28, std::string_view(&b, 1));
+}
+
 Status Table::flush() {
   if (mode_ == OpenMode::ReadOnly) return Status::ok();
   if (auto s = file_->sync(); !s) return s;

@@ -142,6 +142,10 @@ class Table {
   // Writes buffered header changes; all writes go straight to the file, so this only syncs.
   Status flush();
 
+  // Sets or clears the header's mark that a structural index goes with the table (the
+  // index layer calls it when it creates or drops that file).
+  Status set_structural_index(bool on);
+
   void attach(std::shared_ptr<RecordHook> hook) { hooks_.push_back(std::move(hook)); }
 
  private:
