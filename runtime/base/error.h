@@ -49,6 +49,7 @@ inline constexpr int kInvalidSubscript = 31;  // array subscript or dimensions o
 inline constexpr int kExclusiveRequired = 110;  // file must be opened exclusively
 inline constexpr int kFieldNotNullable = 1581;  // field does not accept null values
 inline constexpr int kMemFileInvalid = 1138;  // a memory-variable file that cannot be read
+inline constexpr int kAliasInUse = 24;
 }  // namespace err
 
 struct Error {

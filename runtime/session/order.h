@@ -1,0 +1,55 @@
+// rt::Order: an index order a work area navigates in (one tag of a compound index). The work
+// area asks it for record numbers only; it reads and filters the records itself.
+//
+// Promises: first/last/next/prev walk the tag's entries in tag order (descending tags
+// inverted), giving 0 past either end; next/prev take the current record as on disk so the
+// entry can be found again after other changes to the tree. seek gives the first entry whose
+// key is not before the sought value (a shorter text matches as a prefix unless `exact`).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/base/error.h"
+#include "runtime/dbf/table.h"
+#include "runtime/value/value.h"
+
+namespace rt {
+
+class Order {
+ public:
+  virtual ~Order() = default;
+
+  virtual std::string tag() const = 0;  // upper case
+  virtual std::string key_expression() const = 0;
+  virtual std::string for_expression() const = 0;
+  virtual bool descending() const = 0;
+
+  virtual Result<uint32_t> first() = 0;
+  virtual Result<uint32_t> last() = 0;
+  virtual Result<uint32_t> next(const dbf::Record& current) = 0;
+  virtual Result<uint32_t> prev(const dbf::Record& current) = 0;
+
+  struct Hit {
+    uint32_t recno = 0;  // first entry not before the key; 0 past the end
+    bool found = false;  // its key matches the value
+  };
+  virtual Result<Hit> seek(const Value& key, bool exact) = 0;
+  // Whether `record`'s key matches `key` as seek() compares them.
+  virtual Result<bool> matches(const dbf::Record& record, const Value& key, bool exact) = 0;
+};
+
+// The orders a table offers (the tags of its structural index), shared by the areas that use
+// the table; each area opens its own Order to walk.
+class OrderSource {
+ public:
+  virtual ~OrderSource() = default;
+  virtual std::vector<std::string> tags() const = 0;  // upper case, in index order
+  // err::kTagNotFound when there is no such tag.
+  virtual Result<std::unique_ptr<Order>> open(std::string_view tag) = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,279 @@
+#include "runtime/session/session.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+
+#include "runtime/session/names.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+OpenTable::~OpenTable() {
+  orders.reset();
+  if (!cursor || !table) return;
+  const fs::path file = table->path();
+  table.reset();
+  std::error_code ec;
+  for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
+    fs::path p = file;
+    p.replace_extension(ext);
+    fs::remove(p, ec);
+  }
+}
+
+namespace {
+
+// A file name as two opens of it compare: absolute, lower case, with the default extension.
+std::string file_identity(const std::string& path) {
+  std::string p = path;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  fs::path f(p);
+  if (!f.has_extension()) f += ".dbf";
+  std::error_code ec;
+  fs::path abs = fs::weakly_canonical(fs::absolute(f, ec), ec);
+  return lower(abs.empty() ? f.string() : abs.string());
+}
+
+std::string default_alias(const std::string& path) {
+  std::string p = path;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return upper(fs::path(p).stem().string());
+}
+
+}  // namespace
+
+Session::Session(Settings settings, fs::path temp_folder)
+    : settings_(std::move(settings)), temp_folder_(std::move(temp_folder)) {}
+
+Session::~Session() {
+  close_all();
+  if (own_temp_) {
+    std::error_code ec;
+    fs::remove_all(temp_folder_, ec);
+  }
+}
+
+const fs::path& Session::temp_folder() {
+  if (temp_folder_.empty()) {
+    static std::atomic<uint64_t> serial{0};
+    temp_folder_ = fs::temp_directory_path() /
+                   fmt::format("tarvel-session-{}-{}", ::getpid(), serial.fetch_add(1));
+    own_temp_ = true;
+  }
+  std::error_code ec;
+  fs::create_directories(temp_folder_, ec);
+  return temp_folder_;
+}
+
+Status Session::note(Status s) {
+  if (!s) note_error(s.error());
+  return s;
+}
+
+void Session::note_error(const Error& e) {
+  // An error passed up through several commands is listed once.
+  if (!errors_.empty() && errors_.front().number == e.number &&
+      errors_.front().message == e.message)
+    return;
+  errors_.insert(errors_.begin(), e);
+}
+
+int Session::lowest_free() const {
+  int n = 1;
+  for (const auto& [k, a] : areas_) {
+    if (k != n) break;
+    ++n;
+  }
+  return n;
+}
+
+WorkArea* Session::current() { return area(selected_); }
+
+WorkArea* Session::area(int n) {
+  auto it = areas_.find(n);
+  return it == areas_.end() ? nullptr : it->second.get();
+}
+
+WorkArea* Session::area(std::string_view alias) {
+  for (auto& [n, a] : areas_)
+    if (iequals(a->alias(), alias)) return a.get();
+  return nullptr;
+}
+
+Result<WorkArea*> Session::find(std::string_view alias) {
+  if (WorkArea* a = area(alias)) return a;
+  if (!alias.empty() &&
+      std::all_of(alias.begin(), alias.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (WorkArea* a = area(std::stoi(std::string(alias)))) return a;
+  }
+  return Error(err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias));
+}
+
+bool Session::used(std::string_view alias) const {
+  for (const auto& [n, a] : areas_)
+    if (iequals(a->alias(), alias)) return true;
+  return false;
+}
+
+std::string Session::alias() const {
+  auto it = areas_.find(selected_);
+  return it == areas_.end() ? std::string() : it->second->alias();
+}
+
+std::vector<std::pair<int, std::string>> Session::aused() const {
+  std::vector<std::pair<int, std::string>> out;
+  for (const auto& [n, a] : areas_) out.emplace_back(n, a->alias());
+  return out;
+}
+
+Status Session::select(int n) {
+  if (n < 0)
+    return note(Error(err::kTableNumberInvalid, fmt::format("Work area {} is invalid", n)));
+  selected_ = n == 0 ? lowest_free() : n;
+  return Status::ok();
+}
+
+Status Session::select(std::string_view alias) {
+  auto a = find(alias);
+  if (!a) return note(a.status());
+  selected_ = (*a)->number();
+  return Status::ok();
+}
+
+Result<WorkArea*> Session::place(int in, std::string_view alias) {
+  const int n = in < 0 ? selected_ : (in == 0 ? lowest_free() : in);
+  if (n <= 0) return Error(err::kTableNumberInvalid, fmt::format("Work area {} is invalid", n));
+  if (WorkArea* other = area(alias); other && other->number() != n)
+    return Error(err::kAliasInUse, fmt::format("Alias name '{}' is already in use", alias));
+  close(n);
+  return area(n);  // nullptr: the caller fills the number
+}
+
+Result<WorkArea*> Session::use(const std::string& path, UseOptions options) {
+  clear_errors();
+  const std::string id = file_identity(path);
+  const std::string alias = options.alias.empty() ? default_alias(path) : upper(options.alias);
+
+  const int target = options.in < 0 ? selected_ : (options.in == 0 ? lowest_free() : options.in);
+  std::shared_ptr<OpenTable> shared;
+  for (auto& [n, a] : areas_) {
+    if (file_identity(a->dbf()) != id) continue;
+    if (iequals(a->alias(), alias) && !options.again) {
+      selected_ = n;
+      if (!options.order.empty()) {
+        if (Status s = a->set_order(options.order); !s) return s;
+      }
+      return a.get();
+    }
+    if (n == target) continue;  // USE in the same area closes it first
+    if (!options.again)
+      return note(Error(err::kFileInUse, fmt::format("File '{}' is in use", path)));
+    shared = a->open_;
+  }
+  auto slot = place(options.in, alias);
+  if (!slot) return note(slot.status());
+  const int n = target;
+  if (!shared) {
+    const dbf::OpenMode mode = options.mode.value_or(settings_.exclusive ? dbf::OpenMode::Exclusive
+                                                                         : dbf::OpenMode::Shared);
+    auto t = dbf::Table::open(path, mode, settings_);
+    if (!t) return note(t.status());
+    shared = std::make_shared<OpenTable>();
+    shared->table = std::move(*t);
+    shared->path = shared->table->path();
+  }
+  auto wa = std::make_unique<WorkArea>(*this, n, alias, std::move(shared));
+  WorkArea* a = wa.get();
+  areas_[n] = std::move(wa);
+  selected_ = n;
+  if (!options.order.empty()) {
+    if (Status s = a->set_order(options.order); !s) {
+      close(n);
+      return note(s);
+    }
+  }
+  if (Status s = a->go_top(); !s) return note(s);
+  return a;
+}
+
+Result<WorkArea*> Session::create_table(const std::string& path,
+                                        const std::vector<dbf::FieldSpec>& fields,
+                                        std::string alias) {
+  clear_errors();
+  if (alias.empty()) alias = default_alias(path);
+  alias = upper(alias);
+  const int n = lowest_free();
+  if (area(alias) != nullptr)
+    return note(Error(err::kAliasInUse, fmt::format("Alias name '{}' is already in use", alias)));
+  dbf::CreateOptions co;
+  co.code_page = settings_.code_page;
+  auto t = dbf::Table::create(path, fields, co, settings_);
+  if (!t) return note(t.status());
+  auto shared = std::make_shared<OpenTable>();
+  shared->table = std::move(*t);
+  shared->path = shared->table->path();
+  areas_[n] = std::make_unique<WorkArea>(*this, n, alias, std::move(shared));
+  selected_ = n;
+  WorkArea* a = area(n);
+  if (Status s = a->go_top(); !s) return note(s);
+  return a;
+}
+
+Result<WorkArea*> Session::create_cursor(std::string_view alias_in,
+                                         const std::vector<dbf::FieldSpec>& fields) {
+  clear_errors();
+  const std::string alias = upper(alias_in);
+  // The platform replaces a cursor of the same alias.
+  if (WorkArea* old = area(alias)) close(old->number());
+  const fs::path file =
+      temp_folder() / fmt::format("c{}_{}.dbf", ++cursor_serial_, lower(alias_in));
+  dbf::CreateOptions co;
+  co.code_page = settings_.code_page;
+  auto t = dbf::Table::create(file.string(), fields, co, settings_);
+  if (!t) return note(t.status());
+  auto shared = std::make_shared<OpenTable>();
+  shared->table = std::move(*t);
+  shared->path = shared->table->path();
+  shared->cursor = true;
+  const int n = lowest_free();
+  areas_[n] = std::make_unique<WorkArea>(*this, n, alias, std::move(shared));
+  selected_ = n;
+  WorkArea* a = area(n);
+  if (Status s = a->go_top(); !s) return note(s);
+  return a;
+}
+
+Status Session::close(std::string_view alias) {
+  auto a = find(alias);
+  if (!a) return note(a.status());
+  close((*a)->number());
+  return Status::ok();
+}
+
+void Session::close(int n) {
+  auto it = areas_.find(n);
+  if (it == areas_.end()) return;
+  // Relations into the closing area end with it.
+  for (auto& [k, a] : areas_)
+    if (k != n) (void)a->clear_relation(it->second->alias());
+  areas_.erase(it);
+}
+
+void Session::close_all() {
+  while (!areas_.empty()) close(areas_.begin()->first);
+}
+
+Status Session::insert_into(std::string_view alias, const NameValues& values) {
+  clear_errors();
+  auto a = find(alias);
+  if (!a) return note(a.status());
+  if (Status s = (*a)->append_blank(); !s) return s;
+  return (*a)->gather(values);
+}
+
+}  // namespace rt

@@ -1,0 +1,174 @@
+// Data sessions: opening under aliases, selecting, closing, cursors, and the session as the
+// resolver of expressions (fields, alias.field, work-area functions, outer variables).
+#include "runtime/session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/expr/test_resolver.h"
+#include "runtime/session/test_tables.h"
+#include "testing/temp_dir.h"
+
+namespace rt {
+namespace {
+
+using test::num;
+using test::text_of;
+using test::txt;
+
+class SessionTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    test::make_stock(file("stock.dbf"), {{1, "cui", 10}, {2, "surub", 0, true}, {3, "piulita", 5}});
+  }
+  // An expression evaluated in the session, as display text.
+  static std::string eval(Session& s, std::string_view text) {
+    auto v = evaluate(text, s, s.settings());
+    if (!v) return "error " + std::to_string(v.error().number);
+    return v->display(s.settings());
+  }
+};
+
+TEST_F(SessionTest, AliasesAreasAndAgain) {
+  Session s;
+  auto fma = s.use(file("stock.dbf"), test::as("fma"));
+  ASSERT_TRUE(fma) << fma.error().message;
+  EXPECT_EQ((*fma)->number(), 1);
+  EXPECT_EQ(s.alias(), "FMA");
+
+  // The same alias on the same file is reused, not reopened.
+  auto again = s.use(file("STOCK.DBF"), test::as("Fma"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, *fma);
+
+  // Another alias needs AGAIN; with it, each alias has its own pointer.
+  auto refused = s.use(file("stock.dbf"), test::as("fma1"));
+  EXPECT_EQ(refused.error().number, err::kFileInUse);
+  UseOptions o = test::as("fma1");
+  o.again = true;
+  auto fma1 = s.use(file("stock.dbf"), o);
+  ASSERT_TRUE(fma1) << fma1.error().message;
+  EXPECT_EQ((*fma1)->number(), 2);
+  ASSERT_TRUE((*fma1)->go_bottom());
+  EXPECT_EQ((*fma)->recno(), 1);
+  EXPECT_EQ((*fma1)->recno(), 3);
+
+  test::make_stock(file("other.dbf"), {});
+  EXPECT_EQ(s.use(file("other.dbf"), test::as("fma")).error().number, err::kAliasInUse);
+
+  ASSERT_TRUE(s.select("fma"));
+  EXPECT_EQ(s.selected(), 1);
+  ASSERT_TRUE(s.select(0));
+  EXPECT_EQ(s.selected(), 3);
+  EXPECT_EQ(s.select("nosuch").error().number, err::kAliasNotFound);
+  EXPECT_EQ(s.errors().front().number, err::kAliasNotFound);
+
+  EXPECT_TRUE(s.used("FMA1"));
+  ASSERT_TRUE(s.close("fma1"));
+  EXPECT_FALSE(s.used("fma1"));
+  EXPECT_EQ(s.lowest_free(), 2);
+  EXPECT_EQ(s.aused().size(), 1u);
+  s.close_all();
+  EXPECT_TRUE(s.aused().empty());
+}
+
+TEST_F(SessionTest, ExclusiveOpenIsRefusedWhileAnotherSessionHasTheTable) {
+  Session a, b;
+  ASSERT_TRUE(a.use(file("stock.dbf")));
+  UseOptions o;
+  o.mode = dbf::OpenMode::Exclusive;
+  auto r = b.use(file("stock.dbf"), o);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().number, err::kFileAccessDenied);
+  a.close_all();
+  EXPECT_TRUE(b.use(file("stock.dbf"), o));
+}
+
+TEST_F(SessionTest, SessionsKeepTheirOwnSettingsAndAreas) {
+  Session one, two;
+  two.settings().deleted = true;
+  ASSERT_TRUE(one.use(file("stock.dbf")));
+  ASSERT_TRUE(two.use(file("stock.dbf"), test::as("st", 4)));
+  EXPECT_EQ(*one.current()->count(), 3u);
+  EXPECT_EQ(*two.current()->count(), 2u);
+  EXPECT_EQ(two.selected(), 4);
+  EXPECT_EQ(one.area("st"), nullptr);
+}
+
+TEST_F(SessionTest, ExpressionsReadFieldsAndWorkAreaFunctions) {
+  test::MapResolver vars;
+  vars.vars["lim"] = num(4);
+  vars.vars["qty"] = num(1000);  // a field of the current area wins over a variable
+  Session s;
+  s.set_outer(&vars);
+  ASSERT_TRUE(s.use(file("stock.dbf"), test::as("fma")));
+  UseOptions o = test::as("fmb");
+  o.again = true;
+  ASSERT_TRUE(s.use(file("stock.dbf"), o));
+  ASSERT_TRUE(s.area("fmb")->go(3));
+  ASSERT_TRUE(s.select("fma"));
+
+  struct Case {
+    std::string expr;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"qty > lim", ".T."},
+      {"m.qty", "1000"},
+      {"fmb.id + id", "4"},
+      {"fmb->name", "piulita   "},
+      {"RECNO()", "1"},
+      {"RECNO('fmb')", "3"},
+      {"RECCOUNT(fmb)", "3"},
+      {"EOF() OR BOF('fmb')", ".F."},
+      {"ALIAS()", "FMA"},
+      {"ALIAS(2)", "FMB"},
+      {"USED('fmb') AND !USED('nosuch')", ".T."},
+      {"SELECT()", "1"},
+      {"SELECT('fmb')", "2"},
+      {"FCOUNT()", "3"},
+      {"FIELD(2)", "NAME"},
+      {"DELE('fmb')", ".F."},
+      {"GETFLDSTATE('qty')", "1"},
+      {"GETFLDSTATE(-1)", "1111"},
+      {"OLDVAL('qty')", "10.00"},
+      {"CURVAL('fmb.name')", "piulita   "},
+      {"nosuch", "error 12"},
+      {"fmb.nosuch", "error 47"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eval(s, c.expr), c.want) << c.expr;
+  EXPECT_NE(eval(s, "DBF('fmb')").find("STOCK.DBF"), std::string::npos);
+}
+
+TEST_F(SessionTest, CursorsLiveInATemporaryTableThatGoesWithThem) {
+  std::string path;
+  {
+    Session s;
+    auto c = s.create_cursor("tmp", {{"cod", 'C', 5, 0}, {"val", 'N', 10, 2}, {"nota", 'M', 0, 0}});
+    ASSERT_TRUE(c) << c.error().message;
+    WorkArea& a = **c;
+    EXPECT_TRUE(a.is_cursor());
+    path = a.dbf();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(a.append_blank());
+      ASSERT_TRUE(a.replace({{"cod", txt("c" + std::to_string(i))},
+                             {"val", num(i * 10)},
+                             {"nota", Value::memo("text " + std::to_string(i))}}));
+    }
+    EXPECT_EQ(*a.count(Scope::where("val >= 10")), 2u);
+    ASSERT_TRUE(a.go(2));
+    EXPECT_EQ(text_of(a, "nota"), "text 1");
+    auto fields = a.afields();
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[1].name, "VAL");
+    EXPECT_EQ(fields[1].width, 10);
+    EXPECT_EQ(fields[1].decimals, 2);
+    ASSERT_TRUE(s.close("tmp"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,503 @@
+#include "runtime/session/work_area.h"
+
+#include <fmt/format.h>
+
+#include "runtime/session/names.h"
+#include "runtime/session/session.h"
+
+namespace rt {
+
+WorkArea::WorkArea(Session& session, int number, std::string alias,
+                   std::shared_ptr<OpenTable> table)
+    : session_(session), number_(number), alias_(std::move(alias)), open_(std::move(table)) {
+  set_eof();
+}
+
+WorkArea::~WorkArea() {
+  for (int32_t r : buffer_.order()) {
+    const BufferedRow* row = buffer_.find(r);
+    if (row && row->locked_by_us && r > 0) table().unlock_record(static_cast<uint32_t>(r));
+  }
+}
+
+std::string WorkArea::dbf() const { return open_->path; }
+bool WorkArea::is_cursor() const { return open_->cursor; }
+dbf::Table& WorkArea::table() { return *open_->table; }
+const dbf::Table& WorkArea::table() const { return *open_->table; }
+
+Status WorkArea::note(Status s) { return session_.note(std::move(s)); }
+
+// ---- fields
+
+size_t WorkArea::fcount() const { return table().field_count(); }
+
+std::string WorkArea::field(size_t i) const {
+  return i < fcount() ? upper(table().field(i).name) : std::string();
+}
+
+std::optional<size_t> WorkArea::field_index(std::string_view name) const {
+  return table().field_index(name);
+}
+
+std::vector<FieldInfo> WorkArea::afields() const {
+  std::vector<FieldInfo> out;
+  for (size_t i = 0; i < fcount(); ++i) {
+    const dbf::Field& f = table().field(i);
+    out.push_back({upper(f.name), f.type, f.width, f.decimals, f.nullable(), f.binary(),
+                   f.autoinc() ? f.autoinc_next : 0u, f.autoinc() ? int(f.autoinc_step) : 0});
+  }
+  return out;
+}
+
+Result<Value> WorkArea::value(size_t i) const {
+  if (i >= fcount())
+    return Error(err::kFieldNotFound,
+                 fmt::format("Field {} of '{}' does not exist", i + 1, alias_));
+  return table().value(rec_, i);
+}
+
+Result<Value> WorkArea::value(std::string_view name) const {
+  auto i = field_index(name);
+  if (!i)
+    return Error(err::kFieldNotFound,
+                 fmt::format("Variable '{}' is not found in '{}'", upper(name), alias_));
+  return value(*i);
+}
+
+// ---- positions
+
+int32_t WorkArea::recno() const {
+  if (eof_) return static_cast<int32_t>(reccount()) + 1;
+  return recno_;
+}
+
+uint32_t WorkArea::reccount() const { return table().record_count(); }
+
+void WorkArea::set_eof() {
+  rec_ = table().blank();
+  rec_.recno = 0;
+  recno_ = 0;
+  eof_ = true;
+}
+
+Status WorkArea::load(int32_t recno) {
+  if (const BufferedRow* row = buffer_.find(recno)) {
+    rec_ = row->now;
+    rec_.recno = recno > 0 ? static_cast<uint32_t>(recno) : 0;
+  } else if (recno > 0) {
+    if (Status s = table().read(static_cast<uint32_t>(recno), rec_); !s) return s;
+  } else {
+    return Error(err::kRecordOutOfRange,
+                 fmt::format("Record {} is out of range in '{}'", recno, alias_));
+  }
+  recno_ = recno;
+  eof_ = false;
+  return Status::ok();
+}
+
+Result<BoundExpression> WorkArea::bind(std::string_view text) {
+  auto e = Expression::compile(text, session_.settings());
+  if (!e) return e.status();
+  Session::BindScope scope(session_, number_);
+  return e->bind(session_);
+}
+
+Result<bool> WorkArea::condition(const std::optional<BoundExpression>& e) {
+  if (!e) return true;
+  Session::BindScope scope(session_, number_);
+  return e->condition(session_.settings());
+}
+
+Result<bool> WorkArea::visible() {
+  if (session_.settings().deleted && rec_.deleted()) return false;
+  if (!filter_) return true;
+  // A filter may read a child's fields through a relation.
+  if (!relations_.empty()) {
+    if (Status s = follow_relations(); !s) return s;
+  }
+  return condition(filter_);
+}
+
+Result<int32_t> WorkArea::first_in_order(int dir) {
+  const std::vector<int32_t> rows = buffer_.order();
+  int32_t last_appended = 0;
+  int32_t first_appended = 0;
+  for (int32_t r : rows) {
+    if (r < 0) {
+      if (first_appended == 0) first_appended = r;
+      last_appended = r;
+    }
+  }
+  if (dir > 0) {
+    if (order_) {
+      auto r = order_->first();
+      if (!r) return r.status();
+      if (*r != 0) return static_cast<int32_t>(*r);
+    } else {
+      if (auto c = table().refresh_count(); !c) return c.status();
+      if (reccount() > 0) return 1;
+    }
+    return first_appended;
+  }
+  if (last_appended != 0) return last_appended;
+  if (order_) {
+    auto r = order_->last();
+    if (!r) return r.status();
+    return static_cast<int32_t>(*r);
+  }
+  if (auto c = table().refresh_count(); !c) return c.status();
+  return static_cast<int32_t>(reccount());
+}
+
+Result<int32_t> WorkArea::next_in_order(int32_t from, int dir) {
+  if (from < 0) {
+    // Appended rows of the buffer, in the order they were added.
+    const std::vector<int32_t> rows = buffer_.order();
+    int32_t prev = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i] != from) {
+        if (rows[i] < 0) prev = rows[i];
+        continue;
+      }
+      if (dir > 0) return i + 1 < rows.size() ? rows[i + 1] : 0;
+      if (prev != 0) return prev;
+      break;
+    }
+    if (dir > 0) return 0;
+    // Before the first appended row comes the last row on disk.
+    if (order_) {
+      auto r = order_->last();
+      if (!r) return r.status();
+      return static_cast<int32_t>(*r);
+    }
+    return static_cast<int32_t>(reccount());
+  }
+  if (order_) {
+    dbf::Record disk;
+    const dbf::Record* at = &rec_;
+    if (buffer_.find(from) != nullptr || rec_.recno != static_cast<uint32_t>(from)) {
+      // The tree holds the key as on disk.
+      if (Status s = table().read(static_cast<uint32_t>(from), disk); !s) return s;
+      at = &disk;
+    }
+    auto r = dir > 0 ? order_->next(*at) : order_->prev(*at);
+    if (!r) return r.status();
+    if (*r != 0) return static_cast<int32_t>(*r);
+  } else if (dir < 0) {
+    return from - 1;
+  } else {
+    if (static_cast<uint32_t>(from) < reccount()) return from + 1;
+    if (auto c = table().refresh_count(); !c) return c.status();
+    if (static_cast<uint32_t>(from) < reccount()) return from + 1;
+  }
+  if (dir < 0) return 0;
+  for (int32_t r : buffer_.order())
+    if (r < 0) return r;
+  return 0;
+}
+
+Result<bool> WorkArea::step(int dir) {
+  int32_t at = recno_;
+  for (;;) {
+    auto next = next_in_order(at, dir);
+    if (!next) return next.status();
+    if (*next == 0) return false;
+    at = *next;
+    if (Status s = load(at); !s) return s;
+    auto v = visible();
+    if (!v) return v.status();
+    if (*v) return true;
+  }
+}
+
+Status WorkArea::commit_if_row_left() {
+  if (!is_row_buffering(buffering_) || eof_ || buffer_.find(recno_) == nullptr) return Status::ok();
+  return commit_row(recno_, false);
+}
+
+Status WorkArea::go_top() {
+  if (Status s = commit_if_row_left(); !s) return note(s);
+  bof_ = false;
+  auto first = first_in_order(+1);
+  if (!first) return note(first.status());
+  if (*first == 0) {
+    set_eof();
+    bof_ = true;
+    return note(follow_relations());
+  }
+  if (Status s = load(*first); !s) return note(s);
+  auto v = visible();
+  if (!v) return note(v.status());
+  if (!*v) {
+    auto more = step(+1);
+    if (!more) return note(more.status());
+    if (!*more) {
+      set_eof();
+      bof_ = true;
+    }
+  }
+  return note(follow_relations());
+}
+
+Status WorkArea::go_bottom() {
+  if (Status s = commit_if_row_left(); !s) return note(s);
+  bof_ = false;
+  auto last = first_in_order(-1);
+  if (!last) return note(last.status());
+  if (*last == 0) {
+    set_eof();
+    bof_ = true;
+    return note(follow_relations());
+  }
+  if (Status s = load(*last); !s) return note(s);
+  auto v = visible();
+  if (!v) return note(v.status());
+  if (!*v) {
+    auto more = step(-1);
+    if (!more) return note(more.status());
+    if (!*more) {
+      set_eof();
+      bof_ = true;
+    }
+  }
+  return note(follow_relations());
+}
+
+Status WorkArea::go(int32_t recno) {
+  const bool exists = recno > 0 ? static_cast<uint32_t>(recno) <= reccount() ||
+                                      (table().refresh_count().is_ok() &&
+                                       static_cast<uint32_t>(recno) <= reccount())
+                                : buffer_.find(recno) != nullptr;
+  if (!exists)
+    return note(Error(err::kRecordOutOfRange,
+                      fmt::format("Record {} is out of range in '{}'", recno, alias_)));
+  if (Status s = commit_if_row_left(); !s) return note(s);
+  if (Status s = load(recno); !s) return note(s);
+  bof_ = false;
+  return note(follow_relations());
+}
+
+Status WorkArea::skip(int32_t n) {
+  if (Status s = commit_if_row_left(); !s) return note(s);
+  if (n == 0) {
+    if (!eof_) {
+      if (Status s = load(recno_); !s) return note(s);
+    }
+    return note(follow_relations());
+  }
+  if (n > 0) {
+    if (eof_)
+      return note(Error(err::kEndOfFile, fmt::format("End of file encountered in '{}'", alias_)));
+    bof_ = false;
+    for (int32_t i = 0; i < n; ++i) {
+      auto more = step(+1);
+      if (!more) return note(more.status());
+      if (!*more) {
+        set_eof();
+        break;
+      }
+    }
+    return note(follow_relations());
+  }
+  if (bof_) return note(Error(38, fmt::format("Beginning of file encountered in '{}'", alias_)));
+  int32_t todo = -n;
+  if (eof_) {
+    // SKIP -1 from EOF lands on the last visible record.
+    if (Status s = go_bottom(); !s) return s;
+    if (eof_) return Status::ok();
+    --todo;
+  }
+  for (int32_t i = 0; i < todo; ++i) {
+    const int32_t here = recno_;
+    auto more = step(-1);
+    if (!more) return note(more.status());
+    if (!*more) {
+      if (Status s = load(here); !s) return note(s);
+      bof_ = true;
+      break;
+    }
+  }
+  return note(follow_relations());
+}
+
+// ---- LOCATE, SCAN, COUNT
+
+Status WorkArea::for_each(const Scope& scope, bool default_all,
+                          const std::function<Result<bool>()>& body) {
+  std::optional<BoundExpression> for_e, while_e;
+  if (!scope.for_cond.empty()) {
+    auto b = bind(scope.for_cond);
+    if (!b) return note(b.status());
+    for_e = std::move(*b);
+  }
+  if (!scope.while_cond.empty()) {
+    auto b = bind(scope.while_cond);
+    if (!b) return note(b.status());
+    while_e = std::move(*b);
+  }
+  Scope::Kind kind = scope.kind;
+  if (kind == Scope::Kind::Default)
+    kind = (default_all || for_e) ? Scope::Kind::All : Scope::Kind::Next;
+  int32_t limit =
+      kind == Scope::Kind::Next ? (scope.kind == Scope::Kind::Default ? 1 : scope.count) : -1;
+  if (kind == Scope::Kind::All) {
+    if (Status s = go_top(); !s) return s;
+  } else if (kind == Scope::Kind::Record) {
+    if (Status s = go(scope.count); !s) return s;
+    limit = 1;
+  }
+  while (!eof_ && limit != 0) {
+    if (limit > 0) --limit;
+    auto w = condition(while_e);
+    if (!w) return note(w.status());
+    if (!*w) return Status::ok();
+    auto f = condition(for_e);
+    if (!f) return note(f.status());
+    if (*f) {
+      auto go_on = body();
+      if (!go_on) return note(go_on.status());
+      if (!*go_on) return Status::ok();
+    }
+    if (limit == 0) break;
+    if (Status s = skip(1); !s) return s;
+  }
+  return Status::ok();
+}
+
+Status WorkArea::locate(std::string_view for_cond, Scope scope) {
+  found_ = false;
+  locate_for_.reset();
+  locate_while_.reset();
+  auto f = bind(for_cond);
+  if (!f) return note(f.status());
+  locate_for_ = std::move(*f);
+  if (!scope.while_cond.empty()) {
+    auto w = bind(scope.while_cond);
+    if (!w) return note(w.status());
+    locate_while_ = std::move(*w);
+  }
+  scope.for_cond = std::string(for_cond);
+  Status s = for_each(scope, true, [&]() -> Result<bool> {
+    found_ = true;
+    return false;
+  });
+  if (!s) return s;
+  if (!found_ && !eof_ &&
+      (scope.kind == Scope::Kind::All || scope.kind == Scope::Kind::Rest ||
+       scope.kind == Scope::Kind::Default))
+    set_eof();
+  return Status::ok();
+}
+
+Status WorkArea::continue_locate() {
+  if (!locate_for_) return note(Error(42, fmt::format("CONTINUE without LOCATE in '{}'", alias_)));
+  found_ = false;
+  if (eof_) return Status::ok();
+  if (Status s = skip(1); !s) return s;
+  while (!eof_) {
+    auto w = condition(locate_while_);
+    if (!w) return note(w.status());
+    if (!*w) return Status::ok();
+    auto f = condition(locate_for_);
+    if (!f) return note(f.status());
+    if (*f) {
+      found_ = true;
+      return Status::ok();
+    }
+    if (Status s = skip(1); !s) return s;
+  }
+  return Status::ok();
+}
+
+Status WorkArea::scan(const Scope& scope, const std::function<Result<bool>()>& body) {
+  return for_each(scope, true, body);
+}
+
+Result<uint32_t> WorkArea::count(const Scope& scope) {
+  uint32_t n = 0;
+  Status s = for_each(scope, true, [&]() -> Result<bool> {
+    ++n;
+    return true;
+  });
+  if (!s) return s;
+  return n;
+}
+
+// ---- filter, relations
+
+Status WorkArea::set_filter(std::string_view cond) {
+  if (cond.empty()) {
+    filter_.reset();
+    filter_text_.clear();
+    return Status::ok();
+  }
+  auto b = bind(cond);
+  if (!b) return note(b.status());
+  filter_ = std::move(*b);
+  filter_text_ = std::string(cond);
+  return Status::ok();
+}
+
+Status WorkArea::set_relation(std::string_view expr, std::string_view target, bool additive) {
+  if (!additive) clear_relations();
+  auto child = session_.find(target);
+  if (!child) return note(child.status());
+  if (*child == this)
+    return note(Error(err::kAliasInUse,
+                      fmt::format("A relation of '{}' cannot point into itself", alias_)));
+  auto b = bind(expr);
+  if (!b) return note(b.status());
+  relations_.push_back({std::string(expr), lower((*child)->alias())});
+  relation_exprs_.push_back(std::move(*b));
+  return follow_relations();
+}
+
+Status WorkArea::clear_relation(std::string_view target) {
+  for (size_t i = 0; i < relations_.size();) {
+    if (iequals(relations_[i].target, target)) {
+      relations_.erase(relations_.begin() + static_cast<long>(i));
+      relation_exprs_.erase(relation_exprs_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  return Status::ok();
+}
+
+Status WorkArea::follow_relations() {
+  for (size_t i = 0; i < relations_.size(); ++i) {
+    WorkArea* child = session_.area(relations_[i].target);
+    if (child == nullptr) continue;
+    Result<Value> v = Value();
+    {
+      Session::BindScope scope(session_, number_);
+      v = relation_exprs_[i].eval(session_.settings());
+    }
+    if (!v) return v.status();
+    if (child->order_) {
+      auto hit = child->seek(*v);
+      if (!hit) return hit.status();
+      continue;
+    }
+    // A child without an order is positioned by record number.
+    if (!v->is_number())
+      return Error(err::kDataTypeMismatch,
+                   fmt::format("Relation '{}' into '{}' needs a record number or an order",
+                               relations_[i].expression, child->alias()));
+    const long long r = v->number().to_int64();
+    if (r >= 1 && static_cast<uint64_t>(r) <= child->reccount()) {
+      if (Status s = child->load(static_cast<int32_t>(r)); !s) return s;
+      child->bof_ = false;
+      auto vis = child->visible();
+      if (!vis) return vis.status();
+      if (!*vis) child->set_eof();
+    } else {
+      child->set_eof();
+    }
+    child->found_ = !child->eof_;
+    if (Status s = child->follow_relations(); !s) return s;
+  }
+  return Status::ok();
+}
+
+}  // namespace rt

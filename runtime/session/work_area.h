@@ -1,0 +1,225 @@
+// rt::WorkArea: one numbered work area of a data session: a table or cursor open under an
+// alias, with its own record pointer, order, filter, relations, buffering and locks. The
+// commands read like the platform's: go_top(), skip(), locate(), scan(), replace(),
+// append_blank(), tableupdate() ...
+//
+// Promises:
+// - Navigation honours the current order, the filter and SET DELETED of the session; at EOF
+//   the pointer is on the blank phantom record (RECNO() = RECCOUNT() + 1), BOF stays on the
+//   first visible record. GO n of a record that does not exist is err::kRecordOutOfRange and
+//   the pointer does not move.
+// - Without buffering every change is written at once (under the record lock the table takes,
+//   the header lock for appends). Under buffering, changes stay in the area until
+//   tableupdate(); a commit compares the disk record with the record as read and refuses a
+//   row changed since (err::kUpdateConflict) unless forced, writing nothing of that row.
+//   Pessimistic modes lock a row on its first change. Row buffering commits the row when the
+//   pointer leaves it; a failing implicit commit keeps the pointer where it is.
+// - Errors are rt::Status / rt::Result values with the platform's numbers; the session keeps
+//   the last ones for AERROR.
+// A WorkArea belongs to its Session and is used from the session's thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/dbf/table.h"
+#include "runtime/expr/expression.h"
+#include "runtime/session/order.h"
+#include "runtime/session/row_buffer.h"
+#include "runtime/session/scope.h"
+
+namespace rt {
+
+class Session;
+struct OpenTable;
+
+// Field names with values, as SCATTER gives them and GATHER and INSERT take them.
+using NameValues = std::vector<std::pair<std::string, Value>>;
+
+// One row of AFIELDS().
+struct FieldInfo {
+  std::string name;  // upper case
+  char type = 'C';
+  int width = 0;
+  int decimals = 0;
+  bool nullable = false;
+  bool binary = false;
+  uint32_t autoinc_next = 0;
+  int autoinc_step = 0;
+};
+
+// SET RELATION TO expr INTO target.
+struct Relation {
+  std::string expression;
+  std::string target;  // alias, lower case
+};
+
+class WorkArea {
+ public:
+  WorkArea(Session& session, int number, std::string alias, std::shared_ptr<OpenTable> table);
+  ~WorkArea();
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+
+  int number() const { return number_; }
+  const std::string& alias() const { return alias_; }  // upper case, as ALIAS() gives it
+  std::string dbf() const;                             // the full file name behind the alias
+  bool is_cursor() const;
+  dbf::Table& table();
+  const dbf::Table& table() const;
+  Session& session() { return session_; }
+
+  // Fields.
+  size_t fcount() const;
+  std::string field(size_t i) const;  // FIELD(i + 1): upper case
+  std::optional<size_t> field_index(std::string_view name) const;
+  std::vector<FieldInfo> afields() const;
+  // Field i (or by name) of the current record; blank at EOF.
+  Result<Value> value(size_t i) const;
+  Result<Value> value(std::string_view name) const;
+
+  // Navigation.
+  Status go_top();
+  Status go_bottom();
+  Status go(int32_t recno);
+  Status skip(int32_t n = 1);
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool found() const { return found_; }
+  int32_t recno() const;
+  uint32_t reccount() const;
+  bool deleted() const { return rec_.deleted(); }
+
+  // LOCATE FOR cond [scope] / CONTINUE: found() says whether a record was found; otherwise
+  // the pointer is at EOF (or after the last record of a WHILE / NEXT scope).
+  Status locate(std::string_view for_cond, Scope scope = Scope::all());
+  Status continue_locate();
+  // SCAN [scope] [FOR] [WHILE] ... ENDSCAN: `body` is called on each record; it returns true
+  // to go on, false to leave the loop (EXIT). The pointer is left where the loop ended.
+  Status scan(const Scope& scope, const std::function<Result<bool>()>& body);
+  // COUNT [scope] TO.
+  Result<uint32_t> count(const Scope& scope = Scope::all());
+
+  // Filter, order, relations.
+  Status set_filter(std::string_view cond);
+  const std::string& filter() const { return filter_text_; }
+  Status set_order(std::string_view tag);  // empty: record order
+  std::string order() const;               // tag name, empty in record order
+  Order* current_order() { return order_.get(); }
+  // SEEK value in the current order: found() and eof() set; with SET NEAR ON a failed seek
+  // leaves the pointer on the next key in order.
+  Result<bool> seek(const Value& key);
+  Status set_relation(std::string_view expr, std::string_view target, bool additive = true);
+  void clear_relations() { relations_.clear(); }
+  Status clear_relation(std::string_view target);
+  const std::vector<Relation>& relations() const { return relations_; }
+
+  // Changes.
+  Status append_blank();
+  // REPLACE f WITH value ... [scope]; the default scope is the current record.
+  Status replace(const NameValues& values, const Scope& scope = {});
+  // REPLACE f WITH expr ...: each expression is evaluated on the record it replaces.
+  Status replace_expr(const std::vector<std::pair<std::string, std::string>>& assigns,
+                      const Scope& scope = {});
+  Status delete_records(const Scope& scope = {});
+  Status recall(const Scope& scope = {});
+  Status blank();
+  // SCATTER [FIELDS list] [MEMO] [BLANK]; an empty list means every field (memos only with
+  // `memo`).
+  Result<NameValues> scatter(const std::vector<std::string>& fields = {}, bool memo = true,
+                             bool blank = false) const;
+  // GATHER: fields named in `values` that the table has are written; others are ignored.
+  Status gather(const NameValues& values, bool memo = true);
+  Status pack();
+  Status zap();
+
+  // ALTER TABLE on this area's table (exclusive use).
+  Status add_column(const dbf::FieldSpec& spec);
+  Status alter_column(std::string_view name, const dbf::FieldSpec& spec);
+  Status drop_column(std::string_view name);
+
+  // Buffering.
+  Status set_buffering(Buffering mode);
+  Buffering buffering() const { return buffering_; }
+  // GETFLDSTATE(n) (n = 0 the deletion mark) and by name; GETFLDSTATE(-1) as one text.
+  Result<int> getfldstate(int n) const;
+  Result<int> getfldstate(std::string_view field) const;
+  std::string getfldstate_all() const;
+  int32_t getnextmodified(int32_t recno) const { return buffer_.next_after(recno); }
+  Result<Value> oldval(std::string_view field) const;
+  Result<Value> curval(std::string_view field) const;
+  // TABLEUPDATE(rows, force): 0 the current row, 1 all rows stopping at the first failure, 2
+  // all rows going on, the failed ones listed in `failed`. True when everything was written;
+  // the errors are in the session's list.
+  Result<bool> tableupdate(int rows = 0, bool force = false,
+                           std::vector<int32_t>* failed = nullptr);
+  // TABLEREVERT(all): the number of rows reverted; reverted appended rows vanish.
+  int tablerevert(bool all = false);
+  bool has_changes() const { return !buffer_.empty(); }
+
+  // Locks.
+  Result<bool> rlock();
+  Result<bool> rlock(int32_t recno);
+  Result<bool> flock();
+  void unlock();
+  void unlock_record(int32_t recno);
+  Status flush();
+
+  // The area's view of the current record (buffered image when edited), for the resolver.
+  const dbf::Record& record() const { return rec_; }
+  // Binds `text` as an expression evaluated in this area (bare names are its fields).
+  Result<BoundExpression> bind(std::string_view text);
+
+  // Re-positions children of this area after a move (SET RELATION).
+  Status follow_relations();
+
+ private:
+  friend class Session;
+
+  Status commit_if_row_left();
+  Status load(int32_t recno);  // makes recno current (>0 disk, <0 appended)
+  void set_eof();
+  Result<bool> visible();  // the current record passes SET DELETED and the filter
+  Result<int32_t> next_in_order(int32_t from, int dir);  // raw neighbour, 0 at the end
+  Result<int32_t> first_in_order(int dir);
+  // Moves from the current record to the next visible one in direction dir; false at the end.
+  Result<bool> step(int dir);
+  Status land(bool moved_off_end_forward);
+  Result<bool> condition(const std::optional<BoundExpression>& e);
+  Status for_each(const Scope& scope, bool default_all, const std::function<Result<bool>()>& body);
+  Status edit_current(const std::function<Status(dbf::Record&)>& change);
+  Status write_unbuffered(dbf::Record& rec, bool append);
+  Status commit_row(int32_t recno, bool force);
+  Status note(Status s);
+
+  Session& session_;
+  int number_;
+  std::string alias_;
+  std::shared_ptr<OpenTable> open_;
+
+  dbf::Record rec_;    // current record: as read, or the buffered image
+  int32_t recno_ = 0;  // 0 at EOF
+  bool eof_ = true;
+  bool bof_ = true;
+  bool found_ = false;
+
+  std::string filter_text_;
+  std::optional<BoundExpression> filter_;
+  std::unique_ptr<Order> order_;
+  std::vector<Relation> relations_;
+  std::vector<BoundExpression> relation_exprs_;
+
+  std::optional<BoundExpression> locate_for_;
+  std::optional<BoundExpression> locate_while_;
+
+  Buffering buffering_ = Buffering::None;
+  RowBuffer buffer_;
+};
+
+}  // namespace rt

@@ -1,0 +1,238 @@
+// Navigation, LOCATE / SCAN / COUNT and record changes of a work area over a real table.
+#include "runtime/session/work_area.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/session/session.h"
+#include "runtime/session/test_tables.h"
+#include "testing/temp_dir.h"
+
+namespace rt {
+namespace {
+
+using test::num;
+using test::text_of;
+using test::txt;
+
+class WorkAreaTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    // Records 2 and 5 are deleted.
+    test::make_stock(file("stock.dbf"), {{1, "cui", 10},
+                                         {2, "surub", 0, true},
+                                         {3, "piulita", 5},
+                                         {4, "saiba", 0},
+                                         {5, "diblu", 7, true},
+                                         {6, "cheie", 2}});
+  }
+  WorkArea& open(Session& s) {
+    auto a = s.use(file("stock.dbf"));
+    EXPECT_TRUE(a) << a.error().message;
+    return **a;
+  }
+};
+
+std::vector<int> forward(WorkArea& a) {
+  std::vector<int> out;
+  EXPECT_TRUE(a.go_top());
+  while (!a.eof()) {
+    out.push_back(a.recno());
+    EXPECT_TRUE(a.skip());
+  }
+  return out;
+}
+
+std::vector<int> backward(WorkArea& a) {
+  std::vector<int> out;
+  EXPECT_TRUE(a.go_bottom());
+  while (!a.bof() && !a.eof()) {
+    out.push_back(a.recno());
+    EXPECT_TRUE(a.skip(-1));
+  }
+  return out;
+}
+
+TEST_F(WorkAreaTest, NavigationFollowsFilterAndDeleted) {
+  struct Case {
+    std::string filter;
+    bool deleted;
+    std::vector<int> rows;
+  };
+  const std::vector<Case> cases = {
+      {"", false, {1, 2, 3, 4, 5, 6}}, {"", true, {1, 3, 4, 6}}, {"qty > 0", false, {1, 3, 5, 6}},
+      {"qty > 0", true, {1, 3, 6}},    {"qty > 100", false, {}}, {"id >= 5", true, {6}},
+      {"DELETED()", false, {2, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter + (c.deleted ? " / DELETED ON" : " / DELETED OFF"));
+    Session s;
+    s.settings().deleted = c.deleted;
+    WorkArea& a = open(s);
+    ASSERT_TRUE(a.set_filter(c.filter));
+    EXPECT_EQ(forward(a), c.rows);
+    EXPECT_TRUE(a.eof());
+    EXPECT_EQ(a.recno(), 7);  // RECCOUNT() + 1 at EOF
+    std::vector<int> back(c.rows.rbegin(), c.rows.rend());
+    EXPECT_EQ(backward(a), back);
+    if (c.rows.empty()) {
+      EXPECT_TRUE(a.eof() && a.bof());
+    } else {
+      // BOF stays on the first visible record.
+      EXPECT_TRUE(a.bof());
+      EXPECT_EQ(a.recno(), c.rows.front());
+    }
+  }
+}
+
+TEST_F(WorkAreaTest, SkipPastEndsAndGoErrors) {
+  Session s;
+  s.settings().deleted = true;
+  WorkArea& a = open(s);
+  ASSERT_TRUE(a.go_top());
+  ASSERT_TRUE(a.skip(2));
+  EXPECT_EQ(a.recno(), 4);
+  ASSERT_TRUE(a.skip(10));
+  EXPECT_TRUE(a.eof());
+  EXPECT_EQ(text_of(a, "name"), "");  // the phantom record is blank
+  EXPECT_EQ(a.skip(1).error().number, err::kEndOfFile);
+  ASSERT_TRUE(a.skip(-1));
+  EXPECT_EQ(a.recno(), 6);
+  ASSERT_TRUE(a.go(2));  // GO ignores SET DELETED
+  EXPECT_EQ(text_of(a, "name"), "surub");
+  EXPECT_TRUE(a.deleted());
+  Status bad = a.go(9);
+  EXPECT_EQ(bad.error().number, err::kRecordOutOfRange);
+  EXPECT_EQ(a.recno(), 2);
+  EXPECT_EQ(s.errors().front().number, err::kRecordOutOfRange);
+}
+
+TEST_F(WorkAreaTest, LocateContinueScanAndCount) {
+  Session s;
+  WorkArea& a = open(s);
+  ASSERT_TRUE(a.locate("qty > 4"));
+  EXPECT_TRUE(a.found());
+  EXPECT_EQ(a.recno(), 1);
+  ASSERT_TRUE(a.continue_locate());
+  EXPECT_EQ(a.recno(), 3);
+  ASSERT_TRUE(a.continue_locate());
+  EXPECT_EQ(a.recno(), 5);
+  ASSERT_TRUE(a.continue_locate());
+  EXPECT_FALSE(a.found());
+  EXPECT_TRUE(a.eof());
+
+  std::vector<int> seen;
+  Scope sc = Scope::all().for_("qty > 0").while_("id < 6");
+  ASSERT_TRUE(a.scan(sc, [&]() -> Result<bool> {
+    seen.push_back(a.recno());
+    return true;
+  }));
+  EXPECT_EQ(seen, (std::vector<int>{1, 3, 5}));
+  EXPECT_EQ(a.recno(), 6);  // where the WHILE stopped
+
+  EXPECT_EQ(*a.count(), 6u);
+  EXPECT_EQ(*a.count(Scope::where("qty = 0")), 2u);
+  ASSERT_TRUE(a.go(3));
+  EXPECT_EQ(*a.count(Scope::next(2)), 2u);
+  EXPECT_EQ(a.recno(), 4);
+
+  s.settings().deleted = true;
+  EXPECT_EQ(*a.count(), 4u);
+  EXPECT_FALSE(a.locate("name = 'diblu'").is_ok() && a.found());
+  EXPECT_EQ(a.locate("nosuchfield > 1").error().number, err::kVariableNotFound);
+}
+
+TEST_F(WorkAreaTest, ReplaceDeleteRecallAndBlankWriteTheTable) {
+  {
+    Session s;
+    WorkArea& a = open(s);
+    ASSERT_TRUE(a.go(3));
+    ASSERT_TRUE(a.replace({{"qty", num(42)}}));  // the current record only
+    ASSERT_TRUE(
+        a.replace_expr({{"qty", "qty + 1"}, {"name", "UPPER(name)"}}, Scope::where("id >= 4")));
+    ASSERT_TRUE(a.recall(Scope::all()));
+    ASSERT_TRUE(a.delete_records(Scope::where("qty = 1")));
+    ASSERT_TRUE(a.go(1));
+    ASSERT_TRUE(a.blank());
+    EXPECT_EQ(a.replace({{"nosuch", num(1)}}).error().number, err::kFieldNotFound);
+  }
+  Session s;
+  WorkArea& a = open(s);
+  std::vector<std::string> rows;
+  ASSERT_TRUE(a.scan({}, [&]() -> Result<bool> {
+    rows.push_back(text_of(a, "id") + ":" + text_of(a, "name") + ":" + text_of(a, "qty") +
+                   (a.deleted() ? "*" : ""));
+    return true;
+  }));
+  EXPECT_EQ(rows, (std::vector<std::string>{"0::0", "2:surub:0", "3:piulita:42", "4:SAIBA:1*",
+                                            "5:DIBLU:8", "6:CHEIE:3"}));
+}
+
+TEST_F(WorkAreaTest, ScatterGatherAndInsert) {
+  Session s;
+  WorkArea& a = open(s);
+  ASSERT_TRUE(a.go(3));
+  auto rec = a.scatter();
+  ASSERT_TRUE(rec);
+  ASSERT_EQ(rec->size(), 3u);
+  EXPECT_EQ((*rec)[1].first, "name");
+  ASSERT_TRUE(s.insert_into("stock", *rec));
+  EXPECT_EQ(a.recno(), 7);
+  EXPECT_EQ(text_of(a, "name"), "piulita");
+  ASSERT_TRUE(a.gather({{"name", txt("nou")}, {"notafield", num(1)}}));
+  EXPECT_EQ(text_of(a, "name"), "nou");
+  EXPECT_EQ(text_of(a, "qty"), "5");
+  auto blank = a.scatter({"qty"}, true, true);
+  ASSERT_TRUE(blank);
+  EXPECT_EQ((*blank)[0].second.number(), Decimal(0));
+  ASSERT_TRUE(a.append_blank());
+  EXPECT_EQ(a.reccount(), 8u);
+  EXPECT_EQ(text_of(a, "name"), "");
+}
+
+TEST_F(WorkAreaTest, AlterTableKeepsRowsAndNeedsExclusiveUse) {
+  Session s;
+  WorkArea& shared = open(s);
+  EXPECT_FALSE(shared.add_column({"extra", 'L', 0, 0}));
+  s.close_all();
+  UseOptions o;
+  o.mode = dbf::OpenMode::Exclusive;
+  auto a = s.use(file("stock.dbf"), o);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE((*a)->add_column({"extra", 'C', 4, 0}));
+  ASSERT_TRUE((*a)->alter_column("name", {"name", 'C', 20, 0}));
+  ASSERT_TRUE((*a)->drop_column("qty"));
+  ASSERT_TRUE((*a)->go(3));
+  EXPECT_EQ((*a)->fcount(), 3u);
+  EXPECT_EQ((*a)->afields()[1].width, 20);
+  EXPECT_EQ(text_of(**a, "name"), "piulita");
+  EXPECT_EQ((*a)->reccount(), 6u);
+}
+
+TEST_F(WorkAreaTest, RelationPositionsTheChildByRecordNumber) {
+  test::make_stock(file("parent.dbf"), {{3, "a", 0}, {9, "b", 0}, {6, "c", 0}});
+  Session s;
+  ASSERT_TRUE(s.use(file("stock.dbf"), test::as("child")));
+  ASSERT_TRUE(s.use(file("parent.dbf"), test::as("par")));
+  WorkArea& par = *s.area("par");
+  WorkArea& child = *s.area("child");
+  ASSERT_TRUE(par.set_relation("id", "child"));
+  ASSERT_TRUE(par.go_top());
+  EXPECT_EQ(text_of(child, "name"), "piulita");
+  ASSERT_TRUE(par.skip());
+  EXPECT_TRUE(child.eof());
+  ASSERT_TRUE(par.skip());
+  EXPECT_EQ(text_of(child, "name"), "cheie");
+  // A filter of the parent may read the child through the relation.
+  ASSERT_TRUE(par.set_filter("child.qty > 3"));
+  ASSERT_TRUE(par.go_top());
+  EXPECT_EQ(par.recno(), 1);
+  ASSERT_TRUE(par.skip());
+  EXPECT_TRUE(par.eof());
+  ASSERT_EQ(par.relations().size(), 1u);
+  EXPECT_EQ(par.relations()[0].target, "child");
+  ASSERT_TRUE(s.close("child"));
+  EXPECT_TRUE(par.relations().empty());
+}
+
+}  // namespace
+}  // namespace rt
