@@ -503,6 +503,16 @@ Result<bool> BoundExpression::condition(const Settings& settings) const {
 }
 
 Result<Value> evaluate(std::string_view text, Resolver& resolver, const Settings& settings) {
+  // EVALUATE of a text that evaluates itself again must end in an error, not a stack overflow.
+  static thread_local int depth = 0;
+  constexpr int kMaxDepth = 32;
+  if (depth >= kMaxDepth) {
+    return Error(err::kFunctionArgument, expr::describe("EVALUATE() nested too deeply", text, 0));
+  }
+  ++depth;
+  struct Leave {
+    ~Leave() { --depth; }
+  } leave;
   auto e = Expression::compile(text, settings);
   if (!e) return e.error();
   return e->eval(resolver, settings);

@@ -263,6 +263,19 @@ TEST_F(ExpressionTest, SyntaxErrorsNameTheExpressionAndPosition) {
   }
 }
 
+TEST_F(ExpressionTest, RefusesRunawayNestingInsteadOfCrashing) {
+  for (const std::string& deep :
+       {std::string(100000, '(') + "1" + std::string(100000, ')'), std::string(100000, '!') + ".t.",
+        std::string(100000, '-') + "1"}) {
+    auto e = Expression::compile(deep);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.error().number, err::kSyntax);
+  }
+  EXPECT_EQ(show(eval(std::string(150, '(') + "1" + std::string(150, ')'))), "N 1");
+  r.vars["self"] = Value::character("evaluate(self)");
+  EXPECT_EQ(show(eval("evaluate(self)")), "error 11");
+}
+
 TEST_F(ExpressionTest, EvaluationErrorsNameTheExpressionAndPosition) {
   auto v = eval("1 + nothere");
   ASSERT_FALSE(v);

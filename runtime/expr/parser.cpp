@@ -89,9 +89,25 @@ class Parser {
     }
   }
 
-  R or_expr() { return binary_level(&Parser::and_expr, {{Tok::Or, Op::Or}}); }
+  // Nesting deeper than this is refused rather than allowed to exhaust the stack.
+  static constexpr int kMaxDepth = 600;  // about 200 levels of brackets
+  struct Depth {
+    explicit Depth(int& d) : d_(d) { ++d_; }
+    ~Depth() { --d_; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    int& d_;
+  };
+
+  R or_expr() {
+    Depth guard(depth_);
+    if (depth_ > kMaxDepth) return fail("the expression is nested too deeply", peek().pos);
+    return binary_level(&Parser::and_expr, {{Tok::Or, Op::Or}});
+  }
   R and_expr() { return binary_level(&Parser::not_expr, {{Tok::And, Op::And}}); }
   R not_expr() {
+    Depth guard(depth_);
+    if (depth_ > kMaxDepth) return fail("the expression is nested too deeply", peek().pos);
     if (peek().kind == Tok::Not) {
       int pos = next().pos;
       R operand = not_expr();
@@ -120,6 +136,8 @@ class Parser {
                         {{Tok::Star, Op::Mul}, {Tok::Slash, Op::Div}, {Tok::Percent, Op::Mod}});
   }
   R unary() {
+    Depth guard(depth_);
+    if (depth_ > kMaxDepth) return fail("the expression is nested too deeply", peek().pos);
     if (peek().kind == Tok::Minus || peek().kind == Tok::Plus) {
       const Token& t = next();
       bool neg = t.kind == Tok::Minus;
@@ -348,6 +366,7 @@ class Parser {
   std::vector<Token> toks_;
   const Settings& settings_;
   size_t at_ = 0;
+  int depth_ = 0;
   std::vector<NameUse> names_;
 };
 

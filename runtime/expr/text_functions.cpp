@@ -10,6 +10,9 @@
 namespace rt::fn {
 namespace {
 
+// The longest text a character value may hold, as the platform limits it.
+constexpr long long kMaxText = 16'777'184;
+
 Value text_value(std::string s) { return Value::character(std::move(s)); }
 
 std::string_view trim_left(std::string_view s) {
@@ -52,6 +55,7 @@ Result<Value> pad(CallContext& ctx, Args a, int where) {
     if (!f.empty()) fill = f[0];
   }
   if (n <= 0) return text_value("");
+  if (n > kMaxText) return Error(err::kFunctionArgument, "the result is too long");
   size_t w = static_cast<size_t>(n);
   if (t.size() >= w) return text_value(t.substr(0, w));
   size_t extra = w - t.size();
@@ -252,7 +256,7 @@ Result<Value> replicate(CallContext&, Args a) {
   RT_FN_TRY(t, text(a, 0));
   RT_FN_TRY(n, whole(a, 1));
   std::string out;
-  if (n > 0 && t.size() * static_cast<size_t>(n) > 16'777'184) {
+  if (n > 0 && t.size() * static_cast<size_t>(n) > kMaxText) {
     return Error(err::kFunctionArgument, "the result is too long");
   }
   for (long long i = 0; i < n; ++i) out.append(t);
@@ -260,7 +264,7 @@ Result<Value> replicate(CallContext&, Args a) {
 }
 Result<Value> space(CallContext&, Args a) {
   RT_FN_TRY(n, whole(a, 0));
-  if (n > 16'777'184) return Error(err::kFunctionArgument, "the result is too long");
+  if (n > kMaxText) return Error(err::kFunctionArgument, "the result is too long");
   return text_value(std::string(n > 0 ? static_cast<size_t>(n) : 0, ' '));
 }
 Result<Value> chr(CallContext&, Args a) {
