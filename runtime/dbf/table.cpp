@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "runtime/dbf/bytes.h"
@@ -15,6 +16,24 @@
 namespace rt::dbf {
 
 namespace {
+
+// The memo file beside a table: .fpt for a .dbf; the platform's other table files keep their
+// memos under their own extension with the last letter T (.dbc/.dct, .frx/.frt, .scx/.sct).
+std::string memo_path_of(const std::string& table_path) {
+  const size_t slash = table_path.find_last_of('/');
+  const size_t dot = table_path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+      table_path.size() - dot != 4)
+    return os::sibling(table_path, ".fpt");
+  std::string ext = table_path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".dbc") return os::sibling(table_path, ".dct");
+  if (ext.back() == 'x') {
+    ext.back() = 't';
+    return os::sibling(table_path, ext);
+  }
+  return os::sibling(table_path, ".fpt");
+}
 
 // The platform's lock layout on the .dbf: the header (append) lock on kLockBase, the lock of
 // record n on kLockBase - n, the file lock over every record byte and the header byte.
@@ -126,7 +145,7 @@ Result<std::unique_ptr<Table>> Table::open_mapped(const std::string& path, OpenM
   }
 
   if (t->structure_.has_memo()) {
-    const std::string memo_path = os::sibling(path, ".fpt");
+    const std::string memo_path = memo_path_of(path);
     auto m = MemoFile::open(memo_path, mode != OpenMode::ReadOnly, mode == OpenMode::Shared);
     if (!m) {
       Error e = m.error();
@@ -161,7 +180,7 @@ Result<std::unique_ptr<Table>> Table::create(const std::string& path,
     if (auto w = f->write_at(0, image); !w) return w.error();
   }
   if (st->has_memo()) {
-    auto m = MemoFile::create(os::sibling(mapped, ".fpt"), options.memo_block_size);
+    auto m = MemoFile::create(memo_path_of(mapped), options.memo_block_size);
     if (!m) return m.error();
   }
   return open_mapped(mapped, OpenMode::Exclusive, settings);

@@ -1,0 +1,246 @@
+#include "runtime/dbc/container.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <map>
+
+#include "runtime/dbf/table.h"
+
+namespace rt::dbc {
+namespace {
+
+constexpr int32_t kDatabaseId = 1;
+constexpr int32_t kContainerVersion = 10;
+constexpr uint8_t kContainerTableFlags = 0x07;  // structural index, memo, container
+constexpr size_t kTableFlagsOffset = 28;
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+struct Columns {
+  size_t id, parent, type, name, property;
+};
+
+Result<Columns> columns_of(const dbf::Table& t) {
+  Columns c{};
+  const std::pair<const char*, size_t*> wanted[] = {{"OBJECTID", &c.id},
+                                                    {"PARENTID", &c.parent},
+                                                    {"OBJECTTYPE", &c.type},
+                                                    {"OBJECTNAME", &c.name},
+                                                    {"PROPERTY", &c.property}};
+  for (const auto& [field, slot] : wanted) {
+    auto i = t.field_index(field);
+    if (!i)
+      return Error(
+          err::kNotATable,
+          fmt::format("{} is not a database container: it has no {} field", t.path(), field));
+    *slot = *i;
+  }
+  return c;
+}
+
+std::string text_or_empty(const std::optional<std::string>& t) { return t.value_or(""); }
+
+void build(Catalogue& cat) {
+  std::map<int32_t, const Object*> by_id;
+  for (const Object& o : cat.objects) by_id[o.id] = &o;
+  std::map<int32_t, size_t> table_of, view_of;
+  for (const Object& o : cat.objects) {
+    const PropertyList& p = o.properties;
+    if (o.type == "Table") {
+      TableEntry t;
+      t.name = o.name;
+      t.path = text_or_empty(p.text(prop::kPath));
+      t.primary_key = text_or_empty(p.text(prop::kPrimaryKey));
+      table_of[o.id] = cat.tables.size();
+      cat.tables.push_back(std::move(t));
+    } else if (o.type == "View") {
+      ViewEntry v;
+      v.name = o.name;
+      v.sql = text_or_empty(p.text(prop::kSql));
+      v.remote = p.number(prop::kSourceType).value_or(1) == 2;
+      v.connection = text_or_empty(p.text(prop::kConnectName));
+      v.tables = text_or_empty(p.text(prop::kTables));
+      v.send_updates = p.flag(prop::kSendUpdates).value_or(false);
+      v.share_connection = p.flag(prop::kShareConnection).value_or(false);
+      v.where_type = static_cast<WhereType>(
+          p.number(prop::kWhereType).value_or(static_cast<int32_t>(WhereType::KeyAndModified)));
+      view_of[o.id] = cat.views.size();
+      cat.views.push_back(std::move(v));
+    } else if (o.type == "Connection") {
+      ConnectionEntry c;
+      c.name = o.name;
+      c.connect_string = text_or_empty(p.text(prop::kConnectString));
+      c.data_source = text_or_empty(p.text(prop::kDataSource));
+      c.user_id = text_or_empty(p.text(prop::kUserId));
+      c.password = text_or_empty(p.text(prop::kPassword));
+      c.database = text_or_empty(p.text(prop::kDatabase));
+      cat.connections.push_back(std::move(c));
+    }
+  }
+  // Children after all parents are known: a container may list them in any order.
+  for (const Object& o : cat.objects) {
+    const PropertyList& p = o.properties;
+    if (auto t = table_of.find(o.parent); t != table_of.end() && o.id != o.parent) {
+      TableEntry& table = cat.tables[t->second];
+      if (o.type == "Field") table.fields.push_back(o.name);
+      if (o.type == "Index")
+        table.indexes.push_back({o.name, p.flag(prop::kIsUnique).value_or(false)});
+      if (o.type == "Relation")
+        cat.relations.push_back({table.name, text_or_empty(p.text(prop::kChildTag)),
+                                 text_or_empty(p.text(prop::kParentTable)),
+                                 text_or_empty(p.text(prop::kParentTag))});
+    }
+    if (auto v = view_of.find(o.parent); v != view_of.end() && o.type == "Field") {
+      cat.views[v->second].fields.push_back({o.name, p.flag(prop::kKeyField).value_or(false),
+                                             p.flag(prop::kUpdatable).value_or(false),
+                                             text_or_empty(p.text(prop::kUpdateName))});
+    }
+  }
+}
+
+}  // namespace
+
+Result<Catalogue> read(const std::string& path) {
+  auto opened = dbf::Table::open(path, dbf::OpenMode::ReadOnly);
+  if (!opened) return opened.error();
+  const dbf::Table& t = **opened;
+  auto cols = columns_of(t);
+  if (!cols) return cols.error();
+  Catalogue cat;
+  dbf::Record rec;
+  for (uint32_t n = 1; n <= t.record_count(); ++n) {
+    if (auto s = t.read(n, rec); !s) return s.error();
+    if (rec.deleted()) continue;
+    Object o;
+    auto id = t.value(rec, cols->id);
+    auto parent = t.value(rec, cols->parent);
+    auto type = t.value(rec, cols->type);
+    auto name = t.value(rec, cols->name);
+    auto props = t.value(rec, cols->property);
+    for (const auto* r : {&id, &parent, &type, &name, &props})
+      if (!*r) return r->error();
+    o.id = id->as_int();
+    o.parent = parent->as_int();
+    o.type = rtrim(type->text());
+    o.name = rtrim(name->text());
+    const std::string where = fmt::format("{}, object {} ({} {})", t.path(), o.id, o.type, o.name);
+    auto list = PropertyList::decode(props->is_null() ? "" : props->text(), where);
+    if (!list) return list.error();
+    o.properties = std::move(*list);
+    cat.objects.push_back(std::move(o));
+  }
+  build(cat);
+  return cat;
+}
+
+namespace {
+
+struct Row {
+  int32_t parent;
+  std::string type;
+  std::string name;
+  PropertyList properties;
+};
+
+std::vector<Row> rows_of(const Catalogue& cat) {
+  std::vector<Row> rows;
+  PropertyList db;
+  db.set_number(prop::kVersion, kContainerVersion);
+  rows.push_back({kDatabaseId, "Database", "Database", db});
+  for (const char* name : {"TransactionLog", "StoredProceduresSource", "StoredProceduresObject",
+                           "StoredProceduresDependencies"})
+    rows.push_back({kDatabaseId, "Database", name, {}});
+  auto next_id = [&] { return static_cast<int32_t>(rows.size() + 1); };
+  for (const ConnectionEntry& c : cat.connections) {
+    PropertyList p;
+    if (!c.data_source.empty()) p.set_text(prop::kDataSource, c.data_source);
+    if (!c.connect_string.empty()) p.set_text(prop::kConnectString, c.connect_string);
+    if (!c.user_id.empty()) p.set_text(prop::kUserId, c.user_id);
+    if (!c.password.empty()) p.set_text(prop::kPassword, c.password);
+    if (!c.database.empty()) p.set_text(prop::kDatabase, c.database);
+    rows.push_back({kDatabaseId, "Connection", c.name, p});
+  }
+  for (const TableEntry& t : cat.tables) {
+    PropertyList p;
+    p.set_flag(prop::kClass, true);
+    p.set_text(prop::kPath, t.path);
+    if (!t.primary_key.empty()) p.set_text(prop::kPrimaryKey, t.primary_key);
+    const int32_t id = next_id();
+    rows.push_back({kDatabaseId, "Table", t.name, p});
+    for (const std::string& f : t.fields) rows.push_back({id, "Field", f, {}});
+    for (const IndexEntry& i : t.indexes) {
+      PropertyList ip;
+      ip.set_flag(prop::kIsUnique, i.candidate);
+      rows.push_back({id, "Index", i.name, ip});
+    }
+  }
+  for (const ViewEntry& v : cat.views) {
+    PropertyList p;
+    p.set_number(prop::kSourceType, v.remote ? 2 : 1);
+    p.set_text(prop::kSql, v.sql);
+    if (!v.connection.empty()) p.set_text(prop::kConnectName, v.connection);
+    if (!v.tables.empty()) p.set_text(prop::kTables, v.tables);
+    p.set_flag(prop::kSendUpdates, v.send_updates);
+    p.set_flag(prop::kShareConnection, v.share_connection);
+    p.set_number(prop::kWhereType, static_cast<int32_t>(v.where_type));
+    const int32_t id = next_id();
+    rows.push_back({kDatabaseId, "View", v.name, p});
+    for (const ViewField& f : v.fields) {
+      PropertyList fp;
+      fp.set_flag(prop::kKeyField, f.key);
+      fp.set_flag(prop::kUpdatable, f.updatable);
+      if (!f.update_name.empty()) fp.set_text(prop::kUpdateName, f.update_name);
+      rows.push_back({id, "Field", f.name, fp});
+    }
+  }
+  return rows;
+}
+
+Status set_container_flags(const std::string& path) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!f) return Error(err::kFileAccessDenied, fmt::format("Cannot open {} to finish it", path));
+  f.seekp(kTableFlagsOffset);
+  f.put(static_cast<char>(kContainerTableFlags));
+  f.close();
+  if (!f) return Error(err::kFileAccessDenied, fmt::format("Cannot write {}", path));
+  return Status::ok();
+}
+
+}  // namespace
+
+Status create(const std::string& path, const Catalogue& cat) {
+  const std::vector<dbf::FieldSpec> specs = {{"OBJECTID", 'I', 4, 0, false, true},
+                                             {"PARENTID", 'I', 4, 0, false, true},
+                                             {"OBJECTTYPE", 'C', 10, 0},
+                                             {"OBJECTNAME", 'C', 128, 0},
+                                             {"PROPERTY", 'M', 4, 0, false, true},
+                                             {"CODE", 'M', 4, 0, false, true},
+                                             {"RIINFO", 'C', 6, 0},
+                                             {"USER", 'M', 4, 0}};
+  const std::vector<Row> rows = rows_of(cat);
+  std::string table_path;
+  {
+    auto created = dbf::Table::create(path, specs);
+    if (!created) return created.error();
+    dbf::Table& t = **created;
+    table_path = t.path();
+    for (size_t n = 0; n < rows.size(); ++n) {
+      const Row& r = rows[n];
+      dbf::Record rec = t.blank();
+      const Value values[] = {Value::integer(static_cast<int32_t>(n + 1)), Value::integer(r.parent),
+                              Value::character(r.type), Value::character(r.name),
+                              Value::memo(r.properties.encode())};
+      for (size_t i = 0; i < std::size(values); ++i)
+        if (auto s = t.set(rec, i, values[i]); !s) return s;
+      if (auto s = t.append(rec); !s) return s;
+    }
+    if (auto s = t.flush(); !s) return s;
+  }
+  return set_container_flags(table_path);
+}
+
+}  // namespace rt::dbc

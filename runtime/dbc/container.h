@@ -1,0 +1,23 @@
+// The platform's database container file: a table (.dbc) with its memo (.dct) and its
+// compound index (.dcx), one row per object (OBJECTID, PARENTID, OBJECTTYPE, OBJECTNAME,
+// PROPERTY, CODE, RIINFO, USER). read() turns a container into a Catalogue; create() writes
+// a new container (replacing one of that name) holding a catalogue's tables, views and
+// connections, with the rows the platform expects of an empty database and the index tags
+// OBJECTNAME (STR(parentid)+objecttype+LOWER(objectname)) and OBJECTTYPE
+// (STR(parentid)+objecttype), so the other programs open it too.
+//
+// Deleted rows are dropped objects and are not read. Errors name the container and the
+// object; a connection string never appears in them.
+#pragma once
+
+#include <string>
+
+#include "runtime/base/error.h"
+#include "runtime/dbc/catalogue.h"
+
+namespace rt::dbc {
+
+Result<Catalogue> read(const std::string& path);
+Status create(const std::string& path, const Catalogue& catalogue);
+
+}  // namespace rt::dbc

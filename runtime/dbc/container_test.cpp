@@ -1,0 +1,186 @@
+#include "runtime/dbc/container.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/dbf/table.h"
+#include "testing/temp_dir.h"
+
+namespace rt::dbc {
+namespace {
+
+std::string peer_container() {
+  return (tst::shared_testdata() / "peer-dbf/foxprodb/FOXPRO-DB-TEST.DBC").string();
+}
+
+TEST(Container, PeerContainerOpensAndListsItsTables) {
+  auto cat = read(peer_container());
+  ASSERT_TRUE(cat.is_ok()) << cat.error().message;
+  std::vector<std::string> names, paths;
+  for (const TableEntry& t : cat->tables) {
+    names.push_back(t.name);
+    paths.push_back(t.path);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"types", "setup", "contacts", "calls"}));
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"types.dbf", "setup.dbf", "contacts.dbf", "calls.dbf"}));
+
+  const TableEntry* contacts = cat->table("CONTACTS");
+  ASSERT_NE(contacts, nullptr);
+  EXPECT_EQ(contacts->primary_key, "");  // a candidate key only
+  EXPECT_EQ(cat->table("types")->primary_key, "type_id");
+  EXPECT_EQ(cat->table("setup")->primary_key, "key_name");
+  ASSERT_EQ(contacts->fields.size(), 29u);
+  EXPECT_EQ(contacts->fields.front(), "contact_id");
+  EXPECT_EQ(contacts->fields.back(), "contacts_interests");
+  // Its dropped (deleted) index row is not read; the live ones are.
+  ASSERT_EQ(contacts->indexes.size(), 2u);
+  EXPECT_EQ(contacts->indexes[0].name, "contact_id");
+  EXPECT_TRUE(contacts->indexes[0].candidate);
+  EXPECT_EQ(contacts->indexes[1].name, "type_id");
+  EXPECT_FALSE(contacts->indexes[1].candidate);
+
+  ASSERT_EQ(cat->relations.size(), 2u);
+  EXPECT_EQ(cat->relations[0].child_table, "contacts");
+  EXPECT_EQ(cat->relations[0].child_tag, "type_id");
+  EXPECT_EQ(cat->relations[0].parent_table, "types");
+  EXPECT_EQ(cat->relations[0].parent_tag, "type_id");
+  EXPECT_TRUE(cat->views.empty());
+  EXPECT_TRUE(cat->connections.empty());
+  EXPECT_EQ(cat->objects.front().properties.number(prop::kVersion), 10);
+}
+
+class ContainerWrite : public tst::TempDirTest {};
+
+Catalogue sample() {
+  Catalogue c;
+  c.connections.push_back({"cn1", "DRIVER={MariaDB ODBC 3.1 Driver};SERVER=db;UID=u;PWD=s3cret;",
+                           "", "u", "s3cret", "firma"});
+  c.tables.push_back({"fisdoc", "fisdoc.dbf", "nrdoc", {"nrdoc", "data"}, {{"nrdoc", true}}});
+  ViewEntry v;
+  v.name = "v_fisdoc";
+  v.sql = "SELECT nrdoc, data FROM fisdoc WHERE ?dcualldata or nrdoc = ?m.ccod";
+  v.remote = true;
+  v.connection = "cn1";
+  v.tables = "fisdoc";
+  v.send_updates = true;
+  v.where_type = WhereType::KeyAndUpdatable;
+  v.fields = {{"nrdoc", true, true, "fisdoc.nrdoc"}, {"data", false, true, "fisdoc.data"}};
+  c.views.push_back(v);
+  ViewEntry local;
+  local.name = "v_local";
+  local.sql = "SELECT * FROM fisdoc";
+  c.views.push_back(local);
+  return c;
+}
+
+TEST_F(ContainerWrite, CreatedContainerReadsBack) {
+  const std::string path = file("vz.dbc");
+  ASSERT_TRUE(create(path, sample()).is_ok());
+  EXPECT_TRUE(std::filesystem::exists(file("vz.dct")));
+
+  auto cat = read(path);
+  ASSERT_TRUE(cat.is_ok()) << cat.error().message;
+  ASSERT_EQ(cat->connections.size(), 1u);
+  const ConnectionEntry& cn = cat->connections[0];
+  EXPECT_EQ(cn.name, "cn1");
+  EXPECT_EQ(cn.connect_string, "DRIVER={MariaDB ODBC 3.1 Driver};SERVER=db;UID=u;PWD=s3cret;");
+  EXPECT_EQ(cn.user_id, "u");
+  EXPECT_EQ(cn.password, "s3cret");
+  EXPECT_EQ(cn.database, "firma");
+
+  ASSERT_EQ(cat->tables.size(), 1u);
+  EXPECT_EQ(cat->tables[0].path, "fisdoc.dbf");
+  EXPECT_EQ(cat->tables[0].primary_key, "nrdoc");
+  EXPECT_EQ(cat->tables[0].fields, (std::vector<std::string>{"nrdoc", "data"}));
+  ASSERT_EQ(cat->tables[0].indexes.size(), 1u);
+  EXPECT_TRUE(cat->tables[0].indexes[0].candidate);
+
+  ASSERT_EQ(cat->views.size(), 2u);
+  const ViewEntry* v = cat->view("V_FISDOC");
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->sql, sample().views[0].sql);
+  EXPECT_TRUE(v->remote);
+  EXPECT_EQ(v->connection, "cn1");
+  EXPECT_EQ(v->tables, "fisdoc");
+  EXPECT_TRUE(v->send_updates);
+  EXPECT_EQ(v->where_type, WhereType::KeyAndUpdatable);
+  ASSERT_EQ(v->fields.size(), 2u);
+  EXPECT_TRUE(v->fields[0].key);
+  EXPECT_TRUE(v->fields[0].updatable);
+  EXPECT_EQ(v->fields[0].update_name, "fisdoc.nrdoc");
+  EXPECT_FALSE(v->fields[1].key);
+  const ViewEntry* local = cat->view("v_local");
+  ASSERT_NE(local, nullptr);
+  EXPECT_FALSE(local->remote);
+  EXPECT_FALSE(local->send_updates);
+  EXPECT_EQ(local->where_type, WhereType::KeyAndModified);
+}
+
+TEST_F(ContainerWrite, CreatedContainerHasThePlatformShape) {
+  const std::string path = file("vz.dbc");
+  ASSERT_TRUE(create(path, sample()).is_ok());
+  std::ifstream f(path, std::ios::binary);
+  std::string head(32, '\0');
+  f.read(head.data(), 32);
+  EXPECT_EQ(static_cast<unsigned char>(head[0]), 0x30);
+  EXPECT_EQ(head[28], 0x07);  // structural index, memo, container
+
+  auto cat = read(path);
+  ASSERT_TRUE(cat.is_ok());
+  // The database rows come first, objects are numbered from 1, children point at parents.
+  ASSERT_GE(cat->objects.size(), 5u);
+  const char* db_rows[] = {"Database", "TransactionLog", "StoredProceduresSource",
+                           "StoredProceduresObject", "StoredProceduresDependencies"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(cat->objects[i].id, i + 1);
+    EXPECT_EQ(cat->objects[i].parent, 1);
+    EXPECT_EQ(cat->objects[i].type, "Database");
+    EXPECT_EQ(cat->objects[i].name, db_rows[i]);
+  }
+  for (const Object& o : cat->objects) {
+    if (o.type != "Field" && o.type != "Index") continue;
+    ASSERT_GE(o.parent, 1);
+    const std::string& owner = cat->objects[o.parent - 1].type;
+    EXPECT_TRUE(owner == "Table" || owner == "View") << o.name;
+  }
+}
+
+TEST(Catalogue, PasswordsAreMasked) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"DSN=x;UID=u;PWD=secret;", "DSN=x;UID=u;PWD=***;"},
+      {"DSN=x;pwd=secret", "DSN=x;pwd=***"},
+      {"PASSWORD=a;b;SERVER=s", "PASSWORD=***;b;SERVER=s"},
+      {"DSN=x; Pwd={se;cret};DB=d", "DSN=x; Pwd=***;DB=d"},
+      {"DSN=x;UID=pwd=1", "DSN=x;UID=pwd=1"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mask_password(c.in), c.out) << c.in;
+
+  ConnectionEntry cn{"cn1", "DSN=firma;PWD=topsecret", "", "", "topsecret", ""};
+  EXPECT_EQ(cn.describe(), "cn1 (DSN=firma;PWD=***)");
+}
+
+TEST_F(ContainerWrite, PlainTableIsNotAContainer) {
+  const std::string path = file("plain.dbf");
+  { ASSERT_TRUE(dbf::Table::create(path, {{"A", 'C', 5, 0}}).is_ok()); }
+  auto cat = read(path);
+  ASSERT_FALSE(cat.is_ok());
+  EXPECT_EQ(cat.error().number, err::kNotATable);
+  EXPECT_NE(cat.error().message.find("plain.dbf"), std::string::npos);
+}
+
+TEST_F(ContainerWrite, MissingContainerIsAnError) {
+  auto cat = read(file("none.dbc"));
+  ASSERT_FALSE(cat.is_ok());
+  EXPECT_NE(cat.error().message.find("none.dbc"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rt::dbc
