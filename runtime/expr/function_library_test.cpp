@@ -354,6 +354,9 @@ TEST_F(FunctionTest, ArraysByName) {
        {"asort(lines,1,-1,1)", "N 1"},
        {"lines[1]", "C [c]"},
        {"alines(lines,'')", "N 0"},
+       {"type('lines')", "C [C]"},
+       {"type('lines',1)", "C [A]"},
+       {"type('c',1)", "C [U]"},
        {"alen(notanarray)", "error 12"},
        {"alen('x')", "error 11"}});
 }

@@ -33,6 +33,22 @@ Result<Value> type(CallContext& ctx, Args a) {
   if (a[0].is_null()) return Value::character("X");
   RT_FN_TRY(t, text(a, 0));
   if (!ctx.resolver) return Value::character("U");
+  bool array_kind = false;
+  if (a.size() > 1) {
+    RT_FN_TRY(k, whole(a, 1));
+    array_kind = k == 1;
+  }
+  std::string name(t);
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  if (ctx.resolver->is_array(name)) {
+    // TYPE("a", 1) asks whether it is an array; TYPE("a") gives its first element's type.
+    if (array_kind) return Value::character("A");
+    auto first = ctx.resolver->array_element(name, 1, 0);
+    return Value::character(first ? std::string(1, type_letter(*first)) : "U");
+  }
+  if (array_kind) return Value::character("U");
   auto e = Expression::compile(t, ctx.settings);
   if (!e) return Value::character("U");
   auto v = e->eval(*ctx.resolver, ctx.settings);
