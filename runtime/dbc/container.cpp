@@ -5,7 +5,9 @@
 #include <fstream>
 #include <map>
 
+#include "runtime/cdx/table_indexes.h"
 #include "runtime/dbf/table.h"
+#include "runtime/os/path_map.h"
 
 namespace rt::dbc {
 namespace {
@@ -200,6 +202,25 @@ std::vector<Row> rows_of(const Catalogue& cat) {
   return rows;
 }
 
+// The container's own index (.dcx), with the tags the platform looks objects up by.
+Status build_index(dbf::Table& t) {
+  auto ix = cdx::TableIndexes::open(t, Settings{}, nullptr, false);
+  if (!ix) return ix.error();
+  const std::string dcx = os::sibling(t.path(), ".dcx");
+  const cdx::TagSpec tags[] = {
+      {"STR(parentid)+objecttype+LOWER(objectname)", "OBJECTNAME", dcx, ".NOT.DELETED()"},
+      {"STR(parentid)+objecttype", "OBJECTTYPE", dcx, ".NOT.DELETED()"},
+  };
+  for (const cdx::TagSpec& tag : tags) {
+    if (auto s = (*ix)->index_on(tag); !s) {
+      Error e = s.error();
+      e.message = fmt::format("{}: index {} not built: {}", t.path(), tag.tag, e.message);
+      return e;
+    }
+  }
+  return Status::ok();
+}
+
 Status set_container_flags(const std::string& path) {
   std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
   if (!f) return Error(err::kFileAccessDenied, fmt::format("Cannot open {} to finish it", path));
@@ -239,6 +260,7 @@ Status create(const std::string& path, const Catalogue& cat) {
       if (auto s = t.append(rec); !s) return s;
     }
     if (auto s = t.flush(); !s) return s;
+    if (auto s = build_index(t); !s) return s;
   }
   return set_container_flags(table_path);
 }

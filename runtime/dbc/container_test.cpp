@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/cdx/compound_file.h"
 #include "runtime/dbf/table.h"
 #include "testing/temp_dir.h"
 
@@ -127,6 +128,24 @@ TEST_F(ContainerWrite, CreatedContainerHasThePlatformShape) {
   f.read(head.data(), 32);
   EXPECT_EQ(static_cast<unsigned char>(head[0]), 0x30);
   EXPECT_EQ(head[28], 0x07);  // structural index, memo, container
+
+  // The index holds both tags, each with one key per object.
+  auto dcx = cdx::CompoundFile::open(file("vz.dcx"), false);
+  ASSERT_TRUE(dcx.is_ok()) << dcx.error().message;
+  ASSERT_EQ((*dcx)->tags().size(), 2u);
+  EXPECT_EQ((*dcx)->tags()[0].name, "OBJECTNAME");
+  EXPECT_EQ((*dcx)->tags()[0].header.key_expression, "STR(parentid)+objecttype+LOWER(objectname)");
+  EXPECT_EQ((*dcx)->tags()[0].header.key_length, 148);
+  EXPECT_EQ((*dcx)->tags()[1].name, "OBJECTTYPE");
+  EXPECT_EQ((*dcx)->tags()[1].header.key_length, 20);
+  (*dcx)->set_pad("OBJECTNAME", ' ');
+  cdx::BTree& tree = (*dcx)->tree(0);
+  auto first = tree.first();
+  ASSERT_TRUE(first.is_ok());
+  auto e = tree.at(*first);
+  ASSERT_TRUE(e.is_ok());
+  // Parent 1, type Connection, name cn1 sorts first among the children of the database.
+  EXPECT_EQ(e->key.substr(0, 23), "         1Connectioncn1");
 
   auto cat = read(path);
   ASSERT_TRUE(cat.is_ok());
