@@ -85,14 +85,16 @@ Value blank_value(const Column& c) {
   }
 }
 
-std::string to_text(const Value& v, const Column& c) {
+std::string to_text(const Value& v, const Column& c, const Settings& s) {
   if (v.is_null() || v.is_unknown()) return "";
   if (v.is_number()) {
     if (v.type() == Type::Integer) return std::to_string(v.as_int());
     const int scale = c.type == 'N' || c.type == 'F' || c.type == 'B' || c.type == 'Y'
                           ? scale_of(c)
                           : v.number().scale();
-    return v.number().to_string(scale);
+    std::string t = v.number().to_string(scale);
+    if (s.point != '.') std::replace(t.begin(), t.end(), '.', s.point);
+    return t;
   }
   switch (v.type()) {
     case Type::Date:

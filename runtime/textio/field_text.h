@@ -1,8 +1,8 @@
 // One field's value as text in a COPY TO / APPEND FROM file, and back.
 //
 // Writing (to_text): texts lose their trailing blanks; numbers are plain, with the column's
-// decimals for N/F/B ("5.00"), four for Y, none for I; dates are yyyymmdd and date-times
-// yyyymmddhhmmss (empty ones give ""); logicals are T or F; nulls give "".
+// decimals for N/F/B ("5.00"), four for Y, none for I, and SET POINT as their point; dates are
+// yyyymmdd and date-times yyyymmddhhmmss (empty ones give ""); logicals are T or F; nulls give "".
 // Reading (from_text): blanks around the text are ignored except inside texts; texts longer
 // than the column are cut; numbers are read as VAL reads them (SET POINT; anything else 0)
 // and taken to the column's decimals; dates are yyyymmdd or per SET DATE (a month-first
@@ -20,7 +20,7 @@
 
 namespace rt::textio {
 
-std::string to_text(const Value& v, const Column& c);
+std::string to_text(const Value& v, const Column& c, const Settings& s);
 Value from_text(std::string_view text, const Column& c, const Settings& s);
 
 // The column's blank value (empty text, 0 at its scale, empty date, .F.).

@@ -1,5 +1,6 @@
 #include "runtime/textio/line_codec.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "runtime/textio/field_text.h"
@@ -22,17 +23,19 @@ std::string quoted(const std::string& text, const Format& f) {
   return out;
 }
 
-std::string sdf_field(const Value& v, const Column& c) {
+std::string sdf_field(const Value& v, const Column& c, const Settings& s) {
   const size_t w = sdf_width(c);
   std::string t;
   const bool number =
       c.type == 'N' || c.type == 'F' || c.type == 'I' || c.type == 'Y' || c.type == 'B';
   if (number && !v.is_null() && v.is_number()) {
     const int d = c.type == 'I' ? 0 : (c.type == 'Y' ? 4 : c.decimals);
-    return str(v.number(), static_cast<int>(w), d);
+    std::string n = str(v.number(), static_cast<int>(w), d);
+    if (s.point != '.') std::replace(n.begin(), n.end(), '.', s.point);
+    return n;
   }
   if (c.type == 'D' && !v.is_null() && v.type() == Type::Date) return v.date().dtos();
-  t = to_text(v, c);
+  t = to_text(v, c, s);
   t.resize(w, ' ');
   return t;
 }
@@ -71,19 +74,19 @@ std::string header_line(const std::vector<Column>& cols, const Format& f) {
 }
 
 std::string encode_line(const std::vector<Value>& row, const std::vector<Column>& cols,
-                        const Format& f) {
+                        const Format& f, const Settings& s) {
   std::string out;
   bool first = true;
   for (size_t i = 0; i < cols.size() && i < row.size(); ++i) {
     const Column& c = cols[i];
     if (!c.in_text()) continue;
     if (f.kind == Format::Kind::Sdf) {
-      out += sdf_field(row[i], c);
+      out += sdf_field(row[i], c, s);
       continue;
     }
     if (!first) out.push_back(f.separator);
     first = false;
-    const std::string t = to_text(row[i], c);
+    const std::string t = to_text(row[i], c, s);
     out += is_text_column(c) ? quoted(t, f) : t;
   }
   return out;

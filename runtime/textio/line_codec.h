@@ -6,7 +6,8 @@
 // Delimited and CSV lines: fields joined by the separator, texts (C, V) enclosed in the
 // quote, other types bare, as field_text.h writes them; CSV doubles quotes inside texts.
 // SDF lines: each field at its sdf_width(), texts padded with blanks or cut, numbers
-// right-aligned as STR(n, width, decimals) writes them (asterisks when too wide), dates
+// right-aligned as STR(n, width, decimals) writes them (asterisks when too wide; SET POINT
+// as the point), dates
 // yyyymmdd, date-times yyyymmddhhmmss, logicals T/F.
 // Memo columns are left out of lines and get their blank value when read.
 // Reading never fails: missing fields take their column's blank value and surplus fields
@@ -28,7 +29,7 @@ std::string header_line(const std::vector<Column>& cols, const Format& f);
 
 // `row` holds one value per column, in the columns' order.
 std::string encode_line(const std::vector<Value>& row, const std::vector<Column>& cols,
-                        const Format& f);
+                        const Format& f, const Settings& s);
 std::vector<Value> decode_line(std::string_view line, const std::vector<Column>& cols,
                                const Format& f, const Settings& s);
 

@@ -44,7 +44,7 @@ TEST(LineCodec, CopyWritesEachFormat) {
        "0123456789    5.0020261231T         4220260131235959"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(encode_line(sample_row(c.text), kCols, c.format), c.want) << c.what;
+    EXPECT_EQ(encode_line(sample_row(c.text), kCols, c.format, Settings{}), c.want) << c.what;
 }
 
 TEST(LineCodec, CopyWritesEmptyValues) {
@@ -52,15 +52,26 @@ TEST(LineCodec, CopyWritesEmptyValues) {
                                   Value::date(Date()),        Value::logical(false),
                                   Value::integer(-3),         Value::memo(""),
                                   Value::datetime(DateTime())};
-  EXPECT_EQ(encode_line(row, kCols, Format::delimited()), "\"\",,,F,-3,");
-  EXPECT_EQ(encode_line(row, kCols, Format::sdf()), std::string(10, ' ') + std::string(8, ' ') +
-                                                        std::string(8, ' ') + "F" + "         -3" +
-                                                        std::string(14, ' '));
+  EXPECT_EQ(encode_line(row, kCols, Format::delimited(), Settings{}), "\"\",,,F,-3,");
+  EXPECT_EQ(encode_line(row, kCols, Format::sdf(), Settings{}),
+            std::string(10, ' ') + std::string(8, ' ') + std::string(8, ' ') + "F" + "         -3" +
+                std::string(14, ' '));
 }
 
 TEST(LineCodec, NumbersTooWideForSdfGiveAsterisks) {
   const std::vector<Column> cols = {{"N", 'N', 4, 1}};
-  EXPECT_EQ(encode_line({Value::numeric(dec("12345"))}, cols, Format::sdf()), "****");
+  EXPECT_EQ(encode_line({Value::numeric(dec("12345"))}, cols, Format::sdf(), Settings{}), "****");
+}
+
+TEST(LineCodec, NumbersTakeSetPoint) {
+  Settings comma;
+  comma.point = ',';
+  const std::vector<Column> cols = {{"P", 'N', 8, 2}, {"D", 'C', 5, 0}};
+  const std::vector<Value> row = {Value::numeric(dec("-1.5")), Value::character("a.b")};
+  EXPECT_EQ(encode_line(row, cols, Format::delimited('"', ';'), comma), "-1,50;\"a.b\"");
+  EXPECT_EQ(encode_line(row, cols, Format::sdf(), comma), "   -1,50a.b  ");
+  const auto back = decode_line("-1,50;\"a.b\"", cols, Format::delimited('"', ';'), comma);
+  EXPECT_EQ(back[0].number().to_string(), "-1.50");
 }
 
 TEST(LineCodec, HeaderLineNamesTheColumns) {
@@ -118,7 +129,7 @@ TEST(LineCodec, EveryFormatReadsBackWhatItWrote) {
                             Format::csv(), Format::sdf()};
   for (const Format& f : formats) {
     const std::vector<Value> row = sample_row("a,\"b\" c");
-    const auto back = decode_line(encode_line(row, kCols, f), kCols, f, Settings{});
+    const auto back = decode_line(encode_line(row, kCols, f, Settings{}), kCols, f, Settings{});
     ASSERT_EQ(back.size(), kCols.size());
     const std::string want_text = f.kind == Format::Kind::Sdf ? "a,\"b\" c   " : "a,\"b\" c";
     EXPECT_EQ(back[0].text(), want_text) << static_cast<int>(f.kind);
