@@ -46,8 +46,9 @@ class Expression {
   static Result<Expression> compile(std::string_view text);
 
   const std::string& text() const;
-  // Fields and variables the expression reads (each once, in order of first use). Names of
-  // objects in property paths are included (the object's variable), properties are not.
+  // Fields and variables the expression reads (each once, in order of first use). A path
+  // a.b.c starts with the pair a.b, which is alias.field or object.property depending on what
+  // the resolver finds; later parts (.c) are properties and are not listed.
   const std::vector<NameUse>& names() const;
 
   // Evaluates, looking every name up by name (for one-shot uses).

@@ -54,7 +54,9 @@ class Resolver {
   virtual ~Resolver() = default;
 
   // A bare name: a field of the current area, then a variable. With an alias: a field of that
-  // area. With variable_only: a variable. The Error says which was missing.
+  // area. With variable_only: a variable. The Error says which was missing; for an alias that
+  // names no area it must be err::kAliasNotFound, on which the expression reads a.b as the
+  // property b of the object in variable a (bind is then asked for the bare name a).
   virtual Result<Slot> bind(const NameRef& ref) = 0;
   // The value behind a bound slot now: the field of the area's current record, the variable.
   virtual Result<Value> value(Slot slot) = 0;
