@@ -1,5 +1,7 @@
 #include "runtime/session/row_buffer.h"
 
+#include <iterator>
+
 namespace rt {
 
 BufferedRow* RowBuffer::find(int32_t recno) {
@@ -44,7 +46,7 @@ std::vector<int32_t> RowBuffer::order() const {
   out.reserve(rows_.size());
   for (auto it = rows_.lower_bound(1); it != rows_.end(); ++it) out.push_back(it->first);
   // Appended rows come after the rows on disk, in the order they were added.
-  for (auto it = rows_.rbegin(); it != rows_.rend() && it->first < 0; ++it)
+  for (auto it = std::make_reverse_iterator(rows_.lower_bound(0)); it != rows_.rend(); ++it)
     out.push_back(it->first);
   return out;
 }
