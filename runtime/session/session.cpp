@@ -7,6 +7,8 @@
 #include <atomic>
 #include <system_error>
 
+#include "runtime/cdx/indexed_table.h"
+#include "runtime/session/cdx_orders.h"
 #include "runtime/session/names.h"
 
 namespace rt {
@@ -181,10 +183,11 @@ Result<WorkArea*> Session::use(const std::string& path, UseOptions options) {
   if (!shared) {
     const dbf::OpenMode mode = options.mode.value_or(settings_.exclusive ? dbf::OpenMode::Exclusive
                                                                          : dbf::OpenMode::Shared);
-    auto t = dbf::Table::open(path, mode, settings_);
+    auto t = cdx::open_indexed(path, mode, settings_, this, !options.no_index);
     if (!t) return note(t.status());
     shared = std::make_shared<OpenTable>();
-    shared->table = std::move(*t);
+    shared->table = std::move(t->table);
+    shared->orders = std::make_unique<CdxOrders>(std::move(t->indexes), settings_);
     shared->path = shared->table->path();
   }
   auto wa = std::make_unique<WorkArea>(*this, n, alias, std::move(shared));
@@ -201,6 +204,16 @@ Result<WorkArea*> Session::use(const std::string& path, UseOptions options) {
   return a;
 }
 
+Result<std::shared_ptr<OpenTable>> Session::adopt(std::unique_ptr<dbf::Table> table) {
+  auto ix = cdx::TableIndexes::open(*table, settings_, this);
+  if (!ix) return ix.status();
+  auto shared = std::make_shared<OpenTable>();
+  shared->table = std::move(table);
+  shared->orders = std::make_unique<CdxOrders>(std::move(*ix), settings_);
+  shared->path = shared->table->path();
+  return shared;
+}
+
 Result<WorkArea*> Session::create_table(const std::string& path,
                                         const std::vector<dbf::FieldSpec>& fields,
                                         std::string alias) {
@@ -214,10 +227,9 @@ Result<WorkArea*> Session::create_table(const std::string& path,
   co.code_page = settings_.code_page;
   auto t = dbf::Table::create(path, fields, co, settings_);
   if (!t) return note(t.status());
-  auto shared = std::make_shared<OpenTable>();
-  shared->table = std::move(*t);
-  shared->path = shared->table->path();
-  areas_[n] = std::make_unique<WorkArea>(*this, n, alias, std::move(shared));
+  auto shared = adopt(std::move(*t));
+  if (!shared) return note(shared.status());
+  areas_[n] = std::make_unique<WorkArea>(*this, n, alias, std::move(*shared));
   selected_ = n;
   WorkArea* a = area(n);
   if (Status s = a->go_top(); !s) return note(s);
@@ -236,12 +248,11 @@ Result<WorkArea*> Session::create_cursor(std::string_view alias_in,
   co.code_page = settings_.code_page;
   auto t = dbf::Table::create(file.string(), fields, co, settings_);
   if (!t) return note(t.status());
-  auto shared = std::make_shared<OpenTable>();
-  shared->table = std::move(*t);
-  shared->path = shared->table->path();
-  shared->cursor = true;
+  auto shared = adopt(std::move(*t));
+  if (!shared) return note(shared.status());
+  (*shared)->cursor = true;
   const int n = lowest_free();
-  areas_[n] = std::make_unique<WorkArea>(*this, n, alias, std::move(shared));
+  areas_[n] = std::make_unique<WorkArea>(*this, n, alias, std::move(*shared));
   selected_ = n;
   WorkArea* a = area(n);
   if (Status s = a->go_top(); !s) return note(s);

@@ -37,7 +37,8 @@ struct UseOptions {
   bool again = false;
   std::optional<dbf::OpenMode> mode;  // default per SET EXCLUSIVE
   std::string order;
-  int in = -1;  // -1 the current area, 0 the lowest free one, n that area
+  int in = -1;            // -1 the current area, 0 the lowest free one, n that area
+  bool no_index = false;  // open without the structural index (after err::kStructuralCdxMissing)
 };
 
 // One open table file shared by the areas that use it.
@@ -145,6 +146,8 @@ class Session : public Resolver {
   std::optional<Result<Value>> call_area_function(const ExternalCall& call);
   Result<WorkArea*> area_arg(const ExternalCall& call, size_t i);
   Result<WorkArea*> place(int in, std::string_view alias);
+  // A table just created, with its (empty) index set so that INDEX ON works on it.
+  Result<std::shared_ptr<OpenTable>> adopt(std::unique_ptr<dbf::Table> table);
 
   Settings settings_;
   std::filesystem::path temp_folder_;

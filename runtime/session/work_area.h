@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/cdx/table_indexes.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/expression.h"
 #include "runtime/session/order.h"
@@ -115,6 +116,12 @@ class WorkArea {
   // SEEK value in the current order: found() and eof() set; with SET NEAR ON a failed seek
   // leaves the pointer on the next key in order.
   Result<bool> seek(const Value& key);
+  // INDEX ON ... TAG ...: builds the tag (exclusive use for a shared table's structural
+  // index, as the platform requires) and makes it the current order.
+  Status index_on(const cdx::TagSpec& spec);
+  Status delete_tag(std::string_view tag);
+  // TAG(n) names, in index order.
+  std::vector<std::string> tags() const;
   Status set_relation(std::string_view expr, std::string_view target, bool additive = true);
   void clear_relations() { relations_.clear(); }
   Status clear_relation(std::string_view target);

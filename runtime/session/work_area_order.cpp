@@ -1,6 +1,7 @@
 // Orders and SEEK of a work area.
 #include <fmt/format.h>
 
+#include "runtime/session/cdx_orders.h"
 #include "runtime/session/names.h"
 #include "runtime/session/session.h"
 #include "runtime/session/work_area.h"
@@ -51,6 +52,32 @@ Result<bool> WorkArea::seek(const Value& key) {
   if (r == 0 || (!found_ && !session_.settings().near)) set_eof();
   if (Status s = follow_relations(); !s) return note(s);
   return found_;
+}
+
+Status WorkArea::index_on(const cdx::TagSpec& spec) {
+  auto* cdx = dynamic_cast<CdxOrders*>(open_->orders.get());
+  if (cdx == nullptr)
+    return note(Error(err::kTagNotFound, fmt::format("'{}' was opened without its index", alias_)));
+  if (!buffer_.empty())
+    return note(Error(err::kPendingChanges,
+                      fmt::format("Table buffer for '{}' contains uncommitted changes", alias_)));
+  // Tag keys may read other areas and variables through the session.
+  Session::BindScope scope(session_, number_);
+  if (Status s = cdx->indexes().index_on(spec); !s) return note(s);
+  if (Status s = set_order(spec.tag); !s) return s;
+  return go_top();
+}
+
+Status WorkArea::delete_tag(std::string_view tag) {
+  auto* cdx = dynamic_cast<CdxOrders*>(open_->orders.get());
+  if (cdx == nullptr)
+    return note(Error(err::kTagNotFound, fmt::format("'{}' was opened without its index", alias_)));
+  if (iequals(order(), tag)) order_.reset();
+  return note(cdx->indexes().delete_tag(tag));
+}
+
+std::vector<std::string> WorkArea::tags() const {
+  return open_->orders ? open_->orders->tags() : std::vector<std::string>();
 }
 
 }  // namespace rt

@@ -236,3 +236,129 @@ TEST_F(WorkAreaTest, RelationPositionsTheChildByRecordNumber) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+class OrderedAreaTest : public WorkAreaTest {
+ protected:
+  void SetUp() override {
+    WorkAreaTest::SetUp();
+    Session s;
+    UseOptions o;
+    o.mode = dbf::OpenMode::Exclusive;
+    auto a = s.use(file("stock.dbf"), o);
+    ASSERT_TRUE(a);
+    cdx::TagSpec by_name;
+    by_name.expression = "name";
+    by_name.tag = "name";
+    ASSERT_TRUE((*a)->index_on(by_name));
+    cdx::TagSpec down;
+    down.expression = "id";
+    down.tag = "iddesc";
+    down.descending = true;
+    ASSERT_TRUE((*a)->index_on(down));
+  }
+};
+
+TEST_F(OrderedAreaTest, NavigationFollowsOrderFilterAndDeleted) {
+  struct Case {
+    std::string order;
+    std::string filter;
+    bool deleted;
+    std::vector<int> rows;
+  };
+  const std::vector<Case> cases = {
+      {"name", "", false, {6, 1, 5, 3, 4, 2}},
+      {"name", "", true, {6, 1, 3, 4}},
+      {"name", "qty > 0", false, {6, 1, 5, 3}},
+      {"name", "qty > 0", true, {6, 1, 3}},
+      {"iddesc", "", false, {6, 5, 4, 3, 2, 1}},
+      {"iddesc", "qty > 0", true, {6, 3, 1}},
+      {"", "qty > 0", true, {1, 3, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order + " / " + c.filter + (c.deleted ? " / DELETED ON" : ""));
+    Session s;
+    s.settings().deleted = c.deleted;
+    WorkArea& a = open(s);
+    ASSERT_TRUE(a.set_order(c.order));
+    ASSERT_TRUE(a.set_filter(c.filter));
+    EXPECT_EQ(forward(a), c.rows);
+    std::vector<int> back(c.rows.rbegin(), c.rows.rend());
+    EXPECT_EQ(backward(a), back);
+    // SKIP from a record reached by GO continues in the order.
+    if (c.rows.size() >= 2) {
+      ASSERT_TRUE(a.go(c.rows[0]));
+      ASSERT_TRUE(a.skip());
+      EXPECT_EQ(a.recno(), c.rows[1]);
+    }
+  }
+}
+
+TEST_F(OrderedAreaTest, SeekUnderExactNearDeletedAndFilter) {
+  struct Case {
+    std::string key;
+    bool exact, near, deleted;
+    std::string filter;
+    bool found;
+    int recno;  // 7 = EOF
+  };
+  const std::vector<Case> cases = {
+      {"pi", false, false, false, "", true, 3},
+      {"pi", true, false, false, "", false, 7},
+      {"pi", true, true, false, "", false, 3},
+      {"cui", true, false, false, "", true, 1},
+      {"d", false, false, false, "", true, 5},
+      {"d", false, false, true, "", false, 7},
+      {"d", false, true, true, "", false, 3},
+      {"c", false, false, false, "qty > 5", true, 1},
+      {"zz", false, true, false, "", false, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + (c.exact ? " exact" : "") + (c.near ? " near" : "") +
+                 (c.deleted ? " deleted" : "") + " " + c.filter);
+    Session s;
+    s.settings().exact = c.exact;
+    s.settings().near = c.near;
+    s.settings().deleted = c.deleted;
+    WorkArea& a = open(s);
+    ASSERT_TRUE(a.set_order("NAME"));
+    ASSERT_TRUE(a.set_filter(c.filter));
+    auto hit = a.seek(txt(c.key));
+    ASSERT_TRUE(hit) << hit.error().message;
+    EXPECT_EQ(*hit, c.found);
+    EXPECT_EQ(a.found(), c.found);
+    EXPECT_EQ(a.recno(), c.recno);
+    EXPECT_EQ(a.eof(), c.recno == 7);
+  }
+}
+
+TEST_F(OrderedAreaTest, OrderFunctionsAndRelationBySeek) {
+  test::make_stock(file("parent.dbf"), {{1, "saiba", 0}, {2, "nimic", 0}});
+  Session s;
+  WorkArea& child = open(s);
+  ASSERT_TRUE(child.set_order("name"));
+  EXPECT_EQ(child.order(), "NAME");
+  EXPECT_EQ(child.tags(), (std::vector<std::string>{"NAME", "IDDESC"}));
+  EXPECT_EQ(child.set_order("nosuch").error().number, err::kTagNotFound);
+  EXPECT_EQ(child.order(), "NAME");
+  auto key = evaluate("KEY() + '/' + TAG(2) + '/' + ORDER()", s, s.settings());
+  ASSERT_TRUE(key) << key.error().message;
+  EXPECT_EQ(key->text(), "name/IDDESC/NAME");
+  auto seek = evaluate("SEEK('cheie')", s, s.settings());
+  ASSERT_TRUE(seek) << seek.error().message;
+  EXPECT_TRUE(seek->logical());
+  EXPECT_EQ(child.recno(), 6);
+
+  ASSERT_TRUE(s.use(file("parent.dbf"), test::as("par")));
+  WorkArea& par = *s.area("par");
+  ASSERT_TRUE(par.set_relation("name", "stock"));
+  ASSERT_TRUE(par.go_top());
+  EXPECT_EQ(child.recno(), 4);
+  ASSERT_TRUE(par.skip());
+  EXPECT_TRUE(child.eof());
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,104 @@
+#include "runtime/session/cdx_orders.h"
+
+#include <fmt/format.h>
+
+#include "runtime/cdx/order.h"
+#include "runtime/session/names.h"
+
+namespace rt {
+
+namespace {
+
+class CdxOrder : public Order {
+ public:
+  CdxOrder(std::shared_ptr<cdx::TableIndexes> ix, cdx::TagDescription tag, const Settings& s)
+      : ix_(ix), tag_(std::move(tag)), order_(std::move(ix), tag_.name), settings_(&s) {}
+
+  std::string tag() const override { return tag_.name; }
+  std::string key_expression() const override { return tag_.key; }
+  std::string for_expression() const override { return tag_.condition; }
+  bool descending() const override { return tag_.descending; }
+
+  Result<uint32_t> first() override { return placed(order_.top()); }
+  Result<uint32_t> last() override { return placed(order_.bottom()); }
+  Result<uint32_t> next(const dbf::Record& current) override {
+    if (Status s = place(current); !s) return s;
+    return placed(order_.next());
+  }
+  Result<uint32_t> prev(const dbf::Record& current) override {
+    if (Status s = place(current); !s) return s;
+    return placed(order_.prev());
+  }
+
+  Result<Hit> seek(const Value& key, bool exact) override {
+    // The area filters itself: the tag gives the first entry not before the key.
+    Settings s = *settings_;
+    s.exact = exact;
+    s.near = true;
+    s.deleted = false;
+    ix_->set_settings(s);
+    auto r = order_.seek(key);
+    ix_->set_settings(*settings_);
+    if (!r) return r.error();
+    at_ = r->recno;
+    return Hit{r->recno, r->found};
+  }
+
+  Result<bool> matches(const dbf::Record& record, const Value& key, bool exact) override {
+    auto k = ix_->key_of(tag_.name, record.bytes, record.recno);
+    if (!k) return k.error();
+    if (!*k) return false;
+    cdx::TableIndexes::Section section(*ix_, false);
+    if (!section.status()) return section.status().error();
+    auto access = ix_->access(tag_.name);
+    if (!access) return access.error();
+    auto sought = cdx::seek_key(key, access->format, exact);
+    if (!sought) return sought.error();
+    if (access->format.kind == cdx::KeyKind::Text)
+      return (*k)->compare(0, sought->size(), *sought) == 0;
+    return **k == *sought;
+  }
+
+ private:
+  Result<uint32_t> placed(Result<uint32_t> r) {
+    at_ = r ? *r : 0;
+    return r;
+  }
+  // The cdx order keeps its own place; put it on the area's record when they differ.
+  Status place(const dbf::Record& current) {
+    if (at_ == current.recno && at_ != 0) return Status::ok();
+    auto ok = order_.go_record(current.recno);
+    if (!ok) return ok.status();
+    at_ = *ok ? current.recno : 0;
+    return Status::ok();
+  }
+
+  std::shared_ptr<cdx::TableIndexes> ix_;
+  cdx::TagDescription tag_;
+  cdx::Order order_;
+  const Settings* settings_;
+  uint32_t at_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> CdxOrders::tags() const {
+  std::vector<std::string> out;
+  auto t = ix_->tags();
+  if (!t) return out;
+  for (const auto& d : *t) out.push_back(d.name);
+  return out;
+}
+
+Result<std::unique_ptr<Order>> CdxOrders::open(std::string_view tag) {
+  auto t = ix_->tags();
+  if (!t) return t.error();
+  for (const auto& d : *t) {
+    if (!iequals(d.name, tag)) continue;
+    return std::unique_ptr<Order>(std::make_unique<CdxOrder>(ix_, d, *settings_));
+  }
+  return Error(err::kTagNotFound,
+               fmt::format("Index tag '{}' is not found in '{}'", upper(tag), ix_->table().path()));
+}
+
+}  // namespace rt
