@@ -219,11 +219,14 @@ Status BTree::insert(const std::string& key, uint32_t record) {
   if (!path) return path.status();
   auto n = load(path->back().page);
   if (!n) return n.status();
-  Node node = **n;
   const size_t idx = path->back().index;
-  if (idx < node.entries.size() && node.entries[idx].key == key &&
-      node.entries[idx].record == record)
+  if (idx < (*n)->entries.size() && (*n)->entries[idx].key == key &&
+      (*n)->entries[idx].record == record)
     return Status::ok();
+  // Taken out of the cache rather than copied; settle() puts it back once written.
+  auto cached = nodes_.find(path->back().page);
+  Node node = std::move(cached->second);
+  nodes_.erase(cached);
   node.entries.insert(node.entries.begin() + long(idx), Entry{key, record, 0});
   return settle(*path, path->size() - 1, std::move(node));
 }
@@ -237,7 +240,9 @@ Result<bool> BTree::erase(const std::string& key, uint32_t record) {
   if (idx >= (*n)->entries.size() || (*n)->entries[idx].key != key ||
       (*n)->entries[idx].record != record)
     return false;
-  Node node = **n;
+  auto cached = nodes_.find(path->back().page);
+  Node node = std::move(cached->second);
+  nodes_.erase(cached);
   node.entries.erase(node.entries.begin() + long(idx));
   if (Status s = settle(*path, path->size() - 1, std::move(node)); !s) return s.error();
   return true;

@@ -117,9 +117,9 @@ Result<bool> CompoundFile::refresh() {
 }
 
 Status CompoundFile::touch() {
-  uint8_t v[4];
-  if (Status s = file_.read_raw(8, v, 4); !s) return s;
-  const uint32_t next = le32(v) + 1;
+  // Writers hold the file's exclusive lock and refreshed under it, so the counter on disk is
+  // the one last seen.
+  const uint32_t next = seen_version_ + 1;
   const uint8_t out[4] = {uint8_t(next), uint8_t(next >> 8), uint8_t(next >> 16),
                           uint8_t(next >> 24)};
   if (Status s = file_.write_raw(8, out, 4); !s) return s;

@@ -55,7 +55,8 @@ class CompoundFile {
   // past its old value so that other processes notice.
   Status reset();
 
-  // Marks the file as changed for other processes; call once after each write operation.
+  // Marks the file as changed for other processes; call once after each write operation,
+  // made under the exclusive lock after a refresh().
   Status touch();
   // Grows with every change seen or made; positions taken at another generation are stale.
   uint64_t generation() const { return generation_; }

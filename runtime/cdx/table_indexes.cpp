@@ -141,8 +141,20 @@ Result<TableIndexes::OpenTag> TableIndexes::compile(const TagInfo& info, Compoun
     return mismatch(fmt::format("gives {}-byte keys, the file holds {}-byte keys", format->length,
                                 info.header.key_length));
   t.format = *format;
+  find_direct(t);
   file.set_pad(t.name, t.format.pad());
   return t;
+}
+
+void TableIndexes::find_direct(OpenTag& t) const {
+  t.direct.reset();
+  std::string name = lower(t.key_text);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  const auto i = table_.field_index(name);
+  if (!i) return;
+  const dbf::Field& f = table_.field(*i);
+  if (f.type == 'C' && !f.nullable() && f.width == t.format.length) t.direct = f.offset;
 }
 
 Status TableIndexes::sync(OpenFile& f) {
@@ -228,6 +240,8 @@ Result<TableIndexes::TagAccess> TableIndexes::access(std::string_view tag) {
 
 Result<std::optional<std::string>> TableIndexes::evaluate(OpenTag& tag, std::string_view record,
                                                           uint32_t recno) {
+  if (tag.direct && !tag.condition && record.size() >= *tag.direct + tag.format.length)
+    return std::optional<std::string>(std::string(record.substr(*tag.direct, tag.format.length)));
   resolver_->set_record(record, recno);
   if (tag.condition) {
     auto in = tag.condition->condition(settings_);
@@ -307,12 +321,21 @@ Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
                            std::optional<std::string_view> old_record,
                            std::string_view new_record) {
   if (files_.empty()) return Status::ok();
-  Section section(*this, true);
+  // After our check() the files are locked and fresh already.
+  std::optional<Section> section;
   if (pending_) {
     pending_ = false;
-    --depth_;
+  } else {
+    section.emplace(*this, true);
+    if (!section->status()) return section->status();
+    ++depth_;
   }
-  if (!section.status()) return section.status();
+  struct Release {
+    TableIndexes* ix;
+    ~Release() {
+      if (--ix->depth_ == 0) ix->unlock_all();
+    }
+  } release{this};
   for (OpenFile& f : files_) {
     bool changed = false;
     for (OpenTag& t : f.tags) {
@@ -429,6 +452,7 @@ Status TableIndexes::build_tag(OpenFile& f, const TagSpec& spec, const Expressio
   }
   if (!format) return format.status();
   t.format = *format;
+  find_direct(t);
   auto keys = collect(t);
   if (!keys) return keys.status();
 

@@ -133,6 +133,8 @@ class TableIndexes : public dbf::RecordHook {
     std::optional<BoundExpression> condition;
     KeyFormat format;
     bool unique = false, candidate = false, descending = false;
+    // A key that is one character field as stored: its offset in the record, copied as is.
+    std::optional<size_t> direct;
   };
   struct OpenFile {
     std::unique_ptr<CompoundFile> file;
@@ -145,6 +147,7 @@ class TableIndexes : public dbf::RecordHook {
   // Brings a file's compiled tags in step with its directory.
   Status sync(OpenFile& f);
   Result<OpenTag> compile(const TagInfo& info, CompoundFile& file);
+  void find_direct(OpenTag& tag) const;
   Result<std::optional<std::string>> evaluate(OpenTag& tag, std::string_view record,
                                               uint32_t recno);
   Status lock_all(bool exclusive);
