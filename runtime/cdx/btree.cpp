@@ -66,6 +66,15 @@ Result<const Node*> BTree::load(uint32_t page) {
   if (!raw) return raw.error();
   auto node = decode_node(**raw, shape_, file_.path(), page);
   if (!node) return node.error();
+  // Keys out of order would make seeks land wrong; such a page is damage, not data.
+  for (size_t i = 1; i < node->entries.size(); ++i) {
+    const Entry& a = node->entries[i - 1];
+    const Entry& b = node->entries[i];
+    if (compare(a.key, a.record, b.key, b.record) >= 0)
+      return Error(err::kTableDamaged,
+                   fmt::format("index file {} is damaged: page at offset {} has keys out of order",
+                               file_.path(), page));
+  }
   return &nodes_.emplace(page, std::move(*node)).first->second;
 }
 

@@ -171,7 +171,7 @@ std::vector<ModelTag> model_tags() {
       {spec("name", "flagged", "flag"),
        [](const Row& a, const Row& b) { return cmp(a.name, b.name); },
        [](const Row& r) { return r.flag; }},
-      {spec("qty", "live", "!DELETED()"),
+      {spec("STR(qty+100,11)", "live", "!DELETED()"),
        [](const Row& a, const Row& b) { return cmp(a.qty, b.qty); },
        [](const Row& r) { return !r.deleted; }},
   };
@@ -486,6 +486,50 @@ TEST_F(SeekTest, TagsAreListedDeletedAndTheStructuralFileGoesWithTheLast) {
   auto again = open_indexed(file("s.dbf"), dbf::OpenMode::Shared);
   ASSERT_TRUE(again) << again.error().message;
   EXPECT_TRUE(again->indexes->tags()->empty());
+  // The other file opens beside the table on request, and its tag works.
+  ASSERT_TRUE(again->indexes->open_file(file("extra.cdx")));
+  ASSERT_EQ(again->indexes->tags()->size(), 1u);
+  Order q2(again->indexes, "q2");
+  EXPECT_EQ(walk(q2), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(SeekTest, AUniqueTagKeepsTheFirstRecordOfEachKey) {
+  ASSERT_TRUE(table_.indexes->index_on([] {
+    TagSpec t = spec("name", "uname");
+    t.unique = true;
+    return t;
+  }()));
+  Order o(table_.indexes, "uname");
+  EXPECT_EQ(walk(o), (std::vector<uint32_t>{1, 3, 2, 4, 6}));
+  dbf::Table& t = *table_.table;
+  dbf::Record rec = t.blank();
+  t.set(rec, 0, Value::character("BOB")).check();
+  ASSERT_TRUE(t.append(rec));
+  t.set(rec, 0, Value::character("EVE")).check();
+  ASSERT_TRUE(t.append(rec));
+  EXPECT_EQ(walk(o), (std::vector<uint32_t>{1, 3, 2, 4, 6, 8}));
+}
+
+TEST_F(SeekTest, KeysOfTrimmedTextAndPackedTablesStayInOrder) {
+  // TRIM(name) is empty on a blank record; the tag takes the longest key of the table.
+  ASSERT_TRUE(table_.indexes->index_on(spec("TRIM(name)", "trimmed")));
+  Order trimmed(table_.indexes, "trimmed");
+  EXPECT_EQ(walk(trimmed), (std::vector<uint32_t>{1, 5, 3, 2, 4, 6}));
+  // Otherwise the blank record fixes the width: one byte here, so BOGDAN and BOB tie on "B".
+  ASSERT_TRUE(table_.indexes->index_on(spec("TRIM(name)+'!'", "cut")));
+  Order cut(table_.indexes, "cut");
+  EXPECT_EQ(walk(cut), (std::vector<uint32_t>{1, 5, 2, 3, 4, 6}));
+  // PACK renumbers the records; the tags are rebuilt with the table.
+  table_ = IndexedTable{};
+  auto t = open_indexed(file("s.dbf"), dbf::OpenMode::Exclusive);
+  ASSERT_TRUE(t) << t.error().message;
+  ASSERT_TRUE(t->table->pack());
+  EXPECT_EQ(t->table->record_count(), 5u);
+  Order name(t->indexes, "name");
+  EXPECT_EQ(walk(name), (std::vector<uint32_t>{1, 5, 3, 2, 4}));
+  Order qty(t->indexes, "qty");
+  EXPECT_EQ(walk(qty), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(t->table->structure().table_flags & 0x01);
 }
 
 TEST_F(SeekTest, AMissingStructuralIndexIsReported) {
