@@ -35,11 +35,13 @@ Error mismatch(std::string_view file, const Field& f, const Value& v) {
 
 }  // namespace
 
-Result<Value> decode_field(std::string_view file, const Field& f, std::string_view raw,
-                           bool length_flag) {
+Status decode_field(std::string_view file, const Field& f, std::string_view raw, bool length_flag,
+                    Value& out) {
   switch (f.type) {
-    case 'C':
-      return Value::character(std::string(raw));
+    case 'C': {
+      out = Value::character(std::string(raw));
+      return Status::ok();
+    }
     case 'V':
     case 'Q': {
       std::string_view s = raw;
@@ -48,44 +50,75 @@ Result<Value> decode_field(std::string_view file, const Field& f, std::string_vi
         if (n >= raw.size()) return bad(file, f, "a varchar length", raw);
         s = raw.substr(0, n);
       }
-      return Value::binary(f.type == 'V' ? Type::Varchar : Type::Varbinary, std::string(s));
+      {
+        out = Value::binary(f.type == 'V' ? Type::Varchar : Type::Varbinary, std::string(s));
+        return Status::ok();
+      }
     }
     case 'N':
     case 'F': {
       const std::string_view t = trim(raw);
-      if (t.empty() || t == ".") return Value::numeric(Decimal::from_units(0, f.decimals));
+      if (t.empty() || t == ".") {
+        out = Value::numeric(Decimal::from_units(0, f.decimals));
+        return Status::ok();
+      }
       auto d = Decimal::parse(t);
       if (!d) return bad(file, f, "a number", raw);
       if (d->scale() < f.decimals) d = d->rescale(f.decimals);
-      return Value::numeric(*d);
+      {
+        out = Value::numeric(*d);
+        return Status::ok();
+      }
     }
     case 'D': {
       const std::string_view t = trim(raw);
-      if (t.empty() || t == "00000000") return Value::date(Date());
+      if (t.empty() || t == "00000000") {
+        out = Value::date(Date());
+        return Status::ok();
+      }
       auto d = Date::from_dtos(raw);
       if (!d) return bad(file, f, "a date", raw);
-      return Value::date(*d);
+      {
+        out = Value::date(*d);
+        return Status::ok();
+      }
     }
     case 'T': {
-      if (is_zero_bytes(raw) || trim(raw).empty()) return Value::datetime(DateTime());
+      if (is_zero_bytes(raw) || trim(raw).empty()) {
+        out = Value::datetime(DateTime());
+        return Status::ok();
+      }
       const auto jd = static_cast<int32_t>(get_u32(raw.data()));
       const auto ms = static_cast<int32_t>(get_u32(raw.data() + 4));
       if (jd < 0 || ms < 0 || ms >= DateTime::kMsPerDay) return bad(file, f, "a date-time", raw);
-      return Value::datetime(DateTime(Date::from_julian(jd), ms));
+      {
+        out = Value::datetime(DateTime(Date::from_julian(jd), ms));
+        return Status::ok();
+      }
     }
     case 'L': {
       const char c = raw.empty() ? ' ' : raw[0];
-      return Value::logical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+      {
+        out = Value::logical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+        return Status::ok();
+      }
     }
-    case 'I':
-      return Value::integer(static_cast<int32_t>(get_u32(raw.data())));
-    case 'Y':
-      return Value::currency(Decimal::from_units(static_cast<int64_t>(get_u64(raw.data())), 4));
+    case 'I': {
+      out = Value::integer(static_cast<int32_t>(get_u32(raw.data())));
+      return Status::ok();
+    }
+    case 'Y': {
+      out = Value::currency(Decimal::from_units(static_cast<int64_t>(get_u64(raw.data())), 4));
+      return Status::ok();
+    }
     case 'B': {
       double d;
       const uint64_t bits = get_u64(raw.data());
       std::memcpy(&d, &bits, sizeof d);
-      return Value::dbl(d);
+      {
+        out = Value::dbl(d);
+        return Status::ok();
+      }
     }
     default:
       return Error(

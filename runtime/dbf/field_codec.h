@@ -14,8 +14,9 @@ namespace rt::dbf {
 
 // `raw` is the field's bytes; `length_flag` is the V/Q length bit (value shorter than width).
 // Errors (a number field that holds no number, an impossible date) name `file` and the field.
-Result<Value> decode_field(std::string_view file, const Field& f, std::string_view raw,
-                           bool length_flag);
+// The value goes into `out` (no Result wrapper: scans decode millions of fields).
+Status decode_field(std::string_view file, const Field& f, std::string_view raw, bool length_flag,
+                    Value& out);
 
 // Writes v into the field's bytes `dst` (width bytes). Sets `length_flag` for a V/Q value
 // shorter than the width. Text longer than the field is cut; a number that does not fit is

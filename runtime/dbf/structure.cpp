@@ -207,7 +207,8 @@ Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage 
   if (offset > 65535) return Error(err::kFunctionArgument, "the record is wider than 65535 bytes");
   s.record_size = static_cast<uint16_t>(offset);
   if (dbase3) {
-    s.version = memo ? version::kDbase3Memo : version::kDbase3;
+    // The older level with memos is the one that keeps them in an .fpt with 10-digit pointers.
+    s.version = memo ? version::kFox2Memo : version::kDbase3;
   } else {
     s.version = varchar ? version::kFoxVarchar : autoinc ? version::kFoxAutoInc : version::kFoxBase;
     s.table_flags = memo ? 0x02 : 0x00;

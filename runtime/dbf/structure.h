@@ -81,7 +81,7 @@ class Structure {
   static uint16_t header_size_of(std::string_view prefix);
 
   // A new structure at the platform's level (0x30, 0x31 with auto-increment, 0x32 with
-  // varchar), or the dBase III level when `dbase3` (no flags, no backlink).
+  // varchar), or the older level when `dbase3`: 0x03, or 0xF5 with an .fpt memo file.
   static Result<Structure> make(const std::vector<FieldSpec>& specs, CodePage cp,
                                 bool dbase3 = false);
 
@@ -103,6 +103,11 @@ class Structure {
 
   bool has_memo() const;
   bool is_dbase3() const { return version == version::kDbase3 || version == version::kDbase3Memo; }
+  // Any level below the platform's own: no field flags, no backlink, 10-digit memo pointers.
+  bool older_level() const {
+    return version != version::kFoxBase && version != version::kFoxAutoInc &&
+           version != version::kFoxVarchar;
+  }
   // Index of a column by name (case-insensitive), or nullopt.
   std::optional<size_t> find(std::string_view name) const;
   // The code page the mark names (Windows-1250 when unmarked or unknown).

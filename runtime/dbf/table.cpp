@@ -268,14 +268,22 @@ void Table::set_null_bit(std::string& rec, int bit, bool on) const {
 }
 
 Result<Value> Table::value(std::string_view rec, size_t i) const {
+  Value v;
+  if (auto s = value_into(rec, i, v); !s) return s.error();
+  return v;
+}
+
+Status Table::value_into(std::string_view rec, size_t i, Value& out) const {
   const Field& f = field(i);
-  const Type t = static_cast<Type>(f.type);
   if (rec.size() < structure_.record_size)
     return Error(err::kTableDamaged,
                  fmt::format("{}: a record image of {} bytes is too short", path_, rec.size()));
-  if (f.nullable() && null_bit(rec, f.null_bit)) return Value::null(t);
+  if (f.nullable() && null_bit(rec, f.null_bit)) {
+    out = Value::null(static_cast<Type>(f.type));
+    return Status::ok();
+  }
   const std::string_view raw = rec.substr(f.offset, f.width);
-  if (!f.is_memo()) return decode_field(path_, f, raw, null_bit(rec, f.length_bit));
+  if (!f.is_memo()) return decode_field(path_, f, raw, null_bit(rec, f.length_bit), out);
   auto block = memo_pointer(f, raw);
   if (!block)
     return Error(err::kTableDamaged,
@@ -286,11 +294,14 @@ Result<Value> Table::value(std::string_view rec, size_t i) const {
     if (!memo_)
       return Error(err::kMemoFileMissing, fmt::format("{}: the table has no memo file", path_));
     auto m = memo_->read(*block);
-    if (!m) return m.error();
+    if (!m) return m.status();
     content = std::move(*m);
   }
-  if (f.type == 'M') return Value::memo(std::move(content));
-  return Value::binary(f.type == 'G' ? Type::General : Type::Blob, std::move(content));
+  if (f.type == 'M')
+    out = Value::memo(std::move(content));
+  else
+    out = Value::binary(f.type == 'G' ? Type::General : Type::Blob, std::move(content));
+  return Status::ok();
 }
 
 Record Table::blank() const {

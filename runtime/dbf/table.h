@@ -56,7 +56,7 @@ struct Record {
 
 struct CreateOptions {
   CodePage code_page = CodePage::Cp1250;
-  bool dbase3 = false;  // the older level: no field flags, no backlink, .dbt-less
+  bool dbase3 = false;  // the older level: 0x03, or 0xF5 with memos (10-digit pointers)
   uint32_t memo_block_size = 64;
 };
 
@@ -105,6 +105,8 @@ class Table {
   // stored, M/G/W memo contents; nulls through the null flags.
   Result<Value> value(std::string_view record_bytes, size_t i) const;
   Result<Value> value(const Record& rec, size_t i) const { return value(rec.bytes, i); }
+  // The same into `out`, for scans that decode many records (no Result to move through).
+  Status value_into(std::string_view record_bytes, size_t i, Value& out) const;
 
   // A blank record (spaces, zero binaries, nulls for nullable fields), not yet written.
   Record blank() const;

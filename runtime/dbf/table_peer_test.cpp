@@ -181,3 +181,45 @@ TEST(PeerTable, Cp1251TextReadsAsStoredAndConvertsWithItsMark) {
 
 }  // namespace
 }  // namespace rt::dbf
+
+namespace rt::dbf {
+namespace {
+
+// Tables of a database container, made by the platform itself: backlink, structural-index
+// flag, upper-case memo file names.
+TEST(PeerTable, ContainerTablesOpenWithTheirBacklinkAndMemos) {
+  struct Case {
+    std::string table;
+    size_t fields;
+    bool memo;
+  } cases[] = {{"calls", 0, true}, {"contacts", 0, true}, {"setup", 2, false}, {"types", 2, false}};
+  for (const auto& c : cases) {
+    auto t = Table::open(peer("foxprodb/" + c.table + ".dbf"), OpenMode::ReadOnly);
+    ASSERT_TRUE(t) << c.table << ": " << t.error().message;
+    const Structure& s = (*t)->structure();
+    EXPECT_EQ(s.backlink, "foxpro-db-test.dbc") << c.table;
+    EXPECT_TRUE(s.table_flags & 0x01) << c.table << " has a structural index";
+    EXPECT_EQ(s.has_memo(), c.memo) << c.table;
+    if (c.fields) {
+      EXPECT_EQ((*t)->field_count(), c.fields) << c.table;
+    }
+    ASSERT_GT((*t)->record_count(), 0u);
+    for (uint32_t r = 1; r <= (*t)->record_count(); ++r) {
+      Record rec;
+      ASSERT_TRUE((*t)->read(r, rec));
+      for (size_t i = 0; i < (*t)->field_count(); ++i) {
+        auto v = (*t)->value(rec, i);
+        EXPECT_TRUE(v) << c.table << " " << r << " " << (*t)->field(i).name << ": "
+                       << v.error().message;
+      }
+    }
+  }
+  auto types = Table::open(peer("foxprodb/types.dbf"), OpenMode::ReadOnly);
+  Record rec;
+  ASSERT_TRUE((*types)->read(2, rec));
+  EXPECT_EQ((*types)->value(rec, 0)->as_int(), 2);
+  EXPECT_EQ((*types)->value(rec, 1)->text(), "Seller" + std::string(44, ' '));
+}
+
+}  // namespace
+}  // namespace rt::dbf

@@ -256,6 +256,41 @@ TEST_F(TableTest, ColumnsAreAddedChangedAndDroppedWithTheRowsKept) {
   EXPECT_FALSE(fs::exists(dir() / "t.fpt")) << "no memo field is left";
 }
 
+TEST_F(TableTest, OlderLevelKeepsNoFlagsAndTenDigitMemoPointers) {
+  CreateOptions older;
+  older.dbase3 = true;
+  struct Case {
+    std::vector<FieldSpec> specs;
+    uint8_t version;
+  } cases[] = {{{{"A", 'C', 5}, {"N", 'N', 6, 2}}, version::kDbase3},
+               {{{"A", 'C', 5}, {"N", 'N', 6, 2}, {"M", 'M'}}, version::kFox2Memo}};
+  for (const auto& c : cases) {
+    {
+      auto t = Table::create(file("old.dbf"), c.specs, older);
+      ASSERT_TRUE(t) << t.error().message;
+      EXPECT_EQ((*t)->structure().version, c.version);
+      EXPECT_FALSE((*t)->structure().has_backlink_area);
+      Record r = (*t)->blank();
+      put(**t, r, "A", Value::character("abc"));
+      put(**t, r, "N", Value::numeric(*Decimal::parse("-1.5")));
+      if ((*t)->field_index("M")) put(**t, r, "M", Value::memo("old memo"));
+      ASSERT_TRUE((*t)->append(r));
+    }
+    auto t = Table::open(file("old.dbf"), OpenMode::Shared);
+    ASSERT_TRUE(t) << t.error().message;
+    EXPECT_EQ((*t)->structure().header_size, 32 + 32 * c.specs.size() + 1);
+    Record r;
+    ASSERT_TRUE((*t)->read(1, r));
+    EXPECT_EQ(get(**t, r, "N").number(), *Decimal::parse("-1.50"));
+    if (auto m = (*t)->field_index("M")) {
+      EXPECT_EQ((*t)->field(*m).width, 10);
+      EXPECT_EQ(get(**t, r, "M").text(), "old memo");
+      EXPECT_EQ(r.bytes.substr((*t)->field(*m).offset, 10), "         8");
+    }
+  }
+  EXPECT_FALSE(Table::create(file("bad.dbf"), {{"I", 'I'}}, older)) << "no I at that level";
+}
+
 TEST_F(TableTest, WholeTableOperationsNeedExclusiveUse) {
   make({{"A", 'C', 1}}).reset();
   auto t = Table::open(file("t.dbf"), OpenMode::Shared);
