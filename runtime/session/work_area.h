@@ -129,6 +129,8 @@ class WorkArea {
 
   // Changes.
   Status append_blank();
+  // Appends a record made from table().blank() and table().set(), as APPEND FROM does.
+  Status append_record(dbf::Record rec);
   // REPLACE f WITH value ... [scope]; the default scope is the current record.
   Status replace(const NameValues& values, const Scope& scope = {});
   // REPLACE f WITH expr ...: each expression is evaluated on the record it replaces.

@@ -62,9 +62,10 @@ Status WorkArea::edit_current(const std::function<Status(dbf::Record&)>& change)
   return Status::ok();
 }
 
-Status WorkArea::append_blank() {
+Status WorkArea::append_blank() { return append_record(table().blank()); }
+
+Status WorkArea::append_record(dbf::Record rec) {
   if (Status s = commit_if_row_left(); !s) return note(s);
-  dbf::Record rec = table().blank();
   if (buffering_ == Buffering::None) {
     if (Status s = table().append(rec); !s) return note(s);
     rec_ = rec;

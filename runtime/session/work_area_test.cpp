@@ -269,12 +269,9 @@ TEST_F(OrderedAreaTest, NavigationFollowsOrderFilterAndDeleted) {
     std::vector<int> rows;
   };
   const std::vector<Case> cases = {
-      {"name", "", false, {6, 1, 5, 3, 4, 2}},
-      {"name", "", true, {6, 1, 3, 4}},
-      {"name", "qty > 0", false, {6, 1, 5, 3}},
-      {"name", "qty > 0", true, {6, 1, 3}},
-      {"iddesc", "", false, {6, 5, 4, 3, 2, 1}},
-      {"iddesc", "qty > 0", true, {6, 3, 1}},
+      {"name", "", false, {6, 1, 5, 3, 4, 2}},   {"name", "", true, {6, 1, 3, 4}},
+      {"name", "qty > 0", false, {6, 1, 5, 3}},  {"name", "qty > 0", true, {6, 1, 3}},
+      {"iddesc", "", false, {6, 5, 4, 3, 2, 1}}, {"iddesc", "qty > 0", true, {6, 3, 1}},
       {"", "qty > 0", true, {1, 3, 6}},
   };
   for (const Case& c : cases) {
@@ -305,14 +302,10 @@ TEST_F(OrderedAreaTest, SeekUnderExactNearDeletedAndFilter) {
     int recno;  // 7 = EOF
   };
   const std::vector<Case> cases = {
-      {"pi", false, false, false, "", true, 3},
-      {"pi", true, false, false, "", false, 7},
-      {"pi", true, true, false, "", false, 3},
-      {"cui", true, false, false, "", true, 1},
-      {"d", false, false, false, "", true, 5},
-      {"d", false, false, true, "", false, 7},
-      {"d", false, true, true, "", false, 3},
-      {"c", false, false, false, "qty > 5", true, 1},
+      {"pi", false, false, false, "", true, 3}, {"pi", true, false, false, "", false, 7},
+      {"pi", true, true, false, "", false, 3},  {"cui", true, false, false, "", true, 1},
+      {"d", false, false, false, "", true, 5},  {"d", false, false, true, "", false, 7},
+      {"d", false, true, true, "", false, 3},   {"c", false, false, false, "qty > 5", true, 1},
       {"zz", false, true, false, "", false, 7},
   };
   for (const Case& c : cases) {
