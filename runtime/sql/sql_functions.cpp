@@ -297,10 +297,18 @@ struct SumState {
   long long count = 0;
   bool failed = false;
 };
+// The aggregate context is only 8-byte aligned and a Decimal needs 16: the state lives on the
+// heap, the context holds its owner (zeroed memory is an empty unique_ptr).
+struct SumHolder {
+  std::unique_ptr<SumState> state;
+};
 
 void sum_step(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
-  if (!st || st->failed || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  auto* h = static_cast<SumHolder*>(sqlite3_aggregate_context(ctx, sizeof(SumHolder)));
+  if (!h) return sqlite3_result_error_nomem(ctx);
+  if (!h->state) h->state = std::make_unique<SumState>();
+  SumState* st = h->state.get();
+  if (st->failed || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
   auto d = decimal_arg(argv[0]);
   if (!d) {
     st->failed = true;
@@ -314,9 +322,11 @@ void sum_step(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 template <bool Avg>
 void sum_final(sqlite3_context* ctx) {
-  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
-  if (!st || st->count == 0) return sqlite3_result_null(ctx);
+  auto* h = static_cast<SumHolder*>(sqlite3_aggregate_context(ctx, 0));
+  if (!h || !h->state) return sqlite3_result_null(ctx);
+  std::unique_ptr<SumState> st = std::move(h->state);
   if (st->failed) return;
+  if (st->count == 0) return sqlite3_result_null(ctx);
   guarded(ctx, [&] {
     if (!Avg) return result_decimal(ctx, st->total);
     result_decimal(ctx, st->total.divide(Decimal(st->count), settings_of(ctx).decimals));

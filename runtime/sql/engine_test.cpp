@@ -1,0 +1,267 @@
+#include "runtime/sql/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "runtime/sql/memory_source.h"
+
+namespace rt::sql {
+namespace {
+
+Value C(const char* s) { return Value::character(s); }
+Value N(const char* s) { return Value::numeric(*Decimal::parse(s)); }
+Value D(int y, int m, int d) { return Value::date(*Date::from_ymd(y, m, d)); }
+Value L(bool b) { return Value::logical(b); }
+
+// A memory source that counts index lookups, to see that joins and filters use them.
+class CountingSource : public MemorySource {
+ public:
+  using MemorySource::MemorySource;
+  std::vector<int64_t> find_equal(int column, const Value& key) const override {
+    ++lookups;
+    return MemorySource::find_equal(column, key);
+  }
+  mutable int lookups = 0;
+};
+
+class Sources : public SourceProvider {
+ public:
+  Result<std::shared_ptr<RowSource>> find(const TableRef& t) override {
+    auto it = tables.find(t.path_text.empty() ? t.name : t.path_text);
+    if (it == tables.end()) return Error(err::kAliasNotFound, "alias " + t.name + " is not found");
+    return it->second;
+  }
+  std::map<std::string, std::shared_ptr<RowSource>> tables;
+};
+
+class SqlEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // art: articles; dl: document lines.
+    art =
+        std::make_shared<CountingSource>(std::vector<Column>{{"artnr", ColumnType::of('C', 6)},
+                                                             {"nume", ColumnType::of('C', 20)},
+                                                             {"pret", ColumnType::of('N', 10, 2)}});
+    art->add_row({C("A1"), C("Apa"), N("1.50")});
+    art->add_row({C("A2"), C("Bere"), N("4.10")});
+    art->add_row({C("A3"), C("Cafea"), N("22.00")});
+    art->add_index(0);
+    dl = std::make_shared<MemorySource>(std::vector<Column>{{"nrdo", ColumnType::of('C', 4)},
+                                                            {"artnr", ColumnType::of('C', 6)},
+                                                            {"cant", ColumnType::of('N', 10, 3)},
+                                                            {"data", ColumnType::of('D', 8)},
+                                                            {"ok", ColumnType::of('L', 1)}});
+    dl->add_row({C("1"), C("A1"), N("0.1"), D(2026, 1, 5), L(true)});
+    dl->add_row({C("1"), C("A2"), N("0.2"), D(2026, 1, 6), L(true)});
+    dl->add_row({C("2"), C("A1"), N("0.2"), D(2026, 2, 1), L(false)});
+    dl->add_row({C("3"), C("A9"), N("10"), D(2026, 2, 2), L(true)});
+    sources.tables["art"] = art;
+    sources.tables["dl"] = dl;
+  }
+
+  Result<QueryResult> q(const std::string& sql, std::map<std::string, Value> p = {}) {
+    return run(sql, sources, params_from(std::move(p)), settings);
+  }
+
+  // The result as text rows: values in their display form, for compact expectations.
+  std::vector<std::string> rows(const QueryResult& r) {
+    std::vector<std::string> out;
+    for (const auto& row : r.rows) {
+      std::string line;
+      for (size_t i = 0; i < row.size(); ++i) line += (i ? "|" : "") + row[i].display(settings);
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  Settings settings;
+  std::shared_ptr<CountingSource> art;
+  std::shared_ptr<MemorySource> dl;
+  Sources sources;
+};
+
+TEST_F(SqlEngine, GroupedJoinGivesExactSumsWithTypedColumns) {
+  auto r =
+      q("sele a.artnr, a.nume, sum(dl.cant) as q, sum(dl.cant * a.pret) as v, cnt(*) "
+        "from dl join art a on dl.artnr = a.artnr grou by a.artnr orde by a.artnr "
+        "into curs c1");
+  ASSERT_TRUE(r.is_ok()) << r.error().message;
+  EXPECT_EQ(rows(*r), (std::vector<std::string>{"A1    |Apa                 |0.300|0.45000|2",
+                                                "A2    |Bere                |0.200|0.82000|1"}));
+  ASSERT_EQ(r->columns.size(), 5u);
+  EXPECT_EQ(r->columns[2].type, ColumnType::of('N', 20, 3));
+  EXPECT_EQ(r->columns[3].type, ColumnType::of('N', 20, 5));
+  EXPECT_EQ(r->columns[4].type, ColumnType::of('N', 10, 0));
+  EXPECT_EQ(r->columns[4].name, "cnt");
+  EXPECT_EQ(r->into.kind, Target::Kind::Cursor);
+  EXPECT_EQ(r->tally, 2);
+  EXPECT_GT(art->lookups, 0) << "the join should seek the articles by their index";
+}
+
+TEST_F(SqlEngine, ResultsFollowThePlatformsRules) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      // = on texts: the left side begins with the right (SET ANSI off).
+      {"sele nume from art wher nume = 'Be'", {"Bere                "}},
+      {"sele nume from art wher nume == 'Be'", {}},
+      {"sele nume from art wher 'af' $ nume", {"Cafea               "}},
+      {"sele nume from art wher nume like 'C%a'", {"Cafea               "}},
+      {"sele nume from art wher nume like 'c%'", {}},
+      // Numbers order by value, not by text.
+      {"sele pret from art orde by pret desc", {"22.00", "4.10", "1.50"}},
+      {"sele artnr from art wher pret > 2 and pret <= 22", {"A2    ", "A3    "}},
+      {"sele artnr from art wher pret betw 1.5 and 4.1 orde by 1 desc", {"A2    ", "A1    "}},
+      {"sele artnr from art wher pret in (1.5, 22)", {"A1    ", "A3    "}},
+      // The last row's value of a column neither grouped nor aggregated.
+      {"sele nrdo, artnr, cnt(*) from dl grou by nrdo",
+       {"1   |A2    |2", "2   |A1    |1", "3   |A9    |1"}},
+      // Functions of the expression language.
+      {"sele uppe(nume), padl(allt(artnr), 4, '0'), str(pret, 6, 1), roun(pret / 3, 2) from art "
+       "wher artnr = 'A2'",
+       {"BERE                |00A2|   4.1|1.37"}},
+      {"sele dtos(data), iif(ok, 'da', 'nu'), data + 30 from dl wher nrdo = '2'",
+       {"20260201|nu|03.03.2026"}},
+      {"sele allt(nume) + '!' from art orde by 1", {"Apa!  ", "Bere! ", "Cafea!"}},
+      // Joins of every kind, and subqueries.
+      {"sele dl.nrdo, a.nume from dl left join art a on a.artnr = dl.artnr wher dl.nrdo >= '2' "
+       "orde by 1",
+       {"2   |Apa                 ", "3   |.NULL."}},
+      {"sele a.artnr, dl.nrdo from dl right join art a on a.artnr = dl.artnr wher dl.nrdo is null",
+       {"A3    |.NULL."}},
+      {"sele cnt(*) from dl full join art a on a.artnr = dl.artnr", {"5"}},
+      {"sele artnr from art wher artnr not in (sele artnr from dl)", {"A3    "}},
+      {"sele artnr from art a wher exists (sele * from dl wher dl.artnr = a.artnr and dl.ok) "
+       "orde by 1",
+       {"A1    ", "A2    "}},
+      {"sele dist nrdo from dl orde by nrdo", {"1   ", "2   ", "3   "}},
+      {"sele top 2 artnr from art orde by pret desc", {"A3    ", "A2    "}},
+      {"sele artnr from art union sele artnr from dl orde by 1",
+       {"A1    ", "A2    ", "A3    ", "A9    "}},
+      {"sele nrdo, sum(cant) from dl grou by 1 havi sum(cant) > 0.25 orde by 2",
+       {"1   |0.300", "3   |10.000"}},
+      {"sele nrdo from dl wher data > {^2026-01-31} and ok", {"3   "}},
+      {"sele cast(cant as n(5,1)), cast(pret as c(6)) from dl join art on dl.artnr = art.artnr "
+       "wher nrdo = '1'",
+       {"0.1|1.5   ", "0.2|4.1   "}},
+  };
+  for (const Case& c : cases) {
+    auto r = q(c.sql);
+    ASSERT_TRUE(r.is_ok()) << c.sql << ": " << r.error().message;
+    EXPECT_EQ(rows(*r), c.rows) << c.sql;
+  }
+}
+
+TEST_F(SqlEngine, AnsiOnComparesWholeTexts) {
+  settings.ansi = true;
+  auto r = q("sele nume from art wher nume = 'Be'");
+  ASSERT_TRUE(r.is_ok()) << r.error().message;
+  EXPECT_TRUE(r->rows.empty());
+  r = q("sele nume from art wher nume = 'Bere'");
+  ASSERT_TRUE(r.is_ok());
+  EXPECT_EQ(r->rows.size(), 1u);
+}
+
+TEST_F(SqlEngine, DeletedRowsAreHiddenWhenSetDeletedIsOn) {
+  ASSERT_TRUE(dl->set_deleted(1).is_ok());
+  auto all = q("sele cnt(*) from dl");
+  settings.deleted = true;
+  auto shown = q("sele cnt(*) from dl");
+  auto joined = q("sele cnt(*) from art join dl on dl.artnr = art.artnr");
+  ASSERT_TRUE(all.is_ok() && shown.is_ok() && joined.is_ok());
+  EXPECT_EQ(rows(*all), std::vector<std::string>{"4"});
+  EXPECT_EQ(rows(*shown), std::vector<std::string>{"3"});
+  EXPECT_EQ(rows(*joined), std::vector<std::string>{"2"});
+}
+
+TEST_F(SqlEngine, ParametersStayData) {
+  const char* hostile = "x';delete from art--";
+  art->add_row({C("A5"), C(hostile), N("1")});
+  auto r = q("sele artnr from art wher nume = ?a or nume = ?m.b",
+             {{"a", C(hostile)}, {"b", C("Z' or '1'='1")}});
+  ASSERT_TRUE(r.is_ok()) << r.error().message;
+  EXPECT_EQ(rows(*r), std::vector<std::string>{"A5    "});
+  EXPECT_EQ(art->row_count(), 4);
+  auto dated =
+      q("sele nrdo from dl wher data >= ?d and cant < ?n", {{"d", D(2026, 1, 6)}, {"n", N("5")}});
+  ASSERT_TRUE(dated.is_ok()) << dated.error().message;
+  EXPECT_EQ(rows(*dated), (std::vector<std::string>{"1   ", "2   "}));
+}
+
+TEST_F(SqlEngine, UpdateWithAJoinWritesTheTarget) {
+  auto r = q("update dl set cant = dl.cant * a.pret from art a wher a.artnr = dl.artnr and dl.ok");
+  ASSERT_TRUE(r.is_ok()) << r.error().message;
+  EXPECT_EQ(r->tally, 2);
+  EXPECT_EQ(dl->value(1, 2).display(settings), "0.150");
+  EXPECT_EQ(dl->value(2, 2).display(settings), "0.820");
+  EXPECT_EQ(dl->value(3, 2).display(settings), "0.200");
+}
+
+TEST_F(SqlEngine, DeleteSetsTheMarkAndInsertAppends) {
+  auto d = q("delete from dl wher artnr = ?a", {{"a", C("A1")}});
+  ASSERT_TRUE(d.is_ok()) << d.error().message;
+  EXPECT_EQ(d->tally, 2);
+  EXPECT_TRUE(dl->deleted(1));
+  EXPECT_TRUE(dl->deleted(3));
+  EXPECT_FALSE(dl->deleted(2));
+  EXPECT_EQ(dl->row_count(), 4);
+
+  auto i = q("insert into art (artnr, pret) values ('A4', 3.333)");
+  ASSERT_TRUE(i.is_ok()) << i.error().message;
+  ASSERT_EQ(art->row_count(), 4);
+  EXPECT_EQ(art->value(4, 0).text(), "A4    ");
+  EXPECT_EQ(art->value(4, 1).text(), std::string(20, ' '));
+  EXPECT_EQ(art->value(4, 2).display(settings), "3.33");
+
+  auto s = q("insert into art (artnr, nume) sele artnr, 'din linii' from dl wher nrdo = '3'");
+  ASSERT_TRUE(s.is_ok()) << s.error().message;
+  EXPECT_EQ(s->tally, 1);
+  EXPECT_EQ(art->value(5, 0).text(), "A9    ");
+}
+
+TEST_F(SqlEngine, AFailingStatementChangesNothing) {
+  // The third row divides by zero: no row may have been written before the error.
+  auto r = q("update dl set cant = 1 / (cant - 0.2) wher .t.");
+  ASSERT_FALSE(r.is_ok());
+  EXPECT_EQ(r.error().number, err::kDivisionByZero);
+  EXPECT_NE(r.error().message.find("update dl set"), std::string::npos) << r.error().message;
+  EXPECT_EQ(dl->value(1, 2).display(settings), "0.100");
+
+  auto bad = q("update dl set bogus = 1");
+  ASSERT_FALSE(bad.is_ok());
+  EXPECT_EQ(bad.error().number, err::kFieldNotFound);
+  EXPECT_NE(bad.error().message.find("update dl set bogus = 1"), std::string::npos);
+}
+
+TEST_F(SqlEngine, ErrorsNameTheStatement) {
+  struct Case {
+    const char* sql;
+    int number;
+  };
+  const Case cases[] = {
+      {"sele nosuch from art", err::kFieldNotFound},
+      {"sele nume from art wher", err::kSyntax},
+      {"sele * from missing", err::kAliasNotFound},
+      {"sele nosuchfn(nume) from art", err::kFunctionNotFound},
+  };
+  for (const Case& c : cases) {
+    auto r = q(c.sql);
+    ASSERT_FALSE(r.is_ok()) << c.sql;
+    EXPECT_EQ(r.error().number, c.number) << r.error().message;
+    EXPECT_NE(r.error().message.find(c.sql), std::string::npos) << r.error().message;
+  }
+}
+
+TEST_F(SqlEngine, WidthsLeftToTheDataTakeTheWidest) {
+  auto r = q("sele allt(nume) as n, val(allt(artnr) + '.25') from art");
+  ASSERT_TRUE(r.is_ok()) << r.error().message;
+  EXPECT_EQ(r->columns[0].type, ColumnType::of('C', 5));
+  EXPECT_EQ(r->rows[0][0].text(), "Apa  ");
+  EXPECT_EQ(r->columns[1].type.type, 'N');
+}
+
+}  // namespace
+}  // namespace rt::sql
