@@ -73,6 +73,8 @@ Result<std::shared_ptr<TableIndexes>> TableIndexes::open(dbf::Table& table,
     const bool flagged = table.structure().table_flags & 0x01;
     if (fs::exists(path)) {
       auto cf = CompoundFile::open(path, table.mode() != dbf::OpenMode::ReadOnly);
+      // An index we may only read still serves seeks; writes to the table are then refused.
+      if (!cf && cf.error().number == err::kFileAccessDenied) cf = CompoundFile::open(path, false);
       if (!cf) return ix->damaged(cf.error());
       if (Status s = ix->attach_file(std::move(*cf), true); !s) return s.error();
     } else if (flagged) {
@@ -286,6 +288,11 @@ Status TableIndexes::check(const dbf::Table&, uint32_t recno,
     if (--depth_ == 0) unlock_all();
   }
   if (files_.empty()) return Status::ok();
+  for (const OpenFile& f : files_)
+    if (!f.file->writable() && !f.tags.empty())
+      return Error(err::kFileIsReadOnly,
+                   fmt::format("table {} cannot be changed: its index {} is read-only",
+                               table_name(table_), f.file->path()));
   Section section(*this, true);
   if (!section.status()) return section.status();
   for (OpenFile& f : files_) {

@@ -315,9 +315,30 @@ TEST_F(TableIndexesTest, TwoProcessesWritingKeepEveryTagRight) {
     }
     children.push_back(pid);
   }
-  for (pid_t pid : children) {
+  // Meanwhile this process reads: every walk ends without an error, whatever the writers do.
+  {
+    auto reader = open_indexed(file("t.dbf"), dbf::OpenMode::Shared);
+    ASSERT_TRUE(reader) << reader.error().message;
+    Order name(reader->indexes, "name");
+    Order amount(reader->indexes, "amtdesc");
+    int walks = 0;
+    for (; walks < 200; ++walks) {
+      for (Order* o : {&name, &amount}) {
+        size_t steps = 0;
+        for (auto r = o->top(); r.value() != 0; r = o->next()) ASSERT_LT(++steps, 100000u);
+      }
+      int status = 0;
+      if (waitpid(-1, &status, WNOHANG) > 0) {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        children.erase(children.begin());  // one is done; wait for the other below
+        break;
+      }
+    }
+    EXPECT_GT(walks, 0);
+  }
+  for (size_t left = children.size(); left > 0; --left) {
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_GT(waitpid(-1, &status, 0), 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
@@ -530,6 +551,24 @@ TEST_F(SeekTest, KeysOfTrimmedTextAndPackedTablesStayInOrder) {
   Order qty(t->indexes, "qty");
   EXPECT_EQ(walk(qty), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(t->table->structure().table_flags & 0x01);
+}
+
+TEST_F(SeekTest, AReadOnlyIndexServesSeeksAndRefusesWrites) {
+  table_ = IndexedTable{};
+  fs::permissions(file("s.cdx"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  if (access(file("s.cdx").c_str(), W_OK) == 0)
+    GTEST_SKIP() << "running as a user who writes anything";
+  auto t = open_indexed(file("s.dbf"), dbf::OpenMode::Shared);
+  ASSERT_TRUE(t) << t.error().message;
+  Order o(t->indexes, "name");
+  EXPECT_EQ(o.seek(Value::character("CRISTI"))->recno, 4u);
+  dbf::Record rec = t->table->blank();
+  const Status s = t->table->append(rec);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().number, err::kFileIsReadOnly);
+  EXPECT_EQ(t->table->refresh_count().value(), 6u);
 }
 
 TEST_F(SeekTest, AMissingStructuralIndexIsReported) {
