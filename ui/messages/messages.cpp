@@ -1,0 +1,18 @@
+#include "ui/messages/messages.h"
+
+namespace ui {
+
+std::string Messages::ww(double seconds, std::string_view msg) {
+  if (seconds < 0) {
+    status(std::string(msg) + std::string(kPressAKey), 0);
+    inkey(0);
+    status({}, 0);
+  } else if (seconds == 0) {
+    status({}, 0);
+  } else {
+    status(msg, seconds == 1 ? 0 : seconds);
+  }
+  return {};
+}
+
+}  // namespace ui

@@ -1,0 +1,71 @@
+#include "ui/messages/scripted_messages.h"
+
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+TEST(ScriptedMessagesTest, WwShowsWaitsAndClearsAsItsFirstArgumentSays) {
+  struct Case {
+    double seconds;
+    const char* msg;
+    const char* shown;  // nullptr: nothing recorded
+    double shown_for;
+    const char* status_after;
+  };
+  const Case cases[] = {
+      {1, "INDEXARE..", "INDEXARE..", 0, "INDEXARE.."},
+      {3, "Indexare.. (2)", "Indexare.. (2)", 3, "Indexare.. (2)"},
+      {-1, "ENVIRONMENT OK.", "ENVIRONMENT OK. Apasati o tasta...", 0, ""},
+      {0, "ignored", nullptr, 0, ""},
+      {0.001, "", nullptr, 0, ""},
+  };
+  for (const Case& c : cases) {
+    ScriptedMessages m;
+    m.press(kKeyEnter);
+    EXPECT_EQ(m.ww(c.seconds, c.msg), "");
+    if (c.shown) {
+      ASSERT_EQ(m.shown().size(), 1u) << c.msg;
+      EXPECT_EQ(m.shown()[0].text, c.shown);
+      EXPECT_EQ(m.shown()[0].seconds, c.shown_for) << c.msg;
+    } else {
+      EXPECT_TRUE(m.shown().empty()) << c.msg;
+    }
+    EXPECT_EQ(m.status_line(), c.status_after) << c.msg;
+  }
+}
+
+TEST(ScriptedMessagesTest, KeyWaitConsumesTheScriptedKey) {
+  ScriptedMessages m;
+  m.press(kKeyEsc);
+  m.press(kKeyEnd);
+  m.ww(-1, "x");
+  EXPECT_EQ(m.inkey(), kKeyEnd);
+  EXPECT_EQ(m.inkey(), 0);
+}
+
+TEST(ScriptedMessagesTest, QuestionsAnswerFromTheScriptThenWithTheDefaultButton) {
+  ScriptedMessages m;
+  m.answer(kNuda_Nu);
+  m.answer(kYes);
+  EXPECT_EQ(m.nuda("Stergeti?", "Atentie", 40), kNuda_Nu);
+  EXPECT_EQ(m.msgbox1("Titlu", {"linia 1", "linia 2"}), kYes);
+  EXPECT_EQ(m.nuda("Din nou?"), kNuda_Da);
+  EXPECT_EQ(m.msgbox1("Titlu", {"x"}), kNo);
+  ASSERT_EQ(m.shown().size(), 4u);
+  EXPECT_EQ(m.shown()[0].title, "Atentie");
+  EXPECT_EQ(m.shown()[0].top, 40);
+  EXPECT_EQ(m.shown()[1].text, "linia 1\nlinia 2");
+  EXPECT_EQ(m.texts("nuda"), (std::vector<std::string>{"Stergeti?", "Din nou?"}));
+}
+
+TEST(ScriptedMessagesTest, SaycKeepsTheProgressLine) {
+  ScriptedMessages m;
+  m.sayc("Pas 1");
+  m.sayc("Pas 2");
+  EXPECT_EQ(m.progress_line(), "Pas 2");
+  EXPECT_EQ(m.texts("sayc").size(), 2u);
+}
+
+}  // namespace
+}  // namespace ui
