@@ -50,6 +50,9 @@ inline constexpr int kExclusiveRequired = 110;  // file must be opened exclusive
 inline constexpr int kFieldNotNullable = 1581;  // field does not accept null values
 inline constexpr int kMemFileInvalid = 1138;  // a memory-variable file that cannot be read
 inline constexpr int kAliasInUse = 24;
+inline constexpr int kCollectionNoMember = 2061;  // no item at that position or key
+inline constexpr int kCollectionKeyExists = 2062;  // the key is already in the collection
+inline constexpr int kOleServerUnavailable = 1426;  // an automation server cannot be created
 }  // namespace err
 
 struct Error {
