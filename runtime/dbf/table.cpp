@@ -162,6 +162,14 @@ Result<std::unique_ptr<Table>> Table::create(const std::string& path,
                                              const CreateOptions& options,
                                              const Settings& settings) {
   const std::string mapped = os::map_path(path);
+  {
+    // A table in use elsewhere is not overwritten under its users.
+    auto existing = os::File::open(mapped, os::File::Access::ReadWrite);
+    if (existing && !os::try_lock_range(existing->fd(), kOpenLock, 1, os::LockKind::Exclusive))
+      return Error(
+          err::kFileAccessDenied,
+          fmt::format("File access denied: {} is in use and cannot be created anew", mapped));
+  }
   auto st = Structure::make(fields, options.code_page, options.dbase3);
   if (!st) {
     Error e = st.error();
@@ -338,7 +346,12 @@ Status Table::set(Record& rec, size_t i, const Value& v) {
         v.type() != Type::Varbinary)
       return Error(err::kDataTypeMismatch,
                    fmt::format("{}: memo field {} takes text or bytes", path_, f.name));
-    const uint32_t old = memo_pointer(f, std::string_view(dst, f.width)).value_or(0);
+    // The old blocks are rewritten in place only when they surely belong to this record and
+    // no other writer can be at them: a record already in the table, held under our lock.
+    const bool own_blocks =
+        rec.recno != 0 && (!locking() || file_locked_ || holds_record_lock(rec.recno));
+    const uint32_t old =
+        own_blocks ? memo_pointer(f, std::string_view(dst, f.width)).value_or(0) : 0;
     const auto type = f.type == 'M' ? MemoFile::kText : MemoFile::kPicture;
     auto block = memo_->write(old, v.text(), type, lock_wait());
     if (!block) return block.status();

@@ -70,7 +70,8 @@ class Table {
   // beside it is opened when the header says the table has memos.
   static Result<std::unique_ptr<Table>> open(const std::string& path, OpenMode mode,
                                              const Settings& settings = {});
-  // Creates (overwriting) a table and its memo file, then opens it exclusively.
+  // Creates (overwriting) a table and its memo file, then opens it exclusively. A table open
+  // elsewhere is refused (err::kFileAccessDenied).
   static Result<std::unique_ptr<Table>> create(const std::string& path,
                                                const std::vector<FieldSpec>& fields,
                                                const CreateOptions& options = {},
@@ -110,9 +111,10 @@ class Table {
 
   // A blank record (spaces, zero binaries, nulls for nullable fields), not yet written.
   Record blank() const;
-  // Sets field `i` of `rec` in memory; a memo value is stored in the memo file at once (in
-  // place when it fits in the old blocks). Values too wide for the field are refused with
-  // err::kNumericOverflow (numbers) or cut (text), as the platform does.
+  // Sets field `i` of `rec` in memory; a memo value is stored in the memo file at once: in
+  // place when it fits in the old blocks and the record is ours to write (exclusive use, or
+  // its record lock or the file lock held), else in new blocks at the end. Values too wide for the
+  // field are refused with err::kNumericOverflow (numbers) or cut (text), as the platform does.
   Status set(Record& rec, size_t i, const Value& v);
 
   // Writes `rec` at rec.recno under its record lock (see the class comment), calling hooks.

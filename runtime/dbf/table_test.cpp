@@ -214,6 +214,35 @@ TEST_F(TableTest, MemoIsRewrittenInPlaceWhenItFitsAndMovedWhenItGrows) {
   EXPECT_EQ(get(*t, back, "M").text(), std::string(57, 'c'));
 }
 
+TEST_F(TableTest, MemoOfACopiedRecordNeverOverwritesTheOriginals) {
+  make({{"M", 'M'}}).reset();
+  auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+  Record first = (*t)->blank();
+  put(**t, first, "M", Value::memo("original"));
+  ASSERT_TRUE((*t)->append(first));
+  Record copy = first;
+  copy.recno = 0;
+  put(**t, copy, "M", Value::memo("copy"));
+  ASSERT_TRUE((*t)->append(copy));
+  Record unlocked;
+  ASSERT_TRUE((*t)->read(1, unlocked));
+  put(**t, unlocked, "M", Value::memo("edit"));  // not written: record 1 must keep its memo
+  Record back;
+  ASSERT_TRUE((*t)->read(1, back));
+  EXPECT_EQ(get(**t, back, "M").text(), "original");
+  ASSERT_TRUE((*t)->read(2, back));
+  EXPECT_EQ(get(**t, back, "M").text(), "copy");
+}
+
+TEST_F(TableTest, CreateRefusesATableOpenElsewhere) {
+  make({{"A", 'C', 1}}).reset();
+  auto open = Table::open(file("t.dbf"), OpenMode::Shared);
+  auto again = Table::create(file("t.dbf"), {{"B", 'C', 1}});
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().number, err::kFileAccessDenied);
+  EXPECT_EQ((*open)->field(0).name, "A");
+}
+
 TEST_F(TableTest, AutoIncrementFollowsNextValueAndStep) {
   auto t = make({{"NO", 'I', 0, 0, false, false, true, 10, 5}, {"A", 'C', 1}});
   EXPECT_EQ(t->structure().version, version::kFoxAutoInc);
