@@ -111,6 +111,35 @@ std::string as_csv(const Value& v, const Field& f, std::string_view raw, CodePag
   }
 }
 
+struct SummaryField {
+  std::string name;
+  char type;
+  int width, decimals;
+};
+
+// The field list of a *_summary.txt: "NAME  TYPE  LENGTH  DECIMAL" rows after the dashes.
+std::vector<SummaryField> read_summary(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::vector<SummaryField> out;
+  bool rows = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("---", 0) == 0) {
+      rows = true;
+      continue;
+    }
+    if (!rows || line.find_first_not_of(" \r") == std::string::npos) continue;
+    std::istringstream ls(line);
+    SummaryField f;
+    std::string type;
+    if (ls >> f.name >> type >> f.width >> f.decimals) {
+      f.type = type[0];
+      out.push_back(f);
+    }
+  }
+  return out;
+}
+
 struct PeerCase {
   std::string table;
   uint8_t version;
@@ -129,6 +158,15 @@ TEST_P(PeerTableTest, ReadsAsTheCsvSays) {
   EXPECT_EQ((*t)->record_count(), c.records);
   ASSERT_EQ((*t)->field_count(), c.fields);
   EXPECT_FALSE((*t)->repaired());
+  const auto summary = read_summary(peer(c.table + "_summary.txt"));
+  const auto& fields = (*t)->structure().fields;
+  ASSERT_EQ(summary.size(), fields.size()) << "the summary lists the null flags too";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    EXPECT_EQ(fields[i].name, summary[i].name);
+    EXPECT_EQ(fields[i].type, summary[i].type) << summary[i].name;
+    EXPECT_EQ(fields[i].width, summary[i].width) << summary[i].name;
+    EXPECT_EQ(fields[i].decimals, summary[i].decimals) << summary[i].name;
+  }
   const auto rows = read_csv(peer(c.table + ".csv"));
   // dbase_f5.csv carries re-encoded copies of its last rows after the real ones.
   ASSERT_GE(rows.size(), c.records + 1);
