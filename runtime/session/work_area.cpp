@@ -263,6 +263,13 @@ Status WorkArea::go_bottom() {
   return note(follow_relations());
 }
 
+Status WorkArea::go_eof() {
+  if (Status s = commit_if_row_left(); !s) return note(s);
+  set_eof();
+  bof_ = false;
+  return note(follow_relations());
+}
+
 Status WorkArea::go(int32_t recno) {
   const bool exists = recno > 0 ? static_cast<uint32_t>(recno) <= reccount() ||
                                       (table().refresh_count().is_ok() &&

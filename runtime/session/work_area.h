@@ -90,6 +90,8 @@ class WorkArea {
   Status go_bottom();
   Status go(int32_t recno);
   Status skip(int32_t n = 1);
+  // The pointer to EOF without a walk (GO BOTTOM + SKIP for callers that restore a position).
+  Status go_eof();
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
   bool found() const { return found_; }
