@@ -17,7 +17,14 @@
 // - Damage is reported, never guessed: a truncated file, a bad header, an unknown field type,
 //   a missing memo file (err::kMemoFileMissing) or a memo pointer past its end give errors
 //   that name the file. A record count larger than the file holds is repaired from the file
-//   size on an open that may write (the platform does the same); repaired() says so.
+//   size on an open that may write (the platform does the same; a read-only open only
+//   counts so); repaired() says so.
+//
+// Lock bytes on the .dbf (OFD locks, see rt::os byte_lock.h): the header / append lock at
+// 0x7FFFFFFE, record n at 0x7FFFFFFE - n, the file lock over 1..0x7FFFFFFE; ours beside
+// them: 0x7FFFFFFF held shared by every open and exclusive by an exclusive one, and
+// 0x80000000 + n held for the span of one read or write of record n. The memo file's
+// next-free counter is guarded at 0x7FFFFFFE of the .fpt.
 //
 // A Table is used from one thread at a time; several Tables (in one process or several) may
 // share a file. Record numbers start at 1.
