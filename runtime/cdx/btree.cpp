@@ -10,6 +10,9 @@ namespace rt::cdx {
 namespace {
 
 constexpr size_t kMaxDepth = 64;
+// Decoded pages kept at most; beyond this the cache starts again (a big tag's walk would
+// otherwise hold the whole tree decoded).
+constexpr size_t kMaxCached = 8192;
 
 int sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
@@ -27,6 +30,10 @@ BTree::BTree(PageFile& file, uint32_t header_offset, uint32_t root, KeyShape sha
       root_(root),
       shape_(shape),
       descending_(descending) {}
+
+void BTree::trim_cache() {
+  if (nodes_.size() > kMaxCached) nodes_.clear();
+}
 
 void BTree::forget(uint32_t root) {
   nodes_.clear();
@@ -139,6 +146,7 @@ Result<std::vector<BTree::Step>> BTree::descend(std::string_view key, uint32_t r
 }
 
 Result<BTree::Position> BTree::lower_bound(std::string_view key, uint32_t record, bool prefix) {
+  trim_cache();
   auto path = descend(key, record, prefix);
   if (!path) return path.error();
   const Step leaf = path->back();
@@ -149,6 +157,7 @@ Result<BTree::Position> BTree::lower_bound(std::string_view key, uint32_t record
 }
 
 Result<BTree::Position> BTree::first() {
+  trim_cache();
   uint32_t page = root_;
   for (size_t depth = 0;; ++depth) {
     auto n = load(page);
@@ -166,6 +175,7 @@ Result<BTree::Position> BTree::first() {
 }
 
 Result<BTree::Position> BTree::last() {
+  trim_cache();
   uint32_t page = root_;
   for (size_t depth = 0;; ++depth) {
     auto n = load(page);
@@ -182,6 +192,7 @@ Result<BTree::Position> BTree::last() {
 }
 
 Result<BTree::Position> BTree::next(Position p) {
+  trim_cache();
   auto n = load(p.leaf);
   if (!n) return n.error();
   if (p.index + 1 < (*n)->entries.size()) return Position{p.leaf, p.index + 1};
@@ -199,6 +210,7 @@ Result<BTree::Position> BTree::next(Position p) {
 }
 
 Result<BTree::Position> BTree::prev(Position p) {
+  trim_cache();
   if (p.index > 0) return Position{p.leaf, p.index - 1};
   auto n = load(p.leaf);
   if (!n) return n.error();
@@ -224,6 +236,7 @@ Result<Entry> BTree::at(Position p) {
 }
 
 Status BTree::insert(const std::string& key, uint32_t record) {
+  trim_cache();
   auto path = descend(key, record, false);
   if (!path) return path.status();
   auto n = load(path->back().page);
@@ -241,6 +254,7 @@ Status BTree::insert(const std::string& key, uint32_t record) {
 }
 
 Result<bool> BTree::erase(const std::string& key, uint32_t record) {
+  trim_cache();
   auto path = descend(key, record, false);
   if (!path) return path.error();
   auto n = load(path->back().page);

@@ -76,6 +76,8 @@ class BTree {
     size_t index;
   };
 
+  // Called at the start of each public operation, when no pointer into the cache is held.
+  void trim_cache();
   Result<const Node*> load(uint32_t page);
   Status store(uint32_t page, const Node& node);
   Status set_root(uint32_t page);

@@ -567,7 +567,9 @@ Status TableIndexes::delete_all_tags() {
 Status TableIndexes::reindex() {
   Section section(*this, true);
   // A damaged file fails the section's re-read; it is rebuilt all the same, from the tags
-  // known when it was last read.
+  // known when it was last read. A tag that no longer builds (its field is gone) is left
+  // out and reported once the others are built.
+  Status first_failure;
   for (OpenFile& f : files_) {
     std::vector<TagSpec> specs;
     for (const OpenTag& t : f.tags)
@@ -576,18 +578,24 @@ Status TableIndexes::reindex() {
     if (Status s = f.file->reset(); !s) return damaged(s.error());
     f.tags.clear();
     for (const TagSpec& spec : specs) {
-      auto key = Expression::compile(spec.expression, settings_);
-      if (!key) return key.status();
-      std::optional<Expression> condition;
-      if (!spec.condition.empty()) {
-        auto c = Expression::compile(spec.condition, settings_);
-        if (!c) return c.status();
-        condition = std::move(*c);
-      }
-      if (Status s = build_tag(f, spec, *key, condition); !s) return s;
+      Status s = [&]() -> Status {
+        auto key = Expression::compile(spec.expression, settings_);
+        if (!key) return key.status();
+        std::optional<Expression> condition;
+        if (!spec.condition.empty()) {
+          auto c = Expression::compile(spec.condition, settings_);
+          if (!c) return c.status();
+          condition = std::move(*c);
+        }
+        return build_tag(f, spec, *key, condition);
+      }();
+      if (!s && first_failure)
+        first_failure =
+            Error(s.error().number, fmt::format("REINDEX of table {} left out tag {}: {}",
+                                                table_name(table_), spec.tag, s.error().message));
     }
   }
-  return Status::ok();
+  return first_failure;
 }
 
 }  // namespace rt::cdx

@@ -553,6 +553,22 @@ TEST_F(SeekTest, KeysOfTrimmedTextAndPackedTablesStayInOrder) {
   EXPECT_TRUE(t->table->structure().table_flags & 0x01);
 }
 
+TEST_F(SeekTest, DroppingAKeyFieldRebuildsTheOtherTagsAndNamesTheLostOne) {
+  table_ = IndexedTable{};
+  auto t = open_indexed(file("s.dbf"), dbf::OpenMode::Exclusive);
+  ASSERT_TRUE(t) << t.error().message;
+  const Status s = t->table->drop_column("qty");
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.error().message.find("QTY"), std::string::npos) << s.error().message;
+  auto tags = t->indexes->tags();
+  ASSERT_TRUE(tags);
+  EXPECT_EQ(tags->size(), 3u);
+  Order name(t->indexes, "name");
+  EXPECT_EQ(walk(name), (std::vector<uint32_t>{1, 5, 3, 2, 4, 6}));
+  Order flagged(t->indexes, "flagged");
+  EXPECT_EQ(walk(flagged), (std::vector<uint32_t>{1, 2, 4, 6}));
+}
+
 TEST_F(SeekTest, AReadOnlyIndexServesSeeksAndRefusesWrites) {
   table_ = IndexedTable{};
   fs::permissions(file("s.cdx"),
