@@ -165,7 +165,7 @@ Result<Order::SeekResult> Order::seek(const Value& v) {
         if (!ok) return ok.error();
         if (*ok) r.recno = further->entry.record;
       }
-      if (!go_record(r.recno)) return r;
+      if (auto placed = go_record(r.recno); !placed) return placed.error();
     }
     return r;
   }

@@ -63,7 +63,9 @@ class TableIndexes : public dbf::RecordHook {
  public:
   // Opens the structural index of `table` when `structural` and the table has one: the
   // header says so, or a .cdx of the table's name lies beside it. When the header says so
-  // and the file is missing: err::kStructuralCdxMissing. Attaches itself to the table.
+  // and the file is missing: err::kStructuralCdxMissing. An index file this process may not
+  // write is opened for reading; the table's writes are then refused (err::kFileIsReadOnly).
+  // Attaches itself to the table (once per table).
   static Result<std::shared_ptr<TableIndexes>> open(dbf::Table& table, const Settings& settings,
                                                     Resolver* outer = nullptr,
                                                     bool structural = true);
