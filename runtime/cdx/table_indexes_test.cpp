@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <random>
 
 #include "runtime/cdx/indexed_table.h"
@@ -346,6 +347,50 @@ TEST_F(TableIndexesTest, TwoProcessesWritingKeepEveryTagRight) {
   ASSERT_TRUE(t) << t.error().message;
   EXPECT_GT(t->table->record_count(), 300u);
   expect_tags_match(*t, tags);
+}
+
+TEST_F(TableIndexesTest, TwoProcessesAppendingTheSameKeysGetEachKeyOnce) {
+  IndexedTable t = make_table({}, 0, 1);
+  ASSERT_TRUE(t.indexes->index_on(spec("qty", "qty", "", false, true)));
+  t = IndexedTable{};
+  std::vector<pid_t> children;
+  for (int child = 0; child < 2; ++child) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Settings s;
+      s.lock_retry_ms = 30000;
+      auto mine = open_indexed(file("t.dbf"), dbf::OpenMode::Shared, s);
+      if (!mine) _exit(2);
+      for (int q = 1; q <= 1000; ++q) {
+        dbf::Record rec = mine->table->blank();
+        mine->table->set(rec, 2, Value::integer(q)).check();
+        const Status st = mine->table->append(rec);
+        if (!st && st.error().number != err::kUniquenessViolated) _exit(3);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  auto again = open_indexed(file("t.dbf"), dbf::OpenMode::Shared);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->table->record_count(), 1000u);
+  Order o(again->indexes, "qty");
+  std::vector<int32_t> keys;
+  for (uint32_t r : walk(o)) {
+    dbf::Record rec;
+    again->table->read(r, rec).check();
+    keys.push_back(again->table->value(rec, 2)->as_int());
+  }
+  std::vector<int32_t> want(1000);
+  std::iota(want.begin(), want.end(), 1);
+  EXPECT_EQ(keys, want);
 }
 
 // A fixed table for SEEK: name C(8), qty I, flag L; record 6 is deleted.
