@@ -31,6 +31,7 @@
 #include "runtime/cdx/table_indexes.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/expression.h"
+#include "runtime/session/commit_target.h"
 #include "runtime/session/order.h"
 #include "runtime/session/row_buffer.h"
 #include "runtime/session/scope.h"
@@ -173,6 +174,12 @@ class WorkArea {
   // TABLEREVERT(all): the number of rows reverted; reverted appended rows vanish.
   int tablerevert(bool all = false);
   bool has_changes() const { return !buffer_.empty(); }
+  // Buffered rows are committed through `target` instead of the area's table (a remote
+  // cursor); null restores the local commit.
+  void set_commit_target(std::shared_ptr<CommitTarget> target) {
+    commit_target_ = std::move(target);
+  }
+  CommitTarget* commit_target() const { return commit_target_.get(); }
 
   // Locks.
   Result<bool> rlock();
@@ -231,6 +238,7 @@ class WorkArea {
 
   Buffering buffering_ = Buffering::None;
   RowBuffer buffer_;
+  std::shared_ptr<CommitTarget> commit_target_;
 };
 
 }  // namespace rt

@@ -306,6 +306,11 @@ Result<Value> WorkArea::curval(std::string_view field) const {
 Status WorkArea::commit_row(int32_t recno, bool force) {
   BufferedRow* row = buffer_.find(recno);
   if (row == nullptr) return Status::ok();
+  if (commit_target_) {
+    if (Status s = commit_target_->commit_row(*this, *row, force); !s) return s;
+    // The target has the row now; the cursor only follows it.
+    force = true;
+  }
   if (row->appended()) {
     dbf::Record rec = row->now;
     if (Status s = table().append(rec); !s) return s;
