@@ -116,15 +116,16 @@ struct Failure {
 // The canonical name of a function written in full or cut to four letters or more.
 const std::vector<std::string_view>& known_functions() {
   static const std::vector<std::string_view> names = {
-      "SUM",     "COUNT",       "CNT",       "AVG",     "MIN",       "MAX",      "IIF",   "IF",
-      "NVL",     "EVL",         "BETWEEN",   "INLIST",  "ISNULL",    "EMPTY",    "UPPER", "LOWER",
-      "PROPER",  "ALLTRIM",     "LTRIM",     "RTRIM",   "TRIM",      "PADL",     "PADR",  "PADC",
-      "LEFT",    "RIGHT",       "SUBSTR",    "SPACE",   "REPLICATE", "STR",      "DTOS",  "DTOC",
-      "TTOC",    "TIME",        "TRANSFORM", "STRTRAN", "CHRTRAN",   "LEN",      "AT",    "ATC",
-      "OCCURS",  "YEAR",        "MONTH",     "DAY",     "DOW",       "ABS",      "INT",   "CEILING",
-      "FLOOR",   "ROUND",       "MOD",       "VAL",     "DATE",      "DATETIME", "CTOD",  "CTOT",
-      "GOMONTH", "TTOD",        "ISALPHA",   "ISDIGIT", "LIKE",      "CHR",      "ASC",   "VARTYPE",
-      "SIGN",    "GROUP_CONCAT"};
+      "SUM",       "COUNT",   "CNT",          "AVG",     "MIN",      "MAX",     "IIF",
+      "IF",        "NVL",     "EVL",          "BETWEEN", "INLIST",   "ISNULL",  "EMPTY",
+      "UPPER",     "LOWER",   "PROPER",       "ALLTRIM", "LTRIM",    "RTRIM",   "TRIM",
+      "PADL",      "PADR",    "PADC",         "LEFT",    "RIGHT",    "SUBSTR",  "SPACE",
+      "REPLICATE", "STR",     "DTOS",         "DTOC",    "TTOC",     "TIME",    "TRANSFORM",
+      "STRTRAN",   "CHRTRAN", "LEN",          "AT",      "ATC",      "OCCURS",  "YEAR",
+      "MONTH",     "DAY",     "DOW",          "ABS",     "INT",      "CEILING", "FLOOR",
+      "ROUND",     "MOD",     "VAL",          "DATE",    "DATETIME", "CTOD",    "CTOT",
+      "GOMONTH",   "TTOD",    "ISALPHA",      "ISDIGIT", "LIKE",     "CHR",     "ASC",
+      "VARTYPE",   "SIGN",    "GROUP_CONCAT", "DELETED"};
   return names;
 }
 std::string canonical_function(std::string_view written) {
@@ -748,6 +749,7 @@ class Translator {
       return t;
     }
     if (name == "INLIST" && e.args.size() >= 2) return in_list(e, ctx, 0);
+    if (name == "DELETED" && e.args.size() <= 1) return deleted_mark(e, ctx);
     // Everything else goes to the expression language's library.
     std::vector<T> args;
     for (const auto& a : e.args) args.push_back(ex(*a, ctx));
@@ -757,6 +759,34 @@ class Translator {
     for (const T& a : args) sql += ", " + a.sql;
     sql += ")";
     return {sql, function_type(name, e, args)};
+  }
+
+  // DELETED([alias]): the delete mark of the row of that table (the first one when unnamed).
+  T deleted_mark(const Expr& e, Ctx& ctx) {
+    std::string alias;
+    if (!e.args.empty()) {
+      const Expr& a = *e.args[0];
+      if (a.kind == ExprKind::Column && a.qualifier.empty()) {
+        alias = a.value;
+      } else if (a.kind == ExprKind::Text) {
+        alias = a.value;
+      } else {
+        fail(err::kSyntax, a.pos, "DELETED() takes an alias");
+      }
+    }
+    for (const Scope* s = ctx.scope; s; s = s->parent) {
+      for (int id : s->sources) {
+        const Source& src = out_.sources[id];
+        if (alias.empty() || same_name(src.alias, alias)) {
+          std::string sql = quote_id(src.alias) + ".\"_deleted\"";
+          if (ctx.grouped && !ctx.in_aggregate) sql = "rt_last(" + sql + ctx.order_keys + ")";
+          return {sql, ColumnType::of('L', 1)};
+        }
+      }
+    }
+    fail(err::kAliasNotFound, e.pos,
+         alias.empty() ? std::string("DELETED() needs a table")
+                       : fmt::format("alias {} is not in the statement", alias));
   }
 
   ColumnType function_type(const std::string& name, const Expr& e, const std::vector<T>& a) const {

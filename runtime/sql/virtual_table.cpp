@@ -48,9 +48,8 @@ int x_connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** ou
   const auto* binding = static_cast<const Binding*>(aux);
   std::string ddl = "CREATE TABLE x(";
   const auto& cols = binding->source->columns();
-  for (size_t i = 0; i < cols.size(); ++i) ddl += (i ? ", " : "") + quote_id(cols[i].name);
-  ddl += ")";
-  if (cols.empty()) ddl = "CREATE TABLE x(\"_\")";
+  for (size_t i = 0; i < cols.size(); ++i) ddl += quote_id(cols[i].name) + ", ";
+  ddl += "\"_deleted\" HIDDEN)";
   const int rc = sqlite3_declare_vtab(db, ddl.c_str());
   if (rc != SQLITE_OK) {
     *err = sqlite3_mprintf("cannot declare %s", ddl.c_str());
@@ -83,7 +82,9 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
   for (int pass = 0; pass < 2 && best_col < 0; ++pass) {
     for (int i = 0; i < info->nConstraint; ++i) {
       const auto& c = info->aConstraint[i];
-      if (!c.usable || c.iColumn < 0 || !src.indexed(c.iColumn)) continue;
+      if (!c.usable || c.iColumn < 0 || c.iColumn >= static_cast<int>(src.columns().size()) ||
+          !src.indexed(c.iColumn))
+        continue;
       const ColumnType& type = src.columns()[static_cast<size_t>(c.iColumn)].type;
       if (pass == 0 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
         best_col = c.iColumn;
@@ -206,7 +207,12 @@ int64_t current(const Cursor& cur) { return cur.scan ? cur.row : cur.rows[cur.at
 
 int x_column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int column) {
   const Cursor& cur = *reinterpret_cast<Cursor*>(c);
-  result_value(ctx, cur.binding.source->value(current(cur), column));
+  const RowSource& src = *cur.binding.source;
+  if (column == static_cast<int>(src.columns().size())) {
+    sqlite3_result_int(ctx, src.deleted(current(cur)) ? 1 : 0);
+    return SQLITE_OK;
+  }
+  result_value(ctx, src.value(current(cur), column));
   return SQLITE_OK;
 }
 

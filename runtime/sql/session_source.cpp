@@ -1,0 +1,311 @@
+#include "runtime/sql/session_source.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+
+#include "runtime/expr/expression.h"
+#include "runtime/expr/operators.h"
+#include "runtime/sql/value_codec.h"
+#include "runtime/value/array.h"
+
+namespace rt::sql {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+std::string trim(std::string_view s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string_view::npos) return {};
+  const size_t b = s.find_last_not_of(" \t");
+  return std::string(s.substr(a, b - a + 1));
+}
+
+// Keeps the selected area across opening tables for a statement.
+class KeepSelected {
+ public:
+  explicit KeepSelected(Session& s) : s_(s), saved_(s.selected()) {}
+  ~KeepSelected() { (void)s_.select(saved_); }
+  KeepSelected(const KeepSelected&) = delete;
+  KeepSelected& operator=(const KeepSelected&) = delete;
+
+ private:
+  Session& s_;
+  int saved_;
+};
+
+std::atomic<int> g_lookup_serial{0};
+
+}  // namespace
+
+class WorkAreaSource::KeepPointer {
+ public:
+  explicit KeepPointer(WorkArea& a) : a_(a), recno_(a.eof() ? 0 : a.recno()) {}
+  ~KeepPointer() {
+    if (recno_ > 0) (void)a_.go(recno_);
+  }
+  KeepPointer(const KeepPointer&) = delete;
+  KeepPointer& operator=(const KeepPointer&) = delete;
+
+ private:
+  WorkArea& a_;
+  int32_t recno_;
+};
+
+Result<std::shared_ptr<WorkAreaSource>> WorkAreaSource::open(Session& session, WorkArea& area) {
+  auto src = std::make_shared<WorkAreaSource>(session, area);
+  const dbf::Table& table = area.table();
+  for (size_t i = 0; i < table.field_count(); ++i) {
+    const dbf::Field& f = table.field(i);
+    src->columns_.push_back({lower(f.name), ColumnType::of(f.type, f.width, f.decimals)});
+  }
+  src->count_ = static_cast<int64_t>(area.reccount());
+  const std::vector<std::string> tags = area.tags();
+  if (!tags.empty()) {
+    KeepSelected keep(session);
+    UseOptions o;
+    o.again = true;
+    o.in = 0;
+    o.alias = fmt::format("rt_sql_{}", ++g_lookup_serial);
+    auto lookup = session.use(area.dbf(), o);
+    if (!lookup) return lookup.error();
+    src->lookup_alias_ = o.alias;
+    for (const std::string& tag : tags) {
+      if (!(*lookup)->set_order(tag)) continue;
+      const Order* ord = (*lookup)->current_order();
+      if (!ord || !trim(ord->for_expression()).empty() || ord->descending()) continue;
+      const std::string key = upper(trim(ord->key_expression()));
+      for (size_t c = 0; c < src->columns_.size(); ++c) {
+        if (upper(src->columns_[c].name) == key && !src->tags_.count(static_cast<int>(c)))
+          src->tags_[static_cast<int>(c)] = tag;
+      }
+    }
+  }
+  return src;
+}
+
+WorkAreaSource::~WorkAreaSource() {
+  if (!lookup_alias_.empty()) (void)session_.close(lookup_alias_);
+}
+
+bool WorkAreaSource::load(int64_t row) const {
+  if (row == rec_no_) return true;
+  if (!area_.table().read(static_cast<uint32_t>(row), rec_)) return false;
+  rec_no_ = row;
+  return true;
+}
+
+bool WorkAreaSource::deleted(int64_t row) const { return load(row) && rec_.deleted(); }
+
+Value WorkAreaSource::value(int64_t row, int column) const {
+  const auto& type = columns_[static_cast<size_t>(column)].type;
+  if (!load(row)) return Value::null(static_cast<Type>(type.type));
+  Value v;
+  if (!area_.table().value_into(rec_.bytes, static_cast<size_t>(column), v))
+    return Value::null(static_cast<Type>(type.type));
+  return v;
+}
+
+std::vector<int64_t> WorkAreaSource::find_equal(int column, const Value& key) const {
+  return find_range(column, &key, &key);
+}
+
+std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
+                                                const Value* high) const {
+  std::vector<int64_t> out;
+  WorkArea* lookup = session_.area(lookup_alias_);
+  if (!lookup || !lookup->set_order(tags_.at(column))) return out;
+  const std::string field = columns_[static_cast<size_t>(column)].name;
+  Settings& s = session_.settings();
+  const bool near = s.near;
+  if (low) {
+    s.near = true;  // a missed key leaves the pointer on the next one, where the range begins
+    auto r = lookup->seek(*low);
+    s.near = near;
+    if (!r) return out;
+  } else if (!lookup->go_top()) {
+    return out;
+  }
+  Settings exact = s;
+  exact.exact = true;
+  while (!lookup->eof()) {
+    auto v = lookup->value(field);
+    if (!v) break;
+    if (high) {
+      auto c = compare_values(*v, *high, exact);
+      if (!c || *c > 0) break;
+    }
+    out.push_back(lookup->recno());
+    if (!lookup->skip(1)) break;
+  }
+  return out;
+}
+
+Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
+  KeepPointer keep(area_);
+  if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
+  rec_no_ = 0;
+  return area_.replace({{columns_[static_cast<size_t>(column)].name, v}});
+}
+
+Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
+  if (Status s = area_.append_blank(); !s) return s.error();
+  NameValues nv;
+  for (size_t c = 0; c < values.size() && c < columns_.size(); ++c)
+    nv.emplace_back(columns_[c].name, values[c]);
+  if (Status s = area_.replace(nv); !s) return s.error();
+  rec_no_ = 0;
+  return static_cast<int64_t>(area_.recno());
+}
+
+Status WorkAreaSource::set_deleted(int64_t row) {
+  KeepPointer keep(area_);
+  if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
+  rec_no_ = 0;
+  return area_.delete_records();
+}
+
+Result<std::shared_ptr<RowSource>> SessionSources::find(const TableRef& table) {
+  WorkArea* area = nullptr;
+  if (table.path.get() != nullptr || !table.path_text.empty()) {
+    auto path = evaluate(table.path_text, session_, session_.settings());
+    if (!path) return path.error();
+    if (!path->is_text())
+      return Error(
+          err::kDataTypeMismatch,
+          fmt::format("the table expression ({}) does not give a file name", table.path_text));
+    KeepSelected keep(session_);
+    UseOptions o;
+    o.in = 0;
+    auto opened = session_.use(trim(path->text()), o);
+    if (!opened) return opened.error();
+    area = *opened;
+  } else {
+    area = session_.area(table.name);
+    if (!area) {
+      namespace fs = std::filesystem;
+      std::string file = table.name;
+      if (!fs::exists(file) && fs::exists(file + ".dbf")) file += ".dbf";
+      if (!fs::exists(file))
+        return Error(
+            err::kAliasNotFound,
+            fmt::format("alias {} is not found and there is no table of that name", table.name));
+      KeepSelected keep(session_);
+      UseOptions o;
+      o.in = 0;
+      auto opened = session_.use(file, o);
+      if (!opened) return opened.error();
+      area = *opened;
+    }
+  }
+  auto src = WorkAreaSource::open(session_, *area);
+  if (!src) return src.error();
+  return std::shared_ptr<RowSource>(std::move(src).value());
+}
+
+ParamValues session_params(Session& session) {
+  return [&session](const std::string& name) -> std::optional<Value> {
+    NameRef ref;
+    ref.name = name;
+    ref.variable_only = true;
+    auto slot = session.bind(ref);
+    if (!slot) return std::nullopt;
+    auto v = session.value(*slot);
+    if (!v) return std::nullopt;
+    return *v;
+  };
+}
+
+namespace {
+
+std::vector<dbf::FieldSpec> field_specs(const std::vector<Column>& cols) {
+  std::vector<dbf::FieldSpec> specs;
+  for (const Column& c : cols) {
+    dbf::FieldSpec f;
+    f.name = c.name.substr(0, 10);
+    f.type = c.type.type;
+    f.width = c.type.width;
+    f.decimals = c.type.decimals;
+    f.nullable = true;
+    if (f.type == 'C' && f.width > 254) f.type = 'M';
+    if (f.type == 'C' && f.width < 1) f.width = 1;
+    if (f.type == 'M' || f.type == 'D' || f.type == 'T' || f.type == 'L' || f.type == 'I' ||
+        f.type == 'Y' || f.type == 'B')
+      f.width = 0;
+    if (f.type == 'B') f.decimals = 0;
+    specs.push_back(std::move(f));
+  }
+  return specs;
+}
+
+Status fill(WorkArea& area, const QueryResult& r) {
+  dbf::Table& t = area.table();
+  for (const auto& row : r.rows) {
+    dbf::Record rec = t.blank();
+    for (size_t c = 0; c < row.size(); ++c)
+      if (Status s = t.set(rec, c, row[c]); !s) return s;
+    if (Status s = t.append(rec); !s) return s;
+  }
+  return area.go_top();
+}
+
+}  // namespace
+
+Result<QueryResult> execute(Session& session, std::string_view statement) {
+  SessionSources sources(session);
+  const ParamValues params = session_params(session);
+  auto r = run(statement, sources, params, session.settings());
+  if (!r) return r;
+  QueryResult& q = *r;
+  if (q.kind != Translation::Kind::Select || q.into.kind == Target::Kind::None) return r;
+  std::string name = q.into.name;
+  if (q.into.name_is_expression) {
+    auto v = evaluate(name, session, session.settings());
+    if (!v) return v.error();
+    if (!v->is_text())
+      return Error(err::kDataTypeMismatch, fmt::format("INTO ({}) does not give a name", name));
+    name = trim(v->text());
+  }
+  switch (q.into.kind) {
+    case Target::Kind::Cursor: {
+      if (session.area(name)) (void)session.close(name);
+      auto area = session.create_cursor(name, field_specs(q.columns));
+      if (!area) return area.error();
+      if (Status s = fill(**area, q); !s) return s.error();
+      break;
+    }
+    case Target::Kind::Table: {
+      if (std::filesystem::path(name).extension().empty()) name += ".dbf";
+      auto area = session.create_table(name, field_specs(q.columns));
+      if (!area) return area.error();
+      if (Status s = fill(**area, q); !s) return s.error();
+      break;
+    }
+    case Target::Kind::Array: {
+      if (q.rows.empty()) break;
+      auto arr = session.declare_array(lower(name));
+      if (!arr) return arr.error();
+      if (Status s = (*arr)->dimension(q.rows.size(), q.columns.size()); !s) return s.error();
+      for (size_t i = 0; i < q.rows.size(); ++i)
+        for (size_t c = 0; c < q.columns.size(); ++c)
+          if (Status s = (*arr)->set(i + 1, c + 1, q.rows[i][c]); !s) return s.error();
+      break;
+    }
+    case Target::Kind::None:
+      break;
+  }
+  return r;
+}
+
+}  // namespace rt::sql

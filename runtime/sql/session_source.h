@@ -1,0 +1,83 @@
+// Local SQL over a data session: a RowSource for a table or cursor open in a work area, a
+// SourceProvider that finds what a statement names in the session, and execute(), which runs
+// a statement there and fills its INTO target.
+//
+// WorkAreaSource reads the area's table as it is on disk (buffered changes not yet committed
+// are not seen, as with the platform's SQL) without moving the area's pointer or order. Its
+// index lookups use the tags whose key is a bare field, without FOR and ascending, walked in
+// a private area on the same file (USE AGAIN) that the source closes when it goes. Writes go
+// through the area itself (buffering, locks, index upkeep and validation stay the area's),
+// and the area's record pointer is put back afterwards.
+//
+// SessionSources: a name is an alias open in the session, else a table file (name, name.dbf)
+// opened in the lowest free area; a (path expression) is evaluated in the session and opened
+// likewise; the selected area is kept. A name that is neither is err::kAliasNotFound.
+//
+// execute(): INTO CURSOR name makes the cursor (closing an area open under that alias first),
+// INTO TABLE path a free table, INTO ARRAY a the array (not made when no row comes, as the
+// platform does); the cursor or table is selected afterwards. Parameters (?name, m.name) are
+// the session's variables through its outer resolver.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/dbf/table.h"
+#include "runtime/session/session.h"
+#include "runtime/sql/engine.h"
+#include "runtime/sql/row_source.h"
+
+namespace rt::sql {
+
+class WorkAreaSource : public RowSource {
+ public:
+  static Result<std::shared_ptr<WorkAreaSource>> open(Session& session, WorkArea& area);
+  // Use open(): it finds the tags and opens the lookup area.
+  WorkAreaSource(Session& session, WorkArea& area) : session_(session), area_(area) {}
+  ~WorkAreaSource() override;
+
+  const std::vector<Column>& columns() const override { return columns_; }
+  int64_t row_count() const override { return count_; }
+  bool deleted(int64_t row) const override;
+  Value value(int64_t row, int column) const override;
+  bool indexed(int column) const override { return tags_.count(column) > 0; }
+  std::vector<int64_t> find_equal(int column, const Value& key) const override;
+  std::vector<int64_t> find_range(int column, const Value* low, const Value* high) const override;
+
+  Status set_value(int64_t row, int column, const Value& v) override;
+  Result<int64_t> append(const std::vector<Value>& values) override;
+  Status set_deleted(int64_t row) override;
+
+ private:
+  bool load(int64_t row) const;
+  // Puts the area's pointer back where it was before a write moved it.
+  class KeepPointer;
+
+  Session& session_;
+  WorkArea& area_;
+  std::vector<Column> columns_;
+  int64_t count_ = 0;
+  std::map<int, std::string> tags_;  // column -> tag whose key is that field
+  std::string lookup_alias_;         // the private area for lookups, empty when none
+  mutable dbf::Record rec_;
+  mutable int64_t rec_no_ = 0;
+};
+
+class SessionSources : public SourceProvider {
+ public:
+  explicit SessionSources(Session& session) : session_(session) {}
+  Result<std::shared_ptr<RowSource>> find(const TableRef& table) override;
+
+ private:
+  Session& session_;
+};
+
+// ?name parameters read from the session's variables (m.name).
+ParamValues session_params(Session& session);
+
+Result<QueryResult> execute(Session& session, std::string_view statement);
+
+}  // namespace rt::sql
