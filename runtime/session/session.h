@@ -47,6 +47,7 @@ struct OpenTable {
   std::unique_ptr<OrderSource> orders;  // null: the table has no index
   bool cursor = false;
   std::string path;
+  uint64_t writes = 0;  // bumped by every write through any area, for read-ahead blocks
   ~OpenTable();
 };
 
@@ -113,6 +114,7 @@ class Session : public Resolver {
   // Resolver.
   Result<Slot> bind(const NameRef& ref) override;
   Result<Value> value(Slot slot) override;
+  const Value* peek(Slot slot) override;
   bool is_array(std::string_view name) override;
   Result<Value> array_element(std::string_view name, int row, int col) override;
   Array* array(std::string_view name) override;

@@ -70,6 +70,14 @@ Result<Value> Session::value(Slot slot) {
   return a->value(info.field);
 }
 
+const Value* Session::peek(Slot slot) {
+  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
+  const SlotInfo& info = slots_[static_cast<size_t>(slot)];
+  if (info.area == 0) return outer_->peek(info.outer);
+  WorkArea* a = area(info.area);
+  return a == nullptr ? nullptr : a->peek(info.field);
+}
+
 bool Session::is_array(std::string_view name) { return outer_ && outer_->is_array(name); }
 
 Result<Value> Session::array_element(std::string_view name, int row, int col) {

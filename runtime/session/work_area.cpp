@@ -64,6 +64,19 @@ Result<Value> WorkArea::value(std::string_view name) const {
   return value(*i);
 }
 
+const Value* WorkArea::peek(size_t i) {
+  if (i >= fcount()) return nullptr;
+  if (decoded_.size() != fcount()) {
+    decoded_.assign(fcount(), Value());
+    decoded_stamp_.assign(fcount(), 0);
+  }
+  if (decoded_stamp_[i] != record_stamp_) {
+    if (!table().value_into(rec_.bytes, i, decoded_[i])) return nullptr;
+    decoded_stamp_[i] = record_stamp_;
+  }
+  return &decoded_[i];
+}
+
 // ---- positions
 
 int32_t WorkArea::recno() const {
@@ -76,6 +89,7 @@ uint32_t WorkArea::reccount() const { return table().record_count(); }
 void WorkArea::set_eof() {
   rec_ = table().blank();
   rec_.recno = 0;
+  record_changed();
   recno_ = 0;
   eof_ = true;
 }
@@ -85,13 +99,32 @@ Status WorkArea::load(int32_t recno) {
     rec_ = row->now;
     rec_.recno = recno > 0 ? static_cast<uint32_t>(recno) : 0;
   } else if (recno > 0) {
-    if (Status s = table().read(static_cast<uint32_t>(recno), rec_); !s) return s;
+    if (Status s = read_disk(static_cast<uint32_t>(recno)); !s) return s;
   } else {
     return Error(err::kRecordOutOfRange,
                  fmt::format("Record {} is out of range in '{}'", recno, alias_));
   }
   recno_ = recno;
   eof_ = false;
+  record_changed();
+  return Status::ok();
+}
+
+Status WorkArea::read_disk(uint32_t recno) {
+  if (!scanning_ || order_) return table().read(recno, rec_);
+  if (block_generation_ != open_->writes || recno < block_first_ ||
+      recno >= block_first_ + block_count_) {
+    constexpr uint32_t kBlock = 256;
+    auto n = table().read_block(recno, kBlock, block_);
+    if (!n) return n.status();
+    if (*n == 0) return table().read(recno, rec_);
+    block_first_ = recno;
+    block_count_ = *n;
+    block_generation_ = open_->writes;
+  }
+  const size_t size = table().structure().record_size;
+  rec_.bytes.assign(block_, static_cast<size_t>(recno - block_first_) * size, size);
+  rec_.recno = recno;
   return Status::ok();
 }
 
@@ -347,6 +380,17 @@ Status WorkArea::for_each(const Scope& scope, bool default_all,
     kind = (default_all || for_e) ? Scope::Kind::All : Scope::Kind::Next;
   int32_t limit =
       kind == Scope::Kind::Next ? (scope.kind == Scope::Kind::Default ? 1 : scope.count) : -1;
+  // Records ahead are read in blocks for the length of the walk only, so a later command
+  // still sees what other processes wrote since.
+  struct Scanning {
+    WorkArea& a;
+    bool saved;
+    explicit Scanning(WorkArea& w) : a(w), saved(w.scanning_) { w.scanning_ = true; }
+    ~Scanning() {
+      a.scanning_ = saved;
+      if (!saved) a.block_count_ = 0;
+    }
+  } scanning(*this);
   if (kind == Scope::Kind::All) {
     if (Status s = go_top(); !s) return s;
   } else if (kind == Scope::Kind::Record) {

@@ -85,6 +85,9 @@ class WorkArea {
   // Field i (or by name) of the current record; blank at EOF.
   Result<Value> value(size_t i) const;
   Result<Value> value(std::string_view name) const;
+  // Field i of the current record decoded once per record and kept, for bound expressions;
+  // nullptr when it cannot be decoded (value() then says why).
+  const Value* peek(size_t i);
 
   // Navigation.
   Status go_top();
@@ -202,6 +205,7 @@ class WorkArea {
 
   Status commit_if_row_left();
   Status load(int32_t recno);  // makes recno current (>0 disk, <0 appended)
+  Status read_disk(uint32_t recno);
   void set_eof();
   Result<bool> visible();  // the current record passes SET DELETED and the filter
   Result<int32_t> next_in_order(int32_t from, int dir);  // raw neighbour, 0 at the end
@@ -215,13 +219,26 @@ class WorkArea {
   Status write_unbuffered(dbf::Record& rec, bool append);
   Status commit_row(int32_t recno, bool force);
   Status note(Status s);
+  // The current record changed: decoded fields are stale.
+  void record_changed() { ++record_stamp_; }
 
   Session& session_;
   int number_;
   std::string alias_;
   std::shared_ptr<OpenTable> open_;
 
-  dbf::Record rec_;    // current record: as read, or the buffered image
+  dbf::Record rec_;  // current record: as read, or the buffered image
+  uint64_t record_stamp_ = 1;
+  std::vector<Value> decoded_;
+  std::vector<uint64_t> decoded_stamp_;
+  // Read-ahead of the record-order walks inside one scan: records [block_first_,
+  // block_first_ + block_count_) as one read gave them, valid while the table's write
+  // generation is block_generation_.
+  bool scanning_ = false;
+  std::string block_;
+  uint32_t block_first_ = 0;
+  uint32_t block_count_ = 0;
+  uint64_t block_generation_ = 0;
   int32_t recno_ = 0;  // 0 at EOF
   bool eof_ = true;
   bool bof_ = true;

@@ -33,8 +33,10 @@ Status WorkArea::edit_current(const std::function<Status(dbf::Record&)>& change)
     if (s) s = change(rec);
     if (s) s = table().write(rec);
     if (took) table().unlock_record(r);
+    ++open_->writes;
     if (!s) return note(s);
     rec_ = rec;
+    record_changed();
     return Status::ok();
   }
   BufferedRow* row = buffer_.find(recno_);
@@ -51,6 +53,7 @@ Status WorkArea::edit_current(const std::function<Status(dbf::Record&)>& change)
         if (locked) table().unlock_record(r);
         return note(s);
       }
+      record_changed();
     }
     row = &buffer_.touch(recno_, rec_);
     row->locked_by_us = locked;
@@ -59,6 +62,7 @@ Status WorkArea::edit_current(const std::function<Status(dbf::Record&)>& change)
   if (Status s = change(edited); !s) return note(s);
   row->now = std::move(edited);
   rec_ = row->now;
+  record_changed();
   return Status::ok();
 }
 
@@ -67,6 +71,7 @@ Status WorkArea::append_blank() { return append_record(table().blank()); }
 Status WorkArea::append_record(dbf::Record rec) {
   if (Status s = commit_if_row_left(); !s) return note(s);
   if (buffering_ == Buffering::None) {
+    ++open_->writes;
     if (Status s = table().append(rec); !s) return note(s);
     rec_ = rec;
     recno_ = static_cast<int32_t>(rec.recno);
@@ -75,6 +80,7 @@ Status WorkArea::append_record(dbf::Record rec) {
     rec_ = row.now;
     recno_ = row.recno;
   }
+  record_changed();
   eof_ = bof_ = false;
   return note(follow_relations());
 }
@@ -216,6 +222,7 @@ Status WorkArea::pack() {
   if (!buffer_.empty())
     return note(Error(err::kPendingChanges,
                       fmt::format("Table buffer for '{}' contains uncommitted changes", alias_)));
+  ++open_->writes;
   if (Status s = table().pack(); !s) return note(s);
   return go_top();
 }
@@ -224,21 +231,25 @@ Status WorkArea::zap() {
   if (!buffer_.empty())
     return note(Error(err::kPendingChanges,
                       fmt::format("Table buffer for '{}' contains uncommitted changes", alias_)));
+  ++open_->writes;
   if (Status s = table().zap(); !s) return note(s);
   return go_top();
 }
 
 Status WorkArea::add_column(const dbf::FieldSpec& spec) {
+  ++open_->writes;
   if (Status s = table().add_column(spec); !s) return note(s);
   return go_top();
 }
 
 Status WorkArea::alter_column(std::string_view name, const dbf::FieldSpec& spec) {
+  ++open_->writes;
   if (Status s = table().alter_column(name, spec); !s) return note(s);
   return go_top();
 }
 
 Status WorkArea::drop_column(std::string_view name) {
+  ++open_->writes;
   if (Status s = table().drop_column(name); !s) return note(s);
   return go_top();
 }
@@ -313,11 +324,13 @@ Status WorkArea::commit_row(int32_t recno, bool force) {
   }
   if (row->appended()) {
     dbf::Record rec = row->now;
+    ++open_->writes;
     if (Status s = table().append(rec); !s) return s;
     buffer_.erase(recno);
     if (recno_ == recno) {
       recno_ = static_cast<int32_t>(rec.recno);
       rec_ = rec;
+      record_changed();
     }
     return Status::ok();
   }
@@ -346,6 +359,7 @@ Status WorkArea::commit_row(int32_t recno, bool force) {
   if (row->now.bytes != row->old.bytes) {
     dbf::Record rec = row->now;
     rec.recno = r;
+    ++open_->writes;
     if (Status s = table().write(rec); !s) {
       if (took) table().unlock_record(r);
       return s;

@@ -189,6 +189,26 @@ TEST_F(WorkAreaTest, ScatterGatherAndInsert) {
   EXPECT_EQ(text_of(a, "name"), "");
 }
 
+TEST_F(WorkAreaTest, ScanSeesWritesOfAnotherAliasToRowsAhead) {
+  Session s;
+  ASSERT_TRUE(s.use(file("stock.dbf"), test::as("fma")));
+  UseOptions o = test::as("fma1");
+  o.again = true;
+  ASSERT_TRUE(s.use(file("stock.dbf"), o));
+  WorkArea& fma = *s.area("fma");
+  WorkArea& fma1 = *s.area("fma1");
+  std::vector<std::string> seen;
+  ASSERT_TRUE(fma.scan({}, [&]() -> Result<bool> {
+    seen.push_back(text_of(fma, "qty"));
+    if (fma.recno() < 6) {
+      if (Status st = fma1.go(fma.recno() + 1); !st) return st;
+      if (Status st = fma1.replace({{"qty", num(100 + fma.recno())}}); !st) return st;
+    }
+    return true;
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"10", "101", "102", "103", "104", "105"}));
+}
+
 TEST_F(WorkAreaTest, AlterTableKeepsRowsAndNeedsExclusiveUse) {
   Session s;
   WorkArea& shared = open(s);
