@@ -45,3 +45,25 @@ std::vector<int> spread_buttons(const std::vector<int>& widths, int row_width) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+Rect anchored(int anchor, Rect r, Size base, Size now) {
+  int dw = now.width - base.width;
+  int dh = now.height - base.height;
+  bool l = anchor & kAnchorLeft, rt = anchor & kAnchorRight;
+  bool t = anchor & kAnchorTop, b = anchor & kAnchorBottom;
+  if (rt && l) {
+    r.width += dw;
+  } else if (rt) {
+    r.left += dw;
+  }
+  if (b && t) {
+    r.height += dh;
+  } else if (b) {
+    r.top += dh;
+  }
+  return r;
+}
+
+}  // namespace ui

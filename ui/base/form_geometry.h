@@ -68,3 +68,19 @@ Rect right_half(const SnapMetrics& m, int present_height);
 std::vector<int> spread_buttons(const std::vector<int>& widths, int row_width);
 
 }  // namespace ui
+
+namespace ui {
+
+// Anchor bits of a control, as the platform numbers them: the edges kept at their distance
+// from the same edge of the container.
+inline constexpr int kAnchorTop = 1;
+inline constexpr int kAnchorLeft = 2;
+inline constexpr int kAnchorBottom = 4;
+inline constexpr int kAnchorRight = 8;
+
+// Where an anchored control goes when its container grows from `base` to `now`: an edge that
+// is anchored keeps its distance from that container edge; a control anchored on both edges of
+// a direction stretches; one anchored on neither stays where it is.
+Rect anchored(int anchor, Rect at_base, Size base, Size now);
+
+}  // namespace ui

@@ -96,3 +96,26 @@ TEST(SpreadButtons, EqualGapsBeforeBetweenAndAfter) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(Anchored, EdgesKeepTheirDistances) {
+  Rect r{10, 20, 100, 30};
+  Size base{400, 300}, now{500, 350};
+  struct Case {
+    int anchor;
+    Rect expected;
+  } cases[] = {
+      {0, {10, 20, 100, 30}},
+      {kAnchorTop | kAnchorLeft, {10, 20, 100, 30}},
+      {kAnchorRight, {110, 20, 100, 30}},
+      {kAnchorLeft | kAnchorRight, {10, 20, 200, 30}},
+      {kAnchorBottom, {10, 70, 100, 30}},
+      {kAnchorTop | kAnchorBottom | kAnchorLeft | kAnchorRight, {10, 20, 200, 80}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(anchored(c.anchor, r, base, now), c.expected) << c.anchor;
+}
+
+}  // namespace
+}  // namespace ui
