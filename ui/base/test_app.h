@@ -2,21 +2,40 @@
 // use, and small helpers that drive a window as a user would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace ui::test {
 
-inline QApplication& app() {
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
+// The application lives in a test environment, so that it goes before the program's statics.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  QApplication& app() {
+    if (!app_) {
+      static int argc = 1;
+      static char name[] = "ui_tests";
+      static char* argv[] = {name, nullptr};
+      app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    return *app_;
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+
+// gtest owns the environment.
+inline QtEnvironment* const kQtEnvironment = static_cast<QtEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(std::make_unique<QtEnvironment>().release()));
+
+inline QApplication& app() { return kQtEnvironment->app(); }
 
 // Shows the window and waits until it is the active one.
 inline bool show_active(QWidget& w) {
