@@ -53,6 +53,8 @@ inline constexpr int kAliasInUse = 24;
 inline constexpr int kCollectionNoMember = 2061;  // no item at that position or key
 inline constexpr int kCollectionKeyExists = 2062;  // the key is already in the collection
 inline constexpr int kOleServerUnavailable = 1426;  // an automation server cannot be created
+inline constexpr int kFileExists = 7;     // a file of the target's name already exists
+inline constexpr int kInvalidPath = 202;  // invalid path or file name (a missing folder)
 }  // namespace err
 
 struct Error {

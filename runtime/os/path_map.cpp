@@ -36,9 +36,26 @@ std::string find_in(const std::string& dir, std::string_view name) {
 
 }  // namespace
 
-std::string map_path(std::string_view windows_path) {
+void DriveMap::set(char letter, std::string folder) {
+  folders_[static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))] = std::move(folder);
+}
+
+const std::string* DriveMap::find(char letter) const {
+  auto it = folders_.find(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+  return it == folders_.end() ? nullptr : &it->second;
+}
+
+std::string map_path(std::string_view windows_path) { return map_path(windows_path, DriveMap()); }
+
+std::string map_path(std::string_view windows_path, const DriveMap& drives) {
   std::string p(windows_path);
   std::replace(p.begin(), p.end(), '\\', '/');
+  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
+    const std::string* folder = drives.find(p[0]);
+    const size_t rest = p.find_first_not_of('/', 2);
+    const std::string tail = rest == std::string::npos ? std::string() : p.substr(rest);
+    p = (folder ? *folder : std::string()) + "/" + tail;
+  }
   std::string out;
   size_t pos = 0;
   if (!p.empty() && p[0] == '/') {

@@ -34,6 +34,25 @@ TEST_F(PathMapTest, MapsEachComponentWhateverItsCase) {
   for (const auto& c : cases) EXPECT_EQ(map_path(c.in), c.out) << c.in;
 }
 
+TEST_F(PathMapTest, DriveLettersGoThroughTheMap) {
+  touch("Firma/Date/TRAN.DBF");
+  const std::string d = dir().string();
+  DriveMap drives;
+  drives.set('F', d + "/Firma");
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"f:\\date\\tran.dbf", d + "/Firma/Date/TRAN.DBF"},
+      {"F:date\\Tran.dbf", d + "/Firma/Date/TRAN.DBF"},
+      {"F:\\", d + "/Firma"},
+      {"F:\\NOU\\X.TXT", d + "/Firma/nou/x.txt"},
+      // A letter without an entry reads the rest from the root.
+      {"Q:" + d + "\\firma\\date", d + "/Firma/Date"},
+      {"f:\\date\\*.DBF", d + "/Firma/Date/*.dbf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(map_path(c.in, drives), c.out) << c.in;
+}
+
 TEST_F(PathMapTest, SiblingFindsAnExistingFileOrFollowsTheTablesCase) {
   touch("A.DBF");
   touch("a.fpt");
