@@ -9,6 +9,7 @@
 
 #include "runtime/cdx/indexed_table.h"
 #include "runtime/session/cdx_orders.h"
+#include "runtime/session/field_list.h"
 #include "runtime/session/names.h"
 
 namespace rt {
@@ -257,6 +258,12 @@ Result<WorkArea*> Session::create_cursor(std::string_view alias_in,
   WorkArea* a = area(n);
   if (Status s = a->go_top(); !s) return note(s);
   return a;
+}
+
+Result<WorkArea*> Session::create_cursor(std::string_view alias, std::string_view field_list) {
+  auto fields = parse_field_list(field_list);
+  if (!fields) return note(fields.status());
+  return create_cursor(alias, *fields);
 }
 
 Status Session::close(std::string_view alias) {

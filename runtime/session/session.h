@@ -76,6 +76,8 @@ class Session : public Resolver {
   // CREATE CURSOR alias (fields): readwrite, in the lowest free area, selected.
   Result<WorkArea*> create_cursor(std::string_view alias,
                                   const std::vector<dbf::FieldSpec>& fields);
+  // CREATE CURSOR alias (field list text), e.g. "cod C(5), val N(10,2), nota M".
+  Result<WorkArea*> create_cursor(std::string_view alias, std::string_view field_list);
 
   // SELECT n / SELECT alias; SELECT 0 picks the lowest free area.
   Status select(int n);

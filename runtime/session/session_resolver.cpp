@@ -6,6 +6,7 @@
 
 #include "runtime/session/names.h"
 #include "runtime/session/session.h"
+#include "runtime/value/array.h"
 
 namespace rt {
 
@@ -254,6 +255,42 @@ std::optional<Result<Value>> Session::call_area_function(const ExternalCall& cal
     auto a = alias_name.empty() ? area_arg(call, 1) : find(alias_name);
     if (!a) return Result<Value>(a.status());
     return names(n, "oldval") ? (*a)->oldval(field) : (*a)->curval(field);
+  }
+  if (names(n, "afields")) {
+    // AFIELDS(array [, alias]): one row of the platform's 18 columns per field.
+    if (call.arg_names.empty() || call.arg_names[0].empty())
+      return Result<Value>(Error(err::kFunctionArgument, "AFIELDS() needs an array name"));
+    const std::string array_name(call.arg_names[0]);
+    return in_area(1, [&](WorkArea& a) -> Result<Value> {
+      auto arr = declare_array(array_name);
+      if (!arr) return arr.status();
+      const std::vector<FieldInfo> fields = a.afields();
+      if (Status s = (*arr)->dimension(fields.size(), 18); !s) return s;
+      for (size_t r = 0; r < fields.size(); ++r) {
+        const FieldInfo& f = fields[r];
+        const Value row[18] = {Value::character(f.name),
+                               Value::character(std::string(1, f.type)),
+                               number(f.width),
+                               number(f.decimals),
+                               Value::logical(f.nullable),
+                               Value::logical(f.binary),
+                               Value::character(""),
+                               Value::character(""),
+                               Value::character(""),
+                               Value::character(""),
+                               Value::character(""),
+                               Value::character(""),
+                               Value::character(""),
+                               Value::character(""),
+                               Value::character(""),
+                               Value::character(""),
+                               number(f.autoinc_next),
+                               number(f.autoinc_step)};
+        for (size_t c = 0; c < 18; ++c)
+          if (Status s = (*arr)->set(r + 1, c + 1, row[c]); !s) return s;
+      }
+      return number(static_cast<long long>(fields.size()));
+    });
   }
   return std::nullopt;
 }

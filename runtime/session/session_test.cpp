@@ -167,6 +167,23 @@ TEST_F(SessionTest, CursorsLiveInATemporaryTableThatGoesWithThem) {
     EXPECT_EQ(fields[1].decimals, 2);
     ASSERT_TRUE(s.close("tmp"));
     EXPECT_FALSE(std::filesystem::exists(path));
+
+    // From a field-list text, and read back through AFIELDS into an array.
+    test::MapResolver vars;
+    s.set_outer(&vars);
+    ASSERT_TRUE(s.create_cursor("lst", "cod C(3), val N(6,1) NULL, d D"));
+    auto n = evaluate("AFIELDS(arr)", s, s.settings());
+    ASSERT_TRUE(n) << n.error().message;
+    EXPECT_EQ(n->as_int(), 3);
+    Array& arr = vars.arrays["arr"];
+    EXPECT_EQ(arr.rows(), 3u);
+    EXPECT_EQ(arr.cols(), 18u);
+    EXPECT_EQ(arr.at(2, 1).text(), "VAL");
+    EXPECT_EQ(arr.at(2, 3).as_int(), 6);
+    EXPECT_EQ(arr.at(2, 4).as_int(), 1);
+    EXPECT_TRUE(arr.at(2, 5).logical());
+    EXPECT_EQ(arr.at(3, 2).text(), "D");
+    EXPECT_EQ(s.create_cursor("bad", "cod C(300)").error().number, err::kSyntax);
   }
 }
 
