@@ -156,7 +156,7 @@ TEST_F(Qel2Test, QdescrOpensTheMemoReadOnlyForOrdinaryUsers) {
   for (Case c : {Case{std::nullopt, false}, Case{1, false}, Case{3, true}}) {
     other->log.clear();
     ASSERT_TRUE(q.qdescr("Q\"1", c.ulevel).is_ok());
-    const std::string& text = other->commands()[0];
+    const std::string text = other->commands().at(0);
     EXPECT_NE(text.find("seek \"Q\"+chr(34)+\"1\""), std::string::npos) << text;
     EXPECT_NE(text.find("set refresh to 0, 3"), std::string::npos);
     EXPECT_EQ(text.find("noedit") != std::string::npos, c.noedit);
