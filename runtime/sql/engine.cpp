@@ -71,8 +71,12 @@ void settle_columns(std::vector<Column>& cols, std::vector<std::vector<Value>>& 
 class Run {
  public:
   Run(std::string_view text, SourceProvider& provider, const ParamValues& params,
-      const Settings& settings)
-      : text_(text), provider_(provider), params_(params), settings_(settings) {}
+      const Settings& settings, Resolver* functions)
+      : text_(text),
+        provider_(provider),
+        params_(params),
+        settings_(settings),
+        functions_(functions) {}
 
   Result<QueryResult> go() {
     auto statement = parse(text_);
@@ -103,7 +107,7 @@ class Run {
       return Error(err::kFileAccessDenied, "SQL: cannot open the local SQL engine");
     }
     Db db(raw);
-    if (Status s = register_functions(db.get(), &settings_); !s) return s.error();
+    if (Status s = register_functions(db.get(), &settings_, functions_); !s) return s.error();
     for (size_t i = 0; i < t.sources.size(); ++i) {
       if (Status s = expose_source(db.get(), t.sources[i].vtab, *sources_[i], settings_); !s)
         return s.error();
@@ -201,6 +205,7 @@ class Run {
   SourceProvider& provider_;
   const ParamValues& params_;
   const Settings& settings_;
+  Resolver* functions_;
   std::vector<std::shared_ptr<RowSource>> sources_;
 };
 
@@ -215,8 +220,8 @@ ParamValues params_from(std::map<std::string, Value> values) {
 }
 
 Result<QueryResult> run(std::string_view statement, SourceProvider& sources,
-                        const ParamValues& params, const Settings& settings) {
-  return Run(statement, sources, params, settings).go();
+                        const ParamValues& params, const Settings& settings, Resolver* functions) {
+  return Run(statement, sources, params, settings, functions).go();
 }
 
 }  // namespace rt::sql

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "runtime/base/error.h"
+#include "runtime/expr/resolver.h"
 #include "runtime/sql/column_type.h"
 #include "runtime/sql/row_source.h"
 #include "runtime/sql/statement.h"
@@ -51,7 +52,10 @@ struct QueryResult {
   long long tally = 0;
 };
 
+// `functions`, when given, answers the functions the expression library does not hold
+// (application functions called by name in a statement).
 Result<QueryResult> run(std::string_view statement, SourceProvider& sources,
-                        const ParamValues& params, const Settings& settings);
+                        const ParamValues& params, const Settings& settings,
+                        Resolver* functions = nullptr);
 
 }  // namespace rt::sql

@@ -22,6 +22,11 @@ class CountingSource : public MemorySource {
     ++lookups;
     return MemorySource::find_equal(column, key);
   }
+  std::vector<int64_t> find_prefix(int column, const std::string& prefix) const override {
+    ++prefix_lookups;
+    return MemorySource::find_prefix(column, prefix);
+  }
+  mutable int prefix_lookups = 0;
   mutable int lookups = 0;
 };
 
@@ -165,6 +170,31 @@ TEST_F(SqlEngine, AnsiOnComparesWholeTexts) {
   EXPECT_EQ(r->rows.size(), 1u);
 }
 
+TEST_F(SqlEngine, TextEqualitySeeksTheIndexByPrefix) {
+  art->add_row({C("B1"), C("Vin"), N("9")});
+  struct Case {
+    bool ansi;
+    const char* key;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {false, "A", {"A1    ", "A2    ", "A3    "}},
+      {false, "B1", {"B1    "}},
+      {false, "", {"A1    ", "A2    ", "A3    ", "B1    "}},
+      {true, "A", {}},
+      {true, "A2  ", {"A2    "}},
+      {true, "A2        ", {"A2    "}},
+  };
+  for (const Case& c : cases) {
+    settings.ansi = c.ansi;
+    art->prefix_lookups = 0;
+    auto r = q("sele artnr from art wher artnr = ?k orde by 1", {{"k", C(c.key)}});
+    ASSERT_TRUE(r.is_ok()) << r.error().message;
+    EXPECT_EQ(rows(*r), c.rows) << "'" << c.key << "' ansi " << c.ansi;
+    EXPECT_EQ(art->prefix_lookups, 1) << c.key;
+  }
+}
+
 TEST_F(SqlEngine, DeletedRowsAreHiddenWhenSetDeletedIsOn) {
   ASSERT_TRUE(dl->set_deleted(1).is_ok());
   auto all = q("sele cnt(*) from dl");
@@ -175,6 +205,10 @@ TEST_F(SqlEngine, DeletedRowsAreHiddenWhenSetDeletedIsOn) {
   EXPECT_EQ(rows(*all), std::vector<std::string>{"4"});
   EXPECT_EQ(rows(*shown), std::vector<std::string>{"3"});
   EXPECT_EQ(rows(*joined), std::vector<std::string>{"2"});
+  settings.deleted = false;
+  auto marks = q("sele nrdo, deleted() from dl wher deleted(dl) orde by 1");
+  ASSERT_TRUE(marks.is_ok()) << marks.error().message;
+  EXPECT_EQ(rows(*marks), std::vector<std::string>{"1   |.T."});
 }
 
 TEST_F(SqlEngine, ParametersStayData) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/base/error.h"
@@ -40,6 +41,10 @@ class RowSource {
                                           const Value* /*high*/) const {
     return {};
   }
+
+  // Rows whose text begins with prefix (the = rule); by default the range from prefix to the
+  // next text after every text that begins with it.
+  virtual std::vector<int64_t> find_prefix(int column, const std::string& prefix) const;
 
   // Writes. The defaults refuse: the source is read-only (err::kFileIsReadOnly).
   virtual Status set_value(int64_t row, int column, const Value& v);

@@ -265,7 +265,7 @@ Status fill(WorkArea& area, const QueryResult& r) {
 Result<QueryResult> execute(Session& session, std::string_view statement) {
   SessionSources sources(session);
   const ParamValues params = session_params(session);
-  auto r = run(statement, sources, params, session.settings());
+  auto r = run(statement, sources, params, session.settings(), &session);
   if (!r) return r;
   QueryResult& q = *r;
   if (q.kind != Translation::Kind::Select || q.into.kind == Target::Kind::None) return r;

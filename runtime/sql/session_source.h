@@ -16,7 +16,8 @@
 // execute(): INTO CURSOR name makes the cursor (closing an area open under that alias first),
 // INTO TABLE path a free table, INTO ARRAY a the array (not made when no row comes, as the
 // platform does); the cursor or table is selected afterwards. Parameters (?name, m.name) are
-// the session's variables through its outer resolver.
+// the session's variables through its outer resolver; functions the expression library does
+// not hold are asked of the session (and through it of the application's resolver).
 #pragma once
 
 #include <map>

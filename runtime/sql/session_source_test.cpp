@@ -98,6 +98,20 @@ TEST_F(SqlOnSession, ParametersComeFromVariables) {
   EXPECT_EQ(missing.error().number, err::kVariableNotFound);
 }
 
+TEST_F(SqlOnSession, ApplicationFunctionsAreCalledByName) {
+  vars.functions["rudoc"] = [](const ExternalCall& c) -> Result<Value> {
+    return Value::character("doc-" + c.args[0].display(c.settings));
+  };
+  auto r = execute(session, "sele rudoc(id) as d from stock wher id < 3 orde by 1");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(column(*r, 0), (std::vector<std::string>{"doc-1", "doc-2"}));
+  EXPECT_EQ(r->columns[0].type, ColumnType::of('C', 5));
+  auto missing = execute(session, "sele nosuch(id) from stock");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().number, err::kFunctionNotFound);
+  EXPECT_NE(missing.error().message.find("NOSUCH"), std::string::npos) << missing.error().message;
+}
+
 TEST_F(SqlOnSession, WritesGoThroughTheArea) {
   auto up = execute(session, "update stock set qty = qty + 1 wher name = 'bere'");
   ASSERT_TRUE(up) << up.error().message;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -275,7 +276,13 @@ void fn_cast(sqlite3_context* ctx, int, sqlite3_value** argv) {
   });
 }
 
+struct Bridge {
+  const Settings* settings;
+  Resolver* resolver;
+};
+
 void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const Bridge& bridge = *static_cast<const Bridge*>(sqlite3_user_data(ctx));
   const std::string_view name = text_of(argv[0]);
   const std::string_view types = text_of(argv[1]);
   std::vector<Value> args;
@@ -285,9 +292,20 @@ void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     args.push_back(read_value(argv[i], k < types.size() ? types[k] : 'U'));
   }
   guarded(ctx, [&] {
-    auto r = call_function(name, args, settings_of(ctx));
-    if (!r) return fail(ctx, r.error());
-    result_value(ctx, *r);
+    if (find_function(name) || !bridge.resolver) {
+      auto r = call_function(name, args, *bridge.settings, bridge.resolver);
+      if (!r) return fail(ctx, r.error());
+      return result_value(ctx, *r);
+    }
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::vector<std::string_view> names(args.size());
+    auto r = bridge.resolver->call(ExternalCall{lower, args, names, *bridge.settings});
+    if (!r)
+      return fail(ctx,
+                  Error(err::kFunctionNotFound, fmt::format("function {} is not found", name)));
+    if (!*r) return fail(ctx, r->error());
+    result_value(ctx, **r);
   });
 }
 
@@ -422,10 +440,12 @@ int num_collate(void*, int na, const void* a, int nb, const void* b) {
 
 }  // namespace
 
+SqlFunction text_equals_function() { return fn_eq; }
+
 const Error& last_function_error() { return g_error; }
 void clear_function_error() { g_error = Error(); }
 
-Status register_functions(sqlite3* db, const Settings* settings) {
+Status register_functions(sqlite3* db, const Settings* settings, Resolver* resolver) {
   void* user = const_cast<Settings*>(settings);
   const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   struct Scalar {
@@ -447,9 +467,13 @@ Status register_functions(sqlite3* db, const Settings* settings) {
       return Error(err::kFunctionNotFound, fmt::format("cannot register {}", s.name));
   }
   // Not deterministic: DATE(), DATETIME() and application functions may change between calls.
-  if (sqlite3_create_function_v2(db, "rt_call", -1, SQLITE_UTF8, user, fn_call, nullptr, nullptr,
-                                 nullptr) != SQLITE_OK ||
-      sqlite3_create_function_v2(db, "rt_sum", 1, SQLITE_UTF8, user, nullptr, sum_step,
+  auto bridge = std::make_unique<Bridge>(Bridge{settings, resolver});
+  const int rc = sqlite3_create_function_v2(
+      db, "rt_call", -1, SQLITE_UTF8, bridge.get(), fn_call, nullptr, nullptr,
+      [](void* p) { std::unique_ptr<Bridge> owned(static_cast<Bridge*>(p)); });
+  if (rc != SQLITE_OK) return Error(err::kFunctionNotFound, "cannot register rt_call");
+  bridge.release();  // the connection frees it through the destructor above
+  if (sqlite3_create_function_v2(db, "rt_sum", 1, SQLITE_UTF8, user, nullptr, sum_step,
                                  sum_final<false>, nullptr) != SQLITE_OK ||
       sqlite3_create_function_v2(db, "rt_avg", 1, SQLITE_UTF8, user, nullptr, sum_step,
                                  sum_final<true>, nullptr) != SQLITE_OK ||

@@ -9,8 +9,9 @@
 //                       for divisions); division by zero is an error of the statement
 //   rt_dadd(d, n) rt_tadd(t, s) rt_ddiff(a, b) rt_tdiff(a, b) rt_tminus(a, b)
 //   rt_cast(x, from, to, width, decimals)
-//   rt_call(name, types, args...)  a function of the expression language by name; `types`
-//                       holds one type letter per argument
+//   rt_call(name, types, args...)  a function of the expression language by name, else one
+//                       the resolver knows (application functions registered by name);
+//                       `types` holds one type letter per argument
 //   rt_sum(x) rt_avg(x) exact aggregates over decimal text (null over no values)
 //   rt_last(x, k...)    the x of the row with the greatest keys k (record numbers)
 //   rt_concat(x[, sep[, order]])  texts of the group joined by sep (","), ordered by order
@@ -22,12 +23,17 @@
 #include <sqlite3.h>
 
 #include "runtime/base/error.h"
+#include "runtime/expr/resolver.h"
 #include "runtime/value/settings.h"
 
 namespace rt::sql {
 
-// The settings must outlive the connection.
-Status register_functions(sqlite3* db, const Settings* settings);
+// The settings (and the resolver, when given) must outlive the connection.
+Status register_functions(sqlite3* db, const Settings* settings, Resolver* resolver = nullptr);
+
+// rt_eq itself, for the virtual tables that overload it to seek by prefix.
+using SqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+SqlFunction text_equals_function();
 
 // The error a registered function raised last on this thread (number and message).
 const Error& last_function_error();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/sql/sql_functions.h"
 #include "runtime/sql/value_codec.h"
 
 namespace rt::sql {
@@ -33,7 +34,7 @@ struct Cursor {
   int64_t count = 0;
 };
 
-constexpr int kEq = 1, kLow = 2, kHigh = 4;
+constexpr int kEq = 1, kLow = 2, kHigh = 4, kPrefix = 8;
 
 std::string quote_id(const std::string& id) {
   std::string out = "\"";
@@ -78,8 +79,8 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
   const RowSource& src = *table->binding.source;
   const double rows = std::max<double>(1.0, static_cast<double>(src.row_count()));
   int best_col = -1, best_flags = 0, eq_c = -1, low_c = -1, high_c = -1;
-  // Prefer an equality; else the column with the most range bounds.
-  for (int pass = 0; pass < 2 && best_col < 0; ++pass) {
+  // Prefer an equality, then a text = (rt_eq, by prefix), else the column with range bounds.
+  for (int pass = 0; pass < 3 && best_col < 0; ++pass) {
     for (int i = 0; i < info->nConstraint; ++i) {
       const auto& c = info->aConstraint[i];
       if (!c.usable || c.iColumn < 0 || c.iColumn >= static_cast<int>(src.columns().size()) ||
@@ -92,7 +93,14 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
         eq_c = i;
         break;
       }
-      if (pass == 1 && range_usable(type, sqlite3_vtab_collation(info, i))) {
+      if (pass == 1 && c.op == SQLITE_INDEX_CONSTRAINT_FUNCTION && type.is_text()) {
+        best_col = c.iColumn;
+        best_flags = kPrefix;
+        eq_c = i;
+        break;
+      }
+      if (pass == 2 && c.op != SQLITE_INDEX_CONSTRAINT_FUNCTION &&
+          range_usable(type, sqlite3_vtab_collation(info, i))) {
         if (best_col >= 0 && c.iColumn != best_col) continue;
         if ((c.op == SQLITE_INDEX_CONSTRAINT_GT || c.op == SQLITE_INDEX_CONSTRAINT_GE) &&
             low_c < 0) {
@@ -121,7 +129,7 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
     info->aConstraintUsage[i].omit = 0;  // SQLite re-checks: a lookup may give more rows
   }
   info->idxNum = (best_col << 4) | best_flags;
-  if (best_flags & kEq) {
+  if (best_flags & (kEq | kPrefix)) {
     info->estimatedCost = 1.0 + std::log2(rows);
     info->estimatedRows = 2;
   } else {
@@ -130,6 +138,15 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
     info->estimatedRows = static_cast<sqlite3_int64>(rows * share) + 1;
   }
   return SQLITE_OK;
+}
+
+// rt_eq(column, value) on a column of this table becomes a constraint xBestIndex sees.
+int x_find_function(sqlite3_vtab* vtab, int args, const char* name,
+                    void (**fn)(sqlite3_context*, int, sqlite3_value**), void** user) {
+  if (args != 2 || sqlite3_stricmp(name, "rt_eq") != 0) return 0;
+  *fn = text_equals_function();
+  *user = const_cast<Settings*>(reinterpret_cast<Table*>(vtab)->binding.settings);
+  return SQLITE_INDEX_CONSTRAINT_FUNCTION;
 }
 
 int x_open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** out) {
@@ -177,6 +194,14 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char*, int argc, sqlite3_val
   int arg = 0;
   if (idx & kEq) {
     cur.rows = src.find_equal(column, read_value(argv[arg], type));
+  } else if (idx & kPrefix) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    std::string prefix(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+    // With SET ANSI on, = pads the shorter side: the value's trailing blanks may be missing
+    // from the row.
+    if (cur.binding.settings->ansi)
+      while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+    cur.rows = src.find_prefix(column, prefix);
   } else {
     std::optional<Value> low, high;
     if (idx & kLow) low = read_value(argv[arg++], type);
@@ -236,6 +261,7 @@ const sqlite3_module& module() {
     x.xEof = x_eof;
     x.xColumn = x_column;
     x.xRowid = x_rowid;
+    x.xFindFunction = x_find_function;
     return x;
   }();
   return m;
