@@ -18,6 +18,7 @@ namespace ui {
 inline constexpr int kYes = 6;
 inline constexpr int kNo = 7;
 inline constexpr int kCancel = 2;
+inline constexpr int kOk = 1;
 // Answers of nuda.
 inline constexpr int kNuda_Da = 2;
 inline constexpr int kNuda_Nu = 1;
@@ -61,8 +62,9 @@ class Messages {
   // window closed otherwise.
   virtual int nuda(std::string_view msg, std::string_view title = {}, int top = 0) = 0;
 
-  // msgbox: centred message box with the title and the lines.
-  virtual void msgbox(std::string_view title, const std::vector<std::string>& lines) = 0;
+  // msgbox: centred message box with the title and the lines. A title with "?" asks Yes/No
+  // ("No" the default) and gives the pressed button (6 or 7); other boxes give kOk.
+  virtual int msgbox(std::string_view title, const std::vector<std::string>& lines) = 0;
 
   // msgbox1: centred Yes/No box with a stop icon, "No" the default: 6 yes, 7 no.
   virtual int msgbox1(std::string_view title, const std::vector<std::string>& lines) = 0;

@@ -34,8 +34,10 @@ int ScriptedMessages::nuda(std::string_view msg, std::string_view title, int top
   return next_answer(kNuda_Da) == kNuda_Da ? kNuda_Da : kNuda_Nu;
 }
 
-void ScriptedMessages::msgbox(std::string_view title, const std::vector<std::string>& lines) {
+int ScriptedMessages::msgbox(std::string_view title, const std::vector<std::string>& lines) {
   shown_.push_back({"msgbox", std::string(title), joined(lines)});
+  if (title.find('?') == std::string_view::npos) return kOk;
+  return next_answer(kNo) == kYes ? kYes : kNo;
 }
 
 int ScriptedMessages::msgbox1(std::string_view title, const std::vector<std::string>& lines) {

@@ -1,8 +1,8 @@
 // ui::ScriptedMessages: the message interface for tests. Every call is recorded in order
 // (shown()); questions and key waits take their answers from the script queued with answer()
 // and press(), and when the script is empty they give the dialog's default button (nuda "Da",
-// msgbox1 "No", yes_no_cancel "Yes"), no key for inkey, and no file for getfile. The status
-// line and the progress line keep their last text for inspection.
+// msgbox1 and a msgbox that asks "No", yes_no_cancel "Yes"), no key for inkey, and no file for
+// getfile. The status line and the progress line keep their last text for inspection.
 #pragma once
 
 #include <deque>
@@ -23,7 +23,7 @@ class ScriptedMessages : public Messages {
     int top = 0;         // nuda: position asked for
   };
 
-  // Queues the answer of the next question (nuda, msgbox1, yes_no_cancel), in order.
+  // Queues the answer of the next question (nuda, msgbox with "?", msgbox1, yes_no_cancel).
   void answer(int button) { answers_.push_back(button); }
   // Queues a key for the next inkey or key wait.
   void press(int key) { keys_.push_back(key); }
@@ -38,7 +38,7 @@ class ScriptedMessages : public Messages {
   const std::string& progress_line() const { return progress_line_; }
 
   int nuda(std::string_view msg, std::string_view title = {}, int top = 0) override;
-  void msgbox(std::string_view title, const std::vector<std::string>& lines) override;
+  int msgbox(std::string_view title, const std::vector<std::string>& lines) override;
   int msgbox1(std::string_view title, const std::vector<std::string>& lines) override;
   int yes_no_cancel(std::string_view title, std::string_view text) override;
   void sayc(std::string_view msg) override;

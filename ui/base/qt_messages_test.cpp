@@ -1,0 +1,113 @@
+#include "ui/base/qt_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/base/test_app.h"
+
+namespace ui {
+namespace {
+
+class QtMessagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::app(); }
+  QtMessages msgs;
+};
+
+void click(QWidget& dlg, const char* button) {
+  auto* b = dlg.findChild<QPushButton*>(button);
+  ASSERT_NE(b, nullptr) << button;
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+TEST_F(QtMessagesTest, NudaShowsCentredRowsAndGivesThePressedButton) {
+  struct Case {
+    const char* button;
+    int result;
+  } cases[] = {{"nuda_da", kNuda_Da}, {"nuda_nu", kNuda_Nu}};
+  for (const auto& c : cases) {
+    std::vector<std::string> rows;
+    std::string caption;
+    test::when_modal_opens([&](QWidget& dlg) {
+      caption = dlg.windowTitle().toStdString();
+      for (int i = 1; i <= 3; ++i) {
+        rows.push_back(dlg.findChild<QLabel*>(QString("nuda_b%1").arg(i))->text().toStdString());
+      }
+      QTest::keyClick(&dlg, Qt::Key_Escape);  // only a button closes it
+      EXPECT_TRUE(dlg.isVisible());
+      click(dlg, c.button);
+    });
+    EXPECT_EQ(msgs.nuda("Stergeti\r\nlinia?", "Intrebare"), c.result);
+    EXPECT_EQ(caption, "Intrebare");
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{std::string(16, ' ') + "Stergeti" + std::string(16, ' '),
+                                        std::string(17, ' ') + "linia?" + std::string(17, ' '),
+                                        std::string(40, ' ')}));
+  }
+}
+
+TEST_F(QtMessagesTest, SterNumbersYesFirstAndDefaultsToNu) {
+  test::when_modal_opens([](QWidget& dlg) {
+    EXPECT_EQ(dlg.findChild<QLabel*>("delnr")->text().trimmed().toStdString(), "12");
+    click(dlg, "ster_da");
+  });
+  EXPECT_EQ(msgs.ster(12), 1);
+  test::when_modal_opens([](QWidget& dlg) {
+    auto* nu = dlg.findChild<QPushButton*>("ster_nu");
+    EXPECT_TRUE(nu->isDefault());
+    click(dlg, "ster_nu");
+  });
+  EXPECT_EQ(msgs.ster(3), 2);
+}
+
+TEST_F(QtMessagesTest, MsgboxQuestionGivesThePressedButtonOthersOk) {
+  test::when_modal_opens([](QWidget& w) {
+    auto& mb = static_cast<QMessageBox&>(w);
+    EXPECT_EQ(mb.icon(), QMessageBox::Question);
+    EXPECT_EQ(mb.defaultButton(), mb.button(QMessageBox::No));
+    mb.button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(msgs.msgbox("Continuati?", {"Se sterg datele"}), kYes);
+
+  test::when_modal_opens([](QWidget& w) {
+    auto& mb = static_cast<QMessageBox&>(w);
+    EXPECT_EQ(mb.icon(), QMessageBox::Critical);
+    EXPECT_EQ(mb.text().toStdString().find('\n'), std::string::npos);  // "" line left out
+    mb.button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(msgs.msgbox("Eroare de configurare!", {"Nu se poate accesa", ""}), kOk);
+
+  test::when_modal_opens([](QWidget& w) {
+    auto& mb = static_cast<QMessageBox&>(w);
+    EXPECT_EQ(mb.icon(), QMessageBox::Critical);
+    QTest::keyClick(&mb, Qt::Key_Return);  // the default: No
+  });
+  EXPECT_EQ(msgs.msgbox1("Initializare ferestre?", {"Sigur?"}), kNo);
+}
+
+TEST_F(QtMessagesTest, WwShowsTimesAndClearsTheStatusLine) {
+  msgs.ww(1, "INDEXARE..");
+  EXPECT_EQ(msgs.status_text(), "INDEXARE..");
+  QElapsedTimer t;
+  t.start();
+  msgs.ww(0.3, "Scurt");
+  EXPECT_GE(t.elapsed(), 250);
+  EXPECT_EQ(msgs.status_text(), "");
+  msgs.ww(1, "Ramane");
+  msgs.ww(0);
+  EXPECT_EQ(msgs.status_text(), "");
+  // A timed message ends early on a key.
+  QWidget target;
+  target.show();
+  QTimer::singleShot(50, &target, [&] { QTest::keyClick(&target, Qt::Key_A); });
+  t.restart();
+  EXPECT_EQ(msgs.ww(5, "Apasati"), "");
+  EXPECT_LT(t.elapsed(), 2000);
+}
+
+}  // namespace
+}  // namespace ui
