@@ -204,3 +204,51 @@ TEST_F(BufferingTest, LocksAndModeRules) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST(BufferedMemoTest, MemoTextWaitsForTheCommitAndRevertsWithTheRow) {
+  tst::TempDir dir;
+  const std::string path = dir.file("notes.dbf");
+  {
+    auto t = dbf::Table::create(path, {{"id", 'N', 3, 0}, {"nota", 'M', 0, 0}});
+    ASSERT_TRUE(t);
+    dbf::Record r = (*t)->blank();
+    ASSERT_TRUE((*t)->set(r, 0, test::num(1)));
+    ASSERT_TRUE((*t)->set(r, 1, Value::memo("old text")));
+    ASSERT_TRUE((*t)->append(r));
+  }
+  auto disk_note = [&] {
+    Session other;
+    auto a = other.use(path);
+    return a ? test::text_of(**a, "nota") : a.error().message;
+  };
+  Session s;
+  auto a = s.use(path);
+  ASSERT_TRUE(a);
+  WorkArea& w = **a;
+  ASSERT_TRUE(w.set_buffering(Buffering::OptimisticTable));
+  ASSERT_TRUE(w.replace({{"nota", Value::memo("new")}}));
+  EXPECT_EQ(test::text_of(w, "nota"), "new");
+  EXPECT_EQ(*w.getfldstate("nota"), 2);
+  EXPECT_EQ(w.oldval("nota")->text(), "old text");
+  EXPECT_EQ(disk_note(), "old text");
+  auto e = evaluate("nota + '!'", s, s.settings());
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->text(), "new!");
+
+  EXPECT_EQ(w.tablerevert(true), 1);
+  EXPECT_EQ(test::text_of(w, "nota"), "old text");
+  ASSERT_TRUE(w.replace({{"nota", Value::memo("committed")}}));
+  ASSERT_TRUE(*w.tableupdate(1));
+  EXPECT_EQ(disk_note(), "committed");
+  ASSERT_TRUE(w.append_blank());
+  ASSERT_TRUE(w.replace({{"id", test::num(2)}, {"nota", Value::memo("appended")}}));
+  ASSERT_TRUE(*w.tableupdate(1));
+  ASSERT_TRUE(w.go(2));
+  EXPECT_EQ(test::text_of(w, "nota"), "appended");
+}
+
+}  // namespace
+}  // namespace rt

@@ -85,7 +85,7 @@ bool field_differs(const dbf::Table& table, const BufferedRow& row, size_t i) {
 
 int field_state(const dbf::Table& table, const BufferedRow* row, size_t i) {
   if (row == nullptr) return 1;
-  const bool changed = field_differs(table, *row, i);
+  const bool changed = row->memos.count(i) > 0 || field_differs(table, *row, i);
   if (row->appended()) return changed ? 4 : 3;
   return changed ? 2 : 1;
 }

@@ -37,6 +37,9 @@ struct BufferedRow {
   dbf::Record old;            // as read (for an appended row: the blank it started from)
   dbf::Record now;            // as edited
   bool locked_by_us = false;  // a pessimistic lock taken on the first change
+  // Memo values set while buffered: the table writes memo text at once, so they wait here
+  // until the row is committed.
+  std::map<size_t, Value> memos;
   bool appended() const { return recno < 0; }
 };
 

@@ -53,6 +53,7 @@ Result<Value> WorkArea::value(size_t i) const {
   if (i >= fcount())
     return Error(err::kFieldNotFound,
                  fmt::format("Field {} of '{}' does not exist", i + 1, alias_));
+  if (const Value* m = pending_memo(i)) return *m;
   return table().value(rec_, i);
 }
 
@@ -66,6 +67,7 @@ Result<Value> WorkArea::value(std::string_view name) const {
 
 const Value* WorkArea::peek(size_t i) {
   if (i >= fcount()) return nullptr;
+  if (const Value* m = pending_memo(i)) return m;
   if (decoded_.size() != fcount()) {
     decoded_.assign(fcount(), Value());
     decoded_stamp_.assign(fcount(), 0);

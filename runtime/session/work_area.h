@@ -216,6 +216,9 @@ class WorkArea {
   Result<bool> condition(const std::optional<BoundExpression>& e);
   Status for_each(const Scope& scope, bool default_all, const std::function<Result<bool>()>& body);
   Status edit_current(const std::function<Status(dbf::Record&)>& change);
+  // Sets field i of the record being edited; memos of a buffered row wait in the buffer.
+  Status set_field(dbf::Record& rec, size_t i, const Value& v);
+  const Value* pending_memo(size_t i) const;
   Status write_unbuffered(dbf::Record& rec, bool append);
   Status commit_row(int32_t recno, bool force);
   Status note(Status s);

@@ -85,18 +85,29 @@ Status WorkArea::append_record(dbf::Record rec) {
   return note(follow_relations());
 }
 
-namespace {
+namespace {}  // namespace
 
-Status set_named(dbf::Table& t, dbf::Record& rec, std::string_view name, const Value& v,
-                 const std::string& alias) {
-  auto i = t.field_index(name);
-  if (!i)
-    return Error(err::kFieldNotFound,
-                 fmt::format("Field '{}' is not found in '{}'", upper(name), alias));
-  return t.set(rec, *i, v);
+Status WorkArea::set_field(dbf::Record& rec, size_t i, const Value& v) {
+  if (buffering_ != Buffering::None && table().field(i).is_memo()) {
+    if (BufferedRow* row = buffer_.find(recno_)) {
+      if (!v.is_null() && !v.is_text())
+        return Error(err::kDataTypeMismatch, fmt::format("Memo field '{}' of '{}' takes text",
+                                                         table().field(i).name, alias_));
+      row->memos[i] = v.is_null() ? v : Value::memo(v.text());
+      record_changed();
+      return Status::ok();
+    }
+  }
+  return table().set(rec, i, v);
 }
 
-}  // namespace
+const Value* WorkArea::pending_memo(size_t i) const {
+  if (buffer_.empty() || eof_) return nullptr;
+  const BufferedRow* row = buffer_.find(recno_);
+  if (row == nullptr) return nullptr;
+  auto it = row->memos.find(i);
+  return it == row->memos.end() ? nullptr : &it->second;
+}
 
 Status WorkArea::replace(const NameValues& values, const Scope& scope) {
   for (const auto& [name, v] : values)
@@ -106,7 +117,7 @@ Status WorkArea::replace(const NameValues& values, const Scope& scope) {
   return for_each(scope, false, [&]() -> Result<bool> {
     Status s = edit_current([&](dbf::Record& rec) -> Status {
       for (const auto& [name, v] : values)
-        if (Status e = set_named(table(), rec, name, v, alias_); !e) return e;
+        if (Status e = set_field(rec, *field_index(name), v); !e) return e;
       return Status::ok();
     });
     if (!s) return s;
@@ -137,7 +148,7 @@ Status WorkArea::replace_expr(const std::vector<std::pair<std::string, std::stri
     }
     Status s = edit_current([&](dbf::Record& rec) -> Status {
       for (size_t k = 0; k < bound.size(); ++k)
-        if (Status e = table().set(rec, bound[k].first, vals[k]); !e) return e;
+        if (Status e = set_field(rec, bound[k].first, vals[k]); !e) return e;
       return Status::ok();
     });
     if (!s) return s;
@@ -184,7 +195,7 @@ Result<NameValues> WorkArea::scatter(const std::vector<std::string>& fields, boo
   const dbf::Record& src = blank ? empty : rec_;
   NameValues out;
   auto add = [&](size_t i) -> Status {
-    auto v = table().value(src, i);
+    auto v = blank ? table().value(src, i) : value(i);
     if (!v) return v.status();
     out.emplace_back(lower(table().field(i).name), std::move(*v));
     return Status::ok();
@@ -212,7 +223,7 @@ Status WorkArea::gather(const NameValues& values, bool memo) {
       auto i = field_index(name);
       if (!i) continue;
       if (table().field(*i).is_memo() && !memo) continue;
-      if (Status s = table().set(rec, *i, v); !s) return s;
+      if (Status s = set_field(rec, *i, v); !s) return s;
     }
     return Status::ok();
   });
@@ -324,6 +335,8 @@ Status WorkArea::commit_row(int32_t recno, bool force) {
   }
   if (row->appended()) {
     dbf::Record rec = row->now;
+    for (const auto& [i, v] : row->memos)
+      if (Status s = table().set(rec, i, v); !s) return s;
     ++open_->writes;
     if (Status s = table().append(rec); !s) return s;
     buffer_.erase(recno);
@@ -356,9 +369,15 @@ Status WorkArea::commit_row(int32_t recno, bool force) {
                                alias_, recno));
     }
   }
-  if (row->now.bytes != row->old.bytes) {
+  if (row->now.bytes != row->old.bytes || !row->memos.empty()) {
     dbf::Record rec = row->now;
     rec.recno = r;
+    for (const auto& [i, v] : row->memos) {
+      if (Status s = table().set(rec, i, v); !s) {
+        if (took) table().unlock_record(r);
+        return s;
+      }
+    }
     ++open_->writes;
     if (Status s = table().write(rec); !s) {
       if (took) table().unlock_record(r);
