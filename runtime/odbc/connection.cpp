@@ -2,35 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <charconv>
 
+#include "runtime/odbc/connect_string.h"
 #include "runtime/odbc/diagnostics.h"
 #include "runtime/odbc/secrets.h"
 
 namespace rt::odbc {
 namespace {
-
-bool iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-// A connection-string value, braced when it holds characters that would end it.
-std::string attribute_value(std::string_view v) {
-  if (v.find_first_of(";{}= ") == std::string_view::npos) return std::string(v);
-  std::string out = "{";
-  for (char c : v) {
-    out += c;
-    if (c == '}') out += '}';
-  }
-  return out + "}";
-}
 
 // The driver's OPTION flag that lets a text hold several statements.
 constexpr unsigned long long kMultiStatements = 1ull << 26;
@@ -38,16 +17,11 @@ constexpr unsigned long long kMultiStatements = 1ull << 26;
 // The connection string with the multi-statement bit set in its OPTION value (added when
 // there is none).
 std::string with_multi_statements(const std::string& cs) {
-  for (size_t i = 0; i + 7 <= cs.size(); ++i) {
-    if ((i == 0 || cs[i - 1] == ';' || cs[i - 1] == ' ') && iequal(cs.substr(i, 7), "OPTION=")) {
-      size_t b = i + 7;
-      size_t e = cs.find(';', b);
-      if (e == std::string::npos) e = cs.size();
-      unsigned long long flags = 0;
-      auto [p, ec] = std::from_chars(cs.data() + b, cs.data() + e, flags);
-      if (ec != std::errc() || p != cs.data() + e) return cs;  // not a number: left as given
-      return cs.substr(0, b) + std::to_string(flags | kMultiStatements) + cs.substr(e);
-    }
+  if (const auto v = find_attribute(cs, 0, {"OPTION"})) {
+    unsigned long long flags = 0;
+    auto [p, ec] = std::from_chars(cs.data() + v->begin, cs.data() + v->end, flags);
+    if (ec != std::errc() || p != cs.data() + v->end) return cs;  // not a number: left as given
+    return cs.substr(0, v->begin) + std::to_string(flags | kMultiStatements) + cs.substr(v->end);
   }
   std::string out = cs;
   if (!out.empty() && out.back() != ';') out += ';';
@@ -90,11 +64,10 @@ Result<std::unique_ptr<Connection>> Connection::open(const NamedConnection& defi
                                            "nor a data source",
                                            definition.name));
     }
-    cs = "DSN=" + attribute_value(definition.data_source) + ";";
-    if (!definition.user_id.empty()) cs += "UID=" + attribute_value(definition.user_id) + ";";
-    if (!definition.password.empty()) cs += "PWD=" + attribute_value(definition.password) + ";";
-    if (!definition.database.empty())
-      cs += "DATABASE=" + attribute_value(definition.database) + ";";
+    cs = "DSN=" + braced(definition.data_source) + ";";
+    if (!definition.user_id.empty()) cs += "UID=" + braced(definition.user_id) + ";";
+    if (!definition.password.empty()) cs += "PWD=" + braced(definition.password) + ";";
+    if (!definition.database.empty()) cs += "DATABASE=" + braced(definition.database) + ";";
   }
   auto c = open(std::move(cs), options);
   if (!c) {

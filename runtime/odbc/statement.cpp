@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "runtime/odbc/column_types.h"
+#include "runtime/odbc/connect_string.h"
 #include "runtime/odbc/conversions.h"
 #include "runtime/odbc/diagnostics.h"
 
@@ -29,16 +29,6 @@ struct Statement::ColumnBuffer {
 };
 
 namespace {
-
-bool iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 SQLSMALLINT fetch_c_type(const Column& c) {
   switch (c.type) {
