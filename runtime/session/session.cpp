@@ -84,6 +84,9 @@ void Session::note_error(const Error& e) {
       errors_.front().message == e.message)
     return;
   errors_.insert(errors_.begin(), e);
+  // AERROR looks at the last failures only; a long run must not pile them up.
+  constexpr size_t kKept = 32;
+  if (errors_.size() > kKept) errors_.resize(kKept);
 }
 
 int Session::lowest_free() const {

@@ -123,10 +123,14 @@ std::optional<Result<Value>> Session::call_area_function(const ExternalCall& cal
     if (!a) return a.status();
     return fn(**a);
   };
-  // Functions whose area argument may be empty or unused answer false/0 instead of failing.
+  // Functions asked of an unused current area answer false / 0 instead of failing.
   auto soft = [&](size_t i, Value none, auto&& fn) -> Result<Value> {
     auto a = area_arg(call, i);
-    if (!a) return none;
+    if (!a) {
+      // A named alias must exist; an empty current area just answers.
+      if (call.args.size() > i) return a.status();
+      return none;
+    }
     return fn(**a);
   };
 

@@ -135,6 +135,7 @@ TEST_F(SessionTest, ExpressionsReadFieldsAndWorkAreaFunctions) {
       {"OLDVAL('qty')", "10.00"},
       {"CURVAL('fmb.name')", "piulita   "},
       {"nosuch", "error 12"},
+      {"RECNO('nosuch')", "error 13"},
       {"fmb.nosuch", "error 47"},
   };
   for (const Case& c : cases) EXPECT_EQ(eval(s, c.expr), c.want) << c.expr;
@@ -184,6 +185,20 @@ TEST_F(SessionTest, CursorsLiveInATemporaryTableThatGoesWithThem) {
     EXPECT_TRUE(arr.at(2, 5).logical());
     EXPECT_EQ(arr.at(3, 2).text(), "D");
     EXPECT_EQ(s.create_cursor("bad", "cod C(300)").error().number, err::kSyntax);
+
+    // Cursors take indexes like tables.
+    WorkArea& lst = *s.area("lst");
+    for (const char* cod : {"zz", "aa", "mm"}) {
+      ASSERT_TRUE(lst.append_blank());
+      ASSERT_TRUE(lst.replace({{"cod", txt(cod)}}));
+    }
+    cdx::TagSpec tag;
+    tag.expression = "cod";
+    tag.tag = "cod";
+    ASSERT_TRUE(lst.index_on(tag));
+    EXPECT_EQ(text_of(lst, "cod"), "aa");
+    ASSERT_TRUE(lst.seek(txt("mm")));
+    EXPECT_EQ(lst.recno(), 3);
   }
 }
 
