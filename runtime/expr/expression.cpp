@@ -203,7 +203,7 @@ bool external_call(const Node& n, Ctx& c, Value& out) {
       args[i] = Value();  // an alias or array by name: the callee decides
     }
   }
-  auto r = c.r.call(ExternalCall{n.ident, args.span(), names, c.s});
+  auto r = c.r.call(ExternalCall{n.ident, args.span(), names, c.s, &c.r});
   if (!r) {
     return fail(
         c, n, err::kFunctionNotFound,

@@ -27,6 +27,7 @@
 namespace rt {
 
 class Array;
+class Resolver;
 
 // How a name is written in an expression; every part is lower case.
 struct NameRef {
@@ -47,6 +48,9 @@ struct ExternalCall {
   // resolve arrives as an Unknown value with its name here, so that the callee decides.
   std::span<const std::string_view> arg_names;
   const Settings& settings;
+  // The resolver the expression evaluates with, for callees that fill an array by name
+  // (declare_array) or read names; null when the call comes from elsewhere.
+  Resolver* resolver = nullptr;
 };
 
 class Resolver {

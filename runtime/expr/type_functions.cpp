@@ -131,7 +131,7 @@ Result<Value> set(CallContext& ctx, Args a) {
   }
   if (ctx.resolver) {
     std::string_view names[2] = {};
-    auto r = ctx.resolver->call(ExternalCall{"set", a, std::span(names, a.size()), s});
+    auto r = ctx.resolver->call(ExternalCall{"set", a, std::span(names, a.size()), s, ctx.resolver});
     if (r) return std::move(*r);
   }
   return bad_arg(0, "the name of a setting");

@@ -148,9 +148,9 @@ std::vector<DirEntry> list(const std::string& pattern, std::string_view attribut
     d.size = is_folder ? 0 : static_cast<uint64_t>(st.st_size);
     d.written = local_time(st.st_mtim.tv_sec);
     d.attributes = ".....";
-    if (::access(full.c_str(), W_OK) != 0) d.attributes[0] = 'R';
-    if (!is_folder) d.attributes[1] = 'A';
-    if (is_hidden) d.attributes[3] = 'H';
+    if (!is_folder) d.attributes[0] = 'A';
+    if (is_hidden) d.attributes[1] = 'H';
+    if (::access(full.c_str(), W_OK) != 0) d.attributes[2] = 'R';
     if (is_folder) d.attributes[4] = 'D';
     out.push_back(std::move(d));
   }

@@ -26,9 +26,9 @@ struct FileTime {
 };
 
 // One row of a listing: the name as stored, bytes, last write, and the platform's five
-// attribute letters "RASHD" with '.' for each one not set (a plain file is "A....", a folder
-// "....D"; a name beginning with a dot counts as hidden, a file we may not write as
-// read-only).
+// attribute places "AHRSD" (archive, hidden, read-only, system, folder) with '.' for each one
+// not set: a plain file is "A....", a folder "....D". A name beginning with a dot counts as
+// hidden, a file we may not write as read-only.
 struct DirEntry {
   std::string name;
   uint64_t size = 0;

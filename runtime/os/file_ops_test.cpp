@@ -72,6 +72,7 @@ TEST_F(FileOpsTest, ListsMatchesOfAPatternWithoutRegardToCase) {
   EXPECT_EQ(with_dots.front(), ".");
   EXPECT_EQ(with_dots[1], "..");
   EXPECT_TRUE(names(d("missing/*.*")).empty());
+  EXPECT_EQ(list(d(".HIDDEN.DBF"), "h").at(0).attributes, "AH...");
 }
 
 TEST_F(FileOpsTest, ListingRowsCarrySizeLocalTimeAndAttributes) {
@@ -87,7 +88,7 @@ TEST_F(FileOpsTest, ListingRowsCarrySizeLocalTimeAndAttributes) {
   EXPECT_EQ(a.name, "a.txt");
   EXPECT_EQ(a.size, 5u);
   EXPECT_EQ(a.written, (FileTime{2024, 3, 9, 7, 5, 30}));
-  EXPECT_EQ(a.attributes, ::geteuid() == 0 ? ".A..." : "RA...");  // root may write anything
+  EXPECT_EQ(a.attributes, ::geteuid() == 0 ? "A...." : "A.R..");  // root may write anything
   EXPECT_EQ(rows[3].attributes, "....D");
   auto t = last_write(d("a.txt"));
   ASSERT_TRUE(t);

@@ -112,7 +112,7 @@ TEST_F(LowLevelFilesTest, CreateWriteSeekAndReadBack) {
   EXPECT_EQ(read_whole(file("n.txt"))->size(), 21u);
   EXPECT_EQ(io.fcreate(file("again.txt")), h);  // the freed number is given again
   EXPECT_TRUE(io.fclose(second));
-  EXPECT_EQ(list(file("m.txt")).at(0).attributes[0], ::geteuid() == 0 ? '.' : 'R');
+  EXPECT_EQ(list(file("m.txt")).at(0).attributes[2], ::geteuid() == 0 ? '.' : 'R');
 }
 
 TEST_F(LowLevelFilesTest, TheTableClosesItsFilesWhenItGoes) {
