@@ -142,6 +142,22 @@ class Run {
     switch (t.kind) {
       case Translation::Kind::Select: {
         out.columns = t.columns;
+        if (t.top && rows.size() > static_cast<size_t>(*t.top)) {
+          size_t keep = static_cast<size_t>(std::max<long long>(*t.top, 0));
+          if (keep > 0) {
+            const auto& last = rows[keep - 1];
+            auto ties = [&](const std::vector<Value>& r) {
+              for (int c : t.top_ties) {
+                const Value& a = r[static_cast<size_t>(c)];
+                const Value& b = last[static_cast<size_t>(c)];
+                if (a.is_null() != b.is_null() || (!a.is_null() && !a.identical(b))) return false;
+              }
+              return true;
+            };
+            while (keep < rows.size() && ties(rows[keep])) ++keep;
+          }
+          rows.resize(keep);
+        }
         if (t.top_percent) {
           const size_t keep = static_cast<size_t>(
               (static_cast<long long>(rows.size()) * *t.top_percent + 99) / 100);

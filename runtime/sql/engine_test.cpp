@@ -144,6 +144,10 @@ TEST_F(SqlEngine, ResultsFollowThePlatformsRules) {
        {"A1    ", "A2    "}},
       {"sele dist nrdo from dl orde by nrdo", {"1   ", "2   ", "3   "}},
       {"sele top 2 artnr from art orde by pret desc", {"A3    ", "A2    "}},
+      // TOP keeps the rows that tie with the last one kept.
+      {"sele top 1 nrdo, artnr from dl orde by artnr", {"1   |A1    ", "2   |A1    "}},
+      {"sele top 2 artnr, cant from dl orde by cant desc",
+       {"A9    |10.000", "A2    |0.200", "A1    |0.200"}},
       {"sele artnr from art union sele artnr from dl orde by 1",
        {"A1    ", "A2    ", "A3    ", "A9    "}},
       {"sele nrdo, sum(cant) from dl grou by 1 havi sum(cant) > 0.25 orde by 2",

@@ -901,12 +901,13 @@ class Translator {
   struct Written {
     std::string sql;
     std::vector<Column> columns;
+    std::vector<std::string> item_sqls;
   };
 
   std::string subselect(const Select& s, Ctx& outer, std::vector<Column>* cols) {
     if (s.into.kind != Target::Kind::None)
       fail(err::kSyntax, s.pos, "INTO is allowed only in the outer SELECT");
-    Written w = select_core(s, outer.scope);
+    Written w = select_full(s, outer.scope);
     if (cols) *cols = w.columns;
     return w.sql;
   }
@@ -1026,6 +1027,7 @@ class Translator {
       if (t.type.type == 'X') t.type = ColumnType::of('L', 1);
       list += (i ? ", " : "") + t.sql + " AS " + quote_id(fmt::format("c{}", i + 1));
       aliases.emplace_back(name, t.sql);
+      w.item_sqls.push_back(t.sql);
       alias_types_[upper(name)] = t.type;
       w.columns.push_back({lower(name), t.type});
     }
@@ -1086,10 +1088,12 @@ class Translator {
       }
       w.sql += (u.all ? " UNION ALL " : " UNION ") + part.sql;
     }
+    std::vector<int> order_positions;  // 0-based result column of each term, -1 for none
     if (!s.order_by.empty()) {
       std::string order;
       for (const OrderItem& o : s.order_by) {
         int pos = 0;
+        int tie_pos = -1;
         if (auto k = literal_int(*o.expr)) {
           pos = *k;
           if (pos < 1 || pos > static_cast<int>(w.columns.size()))
@@ -1123,14 +1127,29 @@ class Translator {
           T t = ex(*o.expr, octx);
           term = t.sql;
           type = t.type;
+          for (size_t i = 0; i < w.item_sqls.size() && tie_pos < 0; ++i)
+            if (w.item_sqls[i] == t.sql) tie_pos = static_cast<int>(i);
         }
+        order_positions.push_back(pos > 0 ? pos - 1 : tie_pos);
         if (type.is_decimal()) term += " COLLATE rt_num";
         if (o.desc) term += " DESC";
         order += (order.empty() ? "" : ", ") + term;
       }
       w.sql += " ORDER BY " + order;
     }
-    if (s.top && !s.top_percent) w.sql += fmt::format(" LIMIT {}", *s.top);
+    if (s.top && !s.top_percent) {
+      // TOP n keeps the rows that tie with the n-th in the order: the executor cuts the list
+      // when every order term is a result column; otherwise LIMIT (no ties) is the best SQL has.
+      const bool by_columns =
+          !order_positions.empty() &&
+          std::find(order_positions.begin(), order_positions.end(), -1) == order_positions.end();
+      if (parent == nullptr && top_with_ties_ && by_columns) {
+        out_.top = *s.top;
+        out_.top_ties = order_positions;
+      } else {
+        w.sql += fmt::format(" LIMIT {}", *s.top);
+      }
+    }
     unique_names(w.columns);
     return w;
   }
@@ -1138,7 +1157,9 @@ class Translator {
   // --- statements
   void statement(const Select& s) {
     out_.kind = Translation::Kind::Select;
+    top_with_ties_ = true;
     Written w = select_full(s, nullptr);
+    top_with_ties_ = false;
     out_.sql = std::move(w.sql);
     out_.columns = std::move(w.columns);
     out_.into = s.into;
@@ -1249,6 +1270,7 @@ class Translator {
   std::map<std::string, size_t> param_index_;
   std::map<std::string, ColumnType> alias_types_;
   std::vector<int> order_scope_sources_;
+  bool top_with_ties_ = false;
 };
 
 }  // namespace

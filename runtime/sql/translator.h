@@ -52,8 +52,12 @@ struct Translation {
   std::vector<Source> sources;
   Target into;                           // Select only
   std::optional<long long> top_percent;  // TOP n PERCENT: the executor keeps that share
-  int target = -1;                       // DML: index in sources of the written table
-  std::vector<int> target_columns;       // Insert, Update: target column per result column
+  // TOP n of a SELECT ordered by result columns: the executor keeps n rows and those that tie
+  // with the n-th on these columns (0-based).
+  std::optional<long long> top;
+  std::vector<int> top_ties;
+  int target = -1;                  // DML: index in sources of the written table
+  std::vector<int> target_columns;  // Insert, Update: target column per result column
 };
 
 // Columns of a table the statement names; an error when it cannot be found.

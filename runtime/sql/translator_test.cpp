@@ -82,8 +82,13 @@ TEST(SqlTranslator, WritesSqliteForThePlatformsOperators) {
       {"sele nrdo from fisdoc union sele artnr from art",
        "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" UNION SELECT "
        "\"art\".\"artnr\" AS \"c1\" FROM \"rt_t1\" AS \"art\""},
+      // TOP of the outer SELECT is cut by the executor (ties kept); a subquery's is a LIMIT.
       {"sele top 3 nrdo from fisdoc orde by nrdo",
-       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" ORDER BY 1 LIMIT 3"},
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" ORDER BY 1"},
+      {"sele nrdo from fisdoc wher nrdo in (sele top 1 nrdo from dl orde by nrdo)",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "(\"fisdoc\".\"nrdo\" IN (SELECT \"dl\".\"nrdo\" AS \"c1\" FROM \"rt_t1\" AS \"dl\" "
+       "ORDER BY 1 LIMIT 1))"},
       {"update fisdoc set total = total + 1 where nrdo = ?x",
        "SELECT \"fisdoc\".rowid, rt_add(\"fisdoc\".\"total\", '1') FROM \"rt_t0\" AS \"fisdoc\" "
        "WHERE rt_eq(\"fisdoc\".\"nrdo\", ?1)"},
