@@ -4,7 +4,9 @@
 // with blanks to their width, as a field of that width reads.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/value/value.h"
@@ -22,6 +24,10 @@ struct Column {
 struct ResultSet {
   std::vector<Column> columns;
   std::vector<std::vector<Value>> rows;
+  // The server's own UTF-8 text of the C and M cells that the code page cannot hold exactly
+  // (comma-below s and t read as the cedilla letters), by (row, column): what the row holds
+  // on the server, for comparing with it when the row is written back.
+  std::map<std::pair<size_t, size_t>, std::string> server_text = {};
 };
 
 }  // namespace rt::odbc

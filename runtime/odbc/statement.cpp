@@ -64,6 +64,15 @@ SQLLEN fetch_element_size(const Column& c) {
   }
 }
 
+// Whether a text cell of the server comes back unchanged from the cursor's code page.
+bool text_kept(const Column& c, const char* data, SQLLEN len, CodePage page) {
+  if (len == SQL_NULL_DATA || (c.type != Type::Character && c.type != Type::Memo)) return true;
+  std::string_view bytes(data, static_cast<size_t>(len));
+  if (std::all_of(bytes.begin(), bytes.end(), [](char ch) { return (ch & 0x80) == 0; }))
+    return true;
+  return to_server_text(from_server_text(bytes, page), page) == bytes;
+}
+
 // A fetched cell as a value of its column.
 Result<Value> to_value(const Column& c, const char* data, SQLLEN len, CodePage page) {
   if (len == SQL_NULL_DATA) return Value::null(c.type);
@@ -413,9 +422,11 @@ Result<size_t> Statement::fetch(ResultSet& into, size_t max_rows) {
         SQLLEN len = b.ind[r];
         if (len != SQL_NULL_DATA && (len == SQL_NO_TOTAL || len > b.element)) len = b.element;
         if (len != SQL_NULL_DATA && b.c_type == SQL_C_CHAR && len == b.element) --len;
-        auto v =
-            to_value(columns_[c], b.data.data() + static_cast<SQLLEN>(r) * b.element, len, page);
+        const char* cell = b.data.data() + static_cast<SQLLEN>(r) * b.element;
+        auto v = to_value(columns_[c], cell, len, page);
         if (!v) return v.error();
+        if (!text_kept(columns_[c], cell, len, page))
+          into.server_text[{into.rows.size(), c}] = std::string(cell, static_cast<size_t>(len));
         row.push_back(std::move(v).value());
       }
       into.rows.push_back(std::move(row));
@@ -466,6 +477,7 @@ Result<size_t> Statement::fetch_chunked(ResultSet& into, size_t max_rows) {
       }
       auto v = to_value(col, cell.data(), ind, page);
       if (!v) return v.error();
+      if (!text_kept(col, cell.data(), ind, page)) into.server_text[{into.rows.size(), c}] = cell;
       row.push_back(std::move(v).value());
     }
     into.rows.push_back(std::move(row));

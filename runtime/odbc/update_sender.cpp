@@ -174,16 +174,23 @@ Status UpdateSender::send_row(const ChangedRow& row, bool force) {
   // Numbers its markers from the end of `out`, so it serves the statement and the check.
   auto where_clause = [&](std::vector<Value>& out) {
     std::string where;
-    auto mark = [&out](const Value& v) {
-      out.push_back(for_server(v));
-      return fmt::format("?p{}", out.size() - 1);
+    auto mark = [&out, &row](size_t f) {
+      auto original = row.old_server_text.find(f);
+      if (original == row.old_server_text.end()) {
+        out.push_back(for_server(row.old_values[f]));
+        return fmt::format("?p{}", out.size() - 1);
+      }
+      // The server's bytes as they were read, compared exactly whatever the column's
+      // character set and collation.
+      out.push_back(Value::binary(Type::Varbinary, original->second));
+      return fmt::format("CONVERT(?p{} USING utf8mb4) COLLATE utf8mb4_bin", out.size() - 1);
     };
     for (size_t k : keys_) {
       if (!where.empty()) where += " AND ";
-      where += column(k) + " <=> " + mark(row.old_values[k]);
+      where += column(k) + " <=> " + mark(k);
     }
     if (target_.where_type == WhereType::KeyAndModified && !force) {
-      for (size_t f : modified) where += " AND " + column(f) + " <=> " + mark(row.old_values[f]);
+      for (size_t f : modified) where += " AND " + column(f) + " <=> " + mark(f);
     }
     return where;
   };

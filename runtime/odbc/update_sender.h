@@ -50,6 +50,9 @@ struct ChangedRow {
   long long recno = 0;            // the cursor's record number, for the report
   std::vector<Value> old_values;  // as fetched, one per field (unused for Insert)
   std::vector<Value> new_values;  // as edited, one per field (unused for Delete)
+  // field -> the server's own text of an old value that the cursor's code page changed
+  // (ResultSet::server_text); the WHERE compares the column with it instead.
+  std::map<size_t, std::string> old_server_text = {};
 };
 
 enum class SendMode {
