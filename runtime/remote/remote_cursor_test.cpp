@@ -1,0 +1,287 @@
+// Remote cursors on the test server: progressive fetch, REQUERY with new parameter values,
+// TABLEUPDATE sending updates, inserts and deletes, conflicts between two sessions, forced
+// commits, SendUpdates off, and rows whose text the code page cannot hold exactly.
+#include "runtime/remote/remote_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/expr/test_resolver.h"
+#include "testing/mariadb.h"
+
+namespace rt::remote {
+namespace {
+
+Decimal dec(std::string_view s) { return *Decimal::parse(s); }
+Value num(std::string_view s) { return Value::numeric(dec(s)); }
+Value txt(std::string s) { return Value::character(std::move(s)); }
+
+// One data session with its own connection and variables, as a second user has.
+struct User {
+  explicit User(const std::string& connection_string) {
+    auto c = odbc::Connection::open(connection_string);
+    if (!c) throw std::runtime_error(c.error().message);
+    conn = std::move(c).value();
+    session.settings().multilocks = true;
+    session.set_outer(&vars);
+  }
+  std::string error() const { return session.errors().empty() ? "" : session.errors()[0].message; }
+  std::unique_ptr<odbc::Connection> conn;
+  test::MapResolver vars;
+  Session session;
+};
+
+RemoteProperties updatable(Buffering b = Buffering::OptimisticTable) {
+  RemoteProperties p;
+  p.tables = "art";
+  p.key_fields = {"id"};
+  p.updatable_fields = {"id", "name", "price"};
+  p.send_updates = true;
+  p.buffering = b;
+  return p;
+}
+
+class MariaDbRemoteCursor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server(
+        "CREATE TABLE art (id INT NOT NULL PRIMARY KEY, name VARCHAR(30), "
+        "price DECIMAL(14,4))");
+  }
+  void server(const std::string& sql) { tst::OdbcLink(db_.connection_string()).exec(sql); }
+  std::vector<std::vector<std::string>> rows(const std::string& sql) {
+    return tst::OdbcLink(db_.connection_string()).rows(sql);
+  }
+  void fill(int n) {
+    std::string sql = "INSERT INTO art VALUES ";
+    for (int i = 1; i <= n; ++i)
+      sql += fmt::format("{}({}, 'art{}', {}.5)", i > 1 ? ", " : "", i, i, i);
+    server(sql);
+  }
+  std::shared_ptr<RemoteCursor> open(User& u, RemoteProperties p = updatable(),
+                                     std::string sql =
+                                         "select id, name, price from art "
+                                         "order by id") {
+    auto c = RemoteCursor::open(u.session, *u.conn, "vart", std::move(sql), std::move(p));
+    if (!c) {
+      ADD_FAILURE() << c.error().message;
+      return nullptr;
+    }
+    return std::move(c).value();
+  }
+  static Status go_id(User& u, int id) {
+    WorkArea* a = u.session.area("vart");
+    return a->locate(fmt::format("id = {}", id));
+  }
+
+  tst::ScratchDatabase db_;
+  User one_{db_.connection_string()};
+};
+
+TEST_F(MariaDbRemoteCursor, RowsArriveInPagesOfTheFetchSize) {
+  fill(250);
+  RemoteProperties p = updatable();
+  p.fetch_size = 100;
+  auto c = open(one_, p);
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  EXPECT_EQ(c->fetched(), 100u);
+  EXPECT_EQ(a->reccount(), 100u);
+  EXPECT_FALSE(c->complete());
+  EXPECT_EQ(*c->fetch_more(), 100u);
+  EXPECT_EQ(*c->fetch_more(30), 30u);
+  EXPECT_EQ(c->fetched(), 230u);
+  EXPECT_EQ(*c->fetch_all(), 20u);
+  EXPECT_TRUE(c->complete());
+  EXPECT_EQ(*c->fetch_more(), 0u);
+  ASSERT_TRUE(a->go_bottom());
+  EXPECT_EQ(a->value("id")->as_int(), 250);
+  EXPECT_EQ(a->value("name")->text(), "art250" + std::string(24, ' '));
+
+  p.fetch_size = 0;
+  auto all = open(one_, p);
+  EXPECT_EQ(all->fetched(), 250u);
+  EXPECT_TRUE(all->complete());
+}
+
+TEST_F(MariaDbRemoteCursor, RequeryReadsTheParametersAgainAndWaitsForPendingChanges) {
+  fill(6);
+  one_.vars.vars["maxid"] = Value::integer(2);
+  auto c = open(one_, updatable(), "select id, name, price from art where id <= ?m.maxid");
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  EXPECT_EQ(a->reccount(), 2u);
+  one_.vars.vars["maxid"] = Value::integer(5);
+  ASSERT_EQ(c->requery(), 1) << one_.error();
+  EXPECT_EQ(a->reccount(), 5u);
+  EXPECT_EQ(a->recno(), 1);
+
+  ASSERT_TRUE(a->replace({{"name", txt("edited")}}));
+  one_.vars.vars["maxid"] = Value::integer(1);
+  EXPECT_EQ(c->requery(), 0);
+  ASSERT_FALSE(one_.session.errors().empty());
+  EXPECT_EQ(one_.session.errors()[0].number, err::kPendingChanges);
+  EXPECT_EQ(a->reccount(), 5u);
+  EXPECT_EQ(a->tablerevert(true), 1);
+  EXPECT_EQ(c->requery(), 1);
+  EXPECT_EQ(a->reccount(), 1u);
+}
+
+TEST_F(MariaDbRemoteCursor, TableupdateSendsUpdatesInsertsAndDeletes) {
+  fill(3);
+  auto c = open(one_);
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  ASSERT_TRUE(go_id(one_, 1));
+  ASSERT_TRUE(a->replace({{"price", num("-1234567890.1234")}, {"name", txt("\xBA\xFE\xE3")}}));
+  ASSERT_TRUE(go_id(one_, 2));
+  ASSERT_TRUE(a->delete_records());
+  ASSERT_TRUE(a->append_blank());
+  ASSERT_TRUE(
+      a->replace({{"id", Value::integer(9)}, {"name", txt("nou")}, {"price", num("0.0001")}}));
+  EXPECT_TRUE(rows("select count(*) from art where id = 9")[0][0] == "0");
+
+  auto done = a->tableupdate(1);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(*done) << one_.error();
+  EXPECT_FALSE(a->has_changes());
+  EXPECT_EQ(
+      rows("select id, name, price from art order by id"),
+      (std::vector<std::vector<std::string>>{{"1", "\xC5\x9F\xC5\xA3\xC4\x83", "-1234567890.1234"},
+                                             {"3", "art3", "3.5000"},
+                                             {"9", "nou", "0.0001"}}));
+  // What went to the server reads back the same into a new cursor.
+  ASSERT_EQ(c->requery(), 1);
+  ASSERT_TRUE(go_id(one_, 1));
+  EXPECT_TRUE(a->value("price")->identical(num("-1234567890.1234")));
+  EXPECT_EQ(a->value("name")->text(), "\xBA\xFE\xE3" + std::string(27, ' '));
+}
+
+TEST_F(MariaDbRemoteCursor, RowBufferingSendsARowWhenThePointerLeavesIt) {
+  fill(2);
+  auto c = open(one_, updatable(Buffering::OptimisticRow));
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  ASSERT_TRUE(a->replace({{"name", txt("moved")}}));
+  EXPECT_EQ(rows("select name from art where id = 1")[0][0], "art1");
+  ASSERT_TRUE(a->skip());
+  EXPECT_EQ(rows("select name from art where id = 1")[0][0], "moved");
+}
+
+TEST_F(MariaDbRemoteCursor, TheSecondCommitOfARowChangedInTwoSessionsIsAConflict) {
+  fill(2);
+  User two(db_.connection_string());
+  auto c1 = open(one_);
+  auto c2 = open(two);
+  ASSERT_TRUE(c1 && c2);
+  WorkArea* a1 = one_.session.area("vart");
+  WorkArea* a2 = two.session.area("vart");
+  ASSERT_TRUE(a1->replace({{"price", num("10.0001")}}));
+  ASSERT_TRUE(a2->replace({{"price", num("20.0002")}}));
+  ASSERT_TRUE(*a1->tableupdate(1)) << one_.error();
+
+  auto second = a2->tableupdate(1);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(*second);
+  ASSERT_FALSE(two.session.errors().empty());
+  EXPECT_EQ(two.session.errors()[0].number, err::kUpdateConflict);
+  EXPECT_TRUE(a2->has_changes());
+  EXPECT_EQ(rows("select price from art where id = 1")[0][0], "10.0001");
+
+  // Forced, the second user's value is written over the first one's.
+  ASSERT_TRUE(*a2->tableupdate(1, true)) << two.error();
+  EXPECT_FALSE(a2->has_changes());
+  EXPECT_EQ(rows("select price from art where id = 1")[0][0], "20.0002");
+}
+
+TEST_F(MariaDbRemoteCursor, KeyOnlyWritesOverAChangeOfAnotherField) {
+  fill(1);
+  RemoteProperties p = updatable();
+  p.where_type = odbc::WhereType::KeyOnly;
+  auto c = open(one_, p);
+  ASSERT_TRUE(c);
+  server("UPDATE art SET price = 99 WHERE id = 1");
+  WorkArea* a = one_.session.area("vart");
+  ASSERT_TRUE(a->replace({{"price", num("1.2345")}}));
+  ASSERT_TRUE(*a->tableupdate(1)) << one_.error();
+  EXPECT_EQ(rows("select price from art")[0][0], "1.2345");
+}
+
+TEST_F(MariaDbRemoteCursor, WithSendUpdatesOffNothingReachesTheServer) {
+  fill(2);
+  RemoteProperties p = updatable();
+  p.send_updates = false;
+  auto c = open(one_, p);
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  ASSERT_TRUE(a->replace({{"name", txt("local")}}));
+  ASSERT_TRUE(a->append_blank());
+  ASSERT_TRUE(a->replace({{"id", Value::integer(7)}}));
+  ASSERT_TRUE(go_id(one_, 2));
+  ASSERT_TRUE(a->delete_records());
+  ASSERT_TRUE(*a->tableupdate(1)) << one_.error();
+  EXPECT_EQ(rows("select id, name from art order by id"),
+            (std::vector<std::vector<std::string>>{{"1", "art1"}, {"2", "art2"}}));
+  ASSERT_TRUE(go_id(one_, 1));
+  EXPECT_EQ(a->value("name")->text(), "local" + std::string(25, ' '));
+  EXPECT_EQ(a->reccount(), 3u);
+
+  // Switched on, the next edit of a row read again goes out.
+  ASSERT_TRUE(c->set_properties(updatable()));
+  ASSERT_EQ(c->requery(), 1);
+  ASSERT_TRUE(a->replace({{"name", txt("sent")}}));
+  ASSERT_TRUE(*a->tableupdate(1)) << one_.error();
+  EXPECT_EQ(rows("select name from art where id = 1")[0][0], "sent");
+}
+
+TEST_F(MariaDbRemoteCursor, PropertiesNameOnlyFieldsOfTheCursor) {
+  fill(1);
+  RemoteProperties p = updatable();
+  p.key_fields = {"nosuch"};
+  auto c = RemoteCursor::open(one_.session, *one_.conn, "vart", "select * from art", p);
+  ASSERT_FALSE(c);
+  EXPECT_EQ(c.error().number, err::kFieldNotFound);
+}
+
+// Comma-below s and t (the correct Romanian letters) read into the Windows-1250 cursor as
+// the cedilla letters; the row still commits, as a key and as a compared old value.
+TEST_F(MariaDbRemoteCursor, ARowWithCommaBelowLettersCommitsItsEdit) {
+  server("CREATE TABLE loc (cod VARCHAR(10) NOT NULL PRIMARY KEY, name VARCHAR(30), q INT)");
+  const std::string ias = "Ia\xC8\x99i";  // Iași
+  const std::string tara =
+      "\xC8\x9B"
+      "ar\xC4\x83 \xC8\x98"
+      "T";  // țară ȘT
+  server("INSERT INTO loc VALUES ('" + ias + "', '" + tara + "', 1), ('" + ias + "2', '" + tara +
+         "', 2)");
+  RemoteProperties p;
+  p.tables = "loc";
+  p.key_fields = {"cod"};
+  p.updatable_fields = {"cod", "name", "q"};
+  p.send_updates = true;
+  p.buffering = Buffering::OptimisticTable;
+  auto c = open(one_, p, "select cod, name, q from loc order by q");
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  EXPECT_EQ(a->value("name")->text(),
+            "\xFE"
+            "ar\xE3 \xAAT" +
+                std::string(23, ' '));
+  // name is compared as it was read (KeyAndModified), cod is the key; q alone changes too.
+  ASSERT_TRUE(a->replace({{"name", txt("nou")}}));
+  ASSERT_TRUE(a->skip());
+  ASSERT_TRUE(a->replace({{"q", Value::integer(5)}}));
+  ASSERT_TRUE(*a->tableupdate(1)) << one_.error();
+  EXPECT_EQ(rows("select cod, name, q from loc order by cod"),
+            (std::vector<std::vector<std::string>>{{ias, "nou", "1"}, {ias + "2", tara, "5"}}));
+  // Once written, the row compares with what the cursor holds.
+  ASSERT_TRUE(a->go_top());
+  ASSERT_TRUE(a->replace({{"name", txt("again")}}));
+  ASSERT_TRUE(a->skip());
+  ASSERT_TRUE(a->delete_records());
+  ASSERT_TRUE(*a->tableupdate(1)) << one_.error();
+  EXPECT_EQ(rows("select cod, name from loc"),
+            (std::vector<std::vector<std::string>>{{ias, "again"}}));
+}
+
+}  // namespace
+}  // namespace rt::remote
