@@ -10,6 +10,28 @@ namespace rt::dbf {
 namespace {
 // The platform's lock byte, here guarding the next-free counter.
 constexpr uint64_t kAllocLock = 0x7FFFFFFE;
+// Ours, beyond the platform's bytes: 0x80000000 + block is held for the span of one read
+// (shared) or in-place rewrite (exclusive) of the memo at that block, so a reader never
+// copies a memo half rewritten.
+constexpr uint64_t kGuardBase = 0x80000000ULL;
+
+// Holds the guard byte of one memo for the life of the object.
+class Guard {
+ public:
+  Guard(const os::File& f, bool on, uint32_t block, os::LockKind kind)
+      : fd_(on ? f.fd() : -1), block_(block) {
+    if (fd_ >= 0) os::lock_range_blocking(fd_, kGuardBase + block_, 1, kind);
+  }
+  ~Guard() {
+    if (fd_ >= 0) os::unlock_range(fd_, kGuardBase + block_, 1);
+  }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+
+ private:
+  int fd_;
+  uint32_t block_;
+};
 
 Error invalid(const std::string& path, const std::string& why) {
   return Error(err::kMemoFileMissing, fmt::format("Memo file {} is invalid: {}", path, why));
@@ -53,6 +75,7 @@ Result<std::string> MemoFile::read(uint32_t block, uint32_t* type) const {
   if (!size) return size.error();
   if (at < kHeaderSize || at + 8 > *size)
     return invalid(path(), fmt::format("block {} lies outside the file", block));
+  Guard guard(file_, shared_, block, os::LockKind::Shared);
   char head[8];
   auto n = file_.read_at(at, head, 8);
   if (!n) return n.error();
@@ -80,6 +103,7 @@ Result<uint32_t> MemoFile::write(uint32_t old_block, std::string_view data, Bloc
     const uint64_t at = uint64_t(old_block) * block_size_;
     char head[8];
     if (at >= kHeaderSize && at + 8 <= *size) {
+      Guard guard(file_, shared_, old_block, os::LockKind::Exclusive);
       auto n = file_.read_at(at, head, 8);
       if (n && *n == 8 && blocks_for(get_be32(head + 4)) >= blocks_for(data.size())) {
         if (auto s = file_.write_at(at, image); !s) return s.error();

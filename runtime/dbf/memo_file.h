@@ -5,6 +5,8 @@
 // Promises: a rewrite that fits in the blocks the old value took is done in place; a new or
 // longer value is allocated at the end, the next-free counter advanced under the memo
 // file's lock (shared opens), so writers of several processes never get the same blocks.
+// In shared use a read and an in-place rewrite of one memo exclude each other through a
+// short lock of their own (the memo's guard byte), so a reader never sees a half-written memo.
 // A pointer outside the file, or a block whose length runs past the end, is an error naming
 // the memo file and the block (err::kMemoFileMissing), never a wrong value.
 #pragma once
@@ -25,6 +27,8 @@ class MemoFile {
   static constexpr uint32_t kHeaderSize = 512;
   enum BlockType : uint32_t { kPicture = 0, kText = 1, kObject = 2 };
 
+  // `shared`: other opens may write meanwhile, so allocations and memo reads and rewrites
+  // take their locks.
   static Result<std::unique_ptr<MemoFile>> open(const std::string& path, bool writable,
                                                 bool shared);
   static Result<std::unique_ptr<MemoFile>> create(const std::string& path, uint32_t block_size);

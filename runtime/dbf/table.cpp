@@ -73,15 +73,21 @@ Result<std::unique_ptr<Table>> Table::open_mapped(const std::string& path, OpenM
                                    path)
                      : fmt::format("File access denied: {} is open exclusively elsewhere", path));
   }
+  return open_locked(std::move(*file), mode, settings);
+}
+
+Result<std::unique_ptr<Table>> Table::open_locked(os::File file, OpenMode mode,
+                                                  const Settings& settings) {
+  const std::string path = file.path();
   std::unique_ptr<Table> t(new Table());
   t->path_ = path;
   t->mode_ = mode;
   t->settings_ = settings;
 
-  auto size = file->size();
+  auto size = file.size();
   if (!size) return size.error();
   char prefix[Structure::kPrefix];
-  auto n = file->read_at(0, prefix, sizeof prefix);
+  auto n = file.read_at(0, prefix, sizeof prefix);
   if (!n) return n.error();
   if (*n < sizeof prefix)
     return Error(
@@ -94,14 +100,14 @@ Result<std::unique_ptr<Table>> Table::open_mapped(const std::string& path, OpenM
                              "({} bytes)",
                              path, hs, *size));
   std::string image(hs, '\0');
-  n = file->read_at(0, image.data(), hs);
+  n = file.read_at(0, image.data(), hs);
   if (!n) return n.error();
   auto st = Structure::parse(path, image);
   if (!st) return st.error();
   t->structure_ = std::move(*st);
   for (size_t i = 0; i < t->structure_.fields.size(); ++i)
     if (!t->structure_.fields[i].system()) t->visible_.push_back(i);
-  t->file_ = std::make_unique<os::File>(std::move(*file));
+  t->file_ = std::make_unique<os::File>(std::move(file));
 
   // A count larger than the file holds (a write cut short) is repaired from the file size,
   // as the platform does; a longer file is an append in progress elsewhere, not damage. The
@@ -146,7 +152,7 @@ Result<std::unique_ptr<Table>> Table::open_mapped(const std::string& path, OpenM
 
   if (t->structure_.has_memo()) {
     const std::string memo_path = memo_path_of(path);
-    auto m = MemoFile::open(memo_path, mode != OpenMode::ReadOnly, mode == OpenMode::Shared);
+    auto m = MemoFile::open(memo_path, mode != OpenMode::ReadOnly, t->guarded());
     if (!m) {
       Error e = m.error();
       e.message = fmt::format("{} (memo file of {})", e.message, path);
@@ -162,14 +168,6 @@ Result<std::unique_ptr<Table>> Table::create(const std::string& path,
                                              const CreateOptions& options,
                                              const Settings& settings) {
   const std::string mapped = os::map_path(path);
-  {
-    // A table in use elsewhere is not overwritten under its users.
-    auto existing = os::File::open(mapped, os::File::Access::ReadWrite);
-    if (existing && !os::try_lock_range(existing->fd(), kOpenLock, 1, os::LockKind::Exclusive))
-      return Error(
-          err::kFileAccessDenied,
-          fmt::format("File access denied: {} is in use and cannot be created anew", mapped));
-  }
   auto st = Structure::make(fields, options.code_page, options.dbase3);
   if (!st) {
     Error e = st.error();
@@ -180,18 +178,24 @@ Result<std::unique_ptr<Table>> Table::create(const std::string& path,
   st->year = today.year();
   st->month = today.month();
   st->day = today.day();
-  {
-    auto f = os::File::create(mapped);
-    if (!f) return f.error();
-    std::string image = st->serialize();
-    image.push_back(kEofMark);
-    if (auto w = f->write_at(0, image); !w) return w.error();
-  }
+  // A table in use elsewhere is not overwritten under its users: the exclusive open lock is
+  // taken before anything is truncated and kept into the open, so no one can open the file
+  // in between. The memo file is only ever opened by someone holding the table's open lock.
+  auto f = os::File::open_or_create(mapped);
+  if (!f) return f.error();
+  if (!os::try_lock_range(f->fd(), kOpenLock, 1, os::LockKind::Exclusive))
+    return Error(
+        err::kFileAccessDenied,
+        fmt::format("File access denied: {} is in use and cannot be created anew", mapped));
+  std::string image = st->serialize();
+  image.push_back(kEofMark);
+  if (auto w = f->truncate(0); !w) return w.error();
+  if (auto w = f->write_at(0, image); !w) return w.error();
   if (st->has_memo()) {
     auto m = MemoFile::create(memo_path_of(mapped), options.memo_block_size);
     if (!m) return m.error();
   }
-  return open_mapped(mapped, OpenMode::Exclusive, settings);
+  return open_locked(std::move(*f), OpenMode::Exclusive, settings);
 }
 
 std::optional<size_t> Table::field_index(std::string_view name) const {
@@ -225,9 +229,9 @@ Status Table::read(uint32_t recno, Record& out) const {
   out.recno = recno;
   out.bytes.resize(structure_.record_size);
   const uint64_t at = structure_.header_size + uint64_t(recno - 1) * structure_.record_size;
-  if (locking()) os::lock_range_blocking(file_->fd(), kGuardBase + recno, 1, os::LockKind::Shared);
+  if (guarded()) os::lock_range_blocking(file_->fd(), kGuardBase + recno, 1, os::LockKind::Shared);
   auto n = file_->read_at(at, out.bytes.data(), out.bytes.size());
-  if (locking()) os::unlock_range(file_->fd(), kGuardBase + recno, 1);
+  if (guarded()) os::unlock_range(file_->fd(), kGuardBase + recno, 1);
   if (!n) return n.status();
   if (*n < out.bytes.size())
     return Error(err::kTableDamaged,
@@ -240,9 +244,9 @@ Result<uint32_t> Table::read_block(uint32_t first, uint32_t n, std::string& buf)
   n = std::min(n, structure_.record_count - first + 1);
   buf.resize(size_t(n) * structure_.record_size);
   const uint64_t at = structure_.header_size + uint64_t(first - 1) * structure_.record_size;
-  if (locking()) os::lock_range_blocking(file_->fd(), kGuardBase + first, n, os::LockKind::Shared);
+  if (guarded()) os::lock_range_blocking(file_->fd(), kGuardBase + first, n, os::LockKind::Shared);
   auto got = file_->read_at(at, buf.data(), buf.size());
-  if (locking()) os::unlock_range(file_->fd(), kGuardBase + first, n);
+  if (guarded()) os::unlock_range(file_->fd(), kGuardBase + first, n);
   if (!got) return got.error();
   const auto whole = static_cast<uint32_t>(*got / structure_.record_size);
   if (whole < n)
@@ -559,10 +563,20 @@ void Table::unlock_file() {
   if (!file_locked_) return;
   file_locked_ = false;
   if (!locking()) return;
-  os::unlock_range(file_->fd(), kFileLockStart, kFileLockLength);
-  // Record locks taken under the file lock stay held, as bytes of their own again.
-  for (uint32_t r : record_locks_)
-    os::try_lock_range(file_->fd(), kLockBase - r, 1, os::LockKind::Exclusive);
+  // The record locks the caller keeps stay held as bytes of their own: only the stretches
+  // between them are released, so no other process gets a held record in between.
+  std::vector<uint64_t> kept;
+  kept.reserve(record_locks_.size());
+  for (uint32_t r : record_locks_) kept.push_back(kLockBase - r);
+  std::sort(kept.begin(), kept.end());
+  uint64_t from = kFileLockStart;
+  for (uint64_t byte : kept) {
+    if (byte < from) continue;
+    if (byte > from) os::unlock_range(file_->fd(), from, byte - from);
+    from = byte + 1;
+  }
+  const uint64_t end = kFileLockStart + kFileLockLength;
+  if (end > from) os::unlock_range(file_->fd(), from, end - from);
 }
 
 void Table::unlock_all() {

@@ -24,7 +24,11 @@
 // 0x7FFFFFFE, record n at 0x7FFFFFFE - n, the file lock over 1..0x7FFFFFFE; ours beside
 // them: 0x7FFFFFFF held shared by every open and exclusive by an exclusive one, and
 // 0x80000000 + n held for the span of one read or write of record n. The memo file's
-// next-free counter is guarded at 0x7FFFFFFE of the .fpt.
+// next-free counter is guarded at 0x7FFFFFFE of the .fpt, and the memo at block b at
+// 0x80000000 + b of the .fpt for the span of one read or in-place rewrite.
+//
+// create() takes the exclusive open lock on the existing file before truncating it and
+// keeps it into the open, so no other process can open the table while it is remade.
 //
 // A Table is used from one thread at a time; several Tables (in one process or several) may
 // share a file. Record numbers start at 1.
@@ -78,7 +82,7 @@ class Table {
   static Result<std::unique_ptr<Table>> open(const std::string& path, OpenMode mode,
                                              const Settings& settings = {});
   // Creates (overwriting) a table and its memo file, then opens it exclusively. A table open
-  // elsewhere is refused (err::kFileAccessDenied).
+  // elsewhere is refused (err::kFileAccessDenied) and left untouched.
   static Result<std::unique_ptr<Table>> create(const std::string& path,
                                                const std::vector<FieldSpec>& fields,
                                                const CreateOptions& options = {},
@@ -141,7 +145,8 @@ class Table {
   Status alter_column(std::string_view name, const FieldSpec& spec);
   Status drop_column(std::string_view name);
 
-  // Locks, held until unlocked or the table is closed.
+  // Locks, held until unlocked or the table is closed. Releasing the file lock keeps the
+  // record locks the caller holds (also those taken under it) held throughout.
   Status lock_record(uint32_t recno);
   void unlock_record(uint32_t recno);
   Status lock_file();
@@ -163,7 +168,13 @@ class Table {
   Table();
   static Result<std::unique_ptr<Table>> open_mapped(const std::string& path, OpenMode mode,
                                                     const Settings& settings);
+  // Opens the table in `file`, whose open lock of `mode` is already held.
+  static Result<std::unique_ptr<Table>> open_locked(os::File file, OpenMode mode,
+                                                    const Settings& settings);
   bool locking() const { return mode_ == OpenMode::Shared; }
+  // Reads take the short read guards whenever another open may be writing: a read-only
+  // open shares the file with writers too.
+  bool guarded() const { return mode_ != OpenMode::Exclusive; }
   std::chrono::milliseconds lock_wait() const {
     return std::chrono::milliseconds(settings_.lock_retry_ms);
   }

@@ -47,6 +47,12 @@ Result<File> File::create(const std::string& path) {
   return File(fd, path);
 }
 
+Result<File> File::open_or_create(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return os_error(err::kFileAccessDenied, "Cannot create", path);
+  return File(fd, path);
+}
+
 Result<size_t> File::read_at(uint64_t offset, char* buf, size_t n) const {
   size_t done = 0;
   while (done < n) {

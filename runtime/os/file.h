@@ -23,6 +23,9 @@ class File {
   static Result<File> open(const std::string& path, Access access);
   // Creates or truncates.
   static Result<File> create(const std::string& path);
+  // Opens for reading and writing, creating an empty file when there is none; never
+  // truncates, so the caller may lock it before changing what others might be reading.
+  static Result<File> open_or_create(const std::string& path);
 
   const std::string& path() const { return path_; }
   int fd() const { return fd_; }
