@@ -4,6 +4,7 @@
 
 #include "lib/text_form.h"
 #include "runtime/session/env_guard.h"
+#include "runtime/sql/session_source.h"
 #include "runtime/value/codepage.h"
 
 namespace lib {
@@ -79,6 +80,17 @@ rt::Result<std::string> grconcat(rt::Session& session, std::string_view alias,
     return true;
   });
   if (!st) return st.error();
+  return out;
+}
+
+rt::Result<std::string> ing(rt::Session& session, std::string_view select) {
+  auto r = rt::sql::execute(session, select);
+  if (!r) return r.error();
+  std::string out;
+  for (size_t i = 0; i < r->rows.size(); ++i) {
+    if (i) out += ',';
+    if (!r->rows[i].empty()) out += text_form(r->rows[i][0], session.settings());
+  }
   return out;
 }
 

@@ -26,6 +26,10 @@ rt::Result<std::string> grconcat(rt::Session& session, std::string_view alias,
                                  std::string_view field, std::string_view delimiter = ",",
                                  std::string_view quote = "'");
 
+// Runs the select and gives the values of its first column joined by ","; no rows give
+// empty text.
+rt::Result<std::string> ing(rt::Session& session, std::string_view select);
+
 // Closes each alias of the comma list that is open; empty items are skipped.
 void closeif(rt::Session& session, std::string_view aliases);
 

@@ -76,6 +76,14 @@ TEST_F(SessionProcsTest, GrconcatQuotesTrimmedValuesAndPutsThingsBack) {
   EXPECT_FALSE(grconcat(s, "nosuch", "cod").is_ok());
 }
 
+TEST_F(SessionProcsTest, IngJoinsTheFirstColumn) {
+  EXPECT_EQ(*ing(s, "select cod, den from cli where cod >= '2' order by cod"), "2    ,3    ");
+  EXPECT_EQ(*ing(s, "select alltrim(den) from cli order by cod"),
+            "Ana   ,Bob   ,O'Hara");  // a result column is as wide as its widest value
+  EXPECT_EQ(*ing(s, "select cod from cli where cod = 'x'"), "");
+  EXPECT_FALSE(ing(s, "select nosuch from cli").is_ok());
+}
+
 TEST_F(SessionProcsTest, CloseifClosesOnlyWhatIsOpen) {
   closeif(s, ",cli,,nosuch, other ");
   EXPECT_FALSE(s.used("cli"));
