@@ -153,6 +153,12 @@ TEST_F(SqlEngine, ResultsFollowThePlatformsRules) {
       {"sele nrdo, sum(cant) from dl grou by 1 havi sum(cant) > 0.25 orde by 2",
        {"1   |0.300", "3   |10.000"}},
       {"sele nrdo from dl wher data > {^2026-01-31} and ok", {"3   "}},
+      {"sele cnt(dist artnr), cnt(artnr) from dl", {"3|4"}},
+      // The string aggregate joins a group's texts in the order of its third argument.
+      {"sele artnr, group_concat(allt(nrdo), '/', data) from dl grou by artnr orde by 1",
+       {"A1    |1/2", "A2    |1", "A9    |3"}},
+      {"sele artnr, group_concat(allt(nrdo), '/', -cant) from dl wher artnr = 'A1' grou by 1",
+       {"A1    |2/1"}},
       {"sele cast(cant as n(5,1)), cast(pret as c(6)) from dl join art on dl.artnr = art.artnr "
        "wher nrdo = '1'",
        {"0.1|1.5   ", "0.2|4.1   "}},

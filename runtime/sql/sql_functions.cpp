@@ -387,8 +387,13 @@ void last_final(sqlite3_context* ctx) {
   sqlite3_value_free(st->value);
 }
 
+struct ConcatPart {
+  std::optional<Decimal> number;  // the order key when it is a number
+  std::string key;                // else its bytes (day numbers as fixed-width digits)
+  std::string text;
+};
 struct ConcatState {
-  std::vector<std::pair<std::string, std::string>> parts;  // order key, text
+  std::vector<ConcatPart> parts;
   std::string separator = ",";
 };
 struct ConcatHolder {
@@ -401,27 +406,34 @@ void concat_step(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (!h->state) h->state = std::make_unique<ConcatState>();
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
   if (argc > 1) h->state->separator = std::string(text_of(argv[1]));
-  std::string key;
+  ConcatPart part;
   if (argc > 2) {
-    // Day numbers and record numbers sort as fixed-width digits; texts as they are.
-    if (sqlite3_value_type(argv[2]) == SQLITE_INTEGER)
-      key = fmt::format("{:020}", sqlite3_value_int64(argv[2]) + (1LL << 62));
-    else
-      key = std::string(text_of(argv[2]));
+    const bool numeric = argc > 3 && text_of(argv[3]) == "N";
+    if (numeric) {
+      part.number = decimal_arg(argv[2]);
+    } else if (sqlite3_value_type(argv[2]) == SQLITE_INTEGER) {
+      part.key = fmt::format("{:020}", sqlite3_value_int64(argv[2]) + (1LL << 62));
+    } else {
+      part.key = std::string(text_of(argv[2]));
+    }
   }
-  h->state->parts.emplace_back(std::move(key), std::string(text_of(argv[0])));
+  part.text = std::string(text_of(argv[0]));
+  h->state->parts.push_back(std::move(part));
 }
 
 void concat_final(sqlite3_context* ctx) {
   auto* h = static_cast<ConcatHolder*>(sqlite3_aggregate_context(ctx, 0));
   if (!h || !h->state) return sqlite3_result_null(ctx);
   std::unique_ptr<ConcatState> st = std::move(h->state);
-  std::stable_sort(st->parts.begin(), st->parts.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(st->parts.begin(), st->parts.end(), [](const auto& a, const auto& b) {
+    if (a.number && b.number) return *a.number < *b.number;
+    if (a.number || b.number) return a.number.has_value() && !b.number.has_value();
+    return a.key < b.key;
+  });
   std::string out;
   for (size_t i = 0; i < st->parts.size(); ++i) {
     if (i) out += st->separator;
-    out += st->parts[i].second;
+    out += st->parts[i].text;
   }
   sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }

@@ -14,7 +14,8 @@
 //                       `types` holds one type letter per argument
 //   rt_sum(x) rt_avg(x) exact aggregates over decimal text (null over no values)
 //   rt_last(x, k...)    the x of the row with the greatest keys k (record numbers)
-//   rt_concat(x[, sep[, order]])  texts of the group joined by sep (","), ordered by order
+//   rt_concat(x[, sep[, order, 'N'|'C']])  texts of the group joined by sep (","), ordered
+//                       by order (by value when marked 'N')
 //   collation rt_num    decimal texts ordered by value
 // An error of a function (an unknown function, a bad argument) stops the statement; its
 // number is kept and read back with last_function_error().

@@ -708,7 +708,12 @@ class Translator {
       Ctx inner = ctx;
       inner.in_aggregate = true;
       std::string sql = "rt_concat(";
-      for (size_t i = 0; i < e.args.size(); ++i) sql += (i ? ", " : "") + ex(*e.args[i], inner).sql;
+      for (size_t i = 0; i < e.args.size(); ++i) {
+        T a = ex(*e.args[i], inner);
+        sql += (i ? ", " : "") + (i == 2 && a.type.is_number() ? as_decimal(a) : a.sql);
+        // Numbers order by value: the aggregate is told the order key is one.
+        if (i == 2) sql += a.type.is_number() ? ", 'N'" : ", 'C'";
+      }
       ColumnType t = ColumnType::of('M');
       return {sql + ")", t, true};
     }
