@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/expr/test_resolver.h"
+#include "runtime/odbc/diagnostics.h"
 #include "testing/mariadb.h"
 
 namespace rt::remote {
@@ -88,8 +89,17 @@ TEST_F(MariaDbRemoteCursor, RowsArriveInPagesOfTheFetchSize) {
   EXPECT_EQ(a->reccount(), 100u);
   EXPECT_FALSE(c->complete());
   EXPECT_EQ(*c->fetch_more(), 100u);
+  // A commit and another query on the same connection between pages leave the rest to come.
+  ASSERT_TRUE(a->go(150));
+  ASSERT_TRUE(a->replace({{"name", txt("between")}}));
+  ASSERT_TRUE(*a->tableupdate(1)) << one_.error();
+  auto other = RemoteCursor::open(one_.session, *one_.conn, "other", "select id from art");
+  ASSERT_TRUE(other) << other.error().message;
+  EXPECT_EQ(rows("select name from art where id = 150")[0][0], "between");
   EXPECT_EQ(*c->fetch_more(30), 30u);
   EXPECT_EQ(c->fetched(), 230u);
+  ASSERT_TRUE(a->go(230));
+  EXPECT_EQ(a->value("id")->as_int(), 230);
   EXPECT_EQ(*c->fetch_all(), 20u);
   EXPECT_TRUE(c->complete());
   EXPECT_EQ(*c->fetch_more(), 0u);
@@ -154,6 +164,26 @@ TEST_F(MariaDbRemoteCursor, TableupdateSendsUpdatesInsertsAndDeletes) {
   ASSERT_TRUE(go_id(one_, 1));
   EXPECT_TRUE(a->value("price")->identical(num("-1234567890.1234")));
   EXPECT_EQ(a->value("name")->text(), "\xBA\xFE\xE3" + std::string(27, ' '));
+}
+
+TEST_F(MariaDbRemoteCursor, ARowTheServerRefusesStaysBufferedWithTheDriversError) {
+  fill(2);
+  auto c = open(one_);
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  ASSERT_TRUE(a->append_blank());
+  ASSERT_TRUE(a->replace({{"id", Value::integer(2)}, {"name", txt("twin")}}));
+  ASSERT_FALSE(*a->tableupdate(1));
+  ASSERT_FALSE(one_.session.errors().empty());
+  const Error& e = one_.session.errors()[0];
+  EXPECT_EQ(e.number, err::kOdbc);
+  auto info = odbc::odbc_info(e);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->native, 1062);
+  EXPECT_TRUE(a->has_changes());
+  EXPECT_EQ(rows("select count(*) from art")[0][0], "2");
+  EXPECT_EQ(a->tablerevert(true), 1);
+  EXPECT_EQ(a->reccount(), 2u);
 }
 
 TEST_F(MariaDbRemoteCursor, RowBufferingSendsARowWhenThePointerLeavesIt) {
@@ -231,6 +261,26 @@ TEST_F(MariaDbRemoteCursor, WithSendUpdatesOffNothingReachesTheServer) {
   ASSERT_TRUE(a->replace({{"name", txt("sent")}}));
   ASSERT_TRUE(*a->tableupdate(1)) << one_.error();
   EXPECT_EQ(rows("select name from art where id = 1")[0][0], "sent");
+}
+
+TEST_F(MariaDbRemoteCursor, UpdatesGoToTheServerColumnsTheFieldsCameFrom) {
+  server("CREATE TABLE furn (id INT PRIMARY KEY, denumire_lunga VARCHAR(20), name VARCHAR(20))");
+  server("INSERT INTO furn VALUES (1, 'a', 'b')");
+  RemoteProperties p;
+  p.tables = "furn";
+  p.key_fields = {"id"};
+  // A cut field name writes its column; an alias of the select list is named by UpdateNameList.
+  p.updatable_fields = {"denumire_l", "nume"};
+  p.update_names = {{"nume", "furn.name"}};
+  p.send_updates = true;
+  p.buffering = Buffering::OptimisticTable;
+  auto c = open(one_, p, "select id, denumire_lunga, name as nume from furn");
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  ASSERT_TRUE(a->replace({{"denumire_l", txt("lung")}, {"nume", txt("scurt")}}));
+  ASSERT_TRUE(*a->tableupdate(1)) << one_.error();
+  EXPECT_EQ(rows("select denumire_lunga, name from furn"),
+            (std::vector<std::vector<std::string>>{{"lung", "scurt"}}));
 }
 
 TEST_F(MariaDbRemoteCursor, PropertiesNameOnlyFieldsOfTheCursor) {
