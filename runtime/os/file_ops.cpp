@@ -13,6 +13,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "runtime/os/name_case.h"
 #include "runtime/os/wildcard.h"
 
 namespace rt::os {
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string lower(std::string_view s) { return fold_case(s); }
 
 std::string upper(std::string_view s) {
   std::string out(s);

@@ -7,16 +7,13 @@
 #include <cctype>
 #include <memory>
 
+#include "runtime/os/name_case.h"
+
 namespace rt::os {
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
+std::string lower(std::string_view s) { return fold_case(s); }
 
 bool exists(const std::string& p) {
   struct stat st {};

@@ -1,7 +1,7 @@
 // rt::os path mapping: the application writes Windows paths (backslashes, any letter case,
 // `TRAN.DBF` and `tran.dbf` for one file). map_path() turns one into the path of the file
-// that exists here, matching each component without regard to case; a component that does
-// not exist is kept, lower-cased, so that new files are created lower-case.
+// that exists here, matching each component without regard to case (fold_case); a component that
+// does not exist is kept, lower-cased, so that new files are created lower-case.
 //
 // A drive letter (`F:\firma\`, `f:firma`) is replaced by the folder a DriveMap gives for it;
 // a letter the map does not hold is dropped and the rest read from the root, for a host

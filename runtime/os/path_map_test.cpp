@@ -21,6 +21,8 @@ class PathMapTest : public tst::TempDirTest {
 TEST_F(PathMapTest, MapsEachComponentWhateverItsCase) {
   touch("Querys/traut/TRAN.DBF");
   touch("data/lower.dbf");
+  const std::string tara = "\305\243ar\304\203.txt", TARA = "\305\242AR\304\202.TXT";
+  touch("Querys/" + tara);
   const std::string d = dir().string();
   struct Case {
     std::string in, out;
@@ -30,6 +32,7 @@ TEST_F(PathMapTest, MapsEachComponentWhateverItsCase) {
       {d + "\\DATA\\LOWER.DBF", d + "/data/lower.dbf"},
       {d + "\\DATA\\NEW\\NOU.DBF", d + "/data/new/nou.dbf"},
       {d + "/Querys/NewTable.DBF", d + "/Querys/newtable.dbf"},
+      {d + "/QUERYS/" + TARA, d + "/Querys/" + tara},
   };
   for (const auto& c : cases) EXPECT_EQ(map_path(c.in), c.out) << c.in;
 }

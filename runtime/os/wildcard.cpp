@@ -1,13 +1,12 @@
 #include "runtime/os/wildcard.h"
 
-#include <cctype>
 #include <utility>
+
+#include "runtime/os/name_case.h"
 
 namespace rt::os {
 
 namespace {
-
-char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 std::pair<std::string_view, std::string_view> split_ext(std::string_view name, bool& has_dot) {
   const size_t dot = name.rfind('.');
@@ -38,20 +37,26 @@ bool has_wildcards(std::string_view name) {
   return name.find_first_of("?*") != std::string_view::npos;
 }
 
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") pattern = "*";
-  // Iterative match with one backtrack point: the last `*` seen.
-  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+bool wildcard_match(std::string_view pattern_text, std::string_view name_text) {
+  if (pattern_text == "*.*") pattern_text = "*";
+  const std::string pattern = fold_case(pattern_text);
+  const std::string name = fold_case(name_text);
+  // Iterative match with one backtrack point, the last `*` seen; `?` takes a whole character.
+  size_t p = 0, n = 0, star = std::string::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+    if (p < pattern.size() && pattern[p] == '?') {
       ++p;
-      ++n;
+      n += char_length(name, n);
     } else if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       mark = n;
-    } else if (star != std::string_view::npos) {
+    } else if (p < pattern.size() && pattern[p] == name[n]) {
+      ++p;
+      ++n;
+    } else if (star != std::string::npos) {
       p = star + 1;
-      n = ++mark;
+      mark += char_length(name, mark);
+      n = mark;
     } else {
       return false;
     }

@@ -1,5 +1,5 @@
 // rt::os wildcards of file names, as the platform's commands and ADIR read them: `?` is one
-// character, `*` any run, compared without regard to ASCII case; `*.*` is every name, also
+// character, `*` any run, compared without regard to case (fold_case); `*.*` is every name, also
 // one without an extension. A destination pattern (COPY FILE vz0.* TO vz.*) builds a target
 // name from each source name, the name part and the extension each on its own.
 #pragma once

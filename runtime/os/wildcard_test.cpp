@@ -23,6 +23,9 @@ TEST(WildcardTest, MatchesLikeThePlatformWithoutRegardToCase) {
       {"*a*b", "xxaYYb", true},
       {"*a*b", "xxaYYbc", false},
       {"?", "", false},
+      {"?ara.txt", "\305\242ARA.TXT", true},  // ŢARA
+      {"*\304\202*", "c\304\203n", true},     // Ă matches ă
+      {"??", "\305\243", false},              // ţ is one character
       {"", "", true},
       {"t*.c?x", "tran.cdx", true},
   };

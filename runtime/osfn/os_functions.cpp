@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/expr/function_library.h"
 #include "runtime/os/environment.h"
 #include "runtime/os/file_ops.h"
 #include "runtime/value/array.h"
@@ -112,14 +113,15 @@ void OsFunctions::register_in(FunctionRegistry& registry, std::string_view layer
       return (this->*e.fn)(call);
     };
     registry.add(layer, e.name, fn);
-    // The cuts to four letters or more that name only this function.
+    // The cuts to four letters or more that name only this function; a cut the built-in
+    // library also answers (STRT is STRTRAN) never reaches a registry.
     for (size_t len = 4; len < e.name.size(); ++len) {
       const std::string_view cut = e.name.substr(0, len);
       const bool shared =
           std::any_of(std::begin(kEntries), std::end(kEntries), [&](const Entry& o) {
             return &o != &e && o.name.substr(0, std::min(len, o.name.size())) == cut;
           });
-      if (!shared) registry.add(layer, cut, fn);
+      if (!shared && find_function(cut) == nullptr) registry.add(layer, cut, fn);
     }
   }
 }

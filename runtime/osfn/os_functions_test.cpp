@@ -105,34 +105,23 @@ TEST_F(OsFunctionsTest, FileFunctionsAnswerThroughExpressions) {
 }
 
 TEST_F(OsFunctionsTest, NamesCrossToTheFileSystemInUtf8) {
-  put("\xC8\x9B"
-      "ar\xC4\x83.txt");  // "țară.txt" on disk
-  put("\xC5\xA3"
-      "ara.txt");  // "ţara.txt"
-  // In the firm's code page ţ is 0xFE, ă 0xE3; the comma-below ț of the disk name reads as ţ.
+  // ţ and ă in the firm's code page (Windows-1250) and in UTF-8; ț is the comma-below letter.
+  const std::string t = "\376", T = "\336", a = "\343", A = "\303";
+  const std::string t8 = "\305\243", a8 = "\304\203", tcomma8 = "\310\233";
+  put(tcomma8 + "ar" + a8 + ".txt");
+  put(t8 + "ara.txt");
   check({
-      {"FILE(\"f:\\\xFE"
-       "ar\xE3.txt\")",
-       "L:.F."},
-      {"FILE(\"f:\\\xFE"
-       "ara.TXT\")",
-       "L:.T."},
-      {"ADIR(a, \"f:\\*.txt\")", "N:2"},
+      {"FILE('f:\\" + t + "ar" + a + ".txt')", "L:.F."},  // ţ and ț are two letters
+      {"FILE('f:\\" + T + "ARA.TXT')", "L:.T."},
+      {"ADIR(a, 'f:\\*.txt')", "N:2"},
+      {"a[1, 1] == '" + T + "ARA.TXT'", "L:.T."},
+      // The comma-below letter, which the code page lacks, reads as its cedilla twin.
+      {"a[2, 1] == '" + T + "AR" + A + ".TXT'", "L:.T."},
+      // The upper-case names ADIR gives open the files they came from.
+      {"FILE('f:\\' + a[1, 1])", "L:.T."},
   });
-  const Array& a = resolver.arrays.at("a");
-  EXPECT_EQ(a.at(1, 1).text(),
-            "\xDE"
-            "ARA.TXT");
-  EXPECT_EQ(a.at(2, 1).text(),
-            "\xDE"
-            "AR\xC3.TXT");
-  ::setenv("TARVEL_OSFN_TEST",
-           "\xC5\xA3"
-           "ar\xC4\x83",
-           1);
-  EXPECT_EQ(eval("GETENV(\"tarvel_osfn_test\") == \"\xFE"
-                 "ar\xE3\""),
-            "L:.T.");
+  ::setenv("TARVEL_OSFN_TEST", (t8 + "ar" + a8).c_str(), 1);
+  EXPECT_EQ(eval("GETENV('tarvel_osfn_test') == '" + t + "ar" + a + "'"), "L:.T.");
   ::unsetenv("TARVEL_OSFN_TEST");
 }
 
