@@ -31,17 +31,22 @@ int scale_of(const Column& c) {
 
 Value number_value(const Column& c, Decimal d) {
   switch (c.type) {
-    case 'I':
-      return Value::integer(static_cast<int32_t>(d.trunc().to_int64()));
-    case 'Y':
-      return Value::currency(d);
+    case 'I': {
+      const Decimal whole = d.trunc();
+      if (whole < Decimal(INT32_MIN) || whole > Decimal(INT32_MAX)) return blank_value(c);
+      return Value::integer(static_cast<int32_t>(whole.to_int64()));
+    }
     case 'B':
       return Value::dbl(d.to_double());
-    case 'F':
-      return Value::floating(d.rescale(scale_of(c)));
     default:
-      return Value::numeric(d.rescale(scale_of(c)));
+      break;
   }
+  // A decimal holds 38 digits; more at the column's scale cannot be read.
+  const int scale = scale_of(c);
+  if (d.integer_digits() + scale > 38) return blank_value(c);
+  const Decimal at_scale = d.rescale(scale);
+  if (c.type == 'Y') return Value::currency(at_scale);
+  return c.type == 'F' ? Value::floating(at_scale) : Value::numeric(at_scale);
 }
 
 Date read_date(std::string_view t, const Settings& s) {

@@ -5,9 +5,10 @@
 // yyyymmdd and date-times yyyymmddhhmmss (empty ones give ""); logicals are T or F; nulls give "".
 // Reading (from_text): blanks around the text are ignored except inside texts; texts longer
 // than the column are cut; numbers are read as VAL reads them (SET POINT; anything else 0)
-// and taken to the column's decimals; dates are yyyymmdd or per SET DATE (a month-first
-// file is read under SET DATE MDY); date-times yyyymmddhhmmss, yyyymmdd, or per SET DATE
-// with the time after; logicals T, t, Y, y are true and anything else false. Nothing here
+// and taken to the column's decimals (an I value outside 32 bits, or one with more digits
+// than a decimal holds at the column's scale, reads as 0); dates are yyyymmdd or per SET DATE (a
+// month-first file is read under SET DATE MDY); date-times yyyymmddhhmmss, yyyymmdd, or per SET
+// DATE with the time after; logicals T, t, Y, y are true and anything else false. Nothing here
 // fails: what cannot be read becomes the column's blank value, as the platform does.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "runtime/textio/line_codec.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace rt::textio {
@@ -109,6 +110,30 @@ TEST(LineCodec, AppendReadsFieldsByTheColumnRules) {
     EXPECT_EQ(row[1].number().to_string(), c.pret) << c.line;
     EXPECT_EQ(row[2].date(), c.data) << c.line;
     EXPECT_EQ(row[3].logical(), c.ok) << c.line;
+  }
+}
+
+TEST(LineCodec, NumbersOutsideTheColumnsRangeReadAsItsBlankValue) {
+  const std::vector<Column> cols = {{"NR", 'I', 4, 0}, {"PRET", 'N', 8, 2}, {"SUMA", 'Y', 8, 4}};
+  const char* const kNines = "99999999999999999999999999999999999999";
+  struct Case {
+    std::string line;
+    int32_t nr;
+    const char* pret;
+    const char* suma;
+  } cases[] = {
+      {"2147483647,1,2", 2147483647, "1.00", "2.0000"},
+      {"-2147483648,1,2", INT32_MIN, "1.00", "2.0000"},
+      {"3000000000,1,2", 0, "1.00", "2.0000"},
+      {"-2147483649,1,2", 0, "1.00", "2.0000"},
+      {"99999999999999999999999,1,2", 0, "1.00", "2.0000"},
+      {fmt::format("1,{0},{0}", kNines), 1, "0.00", "0.0000"},
+  };
+  for (const Case& c : cases) {
+    const auto row = decode_line(c.line, cols, Format::delimited(), Settings{});
+    EXPECT_EQ(row[0].as_int(), c.nr) << c.line;
+    EXPECT_EQ(row[1].number().to_string(), c.pret) << c.line;
+    EXPECT_EQ(row[2].number().to_string(), c.suma) << c.line;
   }
 }
 
