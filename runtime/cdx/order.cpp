@@ -16,18 +16,18 @@ Result<Order::Step> Order::move(Dir d, bool from_end) {
   if (!access) return access.error();
   BTree& tree = *access->tree;
   Result<BTree::Position> pos = BTree::Position{};
-  if (from_end || !placed_) {
+  if (from_end || !at_.placed) {
     pos = d == Dir::Forward ? tree.first() : tree.last();
-  } else if (generation_ == access->generation) {
-    pos = d == Dir::Forward ? tree.next(pos_) : tree.prev(pos_);
+  } else if (at_.generation == access->generation) {
+    pos = d == Dir::Forward ? tree.next(at_.pos) : tree.prev(at_.pos);
   } else {
     // The index changed since the last move: find our place again. When our entry is gone,
     // lower_bound already gives the one after it.
-    pos = tree.lower_bound(key_, record_);
+    pos = tree.lower_bound(at_.key, at_.record);
     if (pos && !pos->at_end()) {
       auto e = tree.at(*pos);
       if (!e) return e.error();
-      const bool same = e->key == key_ && e->record == record_;
+      const bool same = e->key == at_.key && e->record == at_.record;
       if (d == Dir::Forward && same) pos = tree.next(*pos);
       if (d == Dir::Backward) pos = tree.prev(*pos);
     } else if (pos && d == Dir::Backward) {
@@ -35,18 +35,22 @@ Result<Order::Step> Order::move(Dir d, bool from_end) {
     }
   }
   if (!pos) return pos.error();
-  generation_ = access->generation;
+  at_.generation = access->generation;
+  return land(tree, *pos);
+}
+
+Result<Order::Step> Order::land(BTree& tree, const BTree::Position& pos) {
   Step step;
-  if (pos->at_end()) {
-    placed_ = false;
+  if (pos.at_end()) {
+    at_.placed = false;
     return step;
   }
-  auto e = tree.at(*pos);
+  auto e = tree.at(pos);
   if (!e) return e.error();
-  pos_ = *pos;
-  key_ = e->key;
-  record_ = e->record;
-  placed_ = true;
+  at_.pos = pos;
+  at_.key = e->key;
+  at_.record = e->record;
+  at_.placed = true;
   step.end = false;
   step.entry = std::move(*e);
   return step;
@@ -85,8 +89,12 @@ Result<uint32_t> Order::walk(Dir d, bool from_end) {
 
 Result<uint32_t> Order::top() { return walk(reversed_ ? Dir::Backward : Dir::Forward, true); }
 Result<uint32_t> Order::bottom() { return walk(reversed_ ? Dir::Forward : Dir::Backward, true); }
-Result<uint32_t> Order::next() { return walk(reversed_ ? Dir::Backward : Dir::Forward, !placed_); }
-Result<uint32_t> Order::prev() { return walk(reversed_ ? Dir::Forward : Dir::Backward, !placed_); }
+Result<uint32_t> Order::next() {
+  return walk(reversed_ ? Dir::Backward : Dir::Forward, !at_.placed);
+}
+Result<uint32_t> Order::prev() {
+  return walk(reversed_ ? Dir::Forward : Dir::Backward, !at_.placed);
+}
 
 Result<bool> Order::go_record(uint32_t recno) {
   if (Status s = check_record(recno); !s) return s.error();
@@ -95,14 +103,14 @@ Result<bool> Order::go_record(uint32_t recno) {
   auto key = ix_->key_of(tag_, rec.bytes, recno);
   if (!key) return key.error();
   if (!*key) {
-    placed_ = false;
+    at_.placed = false;
     return false;
   }
   // Placed by key: the next move finds the entry through lower_bound.
-  key_ = std::move(**key);
-  record_ = recno;
-  placed_ = true;
-  generation_ = ~0ull;
+  at_.key = std::move(**key);
+  at_.record = recno;
+  at_.placed = true;
+  at_.generation = ~0ull;
   return true;
 }
 
@@ -118,21 +126,8 @@ Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix
   BTree& tree = *access->tree;
   auto pos = tree.lower_bound(key, 0, prefix);
   if (!pos) return pos.error();
-  generation_ = access->generation;
-  Step step;
-  if (pos->at_end()) {
-    placed_ = false;
-    return step;
-  }
-  auto e = tree.at(*pos);
-  if (!e) return e.error();
-  pos_ = *pos;
-  key_ = e->key;
-  record_ = e->record;
-  placed_ = true;
-  step.end = false;
-  step.entry = std::move(*e);
-  return step;
+  at_.generation = access->generation;
+  return land(tree, *pos);
 }
 
 Result<Order::SeekResult> Order::seek(const Value& v) {
@@ -173,24 +168,16 @@ Result<Order::SeekResult> Order::seek(const Value& v) {
     r.recno = step->entry.record;
     return r;
   }
-  placed_ = false;
+  at_.placed = false;
   return r;
 }
 
 Result<bool> Order::keymatch(const Value& v) {
-  const bool placed = placed_;
-  const std::string key = key_;
-  const uint32_t record = record_;
-  const BTree::Position pos = pos_;
-  const uint64_t generation = generation_;
+  const Place saved = at_;
   std::string k;
   bool prefix = false;
   auto step = lookup(v, k, prefix);
-  placed_ = placed;
-  key_ = key;
-  record_ = record;
-  pos_ = pos;
-  generation_ = generation;
+  at_ = saved;
   if (!step) return step.error();
   if (step->end) return false;
   return prefix ? step->entry.key.compare(0, k.size(), k) == 0 : step->entry.key == k;

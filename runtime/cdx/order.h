@@ -53,6 +53,8 @@ class Order {
   };
   // One move in the physical order, from the current place (or from an end when none).
   Result<Step> move(Dir d, bool from_end);
+  // Puts the pointer on the entry at `pos`, or off the tag when `pos` is past its end.
+  Result<Step> land(BTree& tree, const BTree::Position& pos);
   Result<uint32_t> walk(Dir d, bool from_end);
   Result<bool> visible(uint32_t recno);
   Status check_record(uint32_t recno);
@@ -62,11 +64,16 @@ class Order {
   std::string tag_;
   bool skip_deleted_ = false;
   bool reversed_ = false;
-  bool placed_ = false;
-  std::string key_;
-  uint32_t record_ = 0;
-  BTree::Position pos_;
-  uint64_t generation_ = ~0ull;
+  // Where the pointer is: the entry's key and record, and its page position, which holds
+  // only while the index is still at `generation`.
+  struct Place {
+    bool placed = false;
+    std::string key;
+    uint32_t record = 0;
+    BTree::Position pos;
+    uint64_t generation = ~0ull;
+  };
+  Place at_;
 };
 
 }  // namespace rt::cdx
