@@ -43,6 +43,24 @@ bool valid_tag_name(std::string_view name) {
 
 std::string table_name(const dbf::Table& t) { return fs::path(t.path()).filename().string(); }
 
+// A tag's key and FOR expressions, compiled before anything is locked or written.
+struct TagExpressions {
+  Expression key;
+  std::optional<Expression> condition;
+};
+
+Result<TagExpressions> compile_expressions(const TagSpec& spec, const Settings& settings) {
+  auto key = Expression::compile(spec.expression, settings);
+  if (!key) return key.error();
+  std::optional<Expression> condition;
+  if (!spec.condition.empty()) {
+    auto c = Expression::compile(spec.condition, settings);
+    if (!c) return c.error();
+    condition = std::move(*c);
+  }
+  return TagExpressions{std::move(*key), std::move(condition)};
+}
+
 }  // namespace
 
 TableIndexes::TableIndexes(dbf::Table& table, const Settings& settings, Resolver* outer)
@@ -485,14 +503,8 @@ Status TableIndexes::index_on(const TagSpec& spec) {
   if (spec.unique && spec.candidate)
     return Error(err::kSyntax,
                  fmt::format("tag {}: UNIQUE and CANDIDATE exclude each other", spec.tag));
-  auto key = Expression::compile(spec.expression, settings_);
-  if (!key) return key.status();
-  std::optional<Expression> condition;
-  if (!spec.condition.empty()) {
-    auto c = Expression::compile(spec.condition, settings_);
-    if (!c) return c.status();
-    condition = std::move(*c);
-  }
+  auto expressions = compile_expressions(spec, settings_);
+  if (!expressions) return expressions.status();
   Section section(*this, true);
   if (!section.status()) return section.status();
 
@@ -525,7 +537,7 @@ Status TableIndexes::index_on(const TagSpec& spec) {
       target = &files_.back();
     }
   }
-  return build_tag(*target, spec, *key, condition);
+  return build_tag(*target, spec, expressions->key, expressions->condition);
 }
 
 Status TableIndexes::delete_tag(std::string_view name) {
@@ -578,17 +590,9 @@ Status TableIndexes::reindex() {
     if (Status s = f.file->reset(); !s) return damaged(s.error());
     f.tags.clear();
     for (const TagSpec& spec : specs) {
-      Status s = [&]() -> Status {
-        auto key = Expression::compile(spec.expression, settings_);
-        if (!key) return key.status();
-        std::optional<Expression> condition;
-        if (!spec.condition.empty()) {
-          auto c = Expression::compile(spec.condition, settings_);
-          if (!c) return c.status();
-          condition = std::move(*c);
-        }
-        return build_tag(f, spec, *key, condition);
-      }();
+      auto expressions = compile_expressions(spec, settings_);
+      const Status s = expressions ? build_tag(f, spec, expressions->key, expressions->condition)
+                                   : expressions.status();
       if (!s && first_failure)
         first_failure =
             Error(s.error().number, fmt::format("REINDEX of table {} left out tag {}: {}",
