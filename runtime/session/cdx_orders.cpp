@@ -44,6 +44,23 @@ class CdxOrder : public Order {
     return Hit{r->recno, r->found};
   }
 
+  Result<int> compare_key(const dbf::Record& record, const Value& key) override {
+    auto k = ix_->key_of(tag_.name, record.bytes, record.recno);
+    if (!k) return k.error();
+    if (!*k) return 0;
+    cdx::TableIndexes::Section section(*ix_, false);
+    if (!section.status()) return section.status().error();
+    auto access = ix_->access(tag_.name);
+    if (!access) return access.error();
+    auto sought = cdx::seek_key(key, access->format, false);
+    if (!sought) return sought.error();
+    const std::string_view mine = access->format.kind == cdx::KeyKind::Text
+                                      ? std::string_view(**k).substr(0, sought->size())
+                                      : std::string_view(**k);
+    const int c = mine.compare(*sought);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+
   Result<bool> matches(const dbf::Record& record, const Value& key, bool exact) override {
     auto k = ix_->key_of(tag_.name, record.bytes, record.recno);
     if (!k) return k.error();

@@ -38,6 +38,9 @@ class Order {
     bool found = false;  // its key matches the value
   };
   virtual Result<Hit> seek(const Value& key, bool exact) = 0;
+  // The record's key against `key` in value order, whatever the tag's direction, over the
+  // length of `key` for text (SET KEY's prefix rule): < 0 before, 0 matching, > 0 after.
+  virtual Result<int> compare_key(const dbf::Record& record, const Value& key) = 0;
   // Whether `record`'s key matches `key` as seek() compares them.
   virtual Result<bool> matches(const dbf::Record& record, const Value& key, bool exact) = 0;
 };

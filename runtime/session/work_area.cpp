@@ -145,6 +145,11 @@ Result<bool> WorkArea::condition(const std::optional<BoundExpression>& e) {
 
 Result<bool> WorkArea::visible() {
   if (session_.settings().deleted && rec_.deleted()) return false;
+  if (key_lo_) {
+    auto side = key_side();
+    if (!side) return side.status();
+    if (*side != 0) return false;
+  }
   if (!filter_) return true;
   // A filter may read a child's fields through a relation.
   if (!relations_.empty()) {
@@ -239,6 +244,13 @@ Result<bool> WorkArea::step(int dir) {
     if (*next == 0) return false;
     at = *next;
     if (Status s = load(at); !s) return s;
+    if (key_lo_ && at > 0) {
+      // Past the end of the key range in the walking direction nothing more can match.
+      auto side = key_side();
+      if (!side) return side.status();
+      const int ahead = order_->descending() ? -dir : dir;
+      if (*side == ahead) return false;
+    }
     auto v = visible();
     if (!v) return v.status();
     if (*v) return true;
@@ -253,6 +265,10 @@ Status WorkArea::commit_if_row_left() {
 Status WorkArea::go_top() {
   if (Status s = commit_if_row_left(); !s) return note(s);
   bof_ = false;
+  if (key_lo_ && order_ && !order_->descending()) {
+    if (Status s = key_top(); !s) return note(s);
+    return note(follow_relations());
+  }
   auto first = first_in_order(+1);
   if (!first) return note(first.status());
   if (*first == 0) {
@@ -277,6 +293,10 @@ Status WorkArea::go_top() {
 Status WorkArea::go_bottom() {
   if (Status s = commit_if_row_left(); !s) return note(s);
   bof_ = false;
+  if (key_lo_ && order_ && !order_->descending()) {
+    if (Status s = key_bottom(); !s) return note(s);
+    return note(follow_relations());
+  }
   auto last = first_in_order(-1);
   if (!last) return note(last.status());
   if (*last == 0) {

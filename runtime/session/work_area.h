@@ -122,6 +122,12 @@ class WorkArea {
   // SEEK value in the current order: found() and eof() set; with SET NEAR ON a failed seek
   // leaves the pointer on the next key in order.
   Result<bool> seek(const Value& key);
+  // SET KEY TO value (rows whose key begins with it) / SET KEY TO RANGE lo, hi, in the current
+  // order: navigation, SCAN and COUNT see only those rows. clear_key() (SET KEY TO) ends it;
+  // changing the order ends it too.
+  Status set_key(const Value& value) { return set_key_range(value, value); }
+  Status set_key_range(const Value& lo, const Value& hi);
+  void clear_key();
   // INDEX ON ... TAG ...: builds the tag (exclusive use for a shared table's structural
   // index, as the platform requires) and makes it the current order.
   Status index_on(const cdx::TagSpec& spec);
@@ -207,7 +213,11 @@ class WorkArea {
   Status load(int32_t recno);  // makes recno current (>0 disk, <0 appended)
   Status read_disk(uint32_t recno);
   void set_eof();
-  Result<bool> visible();  // the current record passes SET DELETED and the filter
+  Result<bool> visible();  // the current record passes SET DELETED, SET KEY and the filter
+  // Where the current record lies against SET KEY: -1 before the range, 0 in it, 1 after.
+  Result<int> key_side();
+  Status key_top();
+  Status key_bottom();
   Result<int32_t> next_in_order(int32_t from, int dir);  // raw neighbour, 0 at the end
   Result<int32_t> first_in_order(int dir);
   // Moves from the current record to the next visible one in direction dir; false at the end.
@@ -250,6 +260,7 @@ class WorkArea {
   std::string filter_text_;
   std::optional<BoundExpression> filter_;
   std::unique_ptr<Order> order_;
+  std::optional<Value> key_lo_, key_hi_;
   std::vector<Relation> relations_;
   std::vector<BoundExpression> relation_exprs_;
 

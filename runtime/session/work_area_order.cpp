@@ -11,6 +11,7 @@ namespace rt {
 Status WorkArea::set_order(std::string_view tag) {
   if (tag.empty() || tag == "0") {
     order_.reset();
+    clear_key();
     return Status::ok();
   }
   if (!open_->orders)
@@ -19,6 +20,87 @@ Status WorkArea::set_order(std::string_view tag) {
   auto o = open_->orders->open(tag);
   if (!o) return note(o.status());
   order_ = std::move(*o);
+  clear_key();
+  return Status::ok();
+}
+
+Status WorkArea::set_key_range(const Value& lo, const Value& hi) {
+  if (!order_) return note(Error(26, fmt::format("Table '{}' has no index order set", alias_)));
+  key_lo_ = lo;
+  key_hi_ = hi;
+  return Status::ok();
+}
+
+void WorkArea::clear_key() {
+  key_lo_.reset();
+  key_hi_.reset();
+}
+
+Result<int> WorkArea::key_side() {
+  if (!key_lo_ || !order_ || eof_ || recno_ < 0) return 0;
+  auto lo = order_->compare_key(rec_, *key_lo_);
+  if (!lo) return lo.status();
+  if (*lo < 0) return -1;
+  auto hi = order_->compare_key(rec_, *key_hi_);
+  if (!hi) return hi.status();
+  return *hi > 0 ? 1 : 0;
+}
+
+// GO TOP under SET KEY in an ascending tag starts at the range's first key.
+Status WorkArea::key_top() {
+  auto hit = order_->seek(*key_lo_, false);
+  if (!hit) return hit.status();
+  if (hit->recno == 0) {
+    set_eof();
+    bof_ = true;
+    return Status::ok();
+  }
+  if (Status s = load(static_cast<int32_t>(hit->recno)); !s) return s;
+  auto v = visible();
+  if (!v) return v.status();
+  if (*v) return Status::ok();
+  auto more = step(+1);
+  if (!more) return more.status();
+  if (!*more) {
+    set_eof();
+    bof_ = true;
+  }
+  return Status::ok();
+}
+
+// GO BOTTOM under SET KEY in an ascending tag: from the first key after the range, back.
+Status WorkArea::key_bottom() {
+  auto hit = order_->seek(*key_hi_, false);
+  if (!hit) return hit.status();
+  uint32_t r = hit->recno;
+  while (r != 0) {
+    if (Status s = load(static_cast<int32_t>(r)); !s) return s;
+    auto c = order_->compare_key(rec_, *key_hi_);
+    if (!c) return c.status();
+    if (*c > 0) break;
+    auto next = order_->next(rec_);
+    if (!next) return next.status();
+    r = *next;
+  }
+  if (r == 0) {
+    auto last = order_->last();
+    if (!last) return last.status();
+    if (*last == 0) {
+      set_eof();
+      bof_ = true;
+      return Status::ok();
+    }
+    if (Status s = load(static_cast<int32_t>(*last)); !s) return s;
+    auto v = visible();
+    if (!v) return v.status();
+    if (*v) return Status::ok();
+  }
+  auto more = step(-1);
+  if (!more) return more.status();
+  if (!*more) {
+    set_eof();
+    bof_ = true;
+  }
   return Status::ok();
 }
 

@@ -313,6 +313,45 @@ TEST_F(OrderedAreaTest, NavigationFollowsOrderFilterAndDeleted) {
   }
 }
 
+TEST_F(OrderedAreaTest, SetKeyLimitsTheWalkToTheKeyRange) {
+  struct Case {
+    std::string order;
+    Value lo, hi;
+    std::string filter;
+    bool deleted;
+    std::vector<int> rows;
+  };
+  const std::vector<Case> cases = {
+      {"name", txt("c"), txt("c"), "", false, {6, 1}},
+      {"name", txt("d"), txt("s"), "", false, {5, 3, 4, 2}},
+      {"name", txt("d"), txt("s"), "", true, {3, 4}},
+      {"name", txt("d"), txt("pz"), "", false, {5, 3}},
+      {"name", txt("x"), txt("x"), "", false, {}},
+      {"name", txt("a"), txt("d"), "qty > 0", false, {6, 1, 5}},
+      {"iddesc", num(2), num(4), "", false, {4, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order + " " + c.lo.display({}) + ".." + c.hi.display({}) + " " + c.filter);
+    Session s;
+    s.settings().deleted = c.deleted;
+    WorkArea& a = open(s);
+    ASSERT_TRUE(a.set_order(c.order));
+    ASSERT_TRUE(a.set_filter(c.filter));
+    ASSERT_TRUE(a.set_key_range(c.lo, c.hi));
+    EXPECT_EQ(forward(a), c.rows);
+    std::vector<int> back(c.rows.rbegin(), c.rows.rend());
+    EXPECT_EQ(backward(a), back);
+    EXPECT_EQ(*a.count(), c.rows.size());
+  }
+  Session s;
+  WorkArea& a = open(s);
+  EXPECT_EQ(a.set_key(txt("c")).error().number, 26);  // no order
+  ASSERT_TRUE(a.set_order("name"));
+  ASSERT_TRUE(a.set_key(txt("c")));
+  ASSERT_TRUE(a.set_order("iddesc"));  // a new order ends the key
+  EXPECT_EQ(*a.count(), 6u);
+}
+
 TEST_F(OrderedAreaTest, SeekUnderExactNearDeletedAndFilter) {
   struct Case {
     std::string key;
