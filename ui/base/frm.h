@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ struct FormEnv {
   Rights* rights = nullptr;       // none: protected fields cannot be revealed
   std::optional<int> user_level;  // the logged-in user's level, when it is a number
   rt::CodePage code_page = rt::CodePage::Cp1250;
+  // Runs a routine of the host program module by name (callbacks named in a control's
+  // settings, such as a combo's valid); none: such callbacks are not run.
+  std::function<void(std::string_view module, std::string_view routine, QWidget* control)>
+      host_call;
 };
 
 class Frm : public QDialog {

@@ -39,7 +39,13 @@ class CountingForm : public Frm {
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override { test::app(); }
-  FormEnv env(std::optional<int> user = 2) { return {&vars, &msgs, nullptr, user}; }
+  FormEnv env(std::optional<int> user = 2) {
+    FormEnv e;
+    e.context = &vars;
+    e.messages = &msgs;
+    e.user_level = user;
+    return e;
+  }
   Variables vars;
   ScriptedMessages msgs;
 };

@@ -53,13 +53,14 @@ rt::Result<rt::Value> parse_text(std::string_view text, const rt::Value& like,
     case rt::Type::Character:
     case rt::Type::Memo:
     case rt::Type::Unknown: {
+      if (like.type() == rt::Type::Memo) return rt::Value::memo(std::string(text));
       std::string out(text);
       out = rtrim(out);
       if (like.type() == rt::Type::Character && !like.is_null()) {
         size_t width = like.text().size();
         if (width > 0) out.resize(width, ' ');
       }
-      return like.type() == rt::Type::Memo ? rt::Value::memo(out) : rt::Value::character(out);
+      return rt::Value::character(out);
     }
     case rt::Type::Date: {
       if (t.empty() || t.find_first_of("0123456789") == std::string_view::npos) {
