@@ -252,3 +252,58 @@ TEST(BufferedMemoTest, MemoTextWaitsForTheCommitAndRevertsWithTheRow) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST_F(BufferingTest, AFailedImplicitCommitKeepsThePointerOnTheRow) {
+  Session s;
+  WorkArea& a = open(s, Buffering::OptimisticRow);
+  ASSERT_TRUE(a.go(1));
+  ASSERT_TRUE(a.replace({{"qty", num(11)}}));
+  ASSERT_EQ(test::run_child([&] {
+              Session other;
+              auto b = other.use(file("stock.dbf"));
+              return b && (*b)->go(1) && (*b)->replace({{"qty", num(12)}}) ? 0 : 1;
+            }),
+            0);
+  Status moved = a.skip();
+  EXPECT_EQ(moved.error().number, err::kUpdateConflict);
+  EXPECT_EQ(a.recno(), 1);
+  EXPECT_EQ(disk()[0], "1:cui:12");
+  EXPECT_EQ(a.tablerevert(), 1);
+  EXPECT_TRUE(a.skip());
+  EXPECT_EQ(a.recno(), 2);
+}
+
+TEST_F(BufferingTest, CandidateKeyViolationRefusesTheRowAndKeepsIt) {
+  {
+    Session s;
+    UseOptions o;
+    o.mode = dbf::OpenMode::Exclusive;
+    auto a = s.use(file("stock.dbf"), o);
+    ASSERT_TRUE(a);
+    cdx::TagSpec t;
+    t.expression = "id";
+    t.tag = "id";
+    t.candidate = true;
+    ASSERT_TRUE((*a)->index_on(t));
+  }
+  Session s;
+  WorkArea& a = open(s, Buffering::OptimisticTable);
+  ASSERT_TRUE(a.append_blank());
+  ASSERT_TRUE(a.replace({{"id", num(2)}, {"name", txt("dublura")}}));
+  ASSERT_TRUE(a.append_blank());
+  ASSERT_TRUE(a.replace({{"id", num(7)}}));
+  std::vector<int32_t> failed;
+  auto ok = a.tableupdate(2, false, &failed);
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(*ok);
+  EXPECT_EQ(failed, (std::vector<int32_t>{-1}));
+  EXPECT_EQ(s.errors().front().number, err::kUniquenessViolated);
+  EXPECT_EQ(disk(), (std::vector<std::string>{"1:cui:10", "2:surub:20", "3:piulita:30", "7::0"}));
+  EXPECT_EQ(a.getnextmodified(0), -1);
+}
+
+}  // namespace
+}  // namespace rt
