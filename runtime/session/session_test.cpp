@@ -85,6 +85,21 @@ TEST_F(SessionTest, ExclusiveOpenIsRefusedWhileAnotherSessionHasTheTable) {
   EXPECT_TRUE(b.use(file("stock.dbf"), o));
 }
 
+TEST_F(SessionTest, ReadOnlyAreasRefuseChanges) {
+  Session s;
+  UseOptions o;
+  o.mode = dbf::OpenMode::ReadOnly;
+  auto a = s.use(file("stock.dbf"), o);
+  ASSERT_TRUE(a) << a.error().message;
+  EXPECT_EQ(*(*a)->count(), 3u);
+  ASSERT_TRUE((*a)->go_top());
+  Status st = (*a)->replace({{"qty", num(1)}});
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().number, err::kFileIsReadOnly);
+  EXPECT_FALSE((*a)->append_blank());
+  EXPECT_EQ(text_of(**a, "qty"), "10");
+}
+
 TEST_F(SessionTest, SessionsKeepTheirOwnSettingsAndAreas) {
   Session one, two;
   two.settings().deleted = true;
