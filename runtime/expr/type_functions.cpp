@@ -7,19 +7,6 @@
 namespace rt::fn {
 namespace {
 
-// TYPE()'s letter for a value: a null keeps its own type's letter.
-char type_letter(const Value& v) {
-  switch (v.type()) {
-    case Type::Float:
-    case Type::Double:
-      return 'N';
-    case Type::Varchar:
-      return 'C';
-    default:
-      return static_cast<char>(v.type());
-  }
-}
-
 Result<std::shared_ptr<Object>> object_arg(Args a, size_t i) {
   if (a[i].type() != Type::Object || a[i].is_null() || !a[i].object()) {
     return bad_arg(i, "an object");
@@ -46,14 +33,14 @@ Result<Value> type(CallContext& ctx, Args a) {
     // TYPE("a", 1) asks whether it is an array; TYPE("a") gives its first element's type.
     if (array_kind) return Value::character("A");
     auto first = ctx.resolver->array_element(name, 1, 0);
-    return Value::character(first ? std::string(1, type_letter(*first)) : "U");
+    return Value::character(first ? std::string(1, first->type_letter()) : "U");
   }
   if (array_kind) return Value::character("U");
   auto e = Expression::compile(t, ctx.settings);
   if (!e) return Value::character("U");
   auto v = e->eval(*ctx.resolver, ctx.settings);
   if (!v || v->is_unknown()) return Value::character("U");
-  return Value::character(std::string(1, type_letter(*v)));
+  return Value::character(std::string(1, v->type_letter()));
 }
 Result<Value> vartype(CallContext&, Args a) {
   bool null_type = false;
@@ -61,7 +48,7 @@ Result<Value> vartype(CallContext&, Args a) {
     RT_FN_TRY(b, logical(a, 1));
     null_type = b;
   }
-  if (a[0].is_null() && null_type) return Value::character(std::string(1, type_letter(a[0])));
+  if (a[0].is_null() && null_type) return Value::character(std::string(1, a[0].type_letter()));
   return Value::character(std::string(1, a[0].vartype()));
 }
 Result<Value> empty(CallContext&, Args a) {
@@ -131,7 +118,8 @@ Result<Value> set(CallContext& ctx, Args a) {
   }
   if (ctx.resolver) {
     std::string_view names[2] = {};
-    auto r = ctx.resolver->call(ExternalCall{"set", a, std::span(names, a.size()), s, ctx.resolver});
+    auto r =
+        ctx.resolver->call(ExternalCall{"set", a, std::span(names, a.size()), s, ctx.resolver});
     if (r) return std::move(*r);
   }
   return bad_arg(0, "the name of a setting");

@@ -104,8 +104,7 @@ const std::shared_ptr<Object>& Value::object() const {
   mismatch("an object", type_, null_);
 }
 
-char Value::vartype() const {
-  if (null_) return 'X';
+char Value::type_letter() const {
   switch (type_) {
     case Type::Float:
     case Type::Double:

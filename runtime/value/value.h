@@ -76,8 +76,10 @@ class Value {
   DateTime datetime() const;
   const std::shared_ptr<Object>& object() const;
 
-  // VARTYPE(): "X" for null, "U" for unknown, else the type letter (N for F/B; C for V).
-  char vartype() const;
+  // TYPE()'s letter: the type letter, N for F and B, C for V; a null keeps its type's letter.
+  char type_letter() const;
+  // VARTYPE(): "X" for null, else type_letter().
+  char vartype() const { return null_ ? 'X' : type_letter(); }
 
   // EMPTY(): "" or blanks, 0, empty date and date-time, .F.; a null is not empty.
   bool empty() const;
