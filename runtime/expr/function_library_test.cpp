@@ -4,32 +4,13 @@
 
 #include "runtime/expr/expression.h"
 #include "runtime/expr/test_resolver.h"
+#include "runtime/expr/test_show.h"
 #include "runtime/value/codepage.h"
 
 namespace rt {
 namespace {
 
-// Same shorthand as the expression tests: "N 3", "C [ab]", "L .T.", "D 20260131", "null C".
-std::string show(const Result<Value>& r) {
-  if (!r) return fmt::format("error {}", r.error().number);
-  const Value& v = *r;
-  if (v.is_null()) return fmt::format("null {}", static_cast<char>(v.type()));
-  switch (v.type()) {
-    case Type::Character:
-    case Type::Memo:
-      return fmt::format("C [{}]", v.text());
-    case Type::Date:
-      return "D " + v.date().dtos();
-    case Type::DateTime:
-      return "T " + v.datetime().ttoc(Settings(), true);
-    case Type::Logical:
-      return v.logical() ? "L .T." : "L .F.";
-    case Type::Double:
-      return fmt::format("B {}", v.as_double());
-    default:
-      return fmt::format("{} {}", static_cast<char>(v.type()), v.number().to_string());
-  }
-}
+using test::show;
 
 struct Case {
   const char* text;
