@@ -193,6 +193,11 @@ TEST_F(BufferingTest, LocksAndModeRules) {
   EXPECT_FALSE(a.table().holds_record_lock(1));
   EXPECT_FALSE(a.table().holds_file_lock());
 
+  auto prop =
+      evaluate("CURSORSETPROP('Buffering', 3) AND CURSORGETPROP('Buffering') = 3", s, s.settings());
+  ASSERT_TRUE(prop) << prop.error().message;
+  EXPECT_TRUE(prop->logical());
+  ASSERT_TRUE(a.set_buffering(Buffering::None));
   s.settings().multilocks = false;
   EXPECT_EQ(a.set_buffering(Buffering::OptimisticTable).error().number,
             err::kBufferingNeedsMultilocks);

@@ -6,7 +6,8 @@
 // current area (or of the area an expression was bound in), alias.field a field of that
 // area, and the work-area functions (RECNO, EOF, BOF, FOUND, DELETED, RECCOUNT, ALIAS, USED,
 // DBF, ORDER, TAG, KEY, FILTER, SEEK, GETFLDSTATE, OLDVAL, CURVAL, SELECT, FCOUNT, FIELD,
-// GETNEXTMODIFIED) answer from the areas. Variables, arrays and user functions go to the
+// GETNEXTMODIFIED, AFIELDS, RELATION, TARGET, CURSORGETPROP / CURSORSETPROP("Buffering"))
+// answer from the areas. Variables, arrays and user functions go to the
 // outer resolver the application supplies.
 //
 // A table opened several times (USE ... AGAIN) shares one open file; each area has its own

@@ -260,6 +260,39 @@ std::optional<Result<Value>> Session::call_area_function(const ExternalCall& cal
     if (!a) return Result<Value>(a.status());
     return names(n, "oldval") ? (*a)->oldval(field) : (*a)->curval(field);
   }
+  if (names(n, "relation") || names(n, "target")) {
+    // RELATION(n [, alias]) expression / TARGET(n [, alias]) alias of the nth relation.
+    if (call.args.empty() || !call.args[0].is_number())
+      return Result<Value>(
+          Error(err::kFunctionArgument, fmt::format("{}() needs a relation number", upper(n))));
+    const int which = call.args[0].as_int();
+    const bool target = names(n, "target");
+    return soft(1, Value::character(""), [&](WorkArea& a) -> Result<Value> {
+      const auto& rels = a.relations();
+      if (which < 1 || static_cast<size_t>(which) > rels.size()) return Value::character("");
+      const Relation& r = rels[static_cast<size_t>(which - 1)];
+      return Value::character(target ? upper(r.target) : r.expression);
+    });
+  }
+  if (n == "cursorgetprop" || n == "cursorsetprop") {
+    // Only "Buffering" is a property of work areas here.
+    if (call.args.empty() || !call.args[0].is_text() || !iequals(call.args[0].text(), "buffering"))
+      return std::nullopt;
+    if (n == "cursorgetprop")
+      return in_area(
+          1, [](WorkArea& a) -> Result<Value> { return number(static_cast<int>(a.buffering())); });
+    if (call.args.size() < 2 || !call.args[1].is_number())
+      return Result<Value>(Error(err::kFunctionArgument, "CURSORSETPROP('Buffering') needs 1..5"));
+    const int mode = call.args[1].as_int();
+    if (mode < 1 || mode > 5)
+      return Result<Value>(
+          Error(err::kFunctionArgument,
+                fmt::format("CURSORSETPROP('Buffering', {}): 1..5 expected", mode)));
+    return in_area(2, [mode](WorkArea& a) -> Result<Value> {
+      if (Status s = a.set_buffering(static_cast<Buffering>(mode)); !s) return s;
+      return Value::logical(true);
+    });
+  }
   if (names(n, "afields")) {
     // AFIELDS(array [, alias]): one row of the platform's 18 columns per field.
     if (call.arg_names.empty() || call.arg_names[0].empty())

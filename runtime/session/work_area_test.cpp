@@ -250,6 +250,10 @@ TEST_F(WorkAreaTest, RelationPositionsTheChildByRecordNumber) {
   EXPECT_TRUE(par.eof());
   ASSERT_EQ(par.relations().size(), 1u);
   EXPECT_EQ(par.relations()[0].target, "child");
+  auto rel =
+      evaluate("RELATION(1, 'par') + '>' + TARGET(1, 'par') + TARGET(2, 'par')", s, s.settings());
+  ASSERT_TRUE(rel) << rel.error().message;
+  EXPECT_EQ(rel->text(), "id>CHILD");
   ASSERT_TRUE(s.close("child"));
   EXPECT_TRUE(par.relations().empty());
 }
