@@ -181,6 +181,12 @@ TEST_F(SessionTest, CursorsLiveInATemporaryTableThatGoesWithThem) {
     EXPECT_EQ(fields[1].name, "VAL");
     EXPECT_EQ(fields[1].width, 10);
     EXPECT_EQ(fields[1].decimals, 2);
+    // ALTER TABLE on a cursor keeps its rows and memos.
+    Status added = a.add_column({"extra", 'L', 0, 0});
+    ASSERT_TRUE(added) << added.error().message;
+    EXPECT_EQ(a.fcount(), 4u);
+    ASSERT_TRUE(a.go(3));
+    EXPECT_EQ(text_of(a, "nota"), "text 2");
     ASSERT_TRUE(s.close("tmp"));
     EXPECT_FALSE(std::filesystem::exists(path));
 
