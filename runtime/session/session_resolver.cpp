@@ -64,7 +64,11 @@ Result<Value> Session::value(Slot slot) {
   if (slot < 0 || static_cast<size_t>(slot) >= slots_.size())
     return Error(err::kVariableNotFound, fmt::format("Unknown name slot {}", slot));
   const SlotInfo& info = slots_[static_cast<size_t>(slot)];
-  if (info.area == 0) return outer_->value(info.outer);
+  if (info.area == 0) {
+    if (outer_ == nullptr)
+      return Error(err::kVariableNotFound, "The variables this expression was bound to are gone");
+    return outer_->value(info.outer);
+  }
   WorkArea* a = area(info.area);
   if (a == nullptr)
     return Error(err::kAliasNotFound, fmt::format("Work area {} is no longer in use", info.area));
@@ -74,7 +78,7 @@ Result<Value> Session::value(Slot slot) {
 const Value* Session::peek(Slot slot) {
   if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
   const SlotInfo& info = slots_[static_cast<size_t>(slot)];
-  if (info.area == 0) return outer_->peek(info.outer);
+  if (info.area == 0) return outer_ ? outer_->peek(info.outer) : nullptr;
   WorkArea* a = area(info.area);
   return a == nullptr ? nullptr : a->peek(info.field);
 }
