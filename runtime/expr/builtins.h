@@ -54,44 +54,111 @@ inline Result<bool> logical(Args a, size_t i) {
   if (!var##_result) return var##_result.error(); \
   auto var = *std::move(var##_result)
 
-#define RT_DECLARE(name) Result<Value> name(CallContext& ctx, Args a);
+#define RT_DECLARE(name) Result<Value> name(CallContext& ctx, Args a)
 
 // text
-RT_DECLARE(alltrim)
-RT_DECLARE(ltrim)
-RT_DECLARE(rtrim)
-RT_DECLARE(upper)
-RT_DECLARE(lower)
-RT_DECLARE(proper)
-RT_DECLARE(left)
-RT_DECLARE(right)
-RT_DECLARE(substr) RT_DECLARE(len) RT_DECLARE(at) RT_DECLARE(atc) RT_DECLARE(rat) RT_DECLARE(occurs)
-    RT_DECLARE(strtran) RT_DECLARE(chrtran) RT_DECLARE(padl) RT_DECLARE(padr) RT_DECLARE(padc)
-        RT_DECLARE(replicate) RT_DECLARE(space) RT_DECLARE(chr) RT_DECLARE(asc) RT_DECLARE(isalpha)
-            RT_DECLARE(isdigit) RT_DECLARE(isupper) RT_DECLARE(islower) RT_DECLARE(like)
-                RT_DECLARE(getwordcount) RT_DECLARE(getwordnum) RT_DECLARE(strextract)
-                    RT_DECLARE(stuff) RT_DECLARE(strconv) RT_DECLARE(textmerge)
-    // comparison
-    RT_DECLARE(inlist) RT_DECLARE(between) RT_DECLARE(max) RT_DECLARE(min)
-    // numbers
-    RT_DECLARE(abs) RT_DECLARE(int_) RT_DECLARE(round) RT_DECLARE(mod) RT_DECLARE(ceiling)
-        RT_DECLARE(floor) RT_DECLARE(sign) RT_DECLARE(rgb)
-    // dates
-    RT_DECLARE(date_) RT_DECLARE(datetime_) RT_DECLARE(time) RT_DECLARE(seconds) RT_DECLARE(day)
-        RT_DECLARE(month) RT_DECLARE(year) RT_DECLARE(dow) RT_DECLARE(cdow) RT_DECLARE(cmonth)
-            RT_DECLARE(dtoc) RT_DECLARE(dtos) RT_DECLARE(ctod) RT_DECLARE(ttoc) RT_DECLARE(ctot)
-                RT_DECLARE(gomonth) RT_DECLARE(ttod) RT_DECLARE(dtot) RT_DECLARE(hour)
-                    RT_DECLARE(minute) RT_DECLARE(sec)
-    // types, nulls, evaluation, objects
-    RT_DECLARE(type) RT_DECLARE(vartype) RT_DECLARE(empty) RT_DECLARE(isnull) RT_DECLARE(nvl)
-        RT_DECLARE(evl) RT_DECLARE(evaluate) RT_DECLARE(pemstatus) RT_DECLARE(addproperty)
-            RT_DECLARE(set)
+RT_DECLARE(alltrim);
+RT_DECLARE(ltrim);
+RT_DECLARE(rtrim);
+RT_DECLARE(upper);
+RT_DECLARE(lower);
+RT_DECLARE(proper);
+RT_DECLARE(left);
+RT_DECLARE(right);
+RT_DECLARE(substr);
+RT_DECLARE(len);
+RT_DECLARE(at);
+RT_DECLARE(atc);
+RT_DECLARE(rat);
+RT_DECLARE(occurs);
+RT_DECLARE(strtran);
+RT_DECLARE(chrtran);
+RT_DECLARE(padl);
+RT_DECLARE(padr);
+RT_DECLARE(padc);
+RT_DECLARE(replicate);
+RT_DECLARE(space);
+RT_DECLARE(chr);
+RT_DECLARE(asc);
+RT_DECLARE(isalpha);
+RT_DECLARE(isdigit);
+RT_DECLARE(isupper);
+RT_DECLARE(islower);
+RT_DECLARE(like);
+RT_DECLARE(getwordcount);
+RT_DECLARE(getwordnum);
+RT_DECLARE(strextract);
+RT_DECLARE(stuff);
+RT_DECLARE(strconv);
+RT_DECLARE(textmerge);
 
-    // formats
-    RT_DECLARE(str) RT_DECLARE(val) RT_DECLARE(transform) RT_DECLARE(cast)
-    // arrays
-    RT_DECLARE(alen) RT_DECLARE(ascan) RT_DECLARE(asort) RT_DECLARE(ains) RT_DECLARE(adel)
-        RT_DECLARE(acopy) RT_DECLARE(aelement) RT_DECLARE(asubscript) RT_DECLARE(alines)
+// comparison
+RT_DECLARE(inlist);
+RT_DECLARE(between);
+RT_DECLARE(max);
+RT_DECLARE(min);
+
+// numbers
+RT_DECLARE(abs);
+RT_DECLARE(int_);
+RT_DECLARE(round);
+RT_DECLARE(mod);
+RT_DECLARE(ceiling);
+RT_DECLARE(floor);
+RT_DECLARE(sign);
+RT_DECLARE(rgb);
+
+// dates
+RT_DECLARE(date_);
+RT_DECLARE(datetime_);
+RT_DECLARE(time);
+RT_DECLARE(seconds);
+RT_DECLARE(day);
+RT_DECLARE(month);
+RT_DECLARE(year);
+RT_DECLARE(dow);
+RT_DECLARE(cdow);
+RT_DECLARE(cmonth);
+RT_DECLARE(dtoc);
+RT_DECLARE(dtos);
+RT_DECLARE(ctod);
+RT_DECLARE(ttoc);
+RT_DECLARE(ctot);
+RT_DECLARE(gomonth);
+RT_DECLARE(ttod);
+RT_DECLARE(dtot);
+RT_DECLARE(hour);
+RT_DECLARE(minute);
+RT_DECLARE(sec);
+
+// types, nulls, evaluation, objects
+RT_DECLARE(type);
+RT_DECLARE(vartype);
+RT_DECLARE(empty);
+RT_DECLARE(isnull);
+RT_DECLARE(nvl);
+RT_DECLARE(evl);
+RT_DECLARE(evaluate);
+RT_DECLARE(pemstatus);
+RT_DECLARE(addproperty);
+RT_DECLARE(set);
+
+// formats
+RT_DECLARE(str);
+RT_DECLARE(val);
+RT_DECLARE(transform);
+RT_DECLARE(cast);
+
+// arrays
+RT_DECLARE(alen);
+RT_DECLARE(ascan);
+RT_DECLARE(asort);
+RT_DECLARE(ains);
+RT_DECLARE(adel);
+RT_DECLARE(acopy);
+RT_DECLARE(aelement);
+RT_DECLARE(asubscript);
+RT_DECLARE(alines);
 
 #undef RT_DECLARE
 
