@@ -13,7 +13,7 @@ Column map_column(const ServerColumn& c, bool as_logical) {
     case SQL_DECIMAL:
     case SQL_NUMERIC:
       out.type = Type::Numeric;
-      out.decimals = c.digits;
+      out.decimals = std::clamp<int>(c.digits, 0, Decimal::kMaxScale);
       out.width = size + 1 + (c.digits > 0 ? 1 : 0);
       break;
     case SQL_BIT:

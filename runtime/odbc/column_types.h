@@ -1,5 +1,6 @@
 // How server column types become the platform's field types, and back for parameters.
-//   DECIMAL/NUMERIC(p,s)   N(w,s): w = p, plus one for the sign, plus one for the point
+//   DECIMAL/NUMERIC(p,s)   N(w,s): w = p, plus one for the sign, plus one for the point;
+//                          s at most Decimal::kMaxScale (values are rounded to it)
 //   TINYINT..INT           I; INT UNSIGNED and BIGINT N(11,0) / N(20,0)
 //   FLOAT/DOUBLE/REAL      B
 //   CHAR/VARCHAR(n)        C(n) up to 254 characters, M beyond; TEXT types M

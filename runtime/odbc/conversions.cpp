@@ -36,32 +36,9 @@ std::string to_server_text(std::string_view bytes, CodePage page) {
 }
 
 std::optional<Decimal> parse_server_decimal(std::string_view text) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  Decimal::Int units = 0;
-  int scale = 0;
-  int significant = 0;
-  bool any = false;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '.' && !point) {
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') return std::nullopt;
-    any = true;
-    if (units != 0 || c != '0') ++significant;
-    if (significant > 38) return std::nullopt;
-    units = units * 10 + (c - '0');
-    if (point) ++scale;
-  }
-  if (!any || scale > Decimal::kMaxScale) return std::nullopt;
-  return Decimal::from_units(negative ? -units : units, scale);
+  // The server writes neither blanks nor exponents; Decimal::parse would allow blanks.
+  if (text.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+  return Decimal::parse(text);
 }
 
 std::optional<Date> parse_server_date(std::string_view text) {

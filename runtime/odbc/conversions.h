@@ -17,7 +17,8 @@ namespace rt::odbc {
 std::string from_server_text(std::string_view utf8, CodePage page);
 std::string to_server_text(std::string_view bytes, CodePage page);
 
-// "-123.4500" keeps its four decimals; nullopt for anything that is not a plain decimal.
+// "-123.4500" keeps its four decimals (decimals past Decimal::kMaxScale are rounded half
+// away from zero); nullopt for anything that is not a plain decimal or does not fit.
 std::optional<Decimal> parse_server_decimal(std::string_view text);
 // nullopt for text that is not a date; the zero date gives the empty date.
 std::optional<Date> parse_server_date(std::string_view text);
