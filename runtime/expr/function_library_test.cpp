@@ -117,6 +117,8 @@ TEST_F(FunctionTest, SearchesAndReplaces) {
        {"like('a?c','abc')", "L .T."},
        {"like('a?c','abbc')", "L .F."},
        {"like('*b','abc')", "L .F."},
+       {"like('*','*a')", "L .T."},
+       {"like('a*','A1')", "L .F."},
        {"'b' $ c", "L .T."}});
 }
 

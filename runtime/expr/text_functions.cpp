@@ -6,6 +6,7 @@
 #include "runtime/expr/text_merge.h"
 #include "runtime/value/codepage.h"
 #include "runtime/value/settings.h"
+#include "runtime/value/wildcard.h"
 
 namespace rt::fn {
 namespace {
@@ -78,26 +79,6 @@ std::vector<std::string_view> words(std::string_view t, std::string_view seps) {
 }
 
 constexpr std::string_view kWordSeparators(" \t\r\n", 4);
-
-bool like_match(std::string_view p, std::string_view t) {
-  size_t pi = 0, ti = 0, star = std::string_view::npos, mark = 0;
-  while (ti < t.size()) {
-    if (pi < p.size() && (p[pi] == '?' || p[pi] == t[ti])) {
-      ++pi;
-      ++ti;
-    } else if (pi < p.size() && p[pi] == '*') {
-      star = pi++;
-      mark = ti;
-    } else if (star != std::string_view::npos) {
-      pi = star + 1;
-      ti = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (pi < p.size() && p[pi] == '*') ++pi;
-  return pi == p.size();
-}
 
 }  // namespace
 
@@ -297,7 +278,7 @@ Result<Value> islower(CallContext& ctx, Args a) {
 Result<Value> like(CallContext&, Args a) {
   RT_FN_TRY(p, text(a, 0));
   RT_FN_TRY(t, text(a, 1));
-  return Value::logical(like_match(p, t));
+  return Value::logical(wildcard_match(t, p));
 }
 Result<Value> getwordcount(CallContext&, Args a) {
   RT_FN_TRY(t, text(a, 0));
