@@ -219,7 +219,7 @@ TEST_F(FormTest, DismissedCalendarLeavesAnEmptyDateEmptyAChosenDateIsTaken) {
   test::when_modal_opens([](QWidget& w) {
     auto* cal = w.findChild<QCalendarWidget*>();
     cal->setSelectedDate(QDate(2026, 3, 15));
-    emit cal->activated(QDate(2026, 3, 15));
+    Q_EMIT cal->activated(QDate(2026, 3, 15));
   });
   dt->show_calendar();
   EXPECT_EQ(vars.get("data").date(), *rt::Date::from_ymd(2026, 3, 15));

@@ -1,0 +1,173 @@
+#include "ui/base/grd.h"
+
+#include <gtest/gtest.h>
+
+#include <QBrush>
+#include <QHeaderView>
+
+#include "runtime/dbf/table.h"
+#include "runtime/session/session.h"
+#include "testing/temp_dir.h"
+#include "ui/base/qt_text.h"
+#include "ui/base/test_app.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace ui {
+namespace {
+
+using rt::Value;
+
+// stock.dbf: ID N(5), NAME C(10), QTY N(8,2) with three rows.
+void make_stock(const std::string& path) {
+  auto t =
+      rt::dbf::Table::create(path, {{"id", 'N', 5, 0}, {"name", 'C', 10, 0}, {"qty", 'N', 8, 2}});
+  ASSERT_TRUE(t) << t.error().message;
+  struct Row {
+    int id;
+    const char* name;
+    int qty;
+  } rows[] = {{1, "surub", 5}, {2, "piulita", 20}, {3, "saiba", 0}};
+  for (const Row& r : rows) {
+    rt::dbf::Record rec = (*t)->blank();
+    ASSERT_TRUE((*t)->set(rec, 0, Value::numeric(r.id)));
+    ASSERT_TRUE((*t)->set(rec, 1, Value::character(r.name)));
+    ASSERT_TRUE((*t)->set(rec, 2, Value::numeric(r.qty)));
+    ASSERT_TRUE((*t)->append(rec));
+  }
+}
+
+GridColumn col(std::string caption, std::string source, int width, bool writable,
+               std::string backcolor = {}) {
+  GridColumn c;
+  c.caption = std::move(caption);
+  c.source = std::move(source);
+  c.width = width;
+  c.writable = writable;
+  c.dynamic_backcolor = std::move(backcolor);
+  return c;
+}
+
+std::string disk_name(const std::string& path, uint32_t recno) {
+  auto t = rt::dbf::Table::open(path, rt::dbf::OpenMode::ReadOnly);
+  if (!t) return "<" + t.error().message + ">";
+  rt::dbf::Record rec;
+  if (!(*t)->read(recno, rec)) return "<read>";
+  auto v = (*t)->value(rec, 1);
+  std::string s = v ? v->text() : "<value>";
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+class GridTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    tst::TempDirTest::SetUp();
+    test::app();
+    path = file("stock.dbf");
+    make_stock(path);
+    auto a = session.use(path);
+    ASSERT_TRUE(a) << a.error().message;
+    area = *a;
+    env.messages = &msgs;
+  }
+  std::string cell(Grd& g, int row, int col) {
+    return g.model()->index(row, col).data().toString().toStdString();
+  }
+  std::string path;
+  rt::Session session;
+  rt::WorkArea* area = nullptr;
+  ScriptedMessages msgs;
+  FormEnv env;
+};
+
+TEST_F(GridTest, EditsACellUnderBufferingAndCommitsOnEsc) {
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticTable));
+  Frm f(env);
+  f.resize(500, 300);
+  auto* g = child<Grd>(&f);
+  g->resize(480, 280);
+  g->set_source(*area);
+  ASSERT_TRUE(g->add_column(col("Id", "id", 50, false)));
+  ASSERT_TRUE(g->add_column(col("Denumire", "stock.name", 120, true)));
+  ASSERT_TRUE(
+      g->add_column(col("Cant", "qty", 80, true, "IIF(qty > 10, RGB(255,0,0), RGB(255,255,255))")));
+  EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "ID");
+  EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal).toString().toStdString(), "denumire");
+  ASSERT_TRUE(test::show_active(f));
+  EXPECT_EQ(cell(*g, 1, 1), "piulita");
+  EXPECT_EQ(g->model()->index(1, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(255, 0, 0));
+
+  g->setFocus();
+  g->setCurrentIndex(g->model()->index(1, 1));
+  EXPECT_EQ(area->recno(), 2);  // the pointer follows the grid
+  QTest::keyClick(g, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, g);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "arc");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the view commits the editor queued
+  EXPECT_EQ(cell(*g, 1, 1), "arc");
+  EXPECT_EQ(*area->getfldstate("name"), 2);  // changed in the buffer
+  EXPECT_EQ(disk_name(path, 2), "piulita");  // not yet on disk
+
+  // Moving to another row keeps table-buffered changes; Esc asks and commits.
+  g->setCurrentIndex(g->model()->index(2, 1));
+  EXPECT_EQ(area->recno(), 3);
+  msgs.answer(kNuda_Da);
+  QTest::keyClick(g, Qt::Key_Escape);
+  EXPECT_EQ(msgs.texts("nuda"), (std::vector<std::string>{"S-au facut 1 modificari, confirmati?"}));
+  EXPECT_TRUE(f.released());
+  EXPECT_EQ(disk_name(path, 2), "arc");
+}
+
+TEST_F(GridTest, RowFollowsThePointerAndTheFilterAndMarksDeletions) {
+  ASSERT_TRUE(area->set_filter("qty > 0"));
+  Frm f(env);
+  auto* g = child<Grd>(&f);
+  g->set_source(*area);
+  ASSERT_TRUE(g->add_column(col("Id", "id", 50, false)));
+  ASSERT_TRUE(g->add_column(col("Nume", "ALLTRIM(name) + '!'", 80, true)));
+  EXPECT_EQ(g->model()->rowCount(), 2);  // saiba has no stock
+  EXPECT_EQ(cell(*g, 1, 1), "piulita!");
+  EXPECT_FALSE(g->model()->flags(g->model()->index(0, 1)) & Qt::ItemIsEditable);
+  ASSERT_TRUE(test::show_active(f));
+
+  ASSERT_TRUE(area->go(2));
+  g->sync_to_pointer();
+  EXPECT_EQ(g->currentIndex().row(), 1);
+
+  g->nobrc = true;
+  g->setCurrentIndex(g->model()->index(0, 0));
+  EXPECT_EQ(g->currentIndex().row(), 1);  // refused while nobrc
+  EXPECT_EQ(area->recno(), 2);
+  g->nobrc = false;
+
+  Q_EMIT g->verticalHeader()->sectionClicked(0);
+  EXPECT_EQ(area->recno(), 1);
+  EXPECT_TRUE(area->deleted());
+  EXPECT_EQ(g->model()->headerData(0, Qt::Vertical).toString().toStdString(), "*");
+  EXPECT_EQ(g->model()->headerData(1, Qt::Vertical).toString().toStdString(), " ");
+}
+
+TEST_F(GridTest, RowBufferedChangeIsNotCommittedByPaintingOtherRows) {
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticRow));
+  Frm f(env);
+  auto* g = child<Grd>(&f);
+  g->set_source(*area);
+  ASSERT_TRUE(g->add_column(col("Nume", "name", 80, true)));
+  ASSERT_TRUE(test::show_active(f));
+  g->setCurrentIndex(g->model()->index(0, 0));
+  ASSERT_TRUE(g->model()->setData(g->model()->index(0, 0), "cui"));
+  // Reading the other rows must not leave the changed row.
+  EXPECT_EQ(cell(*g, 2, 0), "saiba");
+  EXPECT_EQ(area->recno(), 1);
+  EXPECT_EQ(disk_name(path, 1), "surub");
+  // Leaving the row commits it, as row buffering does.
+  g->setCurrentIndex(g->model()->index(1, 0));
+  EXPECT_EQ(disk_name(path, 1), "cui");
+}
+
+}  // namespace
+}  // namespace ui
