@@ -18,17 +18,6 @@ bool all_digits(std::string_view t) {
   return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int scale_of(const Column& c) {
-  switch (c.type) {
-    case 'I':
-      return 0;
-    case 'Y':
-      return 4;
-    default:
-      return std::clamp(c.decimals, 0, Decimal::kMaxScale);
-  }
-}
-
 Value number_value(const Column& c, Decimal d) {
   switch (c.type) {
     case 'I': {
@@ -42,7 +31,7 @@ Value number_value(const Column& c, Decimal d) {
       break;
   }
   // A decimal holds 38 digits; more at the column's scale cannot be read.
-  const int scale = scale_of(c);
+  const int scale = c.scale();
   if (d.integer_digits() + scale > 38) return blank_value(c);
   const Decimal at_scale = d.rescale(scale);
   if (c.type == 'Y') return Value::currency(at_scale);
@@ -72,13 +61,8 @@ DateTime read_datetime(std::string_view t, const Settings& s) {
 }  // namespace
 
 Value blank_value(const Column& c) {
+  if (c.is_number()) return number_value(c, Decimal::from_units(0, c.scale()));
   switch (c.type) {
-    case 'N':
-    case 'F':
-    case 'I':
-    case 'Y':
-    case 'B':
-      return number_value(c, Decimal::from_units(0, scale_of(c)));
     case 'D':
       return Value::date(Date());
     case 'T':
@@ -94,9 +78,7 @@ std::string to_text(const Value& v, const Column& c, const Settings& s) {
   if (v.is_null() || v.is_unknown()) return "";
   if (v.is_number()) {
     if (v.type() == Type::Integer) return std::to_string(v.as_int());
-    const int scale = c.type == 'N' || c.type == 'F' || c.type == 'B' || c.type == 'Y'
-                          ? scale_of(c)
-                          : v.number().scale();
+    const int scale = c.is_number() ? c.scale() : v.number().scale();
     std::string t = v.number().to_string(scale);
     if (s.point != '.') std::replace(t.begin(), t.end(), '.', s.point);
     return t;
@@ -124,13 +106,8 @@ std::string to_text(const Value& v, const Column& c, const Settings& s) {
 
 Value from_text(std::string_view text, const Column& c, const Settings& s) {
   const std::string_view t = trim(text);
+  if (c.is_number()) return number_value(c, val(t, s));
   switch (c.type) {
-    case 'N':
-    case 'F':
-    case 'I':
-    case 'Y':
-    case 'B':
-      return number_value(c, val(t, s));
     case 'D':
       return Value::date(read_date(t, s));
     case 'T':

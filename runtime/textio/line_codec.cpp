@@ -25,17 +25,13 @@ std::string quoted(const std::string& text, const Format& f) {
 
 std::string sdf_field(const Value& v, const Column& c, const Settings& s) {
   const size_t w = sdf_width(c);
-  std::string t;
-  const bool number =
-      c.type == 'N' || c.type == 'F' || c.type == 'I' || c.type == 'Y' || c.type == 'B';
-  if (number && !v.is_null() && v.is_number()) {
-    const int d = c.type == 'I' ? 0 : (c.type == 'Y' ? 4 : c.decimals);
-    std::string n = str(v.number(), static_cast<int>(w), d);
+  if (c.is_number() && !v.is_null() && v.is_number()) {
+    std::string n = str(v.number(), static_cast<int>(w), c.scale());
     if (s.point != '.') std::replace(n.begin(), n.end(), '.', s.point);
     return n;
   }
   if (c.type == 'D' && !v.is_null() && v.type() == Type::Date) return v.date().dtos();
-  t = to_text(v, c, s);
+  std::string t = to_text(v, c, s);
   t.resize(w, ' ');
   return t;
 }

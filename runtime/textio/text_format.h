@@ -9,7 +9,10 @@
 // No code-page conversion happens anywhere here: text bytes pass as the table holds them.
 #pragma once
 
+#include <algorithm>
 #include <string>
+
+#include "runtime/value/decimal.h"
 
 namespace rt::textio {
 
@@ -22,6 +25,16 @@ struct Column {
 
   // Memo-like columns (M, G, W) take no part in text lines, as on the platform.
   bool in_text() const { return type != 'M' && type != 'G' && type != 'W'; }
+  bool is_number() const {
+    return type == 'N' || type == 'F' || type == 'I' || type == 'Y' || type == 'B';
+  }
+  // The decimals a number column is written and read with: none for I, four for Y, its
+  // own (0..18) for the others.
+  int scale() const {
+    if (type == 'I') return 0;
+    if (type == 'Y') return 4;
+    return std::clamp(decimals, 0, Decimal::kMaxScale);
+  }
 };
 
 struct Format {
