@@ -98,6 +98,12 @@ int Session::lowest_free() const {
   return n;
 }
 
+int Session::highest_free() const {
+  int n = kMaxAreas;
+  for (auto it = areas_.rbegin(); it != areas_.rend() && it->first == n; ++it) --n;
+  return n;
+}
+
 WorkArea* Session::current() { return area(selected_); }
 
 WorkArea* Session::area(int n) {
@@ -138,7 +144,7 @@ std::vector<std::pair<int, std::string>> Session::aused() const {
 }
 
 Status Session::select(int n) {
-  if (n < 0)
+  if (n < 0 || n > kMaxAreas)
     return note(Error(err::kTableNumberInvalid, fmt::format("Work area {} is invalid", n)));
   selected_ = n == 0 ? lowest_free() : n;
   return Status::ok();

@@ -54,6 +54,8 @@ struct OpenTable {
 
 class Session : public Resolver {
  public:
+  static constexpr int kMaxAreas = 32767;  // work areas are numbered 1..kMaxAreas
+
   // `temp_folder`: where cursors live; default a fresh folder under the system's temporary
   // folder, removed with the session.
   explicit Session(Settings settings = {}, std::filesystem::path temp_folder = {});
@@ -84,8 +86,9 @@ class Session : public Resolver {
   Status select(int n);
   Status select(std::string_view alias);
   int selected() const { return selected_; }
-  // SELECT(1)-style: the lowest free area number.
+  // The lowest free area number (SELECT 0) and the highest (SELECT(1)).
   int lowest_free() const;
+  int highest_free() const;
   WorkArea* current();
   WorkArea* area(int n);
   WorkArea* area(std::string_view alias);

@@ -224,7 +224,7 @@ std::optional<Result<Value>> Session::call_area_function(const ExternalCall& cal
   if (names(n, "select")) {
     if (call.args.empty()) return number(selected_);
     const Value& v = call.args[0];
-    if (v.is_number()) return number(v.as_int() == 0 ? selected_ : lowest_free());
+    if (v.is_number()) return number(v.as_int() == 0 ? selected_ : highest_free());
     auto a = area_arg(call, 0);
     return number(a ? (*a)->number() : 0);
   }

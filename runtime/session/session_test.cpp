@@ -142,6 +142,8 @@ TEST_F(SessionTest, ExpressionsReadFieldsAndWorkAreaFunctions) {
       {"USED('fmb') AND !USED('nosuch')", ".T."},
       {"SELECT()", "1"},
       {"SELECT('fmb')", "2"},
+      {"SELECT(0)", "1"},
+      {"SELECT(1)", "32767"},
       {"FCOUNT()", "3"},
       {"FIELD(2)", "NAME"},
       {"DELE('fmb')", ".F."},
