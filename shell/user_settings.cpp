@@ -53,6 +53,12 @@ void UserSettings::keep(std::string_view name) {
   if (std::find(names_.begin(), names_.end(), n) == names_.end()) names_.push_back(std::move(n));
 }
 
+void UserSettings::forget() {
+  names_.clear();
+  loaded_ = false;
+  problems_.clear();
+}
+
 std::string UserSettings::full_name() const {
   if (folder_.empty()) return file_name_;
   return (std::filesystem::path(folder_) / file_name_).string();

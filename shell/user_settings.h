@@ -41,6 +41,8 @@ class UserSettings {
   // Adds a name to the kept list (lower case; a name already listed is not added again).
   void keep(std::string_view name);
   const std::vector<std::string>& settings() const { return names_; }
+  // Empties the kept list and forgets the last read, for a host that is made again.
+  void forget();
 
   const std::string& file_name() const { return file_name_; }
   const std::string& folder() const { return folder_; }
