@@ -20,7 +20,9 @@ std::string lower(std::string_view s) {
 RecordResolver::RecordResolver(const dbf::Table& table, Resolver* outer)
     : table_(table),
       outer_(outer),
-      alias_(lower(std::filesystem::path(table.path()).stem().string())) {}
+      alias_(lower(std::filesystem::path(table.path()).stem().string())),
+      decoded_(table.field_count()),
+      decoded_row_(table.field_count(), 0) {}
 
 Result<Slot> RecordResolver::bind(const NameRef& ref) {
   if (!ref.variable_only && (ref.alias.empty() || lower(ref.alias) == alias_)) {
@@ -46,6 +48,25 @@ Result<Value> RecordResolver::value(Slot slot) {
   if (!outer_ || slot < 0 || i >= outer_slots_.size())
     return Error(err::kVariableNotFound, "unbound name in an index expression");
   return outer_->value(outer_slots_[i]);
+}
+
+const Value* RecordResolver::peek(Slot slot) {
+  if (slot >= 0 && size_t(slot) < table_.field_count()) {
+    const auto i = size_t(slot);
+    if (i >= decoded_.size()) {  // the table was rebuilt with more fields
+      decoded_.resize(table_.field_count());
+      decoded_row_.resize(table_.field_count(), 0);
+    }
+    if (decoded_row_[i] != row_) {
+      // A damaged field is left to value(), which reports it.
+      if (!table_.value_into(bytes_, i, decoded_[i])) return nullptr;
+      decoded_row_[i] = row_;
+    }
+    return &decoded_[i];
+  }
+  const size_t i = size_t(slot) - table_.field_count();
+  if (!outer_ || slot < 0 || i >= outer_slots_.size()) return nullptr;
+  return outer_->peek(outer_slots_[i]);
 }
 
 bool RecordResolver::is_array(std::string_view name) { return outer_ && outer_->is_array(name); }

@@ -5,7 +5,8 @@
 // `outer` resolver when there is one, else it is unknown.
 //
 // The record bytes are not copied: set_record() keeps a view, which must stay valid while
-// expressions are evaluated.
+// expressions are evaluated. peek() decodes a field once per set_record() into a Value kept
+// here and refilled in place for the next record, so a scan builds no value per field read.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +26,12 @@ class RecordResolver : public Resolver {
   void set_record(std::string_view bytes, uint32_t recno) {
     bytes_ = bytes;
     recno_ = recno;
+    ++row_;
   }
 
   Result<Slot> bind(const NameRef& ref) override;
   Result<Value> value(Slot slot) override;
+  const Value* peek(Slot slot) override;
   bool is_array(std::string_view name) override;
   Result<Value> array_element(std::string_view name, int row, int col) override;
   Array* array(std::string_view name) override;
@@ -41,6 +44,9 @@ class RecordResolver : public Resolver {
   std::vector<Slot> outer_slots_;
   std::string_view bytes_;
   uint32_t recno_ = 0;
+  uint64_t row_ = 1;            // counts set_record() calls
+  std::vector<Value> decoded_;  // per field, valid when decoded_row_ matches row_
+  std::vector<uint64_t> decoded_row_;
 };
 
 }  // namespace rt::cdx

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <optional>
 
 #include "runtime/dbf/bytes.h"
 
@@ -22,6 +23,32 @@ bool is_zero_bytes(std::string_view s) {
   return true;
 }
 
+// The form numbers are written in by the platform: an optional minus, digits, an optional
+// point and digits, no more than 18 digits in all. Anything else (a plus sign, more digits)
+// is left to Decimal::parse.
+std::optional<Decimal> plain_number(std::string_view t) {
+  size_t i = 0;
+  const bool negative = t[0] == '-';
+  if (negative) ++i;
+  int64_t units = 0;
+  int digits = 0;
+  int scale = -1;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 18) return std::nullopt;
+      units = units * 10 + (c - '0');
+      if (scale >= 0) ++scale;
+    } else if (c == '.' && scale < 0) {
+      scale = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  return Decimal::from_units(negative ? -units : units, scale < 0 ? 0 : scale);
+}
+
 Error bad(std::string_view file, const Field& f, std::string_view what, std::string_view raw) {
   return Error(err::kTableDamaged,
                fmt::format("{}: field {} holds '{}', which is not {}", file, f.name, raw, what));
@@ -38,10 +65,9 @@ Error mismatch(std::string_view file, const Field& f, const Value& v) {
 Status decode_field(std::string_view file, const Field& f, std::string_view raw, bool length_flag,
                     Value& out) {
   switch (f.type) {
-    case 'C': {
-      out = Value::character(std::string(raw));
+    case 'C':
+      out.assign_text(Type::Character, raw);
       return Status::ok();
-    }
     case 'V':
     case 'Q': {
       std::string_view s = raw;
@@ -50,75 +76,63 @@ Status decode_field(std::string_view file, const Field& f, std::string_view raw,
         if (n >= raw.size()) return bad(file, f, "a varchar length", raw);
         s = raw.substr(0, n);
       }
-      {
-        out = Value::binary(f.type == 'V' ? Type::Varchar : Type::Varbinary, std::string(s));
-        return Status::ok();
-      }
+      out.assign_text(f.type == 'V' ? Type::Varchar : Type::Varbinary, s);
+      return Status::ok();
     }
     case 'N':
     case 'F': {
       const std::string_view t = trim(raw);
       if (t.empty() || t == ".") {
-        out = Value::numeric(Decimal::from_units(0, f.decimals));
+        out.set_number(Type::Numeric, Decimal::from_units(0, f.decimals));
         return Status::ok();
       }
-      auto d = Decimal::parse(t);
+      auto d = plain_number(t);
+      if (!d) d = Decimal::parse(t);
       if (!d) return bad(file, f, "a number", raw);
       if (d->scale() < f.decimals) d = d->rescale(f.decimals);
-      {
-        out = Value::numeric(*d);
-        return Status::ok();
-      }
+      out.set_number(Type::Numeric, *d);
+      return Status::ok();
     }
     case 'D': {
       const std::string_view t = trim(raw);
       if (t.empty() || t == "00000000") {
-        out = Value::date(Date());
+        out.set_date(Date());
         return Status::ok();
       }
       auto d = Date::from_dtos(raw);
       if (!d) return bad(file, f, "a date", raw);
-      {
-        out = Value::date(*d);
-        return Status::ok();
-      }
+      out.set_date(*d);
+      return Status::ok();
     }
     case 'T': {
       if (is_zero_bytes(raw) || trim(raw).empty()) {
-        out = Value::datetime(DateTime());
+        out.set_datetime(DateTime());
         return Status::ok();
       }
       const auto jd = static_cast<int32_t>(get_u32(raw.data()));
       const auto ms = static_cast<int32_t>(get_u32(raw.data() + 4));
       if (jd < 0 || ms < 0 || ms >= DateTime::kMsPerDay) return bad(file, f, "a date-time", raw);
-      {
-        out = Value::datetime(DateTime(Date::from_julian(jd), ms));
-        return Status::ok();
-      }
+      out.set_datetime(DateTime(Date::from_julian(jd), ms));
+      return Status::ok();
     }
     case 'L': {
       const char c = raw.empty() ? ' ' : raw[0];
-      {
-        out = Value::logical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
-        return Status::ok();
-      }
-    }
-    case 'I': {
-      out = Value::integer(static_cast<int32_t>(get_u32(raw.data())));
+      out.set_logical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
       return Status::ok();
     }
-    case 'Y': {
-      out = Value::currency(Decimal::from_units(static_cast<int64_t>(get_u64(raw.data())), 4));
+    case 'I':
+      out.set_integer(static_cast<int32_t>(get_u32(raw.data())));
       return Status::ok();
-    }
+    case 'Y':
+      out.set_number(Type::Currency,
+                     Decimal::from_units(static_cast<int64_t>(get_u64(raw.data())), 4));
+      return Status::ok();
     case 'B': {
       double d;
       const uint64_t bits = get_u64(raw.data());
       std::memcpy(&d, &bits, sizeof d);
-      {
-        out = Value::dbl(d);
-        return Status::ok();
-      }
+      out.set_double(d);
+      return Status::ok();
     }
     default:
       return Error(

@@ -291,7 +291,7 @@ Status Table::value_into(std::string_view rec, size_t i, Value& out) const {
     return Error(err::kTableDamaged,
                  fmt::format("{}: a record image of {} bytes is too short", path_, rec.size()));
   if (f.nullable() && null_bit(rec, f.null_bit)) {
-    out = Value::null(static_cast<Type>(f.type));
+    out.set_null(static_cast<Type>(f.type));
     return Status::ok();
   }
   const std::string_view raw = rec.substr(f.offset, f.width);

@@ -452,6 +452,76 @@ TEST_F(TableTest, HooksSeeEveryWriteAndCanRefuseItBeforeAnythingIsWritten) {
 
 // Damaged files: each gives a clear error naming the file, or is repaired where the platform
 // repairs, never a crash or a silent wrong value.
+// Number fields as written by this table, by other programs, and by hand: the value and
+// its scale are those Decimal::parse gives, at least the field's decimals.
+TEST_F(TableTest, NumberFieldsReadInEveryWrittenForm) {
+  auto t = make({{"Q", 'N', 20, 3}});
+  const size_t off = t->field(0).offset;
+  struct Case {
+    std::string text;
+    const char* expected;  // nullptr: damage
+  } cases[] = {
+      {"12.5", "12.500"},
+      {"-0.125", "-0.125"},
+      {"7", "7.000"},
+      {"5.", "5.000"},
+      {".5", "0.500"},
+      {"-.25", "-0.250"},
+      {"+3.1", "3.100"},
+      {"1.23456", "1.23456"},
+      {"123456789012345678", "123456789012345678.000"},
+      {"123456789012345.6789", "123456789012345.6789"},
+      {"", "0.000"},
+      {".", "0.000"},
+      {"-", nullptr},
+      {"1-2", nullptr},
+      {"1.2.3", nullptr},
+      {"12a", nullptr},
+  };
+  Record r = t->blank();
+  Value v;
+  for (const auto& c : cases) {
+    std::string field(20, ' ');
+    field.replace(20 - c.text.size(), c.text.size(), c.text);
+    r.bytes.replace(off, 20, field);
+    Status s = t->value_into(r.bytes, 0, v);
+    if (!c.expected) {
+      ASSERT_FALSE(s) << c.text;
+      EXPECT_EQ(s.error().number, err::kTableDamaged);
+      continue;
+    }
+    ASSERT_TRUE(s) << c.text << ": " << s.error().message;
+    const Decimal want = *Decimal::parse(c.expected);
+    EXPECT_EQ(v.number(), want) << c.text;
+    EXPECT_EQ(v.number().scale(), want.scale()) << c.text;
+  }
+}
+
+// A scan decodes every record into the same Values: each read gives that record's value,
+// whatever kind or length the previous one had, nulls included.
+TEST_F(TableTest, DecodingIntoReusedValuesGivesEachRecordsOwn) {
+  auto t = make(all_types());
+  Record a = t->blank();
+  put(*t, a, "NAME", Value::character("a long name"));
+  put(*t, a, "QTY", Value::numeric(Decimal::from_units(12345, 3)));
+  put(*t, a, "DAY", Value::date(*Date::from_ymd(2026, 5, 4)));
+  put(*t, a, "VC", Value::binary(Type::Varchar, "vvvvv"));
+  put(*t, a, "NOTE", Value::memo("first memo"));
+  ASSERT_TRUE(t->append(a));
+  Record b = t->blank();  // nulls where nullable, blanks elsewhere
+  put(*t, b, "NAME", Value::character("b"));
+  ASSERT_TRUE(t->append(b));
+  std::vector<Value> reused(t->field_count());
+  for (const Record* rec : {&a, &b, &a}) {
+    for (size_t i = 0; i < t->field_count(); ++i) {
+      ASSERT_TRUE(t->value_into(rec->bytes, i, reused[i]));
+      const Value fresh = *t->value(*rec, i);
+      EXPECT_TRUE(reused[i].identical(fresh)) << t->field(i).name << " of " << rec->recno;
+      EXPECT_EQ(reused[i].is_null(), fresh.is_null()) << t->field(i).name;
+    }
+  }
+}
+
 class DamagedTableTest : public TableTest {
  protected:
   void SetUp() override {

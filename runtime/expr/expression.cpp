@@ -305,7 +305,8 @@ bool relation_holds(Op op, int cmp) {
 }
 
 // The cases keys and filters spend their time in, decided without building a Result: texts
-// under =, <>, < ...; plain dates; + of two texts. Anything else goes to rt::apply.
+// under =, <>, < ...; exact numbers and plain dates under the same; + of two texts. Anything else
+// goes to rt::apply.
 bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value& out) {
   if (a.is_null() || b.is_null()) return false;
   bool relation =
@@ -320,18 +321,25 @@ bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value
     }
     if (op == Op::Eq || op == Op::Ne) {
       bool eq = text_equals(a.text(), b.text(), s.exact);
-      out = Value::logical(op == Op::Eq ? eq : !eq);
+      out.set_logical(op == Op::Eq ? eq : !eq);
       return true;
     }
     if (relation) {
-      out = Value::logical(relation_holds(op, text_compare(a.text(), b.text(), s.exact)));
+      out.set_logical(relation_holds(op, text_compare(a.text(), b.text(), s.exact)));
       return true;
     }
     return false;
   }
+  // Exact numbers compare by value, as compare_values does; a double goes the general way.
+  if (relation && a.is_number() && b.is_number() && a.type() != Type::Double &&
+      b.type() != Type::Double) {
+    const auto order = a.number() <=> b.number();
+    out.set_logical(relation_holds(op, order < 0 ? -1 : (order > 0 ? 1 : 0)));
+    return true;
+  }
   if (relation && a.type() == Type::Date && b.type() == Type::Date) {
     Date x = a.date(), y = b.date();
-    out = Value::logical(relation_holds(op, x < y ? -1 : (y < x ? 1 : 0)));
+    out.set_logical(relation_holds(op, x < y ? -1 : (y < x ? 1 : 0)));
     return true;
   }
   return false;
@@ -398,7 +406,7 @@ bool ev(const Node& n, Ctx& c, Value& out) {
     }
     case Op::Not: {
       if (!logical_operand(n.kids[0], c, "NOT", out)) return false;
-      if (!out.is_null()) out = Value::logical(!out.logical());
+      if (!out.is_null()) out.set_logical(!out.logical());
       return true;
     }
     case Op::And:

@@ -174,7 +174,14 @@ Type null_type_of(BinaryOp op, const Value& a, const Value& b) {
 
 bool text_equals(std::string_view a, std::string_view b, bool exact) {
   if (exact) return padded_compare(a, b) == 0;
-  return b.size() <= a.size() && std::memcmp(a.data(), b.data(), b.size()) == 0;
+  if (b.size() > a.size()) return false;
+  // Filters compare short literals row after row: a plain loop beats a call for those.
+  if (b.size() <= 16) {
+    for (size_t i = 0; i < b.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  return std::memcmp(a.data(), b.data(), b.size()) == 0;
 }
 
 int text_compare(std::string_view a, std::string_view b, bool exact) {

@@ -42,6 +42,8 @@ Value Value::null(Type t) {
 
 Value Value::currency(Decimal d) { return Value(Type::Currency, d.rescale(4)); }
 
+void Value::set_number(Type t, Decimal d) { set(t, t == Type::Currency ? d.rescale(4) : d); }
+
 Value Value::object(std::shared_ptr<Object> o) { return Value(Type::Object, std::move(o)); }
 
 const std::string& Value::text() const {

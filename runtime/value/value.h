@@ -55,6 +55,30 @@ class Value {
   static Value logical(bool b) { return Value(Type::Logical, b); }
   static Value object(std::shared_ptr<Object> o);
 
+  // Refilling in place, for decoders that fill one Value per field over many records: the
+  // value becomes what the factory of the same name would build (not null), a text reuses
+  // its buffer (no allocation once it is long enough) and a value of the same kind is
+  // overwritten without rebuilding the variant.
+  void assign_text(Type t, std::string_view bytes) {  // C, M, V, Q, W, G
+    type_ = t;
+    null_ = false;
+    if (auto* p = std::get_if<std::string>(&payload_))
+      p->assign(bytes.data(), bytes.size());
+    else
+      payload_.emplace<std::string>(bytes);
+  }
+  void set_number(Type t, Decimal d);  // N or F; Y is rescaled to 4 decimals
+  void set_integer(int32_t i) { set(Type::Integer, i); }
+  void set_double(double d) { set(Type::Double, d); }
+  void set_date(Date d) { set(Type::Date, d); }
+  void set_datetime(DateTime t) { set(Type::DateTime, t); }
+  void set_logical(bool b) { set(Type::Logical, b); }
+  void set_null(Type t) {
+    type_ = t;
+    null_ = true;
+    payload_ = std::monostate{};
+  }
+
   Type type() const { return type_; }
   bool is_null() const { return null_; }
   bool is_unknown() const { return type_ == Type::Unknown; }
@@ -96,6 +120,15 @@ class Value {
                                rt::DateTime, std::string, std::shared_ptr<Object>>;
   template <class T>
   Value(Type t, T v) : type_(t), payload_(std::move(v)) {}
+  template <class T>
+  void set(Type t, T v) {
+    type_ = t;
+    null_ = false;
+    if (auto* p = std::get_if<T>(&payload_))
+      *p = v;
+    else
+      payload_.template emplace<T>(v);
+  }
 
   Type type_ = Type::Unknown;
   bool null_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/base/error.h"
 #include "runtime/value/settings.h"
 
@@ -120,6 +122,52 @@ TEST(Value, IdenticalComparesTypeAndContent) {
   EXPECT_TRUE(Value::null(Type::Date).identical(Value::null(Type::Date)));
   EXPECT_FALSE(Value::null(Type::Date).identical(Value::date(Date())));
   EXPECT_TRUE(Value::dbl(0.5).identical(Value::dbl(0.5)));
+}
+
+// One Value refilled through every kind in turn ends up as the factory would build it, so
+// no part of an earlier kind (a stale text, a null mark) survives.
+TEST(Value, RefillingInPlaceGivesWhatTheFactoryBuilds) {
+  const DateTime t(*Date::from_ymd(2026, 3, 1), 5000);
+  struct Case {
+    std::function<void(Value&)> fill;
+    Value expected;
+  } cases[] = {
+      {[](Value& v) { v.assign_text(Type::Character, "abc"); }, Value::character("abc")},
+      {[](Value& v) { v.assign_text(Type::Memo, "a longer memo text past any inline room"); },
+       Value::memo("a longer memo text past any inline room")},
+      {[](Value& v) { v.set_number(Type::Numeric, d("12.50")); }, Value::numeric(d("12.50"))},
+      {[](Value& v) { v.set_null(Type::Character); }, Value::null(Type::Character)},
+      {[](Value& v) { v.assign_text(Type::Varchar, ""); }, Value::binary(Type::Varchar, "")},
+      {[](Value& v) { v.set_number(Type::Currency, d("1.5")); }, Value::currency(d("1.5"))},
+      {[](Value& v) { v.set_integer(-7); }, Value::integer(-7)},
+      {[](Value& v) { v.set_double(2.25); }, Value::dbl(2.25)},
+      {[](Value& v) { v.set_date(*Date::from_ymd(2026, 1, 31)); },
+       Value::date(*Date::from_ymd(2026, 1, 31))},
+      {[&](Value& v) { v.set_datetime(t); }, Value::datetime(t)},
+      {[](Value& v) { v.set_logical(true); }, Value::logical(true)},
+      {[](Value& v) { v.assign_text(Type::Character, "x"); }, Value::character("x")},
+  };
+  Value v;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    cases[i].fill(v);
+    EXPECT_TRUE(v.identical(cases[i].expected)) << "case " << i;
+    EXPECT_EQ(v.is_null(), cases[i].expected.is_null()) << "case " << i;
+    EXPECT_EQ(v.type(), cases[i].expected.type()) << "case " << i;
+  }
+  EXPECT_EQ(Value::currency(d("1.5")).number().scale(), 4);
+  v.set_null(Type::Character);
+  EXPECT_THROW((void)v.text(), Exception);  // a null has no text, as Value::null
+}
+
+TEST(Value, RefilledTextKeepsItsBuffer) {
+  Value v;
+  v.assign_text(Type::Character, std::string(100, 'a'));
+  const char* buffer = v.text().data();
+  for (const char* s : {"short", "", "a somewhat longer text, still under a hundred bytes"}) {
+    v.assign_text(Type::Character, s);
+    EXPECT_EQ(v.text(), s);
+    EXPECT_EQ(v.text().data(), buffer);
+  }
 }
 
 }  // namespace
