@@ -304,42 +304,53 @@ bool relation_holds(Op op, int cmp) {
   }
 }
 
-// The cases keys and filters spend their time in, decided without building a Result: texts
-// under =, <>, < ...; exact numbers and plain dates under the same; + of two texts. Anything else
-// goes to rt::apply.
-bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value& out) {
+bool is_relation(Op op) {
+  return op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Le || op == Op::Gt ||
+         op == Op::Ge;
+}
+
+// A relation decided without building a Result: texts under SET EXACT, exact numbers by
+// value (as compare_values does; a double goes the general way), plain dates. False when
+// the operands are of another kind or null.
+bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, bool& holds) {
   if (a.is_null() || b.is_null()) return false;
-  bool relation =
-      op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge;
   if (a.type() == Type::Character && b.type() == Type::Character) {
-    if (op == Op::Add) {
-      std::string joined;
-      joined.reserve(a.text().size() + b.text().size());
-      joined.append(a.text()).append(b.text());
-      out = Value::character(std::move(joined));
-      return true;
-    }
     if (op == Op::Eq || op == Op::Ne) {
-      bool eq = text_equals(a.text(), b.text(), s.exact);
-      out.set_logical(op == Op::Eq ? eq : !eq);
-      return true;
+      const bool eq = text_equals(a.text(), b.text(), s.exact);
+      holds = op == Op::Eq ? eq : !eq;
+    } else {
+      holds = relation_holds(op, text_compare(a.text(), b.text(), s.exact));
     }
-    if (relation) {
-      out.set_logical(relation_holds(op, text_compare(a.text(), b.text(), s.exact)));
-      return true;
-    }
-    return false;
-  }
-  // Exact numbers compare by value, as compare_values does; a double goes the general way.
-  if (relation && a.is_number() && b.is_number() && a.type() != Type::Double &&
-      b.type() != Type::Double) {
-    const auto order = a.number() <=> b.number();
-    out.set_logical(relation_holds(op, order < 0 ? -1 : (order > 0 ? 1 : 0)));
     return true;
   }
-  if (relation && a.type() == Type::Date && b.type() == Type::Date) {
-    Date x = a.date(), y = b.date();
-    out.set_logical(relation_holds(op, x < y ? -1 : (y < x ? 1 : 0)));
+  if (a.is_number() && b.is_number() && a.type() != Type::Double && b.type() != Type::Double) {
+    const auto order = a.number() <=> b.number();
+    holds = relation_holds(op, order < 0 ? -1 : (order > 0 ? 1 : 0));
+    return true;
+  }
+  if (a.type() == Type::Date && b.type() == Type::Date) {
+    const Date x = a.date(), y = b.date();
+    holds = relation_holds(op, x < y ? -1 : (y < x ? 1 : 0));
+    return true;
+  }
+  return false;
+}
+
+// The cases keys and filters spend their time in: the relations above and + of two texts.
+// Anything else goes to rt::apply.
+bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value& out) {
+  if (is_relation(op)) {
+    bool holds = false;
+    if (!fast_relation(op, a, b, s, holds)) return false;
+    out.set_logical(holds);
+    return true;
+  }
+  if (op == Op::Add && !a.is_null() && !b.is_null() && a.type() == Type::Character &&
+      b.type() == Type::Character) {
+    std::string joined;
+    joined.reserve(a.text().size() + b.text().size());
+    joined.append(a.text()).append(b.text());
+    out = Value::character(std::move(joined));
     return true;
   }
   return false;
@@ -434,6 +445,55 @@ bool ev(const Node& n, Ctx& c, Value& out) {
   }
 }
 
+// A filter's AND / OR / NOT over relations of fields and literals, walked without building
+// a Value per node: the usual filter row then costs a few field reads and compares. Whatever
+// does not fit (other operators, nulls, other kinds of operands) is evaluated by ev() as
+// before, with the same results and errors.
+enum class Truth : uint8_t { False, True, Null, Failed };
+
+// A literal or a bound field read where it is kept; nullptr when it must be evaluated.
+const Value* ready_operand(const Node& n, Ctx& c) {
+  if (n.op == Op::Literal) return &n.literal;
+  if (n.op == Op::Name && c.states && c.states[n.name] == kBound) return c.r.peek(c.slots[n.name]);
+  return nullptr;
+}
+
+Truth truth_of(const Node& n, Ctx& c, std::string_view op_name) {
+  Value v;
+  if (!logical_operand(n, c, op_name, v)) return Truth::Failed;
+  return v.is_null() ? Truth::Null : (v.logical() ? Truth::True : Truth::False);
+}
+
+Truth condition_truth(const Node& n, Ctx& c, std::string_view op_name) {
+  switch (n.op) {
+    case Op::And:
+    case Op::Or: {
+      const bool is_and = n.op == Op::And;
+      const std::string_view name = is_and ? "AND" : "OR";
+      const Truth stop = is_and ? Truth::False : Truth::True;
+      const Truth left = condition_truth(n.kids[0], c, name);
+      if (left == Truth::Failed || left == stop) return left;
+      const Truth right = condition_truth(n.kids[1], c, name);
+      if (right == Truth::Failed || right == stop) return right;
+      return left == Truth::Null ? Truth::Null : right;
+    }
+    case Op::Not: {
+      const Truth t = condition_truth(n.kids[0], c, "NOT");
+      if (t == Truth::True) return Truth::False;
+      if (t == Truth::False) return Truth::True;
+      return t;
+    }
+    default:
+      if (is_relation(n.op)) {
+        const Value* a = ready_operand(n.kids[0], c);
+        const Value* b = a ? ready_operand(n.kids[1], c) : nullptr;
+        bool holds = false;
+        if (b && fast_relation(n.op, *a, *b, c.s, holds)) return holds ? Truth::True : Truth::False;
+      }
+      return truth_of(n, c, op_name);
+  }
+}
+
 Result<Value> run(const Program& p, Resolver& r, const Settings& s, const Slot* slots,
                   const uint8_t* states) {
   Ctx c{r, s, p, slots, states, {}};
@@ -445,6 +505,13 @@ Result<Value> run(const Program& p, Resolver& r, const Settings& s, const Slot* 
 Result<bool> run_condition(const Program& p, Resolver& r, const Settings& s, const Slot* slots,
                            const uint8_t* states) {
   Ctx c{r, s, p, slots, states, {}};
+  const Op op = p.root.op;
+  if (op == Op::And || op == Op::Or || op == Op::Not || is_relation(op)) {
+    // These give a logical value or an error, never another type.
+    const Truth t = condition_truth(p.root, c, "");
+    if (t == Truth::Failed) return std::move(c.error);
+    return t == Truth::True;
+  }
   Value out;
   if (!ev(p.root, c, out)) return std::move(c.error);
   if (out.type() != Type::Logical) {

@@ -305,6 +305,48 @@ TEST_F(ExpressionTest, BoundExpressionReadsSlotsWithoutLookingUpAgain) {
   }
 }
 
+// A bound condition decides AND / OR / NOT over relations on its own path: it must agree
+// with evaluating the whole expression, nulls, short cuts and errors included.
+TEST_F(ExpressionTest, BoundConditionAgreesWithEvaluation) {
+  const char* conditions[] = {
+      "fetr = 'va' .and. nrdo > 1000",
+      "fetr = 'vb' .and. nrdo/0 > 1",  // the right side is never reached
+      "fetr = 'va' .and. nrdo/0 > 1",
+      "pret > 1 .or. nrdo = 1234",
+      "pret > 1 .and. nrdo = 1234",
+      "pret > 1 .and. nrdo = 1",
+      "!(dema < d1) .and. name = 'fie'",
+      ".not. pret = 1",
+      "nul .or. n >= 2.5",
+      "nul .and. t",
+      "n > 2.49 .and. y <= 3 .and. b < 1",
+      "fetr = 1 .and. t",
+      "nrdo .and. t",
+      "t .or. nrdo",
+      "fetr == 'va ' .or. .f.",
+      "nrdo = 1234",
+      "denu > 'A'",
+      "cli.massm = 5 .and. fetr <> 'x'",
+  };
+  for (const char* text : conditions) {
+    auto e = Expression::compile(text, s);
+    ASSERT_TRUE(e) << text;
+    const auto whole = e->eval(r, s);
+    for (bool peek : {false, true}) {
+      r.offer_peek = peek;
+      auto bound = e->bind(r);
+      const auto c = bound.condition(s);
+      ASSERT_EQ(bool(c), bool(whole)) << text << (whole ? "" : ": " + whole.error().message);
+      if (!c) {
+        EXPECT_EQ(c.error().number, whole.error().number) << text;
+        EXPECT_EQ(c.error().message, whole.error().message) << text;
+      } else {
+        EXPECT_EQ(*c, is_true(*whole)) << text;
+      }
+    }
+  }
+}
+
 TEST_F(ExpressionTest, ConditionTreatsNullAsFalseAndRefusesNonLogical) {
   auto e = Expression::compile("pret > 1");
   ASSERT_TRUE(e);
