@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/cdx/bytes.h"
+
 namespace rt::cdx {
 
 namespace {
 
 constexpr KeyShape kDirectoryShape{kMaxTagName, ' '};
-
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
 std::string upper(std::string_view s) {
   std::string out(s);
@@ -111,7 +111,7 @@ Status CompoundFile::load_directory() {
 Result<bool> CompoundFile::refresh() {
   uint8_t head[12];
   if (Status s = file_.read_raw(0, head, sizeof head); !s) return s.error();
-  if (le32(&head[8]) == seen_version_) return false;
+  if (get_le32(&head[8]) == seen_version_) return false;
   if (Status s = load_directory(); !s) return s.error();
   return true;
 }
@@ -132,7 +132,7 @@ Status CompoundFile::reset() {
   uint8_t v[4] = {};
   (void)file_.read_raw(8, v, 4);
   if (Status s = file_.truncate(0); !s) return s;
-  if (Status s = write_new(le32(v) + 1); !s) return s;
+  if (Status s = write_new(get_le32(v) + 1); !s) return s;
   return load_directory();
 }
 
@@ -158,7 +158,7 @@ BTree& CompoundFile::tree(size_t i) {
     // The root may have moved since the directory was read (a build or a split of our own).
     uint8_t root[4];
     uint32_t at = t.header.root;
-    if (file_.read_raw(t.header_offset, root, 4)) at = le32(root);
+    if (file_.read_raw(t.header_offset, root, 4)) at = get_le32(root);
     trees_[i] = std::make_unique<BTree>(file_, t.header_offset, at,
                                         KeyShape{t.header.key_length, pad}, t.header.descending);
   }

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 
+#include "runtime/cdx/bytes.h"
+
 namespace rt::cdx {
 
 namespace {
@@ -13,20 +15,6 @@ namespace {
 constexpr size_t kInteriorHeader = 12;
 constexpr size_t kLeafHeader = 24;
 constexpr size_t kLeafArea = kPageSize - kLeafHeader;
-
-uint32_t get_le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t get_le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t get_be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-void put_le32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void put_le16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void put_be32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * (3 - i)));
-}
 
 int bits_for(uint32_t v) { return std::max(1, int(std::bit_width(v))); }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "runtime/cdx/bytes.h"
 #include "runtime/cdx/node.h"
 
 namespace rt::cdx {
@@ -11,16 +12,6 @@ namespace rt::cdx {
 namespace {
 
 constexpr size_t kPool = 512;
-
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
 
 // A NUL-terminated text of at most `length` bytes (the length counts the NUL).
 std::string pool_text(const uint8_t* p, size_t length) {
@@ -33,15 +24,15 @@ std::string pool_text(const uint8_t* p, size_t length) {
 
 Result<TagHeader> TagHeader::parse(const HeaderBytes& b, const std::string& file, uint32_t offset) {
   TagHeader h;
-  h.root = le32(&b[0]);
-  h.free_list = le32(&b[4]);
-  h.version = le32(&b[8]);
-  h.key_length = le16(&b[12]);
+  h.root = get_le32(&b[0]);
+  h.free_list = get_le32(&b[4]);
+  h.version = get_le32(&b[8]);
+  h.key_length = get_le16(&b[12]);
   h.options = b[14];
   h.signature = b[15];
-  h.descending = le16(&b[502]) != 0;
-  const size_t for_length = le16(&b[506]);
-  const size_t key_length = le16(&b[510]);
+  h.descending = get_le16(&b[502]) != 0;
+  const size_t for_length = get_le16(&b[506]);
+  const size_t key_length = get_le16(&b[510]);
   auto bad = [&](const std::string& what) {
     return Error(
         err::kTableDamaged,
@@ -64,16 +55,16 @@ Status TagHeader::serialize(HeaderBytes& b) const {
   if (key_text + for_text > kPool)
     return Error(err::kSyntax, fmt::format("index expression too long: {}", key_expression));
   b.fill(0);
-  put32(&b[0], root);
-  put32(&b[4], free_list);
-  put32(&b[8], version);
-  put16(&b[12], key_length);
+  put_le32(&b[0], root);
+  put_le32(&b[4], free_list);
+  put_le32(&b[8], version);
+  put_le16(&b[12], key_length);
   b[14] = uint8_t(for_expression.empty() ? options & ~option::kHasFor : options | option::kHasFor);
   b[15] = signature;
-  put16(&b[502], descending ? 1 : 0);
-  put16(&b[504], uint16_t(key_text + (for_expression.empty() ? 0 : for_text)));
-  put16(&b[506], uint16_t(for_text));
-  put16(&b[510], uint16_t(key_text));
+  put_le16(&b[502], descending ? 1 : 0);
+  put_le16(&b[504], uint16_t(key_text + (for_expression.empty() ? 0 : for_text)));
+  put_le16(&b[506], uint16_t(for_text));
+  put_le16(&b[510], uint16_t(key_text));
   std::memcpy(&b[kPool], key_expression.data(), key_expression.size());
   std::memcpy(&b[kPool + key_text], for_expression.data(), for_expression.size());
   return Status::ok();
