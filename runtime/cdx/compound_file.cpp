@@ -6,18 +6,13 @@
 #include <cctype>
 
 #include "runtime/cdx/bytes.h"
+#include "runtime/value/ascii.h"
 
 namespace rt::cdx {
 
 namespace {
 
 constexpr KeyShape kDirectoryShape{kMaxTagName, ' '};
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string trim_right(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -27,7 +22,7 @@ std::string trim_right(std::string s) {
 }  // namespace
 
 std::string tag_key(std::string_view name) {
-  std::string key = upper(name.substr(0, kMaxTagName));
+  std::string key = ascii_upper(name.substr(0, kMaxTagName));
   key.resize(kMaxTagName, ' ');
   return key;
 }
@@ -137,14 +132,14 @@ Status CompoundFile::reset() {
 }
 
 int CompoundFile::find(std::string_view name) const {
-  const std::string want = trim_right(upper(name));
+  const std::string want = trim_right(ascii_upper(name));
   for (size_t i = 0; i < tags_.size(); ++i)
     if (tags_[i].name == want) return int(i);
   return -1;
 }
 
 void CompoundFile::set_pad(std::string_view name, char pad) {
-  const std::string key = trim_right(upper(name));
+  const std::string key = trim_right(ascii_upper(name));
   pads_[key] = pad;
   const int i = find(key);
   if (i >= 0) trees_[size_t(i)].reset();

@@ -5,27 +5,19 @@
 #include <cctype>
 #include <filesystem>
 
+#include "runtime/value/ascii.h"
+
 namespace rt::cdx {
-
-namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
 
 RecordResolver::RecordResolver(const dbf::Table& table, Resolver* outer)
     : table_(table),
       outer_(outer),
-      alias_(lower(std::filesystem::path(table.path()).stem().string())),
+      alias_(ascii_lower(std::filesystem::path(table.path()).stem().string())),
       decoded_(table.field_count()),
       decoded_row_(table.field_count(), 0) {}
 
 Result<Slot> RecordResolver::bind(const NameRef& ref) {
-  if (!ref.variable_only && (ref.alias.empty() || lower(ref.alias) == alias_)) {
+  if (!ref.variable_only && (ref.alias.empty() || ascii_lower(ref.alias) == alias_)) {
     if (auto i = table_.field_index(ref.name)) return Slot(*i);
     // A container gives fields long names that the table itself holds cut to ten bytes.
     if (ref.name.size() > 10)
@@ -37,7 +29,7 @@ Result<Slot> RecordResolver::bind(const NameRef& ref) {
     outer_slots_.push_back(*s);
     return Slot(table_.field_count() + outer_slots_.size() - 1);
   }
-  if (!ref.alias.empty() && lower(ref.alias) != alias_)
+  if (!ref.alias.empty() && ascii_lower(ref.alias) != alias_)
     return Error(err::kAliasNotFound, fmt::format("alias {} is not found", ref.alias));
   return Error(err::kVariableNotFound, fmt::format("variable {} is not found", ref.name));
 }
@@ -81,8 +73,8 @@ Array* RecordResolver::array(std::string_view name) {
 }
 
 std::optional<Result<Value>> RecordResolver::call(const ExternalCall& c) {
-  const bool own = c.args.empty() ||
-                   (c.args.size() == 1 && !c.arg_names.empty() && lower(c.arg_names[0]) == alias_);
+  const bool own = c.args.empty() || (c.args.size() == 1 && !c.arg_names.empty() &&
+                                      ascii_lower(c.arg_names[0]) == alias_);
   if (own && (c.name == "deleted" || c.name == "dele" || c.name == "delet" || c.name == "delete"))
     return Result<Value>(Value::logical(!bytes_.empty() && bytes_[0] == '*'));
   if (own && (c.name == "recno" || c.name == "recn"))

@@ -6,31 +6,21 @@
 #include <cctype>
 #include <filesystem>
 
+#include "runtime/value/ascii.h"
+
 namespace rt::cdx {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // The file in `folder` whose name equals `name` in any case, or folder/name when none does.
 fs::path find_any_case(const fs::path& folder, const std::string& name) {
   std::error_code ec;
-  const std::string want = lower(name);
+  const std::string want = ascii_lower(name);
   for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec))
-    if (lower(entry.path().filename().string()) == want) return entry.path();
-  return folder / lower(name);
+    if (ascii_lower(entry.path().filename().string()) == want) return entry.path();
+  return folder / ascii_lower(name);
 }
 
 bool valid_tag_name(std::string_view name) {
@@ -168,7 +158,7 @@ Result<TableIndexes::OpenTag> TableIndexes::compile(const TagInfo& info, Compoun
 
 void TableIndexes::find_direct(OpenTag& t) const {
   t.direct.reset();
-  std::string name = lower(t.key_text);
+  std::string name = ascii_lower(t.key_text);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(0, 1);
   const auto i = table_.field_index(name);
@@ -243,7 +233,7 @@ TableIndexes::Section::~Section() {
 
 std::pair<TableIndexes::OpenFile*, TableIndexes::OpenTag*> TableIndexes::find(
     std::string_view tag) {
-  const std::string want = upper(tag);
+  const std::string want = ascii_upper(tag);
   for (OpenFile& f : files_)
     for (OpenTag& t : f.tags)
       if (t.name == want) return {&f, &t};
@@ -449,7 +439,7 @@ Result<std::vector<KeyRecord>> TableIndexes::collect(OpenTag& tag) {
 Status TableIndexes::build_tag(OpenFile& f, const TagSpec& spec, const Expression& key,
                                const std::optional<Expression>& condition) {
   OpenTag t;
-  t.name = upper(spec.tag);
+  t.name = ascii_upper(spec.tag);
   t.key_text = spec.expression;
   t.for_text = spec.condition;
   t.unique = spec.unique;

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/value/ascii.h"
+
 namespace rt::dbc {
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 template <class T>
 const T* by_name(const std::vector<T>& list, std::string_view name) {
-  const std::string want = upper(name);
-  auto it =
-      std::find_if(list.begin(), list.end(), [&](const T& e) { return upper(e.name) == want; });
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const T& e) { return ascii_iequal(e.name, name); });
   return it == list.end() ? nullptr : &*it;
 }
 
@@ -24,7 +19,7 @@ const T* by_name(const std::vector<T>& list, std::string_view name) {
 
 std::string mask_password(std::string_view text) {
   std::string out;
-  const std::string up = upper(text);
+  const std::string up = ascii_upper(text);
   size_t i = 0;
   while (i < text.size()) {
     // An item starts the text or follows a ';'.

@@ -1,6 +1,7 @@
 // STR, VAL, TRANSFORM and CAST: the number text rules of runtime/value/format.h applied to
 // values.
 #include "runtime/expr/builtins.h"
+#include "runtime/value/ascii.h"
 #include "runtime/value/format.h"
 #include "runtime/value/settings.h"
 
@@ -15,12 +16,6 @@ Result<Decimal> exact(const Value& v, size_t i) {
     return *d;
   }
   return v.number();
-}
-
-std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -57,7 +52,7 @@ Result<Value> transform(CallContext& ctx, Args a) {
 // CAST(x AS type[(w[, d])]): the parser passes the type name and the sizes as arguments.
 Result<Value> cast(CallContext& ctx, Args a) {
   const Value& x = a[0];
-  std::string type = upper_ascii(a[1].text());
+  std::string type = ascii_upper(a[1].text());
   long long w = -1, d = 0;
   if (a.size() > 2) {
     RT_FN_TRY(v, whole(a, 2));

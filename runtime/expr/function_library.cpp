@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "runtime/expr/builtins.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 namespace {
@@ -114,16 +115,10 @@ constexpr FunctionInfo kFunctions[] = {
     {"SET", fn::set, 1, 2, F::kNone, C},
 };
 
-std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 const FunctionInfo* find_function(std::string_view name) {
-  std::string u = upper_ascii(name);
+  std::string u = ascii_upper(name);
   for (const FunctionInfo& f : kFunctions) {
     if (f.name == u) return &f;
   }

@@ -3,30 +3,22 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/value/ascii.h"
+
 namespace rt {
-namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
-
 void FunctionRegistry::add(std::string_view layer, std::string_view name, Callable fn) {
-  std::string key = lower(layer);
+  std::string key = ascii_lower(layer);
   auto it =
       std::find_if(layers_.begin(), layers_.end(), [&](const Layer& l) { return l.name == key; });
   if (it == layers_.end()) {
     layers_.push_back(Layer{key, {}});
     it = layers_.end() - 1;
   }
-  it->functions[lower(name)] = std::move(fn);
+  it->functions[ascii_lower(name)] = std::move(fn);
 }
 
 bool FunctionRegistry::remove_layer(std::string_view layer) {
-  std::string key = lower(layer);
+  std::string key = ascii_lower(layer);
   auto it =
       std::find_if(layers_.begin(), layers_.end(), [&](const Layer& l) { return l.name == key; });
   if (it == layers_.end()) return false;
@@ -41,7 +33,7 @@ std::vector<std::string> FunctionRegistry::layers() const {
 }
 
 const Callable* FunctionRegistry::find(std::string_view name) const {
-  std::string key = lower(name);
+  std::string key = ascii_lower(name);
   for (auto l = layers_.rbegin(); l != layers_.rend(); ++l) {
     auto f = l->functions.find(key);
     if (f != l->functions.end()) return &f->second;

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "runtime/value/ascii.h"
+
 namespace rt::expr {
 namespace {
 
@@ -14,12 +16,6 @@ bool ident_start(char c) {
 bool ident_char(char c) { return ident_start(c) || std::isdigit(static_cast<unsigned char>(c)); }
 bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)); }
 
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // .T. .F. .Y. .N. .NULL. .AND. .OR. .NOT. starting at i; length 0 when none.
 int dotted_word(std::string_view text, size_t i, Tok& kind) {
   static constexpr struct {
@@ -29,7 +25,7 @@ int dotted_word(std::string_view text, size_t i, Tok& kind) {
                 {".or.", Tok::Or},     {".t.", Tok::True},  {".f.", Tok::False},
                 {".y.", Tok::True},    {".n.", Tok::False}};
   for (const auto& w : kWords) {
-    if (text.size() - i >= w.word.size() && lower_ascii(text.substr(i, w.word.size())) == w.word) {
+    if (text.size() - i >= w.word.size() && ascii_lower(text.substr(i, w.word.size())) == w.word) {
       kind = w.kind;
       return static_cast<int>(w.word.size());
     }
@@ -86,7 +82,7 @@ Result<std::vector<Token>> tokenize(std::string_view text) {
     if (ident_start(c)) {
       size_t j = i;
       while (j < text.size() && ident_char(text[j])) ++j;
-      std::string word = lower_ascii(text.substr(i, j - i));
+      std::string word = ascii_lower(text.substr(i, j - i));
       bool member = !out.empty() && (out.back().kind == Tok::Dot || out.back().kind == Tok::Arrow);
       if (!member && word == "and") {
         push(Tok::And, j - i);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "runtime/expr/lexer.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 namespace {
@@ -33,8 +34,7 @@ Result<std::string> substitute_macros(std::string_view text, Resolver& resolver)
     }
     size_t j = i + 1;
     while (j < text.size() && name_char(text[j])) ++j;
-    std::string name(text.substr(i + 1, j - i - 1));
-    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string name = ascii_lower(text.substr(i + 1, j - i - 1));
     size_t end = j < text.size() && text[j] == '.' ? j + 1 : j;
     auto slot = resolver.bind(NameRef{"", name, true});
     Result<Value> v = slot ? resolver.value(*slot) : Result<Value>(slot.error());

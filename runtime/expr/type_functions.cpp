@@ -2,6 +2,7 @@
 #include "runtime/expr/builtins.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/object.h"
+#include "runtime/value/ascii.h"
 #include "runtime/value/settings.h"
 
 namespace rt::fn {
@@ -25,8 +26,7 @@ Result<Value> type(CallContext& ctx, Args a) {
     RT_FN_TRY(k, whole(a, 1));
     array_kind = k == 1;
   }
-  std::string name(t);
-  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  std::string name = ascii_lower(t);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(0, 1);
   if (ctx.resolver->is_array(name)) {
@@ -67,16 +67,12 @@ Result<Value> pemstatus(CallContext&, Args a) {
   RT_FN_TRY(name, text(a, 1));
   RT_FN_TRY(what, whole(a, 2));
   if (what != 5) return bad_arg(2, "5 (member exists)");
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return Value::logical(o->has_member(lower));
+  return Value::logical(o->has_member(ascii_lower(name)));
 }
 Result<Value> addproperty(CallContext&, Args a) {
   RT_FN_TRY(o, object_arg(a, 0));
   RT_FN_TRY(name, text(a, 1));
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto s = o->add_property(lower, a.size() > 2 ? a[2] : Value::logical(false));
+  auto s = o->add_property(ascii_lower(name), a.size() > 2 ? a[2] : Value::logical(false));
   if (!s) return s.error();
   return Value::logical(true);
 }
@@ -85,8 +81,7 @@ Result<Value> addproperty(CallContext&, Args a) {
 // of the resolver, which serves the session's own (PATH, DEFAULT, PROCEDURE...).
 Result<Value> set(CallContext& ctx, Args a) {
   RT_FN_TRY(name, text(a, 0));
-  std::string u(name);
-  for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  std::string u = ascii_upper(name);
   while (!u.empty() && u.back() == ' ') u.pop_back();
   const Settings& s = ctx.settings;
   auto on_off = [](bool b) { return Value::character(b ? "ON" : "OFF"); };

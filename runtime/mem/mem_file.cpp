@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "runtime/value/ascii.h"
+
 namespace rt::mem {
 namespace {
 
@@ -20,14 +22,6 @@ constexpr char kEnd = 0x1A;
 constexpr size_t kMaxCLength = 0xFFFF;      // what bytes 15..16 hold for a C value
 constexpr int32_t kLastJulian = 5'373'484;  // 31.12.9999
 constexpr double kMsPerDay = DateTime::kMsPerDay;
-
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
-bool same_name(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
 void put_double(std::string& out, double d) {
   static_assert(std::endian::native == std::endian::little);
@@ -39,11 +33,11 @@ void put_double(std::string& out, double d) {
 // The 32-byte header, and the extended name after it when the name is long.
 void put_header(std::string& out, std::string_view name, char type, uint32_t length,
                 uint8_t decimals) {
-  const std::string up = upper(name);
+  const std::string up = ascii_upper(name);
   const bool long_name = up.size() > kShortName;
   char h[kHeaderSize] = {};
   std::memcpy(h, up.data(), std::min(up.size(), kShortName));
-  h[11] = long_name ? static_cast<char>(std::tolower(static_cast<unsigned char>(type))) : type;
+  h[11] = long_name ? ascii_lower(type) : type;
   h[13] = static_cast<char>(length >> 24);
   h[14] = static_cast<char>(length >> 16);
   h[15] = static_cast<char>(length >> 8);
@@ -323,7 +317,7 @@ void merge(std::vector<Variable>& vars, std::vector<Variable> restored, bool add
   }
   for (Variable& r : restored) {
     auto it = std::find_if(vars.begin(), vars.end(),
-                           [&](const Variable& v) { return same_name(v.name, r.name); });
+                           [&](const Variable& v) { return ascii_iequal(v.name, r.name); });
     if (it != vars.end()) {
       *it = std::move(r);
     } else {

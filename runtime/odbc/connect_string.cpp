@@ -2,17 +2,9 @@
 
 #include <cctype>
 
-namespace rt::odbc {
+#include "runtime/value/ascii.h"
 
-bool iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
+namespace rt::odbc {
 
 namespace {
 
@@ -43,7 +35,7 @@ std::optional<ValueSpan> find_attribute(std::string_view text, size_t from,
       continue;
     for (std::string_view key : keys) {
       const size_t b = i + key.size() + 1;
-      if (b > text.size() || text[b - 1] != '=' || !iequal(text.substr(i, key.size()), key))
+      if (b > text.size() || text[b - 1] != '=' || !ascii_iequal(text.substr(i, key.size()), key))
         continue;
       return ValueSpan{b, value_end(text, b)};
     }

@@ -11,9 +11,6 @@
 
 namespace rt::odbc {
 
-// ASCII comparison without regard to case, for keys and property names.
-bool iequal(std::string_view a, std::string_view b);
-
 // Where an attribute's value stands: [begin, end), braces included.
 struct ValueSpan {
   size_t begin = 0;

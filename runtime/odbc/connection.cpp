@@ -7,6 +7,7 @@
 #include "runtime/odbc/connect_string.h"
 #include "runtime/odbc/diagnostics.h"
 #include "runtime/odbc/secrets.h"
+#include "runtime/value/ascii.h"
 
 namespace rt::odbc {
 namespace {
@@ -205,11 +206,11 @@ Status Connection::rollback() {
 }
 
 Result<Value> Connection::get_prop(std::string_view name) const {
-  if (iequal(name, "ConnectString")) return Value::character(connect_string());
-  if (iequal(name, "ConnectBusy")) return Value::logical(busy_);
-  if (iequal(name, "Transactions")) return Value::integer(static_cast<int32_t>(mode_));
-  if (iequal(name, "ConnectTimeOut")) return Value::integer(options_.login_timeout_seconds);
-  if (iequal(name, "QueryTimeOut")) return Value::integer(options_.query_timeout_seconds);
+  if (ascii_iequal(name, "ConnectString")) return Value::character(connect_string());
+  if (ascii_iequal(name, "ConnectBusy")) return Value::logical(busy_);
+  if (ascii_iequal(name, "Transactions")) return Value::integer(static_cast<int32_t>(mode_));
+  if (ascii_iequal(name, "ConnectTimeOut")) return Value::integer(options_.login_timeout_seconds);
+  if (ascii_iequal(name, "QueryTimeOut")) return Value::integer(options_.query_timeout_seconds);
   return Error(err::kFunctionArgument,
                fmt::format("SQLGETPROP: unknown connection property \"{}\"", name));
 }
@@ -220,7 +221,7 @@ Status Connection::set_prop(std::string_view name, const Value& value) {
                  fmt::format("SQLSETPROP: property \"{}\" takes a number", name));
   }
   int n = value.as_int();
-  if (iequal(name, "Transactions")) {
+  if (ascii_iequal(name, "Transactions")) {
     if (n != 1 && n != 2) {
       return Error(err::kFunctionArgument,
                    fmt::format("SQLSETPROP: Transactions is 1 or 2, not {}", n));
@@ -231,11 +232,11 @@ Status Connection::set_prop(std::string_view name, const Value& value) {
     return Error(err::kFunctionArgument,
                  fmt::format("SQLSETPROP: property \"{}\" cannot be negative", name));
   }
-  if (iequal(name, "ConnectTimeOut")) {
+  if (ascii_iequal(name, "ConnectTimeOut")) {
     options_.login_timeout_seconds = n;
     return Status::ok();
   }
-  if (iequal(name, "QueryTimeOut")) {
+  if (ascii_iequal(name, "QueryTimeOut")) {
     options_.query_timeout_seconds = n;
     return Status::ok();
   }

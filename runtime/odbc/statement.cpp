@@ -9,6 +9,7 @@
 #include "runtime/odbc/connect_string.h"
 #include "runtime/odbc/conversions.h"
 #include "runtime/odbc/diagnostics.h"
+#include "runtime/value/ascii.h"
 
 namespace rt::odbc {
 
@@ -359,7 +360,7 @@ Status Statement::describe_result() {
     SQLColAttribute(stmt_, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &is_unsigned);
     sc.is_unsigned = is_unsigned == SQL_TRUE;
     bool logical = std::any_of(options_.logical_columns.begin(), options_.logical_columns.end(),
-                               [&](const std::string& n) { return iequal(n, sc.name); });
+                               [&](const std::string& n) { return ascii_iequal(n, sc.name); });
     columns_.push_back(map_column(sc, logical));
   }
   chunked_ = std::any_of(columns_.begin(), columns_.end(), is_long);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "runtime/odbc/connect_string.h"
+#include "runtime/value/ascii.h"
 #include "runtime/value/settings.h"
 
 namespace rt::odbc {
@@ -43,7 +44,7 @@ Value for_server(const Value& v) {
 Result<size_t> index_of(const std::vector<std::string>& fields, const std::string& name,
                         std::string_view list) {
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (iequal(fields[i], name)) return i;
+    if (ascii_iequal(fields[i], name)) return i;
   }
   return Error(err::kFieldNotFound,
                fmt::format("Field '{}' of the {} is not a field of the cursor", name, list));
@@ -81,7 +82,7 @@ std::string UpdateSender::column(size_t field) const {
   const std::string& name = target_.fields[field];
   std::string server = name;
   for (const auto& [cursor_name, server_name] : target_.update_names) {
-    if (iequal(cursor_name, name)) server = server_name;
+    if (ascii_iequal(cursor_name, name)) server = server_name;
   }
   size_t dot = server.rfind('.');
   return quote_name(dot == std::string::npos ? server : server.substr(dot + 1));

@@ -1,14 +1,13 @@
 #include "runtime/value/wildcard.h"
 
-#include <cctype>
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
 bool wildcard_match(std::string_view text, std::string_view pattern, bool ignore_case) {
   const auto same = [ignore_case](char p, char t) {
     if (p == '?' || p == t) return true;
-    return ignore_case && std::toupper(static_cast<unsigned char>(p)) ==
-                              std::toupper(static_cast<unsigned char>(t));
+    return ignore_case && ascii_upper(p) == ascii_upper(t);
   };
   // Greedy match with one back-track point: the last `*` seen and where it started in text.
   size_t t = 0, p = 0;
