@@ -35,6 +35,8 @@ class Cmg : public QFrame, public Bound {
   // Pressing this button (1-based) releases the window after its routine; 0 none.
   int ends_window = 0;
 
+  QSize sizeHint() const override { return size(); }
+
  protected:
   QWidget* widget() override { return this; }
 

@@ -42,6 +42,10 @@ rt::Status WorkAreaModel::add_column(GridColumn c) {
     src = src.substr(dot + 1);
   }
   col.field = area_.field_index(src);
+  if (col.field) {
+    char t = area_.table().field(*col.field).type;
+    col.numeric = t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
+  }
   if (!col.field) {
     auto e = area_.bind(c.source);
     if (!e) return e.error();
@@ -155,6 +159,9 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
       return to_q(display_text(cell(index.row(), c), s), page);
+    case Qt::TextAlignmentRole:
+      if (c.numeric) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      return {};
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
     case Qt::FontRole: {

@@ -70,6 +70,7 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   struct Column {
     GridColumn decl;
     std::optional<size_t> field;
+    bool numeric = false;
     std::optional<rt::BoundExpression> expr, fore, back, bold;
   };
   // Runs fn with the pointer on the row's record; false when it could not be reached.
