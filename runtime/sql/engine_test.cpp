@@ -1,5 +1,6 @@
 #include "runtime/sql/engine.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,7 +27,12 @@ class CountingSource : public MemorySource {
     ++prefix_lookups;
     return MemorySource::find_prefix(column, prefix);
   }
+  std::vector<int64_t> find_range(int column, const Value* low, const Value* high) const override {
+    ++range_lookups;
+    return MemorySource::find_range(column, low, high);
+  }
   mutable int prefix_lookups = 0;
+  mutable int range_lookups = 0;
   mutable int lookups = 0;
 };
 
@@ -203,6 +209,62 @@ TEST_F(SqlEngine, TextEqualitySeeksTheIndexByPrefix) {
     EXPECT_EQ(rows(*r), c.rows) << "'" << c.key << "' ansi " << c.ansi;
     EXPECT_EQ(art->prefix_lookups, 1) << c.key;
   }
+}
+
+// <, >, <=, >= and BETWEEN on texts follow the = rule: with SET ANSI off only as much of the
+// left side as the right side is long counts; with ANSI on the shorter side is padded. An
+// index range lookup must give the same rows as a scan.
+TEST_F(SqlEngine, TextOrderFollowsTheEqualsRuleWithAndWithoutTheIndex) {
+  const std::vector<Column> cols{{"cod", ColumnType::of('C', 5)}};
+  auto indexed = std::make_shared<CountingSource>(cols);
+  auto plain = std::make_shared<MemorySource>(cols);
+  for (const char* v : {"2", "1A", "", "10", "1"}) {
+    indexed->add_row({C(v)});
+    plain->add_row({C(v)});
+  }
+  indexed->add_index(0);
+  sources.tables["ix"] = indexed;
+  sources.tables["px"] = plain;
+  struct Case {
+    bool ansi;
+    const char* where;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {false, "cod > '1'", {"2    "}},
+      {false, "cod >= '1'", {"1    ", "10   ", "1A   ", "2    "}},
+      {false, "cod < '1'", {"     "}},
+      {false, "cod <= '1'", {"     ", "1    ", "10   ", "1A   "}},
+      {false, "cod < '10'", {"     ", "1    "}},
+      {false, "cod <= '1 '", {"     ", "1    "}},
+      {false, "cod > '1    x'", {"10   ", "1A   ", "2    "}},
+      {false, "cod > ''", {}},
+      {false, "cod >= ''", {"     ", "1    ", "10   ", "1A   ", "2    "}},
+      {false, "cod < ''", {}},
+      {false, "cod betw '1' and '1'", {"1    ", "10   ", "1A   "}},
+      {false, "cod betw '10' and '1A'", {"10   ", "1A   "}},
+      {false, "cod not betw '1' and '1'", {"     ", "2    "}},
+      {false, "cod > '1' and cod <= '2'", {"2    "}},
+      {false, "'1' < cod", {"1    ", "10   ", "1A   ", "2    "}},
+      {true, "cod > '1'", {"10   ", "1A   ", "2    "}},
+      {true, "cod >= '1 '", {"1    ", "10   ", "1A   ", "2    "}},
+      {true, "cod < '1'", {"     "}},
+      {true, "cod <= '1'", {"     ", "1    "}},
+      {true, "cod <= '1    x'", {"     ", "1    "}},
+      {true, "cod > ''", {"1    ", "10   ", "1A   ", "2    "}},
+      {true, "cod <= ''", {"     "}},
+      {true, "cod betw '1' and '1'", {"1    "}},
+      {true, "cod betw '' and '10'", {"     ", "1    ", "10   "}},
+  };
+  for (const Case& c : cases) {
+    settings.ansi = c.ansi;
+    for (const char* table : {"px", "ix"}) {
+      auto r = q(fmt::format("sele cod from {} wher {} orde by 1", table, c.where));
+      ASSERT_TRUE(r.is_ok()) << c.where << ": " << r.error().message;
+      EXPECT_EQ(rows(*r), c.rows) << table << ": " << c.where << " ansi " << c.ansi;
+    }
+  }
+  EXPECT_GT(indexed->range_lookups, 0) << "text bounds should still use the index";
 }
 
 TEST_F(SqlEngine, DeletedRowsAreHiddenWhenSetDeletedIsOn) {

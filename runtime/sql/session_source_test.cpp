@@ -79,6 +79,28 @@ TEST_F(SqlOnSession, JoinsThroughTheNameTagAndFillsACursor) {
   EXPECT_EQ(res->value("rest")->display(session.settings()), "4.00");
 }
 
+// A text range over the name tag gives the rows the comparison rule admits, as a scan would.
+TEST_F(SqlOnSession, TextRangesOverATagKeepTheRowsTheRuleAdmits) {
+  struct Case {
+    bool ansi;
+    const char* where;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {false, "name <= 'bere'", {"1", "2", "4"}},
+      {false, "name > 'bere'", {"3"}},
+      {false, "name betw 'b' and 'b'", {"2", "4"}},
+      {true, "name <= 'bere'", {"1", "2", "4"}},
+      {true, "name > 'b'", {"2", "3", "4"}},
+  };
+  for (const Case& c : cases) {
+    session.settings().ansi = c.ansi;
+    auto r = execute(session, std::string("sele id from stock wher ") + c.where + " orde by 1");
+    ASSERT_TRUE(r) << c.where << ": " << r.error().message;
+    EXPECT_EQ(column(*r, 0), c.ids) << c.where << " ansi " << c.ansi;
+  }
+}
+
 TEST_F(SqlOnSession, ParametersComeFromVariables) {
   vars.vars["who"] = txt("bere");
   vars.vars["lim"] = num(3);

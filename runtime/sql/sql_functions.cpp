@@ -77,6 +77,28 @@ void fn_eq(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_int(ctx, text_eq(text_of(argv[0]), text_of(argv[1]), settings_of(ctx)));
 }
 
+template <TextOrder Op>
+void fn_order(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (any_null(argc, argv)) return sqlite3_result_null(ctx);
+  const int c = text_compare(text_of(argv[0]), text_of(argv[1]), settings_of(ctx).ansi);
+  bool r = false;
+  switch (Op) {
+    case TextOrder::Lt:
+      r = c < 0;
+      break;
+    case TextOrder::Le:
+      r = c <= 0;
+      break;
+    case TextOrder::Gt:
+      r = c > 0;
+      break;
+    case TextOrder::Ge:
+      r = c >= 0;
+      break;
+  }
+  sqlite3_result_int(ctx, r);
+}
+
 void fn_in(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   const std::string_view x = text_of(argv[0]);
@@ -454,6 +476,20 @@ int num_collate(void*, int na, const void* a, int nb, const void* b) {
 
 SqlFunction text_equals_function() { return fn_eq; }
 
+SqlFunction text_order_function(TextOrder op) {
+  switch (op) {
+    case TextOrder::Lt:
+      return fn_order<TextOrder::Lt>;
+    case TextOrder::Le:
+      return fn_order<TextOrder::Le>;
+    case TextOrder::Gt:
+      return fn_order<TextOrder::Gt>;
+    case TextOrder::Ge:
+      return fn_order<TextOrder::Ge>;
+  }
+  return nullptr;
+}
+
 const Error& last_function_error() { return g_error; }
 void clear_function_error() { g_error = Error(); }
 
@@ -466,12 +502,28 @@ Status register_functions(sqlite3* db, const Settings* settings, Resolver* resol
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
   };
   static const Scalar scalars[] = {
-      {"rt_eq", 2, fn_eq},        {"rt_in", -1, fn_in},        {"rt_contains", 2, fn_contains},
-      {"rt_like", 2, fn_like},    {"rt_num", 1, fn_num},       {"rt_add", 2, fn_arith<0>},
-      {"rt_sub", 2, fn_arith<1>}, {"rt_mul", 2, fn_arith<2>},  {"rt_div", 2, fn_arith<3>},
-      {"rt_mod", 2, fn_arith<4>}, {"rt_pow", 2, fn_arith<5>},  {"rt_neg", 1, fn_neg},
-      {"rt_dadd", 2, fn_dadd},    {"rt_tadd", 2, fn_tadd},     {"rt_ddiff", 2, fn_ddiff},
-      {"rt_tdiff", 2, fn_tdiff},  {"rt_tminus", 2, fn_tminus}, {"rt_cast", 5, fn_cast},
+      {"rt_eq", 2, fn_eq},
+      {"rt_lt", 2, fn_order<TextOrder::Lt>},
+      {"rt_le", 2, fn_order<TextOrder::Le>},
+      {"rt_gt", 2, fn_order<TextOrder::Gt>},
+      {"rt_ge", 2, fn_order<TextOrder::Ge>},
+      {"rt_in", -1, fn_in},
+      {"rt_contains", 2, fn_contains},
+      {"rt_like", 2, fn_like},
+      {"rt_num", 1, fn_num},
+      {"rt_add", 2, fn_arith<0>},
+      {"rt_sub", 2, fn_arith<1>},
+      {"rt_mul", 2, fn_arith<2>},
+      {"rt_div", 2, fn_arith<3>},
+      {"rt_mod", 2, fn_arith<4>},
+      {"rt_pow", 2, fn_arith<5>},
+      {"rt_neg", 1, fn_neg},
+      {"rt_dadd", 2, fn_dadd},
+      {"rt_tadd", 2, fn_tadd},
+      {"rt_ddiff", 2, fn_ddiff},
+      {"rt_tdiff", 2, fn_tdiff},
+      {"rt_tminus", 2, fn_tminus},
+      {"rt_cast", 5, fn_cast},
   };
   for (const Scalar& s : scalars) {
     if (sqlite3_create_function_v2(db, s.name, s.args, det, user, s.fn, nullptr, nullptr,

@@ -1,6 +1,9 @@
 // The functions, aggregates and collation that carry the platform's meanings into SQLite,
 // registered on one connection:
 //   rt_eq(a, b)         text = : a begins with b; with SET ANSI on, equal once padded
+//   rt_lt rt_le rt_gt rt_ge(a, b)  text <, <=, >, >= under the same rule: with SET ANSI off
+//                       only a's first len(b) bytes count when b is no longer; with ANSI on
+//                       the shorter side is padded with blanks
 //   rt_in(x, a, ...)    x = a or x = b ... under the same rule
 //   rt_contains(a, b)   a $ b (a non-empty a inside b, case-sensitive)
 //   rt_like(x, p)       SQL LIKE with % and _, case-sensitive, trailing blanks ignored
@@ -35,6 +38,9 @@ Status register_functions(sqlite3* db, const Settings* settings, Resolver* resol
 // rt_eq itself, for the virtual tables that overload it to seek by prefix.
 using SqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
 SqlFunction text_equals_function();
+// rt_lt, rt_le, rt_gt and rt_ge, which the virtual tables overload to look up a key range.
+enum class TextOrder { Lt, Le, Gt, Ge };
+SqlFunction text_order_function(TextOrder op);
 
 // The error a registered function raised last on this thread (number and message).
 const Error& last_function_error();

@@ -355,7 +355,8 @@ class Translator {
             same_fixed ? "(" + a.sql + " = " + b.sql + ")" : "rt_eq(" + a.sql + ", " + b.sql + ")";
         return {op == "=" ? eq : "(NOT " + eq + ")", logical};
       }
-      return {"(" + a.sql + " " + op + " " + b.sql + ")", logical};
+      if (same_fixed) return {"(" + a.sql + " " + op + " " + b.sql + ")", logical};
+      return {text_order(op, a.sql, b.sql), logical};
     }
     const std::string sop = op == "==" ? "=" : op;
     if (c == Class::Number && !both_integer(a, b)) {
@@ -368,6 +369,12 @@ class Translator {
       if (b.type.type == 'D') b.sql = "(" + b.sql + " * 86400000)";
     }
     return {"(" + a.sql + " " + sop + " " + b.sql + ")", logical};
+  }
+
+  // Text <, <=, >, >= through the functions that apply the = rule's lengths.
+  static std::string text_order(const std::string& op, const std::string& a, const std::string& b) {
+    const char* fn = op == "<" ? "rt_lt" : op == "<=" ? "rt_le" : op == ">" ? "rt_gt" : "rt_ge";
+    return std::string(fn) + "(" + a + ", " + b + ")";
   }
 
   ColumnType merge(const ColumnType& a, const ColumnType& b) const {
@@ -437,6 +444,9 @@ class Translator {
         if (compare_class(x, lo) == Class::Number && !(both_integer(x, lo) && both_integer(x, hi)))
           sql = "(" + as_decimal(x) + " COLLATE rt_num BETWEEN " + as_decimal(lo) + " AND " +
                 as_decimal(hi) + ")";
+        else if (compare_class(x, lo) == Class::Text)
+          sql = "(" + text_order(">=", x.sql, lo.sql) + " AND " + text_order("<=", x.sql, hi.sql) +
+                ")";
         else
           sql = "(" + x.sql + " BETWEEN " + lo.sql + " AND " + hi.sql + ")";
         if (e.negated) sql = "(NOT " + sql + ")";

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/sql/sql_functions.h"
@@ -35,6 +37,13 @@ struct Cursor {
 };
 
 constexpr int kEq = 1, kLow = 2, kHigh = 4, kPrefix = 8;
+// The bound comes from rt_lt/rt_le/rt_gt/rt_ge: a text the rule compares by its length.
+constexpr int kTextLow = 16, kTextHigh = 32;
+constexpr int kColumnShift = 8;
+
+// The constraint numbers x_find_function gives the overloaded text functions.
+constexpr int kFnEq = SQLITE_INDEX_CONSTRAINT_FUNCTION;
+constexpr int kFnLt = kFnEq + 1, kFnLe = kFnEq + 2, kFnGt = kFnEq + 3, kFnGe = kFnEq + 4;
 
 std::string quote_id(const std::string& id) {
   std::string out = "\"";
@@ -93,26 +102,31 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
         eq_c = i;
         break;
       }
-      if (pass == 1 && c.op == SQLITE_INDEX_CONSTRAINT_FUNCTION && type.is_text()) {
+      if (pass == 1 && c.op == kFnEq && type.is_text()) {
         best_col = c.iColumn;
         best_flags = kPrefix;
         eq_c = i;
         break;
       }
-      if (pass == 2 && c.op != SQLITE_INDEX_CONSTRAINT_FUNCTION &&
-          range_usable(type, sqlite3_vtab_collation(info, i))) {
-        if (best_col >= 0 && c.iColumn != best_col) continue;
-        if ((c.op == SQLITE_INDEX_CONSTRAINT_GT || c.op == SQLITE_INDEX_CONSTRAINT_GE) &&
-            low_c < 0) {
-          best_col = c.iColumn;
-          best_flags |= kLow;
-          low_c = i;
-        } else if ((c.op == SQLITE_INDEX_CONSTRAINT_LT || c.op == SQLITE_INDEX_CONSTRAINT_LE) &&
-                   high_c < 0) {
-          best_col = c.iColumn;
-          best_flags |= kHigh;
-          high_c = i;
-        }
+      if (pass != 2) continue;
+      const bool text_fn = c.op >= kFnLt && c.op <= kFnGe;
+      if (text_fn ? !type.is_text()
+                  : c.op >= SQLITE_INDEX_CONSTRAINT_FUNCTION ||
+                        !range_usable(type, sqlite3_vtab_collation(info, i)))
+        continue;
+      if (best_col >= 0 && c.iColumn != best_col) continue;
+      const bool low = c.op == SQLITE_INDEX_CONSTRAINT_GT || c.op == SQLITE_INDEX_CONSTRAINT_GE ||
+                       c.op == kFnGt || c.op == kFnGe;
+      const bool high = c.op == SQLITE_INDEX_CONSTRAINT_LT || c.op == SQLITE_INDEX_CONSTRAINT_LE ||
+                        c.op == kFnLt || c.op == kFnLe;
+      if (low && low_c < 0) {
+        best_col = c.iColumn;
+        best_flags |= kLow | (text_fn ? kTextLow : 0);
+        low_c = i;
+      } else if (high && high_c < 0) {
+        best_col = c.iColumn;
+        best_flags |= kHigh | (text_fn ? kTextHigh : 0);
+        high_c = i;
       }
     }
   }
@@ -128,7 +142,7 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
     info->aConstraintUsage[i].argvIndex = arg++;
     info->aConstraintUsage[i].omit = 0;  // SQLite re-checks: a lookup may give more rows
   }
-  info->idxNum = (best_col << 4) | best_flags;
+  info->idxNum = (best_col << kColumnShift) | best_flags;
   if (best_flags & (kEq | kPrefix)) {
     info->estimatedCost = 1.0 + std::log2(rows);
     info->estimatedRows = 2;
@@ -140,13 +154,53 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
   return SQLITE_OK;
 }
 
-// rt_eq(column, value) on a column of this table becomes a constraint xBestIndex sees.
+// rt_eq, rt_lt, rt_le, rt_gt and rt_ge(column, value) on a column of this table become
+// constraints xBestIndex sees.
 int x_find_function(sqlite3_vtab* vtab, int args, const char* name,
                     void (**fn)(sqlite3_context*, int, sqlite3_value**), void** user) {
-  if (args != 2 || sqlite3_stricmp(name, "rt_eq") != 0) return 0;
-  *fn = text_equals_function();
-  *user = const_cast<Settings*>(reinterpret_cast<Table*>(vtab)->binding.settings);
-  return SQLITE_INDEX_CONSTRAINT_FUNCTION;
+  if (args != 2) return 0;
+  struct Overload {
+    const char* name;
+    int constraint;
+    SqlFunction fn;
+  };
+  const Overload overloads[] = {
+      {"rt_eq", kFnEq, text_equals_function()},
+      {"rt_lt", kFnLt, text_order_function(TextOrder::Lt)},
+      {"rt_le", kFnLe, text_order_function(TextOrder::Le)},
+      {"rt_gt", kFnGt, text_order_function(TextOrder::Gt)},
+      {"rt_ge", kFnGe, text_order_function(TextOrder::Ge)},
+  };
+  for (const Overload& o : overloads) {
+    if (sqlite3_stricmp(name, o.name) != 0) continue;
+    *fn = o.fn;
+    *user = const_cast<Settings*>(reinterpret_cast<Table*>(vtab)->binding.settings);
+    return o.constraint;
+  }
+  return 0;
+}
+
+// The bounds of a key range that holds every row a text comparison under the = rule admits.
+// Cut to the column's width and without trailing blanks, the value is a lower bound under
+// either setting; the next text after every text that begins with it is an upper one. An
+// empty result leaves that side open.
+std::string text_low_bound(std::string v, int width) {
+  if (width > 0 && v.size() > static_cast<size_t>(width)) v.resize(static_cast<size_t>(width));
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
+
+std::optional<std::string> text_high_bound(std::string v, int width) {
+  v = text_low_bound(std::move(v), width);
+  while (!v.empty() && static_cast<unsigned char>(v.back()) == 0xFF) v.pop_back();
+  if (v.empty()) return std::nullopt;
+  v.back() = static_cast<char>(static_cast<unsigned char>(v.back()) + 1);
+  return v;
+}
+
+std::string text_arg(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
 }
 
 int x_open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** out) {
@@ -189,8 +243,9 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char*, int argc, sqlite3_val
   cur.scan = false;
   for (int i = 0; i < argc; ++i)
     if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return SQLITE_OK;  // = NULL matches nothing
-  const int column = idx >> 4;
-  const char type = src.columns()[static_cast<size_t>(column)].type.type;
+  const int column = idx >> kColumnShift;
+  const ColumnType& ctype = src.columns()[static_cast<size_t>(column)].type;
+  const char type = ctype.type;
   int arg = 0;
   if (idx & kEq) {
     cur.rows = src.find_equal(column, read_value(argv[arg], type));
@@ -204,8 +259,17 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char*, int argc, sqlite3_val
     cur.rows = src.find_prefix(column, prefix);
   } else {
     std::optional<Value> low, high;
-    if (idx & kLow) low = read_value(argv[arg++], type);
-    if (idx & kHigh) high = read_value(argv[arg++], type);
+    if (idx & kTextLow) {
+      const std::string b = text_low_bound(text_arg(argv[arg++]), ctype.width);
+      if (!b.empty()) low = Value::character(b);
+    } else if (idx & kLow) {
+      low = read_value(argv[arg++], type);
+    }
+    if (idx & kTextHigh) {
+      if (auto b = text_high_bound(text_arg(argv[arg++]), ctype.width)) high = Value::character(*b);
+    } else if (idx & kHigh) {
+      high = read_value(argv[arg++], type);
+    }
     cur.rows = src.find_range(column, low ? &*low : nullptr, high ? &*high : nullptr);
   }
   skip_hidden(cur);
