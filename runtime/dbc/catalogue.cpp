@@ -1,7 +1,6 @@
 #include "runtime/dbc/catalogue.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "runtime/value/ascii.h"
 
@@ -39,10 +38,17 @@ std::string mask_password(std::string_view text) {
     out.append(text.substr(i, key_len));
     out += "***";
     i += key_len;
-    // A braced value may itself hold ';'.
+    // A braced value may itself hold ';', and writes a '}' of its own as "}}".
     if (i < text.size() && text[i] == '{') {
-      const size_t close = text.find('}', i);
-      i = close == std::string_view::npos ? text.size() : close + 1;
+      for (++i; i < text.size(); ++i) {
+        if (text[i] != '}') continue;
+        if (i + 1 < text.size() && text[i + 1] == '}') {
+          ++i;
+          continue;
+        }
+        ++i;
+        break;
+      }
     }
     while (i < text.size() && text[i] != ';') ++i;
   }

@@ -177,6 +177,8 @@ TEST(Catalogue, PasswordsAreMasked) {
       {"DSN=x;pwd=secret", "DSN=x;pwd=***"},
       {"PASSWORD=a;b;SERVER=s", "PASSWORD=***;b;SERVER=s"},
       {"DSN=x; Pwd={se;cret};DB=d", "DSN=x; Pwd=***;DB=d"},
+      {"DSN=x;PWD={a}};se;cret};DB=d", "DSN=x;PWD=***;DB=d"},
+      {"DSN=x;PWD={open;secret", "DSN=x;PWD=***"},
       {"DSN=x;UID=pwd=1", "DSN=x;UID=pwd=1"},
       {"", ""},
   };
