@@ -40,6 +40,14 @@ Frm::~Frm() {
   if (key_preview_) qApp->removeEventFilter(this);
 }
 
+void Frm::set_kind(Kind k) {
+  kind_ = k;
+  setModal(k == Kind::Modal);
+  if (k == Kind::TopLevel) {
+    setParent(nullptr, windowFlags() | Qt::Window);
+  }
+}
+
 void Frm::set_ulevel(std::optional<int> level) {
   if (level == ulevel_) return;
   ulevel_ = level;

@@ -102,6 +102,15 @@ class Frm : public QDialog {
   // The double-click dialogue on a protected box (nothing without a rights object).
   void txtbox_show();
 
+  // mkshgw (control_map.h) builds nothing while this is set.
+  bool mkshgw_disabled = false;
+
+  // How the window is shown: modal (the default), modeless inside the main window, or a
+  // top-level window of its own on the desktop.
+  enum class Kind { Modal, Modeless, TopLevel };
+  void set_kind(Kind k);
+  Kind kind() const { return kind_; }
+
   // Size limits; min_proc/max_proc are percentages of the present size.
   int min_proc = 20;
   int max_proc = 75;
@@ -169,6 +178,7 @@ class Frm : public QDialog {
   bool moving_ = false;
   bool key_preview_ = false;
   bool released_ = false;
+  Kind kind_ = Kind::Modal;
   std::optional<int> ulevel_;
   std::string hfieldlist_;
   QPointer<QAbstractButton> cancel_;

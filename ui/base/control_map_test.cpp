@@ -1,0 +1,75 @@
+#include "ui/base/control_map.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/session/session.h"
+#include "ui/base/chk.h"
+#include "ui/base/cmb.h"
+#include "ui/base/cmg.h"
+#include "ui/base/frm.h"
+#include "ui/base/pgf.h"
+#include "ui/base/qt_text.h"
+#include "ui/base/spn.h"
+#include "ui/base/tb.h"
+#include "ui/base/test_app.h"
+
+namespace ui {
+namespace {
+
+template <class T>
+T* named(QWidget* parent, const char* name, const char* cs = "") {
+  auto* w = child<T>(parent);
+  w->setObjectName(name);
+  w->set_control_source(cs);
+  return w;
+}
+
+TEST(ControlMap, MapsBoundControlsOfTheWindowAndItsPages) {
+  test::app();
+  Frm f(FormEnv{});
+  f.setObjectName("tranz");
+  named<Tb>(&f, "tbnr", "m.nrdo");
+  named<Spn>(&f, "spn1", "m.cant");
+  auto* g = child<Cmg>(std::vector<std::string>{"a", "b"}, &f);
+  g->setObjectName("cmg1");
+  g->set_control_source("m.pb");
+  auto* pf = child<Pgf>(&f);
+  pf->setObjectName("pgf1");
+  Page* p1 = pf->add_page("\\<Antet");
+  named<Chk>(p1, "chk1", "m.scad");
+  named<Spn>(p1, "spn2", "m.x");  // spinners on pages are not mapped
+  named<Cmb1>(p1, "cmb1", "m.um");
+  auto* pg = child<Cmg>(std::vector<std::string>{"x", "y"}, p1);
+  pg->setObjectName("cmgp");
+  pg->set_control_source("m.pp");
+  auto* other = child<Cmg>(std::vector<std::string>{"z"}, p1);
+  other->set_control_source("tran.kind");  // not a memory variable
+
+  std::vector<ControlMapRow> expected = {
+      {"m.nrdo", "tranz", "fa_scx.tranz.tbnr"},
+      {"m.cant", "tranz", "fa_scx.tranz.spn1"},
+      {"m.pb,1", "tranz", "fa_scx.tranz.cmg1"},
+      {"m.pb,2", "tranz", "fa_scx.tranz.cmg1"},
+      {"m.scad", "tranz.pgf1.Page1", "fa_scx.tranz.pgf1.Page1.chk1"},
+      {"", "tranz.pgf1.Page1", "fa_scx.tranz.pgf1.Page1.cmb1"},
+      {"m.pp,1", "tranz.pgf1.Page1", "fa_scx.tranz.pgf1.Page1.cmgp"},
+      {"m.pp,2", "tranz.pgf1.Page1", "fa_scx.tranz.pgf1.Page1.cmgp"},
+  };
+  EXPECT_EQ(control_map(f, "fa"), expected);
+
+  rt::Session session;
+  auto made = mkshgw(f, "fa", session);
+  ASSERT_TRUE(made) << made.error().message;
+  EXPECT_TRUE(*made);
+  rt::WorkArea* shgw = session.area("shgw");
+  ASSERT_NE(shgw, nullptr);
+  EXPECT_EQ(*shgw->count(), expected.size());
+  ASSERT_TRUE(shgw->go_top());
+  EXPECT_EQ(shgw->value("get")->text(), "m.nrdo    ");
+
+  f.mkshgw_disabled = true;
+  EXPECT_FALSE(*mkshgw(f, "fa", session));
+}
+
+}  // namespace
+}  // namespace ui
