@@ -47,8 +47,6 @@ Result<Columns> columns_of(const dbf::Table& t) {
 std::string text_or_empty(const std::optional<std::string>& t) { return t.value_or(""); }
 
 void build(Catalogue& cat) {
-  std::map<int32_t, const Object*> by_id;
-  for (const Object& o : cat.objects) by_id[o.id] = &o;
   std::map<int32_t, size_t> table_of, view_of;
   for (const Object& o : cat.objects) {
     const PropertyList& p = o.properties;
