@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <compare>
 
 #include "runtime/value/codepage.h"
 #include "runtime/value/settings.h"
@@ -49,6 +50,8 @@ bool matches(const Value& e, const Value& x, bool exact, bool ignore_case, CodeP
   }
 }
 
+int sign_of(std::strong_ordering c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+
 // Sort order of ASORT: nulls first, then by type, then by value within a type.
 int compare_for_sort(const Value& a, const Value& b, bool ignore_case, CodePage page) {
   if (a.is_null() || b.is_null())
@@ -58,26 +61,20 @@ int compare_for_sort(const Value& a, const Value& b, bool ignore_case, CodePage 
       const double x = a.as_double(), y = b.as_double();
       return x < y ? -1 : (x > y ? 1 : 0);
     }
-    const auto c = a.number() <=> b.number();
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return sign_of(a.number() <=> b.number());
   }
   if (a.is_text() && b.is_text()) {
     const std::string x = ignore_case ? cp::upper(a.text(), page) : a.text();
     const std::string y = ignore_case ? cp::upper(b.text(), page) : b.text();
-    const int c = x.compare(y);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return sign_of(x.compare(y) <=> 0);
   }
   if (a.type() != b.type())
     return static_cast<char>(a.type()) < static_cast<char>(b.type()) ? -1 : 1;
   switch (a.type()) {
-    case Type::Date: {
-      const auto c = a.date() <=> b.date();
-      return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    case Type::DateTime: {
-      const auto c = a.datetime() <=> b.datetime();
-      return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    case Type::Date:
+      return sign_of(a.date() <=> b.date());
+    case Type::DateTime:
+      return sign_of(a.datetime() <=> b.datetime());
     case Type::Logical:
       return static_cast<int>(a.logical()) - static_cast<int>(b.logical());
     default:
