@@ -135,6 +135,7 @@ class Frm : public QDialog {
   void set_cancel_button(QAbstractButton* b) { cancel_ = b; }
 
   void add_buffered(BufferedChanges* b) { buffered_.push_back(b); }
+  void remove_buffered(BufferedChanges* b) { std::erase(buffered_, b); }
   // Esc: asks about pending changes, then releases; false when the window stays.
   bool escape();
   // Closes the window (a form of a form set alone).

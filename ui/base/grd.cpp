@@ -20,12 +20,19 @@ Grd::Grd(QWidget* parent) : QTableView(parent) {
 }
 
 Grd::~Grd() {
+  // While its window is being destroyed the window is no Frm any more and keeps no list.
+  if (Frm* f = form_of(this); f && model_) f->remove_buffered(model_.get());
   // The view must let go of the model before the model goes.
   if (locked_) locked_->setModel(nullptr);
   setModel(nullptr);
 }
 
 void Grd::set_source(rt::WorkArea& area) {
+  std::vector<GridColumn> kept;
+  if (csprotect && model_) {
+    for (int c = 0; c < model_->columnCount(); ++c) kept.push_back(model_->column(c));
+  }
+  if (Frm* f = form_of(this); f && model_) f->remove_buffered(model_.get());
   auto m = std::make_unique<WorkAreaModel>(area);
   setModel(m.get());
   if (locked_) locked_->setModel(m.get());
@@ -33,6 +40,7 @@ void Grd::set_source(rt::WorkArea& area) {
   if (Frm* f = form_of(this); f && area.buffering() != rt::Buffering::None) {
     f->add_buffered(model_.get());
   }
+  for (GridColumn& c : kept) (void)add_column(std::move(c));
   sync_to_pointer();
 }
 

@@ -21,7 +21,10 @@ class Grd : public QTableView {
   ~Grd() override;
 
   // Binds the grid to a work area (the record source); the columns are declared afterwards.
+  // With csprotect, a grid that already has columns keeps them, with their control source
+  // texts as they were, over the new area.
   void set_source(rt::WorkArea& area);
+  bool csprotect = false;
   WorkAreaModel* source() const { return model_.get(); }
   rt::Status add_column(GridColumn c);
 

@@ -103,5 +103,32 @@ TEST_F(GridTest, RowBufferedChangeIsNotCommittedByPaintingOtherRows) {
   EXPECT_EQ(disk_name(path, 1), "cui");
 }
 
+TEST_F(GridTest, CsprotectKeepsTheColumnsWhenTheRecordSourceChanges) {
+  test::make_stock(file("stock2.dbf"));
+  auto other = session.use(file("stock2.dbf"), [] {
+    rt::UseOptions o;
+    o.alias = "alt";
+    o.in = 0;
+    return o;
+  }());
+  ASSERT_TRUE(other) << other.error().message;
+  ASSERT_TRUE((*other)->go(3));
+  ASSERT_TRUE((*other)->replace({{"name", rt::Value::character("altul")}}));
+  Frm f(env);
+  auto* g = child<Grd>(&f);
+  g->set_source(*area);
+  ASSERT_TRUE(g->add_column(col("Id", "id", 40, false)));
+  ASSERT_TRUE(g->add_column(col("Nume", "name", 80, true)));
+  g->csprotect = true;
+  g->set_source(**other);
+  ASSERT_EQ(g->model()->columnCount(), 2);
+  EXPECT_EQ(g->source()->column(1).source, "name");
+  EXPECT_EQ(g->model()->index(2, 1).data().toString().toStdString(), "altul");
+
+  g->csprotect = false;
+  g->set_source(*area);
+  EXPECT_EQ(g->model()->columnCount(), 0);
+}
+
 }  // namespace
 }  // namespace ui
