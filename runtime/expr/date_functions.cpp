@@ -2,6 +2,8 @@
 // CENTURY and MARK through rt::Date / rt::DateTime.
 #include <fmt/format.h>
 
+#include <cstdint>
+
 #include "runtime/expr/builtins.h"
 #include "runtime/value/settings.h"
 
@@ -20,6 +22,7 @@ Result<std::vector<int>> ints(Args a) {
   std::vector<int> out;
   for (size_t i = 0; i < a.size(); ++i) {
     RT_FN_TRY(v, whole(a, i));
+    if (v < INT32_MIN || v > INT32_MAX) return bad_arg(i, "a year, month, day or time part");
     out.push_back(static_cast<int>(v));
   }
   return out;
@@ -112,6 +115,9 @@ Result<Value> ctot(CallContext& ctx, Args a) {
 Result<Value> gomonth(CallContext&, Args a) {
   RT_FN_TRY(d, date(a, 0));
   RT_FN_TRY(n, whole(a, 1));
+  // Beyond 10000 years every result is outside the calendar, hence empty.
+  constexpr long long kMonthSpan = 12 * 10'000;
+  if (n > kMonthSpan || n < -kMonthSpan) return Value::date(Date());
   return Value::date(d.plus_months(static_cast<int>(n)));
 }
 Result<Value> ttod(CallContext&, Args a) {

@@ -236,10 +236,13 @@ Result<Value> padc(CallContext& ctx, Args a) { return pad(ctx, a, 0); }
 Result<Value> replicate(CallContext&, Args a) {
   RT_FN_TRY(t, text(a, 0));
   RT_FN_TRY(n, whole(a, 1));
-  std::string out;
-  if (n > 0 && t.size() * static_cast<size_t>(n) > kMaxText) {
+  if (n <= 0 || t.empty()) return text_value("");
+  // Divided, not multiplied: a large count would overflow the product.
+  if (n > kMaxText / static_cast<long long>(t.size())) {
     return Error(err::kFunctionArgument, "the result is too long");
   }
+  std::string out;
+  out.reserve(t.size() * static_cast<size_t>(n));
   for (long long i = 0; i < n; ++i) out.append(t);
   return text_value(std::move(out));
 }
