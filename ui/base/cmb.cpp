@@ -6,10 +6,46 @@
 #include <QLineEdit>
 
 #include "ui/base/frm.h"
+#include "ui/base/frms.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/value_text.h"
 
 namespace ui {
+
+Cmb::Cmb(QWidget* parent) : QComboBox(parent) {
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    Frm* f = form();
+    if (f && f->formset()) f->formset()->ichange = true;
+  });
+}
+
+void Cmb::refresh() {
+  if (control_source().empty()) return;
+  auto v = read_source();
+  if (v) setCurrentText(to_q(display_text(*v, settings())));
+}
+
+void Cmb::valid_exit() {
+  Frm* f = form();
+  Frms* set = f ? f->formset() : nullptr;
+  if (!set || !set->ichange || !*set->ichange) return;
+  std::string field = control_source();
+  std::string prefix = recordsource + ".";
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  if (!recordsource.empty() && lower(field).starts_with(lower(prefix))) {
+    field = field.substr(prefix.size());
+  }
+  if (f->env().host_call) f->env().host_call(hostproc, field + "v", this);
+  set->ichange = false;
+}
+
+bool Cmb::focusNextPrevChild(bool next) {
+  if (hasFocus()) valid_exit();
+  return QComboBox::focusNextPrevChild(next);
+}
 
 Cmb1::Cmb1(QWidget* parent) : QComboBox(parent) {
   setEditable(true);

@@ -18,9 +18,22 @@
 
 namespace ui {
 
-class Cmb : public QComboBox {
+// _cmb: a drop-down combo whose valid runs the host module's routine of its field with the
+// suffix "v" when the form set's ichange says the user changed something, then clears it.
+class Cmb : public QComboBox, public Bound {
  public:
-  explicit Cmb(QWidget* parent = nullptr) : QComboBox(parent) {}
+  explicit Cmb(QWidget* parent = nullptr);
+  void refresh() override;
+  std::string hostproc;
+  // The record source of the grid it sits in ("tran"): taken off the control source to give
+  // the field name.
+  std::string recordsource;
+  // The exit check of the combo; runs the host routine as described above.
+  void valid_exit();
+
+ protected:
+  QWidget* widget() override { return this; }
+  bool focusNextPrevChild(bool next) override;
 };
 
 class Cmb1 : public QComboBox, public Bound {

@@ -9,6 +9,7 @@
 #include "ui/base/cntn.h"
 #include "ui/base/edb.h"
 #include "ui/base/frm.h"
+#include "ui/base/frms.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/spn.h"
 #include "ui/base/tb.h"
@@ -189,6 +190,41 @@ TEST_F(ControlsTest, EditBoxShowsDesignedColoursOnlyWithFocus) {
   QTest::keyClicks(edb, " a doua  ");
   first->setFocus();
   EXPECT_EQ(vars.get("nota").text(), " a doua  prima");
+}
+
+TEST_F(ControlsTest, PlainComboRunsItsFieldValidOnlyWhenTheFormSetSawAChange) {
+  struct Case {
+    const char* what;
+    bool in_formset;
+    std::optional<bool> ichange;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"no form set", false, std::nullopt, {}},
+      {"ichange false", true, false, {}},
+      {"ichange true", true, true, {"comtranz.tvav"}},
+  };
+  for (const auto& c : cases) {
+    host_calls.clear();
+    Frms set(env());
+    std::unique_ptr<Frm> own;
+    Frm* f;
+    if (c.in_formset) {
+      f = &set.add(std::make_unique<Frm>(env()));
+    } else {
+      own = std::make_unique<Frm>(env());
+      f = own.get();
+    }
+    set.ichange = c.ichange;
+    auto* cmb = child<Cmb>(f);
+    cmb->set_control_source("tran.tva");
+    cmb->recordsource = "TRAN";
+    cmb->hostproc = "comtranz";
+    cmb->valid_exit();
+    EXPECT_EQ(host_calls, c.calls) << c.what;
+    if (c.in_formset && c.ichange) {
+      EXPECT_EQ(set.ichange, false) << c.what;
+    }
+  }
 }
 
 }  // namespace

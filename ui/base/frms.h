@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/base/frm.h"
@@ -37,6 +38,10 @@ class Frms {
   int exec();
 
   virtual void refresh_display() {}
+
+  // ichange: set by combos when the user changes them, for form sets that watch it; none
+  // when the form set does not.
+  std::optional<bool> ichange;
   // showgets: the display hook, as converted screens call it after changing variables.
   void showgets() { refresh_display(); }
 

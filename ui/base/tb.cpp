@@ -119,13 +119,7 @@ bool Tb::is_date_box() {
 }
 
 std::string Tb::calendar_caption() const {
-  std::string caption;
-  QWidget* p = parentWidget();
-  if (p && p->property("tarvel_class").toString() == "ctb") {
-    if (auto* label = p->findChild<QWidget*>("lbl1")) {
-      caption = from_q(label->property("text").toString());
-    }
-  }
+  std::string caption = calendar_title;
   for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return caption;
 }

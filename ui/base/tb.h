@@ -45,7 +45,9 @@ class Tb : public QLineEdit, public Bound {
   bool protectable() const { return protectable_; }
   void set_masked(bool masked);
 
-  // The caption a date box gives its calendar.
+  // The caption a date box gives its calendar, in upper case: the label of the labelled row
+  // the box sits in sets it ("Data:" gives "DATA:").
+  std::string calendar_title;
   std::string calendar_caption() const;
   bool is_date_box();
   // Right click on a date box: the calendar (public for callers that bind another key to it).
