@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -12,31 +13,28 @@ namespace {
 
 using detail::PageTable;
 
-const PageTable& table(CodePage page) {
-  switch (page) {
-    case CodePage::Cp437:
-      return detail::k437;
-    case CodePage::Cp850:
-      return detail::k850;
-    case CodePage::Cp852:
-      return detail::k852;
-    case CodePage::Cp866:
-      return detail::k866;
-    case CodePage::Cp1251:
-      return detail::k1251;
-    case CodePage::Cp1252:
-      return detail::k1252;
-    case CodePage::Cp1253:
-      return detail::k1253;
-    case CodePage::Cp1254:
-      return detail::k1254;
-    case CodePage::Cp1257:
-      return detail::k1257;
-    case CodePage::Cp1250:
-      break;
+// Every page with its table; the first is the one an unknown value falls back to.
+struct PageEntry {
+  CodePage page;
+  const PageTable* table;
+};
+constexpr PageEntry kPages[] = {
+    {CodePage::Cp1250, &detail::k1250}, {CodePage::Cp437, &detail::k437},
+    {CodePage::Cp850, &detail::k850},   {CodePage::Cp852, &detail::k852},
+    {CodePage::Cp866, &detail::k866},   {CodePage::Cp1251, &detail::k1251},
+    {CodePage::Cp1252, &detail::k1252}, {CodePage::Cp1253, &detail::k1253},
+    {CodePage::Cp1254, &detail::k1254}, {CodePage::Cp1257, &detail::k1257},
+};
+constexpr size_t kPageCount = std::size(kPages);
+
+size_t index_of(CodePage page) {
+  for (size_t i = 0; i < kPageCount; ++i) {
+    if (kPages[i].page == page) return i;
   }
-  return detail::k1250;
+  return 0;
 }
+
+const PageTable& table(CodePage page) { return *kPages[index_of(page)].table; }
 
 // Code point -> byte of one page, sorted by code point.
 using Reverse = std::vector<std::pair<char32_t, uint8_t>>;
@@ -55,37 +53,12 @@ Reverse build_reverse(const PageTable& t) {
 }
 
 const Reverse& reverse(CodePage page) {
-  static const std::array<Reverse, 10> all = [] {
-    std::array<Reverse, 10> a;
-    const CodePage pages[] = {
-        CodePage::Cp437,  CodePage::Cp850,  CodePage::Cp852,  CodePage::Cp866,  CodePage::Cp1250,
-        CodePage::Cp1251, CodePage::Cp1252, CodePage::Cp1253, CodePage::Cp1254, CodePage::Cp1257};
-    for (size_t i = 0; i < a.size(); ++i) a[i] = build_reverse(table(pages[i]));
+  static const std::array<Reverse, kPageCount> all = [] {
+    std::array<Reverse, kPageCount> a;
+    for (size_t i = 0; i < kPageCount; ++i) a[i] = build_reverse(*kPages[i].table);
     return a;
   }();
-  switch (page) {
-    case CodePage::Cp437:
-      return all[0];
-    case CodePage::Cp850:
-      return all[1];
-    case CodePage::Cp852:
-      return all[2];
-    case CodePage::Cp866:
-      return all[3];
-    case CodePage::Cp1251:
-      return all[5];
-    case CodePage::Cp1252:
-      return all[6];
-    case CodePage::Cp1253:
-      return all[7];
-    case CodePage::Cp1254:
-      return all[8];
-    case CodePage::Cp1257:
-      return all[9];
-    case CodePage::Cp1250:
-      break;
-  }
-  return all[4];
+  return all[index_of(page)];
 }
 
 // Letters a page may lack, written with what it is likely to have: the Romanian
