@@ -100,6 +100,8 @@ TEST_F(QtMessagesTest, WwShowsTimesAndClearsTheStatusLine) {
   msgs.ww(1, "Ramane");
   msgs.ww(0);
   EXPECT_EQ(msgs.status_text(), "");
+  msgs.ww(-2, "nimic");  // does nothing, waits for nothing
+  EXPECT_EQ(msgs.status_text(), "");
   // A timed message ends early on a key.
   QWidget target;
   target.show();

@@ -3,10 +3,12 @@
 namespace ui {
 
 std::string Messages::ww(double seconds, std::string_view msg) {
-  if (seconds < 0) {
+  if (seconds == -1) {
     status(std::string(msg) + std::string(kPressAKey), 0);
     inkey(0);
     status({}, 0);
+  } else if (seconds < 0) {
+    // Other negative values do nothing (ww(-2, text) shows nothing and does not wait).
   } else if (seconds == 0) {
     status({}, 0);
   } else {
