@@ -18,6 +18,7 @@
 
 #include "runtime/base/error.h"
 #include "runtime/expr/object.h"
+#include "runtime/value/array.h"
 #include "runtime/value/value.h"
 
 namespace lib {
@@ -46,6 +47,9 @@ class Collection : public rt::Object {
 
   std::string name;  // the object's name, as lists of lists show it
   int keysort = 0;   // 2: enumeration in ascending key order
+  // A copy of the items for a debugger to show, filled only by colldebug / cdbg and not
+  // kept up to date by later adds and removes.
+  std::optional<rt::Array> items;
 
   // Appends, or inserts before the position or key `before`.
   rt::Status add(rt::Value item, std::string_view key = {}, std::optional<At> before = {});
