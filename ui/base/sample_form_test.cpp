@@ -103,7 +103,7 @@ TEST_F(SampleForm, GrabsTheBaseControlsToAPicture) {
   QApplication::processEvents();
 
   const char* build = std::getenv("TARVEL_BUILD_DIR");
-  std::filesystem::path out = std::filesystem::path(build ? build : ".") / "ui_sample_form.png";
+  std::filesystem::path out = (build ? std::filesystem::path(build) : dir()) / "ui_sample_form.png";
   QImage shot = f.grab().toImage();
   ASSERT_TRUE(shot.save(QString::fromStdString(out.string())));
   EXPECT_EQ(shot.width(), f.width() * shot.devicePixelRatio());
