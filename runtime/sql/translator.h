@@ -3,7 +3,8 @@
 // executor can expose each as a virtual table.
 //
 // Platform meanings reach SQLite through registered functions (see sql_functions.h): text =
-// is rt_eq (prefix rule unless SET ANSI is on), $ is rt_contains, LIKE is rt_like (case
+// is rt_eq (prefix rule unless SET ANSI is on), text <, <=, >, >= and BETWEEN are rt_lt,
+// rt_le, rt_gt, rt_ge under the same rule's lengths, $ is rt_contains, LIKE is rt_like (case
 // sensitive), arithmetic on exact decimals is rt_add/rt_sub/rt_mul/rt_div/..., SUM and AVG are
 // the exact rt_sum/rt_avg, numbers order by the rt_num collation, and a column that is
 // neither grouped nor aggregated in a grouped query takes the last row's value of its group
