@@ -158,37 +158,43 @@ Result<BTree::Position> BTree::lower_bound(std::string_view key, uint32_t record
 
 Result<BTree::Position> BTree::first() {
   trim_cache();
-  uint32_t page = root_;
-  for (size_t depth = 0;; ++depth) {
-    auto n = load(page);
-    if (!n) return n.error();
-    if ((*n)->is_leaf()) {
-      if (!(*n)->entries.empty()) return Position{page, 0};
-      if ((*n)->right == kNoPage) return Position{};
-      return next(Position{page, size_t(-1)});
-    }
-    if ((*n)->entries.empty() || depth > kMaxDepth)
-      return Error(err::kTableDamaged,
-                   fmt::format("index file {} is damaged at page {}", file_.path(), page));
-    page = (*n)->entries.front().child;
-  }
+  return edge(true);
 }
 
 Result<BTree::Position> BTree::last() {
   trim_cache();
+  return edge(false);
+}
+
+Result<BTree::Position> BTree::edge(bool front) {
   uint32_t page = root_;
   for (size_t depth = 0;; ++depth) {
     auto n = load(page);
     if (!n) return n.error();
+    const std::vector<Entry>& entries = (*n)->entries;
     if ((*n)->is_leaf()) {
-      if (!(*n)->entries.empty()) return Position{page, (*n)->entries.size() - 1};
-      return prev(Position{page, 0});
+      if (!entries.empty()) return Position{page, front ? 0 : entries.size() - 1};
+      return nearest_leaf(front ? (*n)->right : (*n)->left, front);
     }
-    if ((*n)->entries.empty() || depth > kMaxDepth)
+    if (entries.empty() || depth > kMaxDepth)
       return Error(err::kTableDamaged,
                    fmt::format("index file {} is damaged at page {}", file_.path(), page));
-    page = (*n)->entries.back().child;
+    page = front ? entries.front().child : entries.back().child;
   }
+}
+
+Result<BTree::Position> BTree::nearest_leaf(uint32_t page, bool rightwards) {
+  for (uint32_t hops = 0; page != kNoPage; ++hops) {
+    if (hops > 1'000'000)
+      return Error(err::kTableDamaged,
+                   fmt::format("index file {} is damaged: its leaves loop", file_.path()));
+    auto n = load(page);
+    if (!n) return n.error();
+    const std::vector<Entry>& entries = (*n)->entries;
+    if (!entries.empty()) return Position{page, rightwards ? 0 : entries.size() - 1};
+    page = rightwards ? (*n)->right : (*n)->left;
+  }
+  return Position{};
 }
 
 Result<BTree::Position> BTree::next(Position p) {
@@ -196,17 +202,7 @@ Result<BTree::Position> BTree::next(Position p) {
   auto n = load(p.leaf);
   if (!n) return n.error();
   if (p.index + 1 < (*n)->entries.size()) return Position{p.leaf, p.index + 1};
-  // size_t(-1) + 1 wraps to 0: "before the first entry of this leaf".
-  for (uint32_t page = (*n)->right, hops = 0; page != kNoPage; ++hops) {
-    if (hops > 1'000'000)
-      return Error(err::kTableDamaged,
-                   fmt::format("index file {} is damaged: its leaves loop", file_.path()));
-    auto m = load(page);
-    if (!m) return m.error();
-    if (!(*m)->entries.empty()) return Position{page, 0};
-    page = (*m)->right;
-  }
-  return Position{};
+  return nearest_leaf((*n)->right, true);
 }
 
 Result<BTree::Position> BTree::prev(Position p) {
@@ -214,16 +210,7 @@ Result<BTree::Position> BTree::prev(Position p) {
   if (p.index > 0) return Position{p.leaf, p.index - 1};
   auto n = load(p.leaf);
   if (!n) return n.error();
-  for (uint32_t page = (*n)->left, hops = 0; page != kNoPage; ++hops) {
-    if (hops > 1'000'000)
-      return Error(err::kTableDamaged,
-                   fmt::format("index file {} is damaged: its leaves loop", file_.path()));
-    auto m = load(page);
-    if (!m) return m.error();
-    if (!(*m)->entries.empty()) return Position{page, (*m)->entries.size() - 1};
-    page = (*m)->left;
-  }
-  return Position{};
+  return nearest_leaf((*n)->left, false);
 }
 
 Result<Entry> BTree::at(Position p) {

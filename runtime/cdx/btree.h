@@ -84,6 +84,11 @@ class BTree {
   Status patch_left_link(uint32_t page, uint32_t left);
   Status patch_right_link(uint32_t page, uint32_t right);
   Result<std::vector<Step>> descend(std::string_view key, uint32_t record, bool prefix);
+  // The first (front) or last entry of the tree.
+  Result<Position> edge(bool front);
+  // The first entry of the nearest leaf with entries from `page` on, going right, or the
+  // last one going left; past the end when there is none.
+  Result<Position> nearest_leaf(uint32_t page, bool rightwards);
   // After path.back() (at `level`) changed to `node`: write it, splitting or dropping it as
   // needed, and bring the parents' separators up to date.
   Status settle(std::vector<Step>& path, size_t level, Node node);
