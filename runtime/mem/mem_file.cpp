@@ -99,8 +99,10 @@ bool put_value(std::string& out, std::string_view name, const Value& v) {
   }
 }
 
-// Array elements the format cannot hold are written as .F., so positions stay.
+// Array elements the format cannot hold are written as .F., so positions stay. An array
+// with more rows or columns than the 16-bit dimensions hold is left out.
 void put_array(std::string& out, std::string_view name, const Array& a) {
+  if (a.rows() > 0xFFFF || a.cols() > 0xFFFF) return;
   put_header(out, name, 'A', 0, 0);
   const auto rows = static_cast<uint16_t>(a.rows());
   const auto cols = static_cast<uint16_t>(a.cols());

@@ -17,8 +17,8 @@
 //
 // Numbers are restored as exact decimals at the scale the file records, not as the binary
 // double (1.1 saved with one decimal restores as 1.1). Integer, currency, float and double
-// values are saved as N. Values that the format cannot hold (objects, nulls, unknown) are
-// left out of the file.
+// values are saved as N. Values that the format cannot hold (objects, nulls, unknown, arrays
+// of more than 65535 rows or columns) are left out of the file.
 //
 // restore() decodes the whole file before it returns anything: a damaged file (truncated,
 // an unknown type letter, an impossible length or array size, no end mark) is an error

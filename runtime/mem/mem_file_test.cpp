@@ -232,5 +232,15 @@ TEST_F(MemFileTest, EmptySaveIsJustTheEndMark) {
   EXPECT_TRUE(r->empty());
 }
 
+TEST_F(MemFileTest, ArraysTooLargeForTheLayoutAreLeftOut) {
+  // Rows and columns are 16-bit in the file: a larger array cannot be written truthfully.
+  const std::vector<Variable> vars = {var("big", Array(70000)), var("wide", Array(2, 70000)),
+                                      var("after", Value::logical(true))};
+  auto r = decode(encode(vars), "big.mem");
+  ASSERT_TRUE(r.is_ok()) << r.error().message;
+  ASSERT_EQ(r->size(), 1u);
+  EXPECT_EQ((*r)[0].name, "AFTER");
+}
+
 }  // namespace
 }  // namespace rt::mem
