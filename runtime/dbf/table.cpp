@@ -295,6 +295,10 @@ Status Table::value_into(std::string_view rec, size_t i, Value& out) const {
     return Status::ok();
   }
   const std::string_view raw = rec.substr(f.offset, f.width);
+  if (f.type == 'C') {  // the common case of scans, kept out of the general decoder
+    out.assign_text(Type::Character, raw);
+    return Status::ok();
+  }
   if (!f.is_memo()) return decode_field(path_, f, raw, null_bit(rec, f.length_bit), out);
   auto block = memo_pointer(f, raw);
   if (!block)

@@ -452,7 +452,7 @@ bool ev(const Node& n, Ctx& c, Value& out) {
 enum class Truth : uint8_t { False, True, Null, Failed };
 
 // A literal or a bound field read where it is kept; nullptr when it must be evaluated.
-const Value* ready_operand(const Node& n, Ctx& c) {
+[[gnu::always_inline]] inline const Value* ready_operand(const Node& n, Ctx& c) {
   if (n.op == Op::Literal) return &n.literal;
   if (n.op == Op::Name && c.states && c.states[n.name] == kBound) return c.r.peek(c.slots[n.name]);
   return nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,9 +63,13 @@ class Value {
   void assign_text(Type t, std::string_view bytes) {  // C, M, V, Q, W, G
     type_ = t;
     null_ = false;
-    if (auto* p = std::get_if<std::string>(&payload_))
-      p->assign(bytes.data(), bytes.size());
-    else
+    if (auto* p = std::get_if<std::string>(&payload_)) {
+      // A field of fixed width refills a text of the same length: a plain copy.
+      if (p->size() == bytes.size() && !bytes.empty())
+        std::memcpy(p->data(), bytes.data(), bytes.size());
+      else
+        p->assign(bytes.data(), bytes.size());
+    } else
       payload_.emplace<std::string>(bytes);
   }
   void set_number(Type t, Decimal d);  // N or F; Y is rescaled to 4 decimals
