@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <new>
+#include <optional>
 
 #include "runtime/expr/lexer.h"
 #include "runtime/expr/object.h"
@@ -24,7 +26,7 @@ struct Ctx {
   const Program& p;
   const Slot* slots;  // null when evaluating unbound
   const uint8_t* states;
-  Error error;  // set when ev() returns false
+  std::optional<Error> error;  // set when ev() returns false; none built on a row that passes
 };
 
 // Every evaluation step writes its value into `out` and returns true, or records the error in
@@ -316,7 +318,13 @@ bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, boo
   if (a.is_null() || b.is_null()) return false;
   if (a.type() == Type::Character && b.type() == Type::Character) {
     if (op == Op::Eq || op == Op::Ne) {
-      const bool eq = text_equals(a.text(), b.text(), s.exact);
+      const std::string& x = a.text();
+      const std::string& y = b.text();
+      // Without EXACT, = asks whether the left text starts with the right one; for the short
+      // literals of filters a byte loop here beats a call.
+      const bool eq = !s.exact && y.size() <= 16
+                          ? y.size() <= x.size() && std::equal(y.begin(), y.end(), x.begin())
+                          : text_equals(x, y, s.exact);
       holds = op == Op::Eq ? eq : !eq;
     } else {
       holds = relation_holds(op, text_compare(a.text(), b.text(), s.exact));
@@ -498,7 +506,7 @@ Result<Value> run(const Program& p, Resolver& r, const Settings& s, const Slot* 
                   const uint8_t* states) {
   Ctx c{r, s, p, slots, states, {}};
   Value out;
-  if (!ev(p.root, c, out)) return std::move(c.error);
+  if (!ev(p.root, c, out)) return std::move(*c.error);
   return out;
 }
 
@@ -509,11 +517,11 @@ Result<bool> run_condition(const Program& p, Resolver& r, const Settings& s, con
   if (op == Op::And || op == Op::Or || op == Op::Not || is_relation(op)) {
     // These give a logical value or an error, never another type.
     const Truth t = condition_truth(p.root, c, "");
-    if (t == Truth::Failed) return std::move(c.error);
+    if (t == Truth::Failed) return std::move(*c.error);
     return t == Truth::True;
   }
   Value out;
-  if (!ev(p.root, c, out)) return std::move(c.error);
+  if (!ev(p.root, c, out)) return std::move(*c.error);
   if (out.type() != Type::Logical) {
     return Error(err::kDataTypeMismatch, expr::describe("The condition is not logical", p.text, 0));
   }

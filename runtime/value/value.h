@@ -65,9 +65,17 @@ class Value {
     null_ = false;
     if (auto* p = std::get_if<std::string>(&payload_)) {
       // A field of fixed width refills a text of the same length: a plain copy.
-      if (p->size() == bytes.size() && !bytes.empty())
-        std::memcpy(p->data(), bytes.data(), bytes.size());
-      else
+      const size_t n = bytes.size();
+      if (p->size() == n && n >= 8 && n <= 16) {
+        // Two overlapping word copies of fixed size, which compile to plain moves.
+        uint64_t head, tail;
+        std::memcpy(&head, bytes.data(), 8);
+        std::memcpy(&tail, bytes.data() + n - 8, 8);
+        std::memcpy(p->data(), &head, 8);
+        std::memcpy(p->data() + n - 8, &tail, 8);
+      } else if (p->size() == n && n != 0) {
+        std::memcpy(p->data(), bytes.data(), n);
+      } else
         p->assign(bytes.data(), bytes.size());
     } else
       payload_.emplace<std::string>(bytes);
