@@ -165,7 +165,10 @@ std::optional<Decimal> parse_number(std::string_view text, bool allow_exponent) 
     if (eneg) exponent = -exponent;
   }
   if (i != n) return std::nullopt;
-  if (rounded_up) ++mag;
+  if (rounded_up) {
+    if (mag == static_cast<UInt>(kMaxUnits)) return std::nullopt;
+    ++mag;
+  }
   Int units = static_cast<Int>(mag);
   if (negative) units = -units;
   if (exponent == 0) return Decimal::from_units(units, scale);

@@ -42,7 +42,9 @@ TEST(Decimal, ParseKeepsWrittenScaleAndPrintsBack) {
 
 TEST(Decimal, ParseRefusesWhatIsNoNumber) {
   for (const char* text : {"", " ", "-", ".", "1e3", "1.2.3", "12a", "1 2", "--1",
-                           "170141183460469231731687303715884105728"}) {
+                           "170141183460469231731687303715884105728",
+                           // The largest units, rounded up past them by a 19th decimal.
+                           "170141183460469231731.6873037158841057275"}) {
     EXPECT_FALSE(Decimal::parse(text)) << text;
   }
 }
