@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace rt::cdx {
 
@@ -85,9 +86,15 @@ Result<std::string> encode_key(const Value& v, const KeyFormat& f) {
     case KeyKind::Number:
       if (!v.is_number()) return mismatch(v, f);
       return ordered_double(v.as_double());
-    case KeyKind::Integer:
+    case KeyKind::Integer: {
       if (!v.is_number()) return mismatch(v, f);
+      if (v.type() == Type::Integer) return ordered_int(v.as_int());
+      const double whole = std::trunc(v.as_double());
+      if (!(whole >= INT32_MIN && whole <= INT32_MAX))
+        return Error(err::kNumericOverflow,
+                     fmt::format("{} does not fit the key of an integer tag", v.as_double()));
       return ordered_int(v.as_int());
+    }
     case KeyKind::Date:
       if (v.type() == Type::Date || v.type() == Type::DateTime)
         return ordered_double(day_number(v));

@@ -33,7 +33,8 @@ struct KeyFormat {
 // that cannot be a key.
 Result<KeyFormat> key_format(const Value& sample, const std::string& expression);
 
-// The key of `v` in `format`; a value of another kind is err::kDataTypeMismatch.
+// The key of `v` in `format`; a value of another kind is err::kDataTypeMismatch, a number
+// outside 32 bits for an integer key err::kNumericOverflow.
 Result<std::string> encode_key(const Value& v, const KeyFormat& format);
 
 // What SEEK compares for `v`: for text keys the value's bytes cut to the key length and, when

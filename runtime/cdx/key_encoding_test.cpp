@@ -99,6 +99,11 @@ TEST(KeyEncoding, SeekKeysArePrefixesUnlessExactAndMismatchesAreErrors) {
   EXPECT_EQ(encode_key(Value::character("1"), {KeyKind::Number, 8}).error().number,
             err::kDataTypeMismatch);
   EXPECT_EQ(*seek_key(num("7"), {KeyKind::Integer, 4}, false), std::string("\x80\0\0\x07", 4));
+  // A number no integer key can hold is an error value, not an exception.
+  EXPECT_EQ(seek_key(num("10000000000"), {KeyKind::Integer, 4}, false).error().number,
+            err::kNumericOverflow);
+  EXPECT_EQ(encode_key(Value::dbl(1e300), {KeyKind::Integer, 4}).error().number,
+            err::kNumericOverflow);
 }
 
 }  // namespace
