@@ -27,9 +27,7 @@ Result<PageFile> PageFile::open(const std::string& path, Mode mode) {
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     const int e = errno;
-    const int number = e == ENOENT                   ? err::kFileNotFound
-                       : (e == EACCES || e == EPERM) ? err::kFileAccessDenied
-                                                     : err::kFileNotFound;
+    const int number = e == EACCES || e == EPERM ? err::kFileAccessDenied : err::kFileNotFound;
     return Error(number, fmt::format("cannot open index file {}: {}", path, std::strerror(e)));
   }
   return PageFile(fd, path, mode != Mode::ReadOnly);
@@ -133,15 +131,22 @@ Result<uint32_t> PageFile::allocate(uint32_t count) {
 }
 
 namespace {
-constexpr off_t kLockByte = 0x7FFFFFFE;
-}
 
-Status PageFile::lock(bool exclusive) {
+constexpr off_t kLockByte = 0x7FFFFFFE;
+
+struct flock lock_request(short type) {
   struct flock fl = {};
-  fl.l_type = short(exclusive ? F_WRLCK : F_RDLCK);
+  fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = kLockByte;
   fl.l_len = 1;
+  return fl;
+}
+
+}  // namespace
+
+Status PageFile::lock(bool exclusive) {
+  struct flock fl = lock_request(short(exclusive ? F_WRLCK : F_RDLCK));
   while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
     if (errno == EINTR) continue;
     return Error(err::kLockFailed,
@@ -151,11 +156,7 @@ Status PageFile::lock(bool exclusive) {
 }
 
 void PageFile::unlock() {
-  struct flock fl = {};
-  fl.l_type = F_UNLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kLockByte;
-  fl.l_len = 1;
+  struct flock fl = lock_request(F_UNLCK);
   ::fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
