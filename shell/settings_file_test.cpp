@@ -211,3 +211,17 @@ TEST(UserSettingsNaming, DefaultFileName) {
 
 }  // namespace
 }  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(SettingsFile, ControlCharactersRoundTrip) {
+  const std::vector<Setting> in = {{"ctl", rt::Value::character(std::string("a\x01z\x1F", 4))}};
+  rt::Result<SettingsRead> r = parse_settings(settings_xml(in), "c.xml");
+  ASSERT_TRUE(r) << r.error().message;
+  ASSERT_EQ(r->settings.size(), 1u);
+  EXPECT_EQ(r->settings[0].value.text(), in[0].value.text());
+}
+
+}  // namespace
+}  // namespace shell

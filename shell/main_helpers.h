@@ -1,0 +1,46 @@
+// Helpers of the main module that need no window: trimming a column of an array, the width
+// and left edge of a grid form shrunk to its columns, the captions of the standard grid look,
+// the list of document forms a user may use, and the supplier test of a supplier flow page.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/base/error.h"
+#include "runtime/value/array.h"
+#include "ui/messages/messages.h"
+
+namespace shell {
+
+// aallt: trims the texts of one column (1-based) of every row of a two-dimensional array.
+rt::Status aallt(rt::Array& a, size_t column);
+
+struct FormGeometry {
+  int width;
+  int left;
+};
+// doshrink1: as wide as the columns plus 41 (at most the screen unless a desktop form), the
+// left edge moved by half the growth and never below 0, so the form stays centred.
+FormGeometry shrink_to_columns(int columns_width, int width, int left, int screen_width,
+                               bool desktop);
+
+// adjg1's captions: the bracketed caption of the same position ("[Data][Numar]") when given
+// and not empty, else the present caption; upper case.
+std::vector<std::string> grid_captions(std::string_view headers,
+                                       const std::vector<std::string>& present);
+
+// mkfldo_list: the distinct forms of the kinds table (kind, form rows) the user may use, each
+// in double quotes, joined by commas; `current` when there is none.
+std::string mkfldo_list(const std::vector<std::pair<std::string, std::string>>& kinds,
+                        const std::function<bool(std::string_view, std::string_view)>& allowed,
+                        const std::string& current);
+
+// found_surs: whether the supplier is among the suppliers of the chain's documents; when it
+// is, the status line shows "Furnizor deja exista" for 1.5 seconds unless `no_warning`.
+bool found_surs(const std::vector<std::string>& chain_suppliers, std::string_view supplier,
+                ui::Messages& messages, bool no_warning = false);
+
+}  // namespace shell
