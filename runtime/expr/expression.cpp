@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <new>
 #include <optional>
 
@@ -320,11 +319,16 @@ bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, boo
     if (op == Op::Eq || op == Op::Ne) {
       const std::string& x = a.text();
       const std::string& y = b.text();
-      // Without EXACT, = asks whether the left text starts with the right one; for the short
-      // literals of filters a byte loop here beats a call.
-      const bool eq = !s.exact && y.size() <= 16
-                          ? y.size() <= x.size() && std::equal(y.begin(), y.end(), x.begin())
-                          : text_equals(x, y, s.exact);
+      // Without EXACT, = asks whether the left text starts with the right one. For the short
+      // literals of filters a byte loop beats a call (std::equal would call memcmp, whose wide
+      // loads also stall on the bytes the field decode has just stored).
+      bool eq;
+      if (!s.exact && y.size() <= 16) {
+        eq = y.size() <= x.size();
+        for (size_t i = 0; eq && i < y.size(); ++i) eq = x[i] == y[i];
+      } else {
+        eq = text_equals(x, y, s.exact);
+      }
       holds = op == Op::Eq ? eq : !eq;
     } else {
       holds = relation_holds(op, text_compare(a.text(), b.text(), s.exact));
