@@ -257,16 +257,10 @@ Status Statement::bind_parameters(const ParameterLookup& lookup) {
           break;
         }
         case Type::Integer:
-          c_type = SQL_C_SLONG;
-          sql_type = SQL_INTEGER;
-          p.i32 = v->as_int();
-          data = &p.i32;
-          p.ind = 0;
-          break;
         case Type::Logical:
           c_type = SQL_C_SLONG;
           sql_type = SQL_INTEGER;
-          p.i32 = v->logical() ? 1 : 0;
+          p.i32 = t == Type::Logical ? (v->logical() ? 1 : 0) : v->as_int();
           data = &p.i32;
           p.ind = 0;
           break;
