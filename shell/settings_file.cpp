@@ -51,6 +51,11 @@ void escape_into(std::string& out, std::string_view text, bool attribute) {
   }
 }
 
+bool fits_int32(const rt::Decimal& d) {
+  return d >= rt::Decimal::from_units(std::numeric_limits<int32_t>::min(), 0) &&
+         d <= rt::Decimal::from_units(std::numeric_limits<int32_t>::max(), 0);
+}
+
 struct Typed {
   std::string_view type;
   std::string text;
@@ -65,10 +70,7 @@ Typed typed_text(const Setting& s, rt::CodePage page) {
     rt::Decimal d = v.number();
     std::string text = d.to_string();
     if (d.scale() > 0) return {"System.Double", text};
-    const long long n = d.to_int64();
-    const bool in32 =
-        n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max();
-    return {in32 ? "System.Int32" : "System.Int64", text};
+    return {fits_int32(d) ? "System.Int32" : "System.Int64", text};
   }
   throw rt::Exception(rt::err::kDataTypeMismatch,
                       fmt::format("Setarea {} nu poate fi pastrata: tip {} nepermis", s.name,
@@ -95,8 +97,7 @@ std::optional<rt::Value> convert(std::string_view type, std::string_view text, r
     std::optional<rt::Decimal> d = rt::Decimal::parse(t);
     if (!d) return std::nullopt;
     if (whole && d->scale() != 0) return std::nullopt;
-    if (type == "System.Int32" && d->to_int64() >= std::numeric_limits<int32_t>::min() &&
-        d->to_int64() <= std::numeric_limits<int32_t>::max() && t.size() < 12)
+    if (type == "System.Int32" && fits_int32(*d))
       return rt::Value::integer(static_cast<int32_t>(d->to_int64()));
     // A whole number beyond 32 bits, also one an older writer typed Int32, stays exact.
     return rt::Value::numeric(*d);

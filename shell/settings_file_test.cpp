@@ -64,6 +64,7 @@ TEST(SettingsFile, TextsAndNumbersRoundTripExactly) {
       {"hostile", rt::Value::character("a<b>&\"c\" \r\n\tx ~,\xBA\xFE\xE3")},
       {"blanks", rt::Value::character("   ")},
       {"big", rt::Value::numeric(*rt::Decimal::parse("9876543210123"))},
+      {"huge", rt::Value::numeric(*rt::Decimal::parse("-1234567890123456789012345"))},
       {"negative", rt::Value::numeric(*rt::Decimal::parse("-2"))},
       {"scaled", rt::Value::numeric(*rt::Decimal::parse("12.3400"))},
       {"off", rt::Value::logical(false)}};
@@ -76,7 +77,7 @@ TEST(SettingsFile, TextsAndNumbersRoundTripExactly) {
                 (in[i].value.is_number() && r->settings[i].value.number() == in[i].value.number()))
         << in[i].name;
   }
-  EXPECT_EQ(r->settings[4].value.number().scale(), 4);
+  EXPECT_EQ(r->settings[5].value.number().scale(), 4);
   EXPECT_NE(settings_xml(in).find("Type=\"System.Int64\""), std::string::npos);
 }
 
@@ -221,6 +222,30 @@ TEST(SettingsFile, ControlCharactersRoundTrip) {
   ASSERT_TRUE(r) << r.error().message;
   ASSERT_EQ(r->settings.size(), 1u);
   EXPECT_EQ(r->settings[0].value.text(), in[0].value.text());
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+class SeparateFilesTest : public tst::TempDirTest {};
+
+TEST_F(SeparateFilesTest, ASettingOfAnotherFileIsNotSeen) {
+  ASSERT_TRUE(write_settings_file(file("a.xml"), {{"port_t", rt::Value::integer(5)}}));
+  ASSERT_TRUE(write_settings_file(file("b.xml"), {{"other", rt::Value::integer(1)}}));
+  Properties first, second;
+  first.set("port_t", rt::Value::integer(0));
+  second.set("port_t", rt::Value::integer(0));
+  UserSettings a(first, "a.xml", dir().string()), b(second, "b.xml", dir().string());
+  a.keep("port_t");
+  b.keep("port_t");
+  a.check();
+  b.check();
+  EXPECT_EQ(first.get("port_t").as_int(), 5);
+  EXPECT_TRUE(b.loaded());
+  EXPECT_EQ(second.get("port_t").as_int(), 0);
 }
 
 }  // namespace
