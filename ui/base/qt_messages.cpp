@@ -263,7 +263,7 @@ int QtMessages::ster(int delnr) {
   nu->setFocus();
   centre_on_screen(dlg);
   dlg.exec();
-  return dlg.pressed;
+  return dlg.pressed == kSter_Da ? kSter_Da : kSter_Nu;
 }
 
 namespace {

@@ -36,11 +36,10 @@ class QtMessages : public Messages {
 
   // nuda20: nuda on the touch screens, in a larger window.
   int nuda20(std::string_view msg, std::string_view title = {}, int top = 0);
-  // warn: four rows of 40 columns and "Ok"; gwarn: three rows of 74 columns, " ATENTIE ! ".
-  void warn(std::string_view msg);
-  void gwarn(std::string_view msg);
-  // ster: "Se vor sterge <delnr> pozitii, confirmati stergerea?": 1 "Da", 2 "Nu" (default).
-  int ster(int delnr);
+  // warn shows the window "warn4", gwarn the window "gwarn".
+  void warn(std::string_view msg) override;
+  void gwarn(std::string_view msg) override;
+  int ster(int delnr) override;
 
   // What the status line shows now (empty when cleared).
   std::string status_text() const;

@@ -64,6 +64,33 @@ TEST_F(QtMessagesTest, SterNumbersYesFirstAndDefaultsToNu) {
   EXPECT_EQ(msgs.ster(3), 2);
 }
 
+TEST_F(QtMessagesTest, WarningsThroughTheInterfaceOpenTheirWindowsUntilOk) {
+  struct Case {
+    const char* window;
+    const char* caption;
+    void (*call)(Messages&);
+  } cases[] = {
+      {"warn4", "", [](Messages& m) { m.warn("Stoc insuficient"); }},
+      {"gwarn", " ATENTIE ! ", [](Messages& m) { m.gwarn("Stoc insuficient"); }},
+  };
+  for (const Case& c : cases) {
+    std::string name, caption;
+    bool shows_text = false;
+    test::when_modal_opens([&](QWidget& dlg) {
+      name = dlg.objectName().toStdString();
+      caption = dlg.windowTitle().toStdString();
+      for (auto* l : dlg.findChildren<QLabel*>()) {
+        shows_text |= l->text().trimmed() == "Stoc insuficient";
+      }
+      click(dlg, (std::string(c.window) + "_ok").c_str());
+    });
+    c.call(msgs);
+    EXPECT_EQ(name, c.window);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_TRUE(shows_text) << c.window;
+  }
+}
+
 TEST_F(QtMessagesTest, MsgboxQuestionGivesThePressedButtonOthersOk) {
   test::when_modal_opens([](QWidget& w) {
     auto& mb = static_cast<QMessageBox&>(w);

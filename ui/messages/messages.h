@@ -22,6 +22,9 @@ inline constexpr int kOk = 1;
 // Answers of nuda.
 inline constexpr int kNuda_Da = 2;
 inline constexpr int kNuda_Nu = 1;
+// Answers of ster.
+inline constexpr int kSter_Da = 1;
+inline constexpr int kSter_Nu = 2;
 
 // Key codes the logic reacts to (the platform's INKEY numbering).
 inline constexpr int kKeyEnter = 13;
@@ -68,6 +71,17 @@ class Messages {
 
   // msgbox1: centred Yes/No box with a stop icon, "No" the default: 6 yes, 7 no.
   virtual int msgbox1(std::string_view title, const std::vector<std::string>& lines) = 0;
+
+  // warn: a modal warning of at most four rows of 40 columns with one "Ok" button; gwarn:
+  // the wide one, three rows of 74 columns, captioned " ATENTIE ! ". Text beyond the last row
+  // is not shown; line breaks are not treated specially.
+  virtual void warn(std::string_view msg) = 0;
+  virtual void gwarn(std::string_view msg) = 0;
+
+  // ster: "Se vor sterge <delnr> pozitii, confirmati stergerea?" with "Da" and "Nu" ("Nu" the
+  // default). Numbered the other way round from nuda: 1 for "Da", 2 for "Nu" and for a window
+  // closed otherwise.
+  virtual int ster(int delnr) = 0;
 
   // A Yes/No/Cancel box (the developer's tracer): 6, 7 or 2.
   virtual int yes_no_cancel(std::string_view title, std::string_view text) = 0;

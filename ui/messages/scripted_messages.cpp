@@ -45,6 +45,19 @@ int ScriptedMessages::msgbox1(std::string_view title, const std::vector<std::str
   return next_answer(kNo) == kYes ? kYes : kNo;
 }
 
+void ScriptedMessages::warn(std::string_view msg) {
+  shown_.push_back({"warn", {}, std::string(msg)});
+}
+
+void ScriptedMessages::gwarn(std::string_view msg) {
+  shown_.push_back({"gwarn", " ATENTIE ! ", std::string(msg)});
+}
+
+int ScriptedMessages::ster(int delnr) {
+  shown_.push_back({"ster", {}, std::to_string(delnr)});
+  return next_answer(kSter_Nu) == kSter_Da ? kSter_Da : kSter_Nu;
+}
+
 int ScriptedMessages::yes_no_cancel(std::string_view title, std::string_view text) {
   shown_.push_back({"yes_no_cancel", std::string(title), std::string(text)});
   return next_answer(kYes);

@@ -1,8 +1,9 @@
 // ui::ScriptedMessages: the message interface for tests. Every call is recorded in order
 // (shown()); questions and key waits take their answers from the script queued with answer()
 // and press(), and when the script is empty they give the dialog's default button (nuda "Da",
-// msgbox1 and a msgbox that asks "No", yes_no_cancel "Yes"), no key for inkey, and no file for
-// getfile. The status line and the progress line keep their last text for inspection.
+// msgbox1 and a msgbox that asks "No", ster "Nu", yes_no_cancel "Yes"), no key for inkey, and
+// no file for getfile. warn and gwarn are recorded and need no answer. The status line and the
+// progress line keep their last text for inspection.
 #pragma once
 
 #include <deque>
@@ -16,14 +17,17 @@ namespace ui {
 class ScriptedMessages : public Messages {
  public:
   struct Shown {
-    std::string kind;    // "ww", "nuda", "msgbox", "msgbox1", "yes_no_cancel", "sayc", "getfile"
+    // "ww", "nuda", "msgbox", "msgbox1", "warn", "gwarn", "ster", "yes_no_cancel", "sayc",
+    // "getfile"
+    std::string kind;
     std::string title;   // caption, when the call has one
-    std::string text;    // the message; a box's lines joined by "\n"
+    std::string text;    // the message; a box's lines joined by "\n"; ster: the count
     double seconds = 0;  // ww: how long it was shown (0: until replaced or until a key)
     int top = 0;         // nuda: position asked for
   };
 
-  // Queues the answer of the next question (nuda, msgbox with "?", msgbox1, yes_no_cancel).
+  // Queues the answer of the next question (nuda, msgbox with "?", msgbox1, ster,
+  // yes_no_cancel).
   void answer(int button) { answers_.push_back(button); }
   // Queues a key for the next inkey or key wait.
   void press(int key) { keys_.push_back(key); }
@@ -40,6 +44,9 @@ class ScriptedMessages : public Messages {
   int nuda(std::string_view msg, std::string_view title = {}, int top = 0) override;
   int msgbox(std::string_view title, const std::vector<std::string>& lines) override;
   int msgbox1(std::string_view title, const std::vector<std::string>& lines) override;
+  void warn(std::string_view msg) override;
+  void gwarn(std::string_view msg) override;
+  int ster(int delnr) override;
   int yes_no_cancel(std::string_view title, std::string_view text) override;
   void sayc(std::string_view msg) override;
   int inkey(std::optional<double> wait_seconds = std::nullopt) override;

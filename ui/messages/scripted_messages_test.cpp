@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace ui {
 namespace {
 
@@ -57,6 +59,44 @@ TEST(ScriptedMessagesTest, QuestionsAnswerFromTheScriptThenWithTheDefaultButton)
   EXPECT_EQ(m.shown()[0].top, 40);
   EXPECT_EQ(m.shown()[1].text, "linia 1\nlinia 2");
   EXPECT_EQ(m.texts("nuda"), (std::vector<std::string>{"Stergeti?", "Din nou?"}));
+}
+
+TEST(ScriptedMessagesTest, SterAnswersDaOnlyForOneAndDefaultsToNu) {
+  struct Case {
+    std::optional<int> scripted;
+    int result;
+  };
+  const Case cases[] = {
+      {std::nullopt, kSter_Nu},
+      {kSter_Da, kSter_Da},
+      {kSter_Nu, kSter_Nu},
+      {kNuda_Da, kSter_Nu},  // nuda's "Da" (2) is ster's "Nu"
+      {0, kSter_Nu},
+  };
+  for (const Case& c : cases) {
+    ScriptedMessages scripted;
+    if (c.scripted) scripted.answer(*c.scripted);
+    Messages& m = scripted;
+    EXPECT_EQ(m.ster(12), c.result) << c.scripted.value_or(-1);
+    ASSERT_EQ(scripted.shown().size(), 1u);
+    EXPECT_EQ(scripted.shown()[0].kind, "ster");
+    EXPECT_EQ(scripted.shown()[0].text, "12");
+  }
+}
+
+TEST(ScriptedMessagesTest, WarningsAreRecordedInOrderAndTakeNoAnswer) {
+  ScriptedMessages scripted;
+  scripted.answer(kSter_Da);
+  Messages& m = scripted;
+  m.warn("Cantitate insuficienta");
+  m.gwarn("Documentul nu poate fi salvat");
+  m.warn("Din nou");
+  EXPECT_EQ(scripted.texts("warn"),
+            (std::vector<std::string>{"Cantitate insuficienta", "Din nou"}));
+  ASSERT_EQ(scripted.shown().size(), 3u);
+  EXPECT_EQ(scripted.shown()[1].kind, "gwarn");
+  EXPECT_EQ(scripted.shown()[1].title, " ATENTIE ! ");
+  EXPECT_EQ(m.ster(1), kSter_Da);  // the warnings left the scripted answer for the question
 }
 
 TEST(ScriptedMessagesTest, SaycKeepsTheProgressLine) {
