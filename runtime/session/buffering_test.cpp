@@ -261,6 +261,31 @@ TEST(BufferedMemoTest, MemoTextWaitsForTheCommitAndRevertsWithTheRow) {
 namespace rt {
 namespace {
 
+TEST_F(BufferingTest, VisibleRecordsListsTheRowsWithoutLeavingTheChangedRow) {
+  Session s;
+  WorkArea& a = open(s, Buffering::OptimisticRow);
+  ASSERT_TRUE(a.set_filter("qty > 15"));
+  ASSERT_TRUE(a.go(2));
+  ASSERT_TRUE(a.replace({{"name", txt("saiba")}}));
+  auto rows = a.visible_records();
+  ASSERT_TRUE(rows) << rows.error().message;
+  EXPECT_EQ(*rows, (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(a.recno(), 2);
+  EXPECT_FALSE(a.eof());
+  EXPECT_EQ(*a.getfldstate("name"), 2);
+  EXPECT_EQ(text_of(a, "name"), "saiba");
+  EXPECT_EQ(disk(), initial_);
+  // Leaving the row still commits it afterwards.
+  ASSERT_TRUE(a.go(3));
+  EXPECT_EQ(disk()[1], "2:saiba:20");
+
+  ASSERT_TRUE(a.go_eof());
+  rows = a.visible_records();
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->size(), 2u);
+  EXPECT_TRUE(a.eof());
+}
+
 TEST_F(BufferingTest, AFailedImplicitCommitKeepsThePointerOnTheRow) {
   Session s;
   WorkArea& a = open(s, Buffering::OptimisticRow);

@@ -258,7 +258,8 @@ Result<bool> WorkArea::step(int dir) {
 }
 
 Status WorkArea::commit_if_row_left() {
-  if (!is_row_buffering(buffering_) || eof_ || buffer_.find(recno_) == nullptr) return Status::ok();
+  if (keep_row_ || !is_row_buffering(buffering_) || eof_ || buffer_.find(recno_) == nullptr)
+    return Status::ok();
   return commit_row(recno_, false);
 }
 
@@ -316,6 +317,30 @@ Status WorkArea::go_bottom() {
     }
   }
   return note(follow_relations());
+}
+
+Result<std::vector<int32_t>> WorkArea::visible_records() {
+  const int32_t here = recno_;
+  const bool at_eof = eof_, at_bof = bof_, was_found = found_;
+  keep_row_ = true;
+  struct Release {
+    bool& flag;
+    ~Release() { flag = false; }
+  } release{keep_row_};
+  std::vector<int32_t> out;
+  Status walked = go_top();
+  while (walked && !eof_) {
+    out.push_back(recno_);
+    walked = skip(1);
+  }
+  Status back = at_eof ? Status::ok() : load(here);
+  if (at_eof) set_eof();
+  bof_ = at_bof;
+  found_ = was_found;
+  if (Status s = follow_relations(); !s) return note(s);
+  if (!walked) return walked.error();
+  if (!back) return note(back);
+  return out;
 }
 
 Status WorkArea::go_eof() {

@@ -98,6 +98,10 @@ class WorkArea {
   Status go_eof();
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
+  // The record numbers the area shows, in its order, under its filter, SET KEY and SET
+  // DELETED, read without committing a row-buffered change; the pointer (EOF, BOF and FOUND()
+  // too) ends where it was.
+  Result<std::vector<int32_t>> visible_records();
   bool found() const { return found_; }
   int32_t recno() const;
   uint32_t reccount() const;
@@ -268,6 +272,7 @@ class WorkArea {
   std::optional<BoundExpression> locate_while_;
 
   Buffering buffering_ = Buffering::None;
+  bool keep_row_ = false;  // visible_records() walks without the row-leaving commit
   RowBuffer buffer_;
   std::shared_ptr<CommitTarget> commit_target_;
 };

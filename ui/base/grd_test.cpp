@@ -103,6 +103,41 @@ TEST_F(GridTest, RowBufferedChangeIsNotCommittedByPaintingOtherRows) {
   EXPECT_EQ(disk_name(path, 1), "cui");
 }
 
+TEST_F(GridTest, ReloadUnderRowBufferingKeepsTheChangedRowUncommittedAndCurrent) {
+  // A filter and a deleted row make the walk skip records, so the row list is really read.
+  ASSERT_TRUE(area->set_filter("qty > 0 OR id = 3"));
+  ASSERT_TRUE(area->go(3));
+  ASSERT_TRUE(area->delete_records());
+  session.settings().deleted = true;
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticRow));
+  Frm f(env);
+  auto* g = child<Grd>(&f);
+  g->set_source(*area);
+  ASSERT_TRUE(g->add_column(col("Nume", "name", 80, true)));
+  ASSERT_TRUE(test::show_active(f));
+  g->setCurrentIndex(g->model()->index(1, 0));
+  ASSERT_TRUE(g->model()->setData(g->model()->index(1, 0), "cui"));
+  ASSERT_EQ(area->recno(), 2);
+
+  g->source()->reload();
+  EXPECT_EQ(g->model()->rowCount(), 2);
+  EXPECT_EQ(g->source()->recno_of(0), 1);
+  EXPECT_EQ(g->source()->recno_of(1), 2);
+  EXPECT_EQ(area->recno(), 2);
+  EXPECT_EQ(disk_name(path, 2), "piulita");  // still only in the row buffer
+  EXPECT_EQ(*area->getfldstate("name"), 2);
+  EXPECT_EQ(cell(*g, 1, 0), "cui");
+  g->sync_to_pointer();
+  EXPECT_EQ(g->currentIndex().row(), 1);
+
+  // At the end of file the reload leaves the pointer there.
+  ASSERT_TRUE(area->tableupdate(1));
+  ASSERT_TRUE(area->go_eof());
+  g->source()->reload();
+  EXPECT_TRUE(area->eof());
+  EXPECT_EQ(g->model()->rowCount(), 2);
+}
+
 TEST_F(GridTest, CsprotectKeepsTheColumnsWhenTheRecordSourceChanges) {
   test::make_stock(file("stock2.dbf"));
   auto other = session.use(file("stock2.dbf"), [] {

@@ -73,16 +73,14 @@ rt::Status WorkAreaModel::add_column(GridColumn c) {
 
 void WorkAreaModel::reload() {
   beginResetModel();
-  rows_.clear();
-  bool at_eof = area_.eof();
-  int32_t saved = area_.recno();
-  if (area_.go_top()) {
-    while (!area_.eof()) {
-      rows_.push_back(area_.recno());
-      if (!area_.skip(1)) break;
-    }
+  // Read without leaving the user's row: under row buffering leaving it would commit it.
+  auto rows = area_.visible_records();
+  if (rows) {
+    rows_ = std::move(*rows);
+  } else {
+    rows_.clear();
+    last_error_ = rows.error().message;
   }
-  if (at_eof || !area_.go(saved)) (void)area_.go_eof();
   endResetModel();
 }
 

@@ -1,6 +1,7 @@
 // ui::WorkAreaModel: a Qt table model over a work area of a data session, with no copy of its
-// data. Rows are the records the area shows in its order, under its filter and SET DELETED
-// (their record numbers only, read by walking the area on reload()); cells are read from the
+// data. Rows are the records the area shows in its order, under its filter, SET KEY and SET
+// DELETED (their record numbers only, read on reload() without moving the area's pointer or
+// committing a row-buffered change); cells are read from the
 // area's record, buffered edits included. Columns are declared at run time: a field (editable
 // when declared writable) or an expression (read-only), with optional dynamic colours and bold
 // font from expressions evaluated on the row.
@@ -44,7 +45,7 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   rt::Status add_column(GridColumn c);
   const GridColumn& column(int i) const { return columns_[i].decl; }
 
-  // Walks the area again for its rows, keeping its pointer.
+  // Reads the area's rows again; the pointer and a row-buffered change stay as they were.
   void reload();
   int row_of(int32_t recno) const;  // -1 when the record is not shown
   int32_t recno_of(int row) const;
