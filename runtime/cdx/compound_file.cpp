@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "runtime/cdx/bytes.h"
 #include "runtime/value/ascii.h"

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
-
 #include "runtime/expr/builtins.h"
 #include "runtime/value/ascii.h"
 

@@ -1,7 +1,6 @@
 #include "runtime/expr/function_registry.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "runtime/value/ascii.h"
 

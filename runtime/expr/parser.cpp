@@ -1,7 +1,5 @@
 #include <fmt/format.h>
 
-#include <cctype>
-
 #include "runtime/expr/lexer.h"
 #include "runtime/expr/program.h"
 #include "runtime/value/date.h"

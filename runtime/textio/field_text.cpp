@@ -1,7 +1,6 @@
 #include "runtime/textio/field_text.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "runtime/value/format.h"
 
