@@ -248,5 +248,25 @@ TEST_F(SeparateFilesTest, ASettingOfAnotherFileIsNotSeen) {
   EXPECT_EQ(second.get("port_t").as_int(), 0);
 }
 
+TEST_F(SeparateFilesTest, AWindowEditsCopiesAndRestoresDefaults) {
+  ASSERT_TRUE(write_settings_file(file("w.xml"), {{"zile", rt::Value::integer(30)}}));
+  Properties host;
+  host.set("zile", rt::Value::integer(15));
+  host.set("cale", rt::Value::character("c:\\x"));
+  UserSettings s(host, "w.xml", dir().string());
+  s.keep("zile");
+  s.keep("cale");
+  s.check();
+  Properties form;
+  s.readprops(form);
+  EXPECT_EQ(form.get("zile").as_int(), 30);
+  form.set("cale", rt::Value::character("d:\\y"));
+  s.readdefaults(form);
+  EXPECT_EQ(form.get("zile").as_int(), 15);
+  s.writeprops(form);
+  EXPECT_EQ(host.get("zile").as_int(), 15);
+  EXPECT_EQ(host.text("cale"), "c:\\x");  // the default again, from the shadow
+}
+
 }  // namespace
 }  // namespace shell

@@ -124,4 +124,14 @@ void UserSettings::todefault(Properties* target) const {
   }
 }
 
+void UserSettings::readprops(Properties& form) const {
+  for (const std::string& n : names_)
+    if (const rt::Value* v = host_.find(n)) form.set(n, *v);
+}
+
+void UserSettings::writeprops(const Properties& form) {
+  for (const std::string& n : names_)
+    if (const rt::Value* v = form.find(n); v && host_.has(n)) host_.set(n, *v);
+}
+
 }  // namespace shell

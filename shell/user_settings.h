@@ -63,6 +63,12 @@ class UserSettings {
   // Puts back every kept property that has a shadow, into the host or `target`.
   void todefault(Properties* target = nullptr) const;
 
+  // A settings window's copies: the kept properties from the host onto the form, back from
+  // the form into the host, or the shadow defaults onto the form.
+  void readprops(Properties& form) const;
+  void writeprops(const Properties& form);
+  void readdefaults(Properties& form) const { todefault(&form); }
+
  private:
   Properties& host_;
   std::string file_name_;
