@@ -216,5 +216,22 @@ TEST(Node, PeerLeavesEncodeToTheSameBytes) {
   }
 }
 
+TEST(Node, LeafLayoutsWhoseFieldsFillTheWholeEntryAreDamaged) {
+  // A real leaf always spends bits on both key counts; eight bytes of record number alone
+  // (or record and duplicate counts alone) cannot be decoded.
+  for (const int dup_bits : {0, 8}) {
+    Page page{};
+    page[0] = node_attr::kLeaf;
+    page[2] = 1;  // one entry
+    page[20] = uint8_t(64 - dup_bits);
+    page[21] = uint8_t(dup_bits);
+    page[22] = 0;
+    page[23] = 8;
+    auto node = decode_node(page, {4, '\0'}, "x.cdx", 512);
+    ASSERT_FALSE(node) << dup_bits;
+    EXPECT_EQ(node.error().number, err::kTableDamaged);
+  }
+}
+
 }  // namespace
 }  // namespace rt::cdx

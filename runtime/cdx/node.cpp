@@ -87,8 +87,10 @@ Result<Node> decode_node(const Page& page, KeyShape shape, const std::string& fi
   const int record_bits = page[20];
   const int dup_bits = page[21];
   const int bytes = page[23];
+  // The trailing count takes the top bits, so the fields below it end before the entry does
+  // (which also keeps the shifts below 64).
   if (bytes < 1 || bytes > 8 || record_bits + dup_bits + page[22] > bytes * 8 ||
-      count * bytes > kLeafArea)
+      record_bits + dup_bits >= bytes * 8 || count * bytes > kLeafArea)
     return damaged(file, offset, "has a bad leaf layout");
   size_t key_end = kPageSize;
   std::string previous(kl, shape.pad);
