@@ -287,9 +287,7 @@ Result<Value> Table::value(std::string_view rec, size_t i) const {
 
 Status Table::value_into(std::string_view rec, size_t i, Value& out) const {
   const Field& f = field(i);
-  if (rec.size() < structure_.record_size)
-    return Error(err::kTableDamaged,
-                 fmt::format("{}: a record image of {} bytes is too short", path_, rec.size()));
+  if (rec.size() < structure_.record_size) return too_short(rec.size());
   if (f.nullable() && null_bit(rec, f.null_bit)) {
     out.set_null(static_cast<Type>(f.type));
     return Status::ok();
@@ -299,6 +297,16 @@ Status Table::value_into(std::string_view rec, size_t i, Value& out) const {
     out.assign_text(Type::Character, raw);
     return Status::ok();
   }
+  return decode_into(rec, f, raw, out);
+}
+
+Status Table::too_short(size_t size) const {
+  return Error(err::kTableDamaged,
+               fmt::format("{}: a record image of {} bytes is too short", path_, size));
+}
+
+Status Table::decode_into(std::string_view rec, const Field& f, std::string_view raw,
+                          Value& out) const {
   if (!f.is_memo()) return decode_field(path_, f, raw, null_bit(rec, f.length_bit), out);
   auto block = memo_pointer(f, raw);
   if (!block)

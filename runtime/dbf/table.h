@@ -186,6 +186,11 @@ class Table {
   Status run_applies(uint32_t recno, std::optional<std::string_view> old, std::string_view rec);
   Status run_rebuilt();
   bool null_bit(std::string_view rec, int bit) const;
+  // value_into() past its checks, for every type but C: kept apart so that the decode of a
+  // character field, the usual one in scans, stays a short call.
+  [[gnu::noinline]] Status too_short(size_t record_image_size) const;
+  [[gnu::noinline]] Status decode_into(std::string_view rec, const Field& f, std::string_view raw,
+                                       Value& out) const;
   void set_null_bit(std::string& rec, int bit, bool on) const;
   // Rebuilds the table with `specs`; source[i] is the old visible field that feeds new field
   // i, or -1 for a new blank one.
