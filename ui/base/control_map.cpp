@@ -1,9 +1,13 @@
 #include "ui/base/control_map.h"
 
+#include <typeinfo>
+
 #include "runtime/session/session.h"
+#include "ui/base/cedb.h"
 #include "ui/base/chk.h"
 #include "ui/base/cmb.h"
 #include "ui/base/cmg.h"
+#include "ui/base/ctb.h"
 #include "ui/base/edb.h"
 #include "ui/base/frm.h"
 #include "ui/base/pgf.h"
@@ -29,6 +33,19 @@ void map_controls(const QWidget& holder, const std::string& wind, const std::str
           out.push_back({g->control_source() + "," + std::to_string(i), wind, obj});
         }
       }
+      continue;
+    }
+    // Only the base rows themselves: their descendants lay out their members otherwise.
+    if (typeid(*w) == typeid(Ctb)) {
+      Tb* tb = static_cast<Ctb*>(w)->tb1;
+      out.push_back({tb->control_source(), wind, obj + "." + name_of(tb)});
+      continue;
+    }
+    if (on_page && typeid(*w) == typeid(Cedb)) {
+      auto* c = static_cast<Cedb*>(w);
+      const std::string& get = c->edb1->control_source();
+      out.push_back({get, wind, obj + "." + name_of(c->edb1)});
+      out.push_back({get, wind, obj + "." + name_of(c->tb1)});
       continue;
     }
     if (dynamic_cast<Tb*>(w) || dynamic_cast<Chk*>(w) || dynamic_cast<Edb*>(w) ||

@@ -7,7 +7,9 @@
 //
 // Mapped: on the window, text, check and edit boxes and spinners; on the pages of a page
 // frame, text, check and edit boxes (spinners are not), and grid combos with an empty `get`;
-// command groups bound to "m." in both places, one row per button.
+// command groups bound to "m." in both places, one row per button; labelled rows (Ctb) in both
+// places, one row for their tb1; captioned memo boxes (Cedb) on pages, two rows with the edit
+// box's source, one for edb1 and one for the caption box tb1.
 #pragma once
 
 #include <string>

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/session/session.h"
+#include "ui/base/cedb.h"
 #include "ui/base/chk.h"
 #include "ui/base/cmb.h"
 #include "ui/base/cmg.h"
+#include "ui/base/ctb.h"
+#include "ui/base/edb.h"
 #include "ui/base/frm.h"
 #include "ui/base/pgf.h"
 #include "ui/base/qt_text.h"
@@ -69,6 +72,41 @@ TEST(ControlMap, MapsBoundControlsOfTheWindowAndItsPages) {
 
   f.mkshgw_disabled = true;
   EXPECT_FALSE(*mkshgw(f, "fa", session));
+}
+
+TEST(ControlMap, MapsTheMembersOfLabelledRowsAndMemoBoxes) {
+  test::app();
+  struct WiderRow : Ctb {
+    using Ctb::Ctb;
+  };
+  Frm f(FormEnv{});
+  f.setObjectName("wcfg");
+  auto* top = child<Ctb>("wpth:", "m.wpth", &f);
+  top->setObjectName("ctb1");
+  auto* memo_on_form = child<Cedb>(&f);  // memo boxes are mapped on pages only
+  memo_on_form->set_cs("m.nota");
+  auto* pf = child<Pgf>(&f);
+  pf->setObjectName("pgf1");
+  Page* p1 = pf->add_page("Note");
+  auto* row = child<Ctb>("Data:", "m.data", p1);
+  row->setObjectName("ctb2");
+  child<WiderRow>("Alt:", "m.alt", p1)->setObjectName("ctb3");  // not the base class itself
+  auto* memo = child<Cedb>(p1);
+  memo->setObjectName("cedb1");
+  memo->set_cs("m.notam");
+  auto* shown = child<Cedb>(p1);
+  shown->setObjectName("cedb2");
+  shown->set_cs("m.a + m.b");  // an expression binds nothing
+
+  std::vector<ControlMapRow> expected = {
+      {"m.wpth", "wcfg", "cf_scx.wcfg.ctb1.tb1"},
+      {"m.data", "wcfg.pgf1.Page1", "cf_scx.wcfg.pgf1.Page1.ctb2.tb1"},
+      {"m.notam", "wcfg.pgf1.Page1", "cf_scx.wcfg.pgf1.Page1.cedb1.edb1"},
+      {"m.notam", "wcfg.pgf1.Page1", "cf_scx.wcfg.pgf1.Page1.cedb1.tb1"},
+      {"", "wcfg.pgf1.Page1", "cf_scx.wcfg.pgf1.Page1.cedb2.edb1"},
+      {"", "wcfg.pgf1.Page1", "cf_scx.wcfg.pgf1.Page1.cedb2.tb1"},
+  };
+  EXPECT_EQ(control_map(f, "cf"), expected);
 }
 
 }  // namespace

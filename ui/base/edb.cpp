@@ -3,8 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "ui/base/frm.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/value_text.h"
+#include "ui/messages/messages.h"
 
 namespace ui {
 namespace {
@@ -59,7 +61,16 @@ void Edb::focusOutEvent(QFocusEvent* e) {
   if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason &&
       !isReadOnly() && !control_source().empty()) {
     rt::Value like = like_.is_unknown() ? rt::Value::memo("") : like_;
-    auto v = parse_text(from_q(toPlainText()), like, settings());
+    std::string text = from_q(toPlainText());
+    if (maxchar > 0 && text.size() > static_cast<size_t>(maxchar)) {
+      text.resize(static_cast<size_t>(maxchar));
+      const QSignalBlocker block(this);
+      setPlainText(to_q(text));
+      if (Frm* f = form(); f && f->messages()) {
+        f->messages()->ww(0.6, "Max " + std::to_string(maxchar) + " caractere");
+      }
+    }
+    auto v = parse_text(text, like, settings());
     if (v && write_source(*v)) like_ = *v;
     if (!allow_leave()) refocus_later();
   }

@@ -1,6 +1,7 @@
 // ui::Edb: the base edit box (several lines). While it has focus it shows its designed colours;
 // without focus its text is lighter by 65 and its background darker by 15 in each component.
-// It writes its text into the control source when the user leaves it.
+// It writes its text into the control source when the user leaves it; with maxchar > 0 a
+// longer text is first cut to maxchar characters and the status line says so.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@ class Edb : public QPlainTextEdit, public Bound {
   // The designed colours (those shown with focus); the unfocused ones follow from them.
   void set_colours(Colour text, Colour back);
   Colour forecolorgf = rgb(0, 0, 0), backcolorgf = rgb(255, 255, 255);
+  int maxchar = 0;
   Colour forecolorlf() const { return unfocused_text(forecolorgf); }
   Colour backcolorlf() const { return unfocused_back(backcolorgf); }
 

@@ -1,0 +1,110 @@
+#include "ui/base/cedb.h"
+
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+
+#include "ui/base/chk.h"
+#include "ui/base/edb.h"
+#include "ui/base/frm.h"
+#include "ui/base/qt_text.h"
+#include "ui/base/tb.h"
+#include "ui/base/test_app.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace ui {
+namespace {
+
+using rt::Value;
+
+class CedbTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::app(); }
+  FormEnv env() {
+    FormEnv e;
+    e.context = &vars;
+    e.messages = &msgs;
+    return e;
+  }
+  Variables vars;
+  ScriptedMessages msgs;
+};
+
+TEST(CedbSource, NamesBindAndExpressionsDoNot) {
+  struct Case {
+    const char* cs;
+    bool expression;
+  } cases[] = {
+      {"m.nota", false}, {"_memo.notam", false}, {"tran.cod_art", false},
+      {"nota", false},   {" m.nota ", false},    {"m.a + m.b", true},
+      {"m.a+m.b", true}, {"a.b.c", true},        {"ALLTRIM(m.nota)", true},
+      {"1nota", true},   {"m.", true},           {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cedb::is_expression(c.cs), c.expression) << c.cs;
+}
+
+TEST_F(CedbTest, AnExpressionLeavesTheEditBoxUnboundForGood) {
+  Frm f(env());
+  auto* box = child<Cedb>(&f);
+  box->set_cs("m.nota");
+  EXPECT_FALSE(box->say());
+  EXPECT_EQ(box->edb1->control_source(), "m.nota");
+  box->set_cs("m.nota + m.notam");
+  EXPECT_TRUE(box->say());
+  EXPECT_EQ(box->edb1->control_source(), "m.nota");  // the old binding is not replaced
+  box->set_cs("m.notam");
+  EXPECT_TRUE(box->say());
+  EXPECT_EQ(box->cs(), "m.notam");
+  EXPECT_EQ(box->edb1->control_source(), "m.nota");
+}
+
+TEST_F(CedbTest, EditBoxShowsTheSourceAndCutsATextLongerThanMaxchar) {
+  vars.set("nota", Value::memo("abc"));
+  Frm f(env());
+  auto* before = child<Tb>(&f);
+  auto* box = child<Cedb>(&f);
+  box->set_cs("m.nota");
+  box->tb1->set_value(Value::character("NOTA"));
+  box->set_maxchar(5);
+  ASSERT_TRUE(test::show_active(f));
+  EXPECT_EQ(box->edb1->toPlainText().toStdString(), "abc");
+  EXPECT_EQ(box->tb1->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(box->tb1->isReadOnly());
+
+  box->edb1->setFocus();
+  QTest::keyClicks(box->edb1, "defgh");
+  before->setFocus();
+  EXPECT_EQ(vars.get("nota").text(), "defgh");  // typed in front of the old text, then cut
+  EXPECT_EQ(box->edb1->toPlainText().toStdString(), "defgh");
+  ASSERT_EQ(msgs.texts("ww"), (std::vector<std::string>{"Max 5 caractere"}));
+  EXPECT_EQ(msgs.shown().back().seconds, 0.6);
+
+  msgs.clear();
+  box->set_maxchar(0);
+  box->edb1->setFocus();
+  QTest::keyClicks(box->edb1, "xyz");
+  before->setFocus();
+  EXPECT_EQ(vars.get("nota").text(), "xyzdefgh");
+  EXPECT_TRUE(msgs.shown().empty());
+}
+
+TEST_F(CedbTest, IconsShowTheirButtonsAndTheStateReachesTheMembers) {
+  Frm f(env());
+  auto* box = child<Cedb>(&f);
+  ASSERT_TRUE(test::show_active(f));
+  EXPECT_FALSE(box->chkf->isVisible());
+  EXPECT_FALSE(box->cmds->isVisible());
+  box->set_filtericon(true);
+  EXPECT_TRUE(box->chkf->isVisible());
+  EXPECT_FALSE(box->cmds->isVisible());
+  box->set_nexticon(true);
+  box->set_filtericon(false);
+  EXPECT_FALSE(box->chkf->isVisible());
+  EXPECT_TRUE(box->cmds->isVisible());
+  box->setEnabled(false);
+  EXPECT_FALSE(box->edb1->isEnabled());
+  EXPECT_FALSE(box->tb1->isEnabled());
+}
+
+}  // namespace
+}  // namespace ui
