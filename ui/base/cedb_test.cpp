@@ -58,6 +58,48 @@ TEST_F(CedbTest, AnExpressionLeavesTheEditBoxUnboundForGood) {
   EXPECT_EQ(box->edb1->control_source(), "m.nota");
 }
 
+// A context that knows one expression besides the plain variables.
+class SumContext : public DataContext {
+ public:
+  explicit SumContext(Variables& vars) : vars_(vars) {}
+  rt::Result<std::unique_ptr<Binding>> bind(std::string_view cs) override {
+    if (cs != "m.nota + m.notam") return vars_.bind(cs);
+    struct Sum : Binding {
+      Variables& v;
+      explicit Sum(Variables& vars) : v(vars) {}
+      rt::Result<Value> read() override {
+        return Value::memo(v.get("nota").text() + v.get("notam").text());
+      }
+      rt::Status write(const Value&) override { return rt::Error(1, "read only"); }
+    };
+    return std::unique_ptr<Binding>(std::make_unique<Sum>(vars_));
+  }
+  const rt::Settings& settings() const override { return vars_.settings(); }
+
+ private:
+  Variables& vars_;
+};
+
+TEST_F(CedbTest, RefreshShowsTheExpressionsValueEachTime) {
+  vars.set("nota", Value::memo("scurt "));
+  vars.set("notam", Value::memo("lung"));
+  SumContext sums(vars);
+  FormEnv e = env();
+  e.context = &sums;
+  Frm f(e);
+  auto* box = child<Cedb>(&f);
+  box->set_cs("m.nota + m.notam");
+  box->refresh();
+  EXPECT_EQ(box->edb1->toPlainText().toStdString(), "scurt lung");
+  vars.set("notam", Value::memo("lunga"));
+  box->refresh();
+  EXPECT_EQ(box->edb1->toPlainText().toStdString(), "scurt lunga");
+
+  box->set_cs("m.nota - m.notam");  // one the context cannot read shows nothing
+  box->refresh();
+  EXPECT_EQ(box->edb1->toPlainText().toStdString(), "");
+}
+
 TEST_F(CedbTest, EditBoxShowsTheSourceAndCutsATextLongerThanMaxchar) {
   vars.set("nota", Value::memo("abc"));
   Frm f(env());

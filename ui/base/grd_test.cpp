@@ -94,8 +94,9 @@ TEST_F(GridTest, RowBufferedChangeIsNotCommittedByPaintingOtherRows) {
   ASSERT_TRUE(test::show_active(f));
   g->setCurrentIndex(g->model()->index(0, 0));
   ASSERT_TRUE(g->model()->setData(g->model()->index(0, 0), "cui"));
-  // Reading the other rows must not leave the changed row.
+  // Reading the other rows, their deletion marks included, must not leave the changed row.
   EXPECT_EQ(cell(*g, 2, 0), "saiba");
+  EXPECT_EQ(g->model()->headerData(2, Qt::Vertical).toString().toStdString(), " ");
   EXPECT_EQ(area->recno(), 1);
   EXPECT_EQ(disk_name(path, 1), "surub");
   // Leaving the row commits it, as row buffering does.

@@ -229,7 +229,18 @@ QVariant WorkAreaModel::headerData(int section, Qt::Orientation o, int role) con
     return to_q(c.writable ? lower(c.caption) : upper(c.caption), page);
   }
   bool deleted = false;
-  on_row(section, [&] { deleted = area_.deleted(); });
+  int32_t recno = recno_of(section);
+  bool current = !area_.eof() && area_.recno() == recno;
+  if (!current && rt::is_row_buffering(area_.buffering()) && area_.has_changes()) {
+    // As for the cells: the disk's mark, since leaving the changed row would commit it.
+    rt::dbf::Record rec;
+    if (recno > 0 &&
+        const_cast<rt::WorkArea&>(area_).table().read(static_cast<uint32_t>(recno), rec)) {
+      deleted = rec.deleted();
+    }
+  } else {
+    on_row(section, [&] { deleted = area_.deleted(); });
+  }
   return deleted ? QString("*") : QString(" ");
 }
 

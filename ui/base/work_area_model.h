@@ -8,7 +8,7 @@
 //
 // Reading another row moves the area's pointer there and back, except under row buffering
 // while the current row holds a change: moving would commit it, so other rows are then read
-// as the disk holds them (without their dynamic colours). Editing a cell of another row moves
+// as the disk holds them (without their dynamic colours), deletion marks included. Editing a cell of another row moves
 // the pointer to it first, which commits a row-buffered change as leaving a row does.
 //
 // The model also answers for the window's buffered changes (pending rows, commit, revert).
