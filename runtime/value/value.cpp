@@ -46,10 +46,7 @@ void Value::set_number(Type t, Decimal d) { set(t, t == Type::Currency ? d.resca
 
 Value Value::object(std::shared_ptr<Object> o) { return Value(Type::Object, std::move(o)); }
 
-const std::string& Value::text() const {
-  if (const auto* s = std::get_if<std::string>(&payload_)) return *s;
-  mismatch("a text", type_, null_);
-}
+void Value::not_text() const { mismatch("a text", type_, null_); }
 
 Decimal Value::number() const {
   if (const auto* d = std::get_if<Decimal>(&payload_)) return *d;

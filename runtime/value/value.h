@@ -104,10 +104,13 @@ class Value {
   }
 
   // Accessors; calling one for another type throws rt::Exception (data type mismatch).
-  const std::string& text() const;  // C, M, V, Q, W, G
-  Decimal number() const;           // N, F, I, Y exactly; B through from_double
-  double as_double() const;         // any number
-  int32_t as_int() const;           // I, or any number truncated
+  const std::string& text() const {  // C, M, V, Q, W, G
+    if (const auto* s = std::get_if<std::string>(&payload_)) return *s;
+    not_text();
+  }
+  Decimal number() const;    // N, F, I, Y exactly; B through from_double
+  double as_double() const;  // any number
+  int32_t as_int() const;    // I, or any number truncated
   bool logical() const;
   Date date() const;  // D, or the date of a T
   DateTime datetime() const;
@@ -131,6 +134,7 @@ class Value {
  private:
   using Payload = std::variant<std::monostate, bool, int32_t, double, Decimal, rt::Date,
                                rt::DateTime, std::string, std::shared_ptr<Object>>;
+  [[noreturn]] void not_text() const;
   template <class T>
   Value(Type t, T v) : type_(t), payload_(std::move(v)) {}
   template <class T>
