@@ -1,7 +1,8 @@
 // ui::Messages: everything the logic layers show the user or ask of them, without knowing
 // how it is drawn. The windowed program plugs in its dialogs; tests use ui::ScriptedMessages,
 // which records what was shown and answers from a script. The results are those the callers
-// test: nuda gives 2 for "Da" and 1 for "Nu", msgbox1 gives 6 for yes and 7 for no.
+// test: nuda gives 2 for "Da" and 1 for "Nu", ster 1 for "Da" and 2 for "Nu", msgbox1 gives 6
+// for yes and 7 for no.
 //
 // Texts are bytes in the firm's code page, as the rest of the logic holds them; the drawing
 // side converts them at its edge.
