@@ -27,10 +27,7 @@ void put(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-fs::path golden() {
-  const char* src = std::getenv("TARVEL_SOURCE_DIR");
-  return fs::path(src ? src : ".") / "shell/testdata/settings_example.xml";
-}
+fs::path golden() { return tst::source_dir() / "shell/testdata/settings_example.xml"; }
 
 std::vector<Setting> example() {
   return {{"name", rt::Value::character("x")},

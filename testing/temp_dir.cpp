@@ -19,10 +19,10 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::filesystem::path shared_testdata() {
-  const char* src = std::getenv("TARVEL_SOURCE_DIR");
-  std::filesystem::path root = src ? std::filesystem::path(src) : std::filesystem::current_path();
-  return root / ".." / "shared" / "testdata";
-}
+std::filesystem::path source_dir() { return TARVEL_SOURCE_DIR; }
+
+std::filesystem::path build_dir() { return TARVEL_BUILD_DIR; }
+
+std::filesystem::path shared_testdata() { return source_dir() / ".." / "shared" / "testdata"; }
 
 }  // namespace tst

@@ -33,6 +33,10 @@ class TempDirTest : public ::testing::Test {
   TempDir temp_;
 };
 
+// The checkout and the build folder the tests were built from.
+std::filesystem::path source_dir();
+std::filesystem::path build_dir();
+
 // The folder of fixtures shared by the project (../shared/testdata beside the checkout),
 // read in place and never written.
 std::filesystem::path shared_testdata();

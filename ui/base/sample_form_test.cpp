@@ -6,9 +6,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QPushButton>
-#include <cstdlib>
 #include <filesystem>
 
+#include "testing/temp_dir.h"
 #include "ui/base/chk.h"
 #include "ui/base/cmb.h"
 #include "ui/base/cmg.h"
@@ -102,8 +102,7 @@ TEST_F(SampleForm, GrabsTheBaseControlsToAPicture) {
   buttons->changew(buttons->width());
   QApplication::processEvents();
 
-  const char* build = std::getenv("TARVEL_BUILD_DIR");
-  std::filesystem::path out = (build ? std::filesystem::path(build) : dir()) / "ui_sample_form.png";
+  const std::filesystem::path out = tst::build_dir() / "ui_sample_form.png";
   QImage shot = f.grab().toImage();
   ASSERT_TRUE(shot.save(QString::fromStdString(out.string())));
   EXPECT_EQ(shot.width(), f.width() * shot.devicePixelRatio());
