@@ -26,6 +26,7 @@ struct CopyOptions {
   std::vector<std::string> fields;     // empty: every field
   Scope scope = Scope::all();          // with FOR / WHILE
   std::optional<textio::Format> text;  // nullopt: a DBF table
+  bool dbase3 = false;                 // a table at the older level (dbf::CreateOptions)
 };
 
 struct AppendOptions {
