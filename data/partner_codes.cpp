@@ -1,0 +1,178 @@
+#include "data/partner_codes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace data {
+namespace {
+
+using rt::Decimal;
+using rt::Value;
+
+struct DefaultRange {
+  int csoc;
+  int codi1;
+  int codi2;
+};
+constexpr DefaultRange kDefaults[] = {{1, 1, 12999},     {2, 50000, 62999}, {3, 75000, 87999},
+                                      {4, 88000, 99999}, {5, 63000, 74999}, {6, 25000, 37999},
+                                      {7, 38000, 49999}, {8, 13000, 24999}, {9, 1, 49999}};
+
+std::string slash(std::string s) {
+  if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+  return s;
+}
+
+// Puts the selected area back on every path out.
+class KeepSelected {
+ public:
+  explicit KeepSelected(rt::Session& s) : s_(s), n_(s.selected()) {}
+  ~KeepSelected() { (void)s_.select(n_); }
+  KeepSelected(const KeepSelected&) = delete;
+  KeepSelected& operator=(const KeepSelected&) = delete;
+
+ private:
+  rt::Session& s_;
+  int n_;
+};
+
+rt::Status create_ccc(rt::Session& s, const std::string& path) {
+  auto a = s.create_table(path, {{"csoc", 'N', 2},
+                                 {"codi1", 'N', 6},
+                                 {"codi2", 'N', 6},
+                                 {"cli", 'N', 6},
+                                 {"fur", 'N', 6},
+                                 {"clnt", 'N', 8},
+                                 {"frnz", 'N', 8},
+                                 {"rc", 'N', 8},
+                                 {"bn", 'N', 8}});
+  if (!a) return a.error();
+  rt::WorkArea* w = *a;
+  rt::Status st;
+  for (const DefaultRange& d : kDefaults) {
+    st = w->append_blank();
+    if (st.is_ok()) {
+      st = w->replace({{"csoc", Value::numeric(d.csoc)},
+                       {"codi1", Value::numeric(d.codi1)},
+                       {"codi2", Value::numeric(d.codi2)}});
+    }
+    if (!st.is_ok()) break;
+  }
+  for (const char* tag : {"csoc", "codi1"}) {
+    if (!st.is_ok()) break;
+    rt::cdx::TagSpec spec;
+    spec.expression = tag;
+    spec.tag = tag;
+    st = w->index_on(spec);
+  }
+  s.close(w->number());
+  return st;
+}
+
+}  // namespace
+
+rt::Result<CodeRanges> c2crea(rt::Session& session, const std::string& station_folder) {
+  KeepSelected keep(session);
+  const std::string path = slash(station_folder) + "ccc.dbf";
+  if (!std::filesystem::exists(path)) {
+    if (auto st = create_ccc(session, path); !st.is_ok()) return st.error();
+  }
+  rt::UseOptions o;
+  o.alias = "ccc_";
+  o.in = 0;
+  o.mode = rt::dbf::OpenMode::Shared;
+  auto a = session.use(path, o);
+  if (!a) return a.error();
+  rt::WorkArea* w = *a;
+  CodeRanges out;
+  rt::Status st = w->go_top();
+  while (st.is_ok() && !w->eof()) {
+    auto cs = w->value("csoc");
+    auto c1 = w->value("codi1");
+    auto c2 = w->value("codi2");
+    if (!cs || !c1 || !c2) {
+      st = !cs ? cs.status() : !c1 ? c1.status() : c2.status();
+      break;
+    }
+    out.push_back({static_cast<int>(cs->number().to_int64()), c1->number(), c2->number()});
+    st = w->skip();
+  }
+  session.close(w->number());
+  if (!st.is_ok()) return st.error();
+  std::stable_sort(out.begin(), out.end(),
+                   [](const CodeRange& x, const CodeRange& y) { return x.csoc < y.csoc; });
+  return out;
+}
+
+rt::Result<CodeRange> range_of(const CodeRanges& c2c, int csoc) {
+  // Found by its index value, not by row position, so a gap in the table never hands one
+  // firm the range of another.
+  auto it =
+      std::find_if(c2c.begin(), c2c.end(), [&](const CodeRange& r) { return r.csoc == csoc; });
+  if (it == c2c.end()) {
+    return rt::Error(rt::err::kRecordOutOfRange,
+                     fmt::format("Firma {} nu are interval de coduri in ccc.dbf", csoc));
+  }
+  return *it;
+}
+
+rt::Result<Decimal> ccfc(const CodeRanges& c2c, int cs) {
+  auto r = range_of(c2c, cs);
+  if (!r) return r.error();
+  return r->codi1;
+}
+
+bool ccc(const CodeRanges& c2c, int csoc, const Decimal& code) {
+  auto r = range_of(c2c, csoc);
+  return r && code >= r->codi1 && code <= r->codi2;
+}
+
+std::string cccb() { return "BETWEEN(codi, c2c[csoc, 2], c2c[csoc, 3])"; }
+
+rt::Result<Decimal> corcodi(rt::Session& session, std::string_view alias, const CodeRanges& c2c,
+                            int csoc) {
+  auto range = range_of(c2c, csoc);
+  if (!range) return range.error();
+  auto found = session.find(alias);
+  if (!found) return found.error();
+  rt::WorkArea* w = *found;
+  const bool at_eof = w->eof();
+  const int32_t row = w->recno();
+  std::optional<Decimal> highest;
+  rt::Status st = w->go_top();
+  while (st.is_ok() && !w->eof()) {
+    auto v = w->value("codi");
+    if (!v) {
+      st = v.status();
+      break;
+    }
+    const Decimal c = v->number();
+    if (c >= range->codi1 && c <= range->codi2 && (!highest || c > *highest)) highest = c;
+    st = w->skip();
+  }
+  const rt::Status back = at_eof ? w->go_eof() : w->go(row);
+  if (!st.is_ok()) return st.error();
+  if (!back.is_ok()) return back.error();
+  if (!highest) return range->codi1;
+  const Decimal next = *highest + Decimal(1);
+  if (next > range->codi2) {
+    return rt::Error(
+        rt::err::kNumericOverflow,
+        fmt::format("Nu mai sunt coduri libere pentru firma {}: intervalul {}-{} "
+                    "este ocupat in {}",
+                    csoc, range->codi1.to_string(0), range->codi2.to_string(0), w->dbf()));
+  }
+  return next;
+}
+
+std::string analbv(std::string_view anal) {
+  while (!anal.empty() && anal.front() == ' ') anal.remove_prefix(1);
+  while (!anal.empty() && anal.back() == ' ') anal.remove_suffix(1);
+  std::string out(anal);
+  if (!out.empty() && out.size() < 5) out.append(5 - out.size(), '0');
+  return out;
+}
+
+}  // namespace data

@@ -1,0 +1,106 @@
+#include "data/partner_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "testing/temp_dir.h"
+
+namespace data {
+namespace {
+
+using rt::Decimal;
+using rt::Value;
+
+class PartnerCodesTest : public tst::TempDirTest {
+ protected:
+  CodeRanges ranges() {
+    auto r = c2crea(session_, dir().string());
+    EXPECT_TRUE(r) << r.error().message;
+    return r ? r.value() : CodeRanges{};
+  }
+
+  // A partner table `cli` with the given codes, left open and selected.
+  void partners(const std::vector<int>& codes) {
+    auto a = session_.create_table(dir().string() + "/cli.dbf", {{"codi", 'N', 6}});
+    ASSERT_TRUE(a);
+    for (int c : codes) {
+      ASSERT_TRUE((*a)->append_blank());
+      ASSERT_TRUE((*a)->replace({{"codi", Value::numeric(c)}}));
+    }
+  }
+
+  rt::Session session_;
+};
+
+TEST_F(PartnerCodesTest, AStationWithoutTheTableGetsTheDefaultRanges) {
+  ASSERT_FALSE(std::filesystem::exists(dir() / "ccc.dbf"));
+  const CodeRanges c2c = ranges();
+  ASSERT_EQ(c2c.size(), 9u);
+  EXPECT_TRUE(std::filesystem::exists(dir() / "ccc.dbf"));
+  EXPECT_TRUE(std::filesystem::exists(dir() / "ccc.cdx"));
+  EXPECT_EQ(c2c[3].codi1, Decimal(88000));
+  EXPECT_EQ(c2c[3].codi2, Decimal(99999));
+  EXPECT_EQ(ccfc(c2c, 4).value(), Decimal(88000));
+  EXPECT_TRUE(session_.aused().empty());
+  EXPECT_EQ(ranges().size(), 9u);  // read again from the table now made
+}
+
+TEST_F(PartnerCodesTest, CodesInTheFirmsRange) {
+  const CodeRanges c2c = ranges();
+  struct Row {
+    int csoc;
+    int code;
+    bool in;
+  };
+  const Row rows[] = {{1, 12999, true}, {1, 13000, false}, {9, 12999, true}, {9, 13000, true},
+                      {1, 1, true},     {1, 0, false},     {4, 99999, true}, {12, 5, false}};
+  for (const Row& r : rows) EXPECT_EQ(ccc(c2c, r.csoc, Decimal(r.code)), r.in) << r.csoc << r.code;
+  EXPECT_FALSE(ccfc(c2c, 12));
+}
+
+TEST_F(PartnerCodesTest, NextFreeCode) {
+  const CodeRanges c2c = ranges();
+  struct Row {
+    std::vector<int> codes;
+    int csoc;
+    int next;
+  };
+  const Row rows[] = {
+      {{}, 2, 50000},
+      {{12, 70000, 50123, 50007, 63000}, 2, 50124},
+      {{12, 70000}, 2, 50000},
+      {{12, 70000}, 1, 13},
+  };
+  for (const Row& r : rows) {
+    partners(r.codes);
+    if (r.codes.size() >= 2) {
+      ASSERT_TRUE(session_.area("cli")->go(2));
+    }
+    const int32_t before = session_.area("cli")->recno();
+    auto next = corcodi(session_, "cli", c2c, r.csoc);
+    ASSERT_TRUE(next) << next.error().message;
+    EXPECT_EQ(*next, Decimal(r.next));
+    EXPECT_EQ(session_.area("cli")->recno(), before);  // the pointer is put back
+    ASSERT_TRUE(session_.close("cli"));
+  }
+}
+
+TEST_F(PartnerCodesTest, AnExhaustedRangeIsRefused) {
+  const CodeRanges c2c = ranges();
+  partners({12998, 12999});
+  auto next = corcodi(session_, "cli", c2c, 1);
+  ASSERT_FALSE(next);
+  EXPECT_NE(next.error().message.find("firma 1"), std::string::npos) << next.error().message;
+  EXPECT_NE(next.error().message.find("1-12999"), std::string::npos) << next.error().message;
+}
+
+TEST(PartnerCodes, AnalyticAccountPadding) {
+  EXPECT_EQ(analbv("12"), "12000");
+  EXPECT_EQ(analbv("  "), "");
+  EXPECT_EQ(analbv(" 4011 "), "40110");
+  EXPECT_EQ(analbv("123456"), "123456");
+}
+
+}  // namespace
+}  // namespace data
