@@ -3,18 +3,12 @@
 #include <fmt/format.h>
 
 #include "lib/text_form.h"
+#include "lib/text_helpers.h"
 #include "runtime/expr/expression.h"
 #include "runtime/value/codepage.h"
 
 namespace lib {
 namespace {
-
-std::string trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
 
 std::string baseclass(const rt::Object& o) {
   auto v = o.get_property("baseclass");

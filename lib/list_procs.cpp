@@ -3,17 +3,11 @@
 #include <fmt/format.h>
 
 #include "lib/local_names.h"
+#include "lib/text_helpers.h"
 #include "runtime/expr/expression.h"
 
 namespace lib {
 namespace {
-
-std::string trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
 
 rt::Value shaped(rt::Value v, bool trim, bool lower) {
   if (!v.is_text() || v.is_null()) return v;

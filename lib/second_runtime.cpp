@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kQelsClass = "qels.qelc";
 constexpr std::string_view kRegisterHint = "Pt registrare qelc incercati \"run as administrator\"";
 
-std::string trimmed(std::string_view s) {
+// Lines of a command text may be indented with tabs as well as blanks.
+std::string trimmed_line(std::string_view s) {
   size_t b = s.find_first_not_of(" \t");
   if (b == std::string_view::npos) return {};
   size_t e = s.find_last_not_of(" \t");
@@ -94,7 +95,7 @@ rt::Status QEL2::do_(std::string_view mode, std::optional<std::string_view> comm
     size_t start = 0;
     while (start <= text.size()) {
       size_t end = text.find("\r\n", start);
-      std::string line = trimmed(
+      std::string line = trimmed_line(
           std::string_view(text).substr(start, end == std::string::npos ? end : end - start));
       if (!line.empty()) {
         auto st = o->docmd(line);

@@ -3,19 +3,13 @@
 #include <fmt/format.h>
 
 #include "lib/text_form.h"
+#include "lib/text_helpers.h"
 #include "runtime/session/env_guard.h"
 #include "runtime/sql/session_source.h"
 #include "runtime/value/codepage.h"
 
 namespace lib {
 namespace {
-
-std::string trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
 
 bool is_list(const rt::Value& v) {
   if (v.type() != rt::Type::Object || v.is_null() || !v.object()) return false;

@@ -142,6 +142,8 @@ bool isallpha(std::string_view text, bool strict, rt::CodePage page) {
   return true;
 }
 
+std::string trimmed(std::string_view text) { return std::string(alltrim(text)); }
+
 std::string trimz(std::string_view text) {
   size_t e = text.find_last_not_of('0');
   return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));

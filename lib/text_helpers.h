@@ -38,6 +38,8 @@ std::string vrg1_(std::string_view text);      // vrg_ of del_last(text, ",")
 bool alldigit(std::string_view text);
 // Every character of the trimmed text a letter or digit (strict: a letter); "" gives true.
 bool isallpha(std::string_view text, bool strict = false, rt::CodePage page = rt::CodePage::Cp1250);
+// The text without its leading and trailing blanks.
+std::string trimmed(std::string_view text);
 // The text without its trailing "0" characters.
 std::string trimz(std::string_view text);
 // Every "thisformset." (any case) replaced by the name of the public variable that holds the
