@@ -7,7 +7,7 @@
 #include <fstream>
 #include <optional>
 
-#include "runtime/odbc/secrets.h"
+#include "runtime/value/secrets.h"
 
 namespace lib {
 namespace {
@@ -120,8 +120,8 @@ rt::Status write_and_edit(const std::string& file, const std::vector<std::string
 std::string shown_value(std::string_view name, const rt::Value& v, std::string_view password,
                         const rt::Settings& s) {
   const std::string text = v.is_text() ? v.text() : v.display(s);
-  if (same_name(name, "password")) return text.empty() ? text : std::string(rt::odbc::kMask);
-  return rt::odbc::mask_secrets(text, password);
+  if (same_name(name, "password")) return text.empty() ? text : std::string(rt::kSecretMask);
+  return rt::mask_secrets(text, password);
 }
 
 rt::Status list_properties(std::string_view stem, const std::vector<std::string_view>& names,

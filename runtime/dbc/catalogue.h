@@ -79,7 +79,7 @@ struct ConnectionEntry {
   std::string describe() const;
 };
 
-// `text` with the value of every PWD= or PASSWORD= item replaced by ***; a braced value
+// `text` with the value of every PWD= or PASSWORD= item replaced by kSecretMask; a braced value
 // ({...}, "}}" standing for a '}' inside it) is masked whole.
 std::string mask_password(std::string_view text);
 

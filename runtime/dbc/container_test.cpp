@@ -173,19 +173,19 @@ TEST(Catalogue, PasswordsAreMasked) {
     const char* out;
   };
   const Case cases[] = {
-      {"DSN=x;UID=u;PWD=secret;", "DSN=x;UID=u;PWD=***;"},
-      {"DSN=x;pwd=secret", "DSN=x;pwd=***"},
-      {"PASSWORD=a;b;SERVER=s", "PASSWORD=***;b;SERVER=s"},
-      {"DSN=x; Pwd={se;cret};DB=d", "DSN=x; Pwd=***;DB=d"},
-      {"DSN=x;PWD={a}};se;cret};DB=d", "DSN=x;PWD=***;DB=d"},
-      {"DSN=x;PWD={open;secret", "DSN=x;PWD=***"},
+      {"DSN=x;UID=u;PWD=secret;", "DSN=x;UID=u;PWD=****;"},
+      {"DSN=x;pwd=secret", "DSN=x;pwd=****"},
+      {"PASSWORD=a;b;SERVER=s", "PASSWORD=****;b;SERVER=s"},
+      {"DSN=x; Pwd={se;cret};DB=d", "DSN=x; Pwd=****;DB=d"},
+      {"DSN=x;PWD={a}};se;cret};DB=d", "DSN=x;PWD=****;DB=d"},
+      {"DSN=x;PWD={open;secret", "DSN=x;PWD=****"},
       {"DSN=x;UID=pwd=1", "DSN=x;UID=pwd=1"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(mask_password(c.in), c.out) << c.in;
 
   ConnectionEntry cn{"cn1", "DSN=firma;PWD=topsecret", "", "", "topsecret", ""};
-  EXPECT_EQ(cn.describe(), "cn1 (DSN=firma;PWD=***)");
+  EXPECT_EQ(cn.describe(), "cn1 (DSN=firma;PWD=****)");
 }
 
 TEST_F(ContainerWrite, PlainTableIsNotAContainer) {

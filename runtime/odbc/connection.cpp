@@ -4,10 +4,10 @@
 
 #include <charconv>
 
-#include "runtime/odbc/connect_string.h"
 #include "runtime/odbc/diagnostics.h"
-#include "runtime/odbc/secrets.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/connect_string.h"
+#include "runtime/value/secrets.h"
 
 namespace rt::odbc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "runtime/odbc/secrets.h"
+#include "runtime/value/secrets.h"
 
 namespace rt::odbc {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "runtime/odbc/column_types.h"
-#include "runtime/odbc/connect_string.h"
 #include "runtime/odbc/conversions.h"
 #include "runtime/odbc/diagnostics.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/connect_string.h"
 
 namespace rt::odbc {
 

@@ -4,8 +4,8 @@
 
 #include <charconv>
 
-#include "runtime/odbc/connect_string.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/connect_string.h"
 #include "runtime/value/settings.h"
 
 namespace rt::odbc {

@@ -1,8 +1,8 @@
-#include "runtime/odbc/secrets.h"
+#include "runtime/value/secrets.h"
 
-#include "runtime/odbc/connect_string.h"
+#include "runtime/value/connect_string.h"
 
-namespace rt::odbc {
+namespace rt {
 namespace {
 
 std::optional<ValueSpan> next_password(std::string_view text, size_t from) {
@@ -22,17 +22,17 @@ std::string mask_secrets(std::string_view text, std::string_view password) {
   size_t pos = 0;
   for (auto s = next_password(text, 0); s; s = next_password(text, pos)) {
     out.append(text.substr(pos, s->begin - pos));
-    out.append(kMask);
+    out.append(kSecretMask);
     pos = s->end;
   }
   out.append(text.substr(pos));
   if (!password.empty()) {
     for (size_t at = out.find(password); at != std::string::npos;
-         at = out.find(password, at + kMask.size())) {
-      out.replace(at, password.size(), kMask);
+         at = out.find(password, at + kSecretMask.size())) {
+      out.replace(at, password.size(), kSecretMask);
     }
   }
   return out;
 }
 
-}  // namespace rt::odbc
+}  // namespace rt

@@ -1,11 +1,11 @@
-#include "runtime/odbc/secrets.h"
+#include "runtime/value/secrets.h"
 
 #include <gtest/gtest.h>
 
-namespace rt::odbc {
+namespace rt {
 namespace {
 
-TEST(OdbcSecrets, PasswordsAreMaskedWhereverTheyAppear) {
+TEST(Secrets, PasswordsAreMaskedWhereverTheyAppear) {
   struct Case {
     std::string text;
     std::string password;
@@ -27,11 +27,11 @@ TEST(OdbcSecrets, PasswordsAreMaskedWhereverTheyAppear) {
   }
 }
 
-TEST(OdbcSecrets, PasswordIsReadFromPlainAndBracedValues) {
+TEST(Secrets, PasswordIsReadFromPlainAndBracedValues) {
   EXPECT_EQ(password_of("UID=u;PWD=abc;"), "abc");
   EXPECT_EQ(password_of("UID=u;PWD={a;b}}c};"), "a;b}c");
   EXPECT_EQ(password_of("UID=u;"), "");
 }
 
 }  // namespace
-}  // namespace rt::odbc
+}  // namespace rt

@@ -1,8 +1,8 @@
-#include "runtime/odbc/connect_string.h"
+#include "runtime/value/connect_string.h"
 
 #include <gtest/gtest.h>
 
-namespace rt::odbc {
+namespace rt {
 namespace {
 
 TEST(ConnectString, AttributesAreFoundOnlyWhereAKeyCanStart) {
@@ -36,4 +36,4 @@ TEST(ConnectString, BracedValuesReadBackWhole) {
 }
 
 }  // namespace
-}  // namespace rt::odbc
+}  // namespace rt

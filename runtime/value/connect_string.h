@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace rt::odbc {
+namespace rt {
 
 // Where an attribute's value stands: [begin, end), braces included.
 struct ValueSpan {
@@ -29,4 +29,4 @@ std::string braced(std::string_view value);
 // The value a written one stands for: braces taken off and "}}" read as '}'.
 std::string unbraced(std::string_view value);
 
-}  // namespace rt::odbc
+}  // namespace rt

@@ -1,10 +1,10 @@
-#include "runtime/odbc/connect_string.h"
+#include "runtime/value/connect_string.h"
 
 #include <cctype>
 
 #include "runtime/value/ascii.h"
 
-namespace rt::odbc {
+namespace rt {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string unbraced(std::string_view value) {
   return out;
 }
 
-}  // namespace rt::odbc
+}  // namespace rt
