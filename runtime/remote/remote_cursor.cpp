@@ -8,17 +8,11 @@
 
 #include "runtime/remote/parameter_lookup.h"
 #include "runtime/remote/result_cursor.h"
+#include "runtime/value/ascii.h"
 
 namespace rt::remote {
 
 namespace {
-
-bool iequal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string upper_text(std::string_view s) {
   std::string out(s);
@@ -147,14 +141,14 @@ Result<odbc::UpdateSender*> RemoteCursor::sender(WorkArea& area) {
   for (size_t i = 0; i < area.fcount(); ++i) {
     target.fields.push_back(area.field(i));
     // A field whose name was cut or changed from its column's still writes that column.
-    if (i < columns_.size() && !iequal(area.field(i), columns_[i].name))
+    if (i < columns_.size() && !ascii_iequal(area.field(i), columns_[i].name))
       target.update_names[area.field(i)] = columns_[i].name;
   }
   target.key_fields = properties_.key_fields;
   target.updatable_fields = properties_.updatable_fields;
   for (const auto& [field, column] : properties_.update_names) {
     for (auto it = target.update_names.begin(); it != target.update_names.end();) {
-      it = iequal(it->first, field) ? target.update_names.erase(it) : std::next(it);
+      it = ascii_iequal(it->first, field) ? target.update_names.erase(it) : std::next(it);
     }
     target.update_names[field] = column;
   }
@@ -171,7 +165,7 @@ Status RemoteCursor::check_structure(WorkArea& area) const {
   const auto have = area.afields();
   bool same = want.size() == have.size();
   for (size_t i = 0; same && i < want.size(); ++i) {
-    same = iequal(want[i].name, have[i].name) && want[i].type == have[i].type &&
+    same = ascii_iequal(want[i].name, have[i].name) && want[i].type == have[i].type &&
            (want[i].width == 0 || want[i].width == have[i].width) &&
            want[i].decimals == have[i].decimals;
   }

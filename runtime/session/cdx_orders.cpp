@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "runtime/cdx/order.h"
-#include "runtime/session/names.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
@@ -111,11 +111,11 @@ Result<std::unique_ptr<Order>> CdxOrders::open(std::string_view tag) {
   auto t = ix_->tags();
   if (!t) return t.error();
   for (const auto& d : *t) {
-    if (!iequals(d.name, tag)) continue;
+    if (!ascii_iequal(d.name, tag)) continue;
     return std::unique_ptr<Order>(std::make_unique<CdxOrder>(ix_, d, *settings_));
   }
-  return Error(err::kTagNotFound,
-               fmt::format("Index tag '{}' is not found in '{}'", upper(tag), ix_->table().path()));
+  return Error(err::kTagNotFound, fmt::format("Index tag '{}' is not found in '{}'",
+                                              ascii_upper(tag), ix_->table().path()));
 }
 
 }  // namespace rt

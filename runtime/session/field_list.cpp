@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "runtime/session/names.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
@@ -65,13 +65,13 @@ Result<std::vector<dbf::FieldSpec>> parse_field_list(std::string_view text) {
     while (n < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[n])) || rest[n] == '_'))
       ++n;
     dbf::FieldSpec spec;
-    spec.name = lower(rest.substr(0, n));
+    spec.name = ascii_lower(rest.substr(0, n));
     if (spec.name.empty() || spec.name.size() > 10) return fail(col, "has no valid name");
     rest = trim(rest.substr(n));
     n = 0;
     while (n < rest.size() && std::isalpha(static_cast<unsigned char>(rest[n]))) ++n;
     if (n == 0) return fail(col, "has no type");
-    spec.type = type_letter(lower(rest.substr(0, n)));
+    spec.type = type_letter(ascii_lower(rest.substr(0, n)));
     if (spec.type == 0) return fail(col, "has an unknown type");
     rest = trim(rest.substr(n));
     std::string_view size;
@@ -96,7 +96,7 @@ Result<std::vector<dbf::FieldSpec>> parse_field_list(std::string_view text) {
         return fail(col, "has a bad width");
       }
     }
-    const std::string tail = lower(rest);
+    const std::string tail = ascii_lower(rest);
     if (tail == "null") {
       spec.nullable = true;
     } else if (tail == "not null" || tail.empty()) {

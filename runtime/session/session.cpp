@@ -10,7 +10,7 @@
 #include "runtime/cdx/indexed_table.h"
 #include "runtime/session/cdx_orders.h"
 #include "runtime/session/field_list.h"
-#include "runtime/session/names.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
@@ -39,13 +39,13 @@ std::string file_identity(const std::string& path) {
   if (!f.has_extension()) f += ".dbf";
   std::error_code ec;
   fs::path abs = fs::weakly_canonical(fs::absolute(f, ec), ec);
-  return lower(abs.empty() ? f.string() : abs.string());
+  return ascii_lower(abs.empty() ? f.string() : abs.string());
 }
 
 std::string default_alias(const std::string& path) {
   std::string p = path;
   std::replace(p.begin(), p.end(), '\\', '/');
-  return upper(fs::path(p).stem().string());
+  return ascii_upper(fs::path(p).stem().string());
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ WorkArea* Session::area(int n) {
 
 WorkArea* Session::area(std::string_view alias) {
   for (auto& [n, a] : areas_)
-    if (iequals(a->alias(), alias)) return a.get();
+    if (ascii_iequal(a->alias(), alias)) return a.get();
   return nullptr;
 }
 
@@ -128,7 +128,7 @@ Result<WorkArea*> Session::find(std::string_view alias) {
 
 bool Session::used(std::string_view alias) const {
   for (const auto& [n, a] : areas_)
-    if (iequals(a->alias(), alias)) return true;
+    if (ascii_iequal(a->alias(), alias)) return true;
   return false;
 }
 
@@ -169,13 +169,14 @@ Result<WorkArea*> Session::place(int in, std::string_view alias) {
 Result<WorkArea*> Session::use(const std::string& path, UseOptions options) {
   clear_errors();
   const std::string id = file_identity(path);
-  const std::string alias = options.alias.empty() ? default_alias(path) : upper(options.alias);
+  const std::string alias =
+      options.alias.empty() ? default_alias(path) : ascii_upper(options.alias);
 
   const int target = options.in < 0 ? selected_ : (options.in == 0 ? lowest_free() : options.in);
   std::shared_ptr<OpenTable> shared;
   for (auto& [n, a] : areas_) {
     if (file_identity(a->dbf()) != id) continue;
-    if (iequals(a->alias(), alias) && !options.again) {
+    if (ascii_iequal(a->alias(), alias) && !options.again) {
       selected_ = n;
       if (!options.order.empty()) {
         if (Status s = a->set_order(options.order); !s) return s;
@@ -229,7 +230,7 @@ Result<WorkArea*> Session::create_table(const std::string& path,
                                         std::string alias) {
   clear_errors();
   if (alias.empty()) alias = default_alias(path);
-  alias = upper(alias);
+  alias = ascii_upper(alias);
   const int n = lowest_free();
   if (area(alias) != nullptr)
     return note(Error(err::kAliasInUse, fmt::format("Alias name '{}' is already in use", alias)));
@@ -249,11 +250,11 @@ Result<WorkArea*> Session::create_table(const std::string& path,
 Result<WorkArea*> Session::create_cursor(std::string_view alias_in,
                                          const std::vector<dbf::FieldSpec>& fields) {
   clear_errors();
-  const std::string alias = upper(alias_in);
+  const std::string alias = ascii_upper(alias_in);
   // The platform replaces a cursor of the same alias.
   if (WorkArea* old = area(alias)) close(old->number());
   const fs::path file =
-      temp_folder() / fmt::format("c{}_{}.dbf", ++cursor_serial_, lower(alias_in));
+      temp_folder() / fmt::format("c{}_{}.dbf", ++cursor_serial_, ascii_lower(alias_in));
   dbf::CreateOptions co;
   co.code_page = settings_.code_page;
   auto t = dbf::Table::create(file.string(), fields, co, settings_);

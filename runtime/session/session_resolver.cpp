@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "runtime/session/names.h"
 #include "runtime/session/session.h"
 #include "runtime/value/array.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
@@ -38,13 +38,15 @@ Result<Slot> Session::bind(const NameRef& ref) {
       if (WorkArea* a = area(ref.alias)) {
         auto i = a->field_index(ref.name);
         if (!i)
-          return Error(err::kFieldNotFound, fmt::format("Field '{}.{}' is not found",
-                                                        upper(ref.alias), upper(ref.name)));
+          return Error(err::kFieldNotFound,
+                       fmt::format("Field '{}.{}' is not found", ascii_upper(ref.alias),
+                                   ascii_upper(ref.name)));
         return slot_for({a->number(), *i, 0});
       }
       // Not an alias: perhaps an object the outer resolver knows.
       if (outer_ == nullptr)
-        return Error(err::kAliasNotFound, fmt::format("Alias '{}' is not found", upper(ref.alias)));
+        return Error(err::kAliasNotFound,
+                     fmt::format("Alias '{}' is not found", ascii_upper(ref.alias)));
     } else {
       const int n = bind_area_ != 0 ? bind_area_ : selected_;
       if (WorkArea* a = area(n)) {
@@ -54,7 +56,7 @@ Result<Slot> Session::bind(const NameRef& ref) {
   }
   if (outer_ == nullptr)
     return Error(err::kVariableNotFound,
-                 fmt::format("Variable '{}' is not found", upper(ref.name)));
+                 fmt::format("Variable '{}' is not found", ascii_upper(ref.name)));
   auto s = outer_->bind(ref);
   if (!s) return s.status();
   return slot_for({0, 0, *s});
@@ -117,7 +119,7 @@ Result<WorkArea*> Session::area_arg(const ExternalCall& call, size_t i) {
   }
   if (i < call.arg_names.size() && !call.arg_names[i].empty()) return find(call.arg_names[i]);
   return Error(err::kFunctionArgument,
-               fmt::format("{}(): argument {} must name an alias", upper(call.name), i + 1));
+               fmt::format("{}(): argument {} must name an alias", ascii_upper(call.name), i + 1));
 }
 
 std::optional<Result<Value>> Session::call_area_function(const ExternalCall& call) {
@@ -163,8 +165,9 @@ std::optional<Result<Value>> Session::call_area_function(const ExternalCall& cal
     return Value::logical(a.is_ok());
   }
   if (n == "dbf")
-    return soft(0, Value::character(""),
-                [](WorkArea& a) -> Result<Value> { return Value::character(upper(a.dbf())); });
+    return soft(0, Value::character(""), [](WorkArea& a) -> Result<Value> {
+      return Value::character(ascii_upper(a.dbf()));
+    });
   if (names(n, "order"))
     return soft(0, Value::character(""),
                 [](WorkArea& a) -> Result<Value> { return Value::character(a.order()); });
@@ -253,7 +256,7 @@ std::optional<Result<Value>> Session::call_area_function(const ExternalCall& cal
   if (names(n, "oldval") || names(n, "curval")) {
     if (call.args.empty() || !call.args[0].is_text())
       return Result<Value>(
-          Error(err::kFunctionArgument, fmt::format("{}() needs a field name", upper(n))));
+          Error(err::kFunctionArgument, fmt::format("{}() needs a field name", ascii_upper(n))));
     std::string field = call.args[0].text();
     std::string alias_name;
     if (auto dot = field.find('.'); dot != std::string::npos) {
@@ -267,20 +270,21 @@ std::optional<Result<Value>> Session::call_area_function(const ExternalCall& cal
   if (names(n, "relation") || names(n, "target")) {
     // RELATION(n [, alias]) expression / TARGET(n [, alias]) alias of the nth relation.
     if (call.args.empty() || !call.args[0].is_number())
-      return Result<Value>(
-          Error(err::kFunctionArgument, fmt::format("{}() needs a relation number", upper(n))));
+      return Result<Value>(Error(err::kFunctionArgument,
+                                 fmt::format("{}() needs a relation number", ascii_upper(n))));
     const int which = call.args[0].as_int();
     const bool target = names(n, "target");
     return soft(1, Value::character(""), [&](WorkArea& a) -> Result<Value> {
       const auto& rels = a.relations();
       if (which < 1 || static_cast<size_t>(which) > rels.size()) return Value::character("");
       const Relation& r = rels[static_cast<size_t>(which - 1)];
-      return Value::character(target ? upper(r.target) : r.expression);
+      return Value::character(target ? ascii_upper(r.target) : r.expression);
     });
   }
   if (n == "cursorgetprop" || n == "cursorsetprop") {
     // Only "Buffering" is a property of work areas here.
-    if (call.args.empty() || !call.args[0].is_text() || !iequals(call.args[0].text(), "buffering"))
+    if (call.args.empty() || !call.args[0].is_text() ||
+        !ascii_iequal(call.args[0].text(), "buffering"))
       return std::nullopt;
     if (n == "cursorgetprop")
       return in_area(

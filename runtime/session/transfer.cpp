@@ -6,17 +6,17 @@
 #include <sstream>
 
 #include "runtime/cdx/record_resolver.h"
-#include "runtime/session/names.h"
 #include "runtime/session/session.h"
 #include "runtime/textio/field_text.h"
 #include "runtime/textio/line_codec.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
 namespace {
 
 textio::Column column_of(const dbf::Field& f) {
-  return {lower(f.name), f.type, f.width, f.decimals};
+  return {ascii_lower(f.name), f.type, f.width, f.decimals};
 }
 
 dbf::FieldSpec spec_of(const dbf::Field& f) {
@@ -44,7 +44,7 @@ Result<std::vector<size_t>> chosen_fields(const dbf::Table& t,
     auto i = t.field_index(n);
     if (!i)
       return Error(err::kFieldNotFound,
-                   fmt::format("Field '{}' is not found in '{}'", upper(n), t.path()));
+                   fmt::format("Field '{}' is not found in '{}'", ascii_upper(n), t.path()));
     out.push_back(*i);
   }
   return out;

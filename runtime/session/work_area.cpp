@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "runtime/session/names.h"
 #include "runtime/session/session.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
@@ -32,7 +32,7 @@ Status WorkArea::note(Status s) { return session_.note(std::move(s)); }
 size_t WorkArea::fcount() const { return table().field_count(); }
 
 std::string WorkArea::field(size_t i) const {
-  return i < fcount() ? upper(table().field(i).name) : std::string();
+  return i < fcount() ? ascii_upper(table().field(i).name) : std::string();
 }
 
 std::optional<size_t> WorkArea::field_index(std::string_view name) const {
@@ -43,7 +43,7 @@ std::vector<FieldInfo> WorkArea::afields() const {
   std::vector<FieldInfo> out;
   for (size_t i = 0; i < fcount(); ++i) {
     const dbf::Field& f = table().field(i);
-    out.push_back({upper(f.name), f.type, f.width, f.decimals, f.nullable(), f.binary(),
+    out.push_back({ascii_upper(f.name), f.type, f.width, f.decimals, f.nullable(), f.binary(),
                    f.autoinc() ? f.autoinc_next : 0u, f.autoinc() ? int(f.autoinc_step) : 0});
   }
   return out;
@@ -61,7 +61,7 @@ Result<Value> WorkArea::value(std::string_view name) const {
   auto i = field_index(name);
   if (!i)
     return Error(err::kFieldNotFound,
-                 fmt::format("Variable '{}' is not found in '{}'", upper(name), alias_));
+                 fmt::format("Variable '{}' is not found in '{}'", ascii_upper(name), alias_));
   return value(*i);
 }
 
@@ -545,14 +545,14 @@ Status WorkArea::set_relation(std::string_view expr, std::string_view target, bo
                       fmt::format("A relation of '{}' cannot point into itself", alias_)));
   auto b = bind(expr);
   if (!b) return note(b.status());
-  relations_.push_back({std::string(expr), lower((*child)->alias())});
+  relations_.push_back({std::string(expr), ascii_lower((*child)->alias())});
   relation_exprs_.push_back(std::move(*b));
   return follow_relations();
 }
 
 Status WorkArea::clear_relation(std::string_view target) {
   for (size_t i = 0; i < relations_.size();) {
-    if (iequals(relations_[i].target, target)) {
+    if (ascii_iequal(relations_[i].target, target)) {
       relations_.erase(relations_.begin() + static_cast<long>(i));
       relation_exprs_.erase(relation_exprs_.begin() + static_cast<long>(i));
     } else {

@@ -2,9 +2,9 @@
 // GATHER, PACK / ZAP and ALTER TABLE; each goes to the buffer or straight to the table.
 #include <fmt/format.h>
 
-#include "runtime/session/names.h"
 #include "runtime/session/session.h"
 #include "runtime/session/work_area.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
@@ -113,7 +113,7 @@ Status WorkArea::replace(const NameValues& values, const Scope& scope) {
   for (const auto& [name, v] : values)
     if (!field_index(name))
       return note(Error(err::kFieldNotFound,
-                        fmt::format("Field '{}' is not found in '{}'", upper(name), alias_)));
+                        fmt::format("Field '{}' is not found in '{}'", ascii_upper(name), alias_)));
   return for_each(scope, false, [&]() -> Result<bool> {
     Status s = edit_current([&](dbf::Record& rec) -> Status {
       for (const auto& [name, v] : values)
@@ -132,7 +132,7 @@ Status WorkArea::replace_expr(const std::vector<std::pair<std::string, std::stri
     auto i = field_index(name);
     if (!i)
       return note(Error(err::kFieldNotFound,
-                        fmt::format("Field '{}' is not found in '{}'", upper(name), alias_)));
+                        fmt::format("Field '{}' is not found in '{}'", ascii_upper(name), alias_)));
     auto b = bind(text);
     if (!b) return note(b.status());
     bound.emplace_back(*i, std::move(*b));
@@ -197,7 +197,7 @@ Result<NameValues> WorkArea::scatter(const std::vector<std::string>& fields, boo
   auto add = [&](size_t i) -> Status {
     auto v = blank ? table().value(src, i) : value(i);
     if (!v) return v.status();
-    out.emplace_back(lower(table().field(i).name), std::move(*v));
+    out.emplace_back(ascii_lower(table().field(i).name), std::move(*v));
     return Status::ok();
   };
   if (fields.empty()) {
@@ -211,7 +211,7 @@ Result<NameValues> WorkArea::scatter(const std::vector<std::string>& fields, boo
     auto i = field_index(f);
     if (!i)
       return Error(err::kFieldNotFound,
-                   fmt::format("Field '{}' is not found in '{}'", upper(f), alias_));
+                   fmt::format("Field '{}' is not found in '{}'", ascii_upper(f), alias_));
     if (Status s = add(*i); !s) return s;
   }
   return out;
@@ -292,7 +292,7 @@ Result<int> WorkArea::getfldstate(std::string_view field) const {
   auto i = field_index(field);
   if (!i)
     return Error(err::kFieldNotFound,
-                 fmt::format("Field '{}' is not found in '{}'", upper(field), alias_));
+                 fmt::format("Field '{}' is not found in '{}'", ascii_upper(field), alias_));
   return getfldstate(static_cast<int>(*i) + 1);
 }
 
@@ -309,7 +309,7 @@ Result<Value> WorkArea::oldval(std::string_view field) const {
   auto i = field_index(field);
   if (!i)
     return Error(err::kFieldNotFound,
-                 fmt::format("Field '{}' is not found in '{}'", upper(field), alias_));
+                 fmt::format("Field '{}' is not found in '{}'", ascii_upper(field), alias_));
   const BufferedRow* row = eof_ ? nullptr : buffer_.find(recno_);
   return table().value(row ? row->old : rec_, *i);
 }
@@ -318,7 +318,7 @@ Result<Value> WorkArea::curval(std::string_view field) const {
   auto i = field_index(field);
   if (!i)
     return Error(err::kFieldNotFound,
-                 fmt::format("Field '{}' is not found in '{}'", upper(field), alias_));
+                 fmt::format("Field '{}' is not found in '{}'", ascii_upper(field), alias_));
   if (eof_ || recno_ < 0) return table().value(rec_, *i);
   dbf::Record disk;
   if (Status s = table().read(static_cast<uint32_t>(recno_), disk); !s) return s;

@@ -2,9 +2,9 @@
 #include <fmt/format.h>
 
 #include "runtime/session/cdx_orders.h"
-#include "runtime/session/names.h"
 #include "runtime/session/session.h"
 #include "runtime/session/work_area.h"
+#include "runtime/value/ascii.h"
 
 namespace rt {
 
@@ -15,8 +15,8 @@ Status WorkArea::set_order(std::string_view tag) {
     return Status::ok();
   }
   if (!open_->orders)
-    return note(Error(err::kTagNotFound,
-                      fmt::format("Tag '{}' is not found: '{}' has no index", upper(tag), alias_)));
+    return note(Error(err::kTagNotFound, fmt::format("Tag '{}' is not found: '{}' has no index",
+                                                     ascii_upper(tag), alias_)));
   auto o = open_->orders->open(tag);
   if (!o) return note(o.status());
   order_ = std::move(*o);
@@ -154,7 +154,7 @@ Status WorkArea::delete_tag(std::string_view tag) {
   auto* cdx = dynamic_cast<CdxOrders*>(open_->orders.get());
   if (cdx == nullptr)
     return note(Error(err::kTagNotFound, fmt::format("'{}' was opened without its index", alias_)));
-  if (iequals(order(), tag)) order_.reset();
+  if (ascii_iequal(order(), tag)) order_.reset();
   return note(cdx->indexes().delete_tag(tag));
 }
 
