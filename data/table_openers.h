@@ -1,0 +1,91 @@
+// data::TableOpeners: every local table is opened through one opener per folder role and
+// closed by name. An opener never opens a table twice under one alias: an alias already open
+// on the table is selected and reused ("s"); a table open under another alias is opened once
+// more under the asked alias ("a"); otherwise it is opened in a new work area ("u"). The
+// result carries that letter and the order the alias had before, so the caller can put the
+// order back. A folder role that is not known is an error naming the role, never an open in
+// the current folder.
+//
+// Open errors go back to the caller as values; cu() and fid() trap them and show the repair
+// messages. The openers raise the session's work-area mark mxwa; cld() resets it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/folder_roles.h"
+#include "runtime/base/error.h"
+#include "runtime/session/session.h"
+#include "ui/messages/messages.h"
+
+namespace data {
+
+struct OpenResult {
+  char letter = 0;         // 's' reused, 'a' opened again, 'u' newly opened
+  std::string prev_order;  // the alias's order before the call, upper case
+  std::string text() const { return letter ? std::string(1, letter) + prev_order : prev_order; }
+};
+
+class TableOpeners {
+ public:
+  // `uname`: the logged-in user; a name beginning with "_" opens data tables read-only.
+  TableOpeners(rt::Session& session, const FolderRoles& folders, ui::Messages& messages,
+               std::string uname = {});
+
+  int mxwa() const { return mxwa_; }
+
+  // dcu: table `db` of the data folder under alias `al` with order `od`. `option` may hold
+  // the view words /yesdata /supd /rqry /reindview /noreind (no effect on local tables) and
+  // the clauses excl, shared, noupdate.
+  rt::Result<OpenResult> dcu(std::string_view db, std::string_view al, std::string_view od = {},
+                             std::string_view option = {});
+  // mdcu: dcu on the second data set, the alias prefixed with "m".
+  rt::Result<OpenResult> mdcu(std::string_view db, std::string_view al, std::string_view od = {});
+  // gcu: alias-aware open of `db` in folder `dp`; pcug: gcu on the firm folder.
+  rt::Result<OpenResult> gcu(std::string_view db, std::string_view al, std::string_view od,
+                             const std::string& dp);
+  rt::Result<OpenResult> pcug(std::string_view db, std::string_view al, std::string_view od = {});
+  rt::Result<OpenResult> acu(std::string_view db, std::string_view al, std::string_view od = {});
+
+  // pcu, rootpcu, scu, mpcu: the table under its own name; an open alias is selected and moved
+  // to its first record. The previous order alone (OpenResult::letter is 0).
+  rt::Result<OpenResult> pcu(std::string_view db, std::string_view od = {});
+  rt::Result<OpenResult> rootpcu(std::string_view db, std::string_view od = {},
+                                 std::string_view op = {});
+  rt::Result<OpenResult> scu(std::string_view db, std::string_view od = {});
+  rt::Result<OpenResult> mpcu(std::string_view db, std::string_view od = {});
+
+  // cu: alias-aware open of file `db` (.dbf unless it has an extension) of folder `dp`, with
+  // the open errors trapped: a damaged table or memo file shows its repair message, a missing
+  // structural index opens without it. `opt`: e exclusive, u read-only, s shared. Empty text
+  // (no letter, error kept in last_error()) on failure, with the previous area selected again.
+  OpenResult cu(const std::string& dp, std::string_view db, std::string_view al,
+                std::string_view od = {}, std::string_view opt = {});
+  const rt::Error& last_error() const { return last_error_; }
+  // fid: whether table `f` (path and name, no extension) opens; nothing is left open.
+  bool fid(const std::string& f);
+
+  // cld: closes every table, mxwa 0. closeif: closes the open aliases of a comma list.
+  void cld();
+  void closeif(std::string_view list);
+
+ private:
+  rt::Result<OpenResult> open_aware(const std::string& dp, std::string_view db,
+                                    std::string_view ext, std::string_view al, std::string_view od,
+                                    std::optional<rt::dbf::OpenMode> mode, bool no_index = false);
+  rt::Result<OpenResult> own_name(FolderRole role, std::string_view db, std::string_view od,
+                                  std::optional<rt::dbf::OpenMode> mode = std::nullopt);
+  rt::Result<std::string> folder(FolderRole role) const;
+
+  rt::Session& session_;
+  const FolderRoles& folders_;
+  ui::Messages& messages_;
+  std::string uname_;
+  int mxwa_ = 0;
+  rt::Error last_error_;
+};
+
+// sod: sets order `o` on `area` (clears it when `o` is empty) and gives the order it had.
+rt::Result<std::string> sod(rt::WorkArea& area, std::string_view o);
+
+}  // namespace data
