@@ -138,6 +138,20 @@ Result<Structure> Structure::parse(std::string_view file, std::string_view image
   return s;
 }
 
+FieldSpec FieldSpec::of(const Field& f) {
+  FieldSpec s;
+  s.name = f.name;
+  s.type = f.type;
+  s.width = f.width;
+  s.decimals = f.decimals;
+  s.nullable = f.nullable();
+  s.binary = f.binary();
+  s.autoinc = f.autoinc();
+  s.autoinc_next = f.autoinc_next;
+  s.autoinc_step = f.autoinc_step;
+  return s;
+}
+
 Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage cp, bool dbase3) {
   Structure s;
   s.codepage_mark = cp::dbf_mark(cp);

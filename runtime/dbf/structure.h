@@ -68,6 +68,9 @@ struct FieldSpec {
   bool autoinc = false;  // I only
   uint32_t autoinc_next = 1;
   uint8_t autoinc_step = 1;
+
+  // The spec that makes `f`'s column again, its auto-increment counter included.
+  static FieldSpec of(const Field& f);
 };
 
 class Structure {

@@ -175,18 +175,7 @@ Status Table::zap() {
 std::vector<FieldSpec> Table::specs() const {
   std::vector<FieldSpec> out;
   for (size_t i = 0; i < field_count(); ++i) {
-    const Field& f = field(i);
-    FieldSpec s;
-    s.name = f.name;
-    s.type = f.type;
-    s.width = f.width;
-    s.decimals = f.decimals;
-    s.nullable = f.nullable();
-    s.binary = f.binary();
-    s.autoinc = f.autoinc();
-    s.autoinc_next = f.autoinc_next;
-    s.autoinc_step = f.autoinc_step;
-    out.push_back(std::move(s));
+    out.push_back(FieldSpec::of(field(i)));
   }
   return out;
 }

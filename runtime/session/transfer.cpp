@@ -19,20 +19,6 @@ textio::Column column_of(const dbf::Field& f) {
   return {ascii_lower(f.name), f.type, f.width, f.decimals};
 }
 
-dbf::FieldSpec spec_of(const dbf::Field& f) {
-  dbf::FieldSpec s;
-  s.name = f.name;
-  s.type = f.type;
-  s.width = f.width;
-  s.decimals = f.decimals;
-  s.nullable = f.nullable();
-  s.binary = f.binary();
-  s.autoinc = f.autoinc();
-  s.autoinc_next = f.autoinc_next;
-  s.autoinc_step = f.autoinc_step;
-  return s;
-}
-
 Result<std::vector<size_t>> chosen_fields(const dbf::Table& t,
                                           const std::vector<std::string>& names) {
   std::vector<size_t> out;
@@ -100,7 +86,7 @@ Result<uint32_t> copy_to(WorkArea& area, const std::string& path, const CopyOpti
   }
 
   std::vector<dbf::FieldSpec> specs;
-  for (size_t i : *fields) specs.push_back(spec_of(src.field(i)));
+  for (size_t i : *fields) specs.push_back(dbf::FieldSpec::of(src.field(i)));
   dbf::CreateOptions co;
   co.code_page = src.code_page();
   co.dbase3 = options.dbase3;
