@@ -72,6 +72,14 @@ Result<long long> whole_arg(const ExternalCall& c, size_t i, long long fallback)
   return whole_arg(c, i);
 }
 
+// An optional number argument: nullopt when it is not given.
+Result<std::optional<long long>> optional_whole_arg(const ExternalCall& c, size_t i) {
+  if (c.args.size() <= i) return std::optional<long long>();
+  auto n = whole_arg(c, i);
+  if (!n) return n.status();
+  return std::optional<long long>(*n);
+}
+
 std::string two(int n) { return fmt::format("{:02}", n); }
 
 std::string clock_text(const os::FileTime& t) {
@@ -251,22 +259,14 @@ Result<Value> OsFunctions::fgets(const ExternalCall& c) {
 Result<Value> OsFunctions::fputs(const ExternalCall& c) {
   RT_TRY(h, whole_arg(c, 0));
   RT_TRY(text, text_arg(c, 1));
-  std::optional<long long> bytes;
-  if (c.args.size() > 2) {
-    RT_TRY(n, whole_arg(c, 2));
-    bytes = n;
-  }
+  RT_TRY(bytes, optional_whole_arg(c, 2));
   return number(files_.fputs(static_cast<int>(h), text, bytes));
 }
 
 Result<Value> OsFunctions::fwrite(const ExternalCall& c) {
   RT_TRY(h, whole_arg(c, 0));
   RT_TRY(text, text_arg(c, 1));
-  std::optional<long long> bytes;
-  if (c.args.size() > 2) {
-    RT_TRY(n, whole_arg(c, 2));
-    bytes = n;
-  }
+  RT_TRY(bytes, optional_whole_arg(c, 2));
   return number(files_.fwrite(static_cast<int>(h), text, bytes));
 }
 
