@@ -1,0 +1,87 @@
+#include "data/line_insert.h"
+
+#include <fmt/format.h>
+
+#include <thread>
+
+#include "runtime/expr/expression.h"
+
+namespace data {
+namespace {
+
+// Restores the selected area and the area's order on every path out, and lets the lock go.
+class Restore {
+ public:
+  Restore(rt::Session& s, rt::WorkArea& w)
+      : s_(s), w_(w), selected_(s.selected()), order_(w.order()) {}
+  ~Restore() {
+    if (locked) w_.unlock();
+    (void)w_.set_order(order_);
+    (void)s_.select(selected_);
+  }
+  Restore(const Restore&) = delete;
+  Restore& operator=(const Restore&) = delete;
+  bool locked = false;
+
+ private:
+  rt::Session& s_;
+  rt::WorkArea& w_;
+  int selected_;
+  std::string order_;
+};
+
+}  // namespace
+
+rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_view key,
+                     std::string_view order, const rt::NameValues& values,
+                     std::chrono::milliseconds wait) {
+  auto found = session.find(alias);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  Restore restore(session, w);
+  if (auto st = session.select(w.number()); !st.is_ok()) return st.error();
+
+  const auto until = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    auto got = w.flock();
+    if (!got) return got.error();
+    if (*got) break;
+    if (std::chrono::steady_clock::now() >= until) {
+      return rt::Error(rt::err::kLockFailed,
+                       fmt::format("{}: the table is locked by another station; the line of "
+                                   "document '{}' was not added",
+                                   w.dbf(), key));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  restore.locked = true;
+
+  if (auto st = w.set_order(order); !st.is_ok()) return st.error();
+  const std::string expr = w.current_order()->key_expression();
+  int no = 0;
+  auto hit = w.seek(rt::Value::character(std::string(key)));
+  if (!hit) return hit.error();
+  while (*hit && !w.eof()) {
+    auto k = rt::evaluate(expr, session, session.settings());
+    if (!k) return k.error();
+    if (!k->is_text() || !k->text().starts_with(key)) break;
+    auto n = w.value("no");
+    if (!n) return n.error();
+    no = std::max(no, static_cast<int>(n->number().to_int64()));
+    if (auto st = w.skip(); !st.is_ok()) return st.error();
+  }
+  ++no;
+
+  rt::NameValues line = values;
+  line.emplace_back("no", rt::Value::numeric(no));
+  if (auto st = w.append_blank(); !st.is_ok()) return st.error();
+  if (auto st = w.replace(line); !st.is_ok()) return st.error();
+  if (w.buffering() != rt::Buffering::None) {
+    auto done = w.tableupdate(0, true);
+    if (!done) return done.error();
+  }
+  if (auto st = w.flush(); !st.is_ok()) return st.error();
+  return no;
+}
+
+}  // namespace data
