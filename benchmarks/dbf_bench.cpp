@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchmarks/bench_table.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/expression.h"
 
@@ -26,43 +27,25 @@ using rt::dbf::OpenMode;
 using rt::dbf::Record;
 using rt::dbf::Table;
 
-constexpr uint32_t kRecords = 1'000'000;
-constexpr uint32_t kBlock = 4096;
+using bench::kBlock;
+using bench::kRecords;
 
-const fs::path& folder() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "dbf_bench.XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    std::atexit([] { fs::remove_all(folder()); });
-    return fs::path(tmpl);
-  }();
-  return dir;
-}
+const fs::path& folder() { return bench::folder("dbf_bench"); }
 
 // A million records of 200 bytes: code C(10), qty N(12,3), day D, name C(100), price
 // N(12,2), ok L, pad C(56).
 const std::string& big_table() {
   static const std::string path = [] {
     const std::string p = (folder() / "big.dbf").string();
-    auto t = Table::create(p, {{"CODE", 'C', 10},
-                               {"QTY", 'N', 12, 3},
-                               {"DAY", 'D'},
-                               {"NAME", 'C', 100},
-                               {"PRICE", 'N', 12, 2},
-                               {"OK", 'L'},
-                               {"PAD", 'C', 56}});
-    Table& tb = **t;
     const rt::Date start = *rt::Date::from_ymd(2026, 1, 1);
-    for (uint32_t i = 0; i < kRecords; ++i) {
-      Record r = tb.blank();
-      tb.set(r, 0, rt::Value::character("C" + std::to_string(i % 10))).check();
-      tb.set(r, 1, rt::Value::numeric(rt::Decimal::from_units(i % 1000 * 1000 + 250, 3))).check();
-      tb.set(r, 2, rt::Value::date(start.plus_days(i % 365))).check();
-      tb.set(r, 3, rt::Value::character("article " + std::to_string(i))).check();
-      tb.set(r, 4, rt::Value::numeric(rt::Decimal::from_units(i % 99999, 2))).check();
-      tb.set(r, 5, rt::Value::logical(i % 2 == 0)).check();
-      tb.append(r).check();
-    }
+    bench::build_table(
+        p, {{"DAY", 'D'}, {"NAME", 'C', 100}, {"PRICE", 'N', 12, 2}, {"OK", 'L'}, {"PAD", 'C', 56}},
+        [&](Table& tb, Record& r, uint32_t i) {
+          tb.set(r, 2, rt::Value::date(start.plus_days(i % 365))).check();
+          tb.set(r, 3, rt::Value::character("article " + std::to_string(i))).check();
+          tb.set(r, 4, rt::Value::numeric(rt::Decimal::from_units(i % 99999, 2))).check();
+          tb.set(r, 5, rt::Value::logical(i % 2 == 0)).check();
+        });
     return p;
   }();
   return path;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchmarks/bench_table.h"
 #include "runtime/cdx/order.h"
 #include "runtime/cdx/table_indexes.h"
 #include "runtime/dbf/table.h"
@@ -26,35 +27,19 @@ namespace fs = std::filesystem;
 using rt::dbf::Record;
 using rt::dbf::Table;
 
-constexpr uint32_t kRecords = 1'000'000;
-constexpr uint32_t kBlock = 4096;
+using bench::kBlock;
+using bench::kRecords;
 
-const fs::path& folder() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "session_bench.XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    std::atexit([] { fs::remove_all(folder()); });
-    return fs::path(tmpl);
-  }();
-  return dir;
-}
+const fs::path& folder() { return bench::folder("session_bench"); }
 
 // code C(10), qty N(12,3), name C(40), with a tag on name.
 const std::string& big_table() {
   static const std::string path = [] {
     const std::string p = (folder() / "big.dbf").string();
-    {
-      auto t = Table::create(p, {{"CODE", 'C', 10}, {"QTY", 'N', 12, 3}, {"NAME", 'C', 40}});
-      Table& tb = **t;
-      for (uint32_t i = 0; i < kRecords; ++i) {
-        Record r = tb.blank();
-        tb.set(r, 0, rt::Value::character("C" + std::to_string(i % 10))).check();
-        tb.set(r, 1, rt::Value::numeric(rt::Decimal::from_units(i % 1000 * 1000 + 250, 3))).check();
-        tb.set(r, 2, rt::Value::character("article " + std::to_string((i * 7919) % kRecords)))
-            .check();
-        tb.append(r).check();
-      }
-    }
+    bench::build_table(p, {{"NAME", 'C', 40}}, [](Table& tb, Record& r, uint32_t i) {
+      tb.set(r, 2, rt::Value::character("article " + std::to_string((i * 7919) % kRecords)))
+          .check();
+    });
     rt::Session s;
     rt::UseOptions o;
     o.mode = rt::dbf::OpenMode::Exclusive;
