@@ -41,11 +41,15 @@ std::optional<Decimal> decimal_of(sqlite3_value* v) {
 
 }  // namespace
 
-void bind_value(sqlite3_stmt* stmt, int i, const Value& v) {
-  if (v.is_null() || v.is_unknown()) {
-    sqlite3_bind_null(stmt, i);
-    return;
-  }
+namespace {
+
+// How every value crosses into SQLite, whether bound to a statement or returned from a
+// function: texts as they are, decimals as canonical text (so that no digit is lost to a
+// double), dates as julian day numbers, date-times as milliseconds, logicals as 1 / 0.
+// `Sink` has text(), int64(), dbl() and null().
+template <class Sink>
+void put_value(const Value& v, Sink&& sink) {
+  if (v.is_null() || v.is_unknown()) return sink.null();
   switch (v.type()) {
     case Type::Character:
     case Type::Memo:
@@ -53,77 +57,52 @@ void bind_value(sqlite3_stmt* stmt, int i, const Value& v) {
     case Type::General:
     case Type::Varbinary:
     case Type::Blob:
-      sqlite3_bind_text(stmt, i, v.text().data(), static_cast<int>(v.text().size()),
-                        SQLITE_TRANSIENT);
-      return;
+      return sink.text(v.text());
     case Type::Numeric:
     case Type::Float:
-    case Type::Currency: {
-      const std::string s = canonical_decimal(v.number());
-      sqlite3_bind_text(stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-      return;
-    }
+    case Type::Currency:
+      return sink.text(canonical_decimal(v.number()));
     case Type::Integer:
-      sqlite3_bind_int64(stmt, i, v.as_int());
-      return;
+      return sink.int64(v.as_int());
     case Type::Double:
-      sqlite3_bind_double(stmt, i, v.as_double());
-      return;
+      return sink.dbl(v.as_double());
     case Type::Date:
-      sqlite3_bind_int64(stmt, i, v.date().julian());
-      return;
+      return sink.int64(v.date().julian());
     case Type::DateTime:
-      sqlite3_bind_int64(stmt, i, datetime_code(v.datetime()));
-      return;
+      return sink.int64(datetime_code(v.datetime()));
     case Type::Logical:
-      sqlite3_bind_int(stmt, i, v.logical() ? 1 : 0);
-      return;
+      return sink.int64(v.logical() ? 1 : 0);
     default:
-      sqlite3_bind_null(stmt, i);
+      return sink.null();
   }
 }
 
-void result_value(sqlite3_context* ctx, const Value& v) {
-  if (v.is_null() || v.is_unknown()) {
-    sqlite3_result_null(ctx);
-    return;
+struct StatementSink {
+  sqlite3_stmt* stmt;
+  int i;
+  void text(std::string_view s) {
+    sqlite3_bind_text(stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
   }
-  switch (v.type()) {
-    case Type::Character:
-    case Type::Memo:
-    case Type::Varchar:
-    case Type::General:
-    case Type::Varbinary:
-    case Type::Blob:
-      sqlite3_result_text(ctx, v.text().data(), static_cast<int>(v.text().size()),
-                          SQLITE_TRANSIENT);
-      return;
-    case Type::Numeric:
-    case Type::Float:
-    case Type::Currency: {
-      const std::string s = canonical_decimal(v.number());
-      sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-      return;
-    }
-    case Type::Integer:
-      sqlite3_result_int64(ctx, v.as_int());
-      return;
-    case Type::Double:
-      sqlite3_result_double(ctx, v.as_double());
-      return;
-    case Type::Date:
-      sqlite3_result_int64(ctx, v.date().julian());
-      return;
-    case Type::DateTime:
-      sqlite3_result_int64(ctx, datetime_code(v.datetime()));
-      return;
-    case Type::Logical:
-      sqlite3_result_int(ctx, v.logical() ? 1 : 0);
-      return;
-    default:
-      sqlite3_result_null(ctx);
+  void int64(long long n) { sqlite3_bind_int64(stmt, i, n); }
+  void dbl(double d) { sqlite3_bind_double(stmt, i, d); }
+  void null() { sqlite3_bind_null(stmt, i); }
+};
+
+struct ResultSink {
+  sqlite3_context* ctx;
+  void text(std::string_view s) {
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
   }
-}
+  void int64(long long n) { sqlite3_result_int64(ctx, n); }
+  void dbl(double d) { sqlite3_result_double(ctx, d); }
+  void null() { sqlite3_result_null(ctx); }
+};
+
+}  // namespace
+
+void bind_value(sqlite3_stmt* stmt, int i, const Value& v) { put_value(v, StatementSink{stmt, i}); }
+
+void result_value(sqlite3_context* ctx, const Value& v) { put_value(v, ResultSink{ctx}); }
 
 Value read_value(sqlite3_value* v, char type) {
   const int st = sqlite3_value_type(v);
