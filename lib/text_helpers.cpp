@@ -7,20 +7,10 @@
 #include <system_error>
 
 #include "lib/text_form.h"
+#include "runtime/value/blanks.h"
 
 namespace lib {
 namespace {
-
-std::string_view rtrim(std::string_view s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
-}
-
-std::string_view alltrim(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return rtrim(s.substr(b));
-}
 
 std::string erase_runs_of_20_blanks(std::string_view s) {
   return replace_all(std::string(s), std::string(20, ' '), "");
@@ -47,7 +37,7 @@ std::string del_last(std::string_view text, std::string_view ending, std::string
     out.erase(at, 1);
     return out;
   }
-  std::string_view t = rtrim(text);
+  std::string_view t = rt::trim_right_blanks(text);
   if (!ending.empty() && t.size() >= ending.size() &&
       t.substr(t.size() - ending.size()) == ending) {
     t.remove_suffix(ending.size());
@@ -58,7 +48,8 @@ std::string del_last(std::string_view text, std::string_view ending, std::string
 std::string tranx(const rt::Value& v) {
   if (v.is_null()) return text_form(v);
   if (v.is_text()) {
-    return "\"" + replace_all(std::string(rtrim(v.text())), "\"", "\"+chr(34)+\"") + "\"";
+    return "\"" + replace_all(std::string(rt::trim_right_blanks(v.text())), "\"", "\"+chr(34)+\"") +
+           "\"";
   }
   if (v.type() == rt::Type::Date) {
     rt::Date d = v.date();
@@ -125,7 +116,7 @@ std::string vrg0_(std::string_view t) { return t.empty() ? "" : std::string(t) +
 std::string vrg1_(std::string_view t) { return vrg_(del_last(t, ",")); }
 
 bool alldigit(std::string_view text) {
-  std::string_view t = alltrim(text);
+  std::string_view t = rt::trim_blanks(text);
   if (t.empty()) return false;
   for (char c : t) {
     if (!(c == '.' || (c >= '0' && c <= '9'))) return false;
@@ -134,7 +125,7 @@ bool alldigit(std::string_view text) {
 }
 
 bool isallpha(std::string_view text, bool strict, rt::CodePage page) {
-  for (char c : alltrim(text)) {
+  for (char c : rt::trim_blanks(text)) {
     bool letter = rt::cp::is_alpha(c, page);
     bool digit = c >= '0' && c <= '9';
     if (!(letter || (!strict && digit))) return false;
@@ -142,7 +133,7 @@ bool isallpha(std::string_view text, bool strict, rt::CodePage page) {
   return true;
 }
 
-std::string trimmed(std::string_view text) { return std::string(alltrim(text)); }
+std::string trimmed(std::string_view text) { return std::string(rt::trim_blanks(text)); }
 
 std::string trimz(std::string_view text) {
   size_t e = text.find_last_not_of('0');
@@ -178,7 +169,7 @@ std::string chdif(std::string_view text1, std::string_view text2, int width, int
 
 void addif(std::string& text, std::string_view piece) {
   if (text.find(piece) != std::string::npos) return;
-  text = std::string(rtrim(text)) + " " + std::string(alltrim(piece));
+  text = std::string(rt::trim_right_blanks(text)) + " " + std::string(rt::trim_blanks(piece));
 }
 
 std::string tofname(std::string_view path) {

@@ -2,19 +2,14 @@
 
 #include <optional>
 
+#include "runtime/value/blanks.h"
 #include "runtime/value/decimal.h"
 
 namespace ui {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 rt::Decimal number_of(std::string_view text) {
-  return rt::Decimal::parse(trimmed(text)).value_or(rt::Decimal(0));
+  return rt::Decimal::parse(rt::trim_blanks(text)).value_or(rt::Decimal(0));
 }
 
 rt::Value empty_like(bool numeric) {
@@ -24,17 +19,17 @@ rt::Value empty_like(bool numeric) {
 bool differs(const rt::Value& value, std::string_view displayed, bool numeric) {
   if (numeric) return !value.is_number() || value.number() != number_of(displayed);
   std::string_view v = value.is_text() ? std::string_view(value.text()) : std::string_view();
-  return trimmed(v) != trimmed(displayed);
+  return rt::trim_blanks(v) != rt::trim_blanks(displayed);
 }
 
 }  // namespace
 
 ComboChoice cmb_keres(const std::vector<ComboItem>& items, std::string_view text, bool numeric,
                       bool noempty) {
-  std::string_view t = trimmed(text);
+  std::string_view t = rt::trim_blanks(text);
   for (const ComboItem& item : items) {
     bool hit = numeric ? number_of(item.bound) == number_of(t)
-                       : (t.empty() ? trimmed(item.bound).empty()
+                       : (t.empty() ? rt::trim_blanks(item.bound).empty()
                                     : std::string_view(item.bound).starts_with(t));
     if (hit) return {true, item.value};
   }
@@ -46,18 +41,18 @@ ComboExit confirm_combo(const std::vector<ComboItem>& items, const rt::Value& va
                         std::string_view displayed, bool noempty) {
   bool numeric = value.is_number();
   if (!differs(value, displayed, numeric)) return {value, false};
-  if (trimmed(displayed).empty() && !noempty) return {empty_like(numeric), true};
+  if (rt::trim_blanks(displayed).empty() && !noempty) return {empty_like(numeric), true};
   return {cmb_keres(items, displayed, numeric, noempty).value, false};
 }
 
 std::string callback_name(std::string_view control_source, std::string_view setting) {
-  std::string_view s = trimmed(setting);
+  std::string_view s = rt::trim_blanks(setting);
   if (s.empty()) return {};
   if (s.size() >= 3) return std::string(s);
   size_t point = control_source.find('.');
   std::string_view field =
       point == std::string_view::npos ? control_source : control_source.substr(point + 1);
-  return std::string(trimmed(field)) + std::string(s);
+  return std::string(rt::trim_blanks(field)) + std::string(s);
 }
 
 }  // namespace ui

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/value/blanks.h"
+
 namespace ui {
 namespace {
-
-std::string_view trim(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
 
 // The greatest field length n (the text followed by blanks) whose width stays within `limit`;
 // never less than the text itself.
@@ -75,7 +70,9 @@ std::vector<std::string> wrap_rows(std::string_view text, int rows, int width) {
   return out;
 }
 
-std::string centred(std::string_view text, int width) { return centred_in(trim(text), width); }
+std::string centred(std::string_view text, int width) {
+  return centred_in(rt::trim_blanks(text), width);
+}
 
 int msgbox_style(std::string_view title) {
   if (title.find('?') != std::string_view::npos) {

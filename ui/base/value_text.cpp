@@ -4,18 +4,13 @@
 
 #include <cctype>
 
+#include "runtime/value/blanks.h"
 #include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
 #include "runtime/value/format.h"
 
 namespace ui {
 namespace {
-
-std::string_view trim(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string rtrim(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
@@ -48,7 +43,7 @@ std::string display_text(const rt::Value& v, const rt::Settings& s, std::string_
 
 rt::Result<rt::Value> parse_text(std::string_view text, const rt::Value& like,
                                  const rt::Settings& s) {
-  std::string_view t = trim(text);
+  std::string_view t = rt::trim_blanks(text);
   switch (like.type()) {
     case rt::Type::Character:
     case rt::Type::Memo:
