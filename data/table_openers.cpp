@@ -102,8 +102,22 @@ rt::Result<OpenResult> TableOpeners::open_aware(const std::string& dp, std::stri
   o.in = 0;
   o.no_index = no_index;
   auto a = session_.use(path, o);
+  std::vector<rt::cdx::TagSpec> rebuild;
+  if (!a && a.error().number == rt::err::kStructuralCdxMissing && tag_source_) {
+    rebuild = tag_source_(rt::ascii_lower(db));
+    if (!rebuild.empty()) {
+      o.no_index = true;
+      a = session_.use(path, o);
+    }
+  }
   if (!a) return a.error();
   mxwa_ = std::max(mxwa_, (*a)->number());
+  for (const rt::cdx::TagSpec& tag : rebuild) {
+    if (auto st = (*a)->index_on(tag); !st.is_ok()) {
+      return rt::Error(st.error().number, fmt::format("{}: the index tag {} was not rebuilt: {}",
+                                                      path, tag.tag, st.error().message));
+    }
+  }
   auto prev = sod(**a, od);
   if (!prev) return prev.error();
   return OpenResult{file_open ? 'a' : 'u', {}};

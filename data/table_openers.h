@@ -10,11 +10,14 @@
 // messages. The openers raise the session's work-area mark mxwa; cld() resets it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/folder_roles.h"
 #include "runtime/base/error.h"
+#include "runtime/cdx/table_indexes.h"
 #include "runtime/session/session.h"
 #include "ui/messages/messages.h"
 
@@ -33,6 +36,12 @@ class TableOpeners {
                std::string uname = {});
 
   int mxwa() const { return mxwa_; }
+
+  // The index tags a table should have (its name as opened, lower case); none known: empty.
+  // With a source set, a table whose structural index file is missing is opened without it
+  // and its tags are built again, by every opener.
+  using TagSource = std::function<std::vector<rt::cdx::TagSpec>(std::string_view table)>;
+  void set_tag_source(TagSource source) { tag_source_ = std::move(source); }
 
   // dcu: table `db` of the data folder under alias `al` with order `od`. `option` may hold
   // the view words /yesdata /supd /rqry /reindview /noreind (no effect on local tables) and
@@ -82,6 +91,7 @@ class TableOpeners {
   ui::Messages& messages_;
   std::string uname_;
   int mxwa_ = 0;
+  TagSource tag_source_;
   rt::Error last_error_;
 };
 

@@ -147,6 +147,27 @@ TEST_F(OpenersTest, CuTrapsOpenErrors) {
   EXPECT_FALSE(session_.used("sfile"));
 }
 
+TEST_F(OpenersTest, AMissingIndexIsRebuiltFromItsKnownTags) {
+  TableOpeners o(session_, folders_, messages_);
+  EXPECT_FALSE(o.dcu("lost", "lost", "artnr"));  // tags unknown: the open is refused
+  o.set_tag_source([](std::string_view table) {
+    std::vector<rt::cdx::TagSpec> tags;
+    if (table == "lost") {
+      rt::cdx::TagSpec t;
+      t.expression = "artnr";
+      t.tag = "artnr";
+      tags.push_back(t);
+    }
+    return tags;
+  });
+  auto r = o.dcu("lost", "lost", "artnr");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(r->text(), "u");
+  EXPECT_EQ(session_.area("lost")->order(), "ARTNR");
+  EXPECT_TRUE(fs::exists(fs::path(folders_.get(FolderRole::dpath)) / "lost.cdx"));
+  EXPECT_TRUE(session_.area("lost")->seek(Value::numeric(1)).value());
+}
+
 TEST_F(OpenersTest, CloseifClosesOnlyWhatIsOpen) {
   TableOpeners o(session_, folders_, messages_);
   ASSERT_TRUE(o.dcu("valuta", "b"));
