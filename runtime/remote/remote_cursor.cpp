@@ -9,25 +9,15 @@
 #include "runtime/remote/parameter_lookup.h"
 #include "runtime/remote/result_cursor.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace rt::remote {
 
 namespace {
 
-std::string upper_text(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // The first of the Tables list ("fisdoc, fisdocl" -> "fisdoc").
 std::string first_table(std::string_view tables) {
-  const size_t comma = tables.find(',');
-  std::string_view t = tables.substr(0, comma);
-  const size_t b = t.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  const size_t e = t.find_last_not_of(' ');
-  return std::string(t.substr(b, e - b + 1));
+  return std::string(trim_blanks(tables.substr(0, tables.find(','))));
 }
 
 Result<std::vector<Value>> row_values(const WorkArea& area, const dbf::Record& rec) {
@@ -47,7 +37,7 @@ RemoteCursor::RemoteCursor(Key, Session& session, odbc::Connection& connection, 
                            std::string sql, RemoteProperties properties)
     : session_(session),
       connection_(connection),
-      alias_(upper_text(alias)),
+      alias_(ascii_upper(alias)),
       sql_(std::move(sql)),
       properties_(std::move(properties)) {}
 
