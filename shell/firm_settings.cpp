@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "runtime/value/ascii.h"
+#include "shell/lot_width.h"
 
 namespace shell {
 namespace {
@@ -118,6 +119,9 @@ rt::Status vzini(App& app, rt::Session& session, const ReaderOptions& options) {
   app.set("leunou",
           Value::logical(contains(rt::ascii_lower(app.folder(data::FolderRole::stpath)), "_stru")));
   app.set("islot", Value::logical(lots_on(cspeci)));
+  // A template another station holds this moment is brought to the width by a later start;
+  // the width itself is known either way.
+  (void)lotwi(session, app.folder(data::FolderRole::stpath), cspeci);
   app.set("lotwi", Value::numeric(rt::Decimal(lot_width(cspeci))));
 
   // The firm's table, copied over the template's fields into the declared variables.

@@ -109,6 +109,7 @@ class ReaderTest : public tst::TempDirTest {
     ASSERT_TRUE(s.create_table(root_ + "_stru/stgi.dbf", tmpl));
     ASSERT_TRUE(
         s.create_table(root_ + "date/fismat.dbf", {{"artnr", 'N', 8}, {"codart", 'C', 20}}));
+    ASSERT_TRUE(s.create_table(root_ + "_stru/stst.dbf", {{"artnr", 'N', 8}, {"lot", 'C', 8}}));
   }
 
   ReaderOptions options() const {
@@ -146,6 +147,9 @@ TEST_F(ReaderTest, FillsDeclaredVariablesAndDerivesTheRest) {
   ASSERT_NE(app.vzini(), nullptr);
   EXPECT_EQ(app.vzini()->value("lotwi").number(), Decimal(12));
   EXPECT_TRUE(session.aused().empty());  // every table it opened is closed
+  auto stst = session.use(root_ + "_stru/stst.dbf");
+  ASSERT_TRUE(stst);
+  EXPECT_EQ((*stst)->afields()[1].width, 12);  // the template follows the lot width
 }
 
 TEST_F(ReaderTest, TheSqlBackEndExtendsTheReportFolderOnce) {
