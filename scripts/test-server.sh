@@ -33,13 +33,13 @@ mariadbd --no-defaults --datadir="$work/data" --socket="$socket" --port="$port" 
 server_pid=$!
 
 for _ in $(seq 1 300); do
-  if mariadb-admin --no-defaults --socket="$socket" -uroot ping >/dev/null 2>&1; then break; fi
+  if mariadb-admin --no-defaults --socket="$socket" -u"$user" ping >/dev/null 2>&1; then break; fi
   if ! kill -0 "$server_pid" 2>/dev/null; then cat "$work/error.log" >&2; exit 1; fi
   sleep 0.1
 done
 
 password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-mariadb --no-defaults --socket="$socket" -uroot <<SQL
+mariadb --no-defaults --socket="$socket" -u"$user" <<SQL
 CREATE USER 'tarvel'@'127.0.0.1' IDENTIFIED BY '$password';
 CREATE USER 'tarvel'@'localhost' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON *.* TO 'tarvel'@'127.0.0.1' WITH GRANT OPTION;
