@@ -81,6 +81,13 @@ rt::Result<Lookup> fcod(rt::Session& s, const LookupArgs& a) {
 rt::Result<Lookup> fkod(rt::Session& s, const LookupArgs& a) { return lookup(s, a, Leave::Back); }
 rt::Result<Lookup> fco(rt::Session& s, const LookupArgs& a) { return lookup(s, a, Leave::Seek); }
 
+rt::Result<bool> bseek(rt::Session& s, const rt::Value& expr, std::string_view file,
+                       std::string_view tag) {
+  auto r = lookup(s, {.file = file, .tag = tag, .expr = expr, .exact = std::nullopt}, Leave::Back);
+  if (!r) return r.error();
+  return r->found;
+}
+
 rt::Result<rt::Value> mxky(rt::Session& s, std::string_view file, std::string_view tag,
                            std::string_view field, std::string_view flu) {
   auto found_area = s.find(file);

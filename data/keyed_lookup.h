@@ -40,6 +40,12 @@ rt::Result<Lookup> fcod(rt::Session& s, const LookupArgs& a);
 rt::Result<Lookup> fkod(rt::Session& s, const LookupArgs& a);
 rt::Result<Lookup> fco(rt::Session& s, const LookupArgs& a);
 
+// bseek: whether `expr` is a key of tag `tag` of alias `file`, under the session's own exact
+// setting; the table's order, filter and row (or its end) and the selected area stay as they
+// were.
+rt::Result<bool> bseek(rt::Session& s, const rt::Value& expr, std::string_view file,
+                       std::string_view tag);
+
 // mxky: `field` on the last row of `file` in tag order, under `flu` instead of the table's
 // own filter when given; 0 when no row. Order, filter and row are restored; `file` stays
 // selected.

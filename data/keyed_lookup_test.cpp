@@ -86,6 +86,36 @@ TEST_F(LookupTest, ExactOrBeginning) {
   EXPECT_FALSE(s_.settings().exact);
 }
 
+TEST_F(LookupTest, BseekLeavesEverythingAsItWas) {
+  struct Row {
+    int start;  // record to stand on; 0: the end of the table
+    const char* expr;
+    bool exact;  // the session's setting, which the seek follows
+    bool found;
+  };
+  const Row rows[] = {{1, "MAGAZIN", true, true},
+                      {2, "MAG", true, false},
+                      {2, "MAG", false, true},
+                      {0, "DEPOZIT", true, true},
+                      {3, "X", false, false}};
+  ASSERT_TRUE(lopa().set_order("lp"));
+  for (const Row& r : rows) {
+    ASSERT_TRUE(r.start ? lopa().go(r.start) : lopa().go_eof());
+    s_.settings().exact = r.exact;
+    auto got = bseek(s_, Value::character(r.expr), "lopa", "lopa");
+    ASSERT_TRUE(got) << r.expr << ": " << got.error().message;
+    EXPECT_EQ(*got, r.found) << r.expr;
+    EXPECT_EQ(lopa().eof(), r.start == 0) << r.expr;
+    if (r.start) {
+      EXPECT_EQ(lopa().recno(), r.start) << r.expr;
+    }
+    EXPECT_EQ(lopa().order(), "LP");
+    EXPECT_EQ(s_.settings().exact, r.exact);
+    EXPECT_EQ(s_.alias(), "OTHER");
+  }
+  EXPECT_FALSE(bseek(s_, Value::character("X"), "nimic", "lopa"));
+}
+
 TEST_F(LookupTest, HighestKey) {
   EXPECT_EQ(mxky(s_, "lopa", "lopa", "lp").value().number(), Decimal(30));  // SERVICE last
   EXPECT_EQ(mxky(s_, "lopa", "lp", "lp", "lp < 25").value().number(), Decimal(20));

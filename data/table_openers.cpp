@@ -64,6 +64,13 @@ rt::Result<std::string> sod(rt::WorkArea& area, std::string_view o) {
   return prev;
 }
 
+rt::Result<std::string> dbf1(rt::Session& session, std::string_view ali) {
+  auto a = session.find(ali);
+  if (!a) return a.error();
+  if ((*a)->is_cursor()) return std::string();
+  return (*a)->dbf();
+}
+
 TableOpeners::TableOpeners(rt::Session& session, const FolderRoles& folders, ui::Messages& messages,
                            std::string uname)
     : session_(session), folders_(folders), messages_(messages), uname_(std::move(uname)) {}
@@ -169,6 +176,13 @@ rt::Result<OpenResult> TableOpeners::acu(std::string_view db, std::string_view a
   auto r = open_aware(*dp, db, ".dbf", al, od, std::nullopt);
   if (!r) return r;
   return OpenResult{0, r->prev_order};
+}
+
+rt::Result<OpenResult> TableOpeners::rcu(std::string_view db, std::string_view al,
+                                         std::string_view od) {
+  auto dp = folder(FolderRole::rpath);
+  if (!dp) return dp.error();
+  return open_aware(*dp, db, ".frx", al, od, std::nullopt);
 }
 
 rt::Result<OpenResult> TableOpeners::own_name(FolderRole role, std::string_view db,

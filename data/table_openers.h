@@ -55,6 +55,10 @@ class TableOpeners {
                              const std::string& dp);
   rt::Result<OpenResult> pcug(std::string_view db, std::string_view al, std::string_view od = {});
   rt::Result<OpenResult> acu(std::string_view db, std::string_view al, std::string_view od = {});
+  // rcu: alias-aware open of the report definition `db`.frx of the report folder as a table;
+  // the alias defaults to the name, the order to none.
+  rt::Result<OpenResult> rcu(std::string_view db, std::string_view al = {},
+                             std::string_view od = {});
 
   // pcu, rootpcu, scu, mpcu: the table under its own name; an open alias is selected and moved
   // to its first record. The previous order alone (OpenResult::letter is 0).
@@ -94,6 +98,9 @@ class TableOpeners {
   TagSource tag_source_;
   rt::Error last_error_;
 };
+
+// dbf1: the file behind open alias `ali` (a cursor has none: empty).
+rt::Result<std::string> dbf1(rt::Session& session, std::string_view ali);
 
 // sod: sets order `o` on `area` (clears it when `o` is empty) and gives the order it had.
 rt::Result<std::string> sod(rt::WorkArea& area, std::string_view o);

@@ -21,7 +21,8 @@ class OpenersTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     const std::string root = dir().string() + "/";
-    for (const char* d : {"date", "firma"}) fs::create_directories(root + d);
+    for (const char* d : {"date", "firma", "rap"}) fs::create_directories(root + d);
+    folders_.set(FolderRole::rpath, root + "rap");
     folders_.set(FolderRole::dpath, root + "date");
     folders_.set(FolderRole::ppath, root + "firma");
     folders_.set(FolderRole::vzroot, root);
@@ -31,6 +32,7 @@ class OpenersTest : public tst::TempDirTest {
     table(s, root + "date/lost.dbf", {"artnr"}, {{1, ""}});
     table(s, root + "firma/vzini.dbf", {"cod"}, {{1, ""}, {2, ""}});
     table(s, root + "soc.dbf", {"cod"}, {{1, ""}});
+    table(s, root + "rap/factura.frx", {"objtype", "expr"}, {{1, "a"}, {5, "b"}});
     s.close_all();
     fs::remove(root + "date/lost.cdx");
     std::ofstream(root + "date/stricat.dbf", std::ios::binary) << "this is no table";
@@ -87,6 +89,33 @@ TEST_F(OpenersTest, ResultLettersAndPreviousOrder) {
   o.cld();
   EXPECT_EQ(o.mxwa(), 0);
   EXPECT_TRUE(session_.aused().empty());
+}
+
+TEST_F(OpenersTest, ReportDefinitionsOpenAsTablesByAlias) {
+  TableOpeners o(session_, folders_, messages_);
+  struct Row {
+    const char* al;
+    const char* od;
+    const char* result;
+    const char* alias;
+  };
+  const Row rows[] = {
+      {"", "objtype", "u", "FACTURA"},
+      {"", "", "sOBJTYPE", "FACTURA"},
+      {"fact2", "", "a", "FACT2"},
+  };
+  for (const Row& r : rows) {
+    auto got = o.rcu("factura", r.al, r.od);
+    ASSERT_TRUE(got) << r.al << ": " << got.error().message;
+    EXPECT_EQ(got->text(), r.result) << r.al;
+    EXPECT_EQ(session_.alias(), r.alias);
+  }
+  EXPECT_EQ(session_.area("fact2")->reccount(), 2u);
+  auto file = dbf1(session_, "fact2");
+  ASSERT_TRUE(file) << file.error().message;
+  EXPECT_TRUE(fs::equivalent(*file, folders_.get(FolderRole::rpath) + "factura.frx"));
+  EXPECT_FALSE(dbf1(session_, "nimic"));
+  EXPECT_FALSE(o.rcu("lipsa"));
 }
 
 TEST_F(OpenersTest, OwnNameOpenersReuseAtTheFirstRecord) {

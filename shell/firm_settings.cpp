@@ -7,6 +7,7 @@
 
 #include "runtime/value/ascii.h"
 #include "shell/lot_width.h"
+#include "shell/record_copy.h"
 
 namespace shell {
 namespace {
@@ -135,16 +136,10 @@ rt::Status vzini(App& app, rt::Session& session, const ReaderOptions& options) {
       session.close((*firm)->number());
       return tmpl.error();
     }
-    for (const rt::FieldInfo& f : (*tmpl)->afields()) {
-      if (!(*firm)->field_index(f.name) || !app.has(f.name)) continue;
-      auto v = (*firm)->value(f.name);
-      if (!v) continue;
-      Value val = std::move(v).value();
-      if (val.type() == rt::Type::Character) val = Value::character(rtrim(val.text()));
-      app.assign(f.name, std::move(val));
-    }
+    const rt::Status copied = copy_into_variables(app, **firm, (*tmpl)->afields());
     session.close((*tmpl)->number());
     session.close((*firm)->number());
+    if (!copied.is_ok()) return copied;
   }
 
   const bool issqs = app.issqs();
