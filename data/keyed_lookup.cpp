@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "runtime/expr/expression.h"
+#include "runtime/value/ascii.h"
 
 namespace data {
 namespace {
@@ -117,6 +118,36 @@ rt::Result<rt::Value> mxky(rt::Session& s, std::string_view file, std::string_vi
   if (!st.is_ok()) return st.error();
   if (!back.is_ok()) return back.error();
   return out;
+}
+
+rt::Result<Lookup> codgr(rt::Session& s, std::string_view e) {
+  return fco(s, {.file = "grdic",
+                 .tag = "den",
+                 .expr = rt::Value::character(std::string(e)),
+                 .field = "cod"});
+}
+
+namespace {
+
+// The code `field` of the row whose name is `name` upper-cased, 0 when there is none.
+rt::Result<rt::Value> code_by_name(rt::Session& s, std::string_view file, std::string_view tag,
+                                   std::string_view name, std::string_view field) {
+  auto r = fkod(s, {.file = file,
+                    .tag = tag,
+                    .expr = rt::Value::character(rt::ascii_upper(name)),
+                    .field = field});
+  if (!r) return r.error();
+  return r->found ? r->value : rt::Value::numeric(0);
+}
+
+}  // namespace
+
+rt::Result<rt::Value> lopav(rt::Session& s, std::string_view lopa) {
+  return code_by_name(s, "lopa", "lopa", lopa, "lp");
+}
+
+rt::Result<rt::Value> grupav(rt::Session& s, std::string_view grupa) {
+  return code_by_name(s, "grdic", "den", grupa.substr(0, 35), "cod");
 }
 
 std::string rdsys0(std::string_view x) {

@@ -52,6 +52,16 @@ rt::Result<bool> bseek(rt::Session& s, const rt::Value& expr, std::string_view f
 rt::Result<rt::Value> mxky(rt::Session& s, std::string_view file, std::string_view tag,
                            std::string_view field, std::string_view flu = {});
 
+// codgr: the code `cod` of the article group named `e`, sought in tag den of the open group
+// table grdic, which is left on the row found (or the following one) with its order back.
+rt::Result<Lookup> codgr(rt::Session& s, std::string_view e);
+// lopav: the code lp of the storage place named `lopa` (upper-cased; tag lopa of the open
+// table lopa); 0 when no place has that name. The table's row stays where it was.
+rt::Result<rt::Value> lopav(rt::Session& s, std::string_view lopa);
+// grupav: the code of the group named by the first 35 characters of `grupa` (upper-cased;
+// tag den of grdic); 0 when unknown. The table's row stays where it was.
+rt::Result<rt::Value> grupav(rt::Session& s, std::string_view grupa);
+
 // rdsys0: the text before its first "#", trimmed (all of it trimmed without a "#").
 std::string rdsys0(std::string_view x);
 

@@ -116,6 +116,54 @@ TEST_F(LookupTest, BseekLeavesEverythingAsItWas) {
   EXPECT_FALSE(bseek(s_, Value::character("X"), "nimic", "lopa"));
 }
 
+TEST_F(LookupTest, CodesByName) {
+  auto g = s_.create_table(dir().string() + "/grdic.dbf", {{"cod", 'N', 5}, {"den", 'C', 35}});
+  ASSERT_TRUE(g);
+  for (const auto& [cod, den] : {std::pair{3, "FEROASE"}, {1, "ALIMENTE"}}) {
+    ASSERT_TRUE((*g)->append_blank());
+    ASSERT_TRUE((*g)->replace({{"cod", Value::numeric(cod)}, {"den", Value::character(den)}}));
+  }
+  rt::cdx::TagSpec den;
+  den.expression = "den";
+  den.tag = "den";
+  ASSERT_TRUE((*g)->index_on(den));
+  ASSERT_TRUE((*g)->set_order(""));
+  ASSERT_TRUE(s_.select("other"));
+
+  auto known = codgr(s_, "ALIMENTE");
+  ASSERT_TRUE(known) << known.error().message;
+  EXPECT_TRUE(known->found);
+  EXPECT_EQ(known->value.number(), Decimal(1));
+  EXPECT_EQ((*g)->recno(), 2);
+  auto unknown = codgr(s_, "B");
+  ASSERT_TRUE(unknown);
+  EXPECT_FALSE(unknown->found);
+  EXPECT_EQ((*g)->recno(), 1);  // the following name, FEROASE
+  EXPECT_EQ((*g)->order(), "");
+
+  struct Row {
+    const char* what;
+    std::string name;
+    int code;
+  };
+  const Row rows[] = {
+      {"lopav", "magazin", 20},
+      {"lopav", "MAGAZ", 0},
+      {"grupav", "feroase", 3},
+      {"grupav", "alimente" + std::string(27, ' ') + "beyond the name", 1},
+      {"grupav", "nimic", 0},
+  };
+  ASSERT_TRUE((*g)->go(2));
+  for (const Row& r : rows) {
+    auto got = std::string_view(r.what) == "lopav" ? lopav(s_, r.name) : grupav(s_, r.name);
+    ASSERT_TRUE(got) << r.name << ": " << got.error().message;
+    EXPECT_EQ(got->number(), Decimal(r.code)) << r.what << " " << r.name;
+  }
+  EXPECT_EQ((*g)->recno(), 2);
+  EXPECT_EQ(lp_here(), 30);
+  EXPECT_EQ(s_.alias(), "OTHER");
+}
+
 TEST_F(LookupTest, HighestKey) {
   EXPECT_EQ(mxky(s_, "lopa", "lopa", "lp").value().number(), Decimal(30));  // SERVICE last
   EXPECT_EQ(mxky(s_, "lopa", "lp", "lp", "lp < 25").value().number(), Decimal(20));

@@ -167,6 +167,40 @@ rt::Result<Decimal> corcodi(rt::Session& session, std::string_view alias, const 
   return next;
 }
 
+rt::Result<bool> codibv(rt::Session& session, std::string_view alias, const CodeRanges& c2c,
+                        int csoc) {
+  auto found = session.find(alias);
+  if (!found) return found.error();
+  rt::WorkArea* w = *found;
+  auto own = w->value("codi");
+  if (!own) return own.error();
+  const Decimal code = own->number();
+  if (w->eof() || !ccc(c2c, csoc, code)) return false;
+  const int32_t row = w->recno();
+  const std::string order = w->order();
+  bool other = false;
+  rt::Status st = w->set_order("codi");
+  if (st.is_ok()) {
+    auto hit = w->seek(rt::Value::numeric(code));
+    if (!hit) st = hit.status();
+  }
+  while (st.is_ok() && w->found() && !w->eof() && !other) {
+    auto v = w->value("codi");
+    if (!v) {
+      st = v.status();
+      break;
+    }
+    if (v->number() != code) break;
+    other = w->recno() != row;
+    st = w->skip();
+  }
+  rt::Status back = w->set_order(order);
+  if (back.is_ok()) back = w->go(row);
+  if (!st.is_ok()) return st.error();
+  if (!back.is_ok()) return back.error();
+  return !other;
+}
+
 std::string analbv(std::string_view anal) {
   while (!anal.empty() && anal.front() == ' ') anal.remove_prefix(1);
   while (!anal.empty() && anal.back() == ' ') anal.remove_suffix(1);

@@ -44,6 +44,12 @@ std::string cccb();
 rt::Result<rt::Decimal> corcodi(rt::Session& session, std::string_view alias, const CodeRanges& c2c,
                                 int csoc);
 
+// codibv: whether the code codi of the current row of `alias` lies in the range of firm
+// `csoc` and no other row of the table has it (sought in tag codi). The order and the row are
+// put back.
+rt::Result<bool> codibv(rt::Session& session, std::string_view alias, const CodeRanges& c2c,
+                        int csoc);
+
 // analbv: an analytic account trimmed and padded on the right with "0" to five characters; a
 // blank one stays blank.
 std::string analbv(std::string_view anal);

@@ -95,6 +95,31 @@ TEST_F(PartnerCodesTest, AnExhaustedRangeIsRefused) {
   EXPECT_NE(next.error().message.find("1-12999"), std::string::npos) << next.error().message;
 }
 
+TEST_F(PartnerCodesTest, ACodeOfTheRangeUsedOnlyByItsOwnRow) {
+  const CodeRanges c2c = ranges();
+  partners({13, 50000, 13, 14});
+  rt::WorkArea& cli = *session_.area("cli");
+  rt::cdx::TagSpec tag;
+  tag.expression = "codi";
+  tag.tag = "codi";
+  ASSERT_TRUE(cli.index_on(tag));
+  ASSERT_TRUE(cli.set_order(""));
+  struct Row {
+    int recno;
+    int csoc;
+    bool valid;
+  };
+  const Row rows[] = {{1, 1, false}, {3, 1, false}, {4, 1, true}, {2, 1, false}, {2, 2, true}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(cli.go(r.recno));
+    auto got = codibv(session_, "cli", c2c, r.csoc);
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(*got, r.valid) << r.recno << " " << r.csoc;
+    EXPECT_EQ(cli.recno(), r.recno);
+    EXPECT_EQ(cli.order(), "");
+  }
+}
+
 TEST(PartnerCodes, AnalyticAccountPadding) {
   EXPECT_EQ(analbv("12"), "12000");
   EXPECT_EQ(analbv("  "), "");
