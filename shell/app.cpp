@@ -115,6 +115,24 @@ void App::load_vat_rates(VatRates rates) {
   vat_rates_ = std::move(rates);
 }
 
+void App::load_code_ranges(data::CodeRanges ranges) {
+  int rows = 1;
+  for (const data::CodeRange& r : ranges) rows = std::max(rows, r.csoc);
+  rt::Array c2c(static_cast<size_t>(rows), 3);
+  for (int n = 1; n <= rows; ++n) {
+    (void)c2c.set(n, 1, Value::numeric(rt::Decimal(n)));
+    (void)c2c.set(n, 2, Value::numeric(rt::Decimal(1)));
+    (void)c2c.set(n, 3, Value::numeric(rt::Decimal(0)));
+  }
+  for (const data::CodeRange& r : ranges) {
+    if (r.csoc < 1) continue;
+    (void)c2c.set(r.csoc, 2, Value::numeric(r.codi1));
+    (void)c2c.set(r.csoc, 3, Value::numeric(r.codi2));
+  }
+  arrays_.insert_or_assign("c2c", std::move(c2c));
+  code_ranges_ = std::move(ranges);
+}
+
 // Slots at or above 0 index slots_; a folder role is -(role + 1), read afresh each time since
 // the role's text is not kept as a Value.
 rt::Result<rt::Slot> App::bind(const rt::NameRef& ref) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/folder_roles.h"
+#include "data/partner_codes.h"
 #include "runtime/expr/resolver.h"
 #include "runtime/value/array.h"
 #include "runtime/value/value.h"
@@ -63,6 +64,12 @@ class App : public rt::Resolver {
   void load_vat_rates(VatRates rates);
   const VatRates& vat_rates() const { return vat_rates_; }
 
+  // The group firms' partner code ranges become the array c2c, row n holding firm n as
+  // (csoc, first code, last code), so that filters held as data read c2c[csoc, 2]. A firm
+  // index without a range gets an empty one (first code 1, last 0), never a neighbour's.
+  void load_code_ranges(data::CodeRanges ranges);
+  const data::CodeRanges& code_ranges() const { return code_ranges_; }
+
   // The feature flags, once the settings reader has made them; null before.
   Vzini* vzini() { return vzini_.get(); }
   void set_vzini(std::unique_ptr<Vzini> flags) { vzini_ = std::move(flags); }
@@ -81,6 +88,7 @@ class App : public rt::Resolver {
   data::FolderRoles folders_;
   KeyMacros key_macros_;
   VatRates vat_rates_;
+  data::CodeRanges code_ranges_;
   std::unique_ptr<Vzini> vzini_;
 };
 

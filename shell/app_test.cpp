@@ -88,5 +88,33 @@ TEST(App, VatRatesBecomeVariablesAndArrays) {
   EXPECT_EQ(rt::evaluate("ALEN(atva)", session, session.settings()).value().number(), Decimal(2));
 }
 
+TEST(App, CodeRangesFilterAsData) {
+  App app;
+  app.load_code_ranges({{1, Decimal(1), Decimal(12999)},
+                        {2, Decimal(50000), Decimal(62999)},
+                        {4, Decimal(88000), Decimal(99999)}});
+  rt::Session session;
+  session.set_outer(&app);
+  ASSERT_TRUE(session.create_cursor("cli", "codi N(6)"));
+  for (int c : {12, 12999, 13000, 50000, 62999, 63000, 88000}) {
+    ASSERT_TRUE(session.insert_into("cli", {{"codi", Value::numeric(Decimal(c))}}));
+  }
+  EXPECT_EQ(rt::evaluate("ALEN(c2c, 1)", session, session.settings()).value().number(), Decimal(4));
+  struct Row {
+    int csoc;
+    uint32_t rows;
+  };
+  const Row rows[] = {{1, 2}, {2, 2}, {3, 0}, {4, 1}};  // firm 3 has no range
+  rt::WorkArea& cli = *session.area("cli");
+  for (const Row& r : rows) {
+    app.set("csoc", Value::numeric(Decimal(r.csoc)));
+    ASSERT_TRUE(cli.set_filter(data::cccb()));
+    auto n = cli.count();
+    ASSERT_TRUE(n) << n.error().message;
+    EXPECT_EQ(*n, r.rows) << "csoc " << r.csoc;
+  }
+  EXPECT_EQ(app.code_ranges().size(), 3u);
+}
+
 }  // namespace
 }  // namespace shell
