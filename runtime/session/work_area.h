@@ -136,6 +136,8 @@ class WorkArea {
   // index, as the platform requires) and makes it the current order.
   Status index_on(const cdx::TagSpec& spec);
   Status delete_tag(std::string_view tag);
+  // SET INDEX TO path ADDITIVE: opens a further index file (.cdx unless named) for the table.
+  Status set_index_additive(const std::string& path);
   // TAG(n) names, in index order.
   std::vector<std::string> tags() const;
   Status set_relation(std::string_view expr, std::string_view target, bool additive = true);

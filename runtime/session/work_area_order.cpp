@@ -1,6 +1,8 @@
 // Orders and SEEK of a work area.
 #include <fmt/format.h>
 
+#include <filesystem>
+
 #include "runtime/session/cdx_orders.h"
 #include "runtime/session/session.h"
 #include "runtime/session/work_area.h"
@@ -156,6 +158,16 @@ Status WorkArea::delete_tag(std::string_view tag) {
     return note(Error(err::kTagNotFound, fmt::format("'{}' was opened without its index", alias_)));
   if (ascii_iequal(order(), tag)) order_.reset();
   return note(cdx->indexes().delete_tag(tag));
+}
+
+Status WorkArea::set_index_additive(const std::string& path) {
+  auto* cdx = dynamic_cast<CdxOrders*>(open_->orders.get());
+  if (cdx == nullptr)
+    return note(Error(err::kTagNotFound, fmt::format("'{}' was opened without its index", alias_)));
+  std::filesystem::path p(path);
+  if (!p.has_extension()) p += ".cdx";
+  if (p.is_relative()) p = std::filesystem::path(dbf()).parent_path() / p;
+  return note(cdx->indexes().open_file(p.string()));
 }
 
 std::vector<std::string> WorkArea::tags() const {
