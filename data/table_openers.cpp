@@ -84,6 +84,14 @@ rt::Result<std::string> TableOpeners::folder(FolderRole role) const {
   return f;
 }
 
+std::string TableOpeners::mapped(std::string_view db) const {
+  if (line_table_map_ && rt::ascii_iequal(db, "tran")) {
+    std::string line_table = line_table_map_();
+    if (!line_table.empty()) return line_table;
+  }
+  return std::string(db);
+}
+
 rt::Result<OpenResult> TableOpeners::open_aware(const std::string& dp, std::string_view db,
                                                 std::string_view ext, std::string_view al,
                                                 std::string_view od, std::optional<OpenMode> mode,
@@ -142,7 +150,7 @@ rt::Result<OpenResult> TableOpeners::dcu(std::string_view db, std::string_view a
   if (!uname_.empty() && uname_.front() == '_') mode = OpenMode::ReadOnly;
   auto dp = folder(FolderRole::dpath);
   if (!dp) return dp.error();
-  return open_aware(*dp, db, ".dbf", al, od, mode);
+  return open_aware(*dp, mapped(db), ".dbf", al, od, mode);
 }
 
 rt::Result<OpenResult> TableOpeners::mdcu(std::string_view db, std::string_view al,
@@ -151,7 +159,7 @@ rt::Result<OpenResult> TableOpeners::mdcu(std::string_view db, std::string_view 
   if (!dp) return dp.error();
   std::optional<OpenMode> mode;
   if (!uname_.empty() && uname_.front() == '_') mode = OpenMode::ReadOnly;
-  return open_aware(*dp, db, ".dbf", "m" + std::string(al), od, mode);
+  return open_aware(*dp, mapped(db), ".dbf", "m" + std::string(al), od, mode);
 }
 
 rt::Result<OpenResult> TableOpeners::gcu(std::string_view db, std::string_view al,

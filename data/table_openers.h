@@ -43,6 +43,11 @@ class TableOpeners {
   using TagSource = std::function<std::vector<rt::cdx::TagSpec>(std::string_view table)>;
   void set_tag_source(TagSource source) { tag_source_ = std::move(source); }
 
+  // With a line-table map set, dcu and mdcu asked for "tran" open the table it names for the
+  // current kind and form instead (an empty name keeps tran).
+  using LineTableMap = std::function<std::string()>;
+  void set_line_table_map(LineTableMap map) { line_table_map_ = std::move(map); }
+
   // dcu: table `db` of the data folder under alias `al` with order `od`. `option` may hold
   // the view words /yesdata /supd /rqry /reindview /noreind (no effect on local tables) and
   // the clauses excl, shared, noupdate.
@@ -89,6 +94,7 @@ class TableOpeners {
   rt::Result<OpenResult> own_name(FolderRole role, std::string_view db, std::string_view od,
                                   std::optional<rt::dbf::OpenMode> mode = std::nullopt);
   rt::Result<std::string> folder(FolderRole role) const;
+  std::string mapped(std::string_view db) const;
 
   rt::Session& session_;
   const FolderRoles& folders_;
@@ -96,6 +102,7 @@ class TableOpeners {
   std::string uname_;
   int mxwa_ = 0;
   TagSource tag_source_;
+  LineTableMap line_table_map_;
   rt::Error last_error_;
 };
 

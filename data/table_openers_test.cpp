@@ -91,6 +91,34 @@ TEST_F(OpenersTest, ResultLettersAndPreviousOrder) {
   EXPECT_TRUE(session_.aused().empty());
 }
 
+TEST_F(OpenersTest, TheLineTableMapChoosesTheTableOfTran) {
+  rt::Session s;
+  table(s, folders_.get(FolderRole::dpath) + "tran.dbf", {"artnr"}, {{1, ""}});
+  table(s, folders_.get(FolderRole::dpath) + "tran_tsi.dbf", {"artnr"}, {{1, ""}, {2, ""}});
+  s.close_all();
+  TableOpeners o(session_, folders_, messages_);
+  std::string line_table = "tran_tsi";
+  o.set_line_table_map([&] { return line_table; });
+  struct Row {
+    const char* db;
+    const char* al;
+    const char* map_to;
+    const char* file;
+  };
+  const Row rows[] = {
+      {"tran", "tran", "tran_tsi", "tran_tsi.dbf"},
+      {"TRAN", "tr2", "tran_tsi", "tran_tsi.dbf"},
+      {"tran", "tr3", "", "tran.dbf"},
+      {"fismat", "fma", "tran_tsi", "fismat.dbf"},
+  };
+  for (const Row& r : rows) {
+    line_table = r.map_to;
+    auto got = o.dcu(r.db, r.al);
+    ASSERT_TRUE(got) << r.al << ": " << got.error().message;
+    EXPECT_EQ(fs::path(session_.area(r.al)->dbf()).filename(), r.file) << r.al;
+  }
+}
+
 TEST_F(OpenersTest, ReportDefinitionsOpenAsTablesByAlias) {
   TableOpeners o(session_, folders_, messages_);
   struct Row {
