@@ -4,6 +4,7 @@
 
 #include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/codepage.h"
 
 namespace data {
 namespace {
@@ -129,12 +130,13 @@ rt::Result<Lookup> codgr(rt::Session& s, std::string_view e) {
 
 namespace {
 
-// The code `field` of the row whose name is `name` upper-cased, 0 when there is none.
+// The code `field` of the row whose name is `name` upper-cased in the session's code page (so
+// ă î ş ţ fold too), 0 when there is none.
 rt::Result<rt::Value> code_by_name(rt::Session& s, std::string_view file, std::string_view tag,
                                    std::string_view name, std::string_view field) {
   auto r = fkod(s, {.file = file,
                     .tag = tag,
-                    .expr = rt::Value::character(rt::ascii_upper(name)),
+                    .expr = rt::Value::character(rt::cp::upper(name, s.settings().code_page)),
                     .field = field});
   if (!r) return r.error();
   return r->found ? r->value : rt::Value::numeric(0);

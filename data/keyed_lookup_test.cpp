@@ -119,7 +119,13 @@ TEST_F(LookupTest, BseekLeavesEverythingAsItWas) {
 TEST_F(LookupTest, CodesByName) {
   auto g = s_.create_table(dir().string() + "/grdic.dbf", {{"cod", 'N', 5}, {"den", 'C', 35}});
   ASSERT_TRUE(g);
-  for (const auto& [cod, den] : {std::pair{3, "FEROASE"}, {1, "ALIMENTE"}}) {
+  // "\xDEES\xC3TURI" is ŢESĂTURI in Windows-1250.
+  for (const auto& [cod, den] : {std::pair{3, "FEROASE"},
+                                 {1, "ALIMENTE"},
+                                 {7,
+                                  "\xDE"
+                                  "ES\xC3"
+                                  "TURI"}}) {
     ASSERT_TRUE((*g)->append_blank());
     ASSERT_TRUE((*g)->replace({{"cod", Value::numeric(cod)}, {"den", Value::character(den)}}));
   }
@@ -152,6 +158,11 @@ TEST_F(LookupTest, CodesByName) {
       {"grupav", "feroase", 3},
       {"grupav", "alimente" + std::string(27, ' ') + "beyond the name", 1},
       {"grupav", "nimic", 0},
+      {"grupav",
+       "\xFE"
+       "es\xE3"
+       "turi",
+       7},  // ţesături: the code page's letters fold too
   };
   ASSERT_TRUE((*g)->go(2));
   for (const Row& r : rows) {
