@@ -18,8 +18,10 @@ trap 'exit 130' INT TERM
 mkdir -p "$work/data" "$work/files"
 socket="$work/mysqld.sock"
 user=$(id -un)
+# Table names in lower case, as the servers on Windows keep them (lower_case_table_names=1),
+# so that a name written in another case in a statement finds the same table.
 if ! mariadb-install-db --no-defaults --datadir="$work/data" --user="$user" \
-     --auth-root-authentication-method=socket --skip-test-db >"$work/install.log" 2>&1; then
+     --lower-case-table-names=1 --auth-root-authentication-method=socket --skip-test-db >"$work/install.log" 2>&1; then
   cat "$work/install.log" >&2
   exit 1
 fi
@@ -29,7 +31,7 @@ mariadbd --no-defaults --datadir="$work/data" --socket="$socket" --port="$port" 
   --bind-address=127.0.0.1 --skip-name-resolve --user="$user" --pid-file="$work/mysqld.pid" \
   --log-error="$work/error.log" --secure-file-priv="$work/files" --local-infile=1 \
   --character-set-server=utf8mb4 --collation-server=utf8mb4_bin --max-connections=500 \
-  --innodb-buffer-pool-size=256M --skip-log-bin &
+  --innodb-buffer-pool-size=256M --skip-log-bin --lower-case-table-names=1 &
 server_pid=$!
 
 for _ in $(seq 1 300); do
