@@ -64,6 +64,8 @@ Result<std::shared_ptr<RemoteCursor>> RemoteCursor::open(Session& session,
   if (!made) return made.error();
   WorkArea& a = **made;
   a.set_commit_target(self);
+  // A remote view until the opener of an adapter says otherwise.
+  a.set_source({2, self->sql_});
   if (Status s = a.set_buffering(self->properties_.buffering); !s) return s.error();
   if (self->properties_.send_updates) {
     if (auto sender = self->sender(a); !sender) return fail(sender.error());

@@ -77,6 +77,26 @@ TEST_F(BufferingTest, TableBufferingKeepsChangesUntilTableupdate) {
             (std::vector<std::string>{"1:cui:10", "2:surub:21", "3:piulita:30*", "4:nou:0"}));
 }
 
+TEST_F(BufferingTest, FieldStatesNameExactlyTheFieldsWhoseBytesChanged) {
+  // Each change touches one byte at an edge of its field, where a neighbour could be blamed.
+  struct Case {
+    NameValues change;
+    std::string states;
+  } cases[] = {
+      {{{"name", txt("burub")}}, "1121"},  // first byte of the second field
+      {{{"id", num(3)}}, "1211"},          // last byte of the first field
+      {{{"qty", num(30)}}, "1112"},
+      {{{"name", txt("surub     ")}}, "1111"},  // the same bytes
+  };
+  for (const Case& c : cases) {
+    Session s;
+    WorkArea& a = open(s, Buffering::OptimisticTable);
+    ASSERT_TRUE(a.go(2));
+    ASSERT_TRUE(a.replace(c.change));
+    EXPECT_EQ(a.getfldstate_all(), c.states) << c.states;
+  }
+}
+
 TEST_F(BufferingTest, TablerevertDropsChangesAndAppendedRows) {
   Session s;
   WorkArea& a = open(s, Buffering::OptimisticTable);

@@ -69,14 +69,15 @@ bool null_bit(const dbf::Table& table, const std::string& bytes, int bit) {
   const auto& s = table.structure();
   if (bit < 0 || s.null_flags_field < 0) return false;
   const dbf::Field& nf = s.fields[static_cast<size_t>(s.null_flags_field)];
-  const size_t pos = 1 + nf.offset + static_cast<size_t>(bit) / 8;
+  const size_t pos = nf.offset + static_cast<size_t>(bit) / 8;
   if (pos >= bytes.size()) return false;
   return (static_cast<uint8_t>(bytes[pos]) >> (bit % 8)) & 1;
 }
 
 bool field_differs(const dbf::Table& table, const BufferedRow& row, size_t i) {
   const dbf::Field& f = table.field(i);
-  const size_t pos = 1 + f.offset;
+  // Field offsets count from the start of the record, the deletion mark included.
+  const size_t pos = f.offset;
   if (row.old.bytes.compare(pos, f.width, row.now.bytes, pos, f.width) != 0) return true;
   return null_bit(table, row.old.bytes, f.null_bit) != null_bit(table, row.now.bytes, f.null_bit);
 }

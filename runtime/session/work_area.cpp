@@ -536,6 +536,8 @@ Status WorkArea::set_filter(std::string_view cond) {
   return Status::ok();
 }
 
+uint64_t WorkArea::write_generation() const { return open_->writes; }
+
 Status WorkArea::set_relation(std::string_view expr, std::string_view target, bool additive) {
   if (!additive) clear_relations();
   auto child = session_.find(target);

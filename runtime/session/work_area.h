@@ -62,6 +62,14 @@ struct Relation {
   std::string target;  // alias, lower case
 };
 
+// Where a cursor's rows come from, as CURSORGETPROP("SourceType") and ("SQL") give it:
+// 3 a table or a plain cursor, 1 a local view, 2 a remote view, above 100 a cursor filled by
+// a cursor adapter; `sql` is the statement of a view or adapter (empty for a table).
+struct CursorSource {
+  int type = 3;
+  std::string sql;
+};
+
 class WorkArea {
  public:
   WorkArea(Session& session, int number, std::string alias, std::shared_ptr<OpenTable> table);
@@ -144,6 +152,17 @@ class WorkArea {
   void clear_relations() { relations_.clear(); }
   Status clear_relation(std::string_view target);
   const std::vector<Relation>& relations() const { return relations_; }
+  // SET SKIP TO: the comma list of relation targets this area steps through one to many, as
+  // it was set. It is kept and reported only; navigation does not yet repeat parent rows.
+  void set_skip(std::string_view targets) { skip_ = std::string(targets); }
+  const std::string& skip_list() const { return skip_; }
+
+  // The source of the rows (a table unless the opener of a view or adapter says otherwise).
+  void set_source(CursorSource source) { source_ = std::move(source); }
+  const CursorSource& source() const { return source_; }
+  // Counts the writes made to the table through any area of this process, so that
+  // something built from its rows can tell it is out of date.
+  uint64_t write_generation() const;
 
   // Changes.
   Status append_blank();
@@ -269,6 +288,8 @@ class WorkArea {
   std::optional<Value> key_lo_, key_hi_;
   std::vector<Relation> relations_;
   std::vector<BoundExpression> relation_exprs_;
+  std::string skip_;
+  CursorSource source_;
 
   std::optional<BoundExpression> locate_for_;
   std::optional<BoundExpression> locate_while_;

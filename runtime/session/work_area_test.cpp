@@ -258,6 +258,33 @@ TEST_F(WorkAreaTest, RelationPositionsTheChildByRecordNumber) {
   EXPECT_TRUE(par.relations().empty());
 }
 
+TEST_F(WorkAreaTest, SkipListSourceAndWriteGenerationAreKeptPerArea) {
+  Session s;
+  WorkArea& a = open(s);
+  EXPECT_EQ(a.skip_list(), "");
+  EXPECT_EQ(a.source().type, 3);
+  a.set_skip("child,other");
+  EXPECT_EQ(a.skip_list(), "child,other");
+  a.set_source({2, "select * from x"});
+  EXPECT_EQ(a.source().type, 2);
+  EXPECT_EQ(a.source().sql, "select * from x");
+
+  // Every write through any area of the shared file counts; reads do not.
+  ASSERT_TRUE(s.use(file("stock.dbf"), [] {
+    UseOptions o = test::as("again");
+    o.again = true;
+    return o;
+  }()));
+  WorkArea& again = *s.area("again");
+  const uint64_t before = a.write_generation();
+  ASSERT_TRUE(a.go_top());
+  EXPECT_EQ(a.write_generation(), before);
+  ASSERT_TRUE(again.go_top());
+  ASSERT_TRUE(again.replace({{"qty", num(3)}}));
+  EXPECT_GT(a.write_generation(), before);
+  EXPECT_EQ(again.skip_list(), "");
+}
+
 }  // namespace
 }  // namespace rt
 
