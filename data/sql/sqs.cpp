@@ -63,6 +63,16 @@ std::string database_of(std::string_view connect_string) {
   return rt::unbraced(connect_string.substr(v->begin, v->end - v->begin));
 }
 
+std::string pinfo_of(std::string_view connect_string) {
+  const std::string lower = rt::ascii_lower(connect_string);
+  const size_t dsn = lower.find("dsn=");
+  if (dsn == std::string::npos) return "{}";
+  const size_t uid = lower.find(";uid", dsn + 4);
+  if (uid == std::string::npos) return "{}";
+  const std::string between = lower.substr(dsn + 4, uid - dsn - 4);
+  return "{" + rt::mask_secrets(between, rt::ascii_lower(rt::password_of(connect_string))) + "}";
+}
+
 SqsNames sqs_names(std::optional<std::string_view> cs, std::optional<std::string_view> db,
                    std::string_view firm_cs, std::optional<std::string_view> ppdir) {
   SqsNames n;
@@ -193,15 +203,7 @@ std::string SQS::info() const {
   return "{" + rt::mask_secrets(cs_, rt::password_of(cs_)) + "} [" + std::to_string(sh_) + "] ";
 }
 
-std::string SQS::pinfo() const {
-  const std::string lower = rt::ascii_lower(cs_);
-  const size_t dsn = lower.find("dsn=");
-  if (dsn == std::string::npos) return "{}";
-  const size_t uid = lower.find(";uid", dsn + 4);
-  if (uid == std::string::npos) return "{}";
-  const std::string between = lower.substr(dsn + 4, uid - dsn - 4);
-  return "{" + rt::mask_secrets(between, rt::ascii_lower(rt::password_of(cs_))) + "}";
-}
+std::string SQS::pinfo() const { return pinfo_of(cs_); }
 
 rt::Result<std::vector<std::string>> SQS::tables() const {
   rt::odbc::Connection* c = connection();

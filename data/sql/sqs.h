@@ -44,6 +44,10 @@ struct SqsNames {
 SqsNames sqs_names(std::optional<std::string_view> cs, std::optional<std::string_view> db,
                    std::string_view firm_cs, std::optional<std::string_view> ppdir);
 
+// pinfo of a connection string: "{" + the text between "dsn=" and ";uid" of the lower-cased
+// string + "}", "{}" when either part is missing; a password inside is masked.
+std::string pinfo_of(std::string_view connect_string);
+
 // What getversion() reads from the server's version variables.
 struct ServerVersion {
   std::string version;  // version
