@@ -61,8 +61,20 @@ App::App() {
       {"ntva", number(0)},
       {"ntva1", number(0)},
       {"ktva3", number(0)},
+      {"vzresodir", text("")},
+      {"nsoc", text("")},
+      {"lsoc", text("")},
+      {"swsoc", text("")},
+      {"vzu", text("wvzuser")},
+      {"statie", text("")},
+      {"userdir", text("")},
+      {"firma", text("")},
   };
   for (const auto& [name, v] : start) vars_.emplace(name, v);
+  rt::Array aswsoc(2, 0);
+  (void)aswsoc.set(1, text(""));
+  (void)aswsoc.set(2, text(""));
+  arrays_.emplace("aswsoc", std::move(aswsoc));
 }
 
 bool App::has(std::string_view name) const {
