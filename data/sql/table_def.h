@@ -96,17 +96,19 @@ struct ColumnDef {
   std::string_view sftype = {};  // server type replacing the translated one
   bool casesens = false;         // compares case-sensitively
   bool noupdate = false;         // not updatable through the remote view
+  bool pkey = false;             // the column alone is the primary key
   When when = When::always;
 };
 
 struct TableDef {
   std::string_view name = {};   // as the catalogue writes it (`FTRAN`, `tran`)
-  char folder = 'd';            // 'd' data folder, 'p' firm folder
+  char folder = 'd';            // 'd' data folder, 'p' firm folder, ' ' left to the caller
   std::string_view templ = {};  // local structure template, empty for none
   std::string_view alias = {};  // server alias, empty for none
   Engine engine = Engine::MyISAM;
   bool small = false;  // the remote view always fetches all rows
   When when = When::always;
+  bool local_only = false;  // a local table only: no server table and no remote view
   std::vector<FieldGroup> fields = {};
   std::vector<TagDef> tags = {};
   std::vector<JoinDef> joins = {};
