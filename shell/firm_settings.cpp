@@ -95,6 +95,13 @@ std::string report_folder(std::string_view rpath, bool issqs, bool cash_sale_pro
   return out;
 }
 
+bool transaction_only_program(const lib::CallChain& chain) {
+  for (int level : {1, 2}) {
+    if (rt::ascii_lower(chain.at(level)) == "rovesk") return true;
+  }
+  return false;
+}
+
 rt::Status vzini(App& app, rt::Session& session, const ReaderOptions& options) {
   session.close_all();
   const std::string station =
@@ -164,7 +171,9 @@ rt::Status vzini(App& app, rt::Session& session, const ReaderOptions& options) {
   app.set("surubdb", Value::logical(surub));
   const Value neg = app.get("stnegexc");
   if (!neg.is_text() || rtrim(neg.text()).empty()) app.set("stnegexc", Value::character(".F."));
-  if (options.started_from_rovesk) app.set("usertype", Value::character("tranonly"));
+  if (options.call_chain && transaction_only_program(*options.call_chain)) {
+    app.set("usertype", Value::character("tranonly"));
+  }
 
   app.set_vzini(nullptr);
   FirmProfile profile;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/call_chain.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 #include "shell/app.h"
@@ -38,10 +39,16 @@ struct ReaderOptions {
   // station).
   std::string folder;
   std::string current_folder;
-  std::string codfref;               // the installation's reference fiscal code
-  bool cash_sale_program = false;    // the running program is the cash-sale program
-  bool started_from_rovesk = false;  // the transaction-only program is in the call chain
+  std::string codfref;             // the installation's reference fiscal code
+  bool cash_sale_program = false;  // the running program is the cash-sale program
+  // The routines running when the reader is called; with the transaction-only program rovesk
+  // at its first or second level the user type becomes tranonly. Null: no such program.
+  const lib::CallChain* call_chain = nullptr;
 };
+
+// Whether the program at the first or second level of the chain is rovesk (the session was
+// started for the transaction windows alone).
+bool transaction_only_program(const lib::CallChain& chain);
 
 // vzini(folder): closes the session's tables, reads stpath and ppath from the station copy,
 // then copies the firm's settings table of ppath over

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "testing/temp_dir.h"
 
@@ -194,6 +196,44 @@ TEST_F(ReaderTest, BravonFollowsTheFlagsOnceMade) {
   EXPECT_FALSE(surubdb(app, "1234567"));
   app.vzini()->props().set("codbarsdb", Value::character("T"));  // not logical: off
   EXPECT_FALSE(codbarsdb(app));
+}
+
+TEST(FirmSettings, TransactionOnlyProgramAtTheFirstOrSecondLevel) {
+  struct Row {
+    std::vector<const char*> chain;
+    bool expected;
+  };
+  const Row rows[] = {{{"rovesk"}, true},
+                      {{"rovesk", "tw", "vzini"}, true},
+                      {{"main", "rovesk", "vzini"}, true},
+                      {{"main", "tw", "rovesk"}, false},  // deeper down does not count
+                      {{"rovesk2", "trovesk"}, false},    // the name itself, not a part of it
+                      {{}, false}};
+  for (const Row& r : rows) {
+    lib::CallChain chain;
+    std::vector<std::unique_ptr<lib::CallChain::Frame>> frames;
+    for (const char* name : r.chain)
+      frames.push_back(std::make_unique<lib::CallChain::Frame>(chain, name));
+    EXPECT_EQ(transaction_only_program(chain), r.expected) << chain.callstack();
+    while (!frames.empty()) frames.pop_back();  // innermost first, as the chain unwinds
+  }
+}
+
+TEST_F(ReaderTest, TheReaderMakesTheUserTransactionOnlyUnderRovesk) {
+  build("", "");
+  for (const char* outer : {"rovesk", "main"}) {
+    App app;
+    app.set("usertype", Value::character("normal"));
+    lib::CallChain chain;
+    lib::CallChain::Frame first(chain, outer);
+    lib::CallChain::Frame second(chain, "tw");
+    ReaderOptions o = options();
+    o.call_chain = &chain;
+    rt::Session session;
+    ASSERT_TRUE(vzini(app, session, o));
+    EXPECT_EQ(app.get("usertype").text(), std::string(outer) == "rovesk" ? "tranonly" : "normal")
+        << outer;
+  }
 }
 
 }  // namespace
