@@ -1,0 +1,65 @@
+#include "data/sql/local_table.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "data/sql/table_fields.h"
+#include "runtime/value/ascii.h"
+
+namespace sql {
+
+std::string local_file_name(const TableDef& table) { return rt::ascii_lower(table.name) + ".dbf"; }
+
+rt::Status create_local_table(rt::Session& session, const TableDef& table, const Profile& profile,
+                              const MacroLookup& macros, const std::string& folder) {
+  auto fields = table_fields(table, profile);
+  if (!fields) return fields.error();
+  auto tags = tags_of(table, profile, macros);
+  if (!tags) return tags.error();
+
+  std::vector<rt::dbf::FieldSpec> specs;
+  for (const lib::DB_FIELD& f : fields->fields()) specs.push_back(f.spec());
+
+  const int selected = session.selected();
+  const std::string alias = "_" + rt::ascii_lower(table.name);
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += local_file_name(table);
+
+  // An index file left by an earlier table of this name would be taken as the new table's
+  // structural index, with the old keys.
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::path(path).replace_extension(".cdx"), ec);
+  if (ec) {
+    return rt::Error(rt::err::kFileAccessDenied,
+                     fmt::format("table {}: the old index file beside {} cannot be removed: {}",
+                                 table.name, path, ec.message()));
+  }
+  auto area = session.create_table(path, specs, alias);
+  if (!area) {
+    return rt::Error(area.error().number,
+                     fmt::format("table {}: {}", table.name, area.error().message));
+  }
+  rt::Status status;
+  for (const Tag& t : *tags) {
+    rt::cdx::TagSpec spec;
+    spec.expression = t.expr;
+    spec.tag = t.name;
+    spec.condition = t.for_cond;
+    spec.descending = t.descending;
+    spec.unique = t.unique;
+    status = (*area)->index_on(spec);
+    if (!status) {
+      status =
+          rt::Error(status.error().number, fmt::format("table {}, tag {} ({}): {}", table.name,
+                                                       t.name, t.expr, status.error().message));
+      break;
+    }
+  }
+  (void)session.close(alias);
+  if (selected > 0) (void)session.select(selected);
+  return status;
+}
+
+}  // namespace sql
