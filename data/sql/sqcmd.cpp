@@ -9,7 +9,6 @@
 #include "data/sql/script_split.h"
 #include "lib/wait_pointer.h"
 #include "runtime/odbc/diagnostics.h"
-#include "runtime/sql/session_source.h"
 #include "runtime/value/ascii.h"
 
 namespace sql {
@@ -68,16 +67,16 @@ std::string without_driver_prefix(const rt::Error& e) {
 void run_native(SqcmdEnv& env, SqcmdCommand& c, std::string_view statement) {
   std::string text(statement);
   if (is_select(statement)) text += " into curs " + c.cname;
-  const auto start = Clock::now();
-  auto r = rt::sql::execute(env.session, text);
-  if (!r) throw rt::Exception(r.error());
-  c.time = seconds_since(start);
-  c.rezult = number(1);
-  c.tally = r->tally;
-  if (r->into.kind == rt::sql::Target::Kind::Cursor) {
-    c.acinfo.push_back({rt::ascii_upper(c.cname), r->tally});
+  c.local = std::make_shared<OCMD>(CommandEnv{env.session, env.messages},
+                                   CommandArgs{.type = "", .from = text});
+  c.local->run();
+  c.time = rt::Decimal::from_double(c.local->time, 3).value_or(rt::Decimal(0));
+  c.rezult = number(c.local->rezult.value_or(0));
+  c.tally = c.local->tally;
+  if (env.session.used(c.cname) && is_select(statement)) {
+    c.acinfo.push_back({rt::ascii_upper(c.cname), c.tally});
   } else {
-    c.acinfo.push_back({"", r->tally});
+    c.acinfo.push_back({"", c.tally});
   }
 }
 

@@ -4,9 +4,10 @@
 //
 // Paths, by the server object in charge (the third argument, when the session has a public
 // server object, else that object):
-// - kind `native`: the statement runs in the local engine over the session's tables, a
-//   SELECT into the result cursor (`[alias]` or "sqlresult"); no dialect rewrite. A failing
-//   local statement throws rt::Exception: it is a fault for the system's error handler.
+// - kind `native`: a local command object (OCMD) runs the statement in the local engine over
+//   the session's tables, a SELECT into the result cursor (`[alias]` or "sqlresult"); no dialect
+//   rewrite. A failing local statement throws rt::Exception: it is a fault for the system's error
+//   handler.
 // - otherwise, with `{schema}`: the result is filled through a schema cursor adapter on the
 //   server object's connection (or that of server object n with `(n)`), the statement sent
 //   as written; a failed fill shows the run time's error whatever the options.
@@ -29,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/sql/ocmd.h"
 #include "data/sql/qcmdx.h"
 #include "data/sql/sqcmd_options.h"
 #include "data/sql/sqs.h"
@@ -81,6 +83,8 @@ class SqcmdCommand : public rt::Object {
   // The error array of a failed run: number, message, driver text, SQL state, server error
   // number, connection handle, last field; empty without an error.
   std::vector<rt::Value> a_err;
+  // Native: the local command object that ran the statement.
+  std::shared_ptr<OCMD> local;
 
   bool ok() const;  // rezult above 0 (or true)
 
