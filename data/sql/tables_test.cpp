@@ -219,6 +219,45 @@ TEST(DataModelTables, SwitchesShapeTheTags) {
   }
 }
 
+// The server settings of a column reach its field description, and only its own.
+TEST(DataModelTables, ColumnSettingsReachTheirFields) {
+  Profile p;
+  p.tranuser = true;
+  struct Row {
+    const char* table;
+    const char* field;
+    bool null;
+    const char* dvalue;  // "-" for none
+    const char* sftype;
+    bool casesens;
+    bool noupdate;
+  } rows[] = {
+      {"fisdoc", "dflag", false, "-", "", false, true},
+      {"fisdoc", "fetr", false, "-", "", true, false},
+      {"fisdoc", "nota", false, "-", "", false, false},
+      {"tran", "redu", true, "0.0", "", false, false},
+      {"tran", "user", true, "''", "", false, false},
+      {"tran_tsi", "fldo", false, "-", "", true, false},
+      {"ctran", "fetr", false, "-", "", false, false},
+      {"stoc", "ultf", false, "0", "", false, false},
+      {"fisdrx", "total", true, "-", "", false, false},
+      {"clsd", "detsold", false, "-", "mediumtext", false, false},
+      {"ftco", "dflag", false, "-", "", false, true},
+      {"tsfertot", "dflag", false, "-", "", false, false},
+  };
+  for (const Row& r : rows) {
+    auto fields = table_fields(test::table(r.table), p);
+    ASSERT_TRUE(fields) << r.table;
+    const lib::DB_FIELD* f = fields->find(r.field);
+    ASSERT_NE(f, nullptr) << r.table << "." << r.field;
+    EXPECT_EQ(f->null, r.null) << r.table << "." << r.field;
+    EXPECT_EQ(f->dvalue.value_or("-"), r.dvalue) << r.table << "." << r.field;
+    EXPECT_EQ(f->sftype, r.sftype) << r.table << "." << r.field;
+    EXPECT_EQ(f->casesens, r.casesens) << r.table << "." << r.field;
+    EXPECT_EQ(f->noupdate, r.noupdate) << r.table << "." << r.field;
+  }
+}
+
 TEST(DataModelTables, ProfileTablesAppearOnlyWithTheirSwitch) {
   const Profile none;
   Profile on;
