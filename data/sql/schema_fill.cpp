@@ -50,10 +50,10 @@ rt::Result<size_t> schema_fill(rt::Session& session, rt::odbc::Connection& conne
                                std::string_view schema) {
   auto fields = rt::parse_field_list(schema);
   if (!fields) return fields.error();
+  if (session.used(alias)) (void)session.close(alias);
   auto done = rt::odbc::sqlexec(connection, statement,
                                 rt::remote::resolver_lookup(session, session.settings()));
   if (!done) return done.error();
-  if (session.used(alias)) (void)session.close(alias);
   auto area = session.create_cursor(alias, *fields);
   if (!area) return area.error();
   rt::WorkArea& a = **area;

@@ -2,12 +2,12 @@
 // fields the caller writes as a field list ("err L, sdata D, scodbar C(17)"), column n of the
 // result into field n, and the cursor left as a plain cursor of the session (selected).
 //
-// A cursor open under the alias is closed first. Values are converted to the field's type
-// where the server's type differs: numbers and numeric texts into number fields, numbers
-// (0 false) and texts "1" / "T" / "Y" into logicals, numbers into texts; a null goes into a
-// field that takes nulls and leaves any other blank. ?name parameters are bound from the
-// session's variables. Returns the rows fetched; an error (the schema's, the server's, or a
-// value that does not fit, naming the row and field) leaves no cursor behind.
+// A cursor open under the alias is closed first, also when the fill then fails. Values are
+// converted to the field's type where the server's type differs: numbers and numeric texts into
+// number fields, numbers (0 false) and texts "1" / "T" / "Y" into logicals, numbers into texts; a
+// null goes into a field that takes nulls and leaves any other blank. ?name parameters are bound
+// from the session's variables. Returns the rows fetched; an error (the schema's, the server's, or
+// a value that does not fit, naming the row and field) leaves no cursor behind.
 #pragma once
 
 #include <cstddef>

@@ -327,8 +327,9 @@ TEST_F(MariaDbSqcmd, ASchemaFillsTheCursorWithTheSchemasTypes) {
   EXPECT_EQ(f[3].decimals, 3);
   EXPECT_EQ(rows_of(session_, "clients"), ".T.|2026-01-02|A1|12.500;.F.|||3.000");
 
-  EXPECT_TRUE(sqcmd(env_, "select nosuch from cl", "{a l}<.rezult>")
+  EXPECT_TRUE(sqcmd(env_, "select nosuch from cl", "[clients]{a l}<.rezult>")
                   .value.identical(Value::logical(false)));
+  EXPECT_FALSE(session_.used("clients")) << "the old cursor is closed before the fill";
   EXPECT_EQ(messages_.texts("msgbox").size(), 1u) << "shown whatever the options";
 }
 
