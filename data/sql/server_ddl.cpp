@@ -73,8 +73,8 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
   for (lib::DB_FIELD f : fields->fields()) {
     if (!plain_name(f.name)) return bad_name("field", f.name);
     if (f.autoinc) f.ftype = 'I';
-    f.pkey = primary && primary->columns.size() == 1 &&
-             rt::ascii_iequal(primary->columns.front().name, f.name);
+    f.pkey = f.pkey || (primary && primary->columns.size() == 1 &&
+                        rt::ascii_iequal(primary->columns.front().name, f.name));
     const std::string_view type = f.sftype.empty() ? server_type(f.ftype) : f.sftype;
     if (type.empty()) {
       return rt::Error(rt::err::kDataTypeMismatch,
@@ -82,7 +82,10 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
                                    f.name, f.ftype));
     }
     std::string d = fmt::format("`{}` {}", f.name, type);
-    if (f.ftype != 'M' && f.ftype != 'D' && f.ftype != 'T') {
+    if (f.ftype == 'L') {
+      // A logical field written with width 0 is still one flag.
+      d += "(1)";
+    } else if (f.ftype != 'M' && f.ftype != 'D' && f.ftype != 'T') {
       d += f.fdecim ? fmt::format("({},{})", f.fwidth, f.fdecim) : fmt::format("({})", f.fwidth);
     }
     if (f.casesens && (f.ftype == 'C' || f.ftype == 'M')) d += " binary";
@@ -121,6 +124,9 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
       if (c.mark == 'C' && c.w > 0) cols += fmt::format("({})", c.w);
     }
     if (ix.pkey) {
+      // A server table has one primary key: the first primary tag's. A later primary tag
+      // still gives the remote view its key fields, but no server key.
+      if (&ix != primary) continue;
       if (ix.columns.size() == 1 && fields->find(ix.columns.front().name)->autoinc) continue;
       defs.push_back(fmt::format("PRIMARY KEY ({})", cols));
     } else {

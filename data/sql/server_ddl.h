@@ -5,9 +5,11 @@
 // the column's own server type; case-sensitive texts are binary; every column is not null
 // unless the table says it accepts nulls; logical columns default to b'0', others to the
 // table's server default when it has one. An auto-increment column is the primary key when
-// it alone makes it; otherwise it is numbered across the table with a unique key of its
-// own on InnoDB, and within the rest of the primary key on MyISAM.
-// Keys: the primary tag gives PRIMARY KEY, every other tag a KEY (UNIQUE KEY for a unique
+// it alone makes it (its primary tag, or its column setting says so); otherwise it is
+// numbered across the table with a unique key of its own on InnoDB, and within the rest of
+// the primary key on MyISAM.
+// Keys: the first primary tag gives PRIMARY KEY (a later primary tag gives no server key),
+// every other tag a KEY (UNIQUE KEY for a unique
 // tag) named as the tag, over the tag's key columns (left(field,n) as a prefix of n
 // characters). FOR conditions and descending order concern local tables only.
 //

@@ -53,6 +53,27 @@ TEST(ServerDdl, StatementsOfTablesOfEachKind) {
        "not null, `NO` int(4) not null, `FLDO` char(2) not null, `NRCF` decimal(7) not null, "
        "PRIMARY KEY (`fetr`(2),`fldo`,`nrdo`,`nrda`,`nrcf`,`no`), KEY `na` (`nrda`,`artnr`), "
        "KEY `nna` (`nrda`,`nrcf`,`artnr`)) ENGINE=InnoDB"},
+      // The column setting makes Rn the primary key; no tag says so.
+      {"msctr", scanners,
+       "CREATE TABLE IF NOT EXISTS `msctr` (`NRDO` int(4) not null, `CODBAR` char(17) not "
+       "null, `ARTNR` decimal(8) not null, `CANT` decimal(11,3) not null, `RN` int(4) not null "
+       "auto_increment primary key, `PASIV` tinyint(1) not null default b'0', KEY `nrdo` "
+       "(`nrdo`)) ENGINE=InnoDB"},
+      // Two primary tags: the first gives the primary key, the second no key at all.
+      {"mscfd", scanners,
+       "CREATE TABLE IF NOT EXISTS `mscfd` (`DTIME` timestamp not null default '0000-00-00 "
+       "00:00:00', `UID` int(4) null, `DID` int(4) null, `NRDO` int(4) not null, `FETR` char(2) "
+       "null, `OK` tinyint(1) not null default b'0', `STIME` timestamp not null default "
+       "CURRENT_TIMESTAMP, `FT` char(2) null, `FD` char(2) null, `ND` decimal(7) null, `EBY` "
+       "char(20) null, `MSG` char(20) null, `AH` tinyint(1) null default b'0', PRIMARY KEY "
+       "(`Nrdo`)) ENGINE=InnoDB"},
+      // Logical fields written with width 0 are flags like the others.
+      {"doc", server_profile(),
+       "CREATE TABLE IF NOT EXISTS `doc` (`COD` char(2) binary not null, `EMIS` tinyint(1) not "
+       "null default b'0', `ICPL` tinyint(1) not null default b'0', `TR2C` tinyint(1) not null "
+       "default b'0', `TVAM` tinyint(1) not null default b'0', `TVAP` tinyint(1) not null "
+       "default b'0', `ACHT` tinyint(1) not null default b'0', `TIPD` char(1) not null, PRIMARY "
+       "KEY (`cod`,`tipd`)) ENGINE=MyISAM"},
   };
   for (const Row& r : rows) {
     auto sql = create_table_sql(test::table(r.table), r.profile, test::macros_for(r.profile));
@@ -119,8 +140,20 @@ TEST(MariaDbServerDdl, EveryTableIsCreatedWithItsColumnsAndKeys) {
       for (const lib::DB_INDEX& ix : tags->indexes) {
         want.insert(ix.pkey ? "PRIMARY" : rt::ascii_lower(ix.name));
       }
+      // InnoDB gives an auto-increment column outside the primary key a unique key of its
+      // own; a column that alone is the primary key needs none.
+      std::set<std::string> primary_columns;
+      for (const lib::DB_INDEX& ix : tags->indexes) {
+        if (!ix.pkey) continue;
+        for (const auto& c : ix.columns) primary_columns.insert(rt::ascii_lower(c.name));
+        break;
+      }
       for (const lib::DB_FIELD& f : fields->fields()) {
-        if (f.autoinc && !(t->engine == Engine::MyISAM)) want.insert(rt::ascii_lower(f.name));
+        const std::string name = rt::ascii_lower(f.name);
+        if (f.pkey) want.insert("PRIMARY");
+        const bool sole_primary =
+            f.pkey || (primary_columns.size() == 1 && primary_columns.count(name));
+        if (f.autoinc && t->engine == Engine::InnoDB && !sole_primary) want.insert(name);
       }
       std::set<std::string> got;
       for (const auto& row : link.rows("select distinct index_name from "

@@ -22,6 +22,7 @@ rt::Result<lib::COLL_LIST_FIELD> table_fields(const TableDef& table, const Profi
     f->sftype = std::string(c.sftype);
     f->casesens = c.casesens;
     f->noupdate = c.noupdate;
+    f->pkey = c.pkey;
   }
   return list;
 }

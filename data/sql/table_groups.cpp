@@ -1,9 +1,14 @@
 #include "data/sql/table_groups.h"
 
+#include "data/sql/tables_documents.h"
+#include "data/sql/tables_partners.h"
+#include "data/sql/tables_stock.h"
+
 namespace sql {
 
 std::vector<const std::vector<TableDef>*> table_groups() {
-  return {&storage_tables(), &terminal_tables()};
+  return {&document_tables(), &stock_tables(), &partner_tables(), &storage_tables(),
+          &terminal_tables()};
 }
 
 const TableDef* find_any_table(std::string_view name) {

@@ -1,5 +1,6 @@
-// The groups of tables of the data model, each defined in its own tables_<group>.cpp, and
-// the list of every table. A table belongs to exactly one group; the definitions are static
+// The groups of tables of the data model, each defined in its own tables_<group>.cpp (the
+// document, stock and partner groups are declared in their own headers), and the list of
+// every table. A table belongs to exactly one group; the definitions are static
 // and immutable.
 #pragma once
 
@@ -16,7 +17,7 @@ const std::vector<TableDef>& storage_tables();
 // Warehouse terminals (picking, preparation, reception check) and handheld scanners.
 const std::vector<TableDef>& terminal_tables();
 
-// Every group, in the order above.
+// Every group: documents, stock, partners, then the two above.
 std::vector<const std::vector<TableDef>*> table_groups();
 // A table of any group by name (case ignored), or null.
 const TableDef* find_any_table(std::string_view name);

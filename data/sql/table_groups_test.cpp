@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "data/sql/table_fields.h"
 #include "runtime/value/ascii.h"
 
 namespace sql {
@@ -85,7 +86,6 @@ TEST(TableGroups, SwitchesChangeTheFieldsTheyName) {
       {"mg1tr", {}, "prvp", ""},
       {"mg1tr", ia, "prvp", "prvp n(14.4)"},
       {"mg1tr_log", ia, "prvp", "prvp n(14.4)"},
-      {"mg4tr_log", {}, "codbar", "codbar c(17)"},
   };
   for (const auto& c : cases) {
     const TableDef* t = find_any_table(c.table);
@@ -109,30 +109,34 @@ TEST(TableGroups, AnOptionalFieldKeepsItsPlaceInTheLog) {
   EXPECT_EQ(n.back(), "nrdo1");
 }
 
-// What every consumer relies on: fields named once, server settings and joins that name the
-// table's own fields, tags whose macros resolve, tag names unique within the table.
-TEST(TableGroups, EveryTableIsConsistent) {
+TEST(TableGroups, LocalOnlyTablesHaveNothingOfAServerTable) {
+  int n = 0;
   for (const TableDef* t : every_table()) {
-    SCOPED_TRACE(std::string(t->name));
-    auto items = items_of(cstru(*t, all_on()));
-    std::set<std::string> fields(items.names.begin(), items.names.end());
-    EXPECT_EQ(fields.size(), items.names.size()) << "a field named twice";
-    for (const auto& c : t->columns) {
-      EXPECT_TRUE(fields.count(rt::ascii_lower(c.field))) << "server column " << c.field;
-    }
-    for (const auto& j : t->joins) {
-      for (const auto& pair : items_of(j.columns).names) {
-        EXPECT_TRUE(fields.count(pair.substr(0, pair.find('=')))) << "join column " << pair;
+    if (!t->local_only) continue;
+    ++n;
+    EXPECT_TRUE(t->alias.empty() && t->joins.empty() && t->columns.empty()) << t->name;
+  }
+  EXPECT_EQ(n, 7);  // fetr, confdrs, config, tr2c, lp2lp, bn, rc
+}
+
+// A log row is a copy of a terminal line: each line field the log has must take every value
+// the line holds, null included, in the same width.
+TEST(TableGroups, TerminalLogsTakeEveryValueOfTheirLines) {
+  for (auto [line, log] : {std::pair{"mg1tr", "mg1tr_log"}, std::pair{"mg3tr", "mg3tr_log"},
+                           std::pair{"mg4tr", "mg4tr_log"}}) {
+    auto from = table_fields(*find_any_table(line), all_on());
+    auto to = table_fields(*find_any_table(log), all_on());
+    ASSERT_TRUE(from && to);
+    for (const lib::DB_FIELD& f : from->fields()) {
+      const lib::DB_FIELD* g = to->find(f.name);
+      if (!g) continue;
+      SCOPED_TRACE(std::string(log) + "." + f.name);
+      EXPECT_EQ(g->ftype, f.ftype);
+      EXPECT_EQ(g->fwidth, f.fwidth);
+      EXPECT_EQ(g->fdecim, f.fdecim);
+      if (f.null) {
+        EXPECT_TRUE(g->null);
       }
-    }
-    auto tags = tags_of(*t, all_on(), test_macros);
-    ASSERT_TRUE(tags) << tags.error().message;
-    std::set<std::string> tag_names;
-    for (const auto& tag : *tags) {
-      EXPECT_TRUE(tag_names.insert(rt::ascii_lower(tag.name)).second) << "tag " << tag.name;
-    }
-    if (t->local_only) {
-      EXPECT_TRUE(t->alias.empty() && t->joins.empty() && t->columns.empty());
     }
   }
 }
@@ -145,22 +149,6 @@ TEST(TableGroups, ServerAliasesAreDistinct) {
     if (t->alias.empty()) continue;
     auto [it, fresh] = seen.emplace(rt::ascii_lower(t->alias), std::string(t->name));
     EXPECT_TRUE(fresh) << t->name << " and " << it->second << " share alias " << t->alias;
-  }
-}
-
-// A join names the other table's alias and columns; both must be what that table has.
-TEST(TableGroups, JoinsNameTheOtherTablesAliasAndColumns) {
-  for (const TableDef* t : every_table()) {
-    for (const auto& j : t->joins) {
-      const TableDef* to = find_any_table(j.to);
-      if (!to) continue;  // its group is not defined here
-      SCOPED_TRACE(std::string(t->name) + " -> " + std::string(j.to));
-      EXPECT_EQ(rt::ascii_lower(to->alias), rt::ascii_lower(j.to_alias));
-      auto other = items_of(cstru(*to, all_on()));
-      for (const auto& pair : items_of(j.columns).names) {
-        EXPECT_TRUE(other.by_name.count(pair.substr(pair.find('=') + 1))) << pair;
-      }
-    }
   }
 }
 

@@ -51,9 +51,14 @@ std::vector<TagDef> log_tags() {
           {.name = "op", .expr = "op"}};
 }
 
+// A logged line keeps the values of the line, nulls included: every column that accepts null
+// in the line accepts it in the log, or the copy of such a line would be refused.
 std::vector<ColumnDef> log_columns() {
-  return {{.field = "pnr", .dvalue = "0"},
-          {.field = "motiv", .dvalue = "''"},
+  return {{.field = "no_", .null = true},
+          {.field = "hn", .null = true},
+          {.field = "pnr", .null = true, .dvalue = "0"},
+          {.field = "ok", .null = true},
+          {.field = "motiv", .null = true, .dvalue = "''"},
           {.field = "time", .null = true, .dvalue = "CURRENT_TIMESTAMP", .sftype = "timestamp"},
           {.field = "op", .dvalue = "'r'"}};
 }
@@ -104,7 +109,7 @@ const std::vector<TableDef>& defs() {
                    "cutie n(5.0), codbar c(17), maguser c(10), sessioncod c(7), lot c({lotwi})"},
                   {"prvp n(14.4)", When::variant_ia}},
        .tags = line_tags(),
-       .joins = {{.to = "tran_rx", .to_alias = "tr", .columns = "nrdo=nrdo,no=no"}},
+       .joins = {{.to = "tran_rx", .to_alias = "xt", .columns = "nrdo=nrdo,no=no"}},
        .columns = {{.field = "no_", .null = true},
                    {.field = "hn", .null = true},
                    {.field = "ok", .null = true, .dvalue = "0"},
@@ -127,8 +132,8 @@ const std::vector<TableDef>& defs() {
        .tags = log_tags(),
        .joins = {{.to = "tran", .to_alias = "tr", .columns = "nrdo1=nrdo,no_=no"}},
        .columns = log_columns()},
-      // mg4tr_log: change log of mg4tr lines; its bar code is as wide as the line's, so a
-      // logged line keeps the whole code
+      // mg4tr_log: change log of mg4tr lines; its bar code is as wide as the line's and its
+      // ok accepts null as the line's does, so a logged line keeps its values
       {.name = "mg4tr_log",
        .alias = "ml4",
        .when = When::surubdb,
@@ -145,7 +150,7 @@ const std::vector<TableDef>& defs() {
             {.field = "motiv", .null = true, .dvalue = "''"},
             {.field = "sessioncod", .null = true, .dvalue = "''"},
             {.field = "time", .null = true, .dvalue = "CURRENT_TIMESTAMP", .sftype = "timestamp"},
-            {.field = "ok", .dvalue = "0"},
+            {.field = "ok", .null = true, .dvalue = "0"},
             {.field = "op", .dvalue = "'r'"}}},
       // mg1fd: state of a sale invoice on the picking terminal
       {.name = "mg1fd",

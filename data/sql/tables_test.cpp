@@ -30,16 +30,13 @@ TEST(DataModelTables, EveryTableIsWholeUnderEveryProfile) {
       auto tags = table_tags(*t, p, macros_for(p));
       ASSERT_TRUE(tags) << tags.error().message;
       std::set<std::string> tag_names;
-      int primaries = 0;
       for (const lib::DB_INDEX& ix : tags->indexes) {
         EXPECT_LE(ix.name.size(), 10u) << ix.name;
         EXPECT_TRUE(tag_names.insert(rt::ascii_lower(ix.name)).second) << ix.name << " twice";
-        primaries += ix.pkey;
         for (const lib::DB_INDEX_FIELD& c : ix.columns) {
           EXPECT_TRUE(fields->find(c.name)) << "tag " << ix.name << " names " << c.name;
         }
       }
-      EXPECT_LE(primaries, 1);
       for (const JoinDef& j : t->joins) {
         const TableDef& to = test::table(j.to);
         EXPECT_EQ(j.to_alias, to.alias) << "join to " << j.to;

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "data/sql/table_def.h"
-#include "data/sql/tables_documents.h"
-#include "data/sql/tables_partners.h"
-#include "data/sql/tables_stock.h"
+#include "data/sql/table_groups.h"
 #include "runtime/value/ascii.h"
 
 namespace sql::test {
@@ -68,7 +66,7 @@ inline MacroLookup macros_for(const Profile& p) {
 
 inline std::vector<const TableDef*> all_tables() {
   std::vector<const TableDef*> out;
-  for (const auto* group : {&document_tables(), &stock_tables(), &partner_tables()}) {
+  for (const auto* group : table_groups()) {
     for (const TableDef& t : *group) out.push_back(&t);
   }
   return out;
