@@ -61,23 +61,20 @@ std::optional<std::string> IFILT_COND::ie(bool key) const {
   const std::string q = qualified();
   if (!trs) return key ? val : q;
   if (!of) return std::nullopt;
-  std::string index;
+  // The key part is the index part read over the value instead of the field.
+  const std::string& x = key ? val : q;
   switch (of->type) {
     case 'N':
     case 'F':
-      index = of->decimals > 0 ? fmt::format("str({},{},{})", q, of->width, of->decimals)
-                               : fmt::format("str({},{})", q, of->width);
-      break;
+      return of->decimals > 0 ? fmt::format("str({},{},{})", x, of->width, of->decimals)
+                              : fmt::format("str({},{})", x, of->width);
     case 'D':
-      index = "dtos(" + q + ")";
-      break;
+      return "dtos(" + x + ")";
     case 'L':
-      index = "tran(" + q + ")";
-      break;
+      return "tran(" + x + ")";
     default:
       return std::nullopt;
   }
-  return key ? replace_all(index, q, val) : index;
 }
 
 IFILT_TAG::IFILT_TAG(rt::Session& session, std::string name_, std::string cnt_, std::string db_,
@@ -197,11 +194,16 @@ std::vector<std::string> IFILT::related() const {
   return out;
 }
 
-std::vector<std::pair<std::string, uint64_t>> IFILT::generations() const {
-  std::vector<std::pair<std::string, uint64_t>> out;
+std::vector<IFILT::Generation> IFILT::generations() const {
+  std::vector<Generation> out;
   for (const std::string& r : related()) {
-    rt::WorkArea* a = session_.area(r);
-    out.emplace_back(r, a ? a->write_generation() : std::numeric_limits<uint64_t>::max());
+    Generation g{r, std::numeric_limits<uint64_t>::max(), {}};
+    if (rt::WorkArea* a = session_.area(r)) {
+      g.writes = a->write_generation();
+      std::error_code ec;
+      g.written = std::filesystem::last_write_time(a->dbf(), ec);
+    }
+    out.push_back(std::move(g));
   }
   return out;
 }

@@ -10,14 +10,16 @@
 //
 // Facets that compare fields of a related alias (`lp` reads the related `stoc` row) build
 // their tags with that alias positioned through the table's relation for each row, and a
-// mode 2 tag of theirs is built again whenever the related table was written since, so a
-// tag never serves rows of stock that changed. Building such a tag moves the related alias;
+// mode 2 tag of theirs is built again whenever the related table was written since (by this
+// process or, as its file's time shows, by another station), so a tag never serves rows of
+// stock that changed. Building such a tag moves the related alias;
 // the table's relations put it back on the current row's child afterwards.
 //
 // Errors of the table commands (a missing tag, a bad expression, a related alias the table
 // has no relation into) come back from do_() as they are.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -132,13 +134,21 @@ class IFILT {
   // the row's child (by the table's relation) before `text` is read.
   rt::Result<std::string> for_engine(const std::string& text) const;
   std::vector<std::string> related() const;
-  std::vector<std::pair<std::string, uint64_t>> generations() const;
+  // What tells that a related table changed: this process's writes to it, and the time its
+  // file was last written (by another station too).
+  struct Generation {
+    std::string alias;
+    uint64_t writes = 0;
+    std::filesystem::file_time_type written;
+    bool operator==(const Generation&) const = default;
+  };
+  std::vector<Generation> generations() const;
   rt::Status build(const std::string& tag, const std::string& condition);
 
   rt::Session& session_;
   ui::Messages* messages_;
   // For each tag built in mode 2 over related rows: the write counts of those tables then.
-  std::map<std::string, std::vector<std::pair<std::string, uint64_t>>> built_over_;
+  std::map<std::string, std::vector<Generation>> built_over_;
 };
 
 }  // namespace lib

@@ -180,6 +180,30 @@ TEST_F(IndexFilterTest, ATagOverStockRowsIsBuiltAgainWhenTheyChange) {
   EXPECT_EQ(f->rcc, 4);
 }
 
+TEST_F(IndexFilterTest, StockChangedByAnotherStationAlsoRebuildsTheTag) {
+  ASSERT_TRUE(s.close("stoc").is_ok());
+  rt::UseOptions shared;
+  shared.alias = "stoc";
+  shared.mode = rt::dbf::OpenMode::Shared;
+  shared.order = "cod";
+  shared.in = 0;
+  ASSERT_TRUE(s.use(file("stoc.dbf"), shared).is_ok());
+  ASSERT_TRUE(area("fismat").set_relation("cod", "stoc").is_ok());
+  vars.set("onlp", L(true));
+  auto f = filter();
+  ASSERT_TRUE(f->do_().is_ok());
+  EXPECT_EQ(rows(), (std::vector<int32_t>{1, 3, 4}));
+
+  rt::Session station;
+  auto other = station.use(file("stoc.dbf"), shared);
+  ASSERT_TRUE(other.is_ok()) << other.error().message;
+  ASSERT_TRUE((*other)->go(2).is_ok());
+  ASSERT_TRUE((*other)->replace({{"lp", N(1)}}).is_ok());
+  ASSERT_TRUE(f->do_().is_ok());
+  EXPECT_EQ(roles(*f), (std::vector<std::string>{"itag", "skey"}));
+  EXPECT_EQ(rows(), (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
 TEST_F(IndexFilterTest, ARelatedFacetWithoutARelationIsAnError) {
   vars.set("onlp", L(true));
   ASSERT_TRUE(area("fismat").clear_relation("stoc").is_ok());
@@ -240,6 +264,9 @@ TEST_F(IndexFilterTest, ConditionTextsByFieldType) {
     EXPECT_EQ(cond.ie(false), c.index) << c.fld;
     EXPECT_EQ(cond.ie(true), c.key) << c.fld;
   }
+  // A one-letter field of the filtered table itself: only the field becomes the value.
+  ASSERT_TRUE(s.select("t").is_ok());
+  EXPECT_EQ(IFILT_COND(s, "", "d", "v", true).ie(true), "dtos(v)");
   EXPECT_EQ(IFILT_COND(s, "stoc", "tl", "'M'", false, "=", true).filt(), "(stoc.tl='M')");
   EXPECT_EQ(IFILT_COND(s, "", "grup", "5", false, ">=").filt(), "grup>=5");
 }
