@@ -41,7 +41,7 @@ inline constexpr uint8_t kFox2 = 0xFB;
 struct Field {
   std::string name;     // as stored (upper case, at most 10 bytes)
   char type = 'C';      // C N F D T L M I Y B G V Q W, or '0' for the null flags
-  uint32_t offset = 0;  // within the record, after the deleted mark
+  uint32_t offset = 0;  // within the record, counting the deleted mark (the first field is at 1)
   uint16_t width = 0;
   uint8_t decimals = 0;
   uint8_t flags = 0;
