@@ -6,8 +6,11 @@
 #include <map>
 #include <set>
 
+#include "data/sql/server_ddl.h"
 #include "data/sql/table_fields.h"
+#include "data/sql/test_profiles.h"
 #include "runtime/value/ascii.h"
+#include "testing/mariadb.h"
 
 namespace sql {
 namespace {
@@ -189,6 +192,49 @@ TEST(TableGroups, TerminalLinesTakeTheStockKeyMacros) {
   EXPECT_EQ((*tags)[0].expr, "str(artnr,8)+tl+str(lp,5)+str(prun,14,4)");
   EXPECT_EQ((*tags)[2].name, "ffn");
   EXPECT_TRUE((*tags)[2].primary);
+}
+
+// Queries write tables with their aliases as the catalogue gives them, unquoted, and join
+// them on the join lines: every alias must be usable in a FROM clause and every join must
+// run on the server tables.
+TEST(MariaDbTableGroups, AliasesAndJoinsRunOnTheServer) {
+  Profile p = all_on();
+  p.lotwi = 10;
+  tst::ScratchDatabase db;
+  tst::OdbcLink link(db.connection_string());
+  std::vector<const TableDef*> tables;
+  for (const TableDef* t : every_table()) {
+    if (!present(*t, p) || t->local_only) continue;
+    auto sql = create_table_sql(*t, p, test::macros_for(p));
+    ASSERT_TRUE(sql) << sql.error().message;
+    ASSERT_NO_THROW(link.exec(*sql)) << *sql;
+    tables.push_back(t);
+  }
+  for (const TableDef* t : tables) {
+    SCOPED_TRACE(std::string(t->name));
+    if (!t->alias.empty()) {
+      const std::string q = "select " + std::string(t->alias) + ".* from " + std::string(t->name) +
+                            " " + std::string(t->alias) + " where 1=0";
+      EXPECT_NO_THROW(link.rows(q)) << q;
+    }
+    for (const JoinDef& j : t->joins) {
+      const TableDef* to = find_any_table(j.to);
+      ASSERT_NE(to, nullptr) << j.to;
+      if (!present(*to, p)) continue;
+      std::string on;
+      for (const auto& pair : items_of(j.columns).names) {
+        const size_t eq = pair.find('=');
+        const std::string own = pair.substr(0, eq);
+        const std::string other = eq == std::string::npos ? own : pair.substr(eq + 1);
+        if (!on.empty()) on += " and ";
+        on += std::string(t->alias) + "." + own + "=" + std::string(j.to_alias) + "." + other;
+      }
+      const std::string q = "select count(*) from " + std::string(to->name) + " " +
+                            std::string(j.to_alias) + " LEFT JOIN " + std::string(t->name) + " " +
+                            std::string(t->alias) + " ON " + on;
+      EXPECT_NO_THROW(link.rows(q)) << q;
+    }
+  }
 }
 
 }  // namespace
