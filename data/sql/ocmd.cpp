@@ -143,11 +143,19 @@ std::string OCMD::changed_condition() const {
   return out.empty() ? out : "(" + out + ")";
 }
 
+std::string OCMD::with_changes(const std::string& w) const {
+  if (!changedonly) return w;
+  const std::string changed = changed_condition();
+  if (changed.empty()) return w;
+  // The caller's condition in parentheses: "a or b" must not bind to the change test.
+  return w.empty() ? changed : "(" + w + ") and " + changed;
+}
+
 rt::Result<std::string> OCMD::target_name() const {
   return checked_name(trimmed(target), "The target");
 }
 
-rt::Result<std::string> OCMD::into_clause() const {
+rt::Result<std::string> OCMD::into_target() const {
   const std::string t = trimmed(target);
   if (t.empty()) return std::string();
   const size_t blank = t.find(' ');
@@ -193,7 +201,7 @@ rt::Status OCMD::setcmd(const std::string& f, const std::string& w, const std::s
   }
   const std::string where = w.empty() ? std::string() : " WHERE " + w;
   if (type == "s") {
-    auto into = into_clause();
+    auto into = into_target();
     if (!into) return into.error();
     std::string body =
         fmt::format("SELECT {}{} FROM {}{}", dist ? "DISTINCT " : "", f, from, where);
@@ -214,12 +222,7 @@ rt::Status OCMD::setcmd(const std::string& f, const std::string& w, const std::s
   } else if (type == "is") {
     cmd = fmt::format("INSERT INTO {} ({}) SELECT {} FROM {}{}", *name, f, f, from, where);
   } else if (type == "u") {
-    std::string cond = w;
-    if (changedonly) {
-      const std::string changed = changed_condition();
-      // The caller's condition in parentheses: "a or b" must not bind to the change test.
-      if (!changed.empty()) cond = cond.empty() ? changed : "(" + cond + ") and " + changed;
-    }
+    const std::string cond = with_changes(w);
     cmd = fmt::format("UPDATE {} SET {}", *name, set);
     if (!from.empty()) cmd += " FROM " + from;
     if (!cond.empty()) cmd += " WHERE " + cond;
@@ -234,9 +237,9 @@ rt::Status OCMD::setcmd(const std::string& f, const std::string& w, const std::s
   return {};
 }
 
-rt::Status OCMD::generate_fields(const std::vector<FieldDesc>& list) {
+rt::Status OCMD::generate_fields(const std::vector<lib::DB_FIELD>& list) {
   flds.clear();
-  for (const FieldDesc& fd : list) append(flds, fd.descr, ",");
+  for (const lib::DB_FIELD& fd : list) append(flds, fd.descr, ",");
   return {};
 }
 

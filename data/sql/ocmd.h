@@ -25,13 +25,14 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "data/sql/field_desc.h"
+#include "lib/structure_description.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 #include "runtime/value/array.h"
@@ -44,6 +45,9 @@ struct CommandEnv {
   rt::Session& session;
   ui::Messages& messages;
   std::string dbc_path = {};  // the firm's database container, for `cv`
+  // Opens a file in the text editor (a long statement shown before it runs); none: the
+  // file is only written.
+  std::function<void(const std::string&)> edit_file = {};
 };
 
 // The parts given at construction; every one optional.
@@ -84,7 +88,7 @@ class OCMD {
   virtual rt::Status setcmd(const std::string& flds, const std::string& wher,
                             const std::string& ordby);
   // flds = the fields' local definitions, joined by commas.
-  virtual rt::Status generate_fields(const std::vector<FieldDesc>& fields);
+  virtual rt::Status generate_fields(const std::vector<lib::DB_FIELD>& fields);
 
   // do: composes unless composed, runs, shows the count message. True when the statement
   // ran (rezult > 0). A composition that failed (a part that is not a name) is reported as
@@ -104,7 +108,7 @@ class OCMD {
   std::string target;
   std::string mtarget;
   std::string from;
-  std::vector<FieldDesc> fields;  // the field collection of `ct` and `at_cc`
+  std::vector<lib::DB_FIELD> fields;  // the field collection of `ct` and `at_cc`
   std::string wher;
   std::string valu;
   std::string ordby;
@@ -153,10 +157,14 @@ class OCMD {
   // The condition "at least one assigned field differs", or empty text when `set` holds no
   // assignment.
   std::string changed_condition() const;
+  // An update's condition: `w`, with changedonly joined to the change test.
+  std::string with_changes(const std::string& w) const;
   // "a differs from b", NULL counting as a value.
   virtual std::string differs(const std::string& field, const std::string& value) const;
   // The target of the statement types that name a table.
   virtual rt::Result<std::string> target_name() const;
+  // The INTO clause of a select (" INTO CURSOR x"), empty without a target.
+  virtual rt::Result<std::string> into_target() const;
   double elapsed(std::chrono::steady_clock::time_point since) const;
 
   CommandEnv env_;
@@ -164,7 +172,6 @@ class OCMD {
  private:
   void run_local(const std::string& text);
   void run_view();
-  rt::Result<std::string> into_clause() const;
 
   bool into_own_array_ = false;
   std::string run_text_;  // what runs when it differs from `cmd` (own array target)
