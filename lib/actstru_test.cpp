@@ -26,7 +26,7 @@ class ActstruTest : public tst::TempDirTest {
 
   // The fixture table pret.dbf: cod C(10), val N(10,2), nota M, dt T, ok L, vechi C(4), with
   // rows when asked.
-  void make_pret(bool with_rows, bool tag_on_vechi = false) {
+  void make_pret(bool with_rows, bool tag_on_vechi = false, bool tag_on_cod = false) {
     rt::Session s;
     auto area = s.create_table(file("pret.dbf"), {{"COD", 'C', 10, 0},
                                                   {"VAL", 'N', 10, 2},
@@ -46,6 +46,12 @@ class ActstruTest : public tst::TempDirTest {
       rt::cdx::TagSpec tag;
       tag.expression = "vechi";
       tag.tag = "vechi";
+      ASSERT_TRUE((*area)->index_on(tag));
+    }
+    if (tag_on_cod) {
+      rt::cdx::TagSpec tag;
+      tag.expression = "cod";
+      tag.tag = "cod";
       ASSERT_TRUE((*area)->index_on(tag));
     }
     s.close_all();
@@ -221,6 +227,22 @@ TEST_F(ActstruTest, AFailedAlterLeavesTheTableAsItWas) {
   auto area = s.use(file("pret.dbf"));
   ASSERT_TRUE(area) << area.error().message;
   EXPECT_TRUE((*area)->set_order("vechi"));
+}
+
+TEST_F(ActstruTest, TheStructuralIndexFollowsTheChangedTable) {
+  make_pret(true, false, true);
+  ACTSTRU a = actstru("cod c(12), val n(10.2), nota m, dt t, ok l, vechi c(4), extra c(3)");
+  EXPECT_FALSE(a.check());
+  rt::Session s;
+  auto area = s.use(file("pret.dbf"));
+  ASSERT_TRUE(area) << area.error().message;
+  ASSERT_TRUE((*area)->set_order("cod"));
+  auto found = (*area)->seek(chr("piulita m8  "));
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(*found);
+  EXPECT_EQ((*area)->recno(), 2);
+  ASSERT_TRUE((*area)->go_top());
+  EXPECT_EQ((*area)->recno(), 2);
 }
 
 TEST_F(ActstruTest, ATableInUseElsewhereIsLeftAsItWas) {

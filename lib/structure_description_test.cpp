@@ -93,6 +93,13 @@ TEST(StructureDescription, FlistLeavesOutExclusionsAndPrefixesTheAlias) {
   EXPECT_EQ(l->flist("", "stoc,dflag"), "ARTNR,DTRE,LP,PRUN,TL,ULTF,LOT");
 }
 
+TEST(StructureDescription, EkeyTellsAnUpperCaseInitial) {
+  EXPECT_TRUE(ekey("No i(4.0)"));
+  EXPECT_TRUE(ekey(" NRDP n(7)"));
+  EXPECT_FALSE(ekey("no i(4.0)"));
+  EXPECT_FALSE(ekey(""));
+}
+
 TEST(StructureDescription, PlaceholderAndInputMask) {
   struct Row {
     std::string item;
