@@ -62,6 +62,7 @@ OCMD::OCMD(CommandEnv env, const CommandArgs& args, Deferred) : env_(std::move(e
   dist = !args.type.empty() && args.type.front() >= 'A' && args.type.front() <= 'Z';
   target = args.target;
   from = args.from;
+  fields = args.fields;
   flds = args.flds;
   if (type == "i")
     valu = args.wher;

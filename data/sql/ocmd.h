@@ -55,6 +55,7 @@ struct CommandArgs {
   std::string type = "u";
   std::string target = {};
   std::string from = {};
+  std::vector<lib::DB_FIELD> fields = {};  // the field collection of `ct` and `at_cc`
   bool doprepare = false;
   std::string flds = {};
   std::string wher = {};  // for `i`: the value list

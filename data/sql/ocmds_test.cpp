@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/expr/test_resolver.h"
+#include "runtime/value/blanks.h"
+#include "testing/mariadb.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace sql {
@@ -157,6 +160,186 @@ TEST_F(OcmdsTest, PiecesAndErrorText) {
       1526, "[ma-3.1.20][11.0.2-MariaDB]Table 'x' doesn't exist", "", "42S02", 1146, 3, ""};
   EXPECT_EQ(o.aerr(2), "\r\n  1526/1146\r\n   Table 'x' doesn't exist\r\n    42S02/3/");
   EXPECT_EQ(o.aerr(0, true), "1526/1146\r\n Table 'x' doesn't exist\r\n  42S02/3/");
+}
+
+}  // namespace
+}  // namespace sql
+
+namespace sql {
+namespace {
+
+class MariaDbOcmds : public ::testing::Test {
+ protected:
+  void SetUp() override { session_.set_outer(&vars_); }
+  CommandEnv env() { return CommandEnv{session_, messages_}; }
+  // A cell of the server's table, as text.
+  std::string cell(const std::string& query) {
+    auto rows = link_.rows(query);
+    return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
+  }
+  bool create_art() {
+    SQSCMD c(env(), sqs_, "ct");
+    c.target = "art";
+    c.fields = {lib::DB_FIELD::of("cod", 'C', 5, 0), lib::DB_FIELD::of("den", 'C', 40, 0),
+                lib::DB_FIELD::of("pret", 'N', 10, 2), lib::DB_FIELD::of("ok", 'L', 1, 0)};
+    c.fields[1].null = true;
+    return c.run();
+  }
+
+  tst::ScratchDatabase db_;
+  tst::OdbcLink link_{db_.connection_string()};
+  rt::test::MapResolver vars_;
+  rt::Session session_;
+  ui::ScriptedMessages messages_;
+  Handles handles_;
+  SQS sqs_{handles_, messages_, {db_.connection_string(), db_.name()}};
+};
+
+TEST_F(MariaDbOcmds, ValuesTravelBoundAndComeBackUnchanged) {
+  ASSERT_TRUE(create_art());
+  const std::string tricky = "O'Brien \\ \"x\"; drop table art; --";
+  vars_.vars["d"] = rt::Value::character(tricky);
+  SQSCMD i(env(), sqs_, "i");
+  i.target = "art";
+  i.flds = "cod,den,pret";
+  i.valu = "'A1',?d,1.5";
+  ASSERT_TRUE(i.run()) << i.aerr();
+  EXPECT_GT(*i.rezult, 0);
+  EXPECT_EQ(cell("select den from art where cod='A1'"), tricky);
+  EXPECT_EQ(cell("select count(*) from art"), "1");
+
+  SQSCMD s(env(), sqs_, "s", "art");
+  s.flds = "den";
+  s.wher = "den=?d";
+  ASSERT_TRUE(s.run());
+  ASSERT_TRUE(session_.used("sqlresult"));
+  EXPECT_EQ(rt::trim_blanks(session_.area("sqlresult")->value("den")->text()), tricky);
+}
+
+TEST_F(MariaDbOcmds, ChangedOnlyUpdatesTreatNullAsAValue) {
+  ASSERT_TRUE(create_art());
+  link_.exec("insert into art (cod,den,pret) values ('A1',NULL,1),('A2','x',1),('A3','y',1)");
+  struct Row {
+    const char* den;  // bound as ?d; null for NULL
+    long long rows;   // rows the update changes
+  };
+  const Row rows[] = {{"y", 2}, {"y", 0}, {nullptr, 3}, {nullptr, 0}};
+  for (const Row& r : rows) {
+    vars_.vars["d"] = r.den ? rt::Value::character(r.den) : rt::Value::null(rt::Type::Character);
+    SQSCMD u(env(), sqs_, "u");
+    u.target = "art";
+    u.set = "den=?d";
+    u.use_acinfo = true;
+    ASSERT_TRUE(u.run()) << u.aerr();
+    ASSERT_FALSE(u.acinfo.empty());
+    EXPECT_EQ(u.acinfo.back().rows, r.rows) << (r.den ? r.den : "NULL");
+  }
+  EXPECT_EQ(cell("select count(*) from art where den is null"), "3");
+}
+
+TEST_F(MariaDbOcmds, UpdateWithAJoin) {
+  ASSERT_TRUE(create_art());
+  link_.exec("insert into art (cod,den,pret) values ('A1','a',1),('A2','b',2)");
+  link_.exec("create table u_ (cod char(5), den char(40))");
+  link_.exec("insert into u_ values ('A2','nou')");
+  SQSCMD u(env(), sqs_, "u", "u_");
+  u.target = "art";
+  u.set = "art.den=u_.den";
+  u.wher = "art.cod=u_.cod";
+  ASSERT_TRUE(u.run()) << u.cmd << u.aerr();
+  EXPECT_EQ(cell("select den from art where cod='A2'"), "nou");
+  EXPECT_EQ(cell("select den from art where cod='A1'"), "a");
+}
+
+TEST_F(MariaDbOcmds, AFailedStatementKeepsTheErrorAndShowsIt) {
+  SQSCMD bad(env(), sqs_, "", "select * from nosuch");
+  EXPECT_FALSE(bad.run());
+  ASSERT_TRUE(bad.rezult);
+  EXPECT_LT(*bad.rezult, 0);
+  ASSERT_TRUE(bad.a_err);
+  EXPECT_EQ(bad.a_err->number, rt::err::kOdbc);
+  EXPECT_EQ(bad.a_err->native, 1146);
+  EXPECT_EQ(bad.a_err->sql_state, "42S02");
+  const std::string shown = bad.aerr();
+  EXPECT_NE(shown.find("nosuch"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("[ma-"), std::string::npos) << shown;
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].kind, "msgbox");
+
+  SQSCMD quiet(env(), sqs_, "cf", "RETURN 1;", "f1() RETURNS int");
+  SQSCMD twice(env(), sqs_, "cf", "RETURN 1;", "f1() RETURNS int");
+  ASSERT_TRUE(quiet.run()) << quiet.aerr();
+  EXPECT_FALSE(twice.run()) << "the function exists already";
+  EXPECT_EQ(messages_.shown().size(), 1u) << "a routine's failure is left to its caller";
+}
+
+TEST_F(MariaDbOcmds, KeysAndColumnsAreAddedAndDropped) {
+  ASSERT_TRUE(create_art());
+  SQSCMD k(env(), sqs_, "aix", "cod", "art");
+  k.flds = "(cod)";
+  ASSERT_TRUE(k.run()) << k.cmd << k.aerr();
+  EXPECT_EQ(cell("select count(*) from information_schema.statistics where table_schema=database() "
+                 "and table_name='art' and index_name='cod'"),
+            "1");
+  SQSCMD d(env(), sqs_, "dix", "cod", "art");
+  ASSERT_TRUE(d.run()) << d.aerr();
+  EXPECT_EQ(cell("select count(*) from information_schema.statistics where table_schema=database() "
+                 "and table_name='art'"),
+            "0");
+  SQSCMD a(env(), sqs_, "ac", "nota text null", "art");
+  ASSERT_TRUE(a.run()) << a.aerr();
+  EXPECT_EQ(cell("select data_type from information_schema.columns where table_schema=database() "
+                 "and table_name='art' and column_name='nota'"),
+            "text");
+}
+
+TEST_F(MariaDbOcmds, AlterToTheWantedColumnsAsksPerColumn) {
+  ASSERT_TRUE(create_art());
+  std::vector<lib::DB_FIELD> wanted = {
+      lib::DB_FIELD::of("cod", 'C', 8, 0), lib::DB_FIELD::of("den", 'C', 40, 0),
+      lib::DB_FIELD::of("pret", 'N', 10, 2), lib::DB_FIELD::of("ok", 'L', 1, 0),
+      lib::DB_FIELD::of("cant", 'N', 12, 3)};
+  wanted[1].null = true;
+  {
+    SQSCMD same(env(), sqs_, "at_cc");
+    same.target = "art";
+    same.fields = {wanted[1], wanted[2], wanted[3]};
+    ASSERT_TRUE(same.prepare()) << same.error->message;
+    EXPECT_EQ(same.flds, "") << "den, pret and ok are as wanted";
+    EXPECT_TRUE(messages_.shown().empty());
+  }
+  messages_.answer(ui::kNuda_Da);  // cod char(5) => char(8)
+  messages_.answer(ui::kNuda_Nu);  // schimba tot ?
+  messages_.answer(ui::kNuda_Nu);  // cant: not added
+  messages_.answer(ui::kNuda_Nu);  // renunta tot ?
+  // Composed at creation, as the structure update makes it: the questions come now, once.
+  OCMDS alter(env(), sqs_, {.type = "at_cc", .target = "art", .fields = wanted, .doprepare = true});
+  ASSERT_TRUE(alter.prepared) << alter.error->message;
+  EXPECT_EQ(alter.flds, " change `cod` `cod` char(8) not null");
+  EXPECT_EQ(alter.log,
+            "cod: char(5) => char(8)\r\ncant: not_exists => decimal(12,3) not null canceled\r\n");
+  ASSERT_TRUE(alter.run()) << alter.aerr();
+  EXPECT_EQ(cell("select column_type from information_schema.columns where "
+                 "table_schema=database() and table_name='art' and column_name='cod'"),
+            "char(8)");
+  EXPECT_EQ(cell("select count(*) from information_schema.columns where "
+                 "table_schema=database() and table_name='art' and column_name='cant'"),
+            "0");
+}
+
+TEST_F(MariaDbOcmds, DatabasesAreCreatedAndDroppedWithoutSelectingThem) {
+  const std::string name = db_.name() + "_x";
+  OCMDS c(env(), sqs_, {.type = "cdb"}, {.db = name});
+  ASSERT_TRUE(c.run()) << c.aerr();
+  EXPECT_EQ(sqs_.sh(), 0) << "the server object is disconnected afterwards";
+  EXPECT_EQ(
+      cell("select count(*) from information_schema.schemata where schema_name='" + name + "'"),
+      "1");
+  OCMDS d(env(), sqs_, {.type = "ddb"}, {.db = name});
+  ASSERT_TRUE(d.run()) << d.aerr();
+  EXPECT_EQ(
+      cell("select count(*) from information_schema.schemata where schema_name='" + name + "'"),
+      "0");
 }
 
 }  // namespace
