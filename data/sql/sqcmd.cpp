@@ -5,8 +5,10 @@
 #include <chrono>
 
 #include "data/sql/object_expr.h"
+#include "data/sql/ocmds.h"
 #include "data/sql/schema_fill.h"
 #include "data/sql/script_split.h"
+#include "lib/form_helpers.h"
 #include "lib/wait_pointer.h"
 #include "runtime/odbc/diagnostics.h"
 #include "runtime/value/ascii.h"
@@ -50,20 +52,6 @@ void fill_error(SqcmdCommand& c, const rt::Error& e, int handle) {
              rt::Value::character("")};
 }
 
-// The driver's text without its "[vendor][driver][server]" prefix, as the user reads it.
-std::string without_driver_prefix(const rt::Error& e) {
-  const auto info = rt::odbc::odbc_info(e);
-  if (!info) return e.message;
-  std::string_view text = info->driver_text;
-  size_t at = 0;
-  while (at < text.size() && text[at] == '[') {
-    const size_t close = text.find(']', at);
-    if (close == std::string_view::npos) break;
-    at = close + 1;
-  }
-  return std::string(text.substr(at));
-}
-
 void run_native(SqcmdEnv& env, SqcmdCommand& c, std::string_view statement) {
   std::string text(statement);
   if (is_select(statement)) text += " into curs " + c.cname;
@@ -86,24 +74,25 @@ void run_server(SqcmdEnv& env, SqcmdCommand& c, SQS* sqs, std::string_view state
     env.messages.warn(kConnectError);
     return;
   }
-  if (!sqs->connection() && !sqs->doconnect()) return;
-  rt::odbc::Connection* link = sqs->connection();
-  if (!link) return;
-  const std::string text = sqs->tomysql(statement);
-  const auto start = Clock::now();
-  const int rc = rt::remote::sqlexec(env.session, *link, text, c.cname, &c.acinfo);
-  c.time = seconds_since(start);
-  c.rezult = number(rc);
+  c.server = std::make_shared<SQSCMD>(CommandEnv{env.session, env.messages}, *sqs, "",
+                                      std::string(statement));
+  c.server->cname = c.cname;
+  c.server->showerror = !o.noerrors;
+  c.server->run();
+  c.rezult = number(c.server->rezult.value_or(0));
+  c.time = rt::Decimal::from_double(c.server->time, 3).value_or(rt::Decimal(0));
+  c.acinfo = c.server->acinfo;
   c.tally = c.acinfo.empty() ? 0 : c.acinfo.front().rows;
-  if (rc >= 0) return;
-  const rt::Error e = env.session.errors().empty()
-                          ? rt::Error(rt::err::kOdbc, "the statement failed")
-                          : env.session.errors().front();
-  fill_error(c, e, sqs->sh());
-  c.tally = 0;
-  if (!o.noerrors) {
-    env.messages.msgbox("Eroare SQL", {without_driver_prefix(e), text});
+  if (const auto& e = c.server->a_err) {
+    c.a_err = {number(e->number),
+               rt::Value::character(e->message),
+               rt::Value::character(e->driver_text),
+               rt::Value::character(e->sql_state),
+               number(e->native),
+               number(e->handle),
+               rt::Value::character(e->extra)};
   }
+  if (!succeeded(c.rezult)) c.tally = std::min<long long>(c.tally, 0);
 }
 
 void run_schema(SqcmdEnv& env, SqcmdCommand& c, SQS* sqs, std::string_view statement,
@@ -126,7 +115,8 @@ void run_schema(SqcmdEnv& env, SqcmdCommand& c, SQS* sqs, std::string_view state
   c.time = seconds_since(start);
   if (!filled) {
     fill_error(c, filled.error(), source->sh());
-    env.messages.msgbox("Eroare", {without_driver_prefix(filled.error())});
+    env.session.note_error(filled.error());
+    lib::aex(env.messages, env.session.errors());
     return;
   }
   c.rezult = rt::Value::logical(true);

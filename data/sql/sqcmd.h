@@ -11,11 +11,12 @@
 // - otherwise, with `{schema}`: the result is filled through a schema cursor adapter on the
 //   server object's connection (or that of server object n with `(n)`), the statement sent
 //   as written; a failed fill shows the run time's error whatever the options.
-// - otherwise: a pass-through run on the server object's connection after the dialect
-//   rewrite; values of the session's variables reach it as bound ?name parameters. A failure
-//   is shown in a message box (its text naming the statement) unless `/noerrors`; `rezult`
-//   is then negative. Without a connection "Eroare de conectare!.." is shown by the server
-//   object and nothing is sent: `rezult` stays null.
+// - otherwise: a server command (SQSCMD) runs it by pass-through on the server object's
+//   connection after the dialect rewrite; values of the session's variables reach it as bound
+//   ?name parameters. A failure is shown in a message box unless `/noerrors`; `rezult` is
+//   then negative and `tally` not positive. Without a connection "Eroare de conectare!.." is
+//   shown by the server object and nothing is sent: `rezult` stays 0 (null without any
+//   server object).
 // The caller's selected work area is selected again afterwards unless `/selrez`.
 //
 // `qcm` is the same call with a wait text (`/* text */`: wait pointer and main-window caption
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "data/sql/ocmd.h"
+#include "data/sql/ocmds.h"
 #include "data/sql/qcmdx.h"
 #include "data/sql/sqcmd_options.h"
 #include "data/sql/sqs.h"
@@ -83,8 +85,10 @@ class SqcmdCommand : public rt::Object {
   // The error array of a failed run: number, message, driver text, SQL state, server error
   // number, connection handle, last field; empty without an error.
   std::vector<rt::Value> a_err;
-  // Native: the local command object that ran the statement.
+  // The command object that ran the statement: the local one in native mode, the server
+  // command on the pass-through path; null on the schema path.
   std::shared_ptr<OCMD> local;
+  std::shared_ptr<SQSCMD> server;
 
   bool ok() const;  // rezult above 0 (or true)
 
