@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/dbc/container.h"
 #include "runtime/expr/test_resolver.h"
+#include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
@@ -190,6 +192,33 @@ TEST_F(OcmdTest, UpdateWithChangedOnlyTouchesRowsThatDiffer) {
   EXPECT_EQ(msgs_.shown()[1].text.substr(0, 34), "0 pozitii actualizate in ARTICOLE ");
 }
 
+TEST_F(OcmdTest, ChangedOnlyCountsNullAsAValueLocally) {
+  rt::dbf::FieldSpec nota{.name = "nota", .type = 'C', .width = 5, .nullable = true};
+  auto t = s_.create_table(file("nul.dbf"), {{"cod", 'C', 2}, nota});
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(s_.insert_into(
+      "nul", {{"cod", Value::character("a")}, {"nota", Value::null(rt::Type::Character)}}));
+  ASSERT_TRUE(
+      s_.insert_into("nul", {{"cod", Value::character("b")}, {"nota", Value::character("x")}}));
+  ASSERT_TRUE((*t)->tableupdate(true, true));
+  struct Row {
+    Value nota;
+    long long tally;
+  };
+  const Row rows[] = {{Value::character("x"), 1},
+                      {Value::character("x"), 0},
+                      {Value::null(rt::Type::Character), 2},
+                      {Value::null(rt::Type::Character), 0}};
+  for (const Row& r : rows) {
+    vars_.vars["v"] = r.nota;
+    OCMD u(env(), {.type = "u", .target = "nul"});
+    u.set = "nota=?v";
+    u.nomessage = true;
+    ASSERT_TRUE(u.run());
+    EXPECT_EQ(u.tally, r.tally) << r.nota.is_null();
+  }
+}
+
 TEST_F(OcmdTest, UpdateFromAJoinedCursor) {
   ASSERT_TRUE(s_.create_cursor("nou", "cod C(5), den C(10)"));
   ASSERT_TRUE(
@@ -201,6 +230,33 @@ TEST_F(OcmdTest, UpdateFromAJoinedCursor) {
   EXPECT_EQ(u.tally, 1);
   EXPECT_EQ(den_of("A3"), "nou");
   EXPECT_EQ(den_of("A2"), "x");
+}
+
+TEST_F(OcmdTest, CreatesARemoteViewInTheContainer) {
+  rt::dbc::Catalogue cat;
+  rt::dbc::ConnectionEntry cn1;
+  cn1.name = "cn1";
+  cn1.connect_string = "DSN=x;UID=u;PWD=p";
+  cat.connections.push_back(cn1);
+  rt::dbc::ViewEntry old;
+  old.name = "FISDOC";
+  old.sql = "select 1";
+  cat.views.push_back(old);
+  ASSERT_TRUE(rt::dbc::create(file("vz.dbc"), cat));
+  CommandEnv e = env();
+  e.dbc_path = file("vz.dbc");
+  OCMD v(e,
+         {.type = "cv", .target = "fisdoc", .from = "fisdoc", .flds = "*", .wher = "fetr=?cfetr"});
+  ASSERT_TRUE(v.run());
+  auto back = rt::dbc::read(file("vz.dbc"));
+  ASSERT_TRUE(back) << back.error().message;
+  ASSERT_EQ(back->views.size(), 1u);
+  EXPECT_EQ(back->views[0].sql, "SELECT * FROM fisdoc WHERE fetr=?cfetr");
+  EXPECT_TRUE(back->views[0].remote);
+  EXPECT_TRUE(back->views[0].share_connection);
+  EXPECT_TRUE(rt::ascii_iequal(back->views[0].connection, "cn1"));
+  ASSERT_EQ(back->connections.size(), 1u);
+  EXPECT_EQ(back->connections[0].connect_string, "DSN=x;UID=u;PWD=p");
 }
 
 TEST_F(OcmdTest, AFailingLocalStatementThrows) {

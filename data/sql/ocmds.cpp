@@ -60,8 +60,10 @@ OCMDS::~OCMDS() {
 }
 
 std::string OCMDS::differs(const std::string& field, const std::string& value) const {
-  if (server != ServerKind::Mysql) return OCMD::differs(field, value);
-  return fmt::format("NOT ({} <=> {})", field, value);
+  if (server == ServerKind::Mysql) return fmt::format("NOT ({} <=> {})", field, value);
+  return fmt::format(
+      "({0} <> {1} OR {0} IS NULL AND {1} IS NOT NULL OR {0} IS NOT NULL AND {1} IS NULL)", field,
+      value);
 }
 
 rt::Result<std::string> OCMDS::target_name() const {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "runtime/expr/test_resolver.h"
 #include "runtime/value/blanks.h"
 #include "testing/mariadb.h"
+#include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace sql {
@@ -325,6 +328,31 @@ TEST_F(MariaDbOcmds, AlterToTheWantedColumnsAsksPerColumn) {
   EXPECT_EQ(cell("select count(*) from information_schema.columns where "
                  "table_schema=database() and table_name='art' and column_name='cant'"),
             "0");
+}
+
+TEST_F(MariaDbOcmds, ALongStatementToShowGoesToAFileForTheEditor) {
+  tst::TempDir dir;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::vector<std::string> edited;
+  CommandEnv e = env();
+  e.edit_file = [&](const std::string& f) { edited.push_back(f); };
+  const std::string longer = "select '" + std::string(1000, 'x') + "' as a";
+  SQSCMD big(e, sqs_, "", longer);
+  big.showcmd = true;
+  const bool ran = big.run();
+  SQSCMD small(e, sqs_, "", "select 1 as a");
+  small.showcmd = true;
+  const bool ran_small = small.run();
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(ran && ran_small);
+  EXPECT_EQ(edited, std::vector<std::string>{"sqscmd_cmd.txt"});
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "sqscmd_cmd.txt"));
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].title, "Se va executa comanda:");
+  EXPECT_EQ(messages_.shown()[0].text, "select 1 as a");
+  EXPECT_EQ(small.acinfo.size(), 1u);
+  EXPECT_EQ(small.info().substr(small.info().find("sec ")), "sec SQLRESULT-1");
 }
 
 TEST_F(MariaDbOcmds, DatabasesAreCreatedAndDroppedWithoutSelectingThem) {
