@@ -124,7 +124,8 @@ struct QcmdxResult {
   rt::Value value;  // `<expr>` of the options evaluated on the list, else the list itself
 };
 // Per-statement options are split at the script's delimiter; empty text means none given.
-// A script with a text literal left open runs nothing and fails with the splitter's error.
+// A script with a text literal left open runs nothing and fails with the splitter's error;
+// an `<expr>` that does not evaluate on the list is an error as well.
 rt::Result<QcmdxResult> qcmdx(SqcmdEnv& env, std::string_view script, std::string_view options = {},
                               std::string_view per_statement = {}, bool forced = false);
 
