@@ -115,6 +115,7 @@ void run_schema(SqcmdEnv& env, SqcmdCommand& c, SQS* sqs, std::string_view state
   c.time = seconds_since(start);
   if (!filled) {
     fill_error(c, filled.error(), source->sh());
+    env.session.clear_errors();
     env.session.note_error(filled.error());
     lib::aex(env.messages, env.session.errors());
     return;
