@@ -284,16 +284,24 @@ void OCMDS::note_failure() {
 
 std::string OCMDS::aerr(int indent, bool nocrlf) const {
   std::string text = OCMD::aerr(indent, nocrlf);
-  // The driver's "[vendor][driver][server]" prefix says nothing to the user.
-  for (size_t p; (p = text.find('[')) != std::string::npos;) {
+  // The driver's "[vendor][driver][server]" prefix says nothing to the user: a run of two or
+  // more bracketed groups is taken out; a single bracket in a message stays.
+  size_t from = 0;
+  for (size_t p; (p = text.find('[', from)) != std::string::npos;) {
     size_t q = p;
+    int groups = 0;
     while (q < text.size() && text[q] == '[') {
       const size_t close = text.find(']', q);
       if (close == std::string::npos) break;
       q = close + 1;
+      ++groups;
     }
-    if (q == p) break;
-    text.erase(p, q - p);
+    if (groups >= 2) {
+      text.erase(p, q - p);
+      from = p;
+    } else {
+      from = p + 1;
+    }
   }
   return text;
 }

@@ -163,6 +163,8 @@ TEST_F(OcmdsTest, PiecesAndErrorText) {
       1526, "[ma-3.1.20][11.0.2-MariaDB]Table 'x' doesn't exist", "", "42S02", 1146, 3, ""};
   EXPECT_EQ(o.aerr(2), "\r\n  1526/1146\r\n   Table 'x' doesn't exist\r\n    42S02/3/");
   EXPECT_EQ(o.aerr(0, true), "1526/1146\r\n Table 'x' doesn't exist\r\n  42S02/3/");
+  o.a_err->message = "[MySQL][ODBC 5.1 Driver][mysqld-5.1.73]Unknown column 'a[1]'";
+  EXPECT_EQ(o.aerr(0, true), "1526/1146\r\n Unknown column 'a[1]'\r\n  42S02/3/");
 }
 
 }  // namespace
@@ -353,6 +355,23 @@ TEST_F(MariaDbOcmds, ALongStatementToShowGoesToAFileForTheEditor) {
   EXPECT_EQ(messages_.shown()[0].text, "select 1 as a");
   EXPECT_EQ(small.acinfo.size(), 1u);
   EXPECT_EQ(small.info().substr(small.info().find("sec ")), "sec SQLRESULT-1");
+}
+
+TEST_F(MariaDbOcmds, ASecondServerKindRunsOnItsOwnConnectionWithoutTheRewrite) {
+  size_t open_before = 0;
+  {
+    OCMDS o(env(), sqs_, {.type = "", .target = "rez", .from = "select 'iif(#)' as x #, 2 as y"},
+            {.cs = db_.connection_string(), .server = ServerKind::Mssql});
+    ASSERT_TRUE(o.run()) << o.aerr();
+    EXPECT_GT(o.sh, 0);
+    EXPECT_EQ(sqs_.sh(), 0) << "the server object's connection is not used";
+    ASSERT_TRUE(session_.used("rez"));
+    EXPECT_EQ(rt::trim_blanks(session_.area("rez")->value("x")->text()), "iif(#)");
+    EXPECT_EQ(session_.area("rez")->fcount(), 1u) << "# starts a comment when not rewritten";
+    open_before = handles_.open_handles().size();
+    EXPECT_EQ(open_before, 1u);
+  }
+  EXPECT_TRUE(handles_.open_handles().empty()) << "closed with the object";
 }
 
 TEST_F(MariaDbOcmds, DatabasesAreCreatedAndDroppedWithoutSelectingThem) {
