@@ -19,7 +19,14 @@
 //   are statement text written by code; values reach them as ?name parameters, bound from
 //   the session's variables when the statement runs, never pasted in.
 // - An update with `changedonly` touches only rows where an assigned field differs from its
-//   new value, NULL counting as a value of its own (NULL to NULL is no change, NULL to 1 is).
+//   new value, NULL counting as a value of its own (NULL to NULL is no change, NULL to 1 is);
+//   texts compare exactly, trailing blanks aside. The caller's condition is put in
+//   parentheses before the change test is joined to it with " and ", and `wher` itself is
+//   left as it was, so composing again does not repeat the test.
+// - `cv` replaces a view of the same name in the container, which is written again from its
+//   catalogue (tables, views, connections).
+// - run() (the platform's do) is true only when the statement ran: a composition that failed
+//   or a server run that failed gives false, with the reason kept.
 // - A failing local statement throws rt::Exception carrying the engine's error: it is a
 //   fault of the program, for the system's error handler.
 #pragma once
