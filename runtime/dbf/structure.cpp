@@ -180,8 +180,13 @@ Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage 
       return Error(err::kFunctionArgument,
                    fmt::format("field {}: invalid width {}", f.name, spec.width));
     f.width = static_cast<uint16_t>(width);
-    f.decimals = static_cast<uint8_t>((f.type == 'N' || f.type == 'F') ? spec.decimals
-                                                                       : (f.type == 'Y' ? 4 : 0));
+    // A double keeps the decimals it is shown with; a currency always has four.
+    f.decimals = static_cast<uint8_t>((f.type == 'N' || f.type == 'F' || f.type == 'B')
+                                          ? spec.decimals
+                                          : (f.type == 'Y' ? 4 : 0));
+    if (f.type == 'B' && spec.decimals > 18)
+      return Error(err::kFunctionArgument,
+                   fmt::format("field {}: {} decimals do not fit a double", f.name, spec.decimals));
     if ((f.type == 'N' || f.type == 'F') && spec.decimals > 0 && spec.decimals > width - 2)
       return Error(err::kFunctionArgument, fmt::format("field {}: {} decimals do not fit width {}",
                                                        f.name, spec.decimals, width));

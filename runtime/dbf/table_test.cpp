@@ -112,6 +112,23 @@ TEST_F(TableTest, EveryFieldTypeReadsBackAsWritten) {
   }
 }
 
+TEST_F(TableTest, WidthAndDecimalsOfEachTypeSurviveReopening) {
+  make(all_types()).reset();
+  auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_TRUE(t) << t.error().message;
+  struct Row {
+    std::string_view field;
+    int width, decimals;
+  } rows[] = {{"QTY", 10, 3},  {"RATE", 8, 2}, {"PRICE", 8, 4},
+              {"RATIO", 8, 2}, {"DAY", 8, 0},  {"ID", 4, 0}};
+  for (const auto& r : rows) {
+    const auto& f = (*t)->structure().fields[*(*t)->field_index(r.field)];
+    EXPECT_EQ(f.width, r.width) << r.field;
+    EXPECT_EQ(f.decimals, r.decimals) << r.field;
+  }
+  EXPECT_FALSE(Table::create(file("b.dbf"), {{"R", 'B', 0, 19}}));
+}
+
 TEST_F(TableTest, NullsAndBlanksAreKeptApart) {
   auto t = make(all_types());
   Record r = t->blank();
