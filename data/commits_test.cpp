@@ -334,6 +334,18 @@ TEST_F(MariaDbCommits, AStaleRowIsRefusedAndRevertedWhileTheOtherRowsCommit) {
   EXPECT_TRUE(one_.commits.tblu2("vart"));
   EXPECT_EQ(on_server(1), "one");
   EXPECT_EQ(one_.msgs.texts("msgbox").size(), 1u);
+
+  // After the user's yes the confirmed commit is forced too; no keeps the row buffered.
+  one_.edit("vart", 3, "one3");
+  server("UPDATE art SET name = 'two3' WHERE id = 3");
+  one_.msgs.answer(ui::kNo);
+  EXPECT_FALSE(one_.commits.tbu5("vart"));
+  EXPECT_EQ(on_server(3), "two3");
+  one_.msgs.answer(ui::kYes);
+  EXPECT_TRUE(one_.commits.tbu5("vart"));
+  EXPECT_EQ(on_server(3), "one3");
+  EXPECT_EQ(one_.msgs.texts("msgbox1"),
+            std::vector<std::string>(2, "S-au facut 1 modificari, confirmati?"));
 }
 
 TEST_F(MariaDbCommits, TheCurrentRowCommitRevertsThatRowAndKeepsTheOthersBuffered) {
@@ -370,6 +382,24 @@ TEST_F(MariaDbCommits, RqrySettlesPendingChangesByForceAndReadsTheServerAgain) {
   EXPECT_EQ(one_.commits.rqry("vart", "", "1"), 1);
   EXPECT_TRUE(one_.msgs.shown().empty());
   EXPECT_EQ(on_server(2), "quiet");
+}
+
+TEST_F(MariaDbCommits, RqryRevertsWhatEvenAForcedCommitCannotWrite) {
+  one_.open("vart");
+  one_.edit("vart", 2, "one2");
+  server("DELETE FROM art WHERE id = 2");
+  server("INSERT INTO art VALUES (5, 'art5', 5)");
+  // The empty list is the selected alias.
+  EXPECT_EQ(one_.commits.rqry(), 1);
+  std::vector<std::string> titles;
+  for (const auto& m : one_.msgs.shown())
+    if (m.kind == "msgbox") titles.push_back(m.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"-schimbari neoperate in VART",
+                                              "VART: eroare la tableupdate()"}));
+  EXPECT_FALSE(one_.session.area("vart")->has_changes());
+  EXPECT_EQ(one_.name_of("vart", 2), "<none>");
+  EXPECT_EQ(one_.name_of("vart", 5), "art5");
+  EXPECT_EQ(on_server(2), "<none>");
 }
 
 TEST_F(MariaDbCommits, ASmallViewIsRequeriedWithAllItsRows) {
