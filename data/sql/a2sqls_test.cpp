@@ -150,6 +150,32 @@ TEST(A2sqls, RefusesWhatIsNotANameOrAnExpression) {
   }
 }
 
+// The data model's own joins: a line grid naming the header, the client and the article.
+TEST(A2sqls, OverTheDataModel) {
+  auto v = Vztru::create({.macros = [](std::string_view name) -> std::string {
+    if (name == "tk") return "fetr+fldo+str(nrdo,7)";
+    if (name == "k") return "str(artnr,8)+tl+str(lp,5)+str(prun,14,4)+lot";
+    if (name == "k1") return "str(artnr,8)";
+    return std::string(name);
+  }});
+  ASSERT_TRUE(v) << v.error().message;
+  GridQuery p = page("tran", "tr",
+                     {{"", "artnr"},
+                      {"fisdoc", "data"},
+                      {"<x.client>", "clid.denu"},
+                      {"tran", "prel"},
+                      {"fisdoc", "tampon"}});
+  std::vector<std::string> logicals;
+  auto warning = a2sqls(*v, p, logicals);
+  ASSERT_TRUE(warning) << warning.error().message;
+  EXPECT_EQ(*warning, "");
+  EXPECT_EQ(p.cflds, "tr.artnr,fd.data,cl.denu,tr.prel,fd.tampon");
+  EXPECT_EQ(logicals, (std::vector<std::string>{"prel", "tampon"}));
+  EXPECT_EQ(p.cjoin.cfrom(),
+            "tran tr LEFT JOIN FISDOC fd ON fd.fetr=tr.fetr and fd.fldo=tr.fldo and "
+            "fd.nrdo=tr.nrdo LEFT JOIN CLI cl ON cl.codi=fd.dest ");
+}
+
 TEST(CJoin, AutofillJoinsThroughTablesOfTheSetAndWarnsOfTheRest) {
   const Vztru v = catalogue();
   struct Row {

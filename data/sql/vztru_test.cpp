@@ -107,46 +107,32 @@ TEST(Vztru, SideListsAndMembershipIgnoringCase) {
   for (const Row& r : rows) EXPECT_EQ(Vztru::in_list(r.list, r.name), r.in) << r.name;
 }
 
-// Every listed table gets an object once all groups of the data model are defined; until a
-// group lands, the count is checked over the tables that have a definition.
-TEST(Vztru, EveryListedTableWithADefinitionHasAnObject) {
+// Every listed table has a definition and an object, except codbars without its switch; the
+// small and engine marks the definitions carry agree with the catalogue's lists.
+TEST(Vztru, EveryListedTableHasAnObject) {
   struct Row {
     Profile p;
-    size_t full;
+    size_t count;
   } rows[] = {{switches(false, false, true), 46},
               {switches(false, false, false), 45},
               {switches(true, true, true), 62}};
-  std::string missing;
-  for (const std::string& name : concat({&kBase, &kSurub, &kForms, &kMg4, &kScanners})) {
-    if (find_any_table(name) == nullptr) missing += name + " ";
-  }
   for (const Row& r : rows) {
     const Vztru v = catalogue(r.p);
-    size_t expected = 0;
+    EXPECT_EQ(v.count(), r.count);
     for (const std::string& name : v.flist()) {
       const TableDef* def = find_any_table(name);
-      if (def == nullptr) {
-        EXPECT_EQ(v.get(name), nullptr);
-        continue;
-      }
-      const bool there = present(*def, r.p);
-      expected += there;
+      ASSERT_NE(def, nullptr) << name;
       const VZ_ACTSTRU* t = v.get(rt::ascii_lower(name));
-      ASSERT_EQ(t != nullptr, there) << name;
+      ASSERT_EQ(t != nullptr, r.p.codbarsdb || name != "codbars") << name;
       if (t == nullptr) continue;
       EXPECT_EQ(t->table, name);
       EXPECT_EQ(t->key, rt::ascii_upper(name));
-      EXPECT_EQ(t->small, Vztru::in_list(v.small_list(), name)) << name;
-      EXPECT_EQ(t->engine == Engine::InnoDB, Vztru::in_list(v.innodb_list(), name)) << name;
+      EXPECT_EQ(def->small, Vztru::in_list(v.small_list(), name)) << name;
+      EXPECT_EQ(def->engine == Engine::InnoDB, Vztru::in_list(v.innodb_list(), name)) << name;
       EXPECT_EQ(t->folder, rt::ascii_iequal(name, "doc") ? 'p' : 'd') << name;
       EXPECT_FALSE(t->fields.empty()) << name;
     }
-    EXPECT_EQ(v.count(), expected);
-    if (missing.empty()) {
-      EXPECT_EQ(v.count(), r.full);
-    }
   }
-  if (!missing.empty()) GTEST_SKIP() << "tables without a definition yet: " << missing;
 }
 
 TEST(Vztru, NoObjectWhenTheSwitchLeavesTheTableOut) {
@@ -166,6 +152,7 @@ TEST(Vztru, CstruGoldenTextsPerProfile) {
   wide.bravon = true;
   wide.lotwi = 10;
   wide.variant = "ia";
+  wide.tranuser = true;
   Profile ik = wide;
   ik.variant = "ik";
   ik.bravon = false;
@@ -188,6 +175,23 @@ TEST(Vztru, CstruGoldenTextsPerProfile) {
       {"lopa", plain, "lopa c(25), lp n(5.0), mf c(1), tip c(2), tampon c(1), tplp c(3)"},
       {"LOPAE", wide, "lopa c(25), lp n(5.0), mf c(1), tip c(2), tampon c(1), tplp c(3)"},
       {"lpk", ik, "lopa c(25), lp n(5.0), tl c(2)"},
+      {"TRAN", plain,
+       "artnr N(8.0), cant N(11.3), dflag L(1.0), fetr C(3), fldo C(2.0), ix L(1.0), lp N(5.0), "
+       "nrdo N(7.0), prel L(1.0), prun N(14.4), prva N(14.4), redu N(5.1), sold N(12.3), "
+       "tl C(2.0), tva N(2.0), tvai N(2.0), No I(4.0), lot C(8)"},
+      {"tran", wide,
+       "artnr N(8.0), cant N(11.3), dflag L(1.0), fetr C(2), fldo C(2.0), ix L(1.0), lp N(5.0), "
+       "nrdo N(7.0), prel L(1.0), prun N(18.8), prva N(14.4), redu N(5.1), sold N(12.3), "
+       "tl C(2.0), tva N(2.0), tvai N(2.0), No I(4.0), lot C(10), prvp N(14.4), user C(10.0), "
+       "sdrn I(4.0)"},
+      {"tran_tsi", ik,
+       "artnr N(8.0), cant N(11.3), dflag L(1.0), fetr C(2), fldo C(2.0), ix L(1.0), lp N(5.0), "
+       "nrdo N(7.0), prel L(1.0), prun N(14.4), prva N(14.4), redu N(5.1), sold N(12.3), "
+       "tl C(2.0), tva N(2.0), tvai N(2.0), No I(4.0), lot C(12), user C(10.0), sdrn I(4.0)"},
+      // local-only tables keep their field list in the catalogue too
+      {"confdrs", plain,
+       "fldo c(2), hi n(3.0), mxpoz n(3.0), nrex n(2.0), of n(2.0), port c(20), rfile c(8), "
+       "tm n(2.0), pp c(30), tipd c(1), format n(1.0), duplex l(1), contract l(1)"},
       {"nosuchtable", plain, ""},
   };
   for (const Row& r : rows) {
@@ -238,6 +242,32 @@ TEST(Vztru, ObjectTakesTagsAliasJoinsAndColumnSettings) {
   ASSERT_NE(fetr, nullptr);
   EXPECT_EQ(fetr->table, "FETR_");
   EXPECT_EQ(catalogue(Profile{}).get("lopa")->server, "");
+}
+
+// Tables written twice in the list take the entry of their twin: the line table of the
+// transfer halves with its own alias, the supplier contacts and visits without one.
+TEST(Vztru, TwinTablesTakeTheirTwinsStructure) {
+  const Vztru v = catalogue(Profile{});
+  struct Row {
+    const char* table;
+    const char* twin;
+    const char* alias;
+  } rows[] = {{"TRAN_TSI", "tran", "tri"}, {"PCONTAC1", "PCONTACT", ""}, {"VIZITE1", "vizite", ""}};
+  for (const Row& r : rows) {
+    const VZ_ACTSTRU* t = v.get(r.table);
+    const VZ_ACTSTRU* twin = v.get(r.twin);
+    ASSERT_TRUE(t && twin) << r.table;
+    EXPECT_EQ(t->stru, twin->stru) << r.table;
+    ASSERT_EQ(t->tags.size(), twin->tags.size()) << r.table;
+    for (size_t i = 0; i < t->tags.size(); ++i) {
+      EXPECT_EQ(t->tags[i].name, twin->tags[i].name);
+      EXPECT_EQ(t->tags[i].descr, twin->tags[i].descr);
+    }
+    EXPECT_EQ(t->shal, r.alias) << r.table;
+  }
+  EXPECT_EQ(v.get("tran")->shal, "tr");
+  EXPECT_EQ(v.get("tran")->tags[2].name, "ffn");
+  EXPECT_EQ(v.get("tran")->tags[2].descr, "fetr+fldo+str(nrdo,7)+str(No,4)");
 }
 
 TEST(Vztru, FillUnderAnAlternativeKeyLeavesTheJoinsOut) {
