@@ -119,7 +119,10 @@ class Builder {
     if (auto s = check_identifier(name, what + ": computed column name"); !s) return s;
     if (const auto iif = split_iif(expr)) {
       if (auto s = check_expression(expr, what); !s) return s;
-      add(iif_to_if(cat_.to_shal(trimmed(expr))) + " as " + name);
+      // The main table stands under the join set's alias, which need not be its own.
+      const std::string main =
+          replace_qualifier(trimmed(expr), page_.cjoin.al(), page_.cjoin.sal());
+      add(iif_to_if(cat_.to_shal(main)) + " as " + name);
       for (const std::string& branch : {iif->cif, iif->cnot}) {
         const std::string table = table_of(branch);
         if (table.empty() || cat_.get(table) == nullptr) continue;

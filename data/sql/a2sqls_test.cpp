@@ -89,15 +89,16 @@ TEST(A2sqls, TranStandsForTheLineTableOfTheKind) {
     const char* cflds;
     const char* cfrom;
   } rows[] = {
-      {true, false, "ctran", "tr", "tr.artnr,fd.data",
+      {true, false, "ctran", "tr", "tr.artnr,fd.data,if(x>0,tr.cant,0) as c",
        "ctran tr LEFT JOIN FISDOC fd ON fd.fetr=tr.fetr and fd.fldo=tr.fldo and "
        "fd.nrdo=tr.nrdo "},
-      {false, true, "tran_rx", "xt", "xt.artnr,fd.data",
+      {false, true, "tran_rx", "xt", "xt.artnr,fd.data,if(x>0,ctr.cant,0) as c",
        "tran_rx xt LEFT JOIN FISDOC fd ON fd.fetr=xt.fetr and fd.fldo=xt.fldo and "
        "fd.nrdo=xt.nrdo "},
   };
   for (const Row& r : rows) {
-    GridQuery p = page(r.main, r.alias, {{"tran", "artnr"}, {"fisdoc", "data"}});
+    GridQuery p = page(r.main, r.alias,
+                       {{"tran", "artnr"}, {"fisdoc", "data"}, {"<x.c>", "iif(x>0,ctran.cant,0)"}});
     p.ectran = r.ectran;
     p.etranrx = r.etranrx;
     std::vector<std::string> logicals;
@@ -205,6 +206,14 @@ TEST(CJoin, AutofillJoinsThroughTablesOfTheSetAndWarnsOfTheRest) {
     EXPECT_EQ(c->ok(), *r.warning == 0);
     EXPECT_EQ(c->cfrom(), r.cfrom);
   }
+  // fisdoc's first join in the set leads to ctran, which nothing joins: it takes its join
+  // to the main table instead.
+  auto rx = CJoin::make("tran_rx", "xt");
+  ASSERT_TRUE(rx->add1("ctran") && rx->add1("fisdoc"));
+  EXPECT_EQ(rx->autofill(v), "[!] [ctran] not joined");
+  EXPECT_EQ(rx->cfrom(),
+            "tran_rx xt LEFT JOIN FISDOC fd ON fd.fetr=xt.fetr and fd.fldo=xt.fldo and "
+            "fd.nrdo=xt.nrdo ");
   EXPECT_FALSE(CJoin::make("tran", "t r"));
   auto c = CJoin::make("tran", "tr");
   EXPECT_FALSE(c->add1("cli;x"));

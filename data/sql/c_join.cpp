@@ -48,16 +48,35 @@ std::string CJoin::autofill(const Vztru& catalogue, ui::Messages* messages) {
   }
   // Only joins that reach the main table through other joins can be written.
   std::vector<bool> reached(items_.size(), false);
+  auto reaches = [&](std::string_view to) {
+    if (rt::ascii_iequal(to, al_)) return true;
+    for (size_t k = 0; k < items_.size(); ++k) {
+      if (reached[k] && rt::ascii_iequal(items_[k].first, to)) return true;
+    }
+    return false;
+  };
   for (bool grew = true; grew;) {
     grew = false;
     for (size_t i = 0; i < items_.size(); ++i) {
-      if (reached[i] || !items_[i].second) continue;
-      const std::string& to = items_[i].second->to;
-      bool ok = rt::ascii_iequal(to, al_);
-      for (size_t k = 0; !ok && k < items_.size(); ++k) {
-        ok = reached[k] && rt::ascii_iequal(items_[k].first, to);
+      if (!reached[i] && items_[i].second && reaches(items_[i].second->to)) {
+        reached[i] = grew = true;
       }
-      if (ok) reached[i] = grew = true;
+    }
+  }
+  // A position whose first join leads nowhere takes its first join that does reach.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (reached[i]) continue;
+      const VZ_ACTSTRU* t = catalogue.get(items_[i].first);
+      if (t == nullptr) continue;
+      for (const Join& j : t->joins) {
+        if (!rt::ascii_iequal(j.to, items_[i].first) && reaches(j.to)) {
+          items_[i].second = j;
+          reached[i] = grew = true;
+          break;
+        }
+      }
     }
   }
   std::string missing;

@@ -42,9 +42,10 @@ class CJoin {
   bool has(std::string_view table) const;
 
   // For each position in order whose table has a catalogue entry: the first of its joins
-  // whose to-table is the main table or a table of the set takes the position. A join that
-  // leads back to the main table through no chain of joins (two tables joined only to each
-  // other) does not count as resolved. ok() tells whether every position is resolved; when not, the
+  // whose to-table is the main table or a table of the set takes the position. When that join
+  // leads back to the main table through no chain of joins (its table is itself not joined),
+  // the first of the table's joins that does takes its place; a table left without one is
+  // not joined. ok() tells whether every position is resolved; when not, the
   // warning
   // "[!] [a],[b] not joined" goes to the status line for two seconds (when `messages` is
   // given) and is returned; empty when all are joined.
