@@ -67,6 +67,7 @@ class Session : public Resolver {
   const Settings& settings() const { return settings_; }
   // Variables, arrays and functions the session does not know go here.
   void set_outer(Resolver* outer) { outer_ = outer; }
+  Resolver* outer() const { return outer_; }
 
   // USE: opens the table in the chosen area (closing what was there) and selects it. An
   // alias already open on the same file is selected again without reopening; an alias open on
