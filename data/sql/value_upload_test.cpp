@@ -188,6 +188,19 @@ TEST_F(MariaDbValueUpload, TheConditionAndTheFilterPickTheRows) {
   EXPECT_TRUE(a_.messages.shown().empty());
 }
 
+TEST_F(MariaDbValueUpload, AWorkTableLikeARealTableFeedsAJoinedUpdate) {
+  server("create table fismat (artnr varchar(8) primary key, scodbar varchar(17))");
+  server("insert into fismat values ('A1', ''), ('A2', ''), ('A3', 'keep')");
+  a_.source({{"A1", "5940001"}, {"A2", "5940002"}});
+  ASSERT_EQ(rows_sent(senduvalg(a_.env, "like fismat", "artnr,scodbar", "code,alltrim(v)")), 2);
+  EXPECT_TRUE(sqcmd(a_.env,
+                    "update fismat f join u_ u on u.artnr = f.artnr set f.scodbar = "
+                    "u.scodbar")
+                  .command->ok());
+  EXPECT_EQ(server_rows("select rtrim(artnr), scodbar from fismat order by 1"),
+            (Rows{{"A1", "5940001"}, {"A2", "5940002"}, {"A3", "keep"}}));
+}
+
 TEST_F(MariaDbValueUpload, TwoStationsKeepTheirRowsApart) {
   server("create table u_ (c varchar(6))");
   server("insert into u_ values ('perm')");
