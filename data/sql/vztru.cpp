@@ -4,6 +4,7 @@
 
 #include "data/sql/catalogue_names.h"
 #include "data/sql/table_groups.h"
+#include "data/sql/template_fields.h"
 #include "runtime/value/ascii.h"
 
 namespace sql {
@@ -230,6 +231,16 @@ const VZ_ACTSTRU* Vztru::get(std::string_view key) const {
 std::string Vztru::cstru(std::string_view table) const {
   const TableDef* def = definition(table);
   return def == nullptr ? std::string() : sql::cstru(*def, profile_);
+}
+
+rt::Result<std::string> Vztru::cstru(std::string_view table, std::string_view templ, bool builtin,
+                                     const std::string& stpath) const {
+  if (!builtin && !templ.empty()) {
+    auto text = rdstrudb(stpath, templ);
+    if (!text) return text.error();
+    if (!text->empty()) return *std::move(text);
+  }
+  return cstru(table);
 }
 
 bool Vztru::set_small(std::string_view key, bool small) {

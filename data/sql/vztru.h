@@ -78,6 +78,10 @@ class Vztru {
   // The field-list text of a table under the catalogue's profile; empty when there is no
   // definition of that name.
   std::string cstru(std::string_view table) const;
+  // The same, but with builtin false the text of the table's structure template in the
+  // templates folder `stpath` (rdstrudb) when that template gives one.
+  rt::Result<std::string> cstru(std::string_view table, std::string_view templ, bool builtin,
+                                const std::string& stpath) const;
 
   // Marks a table small or not (for one operation: the caller puts the old mark back);
   // gives the old mark, false for an unknown key.
