@@ -264,7 +264,12 @@ bool Commits::requery(std::string_view name) {
                                   fmt::format("'{}' is not a view: it cannot be requeried", name)));
     return false;
   }
-  return view->requery() == 1;
+  if (view->requery() == 1) return true;
+  // The error display would raise the flag for this error; the requery shows nothing itself.
+  const auto& errors = session_.errors();
+  if (!errors.empty() && errors.front().number == rt::err::kViewDefinitionChanged)
+    vars_.set("vdefchanged", rt::Value::logical(true));
+  return false;
 }
 
 rt::Status Commits::sl(std::string_view ali, const rt::Value& p, std::string_view dorqry) {

@@ -402,6 +402,14 @@ TEST_F(MariaDbCommits, RqryRevertsWhatEvenAForcedCommitCannotWrite) {
   EXPECT_EQ(on_server(2), "<none>");
 }
 
+TEST_F(MariaDbCommits, AViewWhoseDefinitionChangedIsNotCountedAndRaisesTheFlag) {
+  one_.open("vart", "select * from art");
+  server("ALTER TABLE art ADD COLUMN note VARCHAR(10)");
+  EXPECT_EQ(one_.commits.rqry("vart", "", "1"), 0);
+  EXPECT_TRUE(one_.vars.get("vdefchanged").logical());
+  EXPECT_TRUE(one_.msgs.shown().empty());
+}
+
 TEST_F(MariaDbCommits, ASmallViewIsRequeriedWithAllItsRows) {
   const std::string sql = "select id, name, price from art where ?dcualldata or id = 1";
   one_.open("lopa", sql);  // lopa: a small table of the catalogue

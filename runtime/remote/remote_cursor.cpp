@@ -211,6 +211,14 @@ int RemoteCursor::requery() {
               fmt::format("Table buffer for '{}' contains uncommitted changes", alias_)));
     return 0;
   }
+  // Prepared again, so that a query whose columns changed on the server is reported as a
+  // changed definition rather than as a driver error about its bound columns.
+  auto st = odbc::Statement::prepare(connection_, sql_);
+  if (!st) {
+    session_.note_error(st.error());
+    return 0;
+  }
+  statement_ = std::move(st).value();
   Status s = run();
   if (s) s = check_structure(w);
   if (!s) {

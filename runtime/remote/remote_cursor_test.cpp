@@ -136,6 +136,17 @@ TEST_F(MariaDbRemoteCursor, RequeryReadsTheParametersAgainAndWaitsForPendingChan
   EXPECT_EQ(a->reccount(), 1u);
 }
 
+TEST_F(MariaDbRemoteCursor, RequeryReportsColumnsChangedOnTheServerAsAChangedDefinition) {
+  fill(2);
+  auto c = open(one_, updatable(), "select * from art");
+  ASSERT_TRUE(c);
+  server("ALTER TABLE art ADD COLUMN note VARCHAR(10)");
+  EXPECT_EQ(c->requery(), 0);
+  ASSERT_FALSE(one_.session.errors().empty());
+  EXPECT_EQ(one_.session.errors()[0].number, err::kViewDefinitionChanged) << one_.error();
+  EXPECT_EQ(one_.session.area("vart")->reccount(), 2u);
+}
+
 TEST_F(MariaDbRemoteCursor, TableupdateSendsUpdatesInsertsAndDeletes) {
   fill(3);
   auto c = open(one_);
