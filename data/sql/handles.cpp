@@ -31,7 +31,11 @@ rt::Status Handles::disconnect(int handle) {
         fmt::format("Connection handle {} is invalid: no such open connection", handle));
   }
   rt::Status s = it->second.connection->disconnect();
-  if (s) entries_.erase(it);
+  if (s) {
+    // Cursors and statements may still refer to the link: they now fail cleanly on it.
+    closed_.push_back(std::move(it->second.connection));
+    entries_.erase(it);
+  }
   return s;
 }
 

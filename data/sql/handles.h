@@ -9,6 +9,8 @@
 //   another link.
 // - The table owns the connections: they close when the table goes. An object holding a
 //   number (the server object `sqs`, a cursor adapter) does not own the link.
+// - A connection closed through its number stays in memory, closed, until the table goes, so
+//   that a cursor or statement still bound to it gets an error rather than a freed link.
 // - The connection string kept for reuse matching is the one given; what is shown of it
 //   (Connection::connect_string()) has the password masked.
 // Not thread-safe: the program runs its statements on one thread.
@@ -52,6 +54,7 @@ class Handles {
     std::unique_ptr<rt::odbc::Connection> connection;
   };
   std::map<int, Entry> entries_;
+  std::vector<std::unique_ptr<rt::odbc::Connection>> closed_;
   int next_ = 1;
 };
 
