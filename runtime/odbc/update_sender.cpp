@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "runtime/value/ascii.h"
@@ -187,6 +188,12 @@ Status UpdateSender::send_row(const ChangedRow& row, bool force) {
     }
     if (target_.where_type == WhereType::KeyAndModified && !force) {
       for (size_t f : modified) where += " AND " + column(f) + " <=> " + mark(f);
+    }
+    if (target_.where_type == WhereType::KeyAndUpdatable && !force) {
+      for (size_t f : updatable_) {
+        if (std::find(keys_.begin(), keys_.end(), f) == keys_.end())
+          where += " AND " + column(f) + " <=> " + mark(f);
+      }
     }
     return where;
   };

@@ -5,7 +5,8 @@
 //
 // - Only fields in the updatable list are written; the WHERE clause names the key fields'
 //   old values and, under WhereType::KeyAndModified, the old values of the fields this row
-//   changed (NULL-safe), so that a row another user changed meanwhile is not overwritten.
+//   changed, or under WhereType::KeyAndUpdatable those of every updatable field (NULL-safe),
+//   so that a row another user changed meanwhile is not overwritten.
 // - A row the WHERE no longer finds is an update conflict (err::kUpdateConflict); `force`
 //   (TABLEUPDATE's lForce) writes by key alone.
 // - With send_updates off nothing is sent and every row succeeds (the cursor keeps the
@@ -29,7 +30,7 @@
 
 namespace rt::odbc {
 
-enum class WhereType { KeyOnly = 1, KeyAndModified = 3 };
+enum class WhereType { KeyOnly = 1, KeyAndUpdatable = 2, KeyAndModified = 3 };
 
 struct UpdateTarget {
   std::string table;                          // server table, "fisdoc" or "db.fisdoc"

@@ -247,6 +247,30 @@ TEST_F(MariaDbRemoteCursor, KeyOnlyWritesOverAChangeOfAnotherField) {
   EXPECT_EQ(rows("select price from art")[0][0], "1.2345");
 }
 
+TEST_F(MariaDbRemoteCursor, KeyAndUpdatableRefusesARowWhoseOtherFieldChanged) {
+  fill(2);
+  RemoteProperties p = updatable();
+  p.where_type = odbc::WhereType::KeyAndUpdatable;
+  auto c = open(one_, p);
+  ASSERT_TRUE(c);
+  server("UPDATE art SET price = 99 WHERE id = 1");
+  server("UPDATE art SET price = 98 WHERE id = 2");
+  WorkArea* a = one_.session.area("vart");
+  ASSERT_TRUE(a->replace({{"name", txt("mine")}}));
+  EXPECT_FALSE(*a->tableupdate(1));
+  EXPECT_EQ(one_.session.errors().at(0).number, err::kUpdateConflict);
+  ASSERT_TRUE(go_id(one_, 2));
+  ASSERT_TRUE(a->delete_records());
+  std::vector<int32_t> failed;
+  EXPECT_FALSE(*a->tableupdate(2, false, &failed));
+  EXPECT_EQ(failed, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(rows("select name from art order by id"),
+            (std::vector<std::vector<std::string>>{{"art1"}, {"art2"}}));
+  // Forced, the key alone finds the rows.
+  ASSERT_TRUE(*a->tableupdate(1, true)) << one_.error();
+  EXPECT_EQ(rows("select name from art"), (std::vector<std::vector<std::string>>{{"mine"}}));
+}
+
 TEST_F(MariaDbRemoteCursor, WithSendUpdatesOffNothingReachesTheServer) {
   fill(2);
   RemoteProperties p = updatable();
