@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/expr/test_resolver.h"
 #include "runtime/remote/remote_cursor.h"
 #include "runtime/value/ascii.h"
@@ -241,6 +243,28 @@ TEST_F(LocalCommits, AnAdapterSettlesItsOwnChangesAndIsFilledAgainAfterADefiniti
   EXPECT_EQ(adapter.calls, (std::vector<std::string>{"refresh", "refill"}));
   EXPECT_FALSE(vars_.get("vdefchanged").logical());
   EXPECT_EQ(msgs_.texts("ww"), std::vector<std::string>{"..."});
+}
+
+TEST_F(LocalCommits, TheTimingBoxIsTitledWithTheCallerAndItsCaller) {
+  art().set_source({101, "select * from art"});
+  FakeAdapter adapter(art());
+  lib::CallChain chain;
+  Commits c(mine_, msgs_, vars_, true, &chain);
+  c.set_adapter_lookup([&](std::string_view) -> SettlingCursor* { return &adapter; });
+  lib::CallChain::Frame outer(chain, "frmgw1.refresh");
+  lib::CallChain::Frame inner(chain, "drqry");
+  double seconds = -1;
+  EXPECT_EQ(c.rqry("art, art", "log", "", &seconds), 2);
+  ASSERT_EQ(msgs_.texts("msgbox").size(), 1u);
+  const auto box = std::find_if(msgs_.shown().begin(), msgs_.shown().end(),
+                                [](const auto& m) { return m.kind == "msgbox"; });
+  EXPECT_EQ(box->title, "frmgw1.refresh > drqry");
+  // A name listed twice is timed once.
+  EXPECT_EQ(box->text.find('\n'), std::string::npos) << box->text;
+  EXPECT_EQ(box->text.substr(0, 5), "art:\t");
+  EXPECT_GE(seconds, 0);
+  EXPECT_EQ(msgs_.texts("ww"), std::vector<std::string>{"Asteptati.."});
+  EXPECT_EQ(msgs_.status_line(), "");
 }
 
 // ---- the test server
