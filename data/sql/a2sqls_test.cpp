@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/sql/server_ddl.h"
+#include "data/sql/table_groups.h"
 #include "data/sql/vztru.h"
+#include "testing/mariadb.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace sql {
@@ -151,14 +154,34 @@ TEST(A2sqls, RefusesWhatIsNotANameOrAnExpression) {
   }
 }
 
+// The key macros of a firm's key table.
+std::string model_macros(std::string_view name) {
+  static const std::pair<std::string_view, std::string_view> kMacros[] = {
+      {"tk", "fetr+fldo+str(nrdo,7)"},
+      {"tnk", "ffn"},
+      {"tk_pl", "fetr+flpl+str(nrpl,7)"},
+      {"tnk_pl", "ffnpl"},
+      {"tk_", "ft+fd+str(nd,7)"},
+      {"tnk_", "ffn_"},
+      {"tkpl_", "ft+flpl+str(nrpl,7)"},
+      {"tnkpl_", "ffnpl_"},
+      {"tk1", "fetr+fldo+str(nrdo,7)+str(lp,5)"},
+      {"tnk1", "ffnl"},
+      {"k", "str(artnr,8)+tl+str(lp,5)+str(prun,14,4)+lot"},
+      {"nk", "alp"},
+      {"k1", "str(artnr,8)"},
+      {"ouk", "str(artnr,8)+tl+str(lp,5)+dtos(dtre)"},
+      {"onk", "ad"},
+  };
+  for (const auto& [macro, text] : kMacros) {
+    if (macro == name) return std::string(text);
+  }
+  return {};
+}
+
 // The data model's own joins: a line grid naming the header, the client and the article.
 TEST(A2sqls, OverTheDataModel) {
-  auto v = Vztru::create({.macros = [](std::string_view name) -> std::string {
-    if (name == "tk") return "fetr+fldo+str(nrdo,7)";
-    if (name == "k") return "str(artnr,8)+tl+str(lp,5)+str(prun,14,4)+lot";
-    if (name == "k1") return "str(artnr,8)";
-    return std::string(name);
-  }});
+  auto v = Vztru::create({.macros = model_macros});
   ASSERT_TRUE(v) << v.error().message;
   GridQuery p = page("tran", "tr",
                      {{"", "artnr"},
@@ -175,6 +198,49 @@ TEST(A2sqls, OverTheDataModel) {
   EXPECT_EQ(p.cjoin.cfrom(),
             "tran tr LEFT JOIN FISDOC fd ON fd.fetr=tr.fetr and fd.fldo=tr.fldo and "
             "fd.nrdo=tr.nrdo LEFT JOIN CLI cl ON cl.codi=fd.dest ");
+}
+
+// The statement a line grid's declarations give runs on the server over the data model's
+// tables and brings each line with its header, partner and article.
+TEST(MariaDbA2sqls, TheQueryRunsOverTheServerTables) {
+  Profile p;
+  p.server = true;
+  auto v = Vztru::create({.profile = p, .macros = model_macros});
+  ASSERT_TRUE(v) << v.error().message;
+  tst::ScratchDatabase db;
+  tst::OdbcLink link(db.connection_string());
+  for (const char* table : {"tran", "fisdoc", "cli", "fur", "fismat"}) {
+    auto ddl = create_table_sql(*find_any_table(table), p, model_macros);
+    ASSERT_TRUE(ddl) << ddl.error().message;
+    link.exec(*ddl);
+  }
+  link.exec("SET SESSION sql_mode=''");
+  link.exec("INSERT INTO tran SET fetr='ie', fldo='FA', nrdo=5, artnr=7, cant=2");
+  link.exec("INSERT INTO tran SET fetr='ie', fldo='FA', nrdo=6, artnr=8, cant=3");
+  link.exec("INSERT INTO fisdoc SET fetr='ie', fldo='FA', nrdo=5, dest=11, surs=0");
+  link.exec("INSERT INTO fisdoc SET fetr='ie', fldo='FA', nrdo=6, dest=0, surs=21");
+  link.exec("INSERT INTO cli SET codi=11, denu='Client SRL'");
+  link.exec("INSERT INTO fur SET codi=21, denu='Furnizor SA'");
+  link.exec("INSERT INTO fismat SET artnr=7, dema='Surub M8'");
+  GridQuery g = page("tran", "tr",
+                     {{"", "nrdo"},
+                      {"fismat", "dema"},
+                      {"fisdoc", "data"},
+                      {"<x.partener>", "iif(fisdoc.surs>0,fur.denu,cli.denu)"},
+                      {"tran", "cant"}});
+  std::vector<std::string> logicals;
+  auto warning = a2sqls(*v, g, logicals);
+  ASSERT_TRUE(warning) << warning.error().message;
+  EXPECT_EQ(*warning, "");
+  const std::string sql = "select " + g.cflds + " from " + g.cjoin.cfrom() + "order by tr.nrdo";
+  const auto rows = link.rows(sql);
+  ASSERT_EQ(rows.size(), 2u) << sql;
+  EXPECT_EQ(rows[0][0], "5");
+  EXPECT_EQ(rows[0][1], "Surub M8");
+  EXPECT_EQ(rows[0][3], "Client SRL");
+  EXPECT_EQ(rows[1][1], "");
+  EXPECT_EQ(rows[1][3], "Furnizor SA");
+  EXPECT_EQ(rows[1][4], "3.000");
 }
 
 TEST(CJoin, AutofillJoinsThroughTablesOfTheSetAndWarnsOfTheRest) {
