@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "data/view_openers.h"
 #include "runtime/value/ascii.h"
 
 namespace data {
@@ -139,18 +140,21 @@ rt::Result<OpenResult> TableOpeners::open_aware(const std::string& dp, std::stri
 }
 
 rt::Result<OpenResult> TableOpeners::dcu(std::string_view db, std::string_view al,
-                                         std::string_view od, std::string_view option) {
+                                         std::string_view od, std::string_view option, int buf) {
   std::string clauses(option);
-  for (std::string_view w : {"/yesdata", "/supd", "/rqry", "/reindview", "/noreind"}) {
-    for (size_t at; (at = rt::ascii_lower(clauses).find(w)) != std::string::npos;) {
-      clauses.erase(at, w.size());
-    }
-  }
+  const DcuWords words = take_dcu_words(clauses);
   std::optional<OpenMode> mode = mode_of(clauses);
   if (!uname_.empty() && uname_.front() == '_') mode = OpenMode::ReadOnly;
+  const std::string table = mapped(db);
+  if (views_) {
+    if (auto r = views_->dcu(table, al, od, words, clauses, mode == OpenMode::ReadOnly, buf)) {
+      if (*r) mxwa_ = std::max(mxwa_, session_.selected());
+      return std::move(*r);
+    }
+  }
   auto dp = folder(FolderRole::dpath);
   if (!dp) return dp.error();
-  return open_aware(*dp, mapped(db), ".dbf", al, od, mode);
+  return open_aware(*dp, table, ".dbf", al, od, mode);
 }
 
 rt::Result<OpenResult> TableOpeners::mdcu(std::string_view db, std::string_view al,

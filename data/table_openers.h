@@ -23,6 +23,8 @@
 
 namespace data {
 
+class ViewOpeners;
+
 struct OpenResult {
   char letter = 0;         // 's' reused, 'a' opened again, 'u' newly opened
   std::string prev_order;  // the alias's order before the call, upper case
@@ -48,11 +50,15 @@ class TableOpeners {
   using LineTableMap = std::function<std::string()>;
   void set_line_table_map(LineTableMap map) { line_table_map_ = std::move(map); }
 
+  // With the server's views set, dcu opens a table that the firm's container has a view of
+  // as that view (view_openers.h); null: local tables only.
+  void set_views(ViewOpeners* views) { views_ = views; }
+
   // dcu: table `db` of the data folder under alias `al` with order `od`. `option` may hold
   // the view words /yesdata /supd /rqry /reindview /noreind (no effect on local tables) and
-  // the clauses excl, shared, noupdate.
+  // the clauses excl, shared, noupdate. `buf`: the buffering of an updatable view.
   rt::Result<OpenResult> dcu(std::string_view db, std::string_view al, std::string_view od = {},
-                             std::string_view option = {});
+                             std::string_view option = {}, int buf = 5);
   // mdcu: dcu on the second data set, the alias prefixed with "m".
   rt::Result<OpenResult> mdcu(std::string_view db, std::string_view al, std::string_view od = {});
   // gcu: alias-aware open of `db` in folder `dp`; pcug: gcu on the firm folder.
@@ -103,6 +109,7 @@ class TableOpeners {
   int mxwa_ = 0;
   TagSource tag_source_;
   LineTableMap line_table_map_;
+  ViewOpeners* views_ = nullptr;
   rt::Error last_error_;
 };
 

@@ -1,0 +1,249 @@
+#include "data/view_openers.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "data/sql/server_ddl.h"
+#include "data/sql/table_fields.h"
+#include "data/sql/table_groups.h"
+#include "data/sql/test_profiles.h"
+#include "runtime/dbc/container.h"
+#include "runtime/expr/test_resolver.h"
+#include "testing/mariadb.h"
+#include "testing/temp_dir.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace data {
+namespace {
+
+using rt::Value;
+
+sql::Profile server_profile() {
+  sql::Profile p;
+  p.server = true;
+  return p;
+}
+
+// The tags of a table of the data model as the view cursors get them.
+std::vector<rt::cdx::TagSpec> model_tags(std::string_view table) {
+  const sql::TableDef* def = sql::find_any_table(table);
+  if (!def) return {};
+  auto tags = sql::table_tags(*def, server_profile(), sql::test::macros_for(server_profile()));
+  if (!tags) return {};
+  std::vector<rt::cdx::TagSpec> out;
+  for (const sql::Tag& t : tags->tags) {
+    rt::cdx::TagSpec s;
+    s.tag = t.name;
+    s.expression = t.expr;
+    s.condition = t.for_cond;
+    s.descending = t.descending;
+    s.unique = t.unique;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+class MariaDbViewOpeners : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    session_.set_outer(&vars_);
+    for (const char* t : {"tran", "VALUTA"}) {
+      const sql::TableDef* def = sql::find_any_table(t);
+      ASSERT_NE(def, nullptr) << t;
+      auto ddl = sql::create_table_sql(*def, server_profile(), macros_);
+      ASSERT_TRUE(ddl) << ddl.error().message;
+      link_.exec(*ddl);
+      auto vt = sql::view_table(*def, server_profile(), macros_);
+      ASSERT_TRUE(vt) << vt.error().message;
+      auto made = views_.create_view(*vt);
+      ASSERT_TRUE(made) << made.error().message;
+      tables_[t] = std::move(vt).value();
+    }
+    // Two documents of three and two lines, and three currencies.
+    for (int nrdo : {101, 102})
+      for (int line = 0; line < (nrdo == 101 ? 3 : 2); ++line)
+        insert("tran", {{"fetr", "'in'"},
+                        {"fldo", "'01'"},
+                        {"nrdo", std::to_string(nrdo)},
+                        {"artnr", std::to_string(1000 + line)},
+                        {"cant", "1"}});
+    for (const char* vta : {"'EUR'", "'USD'", "'GBP'"})
+      insert("VALUTA", {{"vta", vta}, {"curs", "4.9"}, {"roun", "0.01"}});
+
+    folders_.set(FolderRole::dpath, dir().string() + "/");
+    openers_.set_views(&view_openers_);
+    vars_.vars["fetr"] = Value::character("in");
+    vars_.vars["fldo"] = Value::character("01");
+    vars_.vars["nrdo"] = Value::numeric(rt::Decimal(101));
+  }
+
+  // A row with every column given: the named values, blanks or zeros for the rest.
+  void insert(const std::string& table, const std::map<std::string, std::string>& values) {
+    std::string cols, vals;
+    for (const lib::DB_FIELD& f : tables_[table].fields) {
+      if (f.autoinc) continue;
+      auto it = values.find(rt::ascii_lower(f.name));
+      std::string v = it != values.end()                   ? it->second
+                      : (f.ftype == 'C' || f.ftype == 'M') ? "''"
+                      : f.ftype == 'D'                     ? "'2026-01-01'"
+                                                           : "0";
+      cols += (cols.empty() ? "" : ",") + std::string("`") + f.name + "`";
+      vals += (vals.empty() ? "" : ",") + v;
+    }
+    link_.exec("INSERT INTO `" + table + "` (" + cols + ") VALUES (" + vals + ")");
+  }
+
+  size_t count(std::string_view alias) {
+    rt::WorkArea* a = session_.area(alias);
+    return a ? a->table().record_count() : 0;
+  }
+
+  tst::ScratchDatabase db_;
+  tst::OdbcLink link_{db_.connection_string()};
+  sql::MacroLookup macros_ = sql::test::macros_for(server_profile());
+  std::map<std::string, sql::ViewTable> tables_;
+  sql::Handles handles_;
+  ui::ScriptedMessages messages_;
+  rt::test::MapResolver vars_;
+  rt::Session session_;
+  sql::SQS sqs_{handles_, messages_, {db_.connection_string(), db_.name()}, true};
+  sql::FirmViews views_{session_, sqs_, file("vz.dbc")};
+  ViewOpeners view_openers_{session_, views_,
+                            ViewCatalogue{[](std::string_view t) -> std::optional<bool> {
+                                            const sql::TableDef* def = sql::find_any_table(t);
+                                            if (!def) return std::nullopt;
+                                            return def->small;
+                                          },
+                                          model_tags}};
+  FolderRoles folders_;
+  TableOpeners openers_{session_, folders_, messages_};
+};
+
+TEST_F(MariaDbViewOpeners, ALineTableFetchesOnlyTheLinesOfTheCurrentDocument) {
+  auto r = openers_.dcu("tran", "tran", "ffn");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(r->text(), "u");
+  EXPECT_EQ(count("TRAN"), 3u);
+  rt::WorkArea* a = session_.area("tran");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->order(), "FFN");
+  EXPECT_FALSE(sendupd(session_, "tran").value());
+
+  // The same alias again: reused; with /rqry it reads the variables of now.
+  vars_.vars["nrdo"] = Value::numeric(rt::Decimal(102));
+  auto again = openers_.dcu("tran", "tran", "ffn");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->text(), "sFFN");
+  EXPECT_EQ(count("TRAN"), 3u);
+  auto requeried = openers_.dcu("tran", "tran", "ffn", "/rqry");
+  ASSERT_TRUE(requeried) << requeried.error().message;
+  EXPECT_EQ(count("TRAN"), 2u);
+  EXPECT_EQ(session_.area("tran")->order(), "FFN");
+
+  // All rows when asked for.
+  ASSERT_TRUE(session_.close("tran"));
+  auto all = openers_.dcu("tran", "tran", "", "/yesdata");
+  ASSERT_TRUE(all);
+  EXPECT_EQ(count("TRAN"), 5u);
+}
+
+TEST_F(MariaDbViewOpeners, ASmallTableOpensWholeAndSendsItsUpdates) {
+  auto r = openers_.dcu("valuta", "valuta", "valuta");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(count("VALUTA"), 3u);
+  EXPECT_TRUE(sendupd(session_, "valuta").value());
+  EXPECT_EQ(cspbuf(session_, "valuta").value(), 5);
+
+  rt::WorkArea* a = session_.area("valuta");
+  ASSERT_TRUE(a->seek(Value::character("USD")).value());
+  ASSERT_TRUE(a->replace({{"curs", Value::numeric(rt::Decimal::parse("4.5").value())}}));
+  EXPECT_EQ(link_.rows("SELECT curs FROM VALUTA WHERE vta='USD'")[0][0], "4.9000");
+  auto done = a->tableupdate(1);
+  ASSERT_TRUE(done && *done) << (session_.errors().empty() ? "" : session_.errors()[0].message);
+  EXPECT_EQ(link_.rows("SELECT curs FROM VALUTA WHERE vta='USD'")[0][0], "4.5000");
+}
+
+TEST_F(MariaDbViewOpeners, AnotherAliasSharesTheFetchedRowsAndSupdIsKept) {
+  ASSERT_TRUE(openers_.dcu("tran", "tran", "", "/supd", 3));
+  EXPECT_TRUE(sendupd(session_, "tran").value());
+  EXPECT_EQ(cspbuf(session_, "tran").value(), 3);
+  // A line added on the server meanwhile is not in the second alias: nothing was asked again.
+  insert("tran", {{"fetr", "'in'"}, {"fldo", "'01'"}, {"nrdo", "101"}, {"artnr", "7"}});
+  auto a = openers_.dcu("tran", "tran2", "ffn");
+  ASSERT_TRUE(a) << a.error().message;
+  EXPECT_EQ(a->text(), "a");
+  EXPECT_EQ(count("TRAN2"), 3u);
+  EXPECT_EQ(session_.area("tran2")->order(), "FFN");
+  // Reused without /supd: it still sends updates.
+  auto s = openers_.dcu("tran", "tran", "");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->letter, 's');
+  EXPECT_TRUE(sendupd(session_, "tran").value());
+
+  // drqry keeps the sending and the buffering.
+  auto d = drqry(openers_, session_, "tran");
+  ASSERT_TRUE(d) << d.error().message;
+  EXPECT_EQ(count("TRAN"), 4u);
+  EXPECT_TRUE(sendupd(session_, "tran").value());
+  EXPECT_EQ(cspbuf(session_, "tran").value(), 3);
+}
+
+TEST_F(MariaDbViewOpeners, KindsFollowTheViewsAndTheCatalogue) {
+  auto vt = sql::ViewTable{"extra", {lib::DB_FIELD::of("id", 'N', 5, 0)}, {"id"}};
+  link_.exec("CREATE TABLE extra (id decimal(5,0) not null primary key)");
+  link_.exec("INSERT INTO extra VALUES (1),(2)");
+  ASSERT_TRUE(views_.create_view(vt));
+  // A second view of the line table, named as an alias.
+  auto cat = rt::dbc::read(file("vz.dbc"));
+  ASSERT_TRUE(cat);
+  rt::dbc::ViewEntry tranv = *cat->view("tran");
+  tranv.name = "tranv";
+  cat->views.push_back(tranv);
+  cat->objects.clear();
+  ASSERT_TRUE(rt::dbc::create(file("vz.dbc"), *cat));
+  struct Row {
+    const char* db;
+    const char* al;
+    int kind;
+  } rows[] = {
+      {"tran", "tran", 1}, {"tran", "x", 1},      {"fisdoc", "fisdoc", 0},
+      {"extra", "e", 2},   {"fisdoc", "tran", 3}, {"nothing", "nothing", 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(view_openers_.kind(r.db, r.al), r.kind) << r.db << r.al;
+
+  // Kind 2 keeps the caller's dcualldata: the condition of an unknown table is false.
+  vars_.vars["dcualldata"] = Value::logical(true);
+  ASSERT_TRUE(openers_.dcu("extra", "extra", ""));
+  EXPECT_EQ(count("EXTRA"), 2u);
+  EXPECT_FALSE(sendupd(session_, "extra").value());
+  // Kind 3: the view named as the alias.
+  vars_.vars["dcualldata"] = Value::logical(false);
+  auto k3 = openers_.dcu("tran", "tranv", "ffn");
+  ASSERT_TRUE(k3) << k3.error().message;
+  EXPECT_EQ(count("TRANV"), 3u);
+}
+
+TEST_F(MariaDbViewOpeners, AReadOnlyUserNeverSendsUpdates) {
+  TableOpeners readonly(session_, folders_, messages_, "_guest");
+  readonly.set_views(&view_openers_);
+  ASSERT_TRUE(readonly.dcu("valuta", "valuta", ""));
+  EXPECT_EQ(count("VALUTA"), 3u);
+  EXPECT_FALSE(sendupd(session_, "valuta").value());
+}
+
+TEST_F(MariaDbViewOpeners, AnExistingViewIsKept) {
+  auto again = views_.create_view(tables_["tran"]);
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(*again);
+  auto v = views_.view("tran");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->tables, "tran");
+  std::vector<std::string> keys;
+  for (const auto& f : v->fields)
+    if (f.key) keys.push_back(f.name);
+  EXPECT_EQ(keys, (std::vector<std::string>{"fetr", "fldo", "nrdo", "no"}));
+}
+
+}  // namespace
+}  // namespace data
