@@ -25,7 +25,8 @@ inline Profile server_profile(std::string variant = {}) {
   return p;
 }
 
-// A document line as the program writes it into tran (or tran_tsi, ctran with `into`).
+// A document line as the program writes it into tran; the server numbers `no` across the
+// table, so every line of a test needs a number of its own.
 struct Line {
   std::string fetr = "va";
   std::string fldo = "FA";
@@ -77,8 +78,7 @@ class ServerFirm {
     return r.empty() || r[0].empty() ? std::string("<none>") : r[0][0];
   }
 
-  static std::string line_sql(const Line& l, bool ia, const std::string& into = "tran",
-                              const std::string& verb = "insert") {
+  static std::string line_sql(const Line& l, bool ia) {
     std::string cols = "fetr, fldo, nrdo, no, artnr, tl, lp, prun, prva, sold, tva, lot, cant";
     std::string vals = "'" + l.fetr + "', '" + l.fldo + "', " + std::to_string(l.nrdo) + ", " +
                        std::to_string(l.no) + ", " + std::to_string(l.artnr) + ", '" + l.tl +
@@ -88,9 +88,18 @@ class ServerFirm {
       cols += ", prvp";
       vals += ", " + l.prvp;
     }
-    return verb + " into " + into + " (" + cols + ") values (" + vals + ")";
+    return "insert into tran (" + cols + ") values (" + vals + ")";
   }
-  void line(const Line& l, const std::string& into = "tran") { exec(line_sql(l, ia(), into)); }
+  void line(const Line& l) { exec(line_sql(l, ia())); }
+  // An order line of ctran or ftran (their own columns; line numbers unique per table).
+  void order_line(const std::string& table, const std::string& fetr, const std::string& fldo,
+                  int nrdo, int no) {
+    const bool ftran = table == "ftran";
+    exec("insert into " + table + " (fetr, fldo, nrdo, no, artnr, cant, redu, " +
+         (ftran ? "pret, tlivr, tlivr1, descr" : "prva, sold, tva") + ") values ('" + fetr +
+         "', '" + fldo + "', " + std::to_string(nrdo) + ", " + std::to_string(no) +
+         ", 100, 1, 0, " + (ftran ? "0, '0000-00-00', '0000-00-00', ''" : "0, 0, 19") + ")");
+  }
 
   // A header as the program writes it, with a date and a transfer destination.
   void header(const std::string& fetr, const std::string& fldo, int nrdo,
