@@ -22,6 +22,17 @@ bool fixed_width(char type) {
   return std::string_view("DLMTIGY").find(type) != std::string_view::npos;
 }
 
+// The whole-number digits a numeric column holds: its width less the decimals and their point.
+int whole_digits(int width, int decimals) { return width - (decimals > 0 ? decimals + 1 : 0); }
+
+// A change of the same type that leaves less room than the column has: fewer characters or
+// decimals, or (for numbers) fewer whole digits, as more decimals in the same width give.
+bool narrows(char type, int old_width, int old_decimals, int new_width, int new_decimals) {
+  if (new_width < old_width || new_decimals < old_decimals) return true;
+  return std::string_view("NF").find(type) != std::string_view::npos &&
+         whole_digits(new_width, new_decimals) < whole_digits(old_width, old_decimals);
+}
+
 struct Change {
   FieldMark mark;
   std::string name;
@@ -245,7 +256,7 @@ bool ACTSTRU::check(bool read_only, bool change_all, std::string_view skip) {
       const bool same_type = w->ftype == e.type;
       if (same_type && (fixed_width(e.type) || (w->fwidth == e.width && w->fdecim == e.decimals)))
         w->tag = FieldMark::None;
-      else if (!same_type || w->fwidth < e.width || w->fdecim < e.decimals)
+      else if (!same_type || narrows(e.type, e.width, e.decimals, w->fwidth, w->fdecim))
         w->tag = FieldMark::Alter;
       else
         w->tag = FieldMark::Alte;

@@ -8,7 +8,8 @@
 // - Comparison: a field is unchanged when its type is the same and, unless the type has a
 //   width of its own (L, D, M, T, I, G, Y: a memo written M(10) is a memo), its width and
 //   decimals are the same. Otherwise it is "alter" when the type changes or the width or
-//   decimals shrink, else "alte" (a widening). Wanted fields the table lacks are "add",
+//   decimals shrink (for numbers also when fewer whole digits are left: N(10,2) wanted as
+//   N(10,3)), else "alte" (a widening). Wanted fields the table lacks are "add",
 //   fields it has that are not wanted "drop".
 // - Questions: add and alte are done without asking. alter and drop are asked (ui::Messages
 //   msgbox1, "No" the default) unless change-all is on; an alter of a column that holds data

@@ -184,6 +184,36 @@ TEST_F(ActstruTest, ChangeAllStillAsksBeforeNarrowingAColumnThatHoldsData) {
   }
 }
 
+TEST_F(ActstruTest, MoreDecimalsInTheSameWidthIsANarrowingThatAsksFirst) {
+  // VAL N(10,2) holds 12.50 and 3.25; N(10,3) or N(11,4) leave fewer whole digits, so a
+  // larger value would be lost: asked like any narrowing, and refused it changes nothing.
+  struct Row {
+    std::string wanted;
+    int answer;
+    std::string log;
+    std::string val;
+  };
+  const Row rows[] = {
+      {"n(10.3)", ui::kNo, "[VAL] alter N(10,2) => N(10,3) abort;", "VAL N(10,2)"},
+      {"n(11.4)", ui::kNo, "[VAL] alter N(10,2) => N(11,4) abort;", "VAL N(10,2)"},
+      {"n(11.3)", 0, "[VAL] N(10,2) => N(11,3) ;", "VAL N(11,3)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.wanted);
+    fs::remove(file("pret.dbf"));
+    fs::remove(file("pret.fpt"));
+    make_pret(true);
+    msgs_.clear();
+    if (r.answer) msgs_.answer(r.answer);
+    ACTSTRU a = actstru("cod c(10), val " + r.wanted + ", nota m, dt t, ok l, vechi c(4)");
+    EXPECT_FALSE(a.check(false, true));
+    EXPECT_EQ(a.clog(), folder() + "PRET:\n\t" + r.log);
+    EXPECT_EQ(msgs_.shown().size(), r.answer ? 1u : 0u);
+    EXPECT_EQ(fields_of(),
+              "COD C(10,0) " + r.val + " NOTA M(4,0) DT T(8,0) OK L(1,0) VECHI C(4,0)");
+  }
+}
+
 TEST_F(ActstruTest, ReadOnlyAsksNothingAndChangesNothing) {
   make_pret(true);
   ACTSTRU a = actstru("cod c(12), val n(8.2), nota m, dt t, ok l, extra n(5.0)");
