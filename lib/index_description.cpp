@@ -56,31 +56,16 @@ bool names(std::string_view fn, std::string_view full) {
   return fn.size() >= least && fn.size() <= full.size() && full.substr(0, fn.size()) == fn;
 }
 
-// The arguments of a call, split at commas outside parentheses.
-std::vector<std::string_view> arguments(std::string_view args) {
-  std::vector<std::string_view> out;
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == '(') ++depth;
-    if (args[i] == ')') --depth;
-    if (args[i] == ',' && depth == 0) {
-      out.push_back(trim(args.substr(start, i - start)));
-      start = i + 1;
-    }
-  }
-  out.push_back(trim(args.substr(start)));
-  return out;
-}
-
-std::vector<std::string_view> split_plus(std::string_view e) {
+// The pieces of `e` between the separators `sep` that stand outside parentheses, trimmed:
+// the arguments of a call (",") or the parts of a key expression ("+").
+std::vector<std::string_view> split_outside_parens(std::string_view e, char sep) {
   std::vector<std::string_view> out;
   int depth = 0;
   size_t start = 0;
   for (size_t i = 0; i < e.size(); ++i) {
     if (e[i] == '(') ++depth;
     if (e[i] == ')') --depth;
-    if (e[i] == '+' && depth == 0) {
+    if (e[i] == sep && depth == 0) {
       out.push_back(trim(e.substr(start, i - start)));
       start = i + 1;
     }
@@ -101,7 +86,7 @@ DB_INDEX_FIELD column_of(std::string_view part) {
     }
   }
   if (auto c = whole_call(part)) {
-    const auto args = arguments(c->args);
+    const auto args = split_outside_parens(c->args, ',');
     if (names(c->fn, "left") && args.size() == 2) {
       int w = 0;
       const std::string_view n = args[1];
@@ -126,7 +111,7 @@ DB_INDEX::DB_INDEX(std::string n, std::string expression, bool primary)
     e = trim(e.substr(0, f));
   }
   if (auto c = whole_call(e); c && names(c->fn, "alltrim")) e = trim(c->args);
-  for (std::string_view part : split_plus(e)) {
+  for (std::string_view part : split_outside_parens(e, '+')) {
     if (part.empty()) continue;
     DB_INDEX_FIELD col = column_of(part);
     if (!find(col.name)) columns.push_back(std::move(col));

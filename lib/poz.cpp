@@ -1,26 +1,10 @@
 #include "lib/poz.h"
 
 #include "runtime/expr/expression.h"
+#include "runtime/session/env_guard.h"
 #include "runtime/value/ascii.h"
 
 namespace lib {
-namespace {
-
-// Selects an area for the time an expression is evaluated in it.
-class Selected {
- public:
-  Selected(rt::Session& s, int area) : s_(s), saved_(s.selected()) { (void)s.select(area); }
-  ~Selected() { (void)s_.select(saved_); }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-
- private:
-  rt::Session& s_;
-  int saved_;
-};
-
-}  // namespace
-
 POZ::POZ(rt::Session& session, std::optional<std::string> master_alias,
          std::optional<bool> use_index, std::optional<bool> with_slave,
          std::optional<std::string> slave_alias)
@@ -150,7 +134,8 @@ std::string POZ::targ1(int i) const {
 rt::Result<rt::Value> POZ::eval_in(const std::string& alias, const std::string& expr) const {
   rt::WorkArea* a = area(alias);
   if (a == nullptr) return rt::Error(rt::err::kAliasNotFound, "Alias '" + alias + "' is not found");
-  Selected in(session_, a->number());
+  rt::EnvGuard keep(session_);  // the selected area comes back
+  (void)session_.select(a->number());
   return rt::evaluate(expr, session_, session_.settings());
 }
 

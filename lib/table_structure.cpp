@@ -6,6 +6,7 @@
 
 #include "runtime/expr/expression.h"
 #include "runtime/os/path_map.h"
+#include "runtime/session/env_guard.h"
 #include "runtime/value/ascii.h"
 
 namespace lib {
@@ -29,19 +30,6 @@ rt::Result<rt::FieldInfo> field_info(rt::Session& session, std::string_view fiel
   }
   return rt::Error(rt::err::kFieldNotFound, fmt::format("No field {} in {}", field, (*a)->alias()));
 }
-
-// Selects again, when the scope ends, the work area selected when it began.
-class SelectionGuard {
- public:
-  explicit SelectionGuard(rt::Session& s) : session_(s), selected_(s.selected()) {}
-  ~SelectionGuard() { (void)session_.select(selected_); }
-  SelectionGuard(const SelectionGuard&) = delete;
-  SelectionGuard& operator=(const SelectionGuard&) = delete;
-
- private:
-  rt::Session& session_;
-  int selected_;
-};
 
 // Closes, when the scope ends, an alias this code opened.
 class CloseGuard {
@@ -96,7 +84,7 @@ rt::Result<GETSTRU> GETSTRU::read(rt::Session& session, std::string dpath, std::
   GETSTRU g;
   g.dpath = std::move(dpath);
   g.table = std::move(table);
-  SelectionGuard keep(session);
+  rt::EnvGuard keep(session);  // the selected area comes back
   rt::WorkArea* area = nullptr;
   std::string opened;
   if (g.dpath.empty()) {
@@ -126,7 +114,7 @@ rt::Result<DB_STRU> DB_STRU::read(rt::Session& session, std::string alias, std::
   DB_STRU d;
   d.alias = std::move(alias);
   d.dpath = std::move(dpath);
-  SelectionGuard keep(session);
+  rt::EnvGuard keep(session);  // the selected area comes back
   std::string opened;
   if (!session.used(d.alias)) {
     auto a = open_in_free_area(session, d.dpath + d.alias + ".dbf", d.alias);
