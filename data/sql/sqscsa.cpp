@@ -226,14 +226,15 @@ bool SQSCSA::before_refresh(std::string& statement) {
 
 void SQSCSA::after_fill(bool use_schema, bool no_data, const std::string& statement, bool result) {
   if (host_) host_->ca_acf(use_schema, no_data, statement, result);
-  if (!pfetch && !no_data && result) complete();
+  // Without a timer nothing would bring the rest of the rows.
+  if ((!pfetch || timer_ == nullptr) && !no_data && result) complete();
 }
 
 void SQSCSA::after_refresh(const std::string& statement, bool result) {
   if (host_) host_->ca_acr(statement, result);
   if (!result) {
     lib::aex(messages_, session_.errors());
-  } else if (!pfetch) {
+  } else if (!pfetch || timer_ == nullptr) {
     complete();
   }
 }

@@ -10,8 +10,9 @@
 // - With progressive fetch (pfetch) a fill brings the first page of rows and the rest comes
 //   one page per tick of the fetch timer; each tick reports the timer's seconds to `time` and
 //   to the host's `fetching`; the timer stops when the fetch is complete or the cursor is
-//   gone. Without pfetch every fill and re-query fetches all rows at once. There are no
-//   threads: ticks run in the event loop (fetch_timer.h).
+//   gone. Without pfetch, or without a timer to advance the fetch, every fill and re-query
+//   fetches all rows at once. There are no threads: ticks run in the event loop
+//   (fetch_timer.h).
 // - A fill or re-query asked while the cursor is still fetching completes that fetch and
 //   runs nothing else (false).
 // - Before a re-query and before release, pending buffered changes are put to the user
@@ -59,11 +60,11 @@ struct AdapterServices {
 // The construction arguments, all optional.
 struct AdapterSetup {
   int datasource = 0;  // a connection handle; 0: the shared handle of sqs
-  std::string alias;
-  std::string selectcmd;
-  std::string schema;
+  std::string alias = {};
+  std::string selectcmd = {};
+  std::string schema = {};
   // Set: true makes the adapter's own timer (interval tinterval); false uses `timer`.
-  std::optional<bool> owntimer;
+  std::optional<bool> owntimer = {};
   AdapterHost* host = nullptr;
   FetchTimer* timer = nullptr;
   int tinterval = 150;
@@ -157,6 +158,12 @@ class SQSCSA {
   rt::Session& session() const { return session_; }
   SQS& sqs() const { return sqs_; }
   ui::Messages& messages() const { return messages_; }
+  // Takes a handle the adapter opened itself as its data source; it is disconnected on
+  // release.
+  void adopt_handle(int handle) {
+    datasource_ = handle;
+    made_handle_ = handle;
+  }
   // Records the session's last error (or `fallback`) as the error array.
   void note_failure(const rt::Error& fallback);
   void show_failure();

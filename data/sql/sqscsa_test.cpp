@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "data/sql/cal.h"
 #include "lib/cursor_info.h"
 #include "testing/mariadb.h"
 #include "ui/messages/scripted_messages.h"
@@ -447,6 +448,18 @@ TEST_F(MariaDbSqscsa, ASaveThatFailsRevertsEveryPendingRowAndShowsTheError) {
   ASSERT_NE(box, m_.shown().end());
   EXPECT_EQ(box->title.substr(0, 10), "CA revert ");
   EXPECT_EQ(box->title.substr(box->title.size() - 8), " records");
+}
+
+TEST_F(MariaDbSqscsa, ALocalCopyOfACursorStillFetchingCompletesThatFetchFirst) {
+  SQSCSA ca({s_, sqs_, m_, &loop_}, setup("select id, name from big order by id"));
+  CAL cl(s_, m_, "cl", "ca", ca);
+  ASSERT_TRUE(cl.cfill());
+  EXPECT_EQ(s_.area("cl")->reccount(), 100u) << "the copy of the first page";
+  ASSERT_TRUE(ca.fetching());
+  EXPECT_TRUE(cl.crefresh());
+  EXPECT_FALSE(ca.fetching());
+  EXPECT_EQ(s_.area("ca")->reccount(), 50000u);
+  EXPECT_EQ(s_.area("cl")->reccount(), 50000u);
 }
 
 }  // namespace
