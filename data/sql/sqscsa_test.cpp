@@ -232,6 +232,9 @@ TEST_F(NativeAdapter, HostrefsLendsTheHostTimerAndDropsEveryReference) {
   EXPECT_EQ(ca2.otimer()->interval(), 40);
   ca2.hostrefs(&host);
   EXPECT_NE(ca2.otimer(), &host.lent);
+  // A native source never starts the timer.
+  EXPECT_TRUE(ca2.cfill());
+  EXPECT_FALSE(ca2.otimer()->enabled());
   ca2.set_owntimer(false);
   EXPECT_EQ(ca2.otimer(), nullptr);
 }
@@ -311,6 +314,25 @@ TEST_F(MariaDbSqscsa, ProgressiveFillOfFiftyThousandRowsCompletesOnTheTicksOfThe
 
   // Further ticks change nothing: the timer is stopped.
   EXPECT_EQ(loop_.pump(5), 0u);
+}
+
+TEST_F(MariaDbSqscsa, ASchemaFillTypesTheCursorByTheSchemaAndFetchesAllRows) {
+  SQSCSA ca({s_, sqs_, m_, &loop_}, setup("select id, name from big where id <= 250"));
+  ca.cursorschema = "nr N(6), den C(4)";
+  ASSERT_TRUE(ca.cfill()) << ca.aerr();
+  rt::WorkArea* a = s_.area("ca");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->reccount(), 250u);
+  EXPECT_FALSE(ca.fetching());
+  EXPECT_EQ(a->source().type, kSourceOdbcAdapter);
+  const auto f = a->afields();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].name, "NR");
+  EXPECT_EQ(f[1].name, "DEN");
+  EXPECT_EQ(f[1].width, 4);
+  // Without the schema the same fill is typed by the server's columns.
+  EXPECT_TRUE(ca.cfill(false));
+  EXPECT_EQ(s_.area("ca")->afields()[0].name, "ID");
 }
 
 TEST_F(MariaDbSqscsa, AFillAskedWhileFetchingCompletesThatFetchAndDoesNotRefill) {
