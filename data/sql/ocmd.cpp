@@ -288,21 +288,13 @@ void OCMD::run_view() {
   if (env_.dbc_path.empty())
     throw rt::Exception(rt::err::kNoTableInUse,
                         fmt::format("No database container is open for the view {}", target));
-  auto cat = rt::dbc::read(env_.dbc_path);
-  if (!cat) throw rt::Exception(cat.error());
-  const std::string name = trimmed(target);
-  const std::string sql = cmd.substr(cmd.find(" AS ") + 4);
-  std::erase_if(cat->views,
-                [&](const rt::dbc::ViewEntry& v) { return rt::ascii_iequal(v.name, name); });
   rt::dbc::ViewEntry view;
-  view.name = name;
-  view.sql = sql;
+  view.name = trimmed(target);
+  view.sql = cmd.substr(cmd.find(" AS ") + 4);
   view.remote = true;
   view.connection = "cn1";
   view.share_connection = true;
-  cat->views.push_back(std::move(view));
-  cat->objects.clear();
-  if (rt::Status s = rt::dbc::create(env_.dbc_path, *cat); !s) throw rt::Exception(s.error());
+  if (rt::Status s = rt::dbc::put_view(env_.dbc_path, view); !s) throw rt::Exception(s.error());
   rezult = 1;
   tally = 0;
 }

@@ -23,8 +23,8 @@
 //   texts compare exactly, trailing blanks aside. The caller's condition is put in
 //   parentheses before the change test is joined to it with " and ", and `wher` itself is
 //   left as it was, so composing again does not repeat the test.
-// - `cv` replaces a view of the same name in the container, which is written again from its
-//   catalogue (tables, views, connections).
+// - `cv` replaces a view of the same name in the container; every other object of the
+//   container (tables, relations, connections, other views) stays as it was.
 // - run() (the platform's do) is true only when the statement ran: a composition that failed
 //   or a server run that failed gives false, with the reason kept.
 // - A failing local statement throws rt::Exception carrying the engine's error: it is a

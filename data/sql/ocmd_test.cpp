@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "runtime/dbc/container.h"
 #include "runtime/expr/test_resolver.h"
 #include "runtime/value/ascii.h"
@@ -257,6 +259,38 @@ TEST_F(OcmdTest, CreatesARemoteViewInTheContainer) {
   EXPECT_TRUE(rt::ascii_iequal(back->views[0].connection, "cn1"));
   ASSERT_EQ(back->connections.size(), 1u);
   EXPECT_EQ(back->connections[0].connect_string, "DSN=x;UID=u;PWD=p");
+}
+
+// A view added to a container made by another program leaves every other object as it
+// was: tables with their fields, indexes and relations, and each object's properties.
+TEST_F(OcmdTest, AViewAddedToAPeerContainerKeepsEveryOtherObject) {
+  const auto peer = tst::shared_testdata() / "peer-dbf/foxprodb";
+  for (const char* ext : {".DBC", ".DCT", ".DCX"})
+    std::filesystem::copy_file(peer / (std::string("FOXPRO-DB-TEST") + ext),
+                               file(std::string("vz") + ext));
+  auto before = rt::dbc::read(file("vz.DBC"));
+  ASSERT_TRUE(before) << before.error().message;
+  ASSERT_FALSE(before->relations.empty());
+  CommandEnv e = env();
+  e.dbc_path = file("vz.DBC");
+  for (int round = 0; round < 2; ++round) {  // the second replaces the first
+    OCMD v(e, {.type = "cv", .target = "vcalls", .from = "calls", .flds = "*"});
+    ASSERT_TRUE(v.run());
+  }
+  auto after = rt::dbc::read(file("vz.DBC"));
+  ASSERT_TRUE(after) << after.error().message;
+  ASSERT_EQ(after->views.size(), 1u);
+  EXPECT_EQ(after->views[0].sql, "SELECT * FROM calls");
+  EXPECT_EQ(after->relations.size(), before->relations.size());
+  const auto same = [](const rt::dbc::Object& a, const rt::dbc::Object& b) {
+    return a.type == b.type && a.name == b.name && a.properties.encode() == b.properties.encode();
+  };
+  for (const rt::dbc::Object& o : before->objects) {
+    bool kept = false;
+    for (const rt::dbc::Object& n : after->objects) kept = kept || same(o, n);
+    EXPECT_TRUE(kept) << o.type << " " << o.name;
+  }
+  EXPECT_EQ(after->objects.size(), before->objects.size() + 1);
 }
 
 TEST_F(OcmdTest, AFailingLocalStatementThrows) {

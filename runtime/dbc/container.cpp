@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "runtime/cdx/table_indexes.h"
 #include "runtime/dbf/table.h"
 #include "runtime/os/path_map.h"
+#include "runtime/value/ascii.h"
 
 namespace rt::dbc {
 namespace {
@@ -146,6 +149,28 @@ struct Row {
   PropertyList properties;
 };
 
+// The rows of a view whose object will have the id `id`: the view, then its fields.
+std::vector<Row> view_rows(const ViewEntry& v, int32_t id) {
+  std::vector<Row> rows;
+  PropertyList p;
+  p.set_number(prop::kSourceType, v.remote ? 2 : 1);
+  p.set_text(prop::kSql, v.sql);
+  if (!v.connection.empty()) p.set_text(prop::kConnectName, v.connection);
+  if (!v.tables.empty()) p.set_text(prop::kTables, v.tables);
+  p.set_flag(prop::kSendUpdates, v.send_updates);
+  p.set_flag(prop::kShareConnection, v.share_connection);
+  p.set_number(prop::kWhereType, static_cast<int32_t>(v.where_type));
+  rows.push_back({kDatabaseId, "View", v.name, p});
+  for (const ViewField& f : v.fields) {
+    PropertyList fp;
+    fp.set_flag(prop::kKeyField, f.key);
+    fp.set_flag(prop::kUpdatable, f.updatable);
+    if (!f.update_name.empty()) fp.set_text(prop::kUpdateName, f.update_name);
+    rows.push_back({id, "Field", f.name, fp});
+  }
+  return rows;
+}
+
 std::vector<Row> rows_of(const Catalogue& cat) {
   std::vector<Row> rows;
   PropertyList db;
@@ -179,23 +204,8 @@ std::vector<Row> rows_of(const Catalogue& cat) {
     }
   }
   for (const ViewEntry& v : cat.views) {
-    PropertyList p;
-    p.set_number(prop::kSourceType, v.remote ? 2 : 1);
-    p.set_text(prop::kSql, v.sql);
-    if (!v.connection.empty()) p.set_text(prop::kConnectName, v.connection);
-    if (!v.tables.empty()) p.set_text(prop::kTables, v.tables);
-    p.set_flag(prop::kSendUpdates, v.send_updates);
-    p.set_flag(prop::kShareConnection, v.share_connection);
-    p.set_number(prop::kWhereType, static_cast<int32_t>(v.where_type));
     const int32_t id = next_id();
-    rows.push_back({kDatabaseId, "View", v.name, p});
-    for (const ViewField& f : v.fields) {
-      PropertyList fp;
-      fp.set_flag(prop::kKeyField, f.key);
-      fp.set_flag(prop::kUpdatable, f.updatable);
-      if (!f.update_name.empty()) fp.set_text(prop::kUpdateName, f.update_name);
-      rows.push_back({id, "Field", f.name, fp});
-    }
+    for (Row& r : view_rows(v, id)) rows.push_back(std::move(r));
   }
   return rows;
 }
@@ -261,6 +271,68 @@ Status create(const std::string& path, const Catalogue& cat) {
     if (auto s = build_index(t); !s) return s;
   }
   return set_container_flags(table_path);
+}
+
+Status put_view(const std::string& path, const ViewEntry& view) {
+  auto opened = dbf::Table::open(path, dbf::OpenMode::Exclusive);
+  if (!opened) return opened.error();
+  dbf::Table& t = **opened;
+  auto cols = columns_of(t);
+  if (!cols) return cols.error();
+  // The container's index is kept right by every write below.
+  auto ix = cdx::TableIndexes::open(t, Settings{}, nullptr, false);
+  if (!ix) return ix.error();
+  const std::string dcx = os::sibling(t.path(), ".dcx");
+  const bool indexed = std::filesystem::exists(dcx);
+  if (indexed) {
+    if (auto s = (*ix)->open_file(dcx); !s) return s;
+  }
+
+  // The old view of that name and its fields go (as deleted rows, the platform's way).
+  int32_t last_id = 0;
+  std::vector<int32_t> old_views;
+  std::vector<std::pair<uint32_t, int32_t>> live;  // record, parent
+  dbf::Record rec;
+  for (uint32_t n = 1; n <= t.record_count(); ++n) {
+    if (auto s = t.read(n, rec); !s) return s;
+    auto id = t.value(rec, cols->id);
+    auto parent = t.value(rec, cols->parent);
+    auto type = t.value(rec, cols->type);
+    auto name = t.value(rec, cols->name);
+    for (const auto* r : {&id, &parent, &type, &name})
+      if (!*r) return r->error();
+    last_id = std::max(last_id, id->as_int());
+    if (rec.deleted()) continue;
+    live.emplace_back(n, parent->as_int());
+    if (rtrim(type->text()) == "View" && parent->as_int() == kDatabaseId &&
+        ascii_iequal(rtrim(name->text()), view.name)) {
+      old_views.push_back(id->as_int());
+      if (auto s = t.set_deleted(n, true); !s) return s;
+    }
+  }
+  for (const auto& [n, parent] : live) {
+    if (std::find(old_views.begin(), old_views.end(), parent) == old_views.end()) continue;
+    if (auto s = t.set_deleted(n, true); !s) return s;
+  }
+
+  const int32_t view_id = last_id + 1;
+  std::vector<Row> rows = view_rows(view, view_id);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const Row& r = rows[k];
+    dbf::Record out = t.blank();
+    const std::pair<size_t, Value> values[] = {
+        {cols->id, Value::integer(view_id + static_cast<int32_t>(k))},
+        {cols->parent, Value::integer(r.parent)},
+        {cols->type, Value::character(r.type)},
+        {cols->name, Value::character(r.name)},
+        {cols->property, Value::memo(r.properties.encode())}};
+    for (const auto& [i, v] : values)
+      if (auto s = t.set(out, i, v); !s) return s;
+    if (auto s = t.append(out); !s) return s;
+  }
+  if (auto s = t.flush(); !s) return s;
+  if (!indexed) return build_index(t);
+  return Status::ok();
 }
 
 }  // namespace rt::dbc

@@ -19,5 +19,9 @@ namespace rt::dbc {
 
 Result<Catalogue> read(const std::string& path);
 Status create(const std::string& path, const Catalogue& catalogue);
+// Adds a view (with its fields) to an existing container, replacing the view of that name
+// (any case) and its fields; every other object and its properties stay as they are, and
+// the container's index follows. A failure leaves the other objects untouched.
+Status put_view(const std::string& path, const ViewEntry& view);
 
 }  // namespace rt::dbc

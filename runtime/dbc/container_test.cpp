@@ -167,6 +167,51 @@ TEST_F(ContainerWrite, CreatedContainerHasThePlatformShape) {
   }
 }
 
+TEST_F(ContainerWrite, PutViewReplacesOneViewAndKeepsTheRestAndTheIndex) {
+  const std::string path = file("vz.dbc");
+  ASSERT_TRUE(create(path, sample()).is_ok());
+  ViewEntry again;
+  again.name = "V_FISDOC";  // the same view, any case
+  again.sql = "SELECT nrdoc FROM fisdoc";
+  again.remote = true;
+  again.connection = "cn1";
+  again.fields = {{"nrdoc", true, false, ""}};
+  ASSERT_TRUE(put_view(path, again).is_ok());
+  ViewEntry added;
+  added.name = "v_new";
+  added.sql = "SELECT 1";
+  ASSERT_TRUE(put_view(path, added).is_ok());
+
+  auto cat = read(path);
+  ASSERT_TRUE(cat.is_ok()) << cat.error().message;
+  std::vector<std::string> views;
+  for (const ViewEntry& v : cat->views) views.push_back(v.name);
+  EXPECT_EQ(views, (std::vector<std::string>{"v_local", "V_FISDOC", "v_new"}));
+  ASSERT_NE(cat->view("v_fisdoc"), nullptr);
+  EXPECT_EQ(cat->view("v_fisdoc")->sql, "SELECT nrdoc FROM fisdoc");
+  ASSERT_EQ(cat->view("v_fisdoc")->fields.size(), 1u) << "the old view's fields went with it";
+  ASSERT_EQ(cat->tables.size(), 1u);
+  EXPECT_EQ(cat->tables[0].fields, (std::vector<std::string>{"nrdoc", "data"}));
+  ASSERT_EQ(cat->connections.size(), 1u);
+  EXPECT_EQ(cat->connections[0].password, "s3cret");
+
+  // The index holds one key per live object, the new view's among them.
+  auto dcx = cdx::CompoundFile::open(file("vz.dcx"), false);
+  ASSERT_TRUE(dcx.is_ok()) << dcx.error().message;
+  (*dcx)->set_pad("OBJECTNAME", ' ');
+  cdx::BTree& tree = (*dcx)->tree(0);
+  size_t keys = 0;
+  bool found = false;
+  for (auto p = tree.first(); p.is_ok() && !p->at_end(); p = tree.next(*p)) {
+    auto e = tree.at(*p);
+    ASSERT_TRUE(e.is_ok());
+    found = found || e->key.substr(0, 25) == "         1View      v_new";
+    ++keys;
+  }
+  EXPECT_EQ(keys, cat->objects.size());
+  EXPECT_TRUE(found);
+}
+
 TEST(Catalogue, PasswordsAreMasked) {
   struct Case {
     const char* in;
