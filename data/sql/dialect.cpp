@@ -140,12 +140,15 @@ std::string expand_mask(std::string_view mask, std::string_view arg) {
   return out;
 }
 
-std::string replace_call(std::string_view text, std::string_view name, std::string_view mask) {
+// fx2gx over the calls `at_call` accepts (by position): the argument is that of the first
+// accepted call of `name(`, and every accepted call with that argument becomes the mask.
+template <class AtCall>
+std::string rewrite_calls(std::string_view text, std::string_view name, std::string_view mask,
+                          AtCall at_call) {
   const std::string open = std::string(name) + "(";
-  const std::vector<bool> code = code_map(text);
   size_t first = std::string_view::npos;
   for (size_t i = text.find(open); i != std::string_view::npos; i = text.find(open, i + 1)) {
-    if (matches_at(text, code, i, open)) {
+    if (at_call(i)) {
       first = i;
       break;
     }
@@ -159,7 +162,7 @@ std::string replace_call(std::string_view text, std::string_view name, std::stri
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
-    if (matches_at(text, code, i, open) && text.compare(i, call.size(), call) == 0) {
+    if (text.compare(i, call.size(), call) == 0 && at_call(i)) {
       out += with;
       i += call.size();
     } else {
@@ -167,6 +170,13 @@ std::string replace_call(std::string_view text, std::string_view name, std::stri
     }
   }
   return out;
+}
+
+// A call rule: only calls that stand as whole names outside literals and comments.
+std::string replace_call(std::string_view text, std::string_view name, std::string_view mask) {
+  const std::string open = std::string(name) + "(";
+  const std::vector<bool> code = code_map(text);
+  return rewrite_calls(text, name, mask, [&](size_t i) { return matches_at(text, code, i, open); });
 }
 
 const std::array kSqsMysql = {
@@ -264,25 +274,7 @@ std::span<const RewriteRule> sqs_native_rules() { return kSqsNative; }
 std::span<const RewriteRule> query_session_rules() { return kQuerySession; }
 
 std::string fx2gx(std::string_view text, std::string_view name, std::string_view mask) {
-  const std::string open = std::string(name) + "(";
-  const size_t first = text.find(open);
-  if (first == std::string_view::npos) return std::string(text);
-  const size_t close = text.find(')', first + open.size());
-  if (close == std::string_view::npos) return std::string(text);
-  const std::string arg(text.substr(first + open.size(), close - first - open.size()));
-  const std::string call = open + arg + ")";
-  const std::string with = expand_mask(mask, arg);
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text.compare(i, call.size(), call) == 0) {
-      out += with;
-      i += call.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
+  return rewrite_calls(text, name, mask, [](size_t) { return true; });
 }
 
 }  // namespace sql
