@@ -23,6 +23,8 @@
 //   its error array stays in a_err and aerr() until the next success.
 // - A schema fill (use schema with a cursor schema) types the cursor by the schema and
 //   fetches all rows at once; the fill without schema types it by the server's columns.
+// - A lent timer (the host's tmr1, or the timer given at construction) keeps its own tick:
+//   its owner calls timer() from it. An own timer's tick calls timer() itself.
 // The adapter must not outlive its session, server object, messages, host or lent timer;
 // hostrefs() without argument drops host and timer before either goes.
 #pragma once

@@ -335,6 +335,23 @@ TEST_F(MariaDbSqscsa, ASchemaFillTypesTheCursorByTheSchemaAndFetchesAllRows) {
   EXPECT_EQ(s_.area("ca")->afields()[0].name, "ID");
 }
 
+TEST_F(MariaDbSqscsa, ALentTimerDrivesTheFetchWhenItsOwnerForwardsItsTicks) {
+  ManualTimer lent(100);
+  AdapterSetup a = setup("select id, name from big where id <= 1000");
+  a.owntimer = false;
+  a.timer = &lent;
+  SQSCSA ca({s_, sqs_, m_}, a);
+  lent.set_on_tick([&ca] { ca.timer(); });
+  ASSERT_TRUE(ca.cfill());
+  EXPECT_TRUE(lent.enabled());
+  size_t ticks = 0;
+  while (lent.tick()) ++ticks;
+  EXPECT_EQ(s_.area("ca")->reccount(), 1000u);
+  EXPECT_GE(ticks, 9u);
+  EXPECT_LE(ticks, 10u);
+  EXPECT_DOUBLE_EQ(ca.time, 0.1 * static_cast<double>(ticks));
+}
+
 TEST_F(MariaDbSqscsa, AFillAskedWhileFetchingCompletesThatFetchAndDoesNotRefill) {
   SQSCSA ca({s_, sqs_, m_, &loop_}, setup("select id, name from big order by id"));
   ASSERT_TRUE(ca.cfill());
