@@ -58,25 +58,27 @@ std::string_view drop_word(StoredKind kind) {
 }
 
 // The stored text of an existing object of this kind and name; nullopt when there is none.
+// SHOW CREATE reads the object itself, with no work table on the server's side.
 rt::Result<std::optional<std::string>> stored_text(rt::odbc::Connection& c, const StoredName& n) {
-  const char* sql =
-      n.kind == StoredKind::Trigger
-          ? "select action_statement from information_schema.triggers where "
-            "trigger_schema = database() and trigger_name = ?mname"
-          : "select routine_definition from information_schema.routines where "
-            "routine_schema = database() and routine_type = ?mkind and routine_name = ?mname";
-  const std::string kind(drop_word(n.kind));
-  auto r = rt::odbc::sqlexec(c, sql, [&](std::string_view p) -> std::optional<rt::Value> {
-    if (p == "mname") return rt::Value::character(n.name);
-    if (p == "mkind") return rt::Value::character(kind);
-    return std::nullopt;
-  });
-  if (!r) return r.error();
-  if (r->result_sets.empty() || r->result_sets[0].rows.empty()) {
-    return std::optional<std::string>();
+  auto r = rt::odbc::sqlexec(c, fmt::format("SHOW CREATE {} `{}`", drop_word(n.kind), n.name));
+  if (!r) {
+    // 1305: no such routine; 1360: no such trigger.
+    const std::string& d = r.error().detail;
+    if (d.find("; native 1305;") != std::string::npos ||
+        d.find("; native 1360;") != std::string::npos) {
+      return std::optional<std::string>();
+    }
+    return r.error();
   }
-  const rt::Value& v = r->result_sets[0].rows[0][0];
-  return std::optional<std::string>(v.is_text() ? v.text() : std::string());
+  std::string text;
+  if (!r->result_sets.empty()) {
+    for (const auto& row : r->result_sets[0].rows) {
+      for (const rt::Value& v : row) {
+        if (v.is_text()) text += v.text() + "\n";
+      }
+    }
+  }
+  return std::optional<std::string>(std::move(text));
 }
 
 std::string error_text(const rt::Error& e) {

@@ -61,7 +61,10 @@ class ServerFirm {
     auto sw = routine_switches(profile_, islot);
     if (!sw) throw std::runtime_error(sw.error().message);
     switches_ = std::move(*sw);
-    if (install) installed_ = install_routines(*connection_, switches_);
+    if (install) {
+      installed_ = install_routines(*connection_, switches_);
+      if (!installed_.ok()) throw std::runtime_error("installation failed:\n" + installed_.log);
+    }
   }
 
   const tst::ScratchDatabase& db() const { return db_; }
