@@ -51,6 +51,9 @@ struct ViewField {
   bool key = false;
   bool updatable = false;
   std::string update_name;  // "table.column" on the server, or empty
+  // The field's type in the cursor the view makes: a letter with its width and decimals
+  // where it has them ("N(14,4)", "C(10)", "L", "D", "M"); empty when not declared.
+  std::string data_type = {};
 };
 
 enum class WhereType : int32_t { Key = 1, KeyAndUpdatable = 2, KeyAndModified = 3, Timestamp = 4 };

@@ -100,7 +100,8 @@ void build(Catalogue& cat) {
     if (auto v = view_of.find(o.parent); v != view_of.end() && o.type == "Field") {
       cat.views[v->second].fields.push_back({o.name, p.flag(prop::kKeyField).value_or(false),
                                              p.flag(prop::kUpdatable).value_or(false),
-                                             text_or_empty(p.text(prop::kUpdateName))});
+                                             text_or_empty(p.text(prop::kUpdateName)),
+                                             text_or_empty(p.text(prop::kDataType))});
     }
   }
 }
@@ -166,6 +167,7 @@ std::vector<Row> view_rows(const ViewEntry& v, int32_t id) {
     fp.set_flag(prop::kKeyField, f.key);
     fp.set_flag(prop::kUpdatable, f.updatable);
     if (!f.update_name.empty()) fp.set_text(prop::kUpdateName, f.update_name);
+    if (!f.data_type.empty()) fp.set_text(prop::kDataType, f.data_type);
     rows.push_back({id, "Field", f.name, fp});
   }
   return rows;

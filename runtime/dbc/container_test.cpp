@@ -68,7 +68,7 @@ Catalogue sample() {
   v.tables = "fisdoc";
   v.send_updates = true;
   v.where_type = WhereType::KeyAndUpdatable;
-  v.fields = {{"nrdoc", true, true, "fisdoc.nrdoc"}, {"data", false, true, "fisdoc.data"}};
+  v.fields = {{"nrdoc", true, true, "fisdoc.nrdoc"}, {"data", false, true, "fisdoc.data", "D"}};
   c.views.push_back(v);
   ViewEntry local;
   local.name = "v_local";
@@ -113,6 +113,8 @@ TEST_F(ContainerWrite, CreatedContainerReadsBack) {
   EXPECT_TRUE(v->fields[0].updatable);
   EXPECT_EQ(v->fields[0].update_name, "fisdoc.nrdoc");
   EXPECT_FALSE(v->fields[1].key);
+  EXPECT_EQ(v->fields[0].data_type, "");
+  EXPECT_EQ(v->fields[1].data_type, "D");
   const ViewEntry* local = cat->view("v_local");
   ASSERT_NE(local, nullptr);
   EXPECT_FALSE(local->remote);

@@ -40,6 +40,7 @@ inline constexpr uint8_t kSql = 0x2A;              // view
 inline constexpr uint8_t kTables = 0x2B;           // view: updatable tables
 inline constexpr uint8_t kSendUpdates = 0x2C;      // view
 inline constexpr uint8_t kUpdatable = 0x2D;        // view field
+inline constexpr uint8_t kDataType = 0x2F;         // view field: type text ("N(14,4)", "L")
 inline constexpr uint8_t kWhereType = 0x30;        // view: 1 key, 2 key+updatable, 3 key+modified
 inline constexpr uint8_t kConnectString = 0x42;    // connection
 inline constexpr uint8_t kPassword = 0x48;         // connection
