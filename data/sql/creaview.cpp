@@ -7,6 +7,7 @@
 
 #include "data/sql/names.h"
 #include "runtime/dbc/container.h"
+#include "runtime/odbc/statement.h"
 #include "runtime/value/ascii.h"
 
 namespace sql {
@@ -142,6 +143,39 @@ rt::Result<bool> creaview(const std::string& dbc_path, const ViewSpec& spec,
   if (read->view(view) != nullptr) return false;
   if (rt::Status s = rt::dbc::put_view(dbc_path, entry); !s) return s.error();
   return true;
+}
+
+rt::Result<std::vector<rt::odbc::Column>> query_columns(rt::odbc::Connection& connection,
+                                                        std::string_view sql) {
+  auto st = rt::odbc::Statement::prepare(connection, sql);
+  if (!st) return st.error();
+  const rt::odbc::ParameterLookup all_null = [](std::string_view) -> std::optional<rt::Value> {
+    return rt::Value::null();
+  };
+  if (rt::Status s = (*st)->execute(all_null); !s) return s.error();
+  std::vector<rt::odbc::Column> columns = (*st)->columns();
+  (*st)->close_cursor();
+  if (columns.empty()) {
+    return rt::Error(rt::err::kSyntax,
+                     fmt::format("creaview: the query gives no columns: {}", sql));
+  }
+  return columns;
+}
+
+rt::Result<bool> creaview(rt::odbc::Connection& connection, const std::string& dbc_path,
+                          ViewSpec spec, const Vztru* catalogue) {
+  if (spec.columns.empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(dbc_path, ec)) {
+      auto read = rt::dbc::read(dbc_path);
+      if (!read) return read.error();
+      if (read->view(trimmed(spec.view)) != nullptr) return false;
+    }
+    auto columns = query_columns(connection, spec.sql);
+    if (!columns) return columns.error();
+    spec.columns = std::move(columns).value();
+  }
+  return creaview(dbc_path, spec, catalogue);
 }
 
 }  // namespace sql

@@ -23,6 +23,7 @@
 
 #include "data/sql/vztru.h"
 #include "runtime/base/error.h"
+#include "runtime/odbc/connection.h"
 #include "runtime/odbc/result_set.h"
 
 namespace sql {
@@ -46,5 +47,17 @@ struct ViewSpec {
 // (err::kFileNotFound naming the table).
 rt::Result<bool> creaview(const std::string& dbc_path, const ViewSpec& spec,
                           const Vztru* catalogue = nullptr);
+
+// The columns of a query as the server describes them: the query runs once with every
+// parameter bound as null (a view's `?dcualldata or (...)` then selects no rows) and no row
+// is read. The server's error when the query does not run.
+rt::Result<std::vector<rt::odbc::Column>> query_columns(rt::odbc::Connection& connection,
+                                                        std::string_view sql);
+
+// creaview over the server: a view missing from the container gets the columns of its query
+// from `connection` (unless the spec gives them), then as above. Nothing is asked of the
+// server when the view is there already.
+rt::Result<bool> creaview(rt::odbc::Connection& connection, const std::string& dbc_path,
+                          ViewSpec spec, const Vztru* catalogue = nullptr);
 
 }  // namespace sql

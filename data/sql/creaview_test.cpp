@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/sql/schemafrom.h"
 #include "runtime/dbc/container.h"
+#include "testing/mariadb.h"
 #include "testing/temp_dir.h"
 
 namespace sql {
@@ -157,6 +159,39 @@ TEST_F(Creaview, RefusesNamesThatAreNotNamesAndWritesNothing) {
     EXPECT_EQ(made.error().number, r.error) << made.error().message;
     EXPECT_FALSE(std::filesystem::exists(dbc())) << r.spec.view;
   }
+}
+
+TEST(MariaDbCreaview, TheServerDescribesTheColumnsOfAMissingViewOnly) {
+  tst::ScratchDatabase db;
+  tst::OdbcLink link(db.connection_string());
+  link.exec(
+      "CREATE TABLE fisdoc (fetr CHAR(2), nrdo DECIMAL(7,0), tampon TINYINT(1), data DATE, "
+      "suma DECIMAL(14,4), nota TEXT, flag BIT(1))");
+  link.exec("INSERT INTO fisdoc VALUES ('re', 1, 1, '2026-01-02', 1.5, 'x', 1)");
+  auto cn = rt::odbc::Connection::open(db.connection_string());
+  ASSERT_TRUE(cn) << cn.error().message;
+  tst::TempDir dir;
+  const std::string dbc = dir.file("vz.dbc");
+  auto made = creaview(**cn, dbc,
+                       {.view = "fisdoc",
+                        .sql = "SELECT * FROM fisdoc WHERE ?dcualldata or (nrdo=?m.nrdo)",
+                        .logicals = "tampon"});
+  ASSERT_TRUE(made) << made.error().message;
+  EXPECT_TRUE(*made);
+  auto schema = schemafrom_view(dir.path().string(), "vz", "fisdoc");
+  ASSERT_TRUE(schema) << schema.error().message;
+  EXPECT_EQ(*schema, "fetr C(2),nrdo N(8,0),tampon L,data D,suma N(16,4),nota M,flag L");
+
+  link.exec("DROP TABLE fisdoc");
+  auto again = creaview(**cn, dbc, {.view = "FISDOC", .sql = "SELECT * FROM fisdoc"});
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_FALSE(*again);
+
+  auto bad = creaview(**cn, dbc, {.view = "gone", .sql = "SELECT * FROM fisdoc"});
+  EXPECT_FALSE(bad);
+  auto cat = rt::dbc::read(dbc);
+  ASSERT_TRUE(cat);
+  EXPECT_EQ(cat->view("gone"), nullptr);
 }
 
 }  // namespace
