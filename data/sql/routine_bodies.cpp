@@ -376,19 +376,19 @@ std::string pcode(std::string_view name, const RoutineSwitches& sw) {
            " if ft_tip_tso(new.`fetr`) = 1 then " + mirror_insert(sw, "new") + " end if;";
   }
   if (f == "trupd") {
+    // The header of a line moved to another document is made before the mirror reads its
+    // destination; the mirror follows the line: the old half goes, the new half is made with
+    // the destination of the line's header as it is now.
     return "declare mtd char(2) default ''; declare mdest decimal(5,0) default 0; " +
            stock_add(sw, "old", "-(fttip(old.`fetr`) * old.`cant`)") + " " +
            stock_add(sw, "new", "fttip(new.`fetr`) * new.`cant`") +
-           // The mirror follows the line: the old half goes, the new half is made with the
-           // destination of the line's header as it is now.
-           " if ft_tip_tso(old.`fetr`) = 1 then " + mirror_delete("old") +
-           " end if; if ft_tip_tso(new.`fetr`) = 1 then " + mirror_insert(sw, "new") +
-           " end if; "
-           "if not (binary new.`fetr` = binary old.`fetr` and binary new.`fldo` = "
+           " if not (binary new.`fetr` = binary old.`fetr` and binary new.`fldo` = "
            "binary old.`fldo` and new.`nrdo` = old.`nrdo`) then " +
            header_upsert(sw, "new", "left(new.`fetr`, 2)") + " " +
            header_release(sw, "tran", "old", true) + " else " +
-           stamp(sw, doc_of("`fisdoc`", "new")) + " end if;";
+           stamp(sw, doc_of("`fisdoc`", "new")) + " end if;" +
+           " if ft_tip_tso(old.`fetr`) = 1 then " + mirror_delete("old") +
+           " end if; if ft_tip_tso(new.`fetr`) = 1 then " + mirror_insert(sw, "new") + " end if;";
   }
   if (f == "trdel") {
     return stock_add(sw, "old", "-(fttip(old.`fetr`) * old.`cant`)") + " " +

@@ -90,6 +90,17 @@ TEST(MariaDbServerTriggers, ChangingAKindOrADestinationMovesBothStocks) {
   EXPECT_EQ(firm.one("select concat(nrdo, '|', lp) from tran_tsi"), "5|6");
   EXPECT_EQ(firm.headers("fetr = 'co'"), "0");
 
+  // Moved to a transfer without a header: the line makes it, and the mirror stands at its
+  // blank destination until the header is given one.
+  firm.exec("update tran set nrdo = 8 where fetr = 'ts'");
+  EXPECT_EQ(firm.stock(100, 6), "0.000");
+  EXPECT_EQ(firm.stock(100, 0), "3.000");
+  EXPECT_EQ(firm.one("select concat(nrdo, '|', lp) from tran_tsi"), "8|0");
+  EXPECT_EQ(firm.headers("fetr = 'ts'"), "1");
+  firm.exec("update fisdoc set dest = 6 where fetr = 'ts' and nrdo = 8");
+  EXPECT_EQ(firm.stock(100, 6), "3.000");
+  EXPECT_EQ(firm.stock(100, 0), "0.000");
+
   // A receipt line moved to another receipt: the first header goes, the other is made.
   firm.line({.fetr = "re", .fldo = "NI", .nrdo = 1, .no = 9, .artnr = 300, .cant = "4"});
   firm.exec("update tran set nrdo = 2 where fetr = 're'");
@@ -268,6 +279,34 @@ TEST(MariaDbServerTriggers, TwoSessionsSavingTheFirstLinesOfOneDocumentMakeOneHe
   EXPECT_EQ(e2, "");
   EXPECT_EQ(firm.headers("1"), "20");
   EXPECT_EQ(firm.one("select count(*) from tran"), "40");
+}
+
+}  // namespace
+}  // namespace sql
+
+namespace sql {
+namespace {
+
+TEST(MariaDbServerTriggers, TheDeleteTriggersComeBackAfterTheArchivingDroppedThem) {
+  test::ServerFirm firm;
+  firm.header("ts", "NT", 1, "2026-12-01", 2);
+  firm.line({.fetr = "ts", .fldo = "NT", .nrdo = 1, .no = 1, .cant = "3"});
+  firm.line({.fetr = "ts", .fldo = "NT", .nrdo = 1, .no = 2, .cant = "1"});
+  firm.order_line("ctran", "cc", "CD", 1, 1);
+  firm.exec("drop trigger trdel");
+  firm.exec("drop trigger tridel");
+  firm.exec("drop trigger ctrdel");
+  firm.exec("delete from tran where no = 1");  // archived: the stock stays as it was
+  EXPECT_EQ(firm.stock(100, 1), "-4.000");
+
+  ASSERT_TRUE(create_trg_trxdel(firm.connection(), firm.switches()));
+  ASSERT_TRUE(create_trg_ctrdel(firm.connection(), firm.switches()));
+  firm.exec("delete from tran where no = 2");
+  EXPECT_EQ(firm.stock(100, 1), "-3.000");
+  EXPECT_EQ(firm.stock(100, 2), "3.000");  // the mirror of line 2 went with it
+  EXPECT_EQ(firm.one("select group_concat(no) from tran_tsi"), "1");
+  firm.exec("delete from ctran");
+  EXPECT_EQ(firm.headers("fetr = 'cc'"), "0");
 }
 
 }  // namespace
