@@ -144,6 +144,30 @@ TEST(Dialect, QuerySessionRulesDifferFromTheServerObject) {
   }
 }
 
+// The forms the query sessions share with the server object, each case of each rule.
+TEST(Dialect, QuerySessionRewritesEveryRuleItShares) {
+  const Case cases[] = {
+      {"select cnt(*), CNT(a), coun(b), COUN(c), acnt(d)",
+       "select COUNT(*), COUNT(a), COUNT(b), COUNT(c), acnt(d)"},
+      {"select dist(a), DIST(b), DIST c", "select DISTINCT(a), DISTINCT(b), DISTINCT c"},
+      {"select iif(a,1,0), IIF(b,2,3), xiif(c)", "select IF(a,1,0), IF(b,2,3), xiif(c)"},
+      {"select spac(3), SPAC(4)", "select SPACE(3), SPACE(4)"},
+      {"select roun(a,2), ROUN(b,0)", "select ROUND(a,2), ROUND(b,0)"},
+      {"SELE a from t WHER a=1 grou by a orde by a",
+       "SELECT a from t WHERE a=1 GROUP BY a ORDER BY a"},
+      {"select a from t GROU BY a ORDE BY a", "select a from t GROUP BY a ORDER BY a"},
+      {"select a from t where a#1 and f=.t. or g=.T. or h=.f. or k=.F.",
+       "select a from t where a<>1 and f=TRUE or g=TRUE or h=FALSE or k=FALSE"},
+      {"select cast(a as n(10,2)), cast(b AS N(5)), cast(c as c(3)), cast(d AS C(4))",
+       "select cast(a as decimal(10,2)), cast(b as decimal(5)), cast(c as char(3)), cast(d as "
+       "char(4))"},
+      {"select Sele, Iif(a,1,0) from t", "select Sele, Iif(a,1,0) from t"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rewrite(c.in, query_session_rules()), c.out) << "input: " << c.in;
+  }
+}
+
 TEST(Dialect, Fx2gxRewritesOnlyCallsWithTheFirstArgument) {
   const struct {
     const char* text;
