@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "data/sql/server_ddl.h"
@@ -230,6 +231,37 @@ TEST_F(MariaDbViewOpeners, AReadOnlyUserNeverSendsUpdates) {
   ASSERT_TRUE(readonly.dcu("valuta", "valuta", ""));
   EXPECT_EQ(count("VALUTA"), 3u);
   EXPECT_FALSE(sendupd(session_, "valuta").value());
+}
+
+// Views written into a container made by another program leave its other objects (tables,
+// fields, indexes, relations, with their properties) as they were.
+TEST_F(MariaDbViewOpeners, AViewWrittenIntoAPeerContainerKeepsItsOtherObjects) {
+  const auto peer = tst::shared_testdata() / "peer-dbf/foxprodb";
+  for (const auto& [from, to] : {std::pair{".DBC", ".dbc"}, {".DCT", ".dct"}, {".DCX", ".dcx"}})
+    std::filesystem::copy_file(peer / (std::string("FOXPRO-DB-TEST") + from),
+                               file(std::string("peer") + to));
+  auto before = rt::dbc::read(file("peer.dbc"));
+  ASSERT_TRUE(before) << before.error().message;
+  ASSERT_FALSE(before->relations.empty());
+  sql::FirmViews views{session_, sqs_, file("peer.dbc")};
+  auto made = views.create_view(tables_["tran"]);
+  ASSERT_TRUE(made) << made.error().message;
+  EXPECT_TRUE(*made);
+  ASSERT_TRUE(views.set_update_mode("tran", true, true));
+  auto after = rt::dbc::read(file("peer.dbc"));
+  ASSERT_TRUE(after) << after.error().message;
+  EXPECT_EQ(after->relations.size(), before->relations.size());
+  for (const rt::dbc::Object& o : before->objects) {
+    bool kept = false;
+    for (const rt::dbc::Object& n : after->objects)
+      kept = kept || (n.type == o.type && n.name == o.name &&
+                      n.properties.encode() == o.properties.encode());
+    EXPECT_TRUE(kept) << o.type << " " << o.name;
+  }
+  auto v = views.view("tran");
+  ASSERT_TRUE(v) << v.error().message;
+  EXPECT_TRUE(v->send_updates);
+  EXPECT_EQ(v->where_type, rt::dbc::WhereType::Key);
 }
 
 TEST_F(MariaDbViewOpeners, AnExistingViewIsKept) {

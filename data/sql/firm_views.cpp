@@ -201,6 +201,12 @@ rt::Result<bool> FirmViews::create_view(const ViewTable& table) {
     vf.update_name = table.name + "." + vf.name;
     v.fields.push_back(std::move(vf));
   }
+  if (cat != &fresh) {
+    // Into the existing container in place, so that its other objects stay as they are.
+    if (rt::Status s = rt::dbc::put_view(dbc_path_, v); !s) return s.error();
+    catalogue_.reset();
+    return true;
+  }
   rt::dbc::Catalogue copy = *cat;
   copy.views.push_back(std::move(v));
   if (rt::Status s = write(copy); !s) return s.error();
@@ -218,7 +224,9 @@ rt::Status FirmViews::set_update_mode(std::string_view name, bool send_updates, 
   }
   v->send_updates = send_updates;
   v->where_type = key_only ? rt::dbc::WhereType::Key : rt::dbc::WhereType::KeyAndModified;
-  return write(copy);
+  if (rt::Status s = rt::dbc::put_view(dbc_path_, *v); !s) return s;
+  catalogue_.reset();
+  return rt::Status::ok();
 }
 
 rt::Result<std::shared_ptr<rt::remote::RemoteCursor>> FirmViews::open(std::string_view view_name,
