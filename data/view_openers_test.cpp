@@ -72,6 +72,12 @@ class MariaDbViewOpeners : public tst::TempDirTest {
     for (const char* vta : {"'EUR'", "'USD'", "'GBP'"})
       insert("VALUTA", {{"vta", vta}, {"curs", "4.9"}, {"roun", "0.01"}});
 
+    views_.set_logicals([this](std::string_view view) {
+      std::vector<std::string> out;
+      for (const lib::DB_FIELD& f : tables_[std::string(view)].fields)
+        if (f.ftype == 'L') out.push_back(f.name);
+      return out;
+    });
     folders_.set(FolderRole::dpath, dir().string() + "/");
     openers_.set_views(&view_openers_);
     vars_.vars["fetr"] = Value::character("in");
@@ -130,6 +136,9 @@ TEST_F(MariaDbViewOpeners, ALineTableFetchesOnlyTheLinesOfTheCurrentDocument) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->order(), "FFN");
   EXPECT_FALSE(sendupd(session_, "tran").value());
+  auto dflag = a->field_index("dflag");
+  ASSERT_TRUE(dflag);
+  EXPECT_EQ(a->afields()[*dflag].type, 'L') << "a flag of the server reads as logical";
 
   // The same alias again: reused; with /rqry it reads the variables of now.
   vars_.vars["nrdo"] = Value::numeric(rt::Decimal(102));

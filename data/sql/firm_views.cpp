@@ -7,6 +7,7 @@
 #include "data/sql/names.h"
 #include "data/sql/table_fields.h"
 #include "data/sql/view_sql.h"
+#include "data/sql/vztru.h"
 #include "runtime/dbc/container.h"
 #include "runtime/value/ascii.h"
 
@@ -16,12 +17,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // The caller's `dcualldata` for one open or requery: the name answers with the chosen value,
-// every other name goes to the resolver the session had. The session's own resolver is put
-// back when the scope ends.
+// every other name goes to the resolver the session had. For an open without rows a name
+// the caller does not have reads as null, so that asking for the structure needs no key.
+// The session's own resolver is put back when the scope ends.
 class AllDataScope : public rt::Resolver {
  public:
-  AllDataScope(rt::Session& session, bool alldata)
-      : session_(session), inner_(session.outer()), alldata_(alldata) {
+  AllDataScope(rt::Session& session, bool alldata, bool missing_as_null = false)
+      : session_(session),
+        inner_(session.outer()),
+        alldata_(alldata),
+        missing_as_null_(missing_as_null) {
     session_.set_outer(this);
   }
   ~AllDataScope() override { session_.set_outer(inner_); }
@@ -30,17 +35,21 @@ class AllDataScope : public rt::Resolver {
 
   rt::Result<rt::Slot> bind(const rt::NameRef& ref) override {
     if (ref.alias.empty() && ref.name == "dcualldata") return kSlot;
-    if (!inner_)
-      return rt::Error(rt::err::kVariableNotFound,
-                       fmt::format("Variable '{}' is not found", ref.name));
-    return inner_->bind(ref);
+    rt::Result<rt::Slot> slot =
+        inner_
+            ? inner_->bind(ref)
+            : rt::Result<rt::Slot>(rt::Error(rt::err::kVariableNotFound,
+                                             fmt::format("Variable '{}' is not found", ref.name)));
+    if (!slot && missing_as_null_) return kNullSlot;
+    return slot;
   }
   rt::Result<rt::Value> value(rt::Slot slot) override {
     if (slot == kSlot) return rt::Value::logical(alldata_);
+    if (slot == kNullSlot) return rt::Value::null(rt::Type::Character);
     return inner_->value(slot);
   }
   const rt::Value* peek(rt::Slot slot) override {
-    return slot == kSlot || !inner_ ? nullptr : inner_->peek(slot);
+    return slot == kSlot || slot == kNullSlot || !inner_ ? nullptr : inner_->peek(slot);
   }
   bool is_array(std::string_view name) override { return inner_ && inner_->is_array(name); }
   rt::Result<rt::Value> array_element(std::string_view name, int row, int col) override {
@@ -61,9 +70,11 @@ class AllDataScope : public rt::Resolver {
  private:
   // Far from any slot a resolver hands out for its own variables.
   static constexpr rt::Slot kSlot = INT64_MIN + 7;
+  static constexpr rt::Slot kNullSlot = INT64_MIN + 8;
   rt::Session& session_;
   rt::Resolver* inner_;
   bool alldata_;
+  bool missing_as_null_;
 };
 
 rt::dbc::ViewEntry* find_view(rt::dbc::Catalogue& cat, std::string_view name) {
@@ -94,6 +105,18 @@ rt::Result<ViewTable> view_table(const TableDef& table, const Profile& profile,
     }
   }
   return v;
+}
+
+FirmViews::LogicalFields catalogue_logicals(const Vztru& catalogue) {
+  return [&catalogue](std::string_view view) {
+    std::vector<std::string> out;
+    for (const VZ_ACTSTRU& t : catalogue.items()) {
+      if (!rt::ascii_iequal(t.table, view)) continue;
+      for (const lib::DB_FIELD& f : t.fields.fields())
+        if (f.ftype == 'L') out.push_back(f.name);
+    }
+    return out;
+  };
 }
 
 rt::remote::RemoteProperties view_properties(const rt::dbc::ViewEntry& view,
@@ -236,10 +259,11 @@ rt::Result<std::shared_ptr<rt::remote::RemoteCursor>> FirmViews::open(std::strin
   if (!v) return v.error();
   auto c = connection();
   if (!c) return c.error();
-  AllDataScope scope(session_, options.alldata);
+  AllDataScope scope(session_, options.alldata, options.no_data);
+  rt::remote::RemoteProperties p = view_properties(*v, rt::Buffering::OptimisticRow);
+  if (logicals_) p.logical_fields = logicals_(v->name);
   auto cursor = rt::remote::RemoteCursor::open(session_, **c, std::string(alias), v->sql,
-                                               view_properties(*v, rt::Buffering::OptimisticRow),
-                                               options.no_data);
+                                               std::move(p), options.no_data);
   if (!cursor) return cursor.error();
   opened_[rt::ascii_upper(alias)] = Opened{*cursor, rt::ascii_upper(v->name)};
   return cursor;

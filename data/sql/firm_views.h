@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,10 @@ class FirmViews {
   FirmViews(rt::Session& session, SQS& sqs, std::string dbc_path);
 
   const std::string& dbc_path() const { return dbc_path_; }
+  // The logical fields of a view's table (the server holds them as TINYINT(1) flags), so
+  // that its cursor has them as logical fields; none set: every flag reads as a number.
+  using LogicalFields = std::function<std::vector<std::string>(std::string_view view)>;
+  void set_logicals(LogicalFields logicals) { logicals_ = std::move(logicals); }
   // Whether the container has a view of that name (any case); false without a container.
   bool has_view(std::string_view name);
   // The stored view; err::kFileNotFound naming the container when absent.
@@ -100,7 +105,12 @@ class FirmViews {
     std::string view;
   };
   std::map<std::string, Opened> opened_;  // by alias, upper case
+  LogicalFields logicals_;
 };
+
+// The logical fields of the catalogue's tables, by table (view) name.
+class Vztru;
+FirmViews::LogicalFields catalogue_logicals(const Vztru& catalogue);
 
 // The remote properties of a stored view, for a cursor buffering with `buffering`.
 rt::remote::RemoteProperties view_properties(const rt::dbc::ViewEntry& view,

@@ -55,7 +55,8 @@ Result<std::shared_ptr<RemoteCursor>> RemoteCursor::open(Session& session,
   };
   auto self = std::make_shared<RemoteCursor>(Key(), session, connection, std::move(alias),
                                              std::move(sql), std::move(properties));
-  auto st = odbc::Statement::prepare(connection, self->sql_);
+  auto st = odbc::Statement::prepare(connection, self->sql_,
+                                     {.logical_columns = self->properties_.logical_fields});
   if (!st) return fail(st.error());
   self->statement_ = std::move(st).value();
   if (Status s = self->run(); !s) return fail(s.error());
@@ -213,7 +214,8 @@ int RemoteCursor::requery() {
   }
   // Prepared again, so that a query whose columns changed on the server is reported as a
   // changed definition rather than as a driver error about its bound columns.
-  auto st = odbc::Statement::prepare(connection_, sql_);
+  auto st =
+      odbc::Statement::prepare(connection_, sql_, {.logical_columns = properties_.logical_fields});
   if (!st) {
     session_.note_error(st.error());
     return 0;

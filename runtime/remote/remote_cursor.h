@@ -42,6 +42,8 @@ struct RemoteProperties {
   bool send_updates = false;                                     // SendUpdates
   Buffering buffering = Buffering::OptimisticRow;                // Buffering 3 or 5
   size_t fetch_size = 100;                                       // FetchSize; 0 all at once
+  // Columns the view declares logical (TINYINT(1) flags on the server); fixed at open.
+  std::vector<std::string> logical_fields = {};
 };
 
 class RemoteCursor : public CommitTarget {
