@@ -76,7 +76,27 @@ std::string stored_type(std::string_view type) {
   return std::string(type.substr(type.size() - 1));
 }
 
+std::string text_at(const rt::Array& a, size_t row, size_t col) {
+  if (row > a.rows() || col > std::max<size_t>(a.cols(), 1)) return {};
+  const rt::Value& v = a.two_dimensional() ? a.at(row, col) : a.at(row);
+  return v.is_text() ? v.text() : std::string();
+}
+
 }  // namespace
+
+std::string schemafrom(const Vztru& catalogue, const rt::Array& columns, const rt::Array& sources,
+                       std::string_view grsource, std::string_view options) {
+  std::vector<GridColumn> cols;
+  for (size_t r = 1; r <= columns.rows(); ++r)
+    cols.push_back({text_at(columns, r, 1), text_at(columns, r, 2), text_at(columns, r, 3)});
+  std::vector<std::string> tables;
+  const size_t table_col = sources.two_dimensional() ? 2 : 1;
+  for (size_t r = 1; r <= sources.rows(); ++r) tables.push_back(text_at(sources, r, table_col));
+  GridSchemaOptions o;
+  o.grsource = std::string(grsource);
+  o.a3 = rt::ascii_lower(options).find("/a3") != std::string::npos;
+  return schemafrom(catalogue, cols, tables, o);
+}
 
 std::string schemafrom(const Vztru& catalogue, const std::vector<GridColumn>& columns,
                        const std::vector<std::string>& sources, const GridSchemaOptions& options) {

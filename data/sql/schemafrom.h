@@ -22,6 +22,7 @@
 
 #include "data/sql/vztru.h"
 #include "runtime/base/error.h"
+#include "runtime/value/array.h"
 
 namespace sql {
 
@@ -40,6 +41,13 @@ struct GridSchemaOptions {
 std::string schemafrom(const Vztru& catalogue, const std::vector<GridColumn>& columns,
                        const std::vector<std::string>& sources,
                        const GridSchemaOptions& options = {});
+
+// The same from the grid's arrays: `columns` rows of (source alias, field or expression,
+// column name), `sources` rows whose second column is a table name (a one-column array: its
+// elements); every element of `columns` counts for the calculated test. `options` holding
+// "/a3" (any case) sets a3. Elements that are not texts read as empty.
+std::string schemafrom(const Vztru& catalogue, const rt::Array& columns, const rt::Array& sources,
+                       std::string_view grsource, std::string_view options = {});
 
 // The schema of view `view` of the container `<data_folder><dbc>.dbc`: each field of the view
 // in the container's order with its stored type ("N(14,4)", the letter alone for dates,

@@ -72,6 +72,39 @@ TEST(Schemafrom, GridColumnsAndSourcesGiveTheSchema) {
   }
 }
 
+rt::Array text_array(const std::vector<std::vector<std::string>>& rows) {
+  rt::Array a(rows.size(), rows.front().size());
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      EXPECT_TRUE(a.set(r + 1, c + 1, rt::Value::character(rows[r][c])));
+  return a;
+}
+
+TEST(Schemafrom, TheGridsArraysReadAsColumnsAndSources) {
+  auto cat = Vztru::create({.definitions = &model()});
+  ASSERT_TRUE(cat) << cat.error().message;
+  const rt::Array x = text_array({{"fmdc", "artnr", "artnr"}, {"", "denu", "den"}});
+  struct Row {
+    std::vector<std::vector<std::string>> y;
+    const char* options;
+    const char* expected;
+  } rows[] = {
+      {{{"tmpx", "fmdc"}, {"b", ""}}, "/A3", "artnr n(8,0),den c(40)"},
+      {{{"a", "fmdc"}}, "", "artnr n(8,0),denu c(40)"},
+      {{{"a", "fmdc"}, {"fmdc", "tmpx"}}, "/a3", ""},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(schemafrom(*cat, x, text_array(r.y), "fmdc", r.options), r.expected) << r.options;
+
+  rt::Array one(2);
+  ASSERT_TRUE(one.set(1, rt::Value::character("fismat")));
+  EXPECT_EQ(schemafrom(*cat, x, one, "fma"), "artnr n(8,0),denu c(40)");
+  ASSERT_TRUE(one.set(2, rt::Value::character("tmpx")));
+  EXPECT_EQ(schemafrom(*cat, x, one, "fma"), "");
+  const rt::Array calc = text_array({{"fmdc", "artnr", "<>"}});
+  EXPECT_EQ(schemafrom(*cat, calc, one, ""), "artnr n(8,0)");
+}
+
 class SchemafromView : public tst::TempDirTest {};
 
 TEST_F(SchemafromView, FieldsOfTheViewWithTheirStoredTypes) {
