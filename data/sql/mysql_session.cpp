@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "data/sql/dialect.h"
+#include "data/sql/server_query.h"
 #include "data/sql/sqs.h"
 #include "runtime/odbc/statement.h"
 #include "runtime/value/ascii.h"
@@ -14,24 +15,10 @@
 namespace sql {
 namespace {
 
-std::string cell(const rt::Value& v) {
-  return v.is_null() ? std::string() : std::string(rt::trim_blanks(v.text()));
-}
-
 long long number_of(std::string_view text) {
   long long n = 0;
   std::from_chars(text.data(), text.data() + text.size(), n);
   return n;
-}
-
-rt::Result<rt::odbc::ResultSet> query(rt::odbc::Connection& c, std::string_view text,
-                                      const rt::odbc::ParameterLookup& lookup = {}) {
-  auto st = rt::odbc::Statement::prepare(c, text);
-  if (!st) return st.error();
-  if (rt::Status s = (*st)->execute(lookup); !s) return s.error();
-  rt::odbc::ResultSet rows;
-  if (auto n = (*st)->fetch_all(rows); !n) return n.error();
-  return rows;
 }
 
 }  // namespace
@@ -79,9 +66,10 @@ MYSQL::~MYSQL() {
 void MYSQL::get_type() {
   stype_.clear();
   if (!connection_) return;
-  auto rows = query(*connection_, "select @@version");
+  auto rows = server_query(*connection_, "select @@version");
   if (!rows || rows->columns.empty()) return;
-  const std::string text = rows->rows.empty() ? std::string() : cell(rows->rows.front().front());
+  const std::string text =
+      rows->rows.empty() ? std::string() : cell_text(rows->rows.front().front());
   const std::string name = rt::ascii_lower(rows->columns.front().name);
   if (name == "@@version") {
     stype_ = "mysql";
@@ -99,17 +87,17 @@ void MYSQL::get_type() {
 void MYSQL::getmyip() {
   myip_.clear();
   if (!connection_ || stype_ == "mssql") return;
-  auto rows = query(*connection_, "select * from myip");
+  auto rows = server_query(*connection_, "select * from myip");
   if (!rows || rows->rows.empty()) return;
   for (size_t i = 0; i < rows->columns.size(); ++i) {
-    if (rt::ascii_lower(rows->columns[i].name) == "ip") myip_ = cell(rows->rows.front()[i]);
+    if (rt::ascii_lower(rows->columns[i].name) == "ip") myip_ = cell_text(rows->rows.front()[i]);
   }
 }
 
 void MYSQL::getdb() {
   if (!connection_ || stype_ != "mysql") return;
-  auto rows = query(*connection_, "select database() as db");
-  if (rows && !rows->rows.empty()) db_ = cell(rows->rows.front().front());
+  auto rows = server_query(*connection_, "select database() as db");
+  if (rows && !rows->rows.empty()) db_ = cell_text(rows->rows.front().front());
 }
 
 std::string MYSQL::tomysql(std::string_view text) { return rewrite(text, query_session_rules()); }
@@ -126,17 +114,17 @@ rt::Status MYSQL::get_tables(bool forced, const std::optional<std::vector<std::s
   tables_.clear();
   if (stype_ == "mysql") {
     const std::string db = db_;
-    auto rows = query(*connection_,
-                      "SELECT LOWER(table_name), LOWER(column_name), LOWER(data_type), "
-                      "CAST(IFNULL(character_maximum_length, 0) AS CHAR), "
-                      "CAST(IFNULL(numeric_precision, 0) AS CHAR), "
-                      "CAST(IFNULL(numeric_scale, 0) AS CHAR) "
-                      "FROM information_schema.columns WHERE table_schema = ?db "
-                      "ORDER BY table_name, ordinal_position",
-                      [&db](std::string_view name) -> std::optional<rt::Value> {
-                        if (rt::ascii_lower(name) == "db") return rt::Value::character(db);
-                        return std::nullopt;
-                      });
+    auto rows = server_query(*connection_,
+                             "SELECT LOWER(table_name), LOWER(column_name), LOWER(data_type), "
+                             "CAST(IFNULL(character_maximum_length, 0) AS CHAR), "
+                             "CAST(IFNULL(numeric_precision, 0) AS CHAR), "
+                             "CAST(IFNULL(numeric_scale, 0) AS CHAR) "
+                             "FROM information_schema.columns WHERE table_schema = ?db "
+                             "ORDER BY table_name, ordinal_position",
+                             [&db](std::string_view name) -> std::optional<rt::Value> {
+                               if (rt::ascii_lower(name) == "db") return rt::Value::character(db);
+                               return std::nullopt;
+                             });
     if (!rows) {
       messages_.ww(0);
       rt::Error e = rows.error();
@@ -145,16 +133,17 @@ rt::Status MYSQL::get_tables(bool forced, const std::optional<std::vector<std::s
     }
     messages_.ww(1, "preluare nume campuri ..");
     for (const auto& row : rows->rows) {
-      const std::string table = cell(row[0]);
+      const std::string table = cell_text(row[0]);
       if (only) {
         bool listed = false;
         for (const std::string& name : *only) listed = listed || rt::ascii_lower(name) == table;
         if (!listed) continue;
       }
-      const CatalogType t = catalog_type(cell(row[2]), number_of(cell(row[3])),
-                                         static_cast<int>(number_of(cell(row[4]))),
-                                         static_cast<int>(number_of(cell(row[5]))));
-      tables_[table].push_back({cell(row[1]), descr(std::string(1, t.type), t.width, t.decimals)});
+      const CatalogType t = catalog_type(cell_text(row[2]), number_of(cell_text(row[3])),
+                                         static_cast<int>(number_of(cell_text(row[4]))),
+                                         static_cast<int>(number_of(cell_text(row[5]))));
+      tables_[table].push_back(
+          {cell_text(row[1]), descr(std::string(1, t.type), t.width, t.decimals)});
     }
   }
   messages_.ww(0);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/sql/server_query.h"
 #include "lib/form_helpers.h"
 #include "runtime/odbc/statement.h"
 #include "runtime/value/ascii.h"
@@ -14,23 +15,10 @@ namespace {
 
 constexpr std::string_view kConnectTitle = "Eroare de conectare!..";
 
-rt::Result<rt::odbc::ResultSet> query(rt::odbc::Connection& c, std::string_view text) {
-  auto st = rt::odbc::Statement::prepare(c, text);
-  if (!st) return st.error();
-  if (rt::Status s = (*st)->execute(); !s) return s.error();
-  rt::odbc::ResultSet rows;
-  if (auto n = (*st)->fetch_all(rows); !n) return n.error();
-  return rows;
-}
-
 rt::Status run(rt::odbc::Connection& c, std::string_view text) {
   auto st = rt::odbc::Statement::prepare(c, text);
   if (!st) return st.error();
   return (*st)->execute();
-}
-
-std::string cell(const rt::Value& v) {
-  return v.is_null() ? std::string() : std::string(rt::trim_blanks(v.text()));
 }
 
 // A name between back quotes, any back quote in it doubled, so that it stays one name.
@@ -179,12 +167,12 @@ void SQS::getversion() {
   if (!version_.version.empty()) return;
   rt::odbc::Connection* c = connection();
   if (c == nullptr) return;
-  auto rows = query(*c, "show variables like \"%version%\"");
+  auto rows = server_query(*c, "show variables like \"%version%\"");
   if (!rows) return;
   for (const auto& row : rows->rows) {
     if (row.size() < 2) continue;
-    const std::string name = cell(row[0]);
-    const std::string value = cell(row[1]);
+    const std::string name = cell_text(row[0]);
+    const std::string value = cell_text(row[1]);
     if (name == "version") {
       version_.version = value;
     } else if (name == "version_comment") {
@@ -211,12 +199,12 @@ rt::Result<std::vector<std::string>> SQS::tables() const {
     return rt::Error(rt::err::kConnectionHandleInvalid,
                      fmt::format("No connection to the server {}", info()));
   }
-  auto rows = query(*c, "SHOW TABLES");
+  auto rows = server_query(*c, "SHOW TABLES");
   if (!rows) return rows.error();
   std::vector<std::string> out;
   out.reserve(rows->rows.size());
   for (const auto& row : rows->rows) {
-    if (!row.empty()) out.push_back(rt::ascii_lower(cell(row[0])));
+    if (!row.empty()) out.push_back(rt::ascii_lower(cell_text(row[0])));
   }
   return out;
 }
@@ -228,12 +216,12 @@ rt::Result<std::string> SQS::myip() const {
                      fmt::format("No connection to the server {}", info()));
   }
   auto rows =
-      query(*c,
-            "SELECT SUBSTRING_INDEX(host, ':', 1) AS ip FROM information_schema.processlist "
-            "WHERE id = CONNECTION_ID()");
+      server_query(*c,
+                   "SELECT SUBSTRING_INDEX(host, ':', 1) AS ip FROM information_schema.processlist "
+                   "WHERE id = CONNECTION_ID()");
   if (!rows) return rows.error();
   if (rows->rows.empty() || rows->rows.front().empty()) return std::string();
-  return cell(rows->rows.front().front());
+  return cell_text(rows->rows.front().front());
 }
 
 }  // namespace sql
