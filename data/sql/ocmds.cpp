@@ -250,8 +250,15 @@ void OCMDS::docmd() {
     if (text.size() < 1000) {
       env_.messages.msgbox("Se va executa comanda:", {text});
     } else {
-      std::ofstream("sqscmd_cmd.txt", std::ios::binary) << text;
-      if (env_.edit_file) env_.edit_file("sqscmd_cmd.txt");
+      std::ofstream file("sqscmd_cmd.txt", std::ios::binary);
+      file << text;
+      file.close();
+      // A file that could not be written would show an older statement, or none.
+      if (!file) {
+        env_.messages.msgbox("Se va executa comanda:", {text});
+      } else if (env_.edit_file) {
+        env_.edit_file("sqscmd_cmd.txt");
+      }
     }
   }
   const auto start = std::chrono::steady_clock::now();

@@ -357,6 +357,26 @@ TEST_F(MariaDbOcmds, ALongStatementToShowGoesToAFileForTheEditor) {
   EXPECT_EQ(small.info().substr(small.info().find("sec ")), "sec SQLRESULT-1");
 }
 
+TEST_F(MariaDbOcmds, ALongStatementThatCannotBeWrittenIsShownInTheBoxInstead) {
+  tst::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "sqscmd_cmd.txt");  // the file cannot be made
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::vector<std::string> edited;
+  CommandEnv e = env();
+  e.edit_file = [&](const std::string& f) { edited.push_back(f); };
+  const std::string longer = "select '" + std::string(1000, 'y') + "' as a";
+  SQSCMD big(e, sqs_, "", longer);
+  big.showcmd = true;
+  const bool ran = big.run();
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(ran) << big.aerr();
+  EXPECT_TRUE(edited.empty()) << "no editor over a file that was not written";
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].title, "Se va executa comanda:");
+  EXPECT_EQ(messages_.shown()[0].text, longer);
+}
+
 TEST_F(MariaDbOcmds, ASecondServerKindRunsOnItsOwnConnectionWithoutTheRewrite) {
   size_t open_before = 0;
   {
