@@ -6,10 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/sql/firm_views.h"
+#include "data/sql/handles.h"
 #include "data/sql/schemafrom.h"
 #include "runtime/dbc/container.h"
+#include "runtime/expr/test_resolver.h"
 #include "testing/mariadb.h"
 #include "testing/temp_dir.h"
+#include "ui/messages/scripted_messages.h"
 
 namespace sql {
 namespace {
@@ -192,6 +196,36 @@ TEST(MariaDbCreaview, TheServerDescribesTheColumnsOfAMissingViewOnly) {
   auto cat = rt::dbc::read(dbc);
   ASSERT_TRUE(cat);
   EXPECT_EQ(cat->view("gone"), nullptr);
+}
+
+TEST(MariaDbCreaview, TheMarkedFlagsOfAViewOpenAsLogicalFields) {
+  tst::ScratchDatabase db;
+  tst::OdbcLink link(db.connection_string());
+  link.exec("CREATE TABLE mscanners (cod CHAR(4), activ TINYINT(1), nivel TINYINT(1))");
+  link.exec("INSERT INTO mscanners VALUES ('s1', 1, 3)");
+  tst::TempDir dir;
+  Handles handles;
+  ui::ScriptedMessages messages;
+  rt::test::MapResolver vars;
+  rt::Session session;
+  session.set_outer(&vars);
+  SQS sqs{handles, messages, {db.connection_string(), db.name()}, true};
+  ASSERT_NE(sqs.connection(), nullptr);
+  FirmViews views{session, sqs, dir.file("vz.dbc")};
+  auto made = creaview(*sqs.connection(), views.dbc_path(),
+                       {.view = "vmsc", .sql = "SELECT * FROM mscanners", .logicals = "activ"});
+  ASSERT_TRUE(made) << made.error().message;
+
+  auto cursor = views.open("vmsc", "vmsc", {});
+  ASSERT_TRUE(cursor) << cursor.error().message;
+  rt::WorkArea* a = session.area("vmsc");
+  ASSERT_NE(a, nullptr);
+  const auto fields = a->afields();
+  auto activ = a->field_index("activ");
+  auto nivel = a->field_index("nivel");
+  ASSERT_TRUE(activ && nivel);
+  EXPECT_EQ(fields[*activ].type, 'L');
+  EXPECT_NE(fields[*nivel].type, 'L') << "an unmarked flag stays a number";
 }
 
 }  // namespace

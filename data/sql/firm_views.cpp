@@ -126,6 +126,7 @@ rt::remote::RemoteProperties view_properties(const rt::dbc::ViewEntry& view,
   for (const rt::dbc::ViewField& f : view.fields) {
     if (f.key) p.key_fields.push_back(f.name);
     if (f.updatable) p.updatable_fields.push_back(f.name);
+    if (f.data_type == "L") p.logical_fields.push_back(f.name);
     if (!f.update_name.empty()) {
       const size_t dot = f.update_name.rfind('.');
       p.update_names[f.name] =
@@ -261,7 +262,9 @@ rt::Result<std::shared_ptr<rt::remote::RemoteCursor>> FirmViews::open(std::strin
   if (!c) return c.error();
   AllDataScope scope(session_, options.alldata, options.no_data);
   rt::remote::RemoteProperties p = view_properties(*v, rt::Buffering::OptimisticRow);
-  if (logicals_) p.logical_fields = logicals_(v->name);
+  if (logicals_) {
+    for (std::string& f : logicals_(v->name)) p.logical_fields.push_back(std::move(f));
+  }
   auto cursor = rt::remote::RemoteCursor::open(session_, **c, std::string(alias), v->sql,
                                                std::move(p), options.no_data);
   if (!cursor) return cursor.error();

@@ -112,7 +112,8 @@ class FirmViews {
 class Vztru;
 FirmViews::LogicalFields catalogue_logicals(const Vztru& catalogue);
 
-// The remote properties of a stored view, for a cursor buffering with `buffering`.
+// The remote properties of a stored view, for a cursor buffering with `buffering`; its
+// fields stored with the type `L` are read as logical.
 rt::remote::RemoteProperties view_properties(const rt::dbc::ViewEntry& view,
                                              rt::Buffering buffering);
 
