@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "data/record_insert.h"
 #include "runtime/expr/expression.h"
 
 namespace data {
@@ -74,6 +75,7 @@ rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_v
 
   rt::NameValues line = values;
   line.emplace_back("no", rt::Value::numeric(no));
+  if (auto st = check_new_record(w, line); !st.is_ok()) return st.error();
   if (auto st = w.append_blank(); !st.is_ok()) return st.error();
   if (auto st = w.replace(line); !st.is_ok()) return st.error();
   if (w.buffering() != rt::Buffering::None) {

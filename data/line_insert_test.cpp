@@ -79,6 +79,33 @@ TEST_F(LineInsertTest, NextNumberOfTheDocument) {
   }
 }
 
+// A line the table refuses (a number too wide for its field, a field it lacks) is refused
+// before anything is appended: the document gets no blank line.
+TEST_F(LineInsertTest, ARefusedLineLeavesNoBlankRecord) {
+  rt::Session s;
+  rt::WorkArea* w = open(s);
+  ASSERT_TRUE(w);
+  line(*w, 1234, 9999);
+  rt::NameValues unknown = doc(1234);
+  unknown.emplace_back("pret", Value::numeric(5));
+  struct Row {
+    const char* what;
+    rt::NameValues values;
+    const char* named;
+  };
+  const Row rows[] = {
+      {"line number 10000 in N(4)", doc(1234), "NO"},
+      {"document number in N(7)", doc(12345678), "NRDO"},
+      {"a field the table lacks", unknown, "PRET"},
+  };
+  for (const Row& r : rows) {
+    auto got = ifmu(s, "tran", "vaFA   1234", "ffn", r.values);
+    ASSERT_FALSE(got) << r.what;
+    EXPECT_NE(got.error().message.find(r.named), std::string::npos) << got.error().message;
+    EXPECT_EQ(w->table().record_count(), 1u) << r.what;
+  }
+}
+
 // Two processes add lines to one document at the same time: every line gets its own number.
 TEST_F(LineInsertTest, TwoProcessesGetDifferentNumbers) {
   constexpr int kEach = 25;

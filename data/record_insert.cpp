@@ -33,6 +33,35 @@ bool fits(char field_type, const rt::Value& v) {
 
 }  // namespace
 
+rt::Status check_new_record(rt::WorkArea& area, const rt::NameValues& values) {
+  rt::dbf::Table& t = area.table();
+  rt::dbf::Record scratch = t.blank();
+  for (const auto& [name, v] : values) {
+    const auto i = t.field_index(name);
+    if (!i) {
+      return rt::Error(rt::err::kFieldNotFound,
+                       fmt::format("{}: the table has no field {}; nothing was appended",
+                                   area.dbf(), rt::ascii_upper(name)));
+    }
+    const rt::dbf::Field& f = t.field(*i);
+    // A memo value is written to the memo file as soon as it is set: only its type is
+    // checked here.
+    if (f.is_memo()) {
+      if (!v.is_null() && !v.is_text()) {
+        return rt::Error(rt::err::kDataTypeMismatch,
+                         fmt::format("{}: the memo field {} takes text; nothing was appended",
+                                     area.dbf(), f.name));
+      }
+      continue;
+    }
+    if (auto st = t.set(scratch, *i, v); !st.is_ok()) {
+      return rt::Error(st.error().number, fmt::format("{} (field {}); nothing was appended",
+                                                      st.error().message, rt::ascii_upper(f.name)));
+    }
+  }
+  return {};
+}
+
 rt::Result<int> ifm(rt::Session& session, std::string_view alias, rt::Resolver& vars) {
   auto found = session.find(alias);
   if (!found) return found.error();
@@ -51,6 +80,7 @@ rt::Result<int> ifm(rt::Session& session, std::string_view alias, rt::Resolver& 
     }
     values.emplace_back(name, std::move(v).value());
   }
+  if (auto st = check_new_record(w, values); !st.is_ok()) return st.error();
   if (auto st = w.append_blank(); !st.is_ok()) return st.error();
   if (auto st = w.replace(values); !st.is_ok()) {
     return rt::Error(st.error().number, fmt::format("{}: the record was not appended: {}", w.dbf(),

@@ -14,4 +14,9 @@ namespace data {
 // another type than its field is an error naming both, and nothing is appended.
 rt::Result<int> ifm(rt::Session& session, std::string_view alias, rt::Resolver& vars);
 
+// Whether a new record of the area's table takes `values`: every name a field of it, every
+// value of a type and size that field holds. Run before a row is appended, so that a refused
+// value leaves no blank record behind. The error names the table and the field.
+rt::Status check_new_record(rt::WorkArea& area, const rt::NameValues& values);
+
 }  // namespace data

@@ -35,5 +35,19 @@ TEST(RecordInsert, AVariableOfAnotherTypeAppendsNothing) {
   EXPECT_EQ(s.area("cli")->table().record_count(), 0u);
 }
 
+// A value the table refuses (too wide for its field) is found before the row is appended, so no
+// blank record is left behind.
+TEST(RecordInsert, AValueTooWideForItsFieldAppendsNothing) {
+  rt::Session s;
+  ASSERT_TRUE(s.create_cursor("cli", "codi N(6), denumire C(20)"));
+  rt::test::MapResolver vars;
+  vars.vars["codi"] = Value::numeric(1234567);
+  vars.vars["denumire"] = Value::character("SC Alfa SRL");
+  auto r = ifm(s, "cli", vars);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().message.find("CODI"), std::string::npos) << r.error().message;
+  EXPECT_EQ(s.area("cli")->table().record_count(), 0u);
+}
+
 }  // namespace
 }  // namespace data
