@@ -39,19 +39,21 @@ struct Change {
   rt::dbf::FieldSpec spec;
 };
 
-// Removes a work folder and all it holds when the scope ends.
+// Removes a work folder and all it holds when the scope ends, unless told to keep it.
 class FolderGuard {
  public:
   explicit FolderGuard(fs::path p) : path_(std::move(p)) {}
   ~FolderGuard() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    if (!keep_) fs::remove_all(path_, ec);
   }
+  void keep() { keep_ = true; }
   FolderGuard(const FolderGuard&) = delete;
   FolderGuard& operator=(const FolderGuard&) = delete;
 
  private:
   fs::path path_;
+  bool keep_ = false;
 };
 
 rt::Error file_error(int number, const std::string& what, const fs::path& p,
@@ -71,33 +73,41 @@ std::vector<fs::path> table_files(const fs::path& table) {
 }
 
 // Moves the files of `fresh` into `dir` in place of `originals`, putting the originals back
-// when a move fails, so that the folder holds either the old table or the new one.
+// when a move fails, so that the folder holds either the old table or the new one. When even
+// putting an original back fails, `stranded` is set: the work folder then holds the only copy
+// of the original files and must not be removed.
 rt::Status swap_in(const std::vector<fs::path>& originals, const std::vector<fs::path>& fresh,
-                   const fs::path& dir, const fs::path& work) {
+                   const fs::path& dir, const fs::path& work, bool& stranded) {
   std::vector<std::pair<fs::path, fs::path>> moved_out;  // (original, where it went)
   std::vector<fs::path> moved_in;
   auto undo = [&] {
     std::error_code ec;
     for (const auto& p : moved_in) fs::remove(p, ec);
-    for (const auto& [orig, kept] : moved_out) fs::rename(kept, orig, ec);
+    for (const auto& [orig, kept] : moved_out) {
+      std::error_code back;
+      fs::rename(kept, orig, back);
+      if (back) stranded = true;
+    }
+  };
+  auto failed = [&](const char* what, const fs::path& p, const std::error_code& ec) {
+    undo();
+    rt::Error e = file_error(rt::err::kFileAccessDenied, what, p, ec);
+    if (stranded)
+      e.message += fmt::format("; the original table could not be put back and is kept in {}",
+                               work.string());
+    return e;
   };
   std::error_code ec;
   for (const auto& p : originals) {
     const fs::path kept = work / (p.filename().string() + ".old");
     fs::rename(p, kept, ec);
-    if (ec) {
-      undo();
-      return file_error(rt::err::kFileAccessDenied, "Cannot move aside", p, ec);
-    }
+    if (ec) return failed("Cannot move aside", p, ec);
     moved_out.emplace_back(p, kept);
   }
   for (const auto& p : fresh) {
     const fs::path to = dir / p.filename();
     fs::rename(p, to, ec);
-    if (ec) {
-      undo();
-      return file_error(rt::err::kFileAccessDenied, "Cannot move into place", to, ec);
-    }
+    if (ec) return failed("Cannot move into place", to, ec);
     moved_in.push_back(to);
   }
   return rt::Status::ok();
@@ -111,15 +121,16 @@ rt::Status apply_changes(const std::string& path, const std::vector<Change>& cha
   const fs::path dir = table.parent_path();
   const std::string stem = table.stem().string();
   const fs::path work = dir / (rt::ascii_lower(stem) + ".stru.tmp");
+  // Held exclusively from before the work folder is touched until the new files are in place,
+  // so no one writes the table meanwhile and a second check of the same table cannot clear
+  // this one's work folder (it fails to take the table first).
+  auto hold = rt::dbf::Table::open(path, rt::dbf::OpenMode::Exclusive, settings);
+  if (!hold) return hold.status();
   std::error_code ec;
   fs::remove_all(work, ec);
   if (!fs::create_directory(work, ec) || ec)
     return file_error(rt::err::kInvalidPath, "Cannot create the work folder", work, ec);
   FolderGuard guard(work);
-
-  // Held exclusively while it is copied and changed, so no one writes it meanwhile.
-  auto hold = rt::dbf::Table::open(path, rt::dbf::OpenMode::Exclusive, settings);
-  if (!hold) return hold.status();
   const std::vector<fs::path> originals = table_files(table);
   for (const auto& p : originals) {
     fs::copy_file(p, work / p.filename(), ec);
@@ -159,8 +170,11 @@ rt::Status apply_changes(const std::string& path, const std::vector<Change>& cha
     if (!rt::ascii_iequal(p.stem().string(), stem)) continue;
     if (ext == ".dbf" || ext == ".fpt" || ext == ".cdx") fresh.push_back(p);
   }
+  bool stranded = false;
+  rt::Status swapped = swap_in(originals, fresh, dir, work, stranded);
+  if (stranded) guard.keep();
   hold->reset();
-  return swap_in(originals, fresh, dir, work);
+  return swapped;
 }
 
 }  // namespace

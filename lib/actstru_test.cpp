@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "runtime/cdx/table_indexes.h"
 #include "runtime/dbf/table.h"
@@ -284,6 +285,19 @@ TEST_F(ActstruTest, ATableInUseElsewhereIsLeftAsItWas) {
   EXPECT_NE(a.clog().find("ALTER TABLE failed"), std::string::npos) << a.clog();
   other.close_all();
   EXPECT_EQ(fields_of(), "COD C(10,0) VAL N(10,2) NOTA M(4,0) DT T(8,0) OK L(1,0) VECHI C(4,0)");
+}
+
+TEST_F(ActstruTest, ACheckThatCannotTakeTheTableLeavesAnotherChecksWorkFolderAlone) {
+  make_pret(true);
+  // Another station's check of the same table is under way: its work folder holds its copy.
+  const fs::path work = dir() / "pret.stru.tmp";
+  fs::create_directory(work);
+  { std::ofstream(work / "pret.dbf.old") << "the other station's original"; }
+  rt::Session other;
+  ASSERT_TRUE(other.use(file("pret.dbf")));
+  ACTSTRU a = actstru("cod c(12), val n(10.2), nota m, dt t, ok l, vechi c(4)");
+  EXPECT_FALSE(a.check());
+  EXPECT_TRUE(fs::exists(work / "pret.dbf.old"));
 }
 
 TEST_F(ActstruTest, AllfldsLeavesOutAutoIncrementUnlessAskedForAll) {
