@@ -111,6 +111,7 @@ rt::Result<OpenResult> TableOpeners::open_aware(const std::string& dp, std::stri
       return OpenResult{'s', *prev};
     }
   }
+  const int selected = session_.selected();
   rt::UseOptions o;
   o.alias = alias;
   o.again = file_open;
@@ -127,15 +128,23 @@ rt::Result<OpenResult> TableOpeners::open_aware(const std::string& dp, std::stri
     }
   }
   if (!a) return a.error();
-  mxwa_ = std::max(mxwa_, (*a)->number());
+  // An open that fails after the file was opened closes it again, so an error never leaves
+  // the alias behind for the next call to reuse.
+  auto undo = [&](rt::Error e) {
+    session_.close((*a)->number());
+    (void)session_.select(selected);
+    return e;
+  };
   for (const rt::cdx::TagSpec& tag : rebuild) {
     if (auto st = (*a)->index_on(tag); !st.is_ok()) {
-      return rt::Error(st.error().number, fmt::format("{}: the index tag {} was not rebuilt: {}",
-                                                      path, tag.tag, st.error().message));
+      return undo(
+          rt::Error(st.error().number, fmt::format("{}: the index tag {} was not rebuilt: {}", path,
+                                                   tag.tag, st.error().message)));
     }
   }
   auto prev = sod(**a, od);
-  if (!prev) return prev.error();
+  if (!prev) return undo(prev.error());
+  mxwa_ = std::max(mxwa_, (*a)->number());
   return OpenResult{file_open ? 'a' : 'u', {}};
 }
 

@@ -225,6 +225,34 @@ TEST_F(OpenersTest, AMissingIndexIsRebuiltFromItsKnownTags) {
   EXPECT_TRUE(session_.area("lost")->seek(Value::numeric(1)).value());
 }
 
+// An open that ends in an error (an order the table lacks, an index that cannot be built
+// again) leaves nothing open under the alias, and the next open starts afresh.
+TEST_F(OpenersTest, AFailedOpenLeavesNoAliasBehind) {
+  TableOpeners o(session_, folders_, messages_);
+  o.set_tag_source([](std::string_view) {
+    rt::cdx::TagSpec t;
+    t.expression = "nosuchfield";
+    t.tag = "bad";
+    return std::vector<rt::cdx::TagSpec>{t};
+  });
+  struct Row {
+    const char* db;
+    const char* al;
+    const char* od;
+  };
+  const Row rows[] = {{"fismat", "fma", "nosuchtag"}, {"lost", "lost", ""}};
+  for (const Row& r : rows) {
+    const int mxwa = o.mxwa();
+    auto got = o.dcu(r.db, r.al, r.od);
+    ASSERT_FALSE(got) << r.al;
+    EXPECT_FALSE(session_.used(r.al)) << r.al;
+    EXPECT_EQ(o.mxwa(), mxwa) << r.al;
+  }
+  auto again = o.dcu("fismat", "fma", "artnr");
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(again->text(), "u");
+}
+
 TEST_F(OpenersTest, CloseifClosesOnlyWhatIsOpen) {
   TableOpeners o(session_, folders_, messages_);
   ASSERT_TRUE(o.dcu("valuta", "b"));
