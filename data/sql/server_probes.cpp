@@ -44,15 +44,20 @@ rt::Status literal_name(std::string_view name, std::string_view what, bool patte
 }
 
 // A column definition's type text: no quotes, semicolons or comment marks can reach the
-// statement through it.
+// statement through it, and a comma only inside balanced parentheses (`decimal(12,2)`), so
+// the text cannot add another clause to the alter statement.
 bool is_column_type(std::string_view type) {
   if (rt::trim_blanks(type).empty()) return false;
+  int depth = 0;
   for (char c : type) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                     c == ' ' || c == '_' || c == ',' || c == '(' || c == ')';
     if (!ok) return false;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) return false;
+    if (c == ',' && depth == 0) return false;
   }
-  return true;
+  return depth == 0;
 }
 
 bool refuse(SqcmdEnv& env, const rt::Error& e) {

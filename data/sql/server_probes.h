@@ -79,7 +79,8 @@ bool clonefield(SqcmdEnv& env, std::string_view table, std::string_view field,
 // "Adaugati campul (<field>) la tabela [<database.table>] ?". A declined question gives false
 // without a message; a failed change shows "Actualizare structuri la tabela <DATABASE.TABLE>
 // nu s-a efectuat" until a key is pressed. The type is column-definition text of letters,
-// digits, blanks, "_", "," and parentheses ("decimal(12,2) not null default 0").
+// digits, blanks, "_", "," and parentheses, a comma only within parentheses
+// ("decimal(12,2) not null default 0").
 bool chkfieldg(SqcmdEnv& env, std::string_view database, std::string_view table,
                std::string_view field, std::string_view type);
 

@@ -218,7 +218,10 @@ TEST_F(MariaDbServerProbes, ChkfieldgAsksBeforeAddingAMissingColumn) {
   EXPECT_EQ(ww[0], "Actualizare structuri la tabela CLI nu s-a efectuat Apasati o tasta...");
 
   messages_.clear();
-  EXPECT_FALSE(chkfieldg(env_, "", "cli", "y", "int default '1'; drop table cli"));
+  for (const char* type : {"int default '1'; drop table cli", "int, drop column codi",
+                           "decimal(12,2)) , drop column codi, add (z int"}) {
+    EXPECT_FALSE(chkfieldg(env_, "", "cli", "y", type)) << type;
+  }
   EXPECT_TRUE(messages_.texts("nuda").empty()) << "a type that is not one asks nothing";
   EXPECT_EQ(columns("cli").size(), 2u);
 }
