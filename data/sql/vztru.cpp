@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/sql/catalogue_names.h"
+#include "data/sql/table_fields.h"
 #include "data/sql/table_groups.h"
 #include "data/sql/template_fields.h"
 #include "runtime/value/ascii.h"
@@ -26,26 +27,6 @@ constexpr std::string_view kSmallTables =
 constexpr std::string_view kInnodbTables =
     "cli,ctran,fisdoc,stoc,tran,delegat,fismat,notes,pcontact,vizite,mg1fd,mg1tr_log,mg1tr,"
     "cstoc,ctrana,codbars,ftran,fdfc,fisdrx,tran_rx,";
-
-// Applies the server column settings of the definition to the parsed fields.
-rt::Status apply_columns(const TableDef& def, const Profile& profile,
-                         lib::COLL_LIST_FIELD& fields) {
-  for (const ColumnDef& c : columns_of(def, profile)) {
-    lib::DB_FIELD* f = fields.find(c.field);
-    if (f == nullptr) {
-      return rt::Error(
-          rt::err::kFieldNotFound,
-          fmt::format("table {}: column setting of unknown field {}", def.name, c.field));
-    }
-    f->null = c.null;
-    if (!c.dvalue.empty()) f->dvalue = std::string(c.dvalue);
-    if (!c.sftype.empty()) f->sftype = std::string(c.sftype);
-    f->casesens = c.casesens;
-    f->noupdate = c.noupdate;
-    f->pkey = c.pkey;
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -173,22 +154,14 @@ rt::Status Vztru::gsa(const TableDef& def, std::string_view fkey) {
   t.key = fkey.empty() ? rt::ascii_upper(t.table) : rt::ascii_upper(fkey);
   if (auto s = check_identifier(t.table, "catalogue table"); !s) return s;
   t.stru = sql::cstru(def, profile_);
-  auto fields = lib::COLL_LIST_FIELD::parse(t.stru);
-  if (!fields) {
-    return rt::Error(fields.error().number,
-                     fmt::format("table {}: {}", t.table, fields.error().message));
-  }
+  auto fields = table_fields(def, profile_);
+  if (!fields) return fields.error();
   t.fields = *std::move(fields);
-  if (auto s = apply_columns(def, profile_, t.fields); !s) return s;
 
-  auto tags = tags_of(def, profile_, macros_);
+  auto tags = table_tags(def, profile_, macros_);
   if (!tags) return tags.error();
-  t.tag_defs = *std::move(tags);
-  for (const Tag& tag : t.tag_defs) {
-    std::string expr = tag.expr;
-    if (!tag.for_cond.empty()) expr += " for " + tag.for_cond;
-    t.tags.emplace_back(tag.name, std::move(expr), tag.primary);
-  }
+  t.tag_defs = std::move(tags->tags);
+  t.tags = std::move(tags->indexes);
 
   if (!def.alias.empty()) {
     if (auto s = check_identifier(def.alias, fmt::format("server alias of {}", t.table)); !s) {
