@@ -68,7 +68,8 @@ std::string OCMDS::differs(const std::string& field, const std::string& value) c
 
 rt::Result<std::string> OCMDS::target_name() const {
   if (server != ServerKind::Mysql) return OCMD::target_name();
-  return backquoted(trimmed(target));
+  // Server tables are named in lower case, whatever the server's own rule for names.
+  return backquoted(rt::ascii_lower(trimmed(target)));
 }
 
 rt::Result<std::string> OCMDS::into_target() const {

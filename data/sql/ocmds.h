@@ -18,8 +18,8 @@
 //
 // Promises:
 // - On mysql every table, database, key and column name is checked and written in
-//   backquotes; values reach the server as ?name parameters bound at execution (from the
-//   session's variables), never pasted into the text.
+//   backquotes, table names in lower case; values reach the server as ?name parameters bound at
+//   execution (from the session's variables), never pasted into the text.
 // - Every statement except the creation of triggers, functions and procedures goes through
 //   the dialect rewrite (dialect.h) before it is sent, whole.
 // - A failed run leaves a negative `rezult` and `a_err`, and shows aerr() unless

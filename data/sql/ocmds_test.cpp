@@ -108,6 +108,36 @@ TEST_F(OcmdsTest, UpdatesUseTheServersJoinAndNullSafeChangeTest) {
   EXPECT_EQ(j.caction, "actualizate");
 }
 
+// Server tables are named in lower case whatever case the caller writes, as a server that
+// keeps names as written (lower_case_table_names=0) would otherwise make another table.
+TEST_F(OcmdsTest, TableNamesAreWrittenInLowerCase) {
+  struct Row {
+    const char* type;
+    const char* target;
+    const char* from;
+    const char* cmd;
+  };
+  const Row rows[] = {
+      {"i", "ART", "", "INSERT INTO `art` (cod) VALUES (1)"},
+      {"is", "Art", "u_", "INSERT INTO `art` (cod) SELECT cod FROM u_ WHERE 1"},
+      {"ac", "Art", "x int", "ALTER TABLE `art` ADD COLUMN x int"},
+      {"dix", "Art", "Cod", "ALTER TABLE `firma`.`art` DROP KEY `Cod`"},
+      {"ct", "FisDoc", "",
+       "CREATE TABLE IF NOT EXISTS `firma`.`fisdoc` (`Cod` char(5) not null ) ENGINE=MyISAM"},
+  };
+  for (const Row& r : rows) {
+    OCMDS o(env(), sqs_, {.type = r.type, .target = r.target, .from = r.from});
+    o.fields = {field("Cod", 'C', 5, 0)};
+    ASSERT_TRUE(o.prepare("cod", "1")) << r.cmd;
+    EXPECT_EQ(o.cmd, r.cmd);
+  }
+  OCMDS u(env(), sqs_, {.type = "u", .target = "Art"});
+  u.set = "cod=1";
+  u.changedonly = false;
+  ASSERT_TRUE(u.prepare());
+  EXPECT_EQ(u.cmd, "UPDATE `art` SET cod=1");
+}
+
 TEST_F(OcmdsTest, NamesThatCouldCarrySqlAreRefused) {
   const char* bad[][3] = {{"i", "art`; drop table x; --", ""},
                           {"dix", "art", "k` , drop x"},
