@@ -103,11 +103,16 @@ std::string header_release(const RoutineSwitches& sw, std::string_view table, st
   const std::string header = fmt::format(
       "`fisdoc`.`fetr` = {} and `fisdoc`.`fldo` = {}.`fldo` and `fisdoc`.`nrdo` = {}.`nrdo`", hk,
       row, row);
-  std::string out = fmt::format(
-      "if not exists (select 1 from `{}` l where {}) then delete from `fisdoc` where {}; {} "
-      "else {} end if;",
-      table, lines, header, extra_on_delete, stamp(sw, header));
-  return out;
+  // The header is stamped (and so locked) before the lines are counted: a session that
+  // removes another line of the same document at once waits here and then counts what the
+  // first one left.
+  const std::string lock =
+      sw.datacreat ? stamp(sw, header)
+                   : fmt::format("update `fisdoc` set `fetr` = `fetr` where {};", header);
+  return fmt::format(
+      "{} if not exists (select 1 from `{}` l where {}) then delete from `fisdoc` where {}; {} "
+      "end if;",
+      lock, table, lines, header, extra_on_delete);
 }
 
 std::string columns_list(const std::vector<std::string>& cols) {

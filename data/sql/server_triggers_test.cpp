@@ -2,6 +2,7 @@
 // program writes.
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <thread>
 
 #include "data/sql/test_server_firm.h"
@@ -307,6 +308,48 @@ TEST(MariaDbServerTriggers, TheDeleteTriggersComeBackAfterTheArchivingDroppedThe
   EXPECT_EQ(firm.one("select group_concat(no) from tran_tsi"), "1");
   firm.exec("delete from ctran");
   EXPECT_EQ(firm.headers("fetr = 'cc'"), "0");
+}
+
+}  // namespace
+}  // namespace sql
+
+namespace sql {
+namespace {
+
+// Two sessions delete the last two lines of the same documents at once: a header outlives its
+// lines in no outcome (a session may be refused and told so; its line then stays).
+TEST(MariaDbServerTriggers, TwoSessionsDeletingTheLastLinesLeaveNoHeaderWithoutLines) {
+  test::ServerFirm firm;
+  constexpr int kDocs = 50;
+  for (int d = 1; d <= kDocs; ++d) {
+    firm.line({.nrdo = d, .no = d * 10 + 1});
+    firm.line({.nrdo = d, .no = d * 10 + 2, .artnr = 200});
+  }
+  std::barrier together(2);
+  auto session = [&](int which) {
+    tst::OdbcLink own(firm.db().connection_string());
+    for (int d = 1; d <= kDocs; ++d) {
+      together.arrive_and_wait();
+      try {
+        own.exec("delete from tran where no = " + std::to_string(d * 10 + which));
+      } catch (const std::exception&) {
+        // refused (deadlock): reported to the session, its line kept
+      }
+    }
+  };
+  std::thread a(session, 1);
+  std::thread b(session, 2);
+  a.join();
+  b.join();
+  EXPECT_EQ(firm.one("select count(*) from fisdoc h where not exists (select 1 from tran l "
+                     "where l.fetr = h.fetr and l.fldo = h.fldo and l.nrdo = h.nrdo)"),
+            "0");
+  EXPECT_EQ(firm.one("select count(*) from tran l where not exists (select 1 from fisdoc h "
+                     "where l.fetr = h.fetr and l.fldo = h.fldo and l.nrdo = h.nrdo)"),
+            "0");
+  EXPECT_EQ(firm.one("select cast(coalesce(sum(stoc), 0) + 3 * (select count(*) from tran) as "
+                     "char) from stoc"),
+            "0.000");
 }
 
 }  // namespace

@@ -149,6 +149,13 @@ rt::Result<StoreOutcome> storeproc(rt::odbc::Connection& connection, std::string
   }
   auto created = rt::odbc::sqlexec(connection, statement_of(name->kind, target, from, mark));
   if (!created) return fail(kind, created.error());
+  // The driver can report a statement text as run without the server having made the
+  // object; only the object itself, read back with its mark, proves the creation.
+  auto made = stored_text(connection, *name);
+  if (!made) return fail(kind, made.error());
+  if (!*made || (*made)->find(mark) == std::string::npos) {
+    return fail(kind, rt::Error(rt::err::kOdbc, "the server did not keep " + name->name));
+  }
   log += fmt::format("   [{}]\t{} [{}].\r\n", kind, shown, *existing ? "replaced" : "ok");
   return *existing ? StoreOutcome::Replaced : StoreOutcome::Created;
 }
