@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/sql/names.h"
 #include "runtime/dbf/table.h"
 #include "runtime/os/file_ops.h"
 #include "runtime/os/path_map.h"
@@ -22,6 +23,10 @@ std::string trimmed_text(const rt::Value& v) {
 }  // namespace
 
 rt::Result<std::string> rdstrudb(const std::string& stpath, std::string_view templ) {
+  if (!is_plain_name(templ)) {
+    return rt::Error(rt::err::kSyntax,
+                     fmt::format("structure template \"{}\" is not a name", templ));
+  }
   const std::string path = rt::os::map_path(stpath + std::string(templ) + ".dbf");
   if (!rt::os::file_exists(path)) return std::string();
   auto table = rt::dbf::Table::open(path, rt::dbf::OpenMode::ReadOnly);

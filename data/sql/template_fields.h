@@ -3,7 +3,9 @@
 // `NAME T(len.dec)` items joined by commas in row order (deleted rows left out).
 //
 // A missing template file gives an empty text, as does a template without rows; a file that
-// cannot be read or lacks one of the four columns is an error naming the file.
+// cannot be read or lacks one of the four columns is an error naming the file. The template is a
+// plain name (letters, digits, "_", "$", "-"), never a path: anything else is an error naming
+// it, and no file is looked at.
 #pragma once
 
 #include <string>

@@ -56,6 +56,20 @@ TEST_F(TemplateFields, ATemplateWithoutTheColumnsIsRefused) {
   EXPECT_NE(text.error().message.find("field_name"), std::string::npos);
 }
 
+// A template is named, never a path: a name that could lead out of the templates folder is
+// refused before any file is looked at.
+TEST_F(TemplateFields, ATemplateNameThatIsNotANameIsRefused) {
+  write("up", {{"LOPA", "C", 25, 0, false}});
+  std::filesystem::create_directories(dir() / "st");
+  const std::string st = folder() + "st/";
+  for (const char* templ : {"../up", "..\\up", "st/../up", "up.dbf", "u p"}) {
+    auto text = rdstrudb(st, templ);
+    ASSERT_FALSE(text) << templ;
+    EXPECT_NE(text.error().message.find(templ), std::string::npos) << text.error().message;
+  }
+  EXPECT_EQ(*rdstrudb(folder(), "up"), "LOPA C(25.0)");
+}
+
 TEST_F(TemplateFields, CstruTakesTheTemplateOnlyWhenNotBuiltin) {
   write("stlp", {{"LOPA", "C", 30, 0, false}, {"LP", "N", 5, 0, false}});
   auto v = Vztru::create({.nofill = true});
