@@ -55,6 +55,9 @@ struct CommandEnv {
   // Opens a file in the text editor (a long statement shown before it runs); none: the
   // file is only written.
   std::function<void(const std::string&)> edit_file = {};
+  // Shows a browse window over an alias with a title (a server result with `dobrow`); none:
+  // nothing is shown.
+  std::function<void(const std::string& alias, const std::string& title)> browse = {};
 };
 
 // The parts given at construction; every one optional.

@@ -270,6 +270,8 @@ void OCMDS::docmd() {
   if (*rezult < 0) {
     note_failure();
     if (showerror && !routine()) env_.messages.msgbox("", {aerr()});
+  } else if (dobrow) {
+    brow();
   }
   if (database_type() && server == ServerKind::Mysql) sqs_.disconnect();
 }
@@ -321,6 +323,15 @@ std::string OCMDS::info() const {
     out += fmt::format("{}-{}", acinfo[i].alias, acinfo[i].rows);
   }
   return out;
+}
+
+void OCMDS::brow() {
+  if (!env_.browse) return;
+  for (const rt::remote::ResultCount& c : acinfo) {
+    if (c.alias.empty()) continue;
+    env_.browse(c.alias, info());
+    return;
+  }
 }
 
 SQSCMD::SQSCMD(CommandEnv env, SQS& sqs, std::string type, std::string from, std::string target)

@@ -67,6 +67,8 @@ class OCMDS : public OCMD {
   std::string aerr(int indent = 0, bool nocrlf = false) const override;
   // The elapsed seconds, "sec " and the count information joined by "-".
   std::string info() const;
+  // Browses the result cursor named in the count information, titled with info().
+  void brow();
   // The statement as the server gets it (the dialect rewrite), or as written for routines.
   std::string server_text() const;
 

@@ -407,6 +407,24 @@ TEST_F(MariaDbOcmds, ALongStatementThatCannotBeWrittenIsShownInTheBoxInstead) {
   EXPECT_EQ(messages_.shown()[0].text, longer);
 }
 
+TEST_F(MariaDbOcmds, DobrowBrowsesTheResultOfASuccessfulRunTitledWithItsInfo) {
+  std::vector<std::string> browsed;  // "alias|title"
+  CommandEnv e = env();
+  e.browse = [&](const std::string& alias, const std::string& title) {
+    browsed.push_back(alias + "|" + title);
+  };
+  SQSCMD ok(e, sqs_, "", "select 1 as a", "rez");
+  ok.dobrow = true;
+  ASSERT_TRUE(ok.run()) << ok.aerr();
+  SQSCMD bad(e, sqs_, "", "select * from nosuch");
+  bad.dobrow = true;
+  bad.showerror = false;
+  EXPECT_FALSE(bad.run());
+  SQSCMD plain(e, sqs_, "", "select 2 as b");
+  ASSERT_TRUE(plain.run());
+  EXPECT_EQ(browsed, std::vector<std::string>{"REZ|" + ok.info()});
+}
+
 TEST_F(MariaDbOcmds, ASecondServerKindRunsOnItsOwnConnectionWithoutTheRewrite) {
   size_t open_before = 0;
   {
