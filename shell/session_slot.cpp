@@ -60,6 +60,11 @@ bool mkudir(const std::string& folder, const std::string& parent) {
   return fs::exists(marker, ec);
 }
 
+bool is_folder_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+}
+
 std::string station_folder(const std::string& vzroot, std::string_view statie,
                            std::string_view ppdir) {
   return slash(vzroot) + "." + std::string(statie) + "/" + std::string(ppdir) + "/";

@@ -28,6 +28,11 @@ std::string udir(std::string_view name);
 // marker is missing; true when the marker exists afterwards.
 bool mkudir(const std::string& folder, const std::string& parent);
 
+// Whether `name` can stand as one folder below another: not empty, not "." or "..", without a
+// separator or drive mark. The firm folder and station names are checked with it before any
+// folder is made from them, so a name read from a table never leads outside the root.
+bool is_folder_name(std::string_view name);
+
 // The station folder of a firm, with a trailing separator.
 std::string station_folder(const std::string& vzroot, std::string_view statie,
                            std::string_view ppdir);

@@ -148,6 +148,11 @@ bool WorkPlace::ghome_buffer(App& app, rt::Session& session, ui::Messages& messa
     return false;
   }
   const Firm& firm = firms->front();
+  if (!is_folder_name(firm.spdir)) {
+    messages.ww(-1, fmt::format("The firm folder '{}' of {}soc.dbf is not a folder name",
+                                firm.spdir, root));
+    return false;
+  }
   app.set("ppdir", text(firm.spdir));
   const std::string work = slash(root) + firm.spdir + "/0";
   std::error_code ec;
@@ -178,6 +183,15 @@ bool WorkPlace::ghome(App& app, rt::Session& session, ui::Messages& messages, in
     return false;
   }
   const Firm& firm = *choose_firm(*firms, wanted, mode != 0);
+  if (!is_folder_name(firm.spdir)) {
+    messages.ww(-1, fmt::format("The firm folder '{}' of {}soc.dbf is not a folder name",
+                                firm.spdir, root));
+    return false;
+  }
+  if (!is_folder_name(statie)) {
+    messages.ww(-1, fmt::format("The station name '{}' is not a folder name", statie));
+    return false;
+  }
   app.set("ppdir", text(firm.spdir));
   if (!ppok(app, messages)) return false;
 

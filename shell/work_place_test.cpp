@@ -253,6 +253,36 @@ TEST_F(WorkPlaceTest, ABufferWarehouseWorksInFolderZeroOfItsFirmWithoutASlot) {
   EXPECT_FALSE(fs::exists(root_ + ".pc1"));
 }
 
+// The firm folder and station names become folders below the root: one that is not a plain
+// folder name is refused, naming it, and nothing is made outside the root.
+TEST_F(WorkPlaceTest, AFirmOrStationThatIsNoFolderNameIsRefused) {
+  struct Row {
+    const char* machine;
+    const char* spdir;
+    const char* named;
+  };
+  const Row rows[] = {
+      {"pc1", "../../zq", "../../zq"},
+      {"pc1", "..", ".."},
+      {"pc1", "_a\\b", "_a\\b"},
+      {"../pc1 # ion", "_f1", "../pc1"},
+  };
+  for (const Row& r : rows) {
+    fs::remove(root_ + "soc.dbf");
+    make_soc(root_, {{"Firma", r.spdir, true}});
+    WorkPlace place(r.machine);
+    App app;
+    prepare(app);
+    EXPECT_FALSE(place.ghome(app, session_, messages_)) << r.spdir;
+    const auto shown = messages_.texts("ww");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.back().find(std::string("'") + r.named + "'"), std::string::npos)
+        << shown.back();
+    EXPECT_FALSE(fs::exists(dir().parent_path() / "zq")) << r.spdir;
+    EXPECT_FALSE(place.slot().has_value());
+  }
+}
+
 TEST_F(WorkPlaceTest, AMissingFirmsTableFailsNamingIt) {
   fs::remove(root_ + "soc.dbf");
   WorkPlace place("pc1");
