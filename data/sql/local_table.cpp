@@ -43,13 +43,7 @@ rt::Status create_local_table(rt::Session& session, const TableDef& table, const
   }
   rt::Status status;
   for (const Tag& t : *tags) {
-    rt::cdx::TagSpec spec;
-    spec.expression = t.expr;
-    spec.tag = t.name;
-    spec.condition = t.for_cond;
-    spec.descending = t.descending;
-    spec.unique = t.unique;
-    status = (*area)->index_on(spec);
+    status = (*area)->index_on(tag_spec(t));
     if (!status) {
       status =
           rt::Error(status.error().number, fmt::format("table {}, tag {} ({}): {}", table.name,

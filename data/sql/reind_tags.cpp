@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/sql/table_fields.h"
 #include "data/sql/vztru.h"
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
@@ -33,13 +34,7 @@ rt::Status reind(const Vztru& catalogue, rt::Session& session, std::string_view 
     if (talk != nullptr) {
       talk->step(fmt::format("        \xbb\xbb ({}) [{}]", n, rt::ascii_lower(tag.name)));
     }
-    rt::cdx::TagSpec spec;
-    spec.expression = tag.expr;
-    spec.tag = tag.name;
-    spec.condition = tag.for_cond;
-    spec.unique = tag.unique;
-    spec.descending = tag.descending;
-    if (auto s = area->index_on(spec); !s) {
+    if (auto s = area->index_on(tag_spec(tag)); !s) {
       result = rt::Error(s.error().number, fmt::format("reind {}: tag {} of {}: {}", alias,
                                                        tag.name, key, s.error().message));
       break;

@@ -41,4 +41,14 @@ rt::Result<TableTags> table_tags(const TableDef& table, const Profile& profile,
   return out;
 }
 
+rt::cdx::TagSpec tag_spec(const Tag& tag) {
+  rt::cdx::TagSpec spec;
+  spec.expression = tag.expr;
+  spec.tag = tag.name;
+  spec.condition = tag.for_cond;
+  spec.descending = tag.descending;
+  spec.unique = tag.unique;
+  return spec;
+}
+
 }  // namespace sql

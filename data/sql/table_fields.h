@@ -12,6 +12,7 @@
 #include "data/sql/table_def.h"
 #include "lib/index_description.h"
 #include "lib/structure_description.h"
+#include "runtime/cdx/table_indexes.h"
 
 namespace sql {
 
@@ -25,5 +26,8 @@ struct TableTags {
 };
 rt::Result<TableTags> table_tags(const TableDef& table, const Profile& profile,
                                  const MacroLookup& macros);
+
+// The local index tag of a tag: its name, key, FOR condition, descending and unique marks.
+rt::cdx::TagSpec tag_spec(const Tag& tag);
 
 }  // namespace sql
