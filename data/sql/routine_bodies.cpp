@@ -67,6 +67,11 @@ std::string stamp(const RoutineSwitches& sw, std::string_view where) {
   return fmt::format("update `fisdoc` set `datamodif` = curdate() where {};", where);
 }
 
+// An else branch, none for an empty one (the server refuses an empty branch).
+std::string else_part(const std::string& statements) {
+  return statements.empty() ? std::string() : " else " + statements;
+}
+
 // A header for the document of `row` (kind cut to two letters), stamped when it exists.
 std::string header_upsert(const RoutineSwitches& sw, std::string_view row, std::string_view kind) {
   std::string cols = "`fetr`, `fldo`, `nrdo`";
@@ -390,8 +395,8 @@ std::string pcode(std::string_view name, const RoutineSwitches& sw) {
            " if not (binary new.`fetr` = binary old.`fetr` and binary new.`fldo` = "
            "binary old.`fldo` and new.`nrdo` = old.`nrdo`) then " +
            header_upsert(sw, "new", "left(new.`fetr`, 2)") + " " +
-           header_release(sw, "tran", "old", true) + " else " +
-           stamp(sw, doc_of("`fisdoc`", "new")) + " end if;" +
+           header_release(sw, "tran", "old", true) +
+           else_part(stamp(sw, doc_of("`fisdoc`", "new"))) + " end if;" +
            " if ft_tip_tso(old.`fetr`) = 1 then " + mirror_delete("old") +
            " end if; if ft_tip_tso(new.`fetr`) = 1 then " + mirror_insert(sw, "new") + " end if;";
   }
@@ -408,8 +413,9 @@ std::string pcode(std::string_view name, const RoutineSwitches& sw) {
   if (f == "ctr_ins") {
     return "if islo(new.`fetr`) then if not exists (select 1 from `fisdoc` h where "
            "h.`fetr` = new.`fetr` and h.`fldo` = new.`fldo` and h.`nrdo` = new.`nrdo`) then " +
-           header_upsert(sw, "new", "new.`fetr`") + " else " +
-           stamp(sw, "`fetr` = new.`fetr` and `fldo` = new.`fldo` and `nrdo` = new.`nrdo`") +
+           header_upsert(sw, "new", "new.`fetr`") +
+           else_part(
+               stamp(sw, "`fetr` = new.`fetr` and `fldo` = new.`fldo` and `nrdo` = new.`nrdo`")) +
            " end if; end if;";
   }
   if (f == "ctrupd") {

@@ -354,3 +354,34 @@ TEST(MariaDbServerTriggers, TwoSessionsDeletingTheLastLinesLeaveNoHeaderWithoutL
 
 }  // namespace
 }  // namespace sql
+
+namespace sql {
+namespace {
+
+// Every firm profile installs cleanly, and its transfer mirror copies the line columns it has.
+TEST(MariaDbServerTriggers, EveryProfileInstallsAndMirrorsItsTransferColumns) {
+  for (const auto& [label, p0] : test::profiles()) {
+    SCOPED_TRACE(label);
+    Profile p = p0;
+    p.server = true;
+    for (bool islot : {false, true}) {
+      test::ServerFirm firm(p, islot);
+      firm.header("ts", "NT", 1, "2026-12-01", 2);
+      firm.line({.fetr = "ts", .fldo = "NT", .nrdo = 1, .no = 1, .cant = "3", .lot = "L1"});
+      EXPECT_EQ(firm.stock(100, 2), "3.000");
+      EXPECT_EQ(firm.one("select concat(lot, '|', prun) from tran_tsi"),
+                firm.one("select concat(lot, '|', prun) from tran"));
+      firm.exec("call trkmpkt()");
+      firm.exec("call calstocx('2026-01-01', 3)");
+      EXPECT_EQ(firm.stock(100, 2), "3.000");
+      firm.line({.fetr = "va", .fldo = "FA", .nrdo = 1, .no = 2});
+      EXPECT_EQ(firm.headers("fetr = 'va'"), "1");
+      firm.exec("delete from tran");
+      EXPECT_EQ(firm.headers("1"), "0");
+      EXPECT_EQ(firm.one("select count(*) from stoc where stoc <> 0"), "0");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sql
