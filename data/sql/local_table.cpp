@@ -28,19 +28,27 @@ rt::Status create_local_table(rt::Session& session, const TableDef& table, const
   path += local_file_name(table);
 
   // An index file left by an earlier table of this name would be taken as the new table's
-  // structural index, with the old keys.
+  // structural index, with the old keys. It is set aside, not removed, until the new table
+  // exists: a table that cannot be made anew (in use) keeps its index.
+  namespace fs = std::filesystem;
+  const fs::path cdx = fs::path(path).replace_extension(".cdx");
+  fs::path aside = cdx;
+  aside += ".old";
   std::error_code ec;
-  std::filesystem::remove(std::filesystem::path(path).replace_extension(".cdx"), ec);
+  const bool had_index = fs::exists(cdx, ec);
+  if (had_index) fs::rename(cdx, aside, ec);
   if (ec) {
     return rt::Error(rt::err::kFileAccessDenied,
-                     fmt::format("table {}: the old index file beside {} cannot be removed: {}",
+                     fmt::format("table {}: the old index file beside {} cannot be set aside: {}",
                                  table.name, path, ec.message()));
   }
   auto area = session.create_table(path, specs, alias);
   if (!area) {
+    if (had_index) fs::rename(aside, cdx, ec);
     return rt::Error(area.error().number,
                      fmt::format("table {}: {}", table.name, area.error().message));
   }
+  if (had_index) fs::remove(aside, ec);
   rt::Status status;
   for (const Tag& t : *tags) {
     status = (*area)->index_on(tag_spec(t));

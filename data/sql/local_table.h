@@ -6,6 +6,7 @@
 // The table is created (overwriting a file of that name and dropping the index file of the
 // table it replaces), indexed and closed again; on any
 // failure the error names the table (and the tag) and the session's selected area is kept.
+// A table that cannot be created anew (its file in use) keeps its file and its index.
 #pragma once
 
 #include <string>

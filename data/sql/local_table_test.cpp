@@ -83,6 +83,30 @@ TEST_F(LocalTableTest, ATableMadeAgainGetsAFreshIndex) {
   ASSERT_TRUE((*area)->set_order("alp"));
 }
 
+// A table that cannot be made anew (it is in use) keeps its file and its index: it opens
+// again afterwards with its tags.
+TEST_F(LocalTableTest, ATableThatCannotBeMadeAgainKeepsItsIndex) {
+  rt::Session session;
+  const Profile p;
+  const TableDef& stoc = test::table("stoc");
+  ASSERT_TRUE(create_local_table(session, stoc, p, test::macros_for(p), dir().string()));
+  rt::UseOptions in_use;
+  in_use.alias = "busy";
+  in_use.in = 0;
+  ASSERT_TRUE(session.use((dir() / "stoc.dbf").string(), in_use));
+  ASSERT_TRUE(session.select(1));
+  const rt::Status again =
+      create_local_table(session, stoc, p, test::macros_for(p), dir().string());
+  ASSERT_FALSE(again);
+  EXPECT_NE(again.error().message.find("table stoc"), std::string::npos) << again.error().message;
+  EXPECT_EQ(session.selected(), 1);
+  session.close("busy").check();
+  auto area = session.use((dir() / "stoc.dbf").string());
+  ASSERT_TRUE(area) << area.error().message;
+  EXPECT_TRUE((*area)->set_order("alp"));
+  EXPECT_FALSE(std::filesystem::exists(dir() / "stoc.cdx.old"));
+}
+
 TEST_F(LocalTableTest, AFailingTagNamesTheTableAndTheTag) {
   const TableDef t{.name = "bad", .fields = {{"cod N(5.0)"}}, .tags = {{"cod", "uppe(cod)"}}};
   rt::Session session;
