@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 
 #include "data/sql/dialect.h"
 #include "data/sql/server_query.h"
 #include "data/sql/sqs.h"
+#include "lib/form_helpers.h"
 #include "runtime/odbc/statement.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
@@ -103,6 +105,35 @@ void MYSQL::getdb() {
 std::string MYSQL::tomysql(std::string_view text) { return rewrite(text, query_session_rules()); }
 
 std::string MYSQL::pinfo() const { return pinfo_of(cs_); }
+
+void MYSQL::makecmd(std::string_view statement, std::string_view into_cursor) {
+  into = into_cursor.empty() ? std::string("sqlresult") : std::string(into_cursor);
+  cmd = tomysql(statement);
+}
+
+bool MYSQL::run(rt::Session& session) {
+  if (!quiet) messages_.ww(1, msg);
+  if (!connection_) {
+    messages_.ww(-1, "Nu s-a conectat la server");
+    return false;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<rt::remote::ResultCount> counts;
+  const int r = rt::remote::sqlexec(session, *connection_, cmd, into, &counts);
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  time = rt::Decimal::from_units(us.count(), 6).round(3);
+  acinfo = std::move(counts);
+  rezult = rt::Value::numeric(rt::Decimal(r));
+  if (r == 1) {
+    messages_.ww(0);
+    tally = acinfo.empty() ? 0 : acinfo.front().rows;
+    return true;
+  }
+  tally = 0;
+  lib::aex(messages_, session.errors());
+  return false;
+}
 
 rt::Status MYSQL::get_tables(bool forced, const std::optional<std::vector<std::string>>& only) {
   if (gettables_ && !forced) return rt::Status::ok();

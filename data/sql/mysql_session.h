@@ -22,6 +22,10 @@
 
 #include "runtime/base/error.h"
 #include "runtime/odbc/connection.h"
+#include "runtime/remote/sqlexec.h"
+#include "runtime/session/session.h"
+#include "runtime/value/decimal.h"
+#include "runtime/value/value.h"
 #include "ui/messages/messages.h"
 
 namespace sql {
@@ -69,6 +73,14 @@ class MYSQL {
 
   // The statement rewritten with the query session's rules (dialect.h).
   static std::string tomysql(std::string_view text);
+
+  // makecmd: prepares the statement (rewritten) to run into the result cursor `into`.
+  void makecmd(std::string_view statement, std::string_view into = "sqlresult");
+  // do: runs the prepared statement on the link by pass-through into cursors of the
+  // session, `msg` on the status line unless `quiet`; `rezult` is 1 on success (status line
+  // cleared, `tally` the count of the first result), else negative with the error shown.
+  // Without a link nothing is sent and `rezult` stays null. Whether it succeeded.
+  bool run(rt::Session& session);
   // As SQS::pinfo.
   std::string pinfo() const;
 
@@ -78,6 +90,17 @@ class MYSQL {
   rt::Status get_tables(bool forced = false,
                         const std::optional<std::vector<std::string>>& only = std::nullopt);
   bool gettables() const { return gettables_; }
+
+  // The run of a statement.
+  bool quiet = false;
+  std::string msg = "Accesare server ..";
+  bool useca = true;  // kept for the caller: statements here always run by pass-through
+  std::string cmd;
+  std::string into;
+  rt::Value rezult = rt::Value::null(rt::Type::Numeric);
+  long long tally = 0;
+  rt::Decimal time{0};
+  std::vector<rt::remote::ResultCount> acinfo;
   const std::map<std::string, std::vector<CatalogField>>& tables() const { return tables_; }
 
  private:
