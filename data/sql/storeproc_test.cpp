@@ -99,13 +99,14 @@ TEST(MariaDbStoreproc, ARefusedCreationIsAFailureWithTheServersText) {
             "0");
 }
 
-// A body with a block of its own inside was seen reported as run while no trigger was made:
-// success is told only for an object that is there.
+// A trigger body that reads a count into a variable was seen reported as run while no trigger
+// was made: success is told only for an object that is there.
 TEST(MariaDbStoreproc, SuccessIsToldOnlyForAnObjectThatIsThere) {
   test::ServerFirm firm(test::server_profile(), false, false);
   std::string log;
-  auto r = storeproc(firm.connection(), "`nested` after delete on `tran`",
-                     "begin declare n int default 0; set n = 1; end; set @x = 1;", log);
+  auto r =
+      storeproc(firm.connection(), "`nested` after delete on `tran`",
+                "declare n int default 0; select count(*) into n from fisdoc; set n = 2;", log);
   const bool there = firm.one(
                          "select count(*) from information_schema.triggers where "
                          "trigger_schema = database() and trigger_name = 'nested'") == "1";
