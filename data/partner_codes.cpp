@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/folder_roles.h"
+
 namespace data {
 namespace {
 
@@ -19,11 +21,6 @@ struct DefaultRange {
 constexpr DefaultRange kDefaults[] = {{1, 1, 12999},     {2, 50000, 62999}, {3, 75000, 87999},
                                       {4, 88000, 99999}, {5, 63000, 74999}, {6, 25000, 37999},
                                       {7, 38000, 49999}, {8, 13000, 24999}, {9, 1, 49999}};
-
-std::string slash(std::string s) {
-  if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-  return s;
-}
 
 // Puts the selected area back on every path out.
 class KeepSelected {
@@ -75,7 +72,7 @@ rt::Status create_ccc(rt::Session& s, const std::string& path) {
 
 rt::Result<CodeRanges> c2crea(rt::Session& session, const std::string& station_folder) {
   KeepSelected keep(session);
-  const std::string path = slash(station_folder) + "ccc.dbf";
+  const std::string path = with_trailing_separator(station_folder) + "ccc.dbf";
   if (!std::filesystem::exists(path)) {
     if (auto st = create_ccc(session, path); !st.is_ok()) return st.error();
   }

@@ -3,15 +3,10 @@
 #include <fmt/format.h>
 
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace data {
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // `field` of the current row of `alias`; none when the alias is not open or at its end.
 rt::Result<std::optional<std::string>> field_of(rt::Session& s, std::string_view alias,
@@ -43,7 +38,7 @@ rt::Result<std::optional<std::string>> header_td(rt::Session& s) {
   auto td = field_of(s, "fisdoc", "td");
   if (!td) return td.error();
   if (!*td) return td;
-  return std::optional<std::string>(rt::ascii_lower(trimmed(**td)));
+  return std::optional<std::string>(rt::ascii_lower(rt::trim_blanks(**td)));
 }
 
 // The name by the header's td: `letter` gives the partner alias, blank the place alias.
@@ -60,7 +55,7 @@ rt::Result<std::string> by_td(rt::Session& s, std::string_view letter, std::stri
 }  // namespace
 
 rt::Result<std::string> fdela(rt::Session& s, std::string_view kind) {
-  const std::string k = rt::ascii_lower(trimmed(kind));
+  const std::string k = rt::ascii_lower(rt::trim_blanks(kind));
   if (k == "re" || k == "rp") return name_of(s, "fur", "denu");
   if (k == "tsi" || k == "tri" || k == "tsb") return name_of(s, "lopas", "lopa");
   if (k == "ti") return by_td(s, "f", "fur", "lopaes");
@@ -68,7 +63,7 @@ rt::Result<std::string> fdela(rt::Session& s, std::string_view kind) {
 }
 
 rt::Result<std::string> fla(rt::Session& s, std::string_view kind) {
-  const std::string k = rt::ascii_lower(trimmed(kind));
+  const std::string k = rt::ascii_lower(rt::trim_blanks(kind));
   if (k == "co") return name_of(s, "scoco", "denu");
   if (k == "va") return name_of(s, "cli", "denu");
   if (k == "ts" || k.starts_with("tso") || k.starts_with("tro") || k.starts_with("tsk")) {
@@ -79,7 +74,7 @@ rt::Result<std::string> fla(rt::Session& s, std::string_view kind) {
 }
 
 rt::Result<std::string> xlopa(rt::Session& s, std::string_view type, const rt::Decimal& code) {
-  const std::string t = rt::ascii_lower(trimmed(type));
+  const std::string t = rt::ascii_lower(rt::trim_blanks(type));
   rt::Result<std::optional<std::string>> name = std::optional<std::string>();
   if (t == "s") name = field_of(s, "sfur", "denu");
   if (t == "f") name = field_of(s, "dfur", "denu");

@@ -4,15 +4,10 @@
 #include <utility>
 
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace data {
 namespace {
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 std::string text_of(const rt::Value& v) { return v.is_text() ? v.text() : std::string(); }
 
@@ -51,7 +46,7 @@ void TRX::init(const rt::Array& rows, rt::Resolver* vars) {
     for (size_t r = 1; r <= rows.rows(); ++r) {
       const std::string kind = text_of(rows.at(r, 1));
       const std::string form = text_of(rows.at(r, 2));
-      k_.emplace(key_of(kind, form), trimmed(text_of(rows.at(r, 3))));
+      k_.emplace(key_of(kind, form), std::string(rt::trim_blanks(text_of(rows.at(r, 3)))));
     }
   }
   if (vars == nullptr) return;

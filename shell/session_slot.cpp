@@ -7,23 +7,16 @@
 #include <fstream>
 #include <system_error>
 
+#include "data/folder_roles.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace shell {
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string slash(std::string s) {
-  if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-  return s;
-}
+std::string trim(std::string_view s) { return std::string(rt::trim_blanks(s)); }
 
 // Puts a copy of `source` at `target` unless `target` exists, as one step: the copy is made
 // under a name of its own and linked in, so a concurrent maker never overwrites the table a
@@ -41,17 +34,17 @@ bool copy_if_missing(const std::string& source, const std::string& target) {
 
 std::string station_name(std::string_view machine_id) {
   const size_t hash = machine_id.find('#');
-  return rt::ascii_lower(trimmed(machine_id.substr(0, hash)));
+  return rt::ascii_lower(trim(machine_id.substr(0, hash)));
 }
 
 std::string udir(std::string_view name) {
-  const std::string n = trimmed(name);
+  const std::string n = trim(name);
   if (n.size() >= 8) return "." + n.substr(0, 7) + "." + n.substr(7);
   return "." + n;
 }
 
 bool mkudir(const std::string& folder, const std::string& parent) {
-  const fs::path dir = fs::path(slash(parent)) / folder;
+  const fs::path dir = fs::path(data::with_trailing_separator(parent)) / folder;
   const fs::path marker = dir / "edir.txt";
   std::error_code ec;
   if (fs::exists(marker, ec)) return true;
@@ -67,13 +60,14 @@ bool is_folder_name(std::string_view name) {
 
 std::string station_folder(const std::string& vzroot, std::string_view statie,
                            std::string_view ppdir) {
-  return slash(vzroot) + "." + std::string(statie) + "/" + std::string(ppdir) + "/";
+  return data::with_trailing_separator(vzroot) + "." + std::string(statie) + "/" +
+         std::string(ppdir) + "/";
 }
 
 rt::Status sldb(const std::string& firm_folder, const std::string& station,
                 std::string_view table) {
-  const std::string from = slash(firm_folder) + std::string(table);
-  const std::string to = slash(station) + std::string(table);
+  const std::string from = data::with_trailing_separator(firm_folder) + std::string(table);
+  const std::string to = data::with_trailing_separator(station) + std::string(table);
   std::error_code ec;
   fs::copy_file(from + ".dbf", to + ".dbf", fs::copy_options::overwrite_existing, ec);
   if (ec) {
@@ -104,7 +98,7 @@ rt::Status mkstatie(const std::string& vzroot, std::string_view statie, std::str
     return rt::Error(rt::err::kInvalidPath,
                      fmt::format("Cannot make the station folder {}", station));
   }
-  const std::string firm = slash(vzroot) + std::string(ppdir) + "/";
+  const std::string firm = data::with_trailing_separator(vzroot) + std::string(ppdir) + "/";
   for (const char* t : {"vzini", "confdrs", "doc", "tr2c", "fetr", "gprog"}) {
     if (auto s = sldb(firm, station, t); !s.is_ok()) return s;
   }
@@ -119,7 +113,7 @@ namespace {
 // Probe of slot n: the exclusive open that, when it succeeds, holds the slot.
 std::optional<SessionSlot> probe(const std::string& name, const std::string& station,
                                  const std::string& template_path, int n) {
-  const std::string folder = slash(station) + std::to_string(n);
+  const std::string folder = data::with_trailing_separator(station) + std::to_string(n);
   const std::string path = folder + "/" + name;
   std::error_code ec;
   if (!fs::exists(path, ec)) {
@@ -135,7 +129,8 @@ std::optional<SessionSlot> probe(const std::string& name, const std::string& sta
 
 SlotTaken chkusn(const std::string& name, const std::string& station,
                  const std::string& template_path, int& usno, std::optional<SessionSlot>& held) {
-  if (held && held->number() == usno && held->folder() == slash(station) + std::to_string(usno)) {
+  if (held && held->number() == usno &&
+      held->folder() == data::with_trailing_separator(station) + std::to_string(usno)) {
     return SlotTaken::Same;
   }
   if (usno >= 0 && usno < kSlotCount) {

@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "data/folder_roles.h"
+#include "runtime/value/blanks.h"
 #include "shell/session_temp.h"
 
 namespace shell {
@@ -13,19 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string slash(std::string s) {
-  if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-  return s;
-}
+std::string trim(std::string_view s) { return std::string(rt::trim_blanks(s)); }
 
 std::string text_of(const rt::Result<rt::Value>& v) {
-  return v && v->is_text() ? trimmed(v->text()) : std::string();
+  return v && v->is_text() ? trim(v->text()) : std::string();
 }
 
 rt::Value text(std::string s) { return rt::Value::character(std::move(s)); }
@@ -36,7 +31,7 @@ std::string caption_of(std::string_view ppdir, int usno) {
 
 // The resource table's file name: vzu with .dbf unless it has an extension.
 std::string resource_name(const App& app) {
-  std::string vzu = trimmed(app.get("vzu").is_text() ? app.get("vzu").text() : "");
+  std::string vzu = trim(app.get("vzu").is_text() ? app.get("vzu").text() : "");
   if (vzu.empty()) vzu = "wvzuser";
   if (fs::path(vzu).extension().empty()) vzu += ".dbf";
   return vzu;
@@ -59,11 +54,11 @@ rt::Result<std::vector<Firm>> read_firms(rt::Session& session, const std::string
     options.alias = "soc";
     options.mode = rt::dbf::OpenMode::Shared;
     options.in = 0;
-    auto opened = session.use(slash(folder) + "soc.dbf", options);
+    auto opened = session.use(data::with_trailing_separator(folder) + "soc.dbf", options);
     if (!opened) {
       return rt::Error(opened.error().number,
-                       fmt::format("The firms table {}soc.dbf cannot be opened: {}", slash(folder),
-                                   opened.error().message));
+                       fmt::format("The firms table {}soc.dbf cannot be opened: {}",
+                                   data::with_trailing_separator(folder), opened.error().message));
     }
     area = *opened;
   }
@@ -110,7 +105,8 @@ bool ppok(App& app, ui::Messages& messages) {
 
 bool vzuser(const std::string& slot_folder, std::string_view resource,
             const std::string& template_path) {
-  const fs::path target = fs::path(slash(slot_folder)) / std::string(resource);
+  const fs::path target =
+      fs::path(data::with_trailing_separator(slot_folder)) / std::string(resource);
   std::error_code ec;
   if (!fs::exists(target, ec)) {
     fs::create_directories(target.parent_path(), ec);
@@ -137,24 +133,40 @@ void note_recent_firm(App& app, std::string_view spdir) {
   app.set("swsoc", list->at(2));
 }
 
-WorkPlace::WorkPlace(std::string machine_id) : machine_id_(std::move(machine_id)) {}
+namespace {
 
-bool WorkPlace::ghome_buffer(App& app, rt::Session& session, ui::Messages& messages) {
-  const std::string root = app.folder(data::FolderRole::vzroot);
+// The firm of soc.dbf in `root` that `pick` chooses among its rows. None, after a message, when
+// the table cannot be read or is empty, or when the firm's folder is not a plain folder name
+// (it becomes folders below the root).
+std::optional<Firm> firm_of(rt::Session& session, const std::string& root, ui::Messages& messages,
+                            const std::function<const Firm*(const std::vector<Firm>&)>& pick) {
   auto firms = read_firms(session, root);
   if (!firms || firms->empty()) {
     messages.ww(-1, firms ? fmt::format("The firms table {}soc.dbf is empty", root)
                           : firms.error().message);
-    return false;
+    return std::nullopt;
   }
-  const Firm& firm = firms->front();
+  const Firm& firm = *pick(*firms);
   if (!is_folder_name(firm.spdir)) {
     messages.ww(-1, fmt::format("The firm folder '{}' of {}soc.dbf is not a folder name",
                                 firm.spdir, root));
-    return false;
+    return std::nullopt;
   }
+  return firm;
+}
+
+}  // namespace
+
+WorkPlace::WorkPlace(std::string machine_id) : machine_id_(std::move(machine_id)) {}
+
+bool WorkPlace::ghome_buffer(App& app, rt::Session& session, ui::Messages& messages) {
+  const std::string root = app.folder(data::FolderRole::vzroot);
+  const std::optional<Firm> chosen = firm_of(
+      session, root, messages, [](const std::vector<Firm>& firms) { return &firms.front(); });
+  if (!chosen) return false;
+  const Firm& firm = *chosen;
   app.set("ppdir", text(firm.spdir));
-  const std::string work = slash(root) + firm.spdir + "/0";
+  const std::string work = data::with_trailing_separator(root) + firm.spdir + "/0";
   std::error_code ec;
   fs::create_directories(work, ec);
   if (!rt::os::change_folder(work).is_ok()) {
@@ -173,21 +185,14 @@ bool WorkPlace::ghome(App& app, rt::Session& session, ui::Messages& messages, in
   app.set("statie", text(statie));
   if (app.get("tamponvz").logical()) return ghome_buffer(app, session, messages);
 
-  const std::string nsoc = trimmed(app.get("nsoc").is_text() ? app.get("nsoc").text() : "");
-  const std::string wanted = nsoc.empty() ? trimmed(app.ppdir()) : nsoc;
+  const std::string nsoc = trim(app.get("nsoc").is_text() ? app.get("nsoc").text() : "");
+  const std::string wanted = nsoc.empty() ? trim(app.ppdir()) : nsoc;
   const std::string root = app.folder(data::FolderRole::vzroot);
-  auto firms = read_firms(session, root);
-  if (!firms || firms->empty()) {
-    messages.ww(-1, firms ? fmt::format("The firms table {}soc.dbf is empty", root)
-                          : firms.error().message);
-    return false;
-  }
-  const Firm& firm = *choose_firm(*firms, wanted, mode != 0);
-  if (!is_folder_name(firm.spdir)) {
-    messages.ww(-1, fmt::format("The firm folder '{}' of {}soc.dbf is not a folder name",
-                                firm.spdir, root));
-    return false;
-  }
+  const std::optional<Firm> chosen = firm_of(
+      session, root, messages,
+      [&](const std::vector<Firm>& firms) { return choose_firm(firms, wanted, mode != 0); });
+  if (!chosen) return false;
+  const Firm& firm = *chosen;
   if (!is_folder_name(statie)) {
     messages.ww(-1, fmt::format("The station name '{}' is not a folder name", statie));
     return false;
@@ -200,7 +205,7 @@ bool WorkPlace::ghome(App& app, rt::Session& session, ui::Messages& messages, in
   const std::string start_root = app.get("vzroot_").is_text() && !app.get("vzroot_").text().empty()
                                      ? app.get("vzroot_").text()
                                      : root;
-  const std::string template_path = slash(start_root) + "wnulluse.dbf";
+  const std::string template_path = data::with_trailing_separator(start_root) + "wnulluse.dbf";
   // The slot held so far stays held while this pass probes, so the pass moves to another one.
   int usno = app.usno();
   std::optional<SessionSlot> next;
