@@ -2,21 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "data/sql/catalogue_names.h"
 #include "data/sql/table_fields.h"
 #include "runtime/value/ascii.h"
 
 namespace sql {
 namespace {
-
-bool plain_name(std::string_view s) {
-  if (s.empty() || s.size() > 64) return false;
-  for (char c : s) {
-    const bool ok =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 std::string_view server_type(char letter) {
   switch (letter) {
@@ -55,7 +46,7 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
     return rt::Error(rt::err::kSyntax, fmt::format("table {}: {} \"{}\" is not a plain name",
                                                    table.name, what, name));
   };
-  if (!plain_name(table.name)) return bad_name("table name", table.name);
+  if (!is_identifier(table.name)) return bad_name("table name", table.name);
   auto fields = table_fields(table, profile);
   if (!fields) return fields.error();
   auto tags = table_tags(table, profile, macros);
@@ -71,7 +62,7 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
 
   std::vector<std::string> defs;
   for (lib::DB_FIELD f : fields->fields()) {
-    if (!plain_name(f.name)) return bad_name("field", f.name);
+    if (!is_identifier(f.name)) return bad_name("field", f.name);
     if (f.autoinc) f.ftype = 'I';
     f.pkey = f.pkey || (primary && primary->columns.size() == 1 &&
                         rt::ascii_iequal(primary->columns.front().name, f.name));
@@ -111,7 +102,7 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
 
   for (size_t i = 0; i < tags->indexes.size(); ++i) {
     const lib::DB_INDEX& ix = tags->indexes[i];
-    if (!plain_name(ix.name)) return bad_name("tag", ix.name);
+    if (!is_identifier(ix.name)) return bad_name("tag", ix.name);
     std::string cols;
     for (const lib::DB_INDEX_FIELD& c : ix.columns) {
       if (!fields->find(c.name)) {

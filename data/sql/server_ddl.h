@@ -13,8 +13,9 @@
 // tag) named as the tag, over the tag's key columns (left(field,n) as a prefix of n
 // characters). FOR conditions and descending order concern local tables only.
 //
-// Names are written in backquotes and must be plain names (letters, digits, underscores); a
-// name that is not is an error naming the table, never spliced into the statement.
+// Names are written in backquotes and must be identifiers (catalogue_names.h: a letter or
+// underscore, then letters, digits, underscores); a name that is not is an error naming the
+// table, never spliced into the statement.
 #pragma once
 
 #include <string>
