@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "data/sql/alter_columns.h"
+#include "data/sql/driver_prefix.h"
 #include "data/sql/names.h"
 #include "runtime/odbc/diagnostics.h"
 #include "runtime/value/ascii.h"
@@ -293,27 +294,7 @@ void OCMDS::note_failure() {
 }
 
 std::string OCMDS::aerr(int indent, bool nocrlf) const {
-  std::string text = OCMD::aerr(indent, nocrlf);
-  // The driver's "[vendor][driver][server]" prefix says nothing to the user: a run of two or
-  // more bracketed groups is taken out; a single bracket in a message stays.
-  size_t from = 0;
-  for (size_t p; (p = text.find('[', from)) != std::string::npos;) {
-    size_t q = p;
-    int groups = 0;
-    while (q < text.size() && text[q] == '[') {
-      const size_t close = text.find(']', q);
-      if (close == std::string::npos) break;
-      q = close + 1;
-      ++groups;
-    }
-    if (groups >= 2) {
-      text.erase(p, q - p);
-      from = p;
-    } else {
-      from = p + 1;
-    }
-  }
-  return text;
+  return without_driver_prefix(OCMD::aerr(indent, nocrlf));
 }
 
 std::string OCMDS::info() const {

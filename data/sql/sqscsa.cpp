@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/sql/driver_prefix.h"
 #include "data/sql/schema_fill.h"
 #include "lib/cursor_info.h"
 #include "lib/form_helpers.h"
@@ -17,27 +18,6 @@ namespace sql {
 namespace {
 
 rt::Value number(long long n) { return rt::Value::numeric(rt::Decimal(n)); }
-
-// The text without the driver's "[vendor][driver][server]" prefix: every run of two or more
-// bracketed groups in a row goes, a single bracketed word stays.
-std::string without_prefix(std::string text) {
-  for (size_t from = 0; (from = text.find('[', from)) != std::string::npos;) {
-    size_t q = from;
-    int groups = 0;
-    while (q < text.size() && text[q] == '[') {
-      const size_t close = text.find(']', q);
-      if (close == std::string::npos) break;
-      q = close + 1;
-      ++groups;
-    }
-    if (groups >= 2) {
-      text.erase(from, q - from);
-    } else {
-      from = std::max(q, from + 1);
-    }
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -128,7 +108,7 @@ std::string SQSCSA::aerr() const {
   std::string out;
   for (size_t i = 0; i < a_err.size(); ++i) {
     if (i) out += "\r\n";
-    out += '"' + without_prefix(a_err[i].display(session_.settings())) + '"';
+    out += '"' + without_driver_prefix(a_err[i].display(session_.settings())) + '"';
   }
   return out;
 }
