@@ -204,6 +204,23 @@ TEST_F(OpenersTest, CuTrapsOpenErrors) {
   EXPECT_FALSE(session_.used("sfile"));
 }
 
+// A table whose memo file is lost opens nothing, in cu and in fid, with the memo message.
+TEST_F(OpenersTest, ALostMemoFileGivesTheMemoMessage) {
+  const std::string date = folders_.get(FolderRole::dpath);
+  {
+    rt::Session s;
+    ASSERT_TRUE(s.create_table(date + "note.dbf", {{"cod", 'N', 4}, {"text", 'M', 4}}));
+  }
+  fs::remove(date + "note.fpt");
+  TableOpeners o(session_, folders_, messages_);
+  EXPECT_EQ(o.cu(date, "note", "note").text(), "");
+  EXPECT_FALSE(session_.used("note"));
+  EXPECT_FALSE(o.fid(date + "note"));
+  const std::string expected =
+      rt::ascii_upper(date) + "NOTE.DBF memo file invalid ! Apasati o tasta..";
+  EXPECT_EQ(messages_.texts("warn"), (std::vector<std::string>{expected, expected}));
+}
+
 TEST_F(OpenersTest, AMissingIndexIsRebuiltFromItsKnownTags) {
   TableOpeners o(session_, folders_, messages_);
   EXPECT_FALSE(o.dcu("lost", "lost", "artnr"));  // tags unknown: the open is refused
