@@ -254,8 +254,9 @@ bool chkfieldg(SqcmdEnv& env, std::string_view database, std::string_view table,
     return refuse(env, rt::Error(rt::err::kSyntax,
                                  fmt::format("column \"{}\" of table \"{}\": \"{}\" is not a type",
                                              field, shown, type)));
+  // Matched as a name, not as a LIKE pattern: "no_" must not find a column "nos".
   const SqcmdResult found =
-      sqcmd(env, fmt::format("show columns from {} like '{}'", *target, field));
+      sqcmd(env, fmt::format("show columns from {} where field='{}'", *target, field));
   if (found.command->ok() && found.command->tally > 0) return true;
   if (env.messages.nuda("Adaugati campul (" + std::string(field) + ") la tabela [" + shown +
                         "] ?") != 2)

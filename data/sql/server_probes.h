@@ -74,12 +74,12 @@ bool dropcolumns(SqcmdEnv& env, std::string_view table, std::string_view fields)
 bool clonefield(SqcmdEnv& env, std::string_view table, std::string_view field,
                 std::string_view copy = {});
 
-// chkfieldg: true when the column exists in <database>.<table> (the table alone when the
-// database is empty) or was added with the given type after the user said yes to
-// "Adaugati campul (<field>) la tabela [<database.table>] ?". A declined question gives false
-// without a message; a failed change shows "Actualizare structuri la tabela <DATABASE.TABLE>
-// nu s-a efectuat" until a key is pressed. The type is column-definition text of letters,
-// digits, blanks, "_", "," and parentheses, a comma only within parentheses
+// chkfieldg: true when the column of that exact name ("_" is no wildcard) exists in
+// <database>.<table> (the table alone when the database is empty) or was added with the given type
+// after the user said yes to "Adaugati campul (<field>) la tabela [<database.table>] ?". A declined
+// question gives false without a message; a failed change shows "Actualizare structuri la tabela
+// <DATABASE.TABLE> nu s-a efectuat" until a key is pressed. The type is column-definition text of
+// letters, digits, blanks, "_", "," and parentheses, a comma only within parentheses
 // ("decimal(12,2) not null default 0").
 bool chkfieldg(SqcmdEnv& env, std::string_view database, std::string_view table,
                std::string_view field, std::string_view type);

@@ -217,6 +217,15 @@ TEST_F(MariaDbServerProbes, ChkfieldgAsksBeforeAddingAMissingColumn) {
   ASSERT_EQ(ww.size(), 1u);
   EXPECT_EQ(ww[0], "Actualizare structuri la tabela CLI nu s-a efectuat Apasati o tasta...");
 
+  // The field is a name, not a pattern: "c_i" is not the column "cui".
+  messages_.clear();
+  messages_.answer(2);
+  EXPECT_TRUE(chkfieldg(env_, "", "cli", "c_i", "int"));
+  EXPECT_EQ(messages_.texts("nuda").size(), 1u) << "asked, as the column is missing";
+  EXPECT_EQ(columns("cli"),
+            (Rows{{"codi", "int(11)"}, {"cui", "varchar(20)"}, {"c_i", "int(11)"}}));
+  server("alter table cli drop column c_i");
+
   messages_.clear();
   for (const char* type : {"int default '1'; drop table cli", "int, drop column codi",
                            "decimal(12,2)) , drop column codi, add (z int"}) {
