@@ -44,17 +44,10 @@ class ConnectionObject : public rt::Object {
   }
   // acinfo(n) / acinfo(r, c): the count information, rows of cursor name and count.
   rt::Result<rt::Value> call_method(std::string_view n, std::span<const rt::Value> args) override {
-    if (n != "acinfo" || args.empty() || args.size() > 2)
+    if (n != "acinfo")
       return rt::Error(rt::err::kVariableNotFound,
                        fmt::format("'{}' is no method of the connection {}", n, c_.pinfo()));
-    auto at = [&](size_t i) { return args[i].is_number() ? args[i].number().to_int64() : 0; };
-    const long long e = args.size() == 2 ? (at(0) - 1) * 2 + at(1) : at(0);
-    if (e < 1 || (args.size() == 2 && (at(1) < 1 || at(1) > 2)))
-      return rt::Error(rt::err::kInvalidSubscript,
-                       "The connection's array 'acinfo': subscript out of range");
-    const size_t row = static_cast<size_t>(e - 1) / 2;
-    if (row >= c_.acinfo.size()) return rt::Value::logical(false);
-    return e % 2 == 1 ? rt::Value::character(c_.acinfo[row].alias) : number(c_.acinfo[row].rows);
+    return acinfo_element(c_.acinfo, args);
   }
 
  private:

@@ -201,17 +201,7 @@ rt::Result<rt::Value> SqcmdCommand::call_method(std::string_view n,
     return rt::Error(rt::err::kInvalidSubscript,
                      fmt::format("The command object's array '{}': subscript out of range", n));
   };
-  if (n == "acinfo" && (args.size() == 1 || args.size() == 2)) {
-    const size_t rows = std::max<size_t>(4, acinfo.size());
-    long long e = index(0);
-    if (args.size() == 2) e = (index(0) - 1) * 2 + index(1);
-    if (e < 1 || static_cast<size_t>(e) > rows * 2 ||
-        (args.size() == 2 && (index(1) < 1 || index(1) > 2)))
-      return out_of_range();
-    const size_t row = static_cast<size_t>(e - 1) / 2;
-    if (row >= acinfo.size()) return rt::Value::logical(false);
-    return (e % 2 == 1) ? rt::Value::character(acinfo[row].alias) : number(acinfo[row].rows);
-  }
+  if (n == "acinfo" && (args.size() == 1 || args.size() == 2)) return acinfo_element(acinfo, args);
   if (n == "a_err" && args.size() == 1) {
     const long long e = index(0);
     if (e < 1 || e > 7) return out_of_range();
@@ -220,6 +210,23 @@ rt::Result<rt::Value> SqcmdCommand::call_method(std::string_view n,
   }
   return rt::Error(rt::err::kVariableNotFound,
                    fmt::format("'{}' is no method of the command object", n));
+}
+
+rt::Result<rt::Value> acinfo_element(const std::vector<rt::remote::ResultCount>& acinfo,
+                                     std::span<const rt::Value> args) {
+  auto index = [&](size_t i) -> long long {
+    return i < args.size() && args[i].is_number() ? args[i].number().to_int64() : 0;
+  };
+  const size_t rows = std::max<size_t>(4, acinfo.size());
+  long long e = index(0);
+  if (args.size() == 2) e = (index(0) - 1) * 2 + index(1);
+  if (args.empty() || args.size() > 2 || e < 1 || static_cast<size_t>(e) > rows * 2 ||
+      (args.size() == 2 && (index(1) < 1 || index(1) > 2)))
+    return rt::Error(rt::err::kInvalidSubscript,
+                     "The count array 'acinfo': subscript out of range");
+  const size_t row = static_cast<size_t>(e - 1) / 2;
+  if (row >= acinfo.size()) return rt::Value::logical(false);
+  return (e % 2 == 1) ? rt::Value::character(acinfo[row].alias) : number(acinfo[row].rows);
 }
 
 SqcmdResult sqcmd(SqcmdEnv& env, std::string_view statement, std::string_view options,

@@ -103,6 +103,11 @@ class SqcmdCommand : public rt::Object {
                                     std::span<const rt::Value> args) override;
 };
 
+// An element of a count array as the language reads acinfo(n) / acinfo(r, c): 4 x 2 at least,
+// unused elements .F.; err::kInvalidSubscript outside it.
+rt::Result<rt::Value> acinfo_element(const std::vector<rt::remote::ResultCount>& acinfo,
+                                     std::span<const rt::Value> args);
+
 struct SqcmdResult {
   std::shared_ptr<SqcmdCommand> command;
   rt::Value value;  // `<expr>` evaluated on the command, else the command object itself
