@@ -10,13 +10,18 @@
 namespace data {
 namespace {
 
-// Restores the selected area and the area's order on every path out, and lets the lock go.
+// Restores the selected area and the area's order on every path out, and lets go the file
+// lock taken here; the locks the caller held before (its rows, its own file lock) stay held.
 class Restore {
  public:
   Restore(rt::Session& s, rt::WorkArea& w)
-      : s_(s), w_(w), selected_(s.selected()), order_(w.order()) {}
+      : s_(s),
+        w_(w),
+        selected_(s.selected()),
+        order_(w.order()),
+        had_file_lock_(w.table().holds_file_lock()) {}
   ~Restore() {
-    if (locked) w_.unlock();
+    if (locked && !had_file_lock_) w_.table().unlock_file();
     (void)w_.set_order(order_);
     (void)s_.select(selected_);
   }
@@ -29,6 +34,7 @@ class Restore {
   rt::WorkArea& w_;
   int selected_;
   std::string order_;
+  bool had_file_lock_;
 };
 
 }  // namespace

@@ -106,6 +106,30 @@ TEST_F(LineInsertTest, ARefusedLineLeavesNoBlankRecord) {
   }
 }
 
+// The locks the caller held before (a row it edits, the file lock) are still held after the
+// line was added; a file lock that ifmu took itself is let go.
+TEST_F(LineInsertTest, TheCallersLocksStayHeld) {
+  for (const bool caller_flock : {false, true}) {
+    rt::Session s;
+    rt::WorkArea* w = open(s);
+    ASSERT_TRUE(w);
+    line(*w, 1234, 1);
+    ASSERT_TRUE(w->rlock(1).value());
+    if (caller_flock) {
+      ASSERT_TRUE(w->flock().value());
+    }
+    auto got = ifmu(s, "tran", "vaFA   1234", "ffn", doc(1234));
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(*got, 2);
+    EXPECT_TRUE(w->table().holds_record_lock(1)) << caller_flock;
+    EXPECT_EQ(w->table().holds_file_lock(), caller_flock);
+    s.close_all();
+    std::filesystem::remove(path_);
+    std::filesystem::remove(dir() / "tran.cdx");
+    SetUp();
+  }
+}
+
 // Two processes add lines to one document at the same time: every line gets its own number.
 TEST_F(LineInsertTest, TwoProcessesGetDifferentNumbers) {
   constexpr int kEach = 25;
