@@ -19,14 +19,6 @@ namespace {
 
 std::string trimmed(std::string_view s) { return std::string(rt::trim_blanks(s)); }
 
-// The connection string with the value of its DATABASE= item taken out, so that the link
-// selects no database (the one being created or dropped).
-std::string without_database(std::string cs) {
-  if (auto span = rt::find_attribute(cs, 0, {"DATABASE"}))
-    cs.erase(span->begin, span->end - span->begin);
-  return cs;
-}
-
 bool starts_with_join(std::string_view from) {
   const std::string f = rt::ascii_lower(trimmed(from));
   for (const char* j : {"inner join ", "left join ", "right join ", "full join ", "join "})

@@ -161,7 +161,7 @@ TEST_F(OcmdsTest, NamesThatCouldCarrySqlAreRefused) {
 TEST_F(OcmdsTest, DatabaseCommandsTakeTheDatabaseOutOfTheConnectionString) {
   OCMDS o(env(), sqs_, {.type = "cdb"});
   EXPECT_EQ(o.target, "firma");
-  EXPECT_EQ(o.cs, "DRIVER={X};SERVER=h;DATABASE=;UID=u;PWD=p;");
+  EXPECT_EQ(o.cs, "DRIVER={X};SERVER=h;UID=u;PWD=p;");
   OCMDS other(env(), sqs_, {.type = "s"});
   EXPECT_EQ(other.cs, sqs_.cs());
   EXPECT_FALSE(other.use_acinfo);

@@ -31,7 +31,14 @@ std::string quoted_name(std::string_view name) {
   return out + "`";
 }
 
-// The connection string without its DATABASE= attribute, so that the link selects none.
+}  // namespace
+
+std::string database_of(std::string_view connect_string) {
+  const auto v = rt::find_attribute(connect_string, 0, {"DATABASE"});
+  if (!v) return {};
+  return rt::unbraced(connect_string.substr(v->begin, v->end - v->begin));
+}
+
 std::string without_database(std::string_view cs) {
   constexpr std::string_view kKey = "DATABASE=";
   std::string out(cs);
@@ -41,14 +48,6 @@ std::string without_database(std::string_view cs) {
     out.erase(v->begin - kKey.size(), end - (v->begin - kKey.size()));
   }
   return out;
-}
-
-}  // namespace
-
-std::string database_of(std::string_view connect_string) {
-  const auto v = rt::find_attribute(connect_string, 0, {"DATABASE"});
-  if (!v) return {};
-  return rt::unbraced(connect_string.substr(v->begin, v->end - v->begin));
 }
 
 std::string pinfo_of(std::string_view connect_string) {

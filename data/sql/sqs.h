@@ -33,6 +33,10 @@ namespace sql {
 // when there is none. The value ends at the next ';' or the end of the text.
 std::string database_of(std::string_view connect_string);
 
+// The connection string without its DATABASE= attributes, so that a link made with it
+// selects no database (the one being dropped or created).
+std::string without_database(std::string_view connect_string);
+
 // Connection string and database name of a new server object:
 // - db: `db` when given; else the firm folder name `ppdir` in lower case when given;
 // - cs: `cs` when given (db is then not read from it); else the firm settings' `cs`
