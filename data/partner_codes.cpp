@@ -137,8 +137,11 @@ rt::Result<Decimal> corcodi(rt::Session& session, std::string_view alias, const 
   rt::WorkArea* w = *found;
   const bool at_eof = w->eof();
   const int32_t row = w->recno();
+  // Rows the table's own filter hides hold their codes too: the scan sees every row.
+  const std::string own_filter = w->filter();
   std::optional<Decimal> highest;
-  rt::Status st = w->go_top();
+  rt::Status st = own_filter.empty() ? rt::Status() : w->set_filter("");
+  if (st.is_ok()) st = w->go_top();
   while (st.is_ok() && !w->eof()) {
     auto v = w->value("codi");
     if (!v) {
@@ -149,7 +152,8 @@ rt::Result<Decimal> corcodi(rt::Session& session, std::string_view alias, const 
     if (c >= range->codi1 && c <= range->codi2 && (!highest || c > *highest)) highest = c;
     st = w->skip();
   }
-  const rt::Status back = at_eof ? w->go_eof() : w->go(row);
+  rt::Status back = own_filter.empty() ? rt::Status() : w->set_filter(own_filter);
+  if (back.is_ok()) back = at_eof ? w->go_eof() : w->go(row);
   if (!st.is_ok()) return st.error();
   if (!back.is_ok()) return back.error();
   if (!highest) return range->codi1;

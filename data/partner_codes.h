@@ -39,8 +39,9 @@ bool ccc(const CodeRanges& c2c, int csoc, const rt::Decimal& code);
 std::string cccb();
 
 // corcodi: the next free code of firm `csoc` in the partner table of `alias`: one above the
-// highest codi in the range, or the range's first code when no row lies in it. The area's
-// record pointer is put back. An exhausted range is an error.
+// highest codi in the range among all its rows (those its own filter hides included), or the
+// range's first code when no row lies in it. The area's filter and record pointer are put
+// back. An exhausted range is an error.
 rt::Result<rt::Decimal> corcodi(rt::Session& session, std::string_view alias, const CodeRanges& c2c,
                                 int csoc);
 

@@ -86,6 +86,21 @@ TEST_F(PartnerCodesTest, NextFreeCode) {
   }
 }
 
+// The rows the partner window's own filter hides still hold their codes: the next code is
+// above them too, and the filter is in force again afterwards.
+TEST_F(PartnerCodesTest, TheNextCodeLooksPastTheTablesOwnFilter) {
+  const CodeRanges c2c = ranges();
+  partners({50000, 50001, 12});
+  rt::WorkArea* w = session_.area("cli");
+  ASSERT_TRUE(w->set_filter("codi = 50000"));
+  ASSERT_TRUE(w->go_top());
+  auto next = corcodi(session_, "cli", c2c, 2);
+  ASSERT_TRUE(next) << next.error().message;
+  EXPECT_EQ(*next, Decimal(50002));
+  EXPECT_EQ(w->filter(), "codi = 50000");
+  EXPECT_EQ(w->recno(), 1);
+}
+
 TEST_F(PartnerCodesTest, AnExhaustedRangeIsRefused) {
   const CodeRanges c2c = ranges();
   partners({12998, 12999});
