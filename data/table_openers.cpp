@@ -85,9 +85,17 @@ rt::Result<std::string> TableOpeners::folder(FolderRole role) const {
   return f;
 }
 
-std::string TableOpeners::mapped(std::string_view db) const {
+rt::Result<std::string> TableOpeners::mapped(std::string_view db) const {
   if (line_table_map_ && rt::ascii_iequal(db, "tran")) {
     std::string line_table = line_table_map_();
+    // The name comes from the kind rows, which are data: it must name a table of the data
+    // folder, never a path elsewhere.
+    if (line_table.find_first_of("/\\:") != std::string::npos || line_table == "." ||
+        line_table == "..") {
+      return rt::Error(
+          rt::err::kInvalidPath,
+          fmt::format("The line table '{}' named for tran is not a table name", line_table));
+    }
     if (!line_table.empty()) return line_table;
   }
   return std::string(db);
@@ -154,7 +162,9 @@ rt::Result<OpenResult> TableOpeners::dcu(std::string_view db, std::string_view a
   const DcuWords words = take_dcu_words(clauses);
   std::optional<OpenMode> mode = mode_of(clauses);
   if (!uname_.empty() && uname_.front() == '_') mode = OpenMode::ReadOnly;
-  const std::string table = mapped(db);
+  auto mapped_table = mapped(db);
+  if (!mapped_table) return mapped_table.error();
+  const std::string& table = *mapped_table;
   if (views_) {
     if (auto r = views_->dcu(table, al, od, words, clauses, mode == OpenMode::ReadOnly, buf)) {
       if (*r) mxwa_ = std::max(mxwa_, session_.selected());
@@ -172,7 +182,9 @@ rt::Result<OpenResult> TableOpeners::mdcu(std::string_view db, std::string_view 
   if (!dp) return dp.error();
   std::optional<OpenMode> mode;
   if (!uname_.empty() && uname_.front() == '_') mode = OpenMode::ReadOnly;
-  return open_aware(*dp, mapped(db), ".dbf", "m" + std::string(al), od, mode);
+  auto table = mapped(db);
+  if (!table) return table.error();
+  return open_aware(*dp, *table, ".dbf", "m" + std::string(al), od, mode);
 }
 
 rt::Result<OpenResult> TableOpeners::gcu(std::string_view db, std::string_view al,

@@ -46,7 +46,8 @@ class TableOpeners {
   void set_tag_source(TagSource source) { tag_source_ = std::move(source); }
 
   // With a line-table map set, dcu and mdcu asked for "tran" open the table it names for the
-  // current kind and form instead (an empty name keeps tran).
+  // current kind and form instead (an empty name keeps tran; a name with a folder in it is
+  // refused).
   using LineTableMap = std::function<std::string()>;
   void set_line_table_map(LineTableMap map) { line_table_map_ = std::move(map); }
 
@@ -100,7 +101,7 @@ class TableOpeners {
   rt::Result<OpenResult> own_name(FolderRole role, std::string_view db, std::string_view od,
                                   std::optional<rt::dbf::OpenMode> mode = std::nullopt);
   rt::Result<std::string> folder(FolderRole role) const;
-  std::string mapped(std::string_view db) const;
+  rt::Result<std::string> mapped(std::string_view db) const;
 
   rt::Session& session_;
   const FolderRoles& folders_;

@@ -119,6 +119,19 @@ TEST_F(OpenersTest, TheLineTableMapChoosesTheTableOfTran) {
   }
 }
 
+TEST_F(OpenersTest, ALineTableNameWithAFolderIsRefused) {
+  TableOpeners o(session_, folders_, messages_);
+  for (const char* name : {"../firma/vzini", "..", "c:tran", "sub\\tran"}) {
+    o.set_line_table_map([&] { return std::string(name); });
+    auto got = o.dcu("tran", "tran");
+    ASSERT_FALSE(got) << name;
+    EXPECT_NE(got.error().message.find(std::string("'") + name + "'"), std::string::npos)
+        << got.error().message;
+    EXPECT_FALSE(o.mdcu("tran", "tran")) << name;
+    EXPECT_TRUE(session_.aused().empty()) << name;
+  }
+}
+
 TEST_F(OpenersTest, ReportDefinitionsOpenAsTablesByAlias) {
   TableOpeners o(session_, folders_, messages_);
   struct Row {
