@@ -72,12 +72,6 @@ class MariaDbViewOpeners : public tst::TempDirTest {
     for (const char* vta : {"'EUR'", "'USD'", "'GBP'"})
       insert("VALUTA", {{"vta", vta}, {"curs", "4.9"}, {"roun", "0.01"}});
 
-    views_.set_logicals([this](std::string_view view) {
-      std::vector<std::string> out;
-      for (const lib::DB_FIELD& f : tables_[std::string(view)].fields)
-        if (f.ftype == 'L') out.push_back(f.name);
-      return out;
-    });
     folders_.set(FolderRole::dpath, dir().string() + "/");
     openers_.set_views(&view_openers_);
     vars_.vars["fetr"] = Value::character("in");
@@ -284,6 +278,12 @@ TEST_F(MariaDbViewOpeners, AnExistingViewIsKept) {
   for (const auto& f : v->fields)
     if (f.key) keys.push_back(f.name);
   EXPECT_EQ(keys, (std::vector<std::string>{"fetr", "fldo", "nrdo", "no"}));
+  std::map<std::string, std::string> types;
+  for (const auto& f : v->fields) types[f.name] = f.data_type;
+  EXPECT_EQ(types["fetr"], "C(2)");
+  EXPECT_EQ(types["cant"], "N(11,3)");
+  EXPECT_EQ(types["dflag"], "L");
+  EXPECT_EQ(types["no"], "I");
 }
 
 }  // namespace

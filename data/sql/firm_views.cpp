@@ -77,6 +77,18 @@ class AllDataScope : public rt::Resolver {
   bool missing_as_null_;
 };
 
+// The field's type in the view's cursor, as the catalogue has it.
+std::string view_data_type(const lib::DB_FIELD& f) {
+  switch (f.ftype) {
+    case 'N':
+      return fmt::format("N({},{})", f.fwidth, f.fdecim);
+    case 'C':
+      return fmt::format("C({})", f.fwidth);
+    default:
+      return std::string(1, f.ftype);
+  }
+}
+
 rt::dbc::ViewEntry* find_view(rt::dbc::Catalogue& cat, std::string_view name) {
   for (rt::dbc::ViewEntry& v : cat.views)
     if (rt::ascii_iequal(v.name, name)) return &v;
@@ -222,6 +234,7 @@ rt::Result<bool> FirmViews::create_view(const ViewTable& table) {
     for (const std::string& k : table.key_fields)
       if (rt::ascii_iequal(k, f.name)) vf.key = true;
     vf.updatable = vf.key || !f.noupdate;
+    vf.data_type = view_data_type(f);
     vf.update_name = table.name + "." + vf.name;
     v.fields.push_back(std::move(vf));
   }

@@ -3,7 +3,8 @@
 //
 // - A view is a catalogue table's query (view_sql.h) with its key fields, updatable fields
 //   (every field but the ones marked not updatable; the key fields always), their server
-//   names, the send-updates switch and the update condition, as the container stores them.
+//   names and local types ("C(10)", "N(14,4)", "L", "D"; the letter alone for the others),
+//   the send-updates switch and the update condition, as the container stores them.
 // - The view's parameters are read from the session's variables (the application context)
 //   at open and at each requery; `dcualldata` is the caller's choice for that one open or
 //   requery (all rows, or the rows of the current key) and is never written anywhere.
