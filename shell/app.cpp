@@ -159,6 +159,10 @@ rt::Result<rt::Slot> App::bind(const rt::NameRef& ref) {
     return rt::Error(rt::err::kVariableNotFound,
                      fmt::format("Variable '{}' is not found", ref.name));
   }
+  // Every evaluation binds its names again: a variable keeps the slot it was given first, so
+  // a long session does not grow a slot per evaluation.
+  const auto known = std::find(slots_.begin(), slots_.end(), &it->second);
+  if (known != slots_.end()) return static_cast<rt::Slot>(known - slots_.begin());
   slots_.push_back(&it->second);
   return static_cast<rt::Slot>(slots_.size() - 1);
 }

@@ -79,6 +79,23 @@ TEST(App, KeyMacrosEvaluateThroughTheSession) {
   EXPECT_NE(missing.error().message.find("nosuchvar"), std::string::npos);
 }
 
+// A name bound again (every evaluation binds its names) gets the slot it had, so evaluating a
+// key macro row after row does not grow the context.
+TEST(App, BindingANameAgainReusesItsSlot) {
+  App app;
+  const rt::NameRef usno{.alias = {}, .name = "usno", .variable_only = false};
+  const rt::NameRef ppdir{.alias = {}, .name = "PPDIR", .variable_only = false};
+  const rt::Slot first = app.bind(usno).value();
+  const rt::Slot other = app.bind(ppdir).value();
+  EXPECT_NE(first, other);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(app.bind(usno).value(), first);
+    EXPECT_EQ(app.bind(ppdir).value(), other);
+  }
+  app.set("usno", Value::numeric(Decimal(4)));
+  EXPECT_EQ(app.value(first).value().number(), Decimal(4));
+}
+
 TEST(App, VatRatesBecomeVariablesAndArrays) {
   App app;
   app.load_vat_rates(vat_rates({{"ntva1", Decimal(19)}, {"ktva", Decimal(9)}}));
