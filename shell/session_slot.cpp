@@ -100,7 +100,13 @@ rt::Status mkstatie(const std::string& vzroot, std::string_view statie, std::str
   }
   const std::string firm = data::with_trailing_separator(vzroot) + std::string(ppdir) + "/";
   for (const char* t : {"vzini", "confdrs", "doc", "tr2c", "fetr", "gprog"}) {
-    if (auto s = sldb(firm, station, t); !s.is_ok()) return s;
+    if (auto s = sldb(firm, station, t); !s.is_ok()) {
+      // The station counts as made when its copy of vzini exists: a half-made one must not.
+      std::error_code ec;
+      fs::remove(station + "vzini.dbf", ec);
+      fs::remove(station + "vzini.fpt", ec);
+      return s;
+    }
   }
   return {};
 }

@@ -37,7 +37,8 @@ bool is_folder_name(std::string_view name);
 std::string station_folder(const std::string& vzroot, std::string_view statie,
                            std::string_view ppdir);
 // Makes the station folder (marker included) and copies the firm's six configuration tables
-// into it (rows and fields, without their index). An error names what could not be made.
+// into it (rows and fields, without their index). An error names what could not be made and
+// leaves no station copy of vzini, so the next start makes the station again.
 rt::Status mkstatie(const std::string& vzroot, std::string_view statie, std::string_view ppdir);
 // One table of the firm folder copied into the station folder: the .dbf and its memo file,
 // marked as having no structural index.

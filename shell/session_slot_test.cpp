@@ -118,6 +118,20 @@ TEST_F(SlotTreeTest, FirstSessionMakesTheStationAndTakesSlotZeroASecondProcessSl
   for (int fd : {to_parent[0], to_parent[1], to_child[0], to_child[1]}) close(fd);
 }
 
+// A firm table that cannot be copied fails the station, naming it, and leaves no station copy
+// of vzini behind: the next start, which looks for that copy, makes the station again.
+TEST_F(SlotTreeTest, AStationLeftHalfMadeIsMadeAgain) {
+  fs::rename(root_ + "_f1/gprog.dbf", root_ + "_f1/gprog.bak");
+  const rt::Status failed = mkstatie(root_, "pc1", "_f1");
+  ASSERT_FALSE(failed.is_ok());
+  EXPECT_NE(failed.error().message.find("gprog"), std::string::npos) << failed.error().message;
+  EXPECT_FALSE(fs::exists(station_ + "vzini.dbf"));
+  fs::rename(root_ + "_f1/gprog.bak", root_ + "_f1/gprog.dbf");
+  ASSERT_TRUE(mkstatie(root_, "pc1", "_f1").is_ok());
+  EXPECT_TRUE(fs::exists(station_ + "vzini.dbf"));
+  EXPECT_TRUE(fs::exists(station_ + "gprog.dbf"));
+}
+
 TEST_F(SlotTreeTest, AllSlotsHeldGivesNone) {
   ASSERT_TRUE(mkstatie(root_, "pc1", "_f1").is_ok());
   std::vector<std::optional<SessionSlot>> holds(kSlotCount);
