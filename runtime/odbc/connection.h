@@ -90,6 +90,7 @@ class Connection {
 
   CodePage code_page() const { return options_.code_page; }
   int query_timeout() const { return options_.query_timeout_seconds; }
+  bool multi_statements() const { return options_.multi_statements; }
 
   // For statements of this module: the live handle, a number that changes whenever the
   // link is re-made (handles of an older link are gone), and reporting back.

@@ -4,6 +4,7 @@ namespace rt::odbc {
 
 Result<ExecResult> sqlexec(Connection& connection, std::string_view sql,
                            const ParameterLookup& lookup, StatementOptions options) {
+  options.direct = true;  // run once: nothing to gain from preparing
   auto st = Statement::prepare(connection, sql, std::move(options));
   if (!st) return st.error();
   Statement& s = **st;

@@ -46,6 +46,26 @@ class MariaDbPassThrough : public ::testing::Test {
   std::unique_ptr<Connection> conn_;
 };
 
+// With several statements allowed on the link, the driver cut a CREATE TRIGGER text at the
+// semicolons of its body; with a SELECT ... INTO in the body it even reported the text as run
+// while the server made nothing. Whether run once or prepared, the trigger must be there.
+TEST_F(MariaDbPassThrough, ATriggerWhoseBodySelectsIntoAVariableIsCreated) {
+  run("create table t (a int)");
+  run("create table f (a int)");
+  run("create trigger t_ai after insert on t for each row begin declare n int default 0; "
+      "select count(*) into n from f; insert into f values (n); end");
+  auto st = Statement::prepare(*conn_,
+                               "  CREATE\nTRIGGER t_bu before update on t for each row begin "
+                               "declare n int default 0; select count(*) into n from f; end");
+  ASSERT_TRUE(st) << st.error().message;
+  ASSERT_TRUE((*st)->execute());
+  EXPECT_EQ(server_rows("select trigger_name from information_schema.triggers where "
+                        "trigger_schema = database() order by 1"),
+            (std::vector<std::vector<std::string>>{{"t_ai"}, {"t_bu"}}));
+  run("insert into t values (1)");
+  EXPECT_EQ(server_rows("select a from f"), (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
 TEST_F(MariaDbPassThrough, EachTypeRoundTripsExactly) {
   const std::string romanian = "\xE3\xE2\xEE\xBA\xFE \xC3\xC2\xCE\xAA\xDE";  // ăâîşţ ĂÂÎŞŢ in 1250
   const std::string long_text = std::string(70000, 'x') + "\xBA\xFE";

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "runtime/odbc/column_types.h"
@@ -30,6 +31,35 @@ struct Statement::ColumnBuffer {
 };
 
 namespace {
+
+// With several statements allowed on the link, the driver cuts a text at its semicolons
+// before sending it, except for the routine creations it knows; a CREATE TRIGGER is cut
+// inside its body, and with a SELECT ... INTO in the body it was even reported as run while
+// the server made nothing. Naming the definer, which is the current user by default anyway,
+// makes the driver send the text whole.
+std::string whole_for_driver(std::string text) {
+  size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  };
+  auto word = [&](std::string_view w) {
+    if (text.size() - i < w.size() || !ascii_iequal(std::string_view(text).substr(i, w.size()), w))
+      return false;
+    const size_t end = i + w.size();
+    if (end < text.size() &&
+        (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+      return false;
+    i = end;
+    return true;
+  };
+  skip_blanks();
+  if (!word("create")) return text;
+  skip_blanks();
+  const size_t at = i;
+  if (!word("trigger")) return text;
+  text.insert(at, "DEFINER=CURRENT_USER ");
+  return text;
+}
 
 SQLSMALLINT fetch_c_type(const Column& c) {
   switch (c.type) {
@@ -182,9 +212,11 @@ Status Statement::ensure_prepared() {
                    0);
   }
   // The statement is written in the cursors' code page, like its parameters.
-  std::string text = to_server_text(parsed_.text, connection_.code_page());
-  if (!SQL_SUCCEEDED(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(text.data()),
-                                static_cast<SQLINTEGER>(text.size())))) {
+  server_text_ = to_server_text(parsed_.text, connection_.code_page());
+  if (connection_.multi_statements()) server_text_ = whole_for_driver(std::move(server_text_));
+  if (options_.direct) return Status::ok();
+  if (!SQL_SUCCEEDED(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(server_text_.data()),
+                                static_cast<SQLINTEGER>(server_text_.size())))) {
     Error e = error("Preparing");
     free_handle();
     return e;
@@ -310,7 +342,10 @@ Status Statement::execute(const ParameterLookup& lookup) {
   if (Status s = ensure_prepared(); !s) return s;
   if (Status s = bind_parameters(lookup); !s) return s;
   connection_.set_busy(true);
-  SQLRETURN rc = SQLExecute(stmt_);
+  SQLRETURN rc = options_.direct
+                     ? SQLExecDirect(stmt_, reinterpret_cast<SQLCHAR*>(server_text_.data()),
+                                     static_cast<SQLINTEGER>(server_text_.size()))
+                     : SQLExecute(stmt_);
   connection_.set_busy(false);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) return error("Executing");
   open_ = true;

@@ -31,6 +31,10 @@ struct StatementOptions {
   // Columns the catalogue declares logical (TINYINT(1) flags); names compared ignoring case.
   std::vector<std::string> logical_columns = {};
   size_t fetch_block = 1024;  // rows asked of the driver at a time
+  // Sends the text to be run at once instead of preparing it first: for a statement run only
+  // once (a round trip fewer, and a text the driver cannot take fails when it is run instead
+  // of coming back from the prepare step as run).
+  bool direct = false;
 };
 
 class Statement {
@@ -82,6 +86,7 @@ class Statement {
 
   Connection& connection_;
   ParsedStatement parsed_;
+  std::string server_text_;  // the text in the connection's code page, as sent
   StatementOptions options_;
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   unsigned generation_ = 0;
