@@ -66,7 +66,13 @@ rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_v
   if (auto st = w.set_order(order); !st.is_ok()) return st.error();
   const std::string expr = w.current_order()->key_expression();
   int no = 0;
+  // The document key is the beginning of the line key: the seek compares by the beginning
+  // whatever the session's exact setting, else every line would be numbered 1.
+  rt::Settings& settings = session.settings();
+  const bool exact = settings.exact;
+  settings.exact = false;
   auto hit = w.seek(rt::Value::character(std::string(key)));
+  settings.exact = exact;
   if (!hit) return hit.error();
   while (*hit && !w.eof()) {
     auto k = rt::evaluate(expr, session, session.settings());

@@ -79,6 +79,21 @@ TEST_F(LineInsertTest, NextNumberOfTheDocument) {
   }
 }
 
+// The document key is the beginning of the line key: it is found whatever the session's
+// exact comparison, so a session with it on does not number every line 1.
+TEST_F(LineInsertTest, TheNumberFollowsWithExactComparisonOn) {
+  rt::Session s;
+  rt::WorkArea* w = open(s);
+  ASSERT_TRUE(w);
+  line(*w, 1234, 1);
+  line(*w, 1234, 2);
+  s.settings().exact = true;
+  auto got = ifmu(s, "tran", "vaFA   1234", "ffn", doc(1234));
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_EQ(*got, 3);
+  EXPECT_TRUE(s.settings().exact);
+}
+
 // A line the table refuses (a number too wide for its field, a field it lacks) is refused
 // before anything is appended: the document gets no blank line.
 TEST_F(LineInsertTest, ARefusedLineLeavesNoBlankRecord) {
