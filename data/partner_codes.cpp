@@ -179,8 +179,11 @@ rt::Result<bool> codibv(rt::Session& session, std::string_view alias, const Code
   if (w->eof() || !ccc(c2c, csoc, code)) return false;
   const int32_t row = w->recno();
   const std::string order = w->order();
+  // A row the browse's own filter hides still holds its code.
+  const std::string own_filter = w->filter();
   bool other = false;
-  rt::Status st = w->set_order("codi");
+  rt::Status st = own_filter.empty() ? rt::Status() : w->set_filter("");
+  if (st.is_ok()) st = w->set_order("codi");
   if (st.is_ok()) {
     auto hit = w->seek(rt::Value::numeric(code));
     if (!hit) st = hit.status();
@@ -196,6 +199,7 @@ rt::Result<bool> codibv(rt::Session& session, std::string_view alias, const Code
     st = w->skip();
   }
   rt::Status back = w->set_order(order);
+  if (back.is_ok() && !own_filter.empty()) back = w->set_filter(own_filter);
   if (back.is_ok()) back = w->go(row);
   if (!st.is_ok()) return st.error();
   if (!back.is_ok()) return back.error();

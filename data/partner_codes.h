@@ -46,8 +46,8 @@ rt::Result<rt::Decimal> corcodi(rt::Session& session, std::string_view alias, co
                                 int csoc);
 
 // codibv: whether the code codi of the current row of `alias` lies in the range of firm
-// `csoc` and no other row of the table has it (sought in tag codi). The order and the row are
-// put back.
+// `csoc` and no other row of the table has it (sought in tag codi, rows its own filter hides
+// included). The order, the filter and the row are put back.
 rt::Result<bool> codibv(rt::Session& session, std::string_view alias, const CodeRanges& c2c,
                         int csoc);
 

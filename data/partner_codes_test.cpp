@@ -135,6 +135,26 @@ TEST_F(PartnerCodesTest, ACodeOfTheRangeUsedOnlyByItsOwnRow) {
   }
 }
 
+// A second row with the code counts also while the browse's own filter hides it; the filter is
+// in force again afterwards.
+TEST_F(PartnerCodesTest, ACodeUsedByARowTheFilterHidesIsRefused) {
+  const CodeRanges c2c = ranges();
+  partners({13, 13, 14});
+  rt::WorkArea& cli = *session_.area("cli");
+  rt::cdx::TagSpec tag;
+  tag.expression = "codi";
+  tag.tag = "codi";
+  ASSERT_TRUE(cli.index_on(tag));
+  ASSERT_TRUE(cli.set_order(""));
+  ASSERT_TRUE(cli.set_filter("RECNO() <> 2"));
+  ASSERT_TRUE(cli.go(1));
+  auto got = codibv(session_, "cli", c2c, 1);
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_FALSE(*got);
+  EXPECT_EQ(cli.filter(), "RECNO() <> 2");
+  EXPECT_EQ(cli.recno(), 1);
+}
+
 TEST(PartnerCodes, AnalyticAccountPadding) {
   EXPECT_EQ(analbv("12"), "12000");
   EXPECT_EQ(analbv("  "), "");
