@@ -15,7 +15,7 @@ stop_server() {
 trap stop_server EXIT
 trap 'exit 130' INT TERM
 
-mkdir -p "$work/data" "$work/files"
+mkdir -p "$work/data" "$work/files" "$work/tmp"
 socket="$work/mysqld.sock"
 user=$(id -un)
 # Table names in lower case, as the servers on Windows keep them (lower_case_table_names=1),
@@ -27,11 +27,14 @@ if ! mariadb-install-db --no-defaults --datadir="$work/data" --user="$user" \
 fi
 
 port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+# The server's work files go in its own folder: several test servers on one machine never
+# share a temporary file name.
 mariadbd --no-defaults --datadir="$work/data" --socket="$socket" --port="$port" \
   --bind-address=127.0.0.1 --skip-name-resolve --user="$user" --pid-file="$work/mysqld.pid" \
   --log-error="$work/error.log" --secure-file-priv="$work/files" --local-infile=1 \
   --character-set-server=utf8mb4 --collation-server=utf8mb4_bin --max-connections=500 \
-  --innodb-buffer-pool-size=256M --skip-log-bin --lower-case-table-names=1 &
+  --innodb-buffer-pool-size=256M --skip-log-bin --lower-case-table-names=1 \
+  --tmpdir="$work/tmp" &
 server_pid=$!
 
 for _ in $(seq 1 300); do
