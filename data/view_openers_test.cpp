@@ -168,6 +168,24 @@ TEST_F(MariaDbViewOpeners, ASmallTableOpensWholeAndSendsItsUpdates) {
   EXPECT_EQ(link_.rows("SELECT curs FROM VALUTA WHERE vta='USD'")[0][0], "4.5000");
 }
 
+// Commits are optimistic: a row another station changed since it was read is refused, even
+// when that station changed another field, and only a forced commit writes over it.
+TEST_F(MariaDbViewOpeners, ARowAnotherStationChangedSinceItWasReadIsRefusedUnlessForced) {
+  ASSERT_TRUE(openers_.dcu("valuta", "valuta", "valuta"));
+  rt::WorkArea* a = session_.area("valuta");
+  ASSERT_TRUE(a->seek(Value::character("USD")).value());
+  link_.exec("UPDATE VALUTA SET roun = 0.05 WHERE vta = 'USD'");
+  ASSERT_TRUE(a->replace({{"curs", Value::numeric(rt::Decimal::parse("4.5").value())}}));
+  auto refused = a->tableupdate(1);
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(*refused);
+  EXPECT_EQ(link_.rows("SELECT curs, roun FROM VALUTA WHERE vta='USD'")[0],
+            (std::vector<std::string>{"4.9000", "0.0500"}));
+  auto forced = a->tableupdate(1, true);
+  ASSERT_TRUE(forced && *forced);
+  EXPECT_EQ(link_.rows("SELECT curs FROM VALUTA WHERE vta='USD'")[0][0], "4.5000");
+}
+
 TEST_F(MariaDbViewOpeners, AnotherAliasSharesTheFetchedRowsAndSupdIsKept) {
   ASSERT_TRUE(openers_.dcu("tran", "tran", "", "/supd", 3));
   EXPECT_TRUE(sendupd(session_, "tran").value());

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/sql/firm_views.h"
 #include "data/sql/reind_tags.h"
 #include "data/sql/vztru.h"
 #include "lib/cursor_info.h"
@@ -82,9 +83,7 @@ void CAX::afterinit() {
   if (const rt::dbc::ViewEntry* v = container_.view(vname)) {
     properties.tables = v->tables;
     properties.send_updates = v->send_updates;
-    properties.where_type = v->where_type == rt::dbc::WhereType::Key
-                                ? rt::odbc::WhereType::KeyOnly
-                                : rt::odbc::WhereType::KeyAndModified;
+    properties.where_type = view_commit_check();
     for (const auto& f : v->fields) {
       if (f.key) properties.key_fields.push_back(f.name);
       if (f.updatable) properties.updatable_fields.push_back(f.name);

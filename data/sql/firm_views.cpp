@@ -145,8 +145,7 @@ rt::remote::RemoteProperties view_properties(const rt::dbc::ViewEntry& view,
           dot == std::string::npos ? f.update_name : f.update_name.substr(dot + 1);
     }
   }
-  p.where_type = view.where_type == rt::dbc::WhereType::Key ? rt::odbc::WhereType::KeyOnly
-                                                            : rt::odbc::WhereType::KeyAndModified;
+  p.where_type = view_commit_check();
   p.send_updates = view.send_updates;
   p.buffering = buffering;
   p.fetch_size = 0;

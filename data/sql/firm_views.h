@@ -113,6 +113,13 @@ class FirmViews {
 class Vztru;
 FirmViews::LogicalFields catalogue_logicals(const Vztru& catalogue);
 
+// How a commit through a view of the firm checks that its rows are still as they were read:
+// by the key and every updatable field, whatever update condition the container holds (the
+// structure update leaves its views with the key alone, under which a row another station
+// changed meanwhile would be written over without a word). A forced commit checks the key
+// only.
+inline rt::odbc::WhereType view_commit_check() { return rt::odbc::WhereType::KeyAndUpdatable; }
+
 // The remote properties of a stored view, for a cursor buffering with `buffering`; its
 // fields stored with the type `L` are read as logical.
 rt::remote::RemoteProperties view_properties(const rt::dbc::ViewEntry& view,
