@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/sql/catalogue_names.h"
 #include "data/sql/names.h"
 #include "runtime/dbc/container.h"
 #include "runtime/odbc/statement.h"
@@ -12,13 +13,6 @@
 
 namespace sql {
 namespace {
-
-std::string trimmed(std::string_view s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  const size_t e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
-}
 
 rt::Error not_a_name(std::string_view what, std::string_view view, std::string_view text) {
   return rt::Error(rt::err::kSyntax,

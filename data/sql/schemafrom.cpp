@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/sql/catalogue_names.h"
 #include "data/sql/gali.h"
 #include "data/sql/names.h"
 #include "runtime/dbc/container.h"
@@ -12,13 +13,6 @@
 
 namespace sql {
 namespace {
-
-std::string trimmed(std::string_view s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  const size_t e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
-}
 
 bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
