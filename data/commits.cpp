@@ -220,26 +220,7 @@ bool Commits::settle_and_requery(std::string_view name, bool nomess) {
       (void)adapter->tbuffchanges(nomess);
       return adapter->refresh();
     }
-    if (!nomess) {
-      std::string fields;
-      if (auto changed = lib::fldch(session_, name)) {
-        for (const auto& e : (*changed)->entries()) {
-          if (!fields.empty()) fields += "-";
-          fields += e.item.is_text() ? e.item.text() : std::string();
-        }
-      }
-      messages_.msgbox("-schimbari neoperate in " + rt::ascii_upper(name), {fields});
-    }
-    auto ok = a->tableupdate(2, true);
-    if (ok && *ok) return requery(name);
-    std::vector<rt::Error> errors = session_.errors();
-    if (!ok) errors.insert(errors.begin(), ok.error());
-    show_error(errors, fmt::format("{}: eroare la tableupdate()", name));
-    if (a->tablerevert(true) == 0) {
-      show_error(session_.errors(), fmt::format("{}: eroare la tablerevert()", name));
-      return false;
-    }
-    return requery(name);
+    return settle_view(*a, name, nomess) && requery(name);
   }
 
   if (adapter) {
@@ -253,6 +234,36 @@ bool Commits::settle_and_requery(std::string_view name, bool nomess) {
     return done;
   }
   return requery(name);
+}
+
+bool Commits::settle(std::string_view name, bool nomess) {
+  if (!issqs_) return true;
+  rt::WorkArea* a = session_.area(name);
+  if (a == nullptr) return false;
+  return !a->has_changes() || settle_view(*a, name, nomess);
+}
+
+bool Commits::settle_view(rt::WorkArea& a, std::string_view name, bool nomess) {
+  if (!nomess) {
+    std::string fields;
+    if (auto changed = lib::fldch(session_, name)) {
+      for (const auto& e : (*changed)->entries()) {
+        if (!fields.empty()) fields += "-";
+        fields += e.item.is_text() ? e.item.text() : std::string();
+      }
+    }
+    messages_.msgbox("-schimbari neoperate in " + rt::ascii_upper(name), {fields});
+  }
+  auto ok = a.tableupdate(2, true);
+  if (ok && *ok) return true;
+  std::vector<rt::Error> errors = session_.errors();
+  if (!ok) errors.insert(errors.begin(), ok.error());
+  show_error(errors, fmt::format("{}: eroare la tableupdate()", name));
+  if (a.tablerevert(true) == 0) {
+    show_error(session_.errors(), fmt::format("{}: eroare la tablerevert()", name));
+    return false;
+  }
+  return true;
 }
 
 bool Commits::requery(std::string_view name) {

@@ -85,6 +85,12 @@ class Commits {
   int rqry(std::string_view files = {}, std::string_view log = {}, std::string_view nomess = {},
            double* ttime = nullptr);
 
+  // settle: the pending changes of view `name` as rqry settles them before its requery (the
+  // changed fields shown unless `nomess`, every row committed by force, all reverted when
+  // that fails). False when the changes could be neither committed nor reverted, or there is
+  // no such alias; true at once on the local back end or without changes.
+  bool settle(std::string_view name, bool nomess = false);
+
   // sl: selects `ali`; on the SQL back end, when `p` or `dorqry` is not empty, requeries it
   // quietly first; for the partner views a numeric `p` first becomes the parameter `codi`.
   rt::Status sl(std::string_view ali, const rt::Value& p = rt::Value::logical(false),
@@ -120,6 +126,7 @@ class Commits {
   bool alias_missing(std::string_view ali, std::string_view title);
   // Settles and requeries one view; whether it was requeried.
   bool settle_and_requery(std::string_view name, bool nomess);
+  bool settle_view(rt::WorkArea& area, std::string_view name, bool nomess);
   bool requery(std::string_view name);
 
   rt::Session& session_;

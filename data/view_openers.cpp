@@ -148,6 +148,7 @@ std::optional<rt::Result<OpenResult>> ViewOpeners::dcu(std::string_view db, std:
     if (rt::Status s = session_.select(alias); !s) return rt::Result<OpenResult>(s.error());
     rt::remote::RemoteCursor* cursor = sql::remote_cursor(*area);
     if (words.rqry) {
+      if (settle_ && area->has_changes()) (void)settle_(alias);
       if (views_.requery(*cursor, alldata) != 1) {
         const auto& errors = session_.errors();
         return rt::Result<OpenResult>(

@@ -14,8 +14,9 @@
 // never send updates. The view cursor gets the catalogue's index tags unless /noreind.
 //
 // Open results are those of the local openers: 's' the alias is open on that view (with
-// /rqry it is requeried), 'a' the view is open under another alias and is opened again
-// holding the rows already fetched, 'u' newly opened; then the order the alias had.
+// /rqry its pending changes are settled and it is requeried), 'a' the view is open under another
+// alias and is opened again holding the rows already fetched, 'u' newly opened; then the order the
+// alias had.
 #pragma once
 
 #include <functional>
@@ -50,6 +51,10 @@ class ViewOpeners {
   ViewOpeners(rt::Session& session, sql::FirmViews& views, ViewCatalogue catalogue);
 
   sql::FirmViews& views() { return views_; }
+  // How /rqry settles the pending changes of a reused alias before its requery, as rqry does
+  // (data::Commits::settle); without it a view with pending changes is not requeried.
+  using Settle = std::function<bool(std::string_view alias)>;
+  void set_settle(Settle settle) { settle_ = std::move(settle); }
 
   // The kind of source (0 to 3) for table `db` under alias `al`.
   int kind(std::string_view db, std::string_view al);
@@ -73,6 +78,7 @@ class ViewOpeners {
   rt::Session& session_;
   sql::FirmViews& views_;
   ViewCatalogue catalogue_;
+  Settle settle_;
 };
 
 // The option words of dcu taken out of `option`; what is left stays in it.

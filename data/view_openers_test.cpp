@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "data/commits.h"
 #include "data/sql/server_ddl.h"
 #include "data/sql/table_fields.h"
 #include "data/sql/table_groups.h"
@@ -209,6 +210,41 @@ TEST_F(MariaDbViewOpeners, AnotherAliasSharesTheFetchedRowsAndSupdIsKept) {
   EXPECT_EQ(count("TRAN"), 4u);
   EXPECT_TRUE(sendupd(session_, "tran").value());
   EXPECT_EQ(cspbuf(session_, "tran").value(), 3);
+}
+
+// The commits' variables over the session's variables of the fixture.
+struct FixtureVars : CommitVars {
+  explicit FixtureVars(rt::test::MapResolver& r) : resolver(r) {}
+  rt::test::MapResolver& resolver;
+  Value get(std::string_view name) const override {
+    auto it = resolver.vars.find(rt::ascii_lower(name));
+    return it == resolver.vars.end() ? Value() : it->second;
+  }
+  void set(std::string_view name, Value value) override {
+    resolver.vars[rt::ascii_lower(name)] = std::move(value);
+  }
+};
+
+// A grid refreshing its view with drqry while it holds an edited row: the change is committed
+// by force (and shown) before the requery, which then reads the other station's rows too.
+TEST_F(MariaDbViewOpeners, RqryOfAReusedAliasSettlesItsPendingChangesFirst) {
+  FixtureVars vars(vars_);
+  Commits commits(session_, messages_, vars, true);
+  view_openers_.set_settle([&](std::string_view alias) { return commits.settle(alias); });
+  ASSERT_TRUE(openers_.dcu("valuta", "valuta", "valuta"));
+  rt::WorkArea* a = session_.area("valuta");
+  ASSERT_TRUE(a->seek(Value::character("USD")).value());
+  ASSERT_TRUE(a->replace({{"curs", Value::numeric(rt::Decimal::parse("4.5").value())}}));
+  link_.exec("UPDATE VALUTA SET roun = 0.05 WHERE vta = 'USD'");
+  insert("VALUTA", {{"vta", "'RON'"}, {"curs", "1"}, {"roun", "0.01"}});
+
+  auto d = drqry(openers_, session_, "valuta");
+  ASSERT_TRUE(d) << d.error().message;
+  EXPECT_EQ(d->letter, 's');
+  EXPECT_EQ(link_.rows("SELECT curs FROM VALUTA WHERE vta='USD'")[0][0], "4.5000");
+  EXPECT_EQ(count("VALUTA"), 4u);
+  EXPECT_FALSE(session_.area("valuta")->has_changes());
+  EXPECT_EQ(messages_.texts("msgbox"), (std::vector<std::string>{"CURS"}));
 }
 
 TEST_F(MariaDbViewOpeners, KindsFollowTheViewsAndTheCatalogue) {
