@@ -142,6 +142,14 @@ std::optional<rt::Result<OpenResult>> ViewOpeners::dcu(std::string_view db, std:
     if (!order) return order.error();
     return OpenResult{letter, letter == 's' ? *order : std::move(prev)};
   };
+  // A cursor opened by this call whose tags or order fail is closed again and the caller's
+  // area selected, so that the error leaves no alias behind for the next call to reuse.
+  const int selected = session_.selected();
+  auto undo = [&](rt::WorkArea& area, rt::Error e) -> rt::Result<OpenResult> {
+    (void)session_.close(area.number());
+    (void)session_.select(selected);
+    return e;
+  };
 
   // Reuse: the alias is open on this view.
   if (rt::WorkArea* area = session_.area(alias); area && views_.view_of(*area) == source) {
@@ -172,10 +180,12 @@ std::optional<rt::Result<OpenResult>> ViewOpeners::dcu(std::string_view db, std:
     auto area = (*cursor)->area();
     if (!area) return rt::Result<OpenResult>(area.error());
     if (!other->tags().empty() || reind_known) {
-      if (rt::Status s = reindex(**area, tags_of); !s) return rt::Result<OpenResult>(s.error());
+      if (rt::Status s = reindex(**area, tags_of); !s) return undo(**area, s.error());
     }
     if (may_update && differs(**cursor)) apply_updatability(**cursor, small, words.supd, buf);
-    return finish(**area, 'a', {});
+    auto done = finish(**area, 'a', {});
+    if (!done) return undo(**area, done.error());
+    return done;
   }
 
   // New open.
@@ -187,10 +197,12 @@ std::optional<rt::Result<OpenResult>> ViewOpeners::dcu(std::string_view db, std:
   auto area = (*cursor)->area();
   if (!area) return rt::Result<OpenResult>(area.error());
   if ((reind_known && !words.noreind) || words.reindview) {
-    if (rt::Status s = reindex(**area, tags_of); !s) return rt::Result<OpenResult>(s.error());
+    if (rt::Status s = reindex(**area, tags_of); !s) return undo(**area, s.error());
   }
   if (may_update) apply_updatability(**cursor, small, words.supd, buf);
-  return finish(**area, 'u', {});
+  auto done = finish(**area, 'u', {});
+  if (!done) return undo(**area, done.error());
+  return done;
 }
 
 rt::Result<OpenResult> drqry(TableOpeners& openers, rt::Session& session, std::string_view ali) {

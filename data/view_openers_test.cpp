@@ -247,6 +247,26 @@ TEST_F(MariaDbViewOpeners, RqryOfAReusedAliasSettlesItsPendingChangesFirst) {
   EXPECT_EQ(messages_.texts("msgbox"), (std::vector<std::string>{"CURS"}));
 }
 
+// An order the view's cursor lacks fails the open, newly or under a second alias, and leaves
+// no alias behind that the next call would take as already open; the caller's area is
+// selected again.
+TEST_F(MariaDbViewOpeners, AFailedOpenLeavesNoViewCursorBehind) {
+  ASSERT_TRUE(openers_.dcu("valuta", "valuta", "valuta"));
+  const int caller = session_.selected();
+  for (const char* al : {"tran", "valuta2"}) {
+    SCOPED_TRACE(al);
+    const char* db = std::string_view(al) == "tran" ? "tran" : "valuta";
+    auto r = openers_.dcu(db, al, "nosuchtag");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(session_.area(al), nullptr);
+    EXPECT_EQ(session_.selected(), caller);
+    auto again = openers_.dcu(db, al, "");
+    ASSERT_TRUE(again) << again.error().message;
+    EXPECT_NE(again->letter, 's');
+    ASSERT_TRUE(session_.select(caller));
+  }
+}
+
 TEST_F(MariaDbViewOpeners, KindsFollowTheViewsAndTheCatalogue) {
   auto vt = sql::ViewTable{"extra", {lib::DB_FIELD::of("id", 'N', 5, 0)}, {"id"}};
   link_.exec("CREATE TABLE extra (id decimal(5,0) not null primary key)");
