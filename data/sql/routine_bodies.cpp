@@ -151,11 +151,22 @@ std::string mirror_insert(const RoutineSwitches& sw, std::string_view row) {
       doc_of("h", row), columns_list(sw.tran_columns), vals);
 }
 
-std::string mirror_delete(std::string_view row) {
+std::string mirror_of(std::string_view row) {
   return fmt::format(
-      "delete from `tran_tsi` where `fetr` = ft_tsi({0}.`fetr`) and `fldo` = {0}.`fldo` and "
-      "`nrdo` = {0}.`nrdo` and `no` = {0}.`no`;",
+      "`fetr` = ft_tsi({0}.`fetr`) and `fldo` = {0}.`fldo` and `nrdo` = {0}.`nrdo` and "
+      "`no` = {0}.`no`",
       row);
+}
+
+std::string mirror_delete(std::string_view row) {
+  return fmt::format("delete from `tran_tsi` where {};", mirror_of(row));
+}
+
+// The destination of the mirror of `row`, for a new half whose header is gone: the goods
+// stay where they were received.
+std::string mirror_destination(std::string_view row) {
+  return fmt::format("select `tl`, `lp` into mtd, mdest from `tran_tsi` where {} limit 1;",
+                     mirror_of(row));
 }
 
 // Receipt dates of the stock rows of a document's lines.
@@ -388,7 +399,7 @@ std::string pcode(std::string_view name, const RoutineSwitches& sw) {
   if (f == "trupd") {
     // The header of a line moved to another document is made before the mirror reads its
     // destination; the mirror follows the line: the old half goes, the new half is made with
-    // the destination of the line's header as it is now.
+    // the destination of the line's header as it is now, or the old half's without a header.
     return "declare mtd char(2) default ''; declare mdest decimal(5,0) default 0; " +
            stock_add(sw, "old", "-(fttip(old.`fetr`) * old.`cant`)") + " " +
            stock_add(sw, "new", "fttip(new.`fetr`) * new.`cant`") +
@@ -397,8 +408,9 @@ std::string pcode(std::string_view name, const RoutineSwitches& sw) {
            header_upsert(sw, "new", "left(new.`fetr`, 2)") + " " +
            header_release(sw, "tran", "old", true) +
            else_part(stamp(sw, doc_of("`fisdoc`", "new"))) + " end if;" +
-           " if ft_tip_tso(old.`fetr`) = 1 then " + mirror_delete("old") +
-           " end if; if ft_tip_tso(new.`fetr`) = 1 then " + mirror_insert(sw, "new") + " end if;";
+           " if ft_tip_tso(old.`fetr`) = 1 then " + mirror_destination("old") + " " +
+           mirror_delete("old") + " end if; if ft_tip_tso(new.`fetr`) = 1 then " +
+           mirror_insert(sw, "new") + " end if;";
   }
   if (f == "trdel") {
     return stock_add(sw, "old", "-(fttip(old.`fetr`) * old.`cant`)") + " " +
