@@ -56,7 +56,12 @@ CAX::CAX(AdapterServices services, const rt::dbc::Catalogue& container, CaxSetup
                                        setup.connection, vname, dbc)));
     show_failure();
   } else if (!native()) {
-    auto h = sqs().handles().connect(connect_string_of(*c));
+    // The structure update keeps the firm's connection in the container without its
+    // password: that entry connects with the server object's own connection string.
+    std::string cs = connect_string_of(*c);
+    if (!c->connect_string.empty() && c->connect_string == rt::dbc::mask_password(sqs().cs()))
+      cs = sqs().cs();
+    auto h = sqs().handles().connect(cs);
     if (h) {
       adopt_handle(*h);
     } else {

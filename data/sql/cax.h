@@ -1,7 +1,9 @@
 // sql::CAX: a cursor adapter bound to a remote view of the firm's database container. The
 // statement and the update side (tables, key and updatable fields, their server names, send
 // updates, where type) come from the view's definition; the connection is a new one of the
-// named connection of the container, owned by the adapter and closed on its release.
+// named connection of the container, owned by the adapter and closed on its release (the
+// firm's connection, which the container keeps with its password masked, connects with the
+// server object's connection string).
 //
 // afterinit() (run by construction, and again after vname changes) remembers whether the
 // alias was open, its order and the selected work area; attaches an open cursor of the alias

@@ -77,6 +77,19 @@ TEST_F(MariaDbCax, BindsTheViewOverItsOwnConnectionAndSendsUpdatesBack) {
   EXPECT_TRUE(handles_.exists(sqs_.sh()));
 }
 
+// The container as the structure update writes it: cn1 is the firm's connection with its
+// password masked, which the adapter's own connection cannot log in with.
+TEST_F(MariaDbCax, TheFirmsConnectionKeptWithoutItsPasswordConnectsWithTheServerObjects) {
+  ASSERT_NE(rt::dbc::mask_password(db_.connection_string()), db_.connection_string());
+  container_.connections[0].connect_string = rt::dbc::mask_password(db_.connection_string());
+  CAX ca({s_, sqs_, m_}, container_, {.connection = "cn1", .alias = "vsmall", .vname = "vsmall"});
+  EXPECT_TRUE(ca.rezult) << ca.aerr();
+  EXPECT_NE(ca.datasource(), sqs_.sh());
+  ASSERT_NE(s_.area("vsmall"), nullptr);
+  EXPECT_EQ(s_.area("vsmall")->reccount(), 3u);
+  EXPECT_TRUE(m_.shown().empty());
+}
+
 TEST_F(MariaDbCax, OnAnOpenViewCursorKeepsItsOrderAndWithNoselTheCallersArea) {
   auto vztru = Vztru::create({.definitions = &model()});
   ASSERT_TRUE(vztru) << vztru.error().message;
