@@ -31,12 +31,6 @@ std::string connect_string_of(const rt::dbc::ConnectionEntry& c) {
   return cs;
 }
 
-// The column part of "table.column".
-std::string column_of(const std::string& update_name) {
-  const size_t dot = update_name.rfind('.');
-  return dot == std::string::npos ? update_name : update_name.substr(dot + 1);
-}
-
 }  // namespace
 
 CAX::CAX(AdapterServices services, const rt::dbc::Catalogue& container, CaxSetup setup,
@@ -86,14 +80,10 @@ void CAX::afterinit() {
   selectcmd = scmd();
   properties = {};
   if (const rt::dbc::ViewEntry* v = container_.view(vname)) {
-    properties.tables = v->tables;
-    properties.send_updates = v->send_updates;
-    properties.where_type = view_commit_check();
-    for (const auto& f : v->fields) {
-      if (f.key) properties.key_fields.push_back(f.name);
-      if (f.updatable) properties.updatable_fields.push_back(f.name);
-      if (!f.update_name.empty()) properties.update_names[f.name] = column_of(f.update_name);
-    }
+    // The adapter's own fetch size, so that a timer lent later fetches progressively.
+    const size_t fetch_size = properties.fetch_size;
+    properties = view_properties(*v, static_cast<rt::Buffering>(buffering));
+    properties.fetch_size = fetch_size;
   }
   if (selectcmd.empty()) {
     note_failure(rt::Error(rt::err::kFunctionArgument,

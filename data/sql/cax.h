@@ -11,8 +11,9 @@
 // when reind is set and the cursor has none; sets the previous order again (keeporder) and
 // selects the previous work area again (nosel).
 //
-// The container's catalogue holds no field types of a view, so the cursor is typed by the
-// server's columns (no cursor schema). CAX has no timer: every fill fetches all rows.
+// The cursor is typed by the server's columns (no cursor schema), its fields stored with the
+// type `L` read as logical, as the firm's views open them. CAX has no timer: every fill
+// fetches all rows.
 // The object must not outlive the catalogue, or the structure catalogue it was given.
 #pragma once
 

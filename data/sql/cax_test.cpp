@@ -90,6 +90,28 @@ TEST_F(MariaDbCax, TheFirmsConnectionKeptWithoutItsPasswordConnectsWithTheServer
   EXPECT_TRUE(m_.shown().empty());
 }
 
+// A flag of the server (TINYINT(1)) that the view stores as logical reads as logical.
+TEST_F(MariaDbCax, AFieldTheViewStoresAsLogicalIsLogical) {
+  tst::OdbcLink link(db_.connection_string());
+  link.exec("create table flags (id int primary key, ok tinyint(1))");
+  link.exec("insert into flags values (1, 1), (2, 0)");
+  rt::dbc::ViewEntry v;
+  v.name = "vflags";
+  v.sql = "select id, ok from flags order by id";
+  v.remote = true;
+  v.connection = "cn1";
+  v.tables = "flags";
+  v.fields = {{"id", true, true, "flags.id", "N(10,0)"}, {"ok", false, true, "flags.ok", "L"}};
+  container_.views.push_back(v);
+  CAX ca({s_, sqs_, m_}, container_, {.connection = "cn1", .alias = "vflags", .vname = "vflags"});
+  ASSERT_TRUE(ca.rezult) << ca.aerr();
+  rt::WorkArea* a = s_.area("vflags");
+  ASSERT_NE(a, nullptr);
+  auto ok = a->field_index("ok");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(a->afields()[*ok].type, 'L');
+}
+
 TEST_F(MariaDbCax, OnAnOpenViewCursorKeepsItsOrderAndWithNoselTheCallersArea) {
   auto vztru = Vztru::create({.definitions = &model()});
   ASSERT_TRUE(vztru) << vztru.error().message;
