@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "data/sql/error_array.h"
 #include "data/sql/object_expr.h"
 #include "data/sql/ocmds.h"
 #include "data/sql/schema_fill.h"
@@ -42,14 +43,7 @@ bool is_select(std::string_view statement) {
 }
 
 void fill_error(SqcmdCommand& c, const rt::Error& e, int handle) {
-  const auto info = rt::odbc::odbc_info(e);
-  c.a_err = {number(e.number),
-             rt::Value::character(e.message),
-             rt::Value::character(info ? info->driver_text : e.detail),
-             rt::Value::character(info ? info->sql_state : ""),
-             number(info ? info->native : 0),
-             number(handle),
-             rt::Value::character("")};
+  c.a_err = error_array(e, handle);
 }
 
 void run_native(SqcmdEnv& env, SqcmdCommand& c, std::string_view statement) {

@@ -6,20 +6,14 @@
 #include <stdexcept>
 
 #include "data/sql/driver_prefix.h"
+#include "data/sql/error_array.h"
 #include "data/sql/schema_fill.h"
 #include "lib/cursor_info.h"
 #include "lib/form_helpers.h"
-#include "runtime/odbc/diagnostics.h"
 #include "runtime/sql/session_source.h"
 #include "runtime/value/ascii.h"
 
 namespace sql {
-
-namespace {
-
-rt::Value number(long long n) { return rt::Value::numeric(rt::Decimal(n)); }
-
-}  // namespace
 
 SQSCSA::SQSCSA(AdapterServices services, AdapterSetup setup)
     : alias(std::move(setup.alias)),
@@ -89,14 +83,7 @@ bool SQSCSA::fetching() const {
 
 void SQSCSA::note_failure(const rt::Error& fallback) {
   const rt::Error& e = session_.errors().empty() ? fallback : session_.errors().front();
-  const auto info = rt::odbc::odbc_info(e);
-  a_err = {number(e.number),
-           rt::Value::character(e.message),
-           rt::Value::character(info ? info->driver_text : e.detail),
-           rt::Value::character(info ? info->sql_state : ""),
-           number(info ? info->native : 0),
-           number(datasource_),
-           rt::Value::character("")};
+  a_err = error_array(e, datasource_);
 }
 
 void SQSCSA::show_failure() {
