@@ -4,8 +4,10 @@
 // header's destination.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/sql/test_server_firm.h"
@@ -171,6 +173,35 @@ TEST(MariaDbServerLedger, EveryStockRowEqualsWhatItsLinesImplyAfterEveryChange) 
       }
     }
   }
+}
+
+// A transfer line saved while another session changes its header's destination: the line
+// waits for the header and its receiving half then stands at the destination that session
+// left, not at the one the header had when the line's statement began.
+TEST(MariaDbServerLedger, ATransferLineSavedDuringADestinationChangeFollowsTheNewDestination) {
+  ServerFirm firm;
+  firm.header("ts", "NT", 1, "2026-12-01", 2);
+  firm.line({.fetr = "ts", .fldo = "NT", .nrdo = 1, .no = 1, .cant = "1"});
+  tst::OdbcLink other(firm.db().connection_string());
+  other.exec("start transaction");
+  other.exec("update fisdoc set dest = 5 where fetr = 'ts' and nrdo = 1");
+  std::string error;
+  std::thread saver([&] {
+    try {
+      tst::OdbcLink own(firm.db().connection_string());
+      own.exec(ServerFirm::line_sql({.fetr = "ts", .fldo = "NT", .nrdo = 1, .no = 2, .cant = "4"},
+                                    false));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the line waits on the header
+  other.exec("commit");
+  saver.join();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(firm.one("select group_concat(lp order by no) from tran_tsi"), "5,5");
+  EXPECT_EQ(ledger_faults(firm, false), "");
+  EXPECT_EQ(firm.stock(100, 5), "5.000");
 }
 
 }  // namespace
