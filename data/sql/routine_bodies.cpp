@@ -129,22 +129,29 @@ std::string columns_list(const std::vector<std::string>& cols) {
   return out;
 }
 
-// The mirror row of a sending line `row`: the catalogue's columns of the line, with the
-// receiving kind and the header's destination.
-std::string mirror_insert(const RoutineSwitches& sw, std::string_view row) {
+// The values of the mirror row of a sending line `row`, in the order of the catalogue's
+// columns of the line: its own values, with the receiving kind and the destination given.
+std::string mirror_values(const RoutineSwitches& sw, std::string_view row, std::string_view td,
+                          std::string_view dest) {
   std::string vals;
   for (const auto& c : sw.tran_columns) {
     if (!vals.empty()) vals += ", ";
     if (c == "fetr") {
       vals += fmt::format("ft_tsi({}.`fetr`)", row);
     } else if (c == "tl") {
-      vals += "mtd";
+      vals += td;
     } else if (c == "lp") {
-      vals += "mdest";
+      vals += dest;
     } else {
       vals += fmt::format("{}.`{}`", row, c);
     }
   }
+  return vals;
+}
+
+// The mirror row of a sending line `row`, at the header's destination.
+std::string mirror_insert(const RoutineSwitches& sw, std::string_view row) {
+  const std::string vals = mirror_values(sw, row, "mtd", "mdest");
   return fmt::format(
       "select `td`, `dest` into mtd, mdest from `fisdoc` h where {} limit 1; "
       "insert into `tran_tsi` ({}) values ({});",
@@ -247,19 +254,7 @@ std::string calstocx_body(const RoutineSwitches& sw) {
 }
 
 std::string trkmpkt_body(const RoutineSwitches& sw) {
-  std::string vals;
-  for (const auto& c : sw.tran_columns) {
-    if (!vals.empty()) vals += ", ";
-    if (c == "fetr") {
-      vals += "ft_tsi(x.`fetr`)";
-    } else if (c == "tl") {
-      vals += "coalesce(h.`td`, '')";
-    } else if (c == "lp") {
-      vals += "coalesce(h.`dest`, 0)";
-    } else {
-      vals += "x.`" + c + "`";
-    }
-  }
+  const std::string vals = mirror_values(sw, "x", "coalesce(h.`td`, '')", "coalesce(h.`dest`, 0)");
   return fmt::format(
       "delete from `tran_tsi`; insert into `tran_tsi` ({}) select {} from `tran` x left join "
       "`fisdoc` h on {} where ft_tip_tso(x.`fetr`) = 1;",
