@@ -148,6 +148,14 @@ const std::vector<Sequence>& sequences() {
         sql("delete from fisdoc where nrdo = 40"), sql("update tran set cant = 4 where no = 41"),
         expect("select group_concat(lp order by no) from tran_tsi", "2,2"),
         sql("delete from tran where no = 42"), sql("delete from tran where nrdo = 40")}},
+      {"a cancelled transfer, moved documents and the rebuilt mirror",
+       {header(60, 2), header(61, 4), line("ts", 60, 61, 1, 1, "3", "L1"),
+        line("ts", 60, 62, 2, 1, "2", "L2"), line("ts", 61, 63, 1, 1, "5"),
+        sql("call anuldoc1('ts', 'NT', 60)"), sql("update tran set cant = 6 where nrdo = 60"),
+        sql("update tran set nrdo = nrdo + 100 where nrdo in (60, 61)"),
+        sql("update fisdoc set dest = 3 where nrdo = 160"), sql("call trkmpkt()"),
+        sql("update tran set fetr = 'va', nrdo = 61 where no = 63"), sql("call trkmpkt()"),
+        sql("delete from tran where no in (61, 62, 63)")}},
       {"receipts and sales of one key",
        {line("re", 50, 51, 9, 1, "10"), line("va", 50, 52, 9, 1, "4"),
         line("ti", 51, 53, 9, 1, "1.5"), sql("update tran set fetr = 'va' where no = 51"),
@@ -202,6 +210,31 @@ TEST(MariaDbServerLedger, ATransferLineSavedDuringADestinationChangeFollowsTheNe
   EXPECT_EQ(firm.one("select group_concat(lp order by no) from tran_tsi"), "5,5");
   EXPECT_EQ(ledger_faults(firm, false), "");
   EXPECT_EQ(firm.stock(100, 5), "5.000");
+}
+
+// A line saved into a document while another session deletes that document's last line:
+// the document keeps a header for the new line.
+TEST(MariaDbServerLedger, ALineSavedWhileTheLastLineGoesKeepsAHeader) {
+  ServerFirm firm;
+  firm.line({.nrdo = 1, .no = 1});
+  tst::OdbcLink other(firm.db().connection_string());
+  other.exec("start transaction");
+  other.exec("delete from tran where no = 1");
+  std::string error;
+  std::thread saver([&] {
+    try {
+      tst::OdbcLink own(firm.db().connection_string());
+      own.exec(ServerFirm::line_sql({.nrdo = 1, .no = 2}, false));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the line waits on the header
+  other.exec("commit");
+  saver.join();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(firm.one("select group_concat(no) from tran"), "2");
+  EXPECT_EQ(firm.headers("fetr = 'va' and fldo = 'FA' and nrdo = 1"), "1");
 }
 
 }  // namespace
