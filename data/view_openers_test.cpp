@@ -267,6 +267,19 @@ TEST_F(MariaDbViewOpeners, AFailedOpenLeavesNoViewCursorBehind) {
   }
 }
 
+// The view's columns changed on the server since the first alias read it: the second alias
+// cannot share its rows, and the failed open leaves no half-filled cursor behind.
+TEST_F(MariaDbViewOpeners, AnOpenAgainThatCannotShareTheRowsLeavesNoAliasBehind) {
+  ASSERT_TRUE(openers_.dcu("tran", "tran"));
+  const int caller = session_.selected();
+  link_.exec("ALTER TABLE tran ADD COLUMN extra INT");
+  auto r = openers_.dcu("tran", "tran2");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().number, rt::err::kViewDefinitionChanged);
+  EXPECT_EQ(session_.area("tran2"), nullptr);
+  EXPECT_EQ(session_.selected(), caller);
+}
+
 TEST_F(MariaDbViewOpeners, KindsFollowTheViewsAndTheCatalogue) {
   auto vt = sql::ViewTable{"extra", {lib::DB_FIELD::of("id", 'N', 5, 0)}, {"id"}};
   link_.exec("CREATE TABLE extra (id decimal(5,0) not null primary key)");

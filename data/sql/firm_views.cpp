@@ -286,30 +286,37 @@ rt::Result<std::shared_ptr<rt::remote::RemoteCursor>> FirmViews::open(std::strin
 
 rt::Result<std::shared_ptr<rt::remote::RemoteCursor>> FirmViews::open_again(
     rt::WorkArea& source, std::string_view view_name, std::string_view alias) {
+  const int selected = session_.selected();
   auto cursor = open(view_name, alias, {.alldata = false, .no_data = true});
   if (!cursor) return cursor.error();
   auto area = (*cursor)->area();
   if (!area) return area.error();
+  // A copy that fails closes the new cursor, so that no half-filled alias stays behind.
+  auto undo = [&](rt::Error e) -> rt::Error {
+    (void)session_.close((*area)->number());
+    (void)session_.select(selected);
+    return e;
+  };
   rt::dbf::Table& to = (*area)->table();
   const rt::dbf::Table& from = source.table();
   if (to.field_count() != from.field_count()) {
-    return rt::Error(rt::err::kViewDefinitionChanged,
-                     fmt::format("The view {} has changed: {} no longer has its columns", view_name,
-                                 source.alias()));
+    return undo(rt::Error(rt::err::kViewDefinitionChanged,
+                          fmt::format("The view {} has changed: {} no longer has its columns",
+                                      view_name, source.alias())));
   }
   rt::dbf::Record in;
   for (uint32_t r = 1; r <= from.record_count(); ++r) {
-    if (rt::Status s = from.read(r, in); !s) return s.error();
+    if (rt::Status s = from.read(r, in); !s) return undo(s.error());
     rt::dbf::Record out = to.blank();
     for (size_t f = 0; f < from.field_count(); ++f) {
       auto val = from.value(in, f);
-      if (!val) return val.error();
-      if (rt::Status s = to.set(out, f, *val); !s) return s.error();
+      if (!val) return undo(val.error());
+      if (rt::Status s = to.set(out, f, *val); !s) return undo(s.error());
     }
     if (in.deleted()) out.bytes[0] = '*';
-    if (rt::Status s = to.append(out); !s) return s.error();
+    if (rt::Status s = to.append(out); !s) return undo(s.error());
   }
-  if (rt::Status s = (*area)->go_top(); !s) return s.error();
+  if (rt::Status s = (*area)->go_top(); !s) return undo(s.error());
   return cursor;
 }
 
