@@ -280,6 +280,38 @@ TEST_F(MariaDbViewOpeners, AnOpenAgainThatCannotShareTheRowsLeavesNoAliasBehind)
   EXPECT_EQ(session_.selected(), caller);
 }
 
+// Every field of a new view is updatable but the ones marked not updatable; a key field is
+// updatable even when marked so; each names its server column.
+TEST_F(MariaDbViewOpeners, ANewViewUpdatesEveryFieldButTheFixedOnesAndAlwaysItsKeys) {
+  auto fixed = [](const char* name, bool noupdate) {
+    lib::DB_FIELD f = lib::DB_FIELD::of(name, 'N', 5, 0);
+    f.noupdate = noupdate;
+    return f;
+  };
+  ASSERT_TRUE(views_.create_view(
+      {"fixt", {fixed("id", true), fixed("flag", true), fixed("qty", false)}, {"id"}}));
+  auto v = views_.view("fixt");
+  ASSERT_TRUE(v) << v.error().message;
+  struct Row {
+    std::string name;
+    bool key, updatable;
+    std::string update_name;
+  };
+  std::vector<Row> got;
+  for (const auto& f : v->fields) got.push_back({f.name, f.key, f.updatable, f.update_name});
+  const std::vector<Row> want{{"id", true, true, "fixt.id"},
+                              {"flag", false, false, "fixt.flag"},
+                              {"qty", false, true, "fixt.qty"}};
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i].name);
+    EXPECT_EQ(got[i].name, want[i].name);
+    EXPECT_EQ(got[i].key, want[i].key);
+    EXPECT_EQ(got[i].updatable, want[i].updatable);
+    EXPECT_EQ(got[i].update_name, want[i].update_name);
+  }
+}
+
 TEST_F(MariaDbViewOpeners, KindsFollowTheViewsAndTheCatalogue) {
   auto vt = sql::ViewTable{"extra", {lib::DB_FIELD::of("id", 'N', 5, 0)}, {"id"}};
   link_.exec("CREATE TABLE extra (id decimal(5,0) not null primary key)");
