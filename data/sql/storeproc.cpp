@@ -57,28 +57,39 @@ std::string_view drop_word(StoredKind kind) {
   return {};
 }
 
-// The stored text of an existing object of this kind and name; nullopt when there is none.
-// SHOW CREATE reads the object itself, with no work table on the server's side.
-rt::Result<std::optional<std::string>> stored_text(rt::odbc::Connection& c, const StoredName& n) {
+// An existing object as the server shows it: all its text (for the mark) and the statement
+// that creates it again.
+struct StoredObject {
+  std::string text;
+  std::string statement;
+};
+
+// The existing object of this kind and name; nullopt when there is none. SHOW CREATE reads
+// the object itself, with no work table on the server's side.
+rt::Result<std::optional<StoredObject>> stored_text(rt::odbc::Connection& c, const StoredName& n) {
   auto r = rt::odbc::sqlexec(c, fmt::format("SHOW CREATE {} `{}`", drop_word(n.kind), n.name));
   if (!r) {
     // 1305: no such routine; 1360: no such trigger.
     const std::string& d = r.error().detail;
     if (d.find("; native 1305;") != std::string::npos ||
         d.find("; native 1360;") != std::string::npos) {
-      return std::optional<std::string>();
+      return std::optional<StoredObject>();
     }
     return r.error();
   }
-  std::string text;
+  StoredObject out;
   if (!r->result_sets.empty()) {
     for (const auto& row : r->result_sets[0].rows) {
       for (const rt::Value& v : row) {
-        if (v.is_text()) text += v.text() + "\n";
+        if (v.is_text()) out.text += v.text() + "\n";
+      }
+      // The third column of every SHOW CREATE of a routine or trigger is its statement.
+      if (out.statement.empty() && row.size() > 2 && row[2].is_text()) {
+        out.statement = row[2].text();
       }
     }
   }
-  return std::optional<std::string>(std::move(text));
+  return std::optional<StoredObject>(std::move(out));
 }
 
 std::string error_text(const rt::Error& e) {
@@ -138,7 +149,7 @@ rt::Result<StoreOutcome> storeproc(rt::odbc::Connection& connection, std::string
   const std::string mark = mark_of(statement_of(name->kind, target, from, ""));
   auto existing = stored_text(connection, *name);
   if (!existing) return fail(kind, existing.error());
-  if (*existing && (*existing)->find(mark) != std::string::npos) {
+  if (*existing && (*existing)->text.find(mark) != std::string::npos) {
     log += fmt::format("   [{}]\t{} [current].\r\n", kind, shown);
     return StoreOutcome::Current;
   }
@@ -147,14 +158,24 @@ rt::Result<StoreOutcome> storeproc(rt::odbc::Connection& connection, std::string
         connection, fmt::format("DROP {} IF EXISTS `{}`", drop_word(name->kind), name->name));
     if (!dropped) return fail(kind, dropped.error());
   }
+  // A refused creation puts the object it replaces back: a firm keeps a stale trigger that
+  // still moves stock rather than none at all.
+  auto put_back = [&](rt::Error e) -> rt::Error {
+    if (!*existing) return e;
+    auto again = rt::odbc::sqlexec(connection, (*existing)->statement);
+    e.message += again ? "; the previous " + name->name + " is kept"
+                       : "; the previous " + name->name +
+                             " could not be put back: " + error_text(again.error());
+    return e;
+  };
   auto created = rt::odbc::sqlexec(connection, statement_of(name->kind, target, from, mark));
-  if (!created) return fail(kind, created.error());
+  if (!created) return fail(kind, put_back(created.error()));
   // The driver can report a statement text as run without the server having made the
   // object; only the object itself, read back with its mark, proves the creation.
   auto made = stored_text(connection, *name);
   if (!made) return fail(kind, made.error());
-  if (!*made || (*made)->find(mark) == std::string::npos) {
-    return fail(kind, rt::Error(rt::err::kOdbc, "the server did not keep " + name->name));
+  if (!*made || (*made)->text.find(mark) == std::string::npos) {
+    return fail(kind, put_back(rt::Error(rt::err::kOdbc, "the server did not keep " + name->name)));
   }
   log += fmt::format("   [{}]\t{} [{}].\r\n", kind, shown, *existing ? "replaced" : "ok");
   return *existing ? StoreOutcome::Replaced : StoreOutcome::Created;

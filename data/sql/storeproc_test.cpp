@@ -85,6 +85,48 @@ TEST(MariaDbStoreproc, ASwitchChangeReplacesTheObjectsThatDependOnIt) {
   EXPECT_EQ(firm.one("select fttip('va')"), "-1");
 }
 
+TEST(MariaDbStoreproc, AVariantChangeReplacesTheStockRoutinesOnce) {
+  test::ServerFirm firm(test::server_profile("ia"), false, false);
+  RoutineSwitches sw = firm.switches();
+  sw.pvar = "";
+  ASSERT_TRUE(install_routines(firm.connection(), sw).ok());
+  sw.pvar = "ia";
+  const auto changed = install_routines(firm.connection(), sw);
+  ASSERT_TRUE(changed.ok()) << changed.log;
+  EXPECT_GT(changed.replaced, 0) << changed.log;
+  EXPECT_NE(firm.one("select action_statement from information_schema.triggers where "
+                     "trigger_schema = database() and trigger_name = 'trins'")
+                .find("new.`prvp`"),
+            std::string::npos);
+  const auto again = install_routines(firm.connection(), sw);
+  EXPECT_EQ(again.replaced + again.created, 0) << again.log;
+}
+
+// A stale trigger whose new text the server refuses stays as it was: lines still move stock.
+TEST(MariaDbStoreproc, ARefusedReplacementKeepsThePreviousObject) {
+  test::ServerFirm firm;
+  ASSERT_TRUE(firm.installed().ok());
+  RoutineSwitches sw = firm.switches();
+  sw.pvar = "ia";  // the tables have no prvp: the stock triggers of that text are refused
+  const auto refused = install_routines(firm.connection(), sw);
+  ASSERT_FALSE(refused.ok());
+  bool trins_named = false;
+  for (const auto& e : refused.failures) {
+    if (e.message.find("trins") != std::string::npos) {
+      trins_named = true;
+      EXPECT_NE(e.message.find("the previous trins is kept"), std::string::npos) << e.message;
+    }
+  }
+  EXPECT_TRUE(trins_named) << refused.log;
+  EXPECT_EQ(firm.one("select count(*) from information_schema.triggers where trigger_schema "
+                     "= database()"),
+            std::to_string(server_triggers().size()));
+  firm.line({.no = 1, .cant = "2"});
+  EXPECT_EQ(firm.stock(100, 1), "-2.000");
+  firm.exec("delete from tran");
+  EXPECT_EQ(firm.stock(100, 1), "0.000");
+}
+
 TEST(MariaDbStoreproc, ARefusedCreationIsAFailureWithTheServersText) {
   test::ServerFirm firm(test::server_profile(), false, false);
   std::string log;
