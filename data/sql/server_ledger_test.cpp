@@ -89,6 +89,13 @@ Step line(const std::string& fetr, int nrdo, int no, int artnr, int lp, const st
           [l](ServerFirm& f) { f.line(l); }};
 }
 
+// A statement on the column prvp, which only the variant "ia" has.
+Step sql_ia(std::string statement) {
+  return {statement, [statement](ServerFirm& f) {
+            if (f.ia()) f.exec(statement);
+          }};
+}
+
 // Reads one value; a step of its own, so that a failure names the step before it.
 Step expect(std::string query, std::string value) {
   return {query + " gives " + value,
@@ -122,6 +129,7 @@ const std::vector<Sequence>& sequences() {
         sql("update tran set cant = -2 where no = 11"),
         sql("update tran set artnr = 2 where no = 11"), sql("update tran set lp = 4 where no = 11"),
         sql("update tran set prun = 12 where no = 11"),
+        sql_ia("update tran set prvp = 9 where no = 11"),
         sql("update tran set lot = 'L2' where no = 11"),
         sql("update tran set tl = 'x' where no = 11"),
         sql("update tran set artnr = 3, cant = 7, lot = '' where no = 11"),
