@@ -33,19 +33,19 @@ std::string table_file(const std::string& folder, const VZ_ACTSTRU& t) {
 
 // The container holds the named connection of the firm's database.
 rt::Status ensure_connection(const std::string& dbc_path, const SQS& sqs) {
-  rt::dbc::Catalogue cat;
-  std::error_code ec;
-  if (fs::exists(dbc_path, ec)) {
-    auto read = rt::dbc::read(dbc_path);
-    if (!read) return read.error();
-    if (read->connection("cn1")) return rt::Status::ok();
-    cat = std::move(read).value();
-    cat.objects.clear();
-  }
   rt::dbc::ConnectionEntry cn;
   cn.name = "cn1";
   cn.connect_string = rt::dbc::mask_password(sqs.cs());
   cn.database = sqs.db();
+  std::error_code ec;
+  if (fs::exists(dbc_path, ec)) {
+    // Added in place: the container's other objects and their properties stay as they are.
+    auto read = rt::dbc::read(dbc_path);
+    if (!read) return read.error();
+    if (read->connection("cn1")) return rt::Status::ok();
+    return rt::dbc::put_connection(dbc_path, cn);
+  }
+  rt::dbc::Catalogue cat;
   cat.connections.push_back(std::move(cn));
   return rt::dbc::create(dbc_path, cat);
 }

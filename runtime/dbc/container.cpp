@@ -173,6 +173,16 @@ std::vector<Row> view_rows(const ViewEntry& v, int32_t id) {
   return rows;
 }
 
+Row connection_row(const ConnectionEntry& c) {
+  PropertyList p;
+  if (!c.data_source.empty()) p.set_text(prop::kDataSource, c.data_source);
+  if (!c.connect_string.empty()) p.set_text(prop::kConnectString, c.connect_string);
+  if (!c.user_id.empty()) p.set_text(prop::kUserId, c.user_id);
+  if (!c.password.empty()) p.set_text(prop::kPassword, c.password);
+  if (!c.database.empty()) p.set_text(prop::kDatabase, c.database);
+  return {kDatabaseId, "Connection", c.name, p};
+}
+
 std::vector<Row> rows_of(const Catalogue& cat) {
   std::vector<Row> rows;
   PropertyList db;
@@ -182,15 +192,7 @@ std::vector<Row> rows_of(const Catalogue& cat) {
                            "StoredProceduresDependencies"})
     rows.push_back({kDatabaseId, "Database", name, {}});
   auto next_id = [&] { return static_cast<int32_t>(rows.size() + 1); };
-  for (const ConnectionEntry& c : cat.connections) {
-    PropertyList p;
-    if (!c.data_source.empty()) p.set_text(prop::kDataSource, c.data_source);
-    if (!c.connect_string.empty()) p.set_text(prop::kConnectString, c.connect_string);
-    if (!c.user_id.empty()) p.set_text(prop::kUserId, c.user_id);
-    if (!c.password.empty()) p.set_text(prop::kPassword, c.password);
-    if (!c.database.empty()) p.set_text(prop::kDatabase, c.database);
-    rows.push_back({kDatabaseId, "Connection", c.name, p});
-  }
+  for (const ConnectionEntry& c : cat.connections) rows.push_back(connection_row(c));
   for (const TableEntry& t : cat.tables) {
     PropertyList p;
     p.set_flag(prop::kClass, true);
@@ -275,7 +277,13 @@ Status create(const std::string& path, const Catalogue& cat) {
   return set_container_flags(table_path);
 }
 
-Status put_view(const std::string& path, const ViewEntry& view) {
+namespace {
+
+// Replaces the top-level object of `type` named `name` (any case) and its children by
+// `make(id)`'s rows, the first of which gets the id `id`; every other object stays.
+template <typename MakeRows>
+Status put_object(const std::string& path, std::string_view type, std::string_view name,
+                  MakeRows make) {
   auto opened = dbf::Table::open(path, dbf::OpenMode::Exclusive);
   if (!opened) return opened.error();
   dbf::Table& t = **opened;
@@ -290,40 +298,40 @@ Status put_view(const std::string& path, const ViewEntry& view) {
     if (auto s = (*ix)->open_file(dcx); !s) return s;
   }
 
-  // The old view of that name and its fields go (as deleted rows, the platform's way).
+  // The old object of that name and its children go (as deleted rows, the platform's way).
   int32_t last_id = 0;
-  std::vector<int32_t> old_views;
+  std::vector<int32_t> old_objects;
   std::vector<std::pair<uint32_t, int32_t>> live;  // record, parent
   dbf::Record rec;
   for (uint32_t n = 1; n <= t.record_count(); ++n) {
     if (auto s = t.read(n, rec); !s) return s;
     auto id = t.value(rec, cols->id);
     auto parent = t.value(rec, cols->parent);
-    auto type = t.value(rec, cols->type);
-    auto name = t.value(rec, cols->name);
-    for (const auto* r : {&id, &parent, &type, &name})
+    auto kind = t.value(rec, cols->type);
+    auto label = t.value(rec, cols->name);
+    for (const auto* r : {&id, &parent, &kind, &label})
       if (!*r) return r->error();
     last_id = std::max(last_id, id->as_int());
     if (rec.deleted()) continue;
     live.emplace_back(n, parent->as_int());
-    if (rtrim(type->text()) == "View" && parent->as_int() == kDatabaseId &&
-        ascii_iequal(rtrim(name->text()), view.name)) {
-      old_views.push_back(id->as_int());
+    if (rtrim(kind->text()) == type && parent->as_int() == kDatabaseId &&
+        ascii_iequal(rtrim(label->text()), name)) {
+      old_objects.push_back(id->as_int());
       if (auto s = t.set_deleted(n, true); !s) return s;
     }
   }
   for (const auto& [n, parent] : live) {
-    if (std::find(old_views.begin(), old_views.end(), parent) == old_views.end()) continue;
+    if (std::find(old_objects.begin(), old_objects.end(), parent) == old_objects.end()) continue;
     if (auto s = t.set_deleted(n, true); !s) return s;
   }
 
-  const int32_t view_id = last_id + 1;
-  std::vector<Row> rows = view_rows(view, view_id);
+  const int32_t object_id = last_id + 1;
+  std::vector<Row> rows = make(object_id);
   for (size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
     dbf::Record out = t.blank();
     const std::pair<size_t, Value> values[] = {
-        {cols->id, Value::integer(view_id + static_cast<int32_t>(k))},
+        {cols->id, Value::integer(object_id + static_cast<int32_t>(k))},
         {cols->parent, Value::integer(r.parent)},
         {cols->type, Value::character(r.type)},
         {cols->name, Value::character(r.name)},
@@ -335,6 +343,17 @@ Status put_view(const std::string& path, const ViewEntry& view) {
   if (auto s = t.flush(); !s) return s;
   if (!indexed) return build_index(t);
   return Status::ok();
+}
+
+}  // namespace
+
+Status put_view(const std::string& path, const ViewEntry& view) {
+  return put_object(path, "View", view.name, [&](int32_t id) { return view_rows(view, id); });
+}
+
+Status put_connection(const std::string& path, const ConnectionEntry& connection) {
+  return put_object(path, "Connection", connection.name,
+                    [&](int32_t) { return std::vector<Row>{connection_row(connection)}; });
 }
 
 }  // namespace rt::dbc

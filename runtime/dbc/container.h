@@ -23,5 +23,8 @@ Status create(const std::string& path, const Catalogue& catalogue);
 // (any case) and its fields; every other object and its properties stay as they are, and
 // the container's index follows. A failure leaves the other objects untouched.
 Status put_view(const std::string& path, const ViewEntry& view);
+// Adds a named connection to an existing container in the same way, replacing the connection
+// of that name.
+Status put_connection(const std::string& path, const ConnectionEntry& connection);
 
 }  // namespace rt::dbc

@@ -169,6 +169,31 @@ TEST_F(ContainerWrite, CreatedContainerHasThePlatformShape) {
   }
 }
 
+TEST_F(ContainerWrite, PutConnectionAddsOrReplacesOneConnectionAndKeepsTheRest) {
+  const std::string path = file("vz.dbc");
+  ASSERT_TRUE(create(path, sample()).is_ok());
+  const auto before = read(path);
+  ASSERT_TRUE(before.is_ok());
+  ConnectionEntry cn2;
+  cn2.name = "cn2";
+  cn2.connect_string = "DRIVER={MariaDB Unicode};SERVER=h;PWD=***;";
+  cn2.database = "firma";
+  ASSERT_TRUE(put_connection(path, cn2).is_ok());
+  ConnectionEntry cn1 = before->connections[0];
+  cn1.database = "alta";
+  ASSERT_TRUE(put_connection(path, cn1).is_ok());
+
+  auto cat = read(path);
+  ASSERT_TRUE(cat.is_ok()) << cat.error().message;
+  ASSERT_EQ(cat->connections.size(), 2u);
+  ASSERT_NE(cat->connection("cn2"), nullptr);
+  EXPECT_EQ(cat->connection("cn2")->database, "firma");
+  EXPECT_EQ(cat->connection("cn1")->database, "alta");
+  EXPECT_EQ(cat->views.size(), before->views.size());
+  EXPECT_EQ(cat->tables.size(), before->tables.size());
+  EXPECT_EQ(cat->tables[0].fields, before->tables[0].fields);
+}
+
 TEST_F(ContainerWrite, PutViewReplacesOneViewAndKeepsTheRestAndTheIndex) {
   const std::string path = file("vz.dbc");
   ASSERT_TRUE(create(path, sample()).is_ok());
