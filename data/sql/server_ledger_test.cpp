@@ -191,6 +191,28 @@ TEST(MariaDbServerLedger, EveryStockRowEqualsWhatItsLinesImplyAfterEveryChange) 
   }
 }
 
+// Runs `held` in an open transaction of one session, saves `line` from another session
+// meanwhile (it waits on what the transaction holds) and then commits; the saving
+// session's error, empty when the line was saved.
+std::string save_while_held(ServerFirm& firm, const std::string& held, const test::Line& line) {
+  tst::OdbcLink other(firm.db().connection_string());
+  other.exec("start transaction");
+  other.exec(held);
+  std::string error;
+  std::thread saver([&] {
+    try {
+      tst::OdbcLink own(firm.db().connection_string());
+      own.exec(ServerFirm::line_sql(line, false));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  other.exec("commit");
+  saver.join();
+  return error;
+}
+
 // A transfer line saved while another session changes its header's destination: the line
 // waits for the header and its receiving half then stands at the destination that session
 // left, not at the one the header had when the line's statement began.
@@ -198,23 +220,9 @@ TEST(MariaDbServerLedger, ATransferLineSavedDuringADestinationChangeFollowsTheNe
   ServerFirm firm;
   firm.header("ts", "NT", 1, "2026-12-01", 2);
   firm.line({.fetr = "ts", .fldo = "NT", .nrdo = 1, .no = 1, .cant = "1"});
-  tst::OdbcLink other(firm.db().connection_string());
-  other.exec("start transaction");
-  other.exec("update fisdoc set dest = 5 where fetr = 'ts' and nrdo = 1");
-  std::string error;
-  std::thread saver([&] {
-    try {
-      tst::OdbcLink own(firm.db().connection_string());
-      own.exec(ServerFirm::line_sql({.fetr = "ts", .fldo = "NT", .nrdo = 1, .no = 2, .cant = "4"},
-                                    false));
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the line waits on the header
-  other.exec("commit");
-  saver.join();
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(save_while_held(firm, "update fisdoc set dest = 5 where fetr = 'ts' and nrdo = 1",
+                            {.fetr = "ts", .fldo = "NT", .nrdo = 1, .no = 2, .cant = "4"}),
+            "");
   EXPECT_EQ(firm.one("select group_concat(lp order by no) from tran_tsi"), "5,5");
   EXPECT_EQ(ledger_faults(firm, false), "");
   EXPECT_EQ(firm.stock(100, 5), "5.000");
@@ -225,22 +233,7 @@ TEST(MariaDbServerLedger, ATransferLineSavedDuringADestinationChangeFollowsTheNe
 TEST(MariaDbServerLedger, ALineSavedWhileTheLastLineGoesKeepsAHeader) {
   ServerFirm firm;
   firm.line({.nrdo = 1, .no = 1});
-  tst::OdbcLink other(firm.db().connection_string());
-  other.exec("start transaction");
-  other.exec("delete from tran where no = 1");
-  std::string error;
-  std::thread saver([&] {
-    try {
-      tst::OdbcLink own(firm.db().connection_string());
-      own.exec(ServerFirm::line_sql({.nrdo = 1, .no = 2}, false));
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the line waits on the header
-  other.exec("commit");
-  saver.join();
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(save_while_held(firm, "delete from tran where no = 1", {.nrdo = 1, .no = 2}), "");
   EXPECT_EQ(firm.one("select group_concat(no) from tran"), "2");
   EXPECT_EQ(firm.headers("fetr = 'va' and fldo = 'FA' and nrdo = 1"), "1");
 }
