@@ -358,9 +358,9 @@ TEST_F(MariaDbViewOpeners, AReadOnlyUserNeverSendsUpdates) {
 // Views written into a container made by another program leave its other objects (tables,
 // fields, indexes, relations, with their properties) as they were.
 TEST_F(MariaDbViewOpeners, AViewWrittenIntoAPeerContainerKeepsItsOtherObjects) {
-  const auto peer = tst::shared_testdata() / "peer-dbf/foxprodb";
+  const auto peer = tst::shared_testdata() / "peer-dbf/sampledb";
   for (const auto& [from, to] : {std::pair{".DBC", ".dbc"}, {".DCT", ".dct"}, {".DCX", ".dcx"}})
-    std::filesystem::copy_file(peer / (std::string("FOXPRO-DB-TEST") + from),
+    std::filesystem::copy_file(peer / (std::string("SAMPLE-DB-TEST") + from),
                                file(std::string("peer") + to));
   auto before = rt::dbc::read(file("peer.dbc"));
   ASSERT_TRUE(before) << before.error().message;

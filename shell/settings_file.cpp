@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kNamespace =
-    "http://schemas.microsoft.com/VisualStudio/2004/01/settings";
+// Ours; the reader ignores the root's attributes, so files under another namespace read too.
+constexpr std::string_view kNamespace = "urn:tarvel:settings";
 
 void escape_into(std::string& out, std::string_view text, bool attribute) {
   for (char c : text) {

@@ -55,6 +55,28 @@ TEST(SettingsFile, ReadsTheExampleBackWithItsTypes) {
   EXPECT_EQ(r->settings[4].value.text(), "");
 }
 
+TEST(SettingsFile, WritesOurNamespaceAndReadsFilesUnderAnyOther) {
+  const std::string ours = settings_xml(example());
+  const std::string root = "<SettingsFile xmlns=\"urn:tarvel:settings\" ";
+  ASSERT_NE(ours.find(root), std::string::npos);
+  rt::Result<SettingsRead> want = parse_settings(ours, "vzpeci.xml");
+  ASSERT_TRUE(want) << want.error().message;
+  // Files of older versions carry the published schema's http namespace, or none.
+  for (const std::string other :
+       {"<SettingsFile xmlns=\"http://schemas.example.com/2004/01/settings\" ", "<SettingsFile "}) {
+    std::string image = ours;
+    image.replace(image.find(root), root.size(), other);
+    rt::Result<SettingsRead> r = parse_settings(image, "vzpeci.xml");
+    ASSERT_TRUE(r) << other << ": " << r.error().message;
+    EXPECT_TRUE(r->problems.empty()) << other;
+    ASSERT_EQ(r->settings.size(), want->settings.size()) << other;
+    for (size_t i = 0; i < want->settings.size(); ++i) {
+      EXPECT_EQ(r->settings[i].name, want->settings[i].name) << other;
+      EXPECT_TRUE(r->settings[i].value.identical(want->settings[i].value)) << other << " " << i;
+    }
+  }
+}
+
 TEST(SettingsFile, TextsAndNumbersRoundTripExactly) {
   // Bytes of code page 1250: s and t with cedilla, a with breve.
   const std::vector<Setting> in = {

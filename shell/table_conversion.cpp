@@ -128,7 +128,7 @@ rt::Result<uint32_t> to2x(rt::Session& session, const std::string& folder, std::
   auto area = session.use(backup, use);
   if (!area) return area.status();
   rt::CopyOptions copy;
-  copy.dbase3 = true;
+  copy.older_level = true;
   auto rows = rt::copy_to(**area, table, copy);
   session.close((*area)->number());
   if (!rows) {

@@ -117,7 +117,7 @@ TEST_F(TableConversionTest, AMissingTableStopsBeforeAnyFileIsTouched) {
 TEST_F(TableConversionTest, AFailedCopyPutsEveryFileBack) {
   // A real table of the platform's own level, with types the older level cannot hold (I, T),
   // its index and memo file named in capitals.
-  const fs::path peer = tst::shared_testdata() / "peer-dbf" / "foxprodb";
+  const fs::path peer = tst::shared_testdata() / "peer-dbf" / "sampledb";
   for (const char* f : {"contacts.dbf", "contacts.CDX", "contacts.FPT"})
     fs::copy_file(peer / f, dir() / f);
   ASSERT_TRUE(rt::os::write_whole(file("contacts_.dbf"), "earlier backup"));

@@ -264,9 +264,9 @@ TEST_F(OcmdTest, CreatesARemoteViewInTheContainer) {
 // A view added to a container made by another program leaves every other object as it
 // was: tables with their fields, indexes and relations, and each object's properties.
 TEST_F(OcmdTest, AViewAddedToAPeerContainerKeepsEveryOtherObject) {
-  const auto peer = tst::shared_testdata() / "peer-dbf/foxprodb";
+  const auto peer = tst::shared_testdata() / "peer-dbf/sampledb";
   for (const char* ext : {".DBC", ".DCT", ".DCX"})
-    std::filesystem::copy_file(peer / (std::string("FOXPRO-DB-TEST") + ext),
+    std::filesystem::copy_file(peer / (std::string("SAMPLE-DB-TEST") + ext),
                                file(std::string("vz") + ext));
   auto before = rt::dbc::read(file("vz.DBC"));
   ASSERT_TRUE(before) << before.error().message;

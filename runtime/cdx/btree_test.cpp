@@ -199,7 +199,7 @@ TEST(Node, PeerLeavesEncodeToTheSameBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.file << " @" << c.offset);
-    std::ifstream in(tst::shared_testdata() / "peer-dbf" / "foxprodb" / c.file, std::ios::binary);
+    std::ifstream in(tst::shared_testdata() / "peer-dbf" / "sampledb" / c.file, std::ios::binary);
     Page original;
     in.seekg(c.offset);
     in.read(reinterpret_cast<char*>(original.data()), kPageSize);

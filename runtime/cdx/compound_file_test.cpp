@@ -12,7 +12,7 @@ namespace rt::cdx {
 namespace {
 
 std::filesystem::path peer(const std::string& name) {
-  return tst::shared_testdata() / "peer-dbf" / "foxprodb" / name;
+  return tst::shared_testdata() / "peer-dbf" / "sampledb" / name;
 }
 
 // Record count from a DBF header (bytes 4..7), to check a tag covers the table.

@@ -60,7 +60,7 @@ TEST(TableIndexes, PeerTablesOpenListTheirTagsWalkInKeyOrderAndSeekEveryKey) {
   };
   for (const PeerTag& row : rows) {
     SCOPED_TRACE(std::string(row.table) + " " + row.tag);
-    const fs::path path = tst::shared_testdata() / "peer-dbf" / "foxprodb" / row.table;
+    const fs::path path = tst::shared_testdata() / "peer-dbf" / "sampledb" / row.table;
     auto t = open_indexed(path.string(), dbf::OpenMode::ReadOnly);
     ASSERT_TRUE(t) << t.error().message;
     auto tags = t->indexes->tags();
@@ -674,7 +674,7 @@ TEST_F(SeekTest, ADamagedOrForeignIndexIsReportedAndReindexRepairsIt) {
 
   // An index made for another table: its key names a field this table lacks.
   *t = IndexedTable{};
-  fs::copy_file(tst::shared_testdata() / "peer-dbf" / "foxprodb" / "types.CDX", file("s.cdx"),
+  fs::copy_file(tst::shared_testdata() / "peer-dbf" / "sampledb" / "types.CDX", file("s.cdx"),
                 fs::copy_options::overwrite_existing);
   fs::permissions(file("s.cdx"), fs::perms::owner_write, fs::perm_options::add);
   auto foreign = open_indexed(file("s.dbf"), dbf::OpenMode::Shared);

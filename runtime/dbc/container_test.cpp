@@ -13,7 +13,7 @@ namespace rt::dbc {
 namespace {
 
 std::string peer_container() {
-  return (tst::shared_testdata() / "peer-dbf/foxprodb/FOXPRO-DB-TEST.DBC").string();
+  return (tst::shared_testdata() / "peer-dbf/sampledb/SAMPLE-DB-TEST.DBC").string();
 }
 
 TEST(Container, PeerContainerOpensAndListsItsTables) {

@@ -42,7 +42,7 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-int fixed_width(char type, bool dbase3) {
+int fixed_width(char type, bool older_level) {
   switch (type) {
     case 'D':
     case 'T':
@@ -56,7 +56,7 @@ int fixed_width(char type, bool dbase3) {
     case 'M':
     case 'G':
     case 'W':
-      return dbase3 ? 10 : 4;
+      return older_level ? 10 : 4;
     default:
       return 0;
   }
@@ -97,7 +97,7 @@ Result<Structure> Structure::parse(std::string_view file, std::string_view image
   if (s.header_size < kPrefix + 1 || image.size() < s.header_size)
     return damaged("the header is truncated");
   if (s.record_size < 1) return damaged("the record size is 0");
-  const bool dbase3 = !platform_level(s.version);
+  const bool older_level = !platform_level(s.version);
   size_t pos = kPrefix;
   uint32_t next_offset = 1;
   while (pos < s.header_size && p[pos] != 0x0D) {
@@ -109,7 +109,7 @@ Result<Structure> Structure::parse(std::string_view file, std::string_view image
     const uint32_t displacement = get_u32(d + 12);
     f.width = static_cast<uint8_t>(d[16]);
     f.decimals = static_cast<uint8_t>(d[17]);
-    if (!dbase3) {
+    if (!older_level) {
       f.flags = static_cast<uint8_t>(d[18]);
       f.autoinc_next = get_u32(d + 19);
       f.autoinc_step = static_cast<uint8_t>(d[23]);
@@ -119,7 +119,7 @@ Result<Structure> Structure::parse(std::string_view file, std::string_view image
     } else if (kKnownTypes.find(f.type) == std::string_view::npos) {
       return damaged(fmt::format("field {} has the unknown type '{}'", f.name, f.type));
     }
-    f.offset = (!dbase3 && displacement != 0) ? displacement : next_offset;
+    f.offset = (!older_level && displacement != 0) ? displacement : next_offset;
     if (f.offset + f.width > s.record_size)
       return damaged(fmt::format("field {} runs past the record", f.name));
     next_offset = f.offset + f.width;
@@ -130,7 +130,7 @@ Result<Structure> Structure::parse(std::string_view file, std::string_view image
   if (pos >= s.header_size) return damaged("the field list is not terminated");
   // What follows the terminator (the backlink at the platform's level) is kept as read.
   s.raw_tail_.assign(p + pos + 1, s.header_size - pos - 1);
-  if (!dbase3 && s.raw_tail_.size() >= kBacklinkSize) {
+  if (!older_level && s.raw_tail_.size() >= kBacklinkSize) {
     s.has_backlink_area = true;
     s.backlink.assign(s.raw_tail_.data(), strnlen(s.raw_tail_.data(), kBacklinkSize));
   }
@@ -152,7 +152,7 @@ FieldSpec FieldSpec::of(const Field& f) {
   return s;
 }
 
-Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage cp, bool dbase3) {
+Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage cp, bool older_level) {
   Structure s;
   s.codepage_mark = cp::dbf_mark(cp);
   bool memo = false, autoinc = false, varchar = false;
@@ -169,11 +169,11 @@ Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage 
     if (kKnownTypes.find(f.type) == std::string_view::npos || f.type == 'P')
       return Error(err::kFunctionArgument,
                    fmt::format("field {} has the unknown type '{}'", f.name, spec.type));
-    if (dbase3 && std::string_view("CNDLMF").find(f.type) == std::string_view::npos)
+    if (older_level && std::string_view("CNDLMF").find(f.type) == std::string_view::npos)
       return Error(
           err::kFunctionArgument,
-          fmt::format("field {}: type {} does not exist at the dBase III level", f.name, f.type));
-    const int fixed = fixed_width(f.type, dbase3);
+          fmt::format("field {}: type {} does not exist at the older level (0x03)", f.name, f.type));
+    const int fixed = fixed_width(f.type, older_level);
     int width = fixed ? fixed : spec.width;
     if (f.type == 'T' && spec.width == 0) width = 8;
     if (width < 1 || width > 254 || (f.type == 'N' || f.type == 'F' ? width > 20 : false))
@@ -190,7 +190,7 @@ Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage 
     if ((f.type == 'N' || f.type == 'F') && spec.decimals > 0 && spec.decimals > width - 2)
       return Error(err::kFunctionArgument, fmt::format("field {}: {} decimals do not fit width {}",
                                                        f.name, spec.decimals, width));
-    if (!dbase3) {
+    if (!older_level) {
       if (spec.nullable) f.flags |= flag::kNullable;
       if (spec.binary || f.type == 'Q' || f.type == 'W' || f.type == 'G') f.flags |= flag::kBinary;
       if (spec.autoinc) {
@@ -225,11 +225,11 @@ Result<Structure> Structure::make(const std::vector<FieldSpec>& specs, CodePage 
   }
   if (offset > 65535) return Error(err::kFunctionArgument, "the record is wider than 65535 bytes");
   s.record_size = static_cast<uint16_t>(offset);
-  if (dbase3) {
+  if (older_level) {
     // The older level with memos is the one that keeps them in an .fpt with 10-digit pointers.
-    s.version = memo ? version::kFox2Memo : version::kDbase3;
+    s.version = memo ? version::kLevel2Memo : version::kLevel03;
   } else {
-    s.version = varchar ? version::kFoxVarchar : autoinc ? version::kFoxAutoInc : version::kFoxBase;
+    s.version = varchar ? version::kLevel30Varchar : autoinc ? version::kLevel30AutoInc : version::kLevel30;
     s.table_flags = memo ? 0x02 : 0x00;
     s.has_backlink_area = true;
     s.raw_tail_.assign(kBacklinkSize, '\0');
@@ -256,10 +256,10 @@ std::string Structure::serialize() const {
     char* d = p + pos;
     std::memcpy(d, f.name.data(), std::min<size_t>(f.name.size(), 10));
     d[11] = f.type;
-    if (!is_dbase3()) put_u32(d + 12, f.offset);
+    if (!is_level03()) put_u32(d + 12, f.offset);
     d[16] = static_cast<char>(f.width);
     d[17] = static_cast<char>(f.decimals);
-    if (!is_dbase3()) {
+    if (!is_level03()) {
       d[18] = static_cast<char>(f.flags);
       if (f.autoinc()) {
         put_u32(d + 19, f.autoinc_next);

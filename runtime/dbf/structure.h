@@ -28,13 +28,13 @@ inline constexpr uint8_t kAutoInc = 0x08;   // auto-increment (written as 0x0C w
 }  // namespace flag
 
 namespace version {
-inline constexpr uint8_t kDbase3 = 0x03;
-inline constexpr uint8_t kDbase3Memo = 0x83;
-inline constexpr uint8_t kFoxBase = 0x30;     // the platform's own level
-inline constexpr uint8_t kFoxAutoInc = 0x31;  // with an auto-increment column
-inline constexpr uint8_t kFoxVarchar = 0x32;  // with V / Q / W columns
-inline constexpr uint8_t kFox2Memo = 0xF5;    // the older level with a memo file
-inline constexpr uint8_t kFox2 = 0xFB;
+inline constexpr uint8_t kLevel03 = 0x03;
+inline constexpr uint8_t kLevel03Memo = 0x83;
+inline constexpr uint8_t kLevel30 = 0x30;     // the platform's own level
+inline constexpr uint8_t kLevel30AutoInc = 0x31;  // with an auto-increment column
+inline constexpr uint8_t kLevel30Varchar = 0x32;  // with V / Q / W columns
+inline constexpr uint8_t kLevel2Memo = 0xF5;    // the older level with a memo file
+inline constexpr uint8_t kLevel2 = 0xFB;
 }  // namespace version
 
 // One column, as the header's field descriptor holds it.
@@ -84,15 +84,15 @@ class Structure {
   static uint16_t header_size_of(std::string_view prefix);
 
   // A new structure at the platform's level (0x30, 0x31 with auto-increment, 0x32 with
-  // varchar), or the older level when `dbase3`: 0x03, or 0xF5 with an .fpt memo file.
+  // varchar), or the older level when `older_level`: 0x03, or 0xF5 with an .fpt memo file.
   static Result<Structure> make(const std::vector<FieldSpec>& specs, CodePage cp,
-                                bool dbase3 = false);
+                                bool older_level = false);
 
   // The header image: 32 bytes, descriptors, terminator 0x0D, backlink. The record count and
   // date are those held here.
   std::string serialize() const;
 
-  uint8_t version = version::kFoxBase;
+  uint8_t version = version::kLevel30;
   uint32_t record_count = 0;
   uint16_t header_size = 0;
   uint16_t record_size = 0;  // deleted mark included
@@ -105,11 +105,11 @@ class Structure {
   int null_flags_field = -1;  // index in fields, or -1
 
   bool has_memo() const;
-  bool is_dbase3() const { return version == version::kDbase3 || version == version::kDbase3Memo; }
+  bool is_level03() const { return version == version::kLevel03 || version == version::kLevel03Memo; }
   // Any level below the platform's own: no field flags, no backlink, 10-digit memo pointers.
   bool older_level() const {
-    return version != version::kFoxBase && version != version::kFoxAutoInc &&
-           version != version::kFoxVarchar;
+    return version != version::kLevel30 && version != version::kLevel30AutoInc &&
+           version != version::kLevel30Varchar;
   }
   // Index of a column by name (case-insensitive), or nullopt.
   std::optional<size_t> find(std::string_view name) const;

@@ -168,7 +168,7 @@ Result<std::unique_ptr<Table>> Table::create(const std::string& path,
                                              const CreateOptions& options,
                                              const Settings& settings) {
   const std::string mapped = os::map_path(path);
-  auto st = Structure::make(fields, options.code_page, options.dbase3);
+  auto st = Structure::make(fields, options.code_page, options.older_level);
   if (!st) {
     Error e = st.error();
     e.message = fmt::format("{}: {}", mapped, e.message);

@@ -67,7 +67,7 @@ struct Record {
 
 struct CreateOptions {
   CodePage code_page = CodePage::Cp1250;
-  bool dbase3 = false;  // the older level: 0x03, or 0xF5 with memos (10-digit pointers)
+  bool older_level = false;  // the older level: 0x03, or 0xF5 with memos (10-digit pointers)
   uint32_t memo_block_size = 64;
 };
 

@@ -218,7 +218,7 @@ Status Table::rebuild(const std::vector<FieldSpec>& specs, const std::vector<int
   const std::string tmp = base + ".alter.dbf";
   CreateOptions options;
   options.code_page = code_page();
-  options.dbase3 = structure_.older_level();
+  options.older_level = structure_.older_level();
   if (memo_) options.memo_block_size = memo_->block_size();
   auto made = Table::create(tmp, specs, options, settings_);
   if (!made) return made.status();

@@ -141,6 +141,7 @@ std::vector<SummaryField> read_summary(const std::string& path) {
 }
 
 struct PeerCase {
+  std::string name;   // of the test case: the table's level
   std::string table;
   uint8_t version;
   uint32_t records;
@@ -192,13 +193,13 @@ TEST_P(PeerTableTest, ReadsAsTheCsvSays) {
   EXPECT_EQ(mismatches, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Peer, PeerTableTest,
-                         ::testing::Values(PeerCase{"dbase_30", 0x30, 34, 145, CodePage::Cp1252},
-                                           PeerCase{"dbase_31", 0x31, 77, 12, CodePage::Cp1252},
-                                           PeerCase{"dbase_f5", 0xF5, 975, 59, CodePage::Cp1252},
-                                           PeerCase{"foxpro_currency_01", 0x30, 3, 2,
-                                                    CodePage::Cp1252}),
-                         [](const auto& info) { return info.param.table; });
+INSTANTIATE_TEST_SUITE_P(
+    Peer, PeerTableTest, ::testing::Values(
+        PeerCase{"Level30", "dbase_30", 0x30, 34, 145, CodePage::Cp1252},
+        PeerCase{"Level31AutoInc", "dbase_31", 0x31, 77, 12, CodePage::Cp1252},
+        PeerCase{"LevelF5Memo", "dbase_f5", 0xF5, 975, 59, CodePage::Cp1252},
+        PeerCase{"Level30Currency", "currency_01", 0x30, 3, 2, CodePage::Cp1252}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(PeerTable, Cp1251TextReadsAsStoredAndConvertsWithItsMark) {
   auto t = Table::open(peer("cp1251.dbf"), OpenMode::ReadOnly);
@@ -232,10 +233,10 @@ TEST(PeerTable, ContainerTablesOpenWithTheirBacklinkAndMemos) {
     bool memo;
   } cases[] = {{"calls", 0, true}, {"contacts", 0, true}, {"setup", 2, false}, {"types", 2, false}};
   for (const auto& c : cases) {
-    auto t = Table::open(peer("foxprodb/" + c.table + ".dbf"), OpenMode::ReadOnly);
+    auto t = Table::open(peer("sampledb/" + c.table + ".dbf"), OpenMode::ReadOnly);
     ASSERT_TRUE(t) << c.table << ": " << t.error().message;
     const Structure& s = (*t)->structure();
-    EXPECT_EQ(s.backlink, "foxpro-db-test.dbc") << c.table;
+    EXPECT_EQ(s.backlink, "sample-db-test.dbc") << c.table;
     EXPECT_TRUE(s.table_flags & 0x01) << c.table << " has a structural index";
     EXPECT_EQ(s.has_memo(), c.memo) << c.table;
     if (c.fields) {
@@ -252,7 +253,7 @@ TEST(PeerTable, ContainerTablesOpenWithTheirBacklinkAndMemos) {
       }
     }
   }
-  auto types = Table::open(peer("foxprodb/types.dbf"), OpenMode::ReadOnly);
+  auto types = Table::open(peer("sampledb/types.dbf"), OpenMode::ReadOnly);
   Record rec;
   ASSERT_TRUE((*types)->read(2, rec));
   EXPECT_EQ((*types)->value(rec, 0)->as_int(), 2);

@@ -60,7 +60,7 @@ class TableTest : public tst::TempDirTest {
 
 TEST_F(TableTest, EveryFieldTypeReadsBackAsWritten) {
   auto t = make(all_types());
-  EXPECT_EQ(t->structure().version, version::kFoxVarchar);
+  EXPECT_EQ(t->structure().version, version::kLevel30Varchar);
   const auto dt = *DateTime::from_parts(2026, 12, 31, 23, 59, 58, 123);
   struct Row {
     std::string_view field;
@@ -262,7 +262,7 @@ TEST_F(TableTest, CreateRefusesATableOpenElsewhere) {
 
 TEST_F(TableTest, AutoIncrementFollowsNextValueAndStep) {
   auto t = make({{"NO", 'I', 0, 0, false, false, true, 10, 5}, {"A", 'C', 1}});
-  EXPECT_EQ(t->structure().version, version::kFoxAutoInc);
+  EXPECT_EQ(t->structure().version, version::kLevel30AutoInc);
   for (int i = 0; i < 3; ++i) {
     Record r = t->blank();
     ASSERT_TRUE(t->append(r));
@@ -304,12 +304,12 @@ TEST_F(TableTest, ColumnsAreAddedChangedAndDroppedWithTheRowsKept) {
 
 TEST_F(TableTest, OlderLevelKeepsNoFlagsAndTenDigitMemoPointers) {
   CreateOptions older;
-  older.dbase3 = true;
+  older.older_level = true;
   struct Case {
     std::vector<FieldSpec> specs;
     uint8_t version;
-  } cases[] = {{{{"A", 'C', 5}, {"N", 'N', 6, 2}}, version::kDbase3},
-               {{{"A", 'C', 5}, {"N", 'N', 6, 2}, {"M", 'M'}}, version::kFox2Memo}};
+  } cases[] = {{{{"A", 'C', 5}, {"N", 'N', 6, 2}}, version::kLevel03},
+               {{{"A", 'C', 5}, {"N", 'N', 6, 2}, {"M", 'M'}}, version::kLevel2Memo}};
   for (const auto& c : cases) {
     {
       auto t = Table::create(file("old.dbf"), c.specs, older);

@@ -89,7 +89,7 @@ Result<uint32_t> copy_to(WorkArea& area, const std::string& path, const CopyOpti
   for (size_t i : *fields) specs.push_back(dbf::FieldSpec::of(src.field(i)));
   dbf::CreateOptions co;
   co.code_page = src.code_page();
-  co.dbase3 = options.dbase3;
+  co.older_level = options.older_level;
   auto dst = dbf::Table::create(path, specs, co, settings);
   if (!dst) return area.session().note(dst.status());
   dbf::Table& t = **dst;

@@ -26,7 +26,7 @@ struct CopyOptions {
   std::vector<std::string> fields;     // empty: every field
   Scope scope = Scope::all();          // with FOR / WHILE
   std::optional<textio::Format> text;  // nullopt: a DBF table
-  bool dbase3 = false;                 // a table at the older level (dbf::CreateOptions)
+  bool older_level = false;                 // a table at the older level (dbf::CreateOptions)
 };
 
 struct AppendOptions {
