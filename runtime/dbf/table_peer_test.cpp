@@ -169,7 +169,7 @@ TEST_P(PeerTableTest, ReadsAsTheCsvSays) {
     EXPECT_EQ(fields[i].decimals, summary[i].decimals) << summary[i].name;
   }
   const auto rows = read_csv(peer(c.table + ".csv"));
-  // dbase_f5.csv carries re-encoded copies of its last rows after the real ones.
+  // The 0xF5 table's csv carries re-encoded copies of its last rows after the real ones.
   ASSERT_GE(rows.size(), c.records + 1);
   int mismatches = 0;
   for (uint32_t r = 1; r <= c.records; ++r) {
