@@ -218,7 +218,8 @@ std::vector<Row> rows_of(const Catalogue& cat) {
 Status build_index(dbf::Table& t) {
   auto ix = cdx::TableIndexes::open(t, Settings{}, nullptr, false);
   if (!ix) return ix.error();
-  const std::string dcx = os::sibling(t.path(), ".dcx");
+  // By its name only: a relative path would be taken as relative to the table's folder.
+  const std::string dcx = std::filesystem::path(os::sibling(t.path(), ".dcx")).filename().string();
   const cdx::TagSpec tags[] = {
       {"STR(parentid)+objecttype+LOWER(objectname)", "OBJECTNAME", dcx, ".NOT.DELETED()"},
       {"STR(parentid)+objecttype", "OBJECTTYPE", dcx, ".NOT.DELETED()"},

@@ -275,5 +275,29 @@ TEST_F(ContainerWrite, MissingContainerIsAnError) {
   EXPECT_NE(cat.error().message.find("none.dbc"), std::string::npos);
 }
 
+TEST_F(ContainerWrite, ContainerCreatedByARelativePathOpensAgain) {
+  struct Cwd {
+    std::filesystem::path before = std::filesystem::current_path();
+    ~Cwd() { std::filesystem::current_path(before); }
+  } cwd;
+  std::filesystem::current_path(dir());
+  std::filesystem::create_directory("rel");
+  ASSERT_TRUE(create("rel/vz.dbc", sample()).is_ok());
+  EXPECT_TRUE(std::filesystem::exists(file("rel/vz.dcx")));
+  EXPECT_FALSE(std::filesystem::exists(file("rel/rel")));
+
+  ViewEntry added;
+  added.name = "v_new";
+  added.sql = "SELECT 1";
+  ASSERT_TRUE(put_view("rel/vz.dbc", added).is_ok());
+  auto cat = read("rel/vz.dbc");
+  ASSERT_TRUE(cat.is_ok()) << cat.error().message;
+  EXPECT_NE(cat->view("v_new"), nullptr);
+  EXPECT_EQ(cat->tables.size(), 1u);
+  auto dcx = cdx::CompoundFile::open(file("rel/vz.dcx"), false);
+  ASSERT_TRUE(dcx.is_ok()) << dcx.error().message;
+  EXPECT_EQ((*dcx)->tags().size(), 2u);
+}
+
 }  // namespace
 }  // namespace rt::dbc
