@@ -29,30 +29,197 @@ struct Columns {
   size_t id, parent, type, name, property;
 };
 
+Error damaged(std::string message) { return Error(err::kTableDamaged, std::move(message)); }
+
+// The catalogue columns this code reads, each of the one type it decodes: a container
+// without one is not a container, one with a column of another type is damaged.
 Result<Columns> columns_of(const dbf::Table& t) {
   Columns c{};
-  const std::pair<const char*, size_t*> wanted[] = {{"OBJECTID", &c.id},
-                                                    {"PARENTID", &c.parent},
-                                                    {"OBJECTTYPE", &c.type},
-                                                    {"OBJECTNAME", &c.name},
-                                                    {"PROPERTY", &c.property}};
-  for (const auto& [field, slot] : wanted) {
+  struct Wanted {
+    const char* field;
+    char type;
+    size_t* slot;
+  };
+  const Wanted wanted[] = {{"OBJECTID", 'I', &c.id},
+                           {"PARENTID", 'I', &c.parent},
+                           {"OBJECTTYPE", 'C', &c.type},
+                           {"OBJECTNAME", 'C', &c.name},
+                           {"PROPERTY", 'M', &c.property}};
+  for (const auto& [field, type, slot] : wanted) {
     auto i = t.field_index(field);
     if (!i)
       return Error(
           err::kNotATable,
           fmt::format("{} is not a database container: it has no {} field", t.path(), field));
+    const dbf::Field& f = t.field(*i);
+    if (f.type != type || (type == 'I' && f.width != 4))
+      return damaged(
+          fmt::format("{} is a damaged database container: its {} field is {}({}), not {}",
+                      t.path(), field, f.type, f.width, type));
     *slot = *i;
   }
   return c;
 }
 
+// A container whose header counts more objects than the file holds has lost objects; a
+// read-only open only counts so, where a writable one would cut the header back.
+Status whole(const dbf::Table& t) {
+  if (!t.repaired()) return Status::ok();
+  return damaged(
+      fmt::format("{} is cut short: it holds fewer objects than its header counts", t.path()));
+}
+
+std::string describe(const std::string& path, const Object& o) {
+  return fmt::format("{}, object {} ({} {})", path, o.id, o.type, o.name);
+}
+
+// One row of the container as read. Of a deleted row only the id is read.
+struct StoredRow {
+  uint32_t recno = 0;
+  bool deleted = false;
+  Object object;
+};
+
+Result<int32_t> integer_of(const dbf::Table& t, const dbf::Record& rec, size_t col,
+                           std::string_view column) {
+  auto v = t.value(rec, col);
+  if (!v) return v.error();
+  if (v->is_null())
+    return damaged(fmt::format("{}, record {}: its {} is null", t.path(), rec.recno, column));
+  return v->as_int();
+}
+
+// A null reads as empty where `null_is_empty`, else is damage.
+Result<std::string> text_of(const dbf::Table& t, const dbf::Record& rec, size_t col,
+                            std::string_view column, bool null_is_empty) {
+  auto v = t.value(rec, col);
+  if (!v) return v.error();
+  if (v->is_null()) {
+    if (null_is_empty) return std::string();
+    return damaged(fmt::format("{}, record {}: its {} is null", t.path(), rec.recno, column));
+  }
+  if (!v->is_text())
+    return damaged(fmt::format("{}, record {}: its {} is no text", t.path(), rec.recno, column));
+  return v->text();
+}
+
+// Live objects must form a tree: ids unique, every parent an object, and every chain of
+// parents ending at a database object (its own parent) without passing an object twice.
+Status check_tree(const std::string& path, const std::vector<StoredRow>& rows) {
+  std::vector<const Object*> live;
+  for (const StoredRow& r : rows)
+    if (!r.deleted) live.push_back(&r.object);
+  std::map<int32_t, size_t> at;
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (auto [it, added] = at.emplace(live[i]->id, i); !added)
+      return damaged(fmt::format("{}: another object ({} {}) has the same id",
+                                 describe(path, *live[it->second]), live[i]->type, live[i]->name));
+  }
+  std::vector<size_t> parent_of(live.size());
+  for (size_t i = 0; i < live.size(); ++i) {
+    auto p = at.find(live[i]->parent);
+    if (p == at.end())
+      return damaged(fmt::format("{}: its parent {} is no object of the container",
+                                 describe(path, *live[i]), live[i]->parent));
+    parent_of[i] = p->second;
+  }
+  enum : uint8_t { kUnseen, kOnWalk, kRooted };
+  std::vector<uint8_t> state(live.size(), kUnseen);
+  std::vector<size_t> walk;
+  for (size_t start = 0; start < live.size(); ++start) {
+    walk.clear();
+    size_t i = start;
+    while (state[i] == kUnseen) {
+      state[i] = kOnWalk;
+      walk.push_back(i);
+      if (parent_of[i] == i && live[i]->type == "Database") {
+        state[i] = kRooted;
+        break;
+      }
+      i = parent_of[i];
+    }
+    if (state[i] != kRooted)
+      return damaged(fmt::format("{}: its chain of parents loops", describe(path, *live[start])));
+    for (size_t w : walk) state[w] = kRooted;
+  }
+  return Status::ok();
+}
+
+// Every row of the container, the live ones with their properties, checked to form a tree.
+Result<std::vector<StoredRow>> read_rows(const dbf::Table& t, const Columns& c) {
+  std::vector<StoredRow> rows;
+  dbf::Record rec;
+  for (uint32_t n = 1; n <= t.record_count(); ++n) {
+    if (auto s = t.read(n, rec); !s) return s.error();
+    StoredRow row;
+    row.recno = n;
+    row.deleted = rec.deleted();
+    Object& o = row.object;
+    auto id = integer_of(t, rec, c.id, "OBJECTID");
+    if (!id) return id.error();
+    o.id = *id;
+    if (!row.deleted) {
+      auto parent = integer_of(t, rec, c.parent, "PARENTID");
+      if (!parent) return parent.error();
+      auto type = text_of(t, rec, c.type, "OBJECTTYPE", false);
+      if (!type) return type.error();
+      auto name = text_of(t, rec, c.name, "OBJECTNAME", false);
+      if (!name) return name.error();
+      auto props = text_of(t, rec, c.property, "PROPERTY", true);
+      if (!props) return props.error();
+      o.parent = *parent;
+      o.type = rtrim(*type);
+      o.name = rtrim(*name);
+      auto list = PropertyList::decode(*props, describe(t.path(), o));
+      if (!list) return list.error();
+      o.properties = std::move(*list);
+    }
+    rows.push_back(std::move(row));
+  }
+  if (auto s = check_tree(t.path(), rows); !s) return s.error();
+  return rows;
+}
+
 std::string text_or_empty(const std::optional<std::string>& t) { return t.value_or(""); }
 
-void build(Catalogue& cat) {
+// The flags and numbers of one object's properties, each checked for the shape its type
+// has; the first that has another is kept as the error.
+class TypedProperties {
+ public:
+  TypedProperties(const std::string& path, const Object& o, Status& status)
+      : path_(path), o_(o), status_(status) {}
+
+  bool flag(uint8_t id, bool absent) {
+    const std::string* raw = o_.properties.raw(id);
+    if (!raw) return absent;
+    if (raw->empty()) fail(fmt::format("its property 0x{:02X} is an empty logical", id));
+    return o_.properties.flag(id).value_or(absent);
+  }
+  int32_t number(uint8_t id, int32_t absent, int32_t low, int32_t high) {
+    if (!o_.properties.has(id)) return absent;
+    auto n = o_.properties.number(id);
+    if (!n || *n < low || *n > high) {
+      fail(fmt::format("its property 0x{:02X} is no number from {} to {}", id, low, high));
+      return absent;
+    }
+    return *n;
+  }
+
+ private:
+  void fail(const std::string& why) {
+    if (status_) status_ = damaged(fmt::format("{}: {}", describe(path_, o_), why));
+  }
+  const std::string& path_;
+  const Object& o_;
+  Status& status_;
+};
+
+Status build(const std::string& path, Catalogue& cat) {
+  Status status;
   std::map<int32_t, size_t> table_of, view_of;
   for (const Object& o : cat.objects) {
     const PropertyList& p = o.properties;
+    TypedProperties typed(path, o, status);
     if (o.type == "Table") {
       TableEntry t;
       t.name = o.name;
@@ -64,13 +231,14 @@ void build(Catalogue& cat) {
       ViewEntry v;
       v.name = o.name;
       v.sql = text_or_empty(p.text(prop::kSql));
-      v.remote = p.number(prop::kSourceType).value_or(1) == 2;
+      v.remote = typed.number(prop::kSourceType, 1, 1, 2) == 2;
       v.connection = text_or_empty(p.text(prop::kConnectName));
       v.tables = text_or_empty(p.text(prop::kTables));
-      v.send_updates = p.flag(prop::kSendUpdates).value_or(false);
-      v.share_connection = p.flag(prop::kShareConnection).value_or(false);
-      v.where_type = static_cast<WhereType>(
-          p.number(prop::kWhereType).value_or(static_cast<int32_t>(WhereType::KeyAndModified)));
+      v.send_updates = typed.flag(prop::kSendUpdates, false);
+      v.share_connection = typed.flag(prop::kShareConnection, false);
+      v.where_type = static_cast<WhereType>(typed.number(
+          prop::kWhereType, static_cast<int32_t>(WhereType::KeyAndModified),
+          static_cast<int32_t>(WhereType::Key), static_cast<int32_t>(WhereType::Timestamp)));
       view_of[o.id] = cat.views.size();
       cat.views.push_back(std::move(v));
     } else if (o.type == "Connection") {
@@ -87,23 +255,23 @@ void build(Catalogue& cat) {
   // Children after all parents are known: a container may list them in any order.
   for (const Object& o : cat.objects) {
     const PropertyList& p = o.properties;
+    TypedProperties typed(path, o, status);
     if (auto t = table_of.find(o.parent); t != table_of.end() && o.id != o.parent) {
       TableEntry& table = cat.tables[t->second];
       if (o.type == "Field") table.fields.push_back(o.name);
-      if (o.type == "Index")
-        table.indexes.push_back({o.name, p.flag(prop::kIsUnique).value_or(false)});
+      if (o.type == "Index") table.indexes.push_back({o.name, typed.flag(prop::kIsUnique, false)});
       if (o.type == "Relation")
         cat.relations.push_back({table.name, text_or_empty(p.text(prop::kChildTag)),
                                  text_or_empty(p.text(prop::kParentTable)),
                                  text_or_empty(p.text(prop::kParentTag))});
     }
     if (auto v = view_of.find(o.parent); v != view_of.end() && o.type == "Field") {
-      cat.views[v->second].fields.push_back({o.name, p.flag(prop::kKeyField).value_or(false),
-                                             p.flag(prop::kUpdatable).value_or(false),
-                                             text_or_empty(p.text(prop::kUpdateName)),
-                                             text_or_empty(p.text(prop::kDataType))});
+      cat.views[v->second].fields.push_back(
+          {o.name, typed.flag(prop::kKeyField, false), typed.flag(prop::kUpdatable, false),
+           text_or_empty(p.text(prop::kUpdateName)), text_or_empty(p.text(prop::kDataType))});
     }
   }
+  return status;
 }
 
 }  // namespace
@@ -112,32 +280,15 @@ Result<Catalogue> read(const std::string& path) {
   auto opened = dbf::Table::open(path, dbf::OpenMode::ReadOnly);
   if (!opened) return opened.error();
   const dbf::Table& t = **opened;
+  if (auto s = whole(t); !s) return s.error();
   auto cols = columns_of(t);
   if (!cols) return cols.error();
+  auto rows = read_rows(t, *cols);
+  if (!rows) return rows.error();
   Catalogue cat;
-  dbf::Record rec;
-  for (uint32_t n = 1; n <= t.record_count(); ++n) {
-    if (auto s = t.read(n, rec); !s) return s.error();
-    if (rec.deleted()) continue;
-    Object o;
-    auto id = t.value(rec, cols->id);
-    auto parent = t.value(rec, cols->parent);
-    auto type = t.value(rec, cols->type);
-    auto name = t.value(rec, cols->name);
-    auto props = t.value(rec, cols->property);
-    for (const auto* r : {&id, &parent, &type, &name, &props})
-      if (!*r) return r->error();
-    o.id = id->as_int();
-    o.parent = parent->as_int();
-    o.type = rtrim(type->text());
-    o.name = rtrim(name->text());
-    const std::string where = fmt::format("{}, object {} ({} {})", t.path(), o.id, o.type, o.name);
-    auto list = PropertyList::decode(props->is_null() ? "" : props->text(), where);
-    if (!list) return list.error();
-    o.properties = std::move(*list);
-    cat.objects.push_back(std::move(o));
-  }
-  build(cat);
+  for (StoredRow& r : *rows)
+    if (!r.deleted) cat.objects.push_back(std::move(r.object));
+  if (auto s = build(t.path(), cat); !s) return s.error();
   return cat;
 }
 
@@ -285,6 +436,11 @@ namespace {
 template <typename MakeRows>
 Status put_object(const std::string& path, std::string_view type, std::string_view name,
                   MakeRows make) {
+  {
+    auto probe = dbf::Table::open(path, dbf::OpenMode::ReadOnly);
+    if (!probe) return probe.error();
+    if (auto s = whole(**probe); !s) return s;
+  }
   auto opened = dbf::Table::open(path, dbf::OpenMode::Exclusive);
   if (!opened) return opened.error();
   dbf::Table& t = **opened;
@@ -294,40 +450,38 @@ Status put_object(const std::string& path, std::string_view type, std::string_vi
   auto ix = cdx::TableIndexes::open(t, Settings{}, nullptr, false);
   if (!ix) return ix.error();
   const std::string dcx = os::sibling(t.path(), ".dcx");
-  const bool indexed = std::filesystem::exists(dcx);
+  std::error_code ec;
+  const bool indexed = std::filesystem::exists(dcx, ec);
   if (indexed) {
     if (auto s = (*ix)->open_file(dcx); !s) return s;
   }
 
-  // The old object of that name and its children go (as deleted rows, the platform's way).
+  // Everything is read and checked before the first write, so a damaged container stays as
+  // it was.
+  auto stored = read_rows(t, *cols);
+  if (!stored) return stored.error();
   int32_t last_id = 0;
   std::vector<int32_t> old_objects;
-  std::vector<std::pair<uint32_t, int32_t>> live;  // record, parent
-  dbf::Record rec;
-  for (uint32_t n = 1; n <= t.record_count(); ++n) {
-    if (auto s = t.read(n, rec); !s) return s;
-    auto id = t.value(rec, cols->id);
-    auto parent = t.value(rec, cols->parent);
-    auto kind = t.value(rec, cols->type);
-    auto label = t.value(rec, cols->name);
-    for (const auto* r : {&id, &parent, &kind, &label})
-      if (!*r) return r->error();
-    last_id = std::max(last_id, id->as_int());
-    if (rec.deleted()) continue;
-    live.emplace_back(n, parent->as_int());
-    if (rtrim(kind->text()) == type && parent->as_int() == kDatabaseId &&
-        ascii_iequal(rtrim(label->text()), name)) {
-      old_objects.push_back(id->as_int());
-      if (auto s = t.set_deleted(n, true); !s) return s;
-    }
+  for (const StoredRow& r : *stored) {
+    last_id = std::max(last_id, r.object.id);
+    if (!r.deleted && r.object.type == type && r.object.parent == kDatabaseId &&
+        ascii_iequal(r.object.name, name))
+      old_objects.push_back(r.object.id);
   }
-  for (const auto& [n, parent] : live) {
-    if (std::find(old_objects.begin(), old_objects.end(), parent) == old_objects.end()) continue;
-    if (auto s = t.set_deleted(n, true); !s) return s;
-  }
-
   const int32_t object_id = last_id + 1;
   std::vector<Row> rows = make(object_id);
+
+  // The old object of that name and its children go (as deleted rows, the platform's way).
+  for (const StoredRow& r : *stored) {
+    if (r.deleted) continue;
+    const auto old = [&](int32_t id) {
+      return std::find(old_objects.begin(), old_objects.end(), id) != old_objects.end();
+    };
+    if (old(r.object.id) || old(r.object.parent)) {
+      if (auto s = t.set_deleted(r.recno, true); !s) return s;
+    }
+  }
+
   for (size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
     dbf::Record out = t.blank();

@@ -8,6 +8,14 @@
 //
 // Deleted rows are dropped objects and are not read. Errors name the container and the
 // object; a connection string never appears in them.
+//
+// A damaged container is refused with err::kTableDamaged (err::kNotATable when a catalogue
+// column is missing, the table layer's numbers for a damaged table or memo file): a
+// catalogue column of another type, a table cut short, objects that do not form a tree (an
+// id twice, a parent that is no object, a chain of parents that loops), a property list
+// that overruns its memo, a flag or number property of the wrong shape. put_view and
+// put_connection check the whole container before they write, so a damaged one stays byte
+// for byte as it was.
 #pragma once
 
 #include <string>

@@ -1,9 +1,12 @@
 #include "runtime/dbc/container.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "runtime/cdx/compound_file.h"
 #include "runtime/dbf/table.h"
@@ -273,6 +276,183 @@ TEST_F(ContainerWrite, MissingContainerIsAnError) {
   auto cat = read(file("none.dbc"));
   ASSERT_FALSE(cat.is_ok());
   EXPECT_NE(cat.error().message.find("none.dbc"), std::string::npos);
+}
+
+// A damaged container: a copy of the peer's three files in a temporary folder, changed in
+// place by the test. Every reader must refuse it naming the file and leave the files as
+// they were.
+class DamagedContainer : public tst::TempDirTest {
+ protected:
+  static constexpr const char* kNames[] = {"SAMPLE-DB-TEST.DBC", "SAMPLE-DB-TEST.DCT",
+                                           "SAMPLE-DB-TEST.DCX"};
+
+  void SetUp() override { restore(); }
+  // The copies made again from the peer's files.
+  void restore() const {
+    for (const char* n : kNames)
+      std::filesystem::copy_file(tst::shared_testdata() / "peer-dbf/sampledb" / n, file(n),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+  std::string dbc() const { return file(kNames[0]); }
+
+  static std::string bytes_of(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  }
+  static void write_bytes(const std::string& path, const std::string& b) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(b.data(), static_cast<std::streamsize>(b.size()));
+  }
+  std::map<std::string, std::string> snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir()))
+      files[e.path().filename().string()] = bytes_of(e.path().string());
+    return files;
+  }
+
+  // The offset in the .dbc of field `name`'s descriptor.
+  static size_t descriptor(const std::string& b, std::string_view name) {
+    for (size_t at = 32; at + 32 <= b.size() && b[at] != '\r'; at += 32)
+      if (std::string_view(b.data() + at).substr(0, 11) == name) return at;
+    ADD_FAILURE() << "no field " << name;
+    return 0;
+  }
+  // The offset in the .dbc of field `name` of record `recno`.
+  static size_t field_at(const std::string& b, uint32_t recno, std::string_view name) {
+    const auto u16 = [&](size_t at) {
+      return static_cast<size_t>(static_cast<unsigned char>(b[at])) |
+             static_cast<size_t>(static_cast<unsigned char>(b[at + 1])) << 8;
+    };
+    const size_t d = descriptor(b, name);
+    const size_t offset = u16(d + 12) | u16(d + 14) << 16;
+    return u16(8) + (recno - 1) * u16(10) + offset;
+  }
+  static void put_i32(std::string& b, size_t at, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  }
+  void set_int(uint32_t recno, std::string_view field, int32_t v) const {
+    std::string b = bytes_of(dbc());
+    put_i32(b, field_at(b, recno, field), v);
+    write_bytes(dbc(), b);
+  }
+
+  // read() and put_view() both refuse the container with `number`, naming the container and
+  // the text `names`, and every file stays as it was.
+  void expect_refused(int number, const std::string& names, const std::string& label) const {
+    const auto before = snapshot();
+    auto cat = read(dbc());
+    ASSERT_FALSE(cat.is_ok()) << label;
+    EXPECT_EQ(cat.error().number, number) << label << ": " << cat.error().message;
+    EXPECT_NE(cat.error().message.find("SAMPLE-DB-TEST"), std::string::npos)
+        << label << ": " << cat.error().message;
+    EXPECT_NE(cat.error().message.find(names), std::string::npos)
+        << label << ": " << cat.error().message;
+    ViewEntry v;
+    v.name = "v_new";
+    v.sql = "SELECT 1";
+    v.fields = {{"a", false, false, ""}};
+    const Status put = put_view(dbc(), v);
+    ASSERT_FALSE(put.is_ok()) << label;
+    EXPECT_EQ(put.error().number, number) << label << ": " << put.error().message;
+    EXPECT_NE(put.error().message.find("SAMPLE-DB-TEST"), std::string::npos)
+        << label << ": " << put.error().message;
+    EXPECT_TRUE(snapshot() == before) << label << ": the files changed";
+  }
+};
+
+TEST_F(DamagedContainer, RetypedCatalogueColumnIsRefusedNamingIt) {
+  struct Case {
+    const char* field;
+    char type;
+  };
+  const Case cases[] = {
+      {"OBJECTID", 'C'},   {"OBJECTID", 'Y'},   {"PARENTID", 'C'},   {"PARENTID", 'L'},
+      {"OBJECTTYPE", 'I'}, {"OBJECTTYPE", 'N'}, {"OBJECTNAME", 'I'}, {"OBJECTNAME", 'M'},
+      {"PROPERTY", 'I'},   {"PROPERTY", 'C'},
+  };
+  for (const Case& c : cases) {
+    restore();
+    std::string b = bytes_of(dbc());
+    b[descriptor(b, c.field) + 11] = c.type;
+    write_bytes(dbc(), b);
+    expect_refused(err::kTableDamaged, c.field, fmt::format("{} as {}", c.field, c.type));
+  }
+}
+
+TEST_F(DamagedContainer, ObjectsThatDoNotFormATreeAreRefused) {
+  struct Case {
+    const char* what;
+    uint32_t recno;  // the peer's record n holds object n
+    const char* field;
+    int32_t value;
+    const char* names;
+  };
+  const Case cases[] = {
+      {"a parent that is no object", 7, "PARENTID", 999, "object 7"},
+      {"a field that is its table's parent", 6, "PARENTID", 7, "object 6"},
+      {"a table that is its own parent", 6, "PARENTID", 6, "object 6"},
+      {"two objects of one id", 8, "OBJECTID", 7, "object 7"},
+  };
+  for (const Case& c : cases) {
+    restore();
+    set_int(c.recno, c.field, c.value);
+    expect_refused(err::kTableDamaged, c.names, c.what);
+  }
+}
+
+TEST_F(DamagedContainer, PropertyListRunningPastItsMemoIsRefusedNamingTheObject) {
+  const std::string table = bytes_of(dbc());
+  const std::string dct_path = file(kNames[1]);
+  std::string dct = bytes_of(dct_path);
+  const size_t at = field_at(table, 6, "PROPERTY");  // object 6, table "types"
+  uint32_t block = 0;
+  for (int i = 3; i >= 0; --i) block = (block << 8) | static_cast<unsigned char>(table[at + i]);
+  const size_t block_size =
+      size_t{static_cast<unsigned char>(dct[6])} << 8 | static_cast<unsigned char>(dct[7]);
+  // The memo's first property claims far more bytes than the memo holds.
+  put_i32(dct, block * block_size + 8, 0x7FFFFFF0);
+  write_bytes(dct_path, dct);
+  expect_refused(err::kTableDamaged, "object 6 (Table types)", "property list");
+}
+
+TEST_F(DamagedContainer, MissingOrCutShortFilesAreRefused) {
+  struct Case {
+    const char* what;
+    size_t file;  // of kNames
+    size_t keep;  // bytes kept, or 0 for the file removed
+    int number;
+  };
+  const Case cases[] = {
+      {"memo file missing", 1, 0, err::kMemoFileMissing},
+      {"memo file cut in half", 1, 1, err::kMemoFileMissing},
+      {"table cut inside its last object", 0, 100, err::kTableDamaged},
+  };
+  for (const Case& c : cases) {
+    restore();
+    const std::string path = file(kNames[c.file]);
+    if (c.keep == 0) {
+      std::filesystem::remove(path);
+    } else {
+      const std::string b = bytes_of(path);
+      write_bytes(path, b.substr(0, c.file == 1 ? b.size() / 2 : b.size() - c.keep));
+    }
+    expect_refused(c.number, "", c.what);
+  }
+}
+
+TEST_F(ContainerWrite, ViewOfAnUnknownWhereTypeIsRefused) {
+  const std::string path = file("vz.dbc");
+  for (const int32_t where : {0, 5, -1}) {
+    Catalogue c = sample();
+    c.views[0].where_type = static_cast<WhereType>(where);
+    ASSERT_TRUE(create(path, c).is_ok());
+    auto cat = read(path);
+    ASSERT_FALSE(cat.is_ok()) << where;
+    EXPECT_EQ(cat.error().number, err::kTableDamaged);
+    EXPECT_NE(cat.error().message.find("vz.dbc, object"), std::string::npos) << cat.error().message;
+    EXPECT_NE(cat.error().message.find("View v_fisdoc"), std::string::npos) << cat.error().message;
+  }
 }
 
 TEST_F(ContainerWrite, ContainerCreatedByARelativePathOpensAgain) {
