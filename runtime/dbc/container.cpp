@@ -456,8 +456,8 @@ Status put_object(const std::string& path, std::string_view type, std::string_vi
     if (auto s = (*ix)->open_file(dcx); !s) return s;
   }
 
-  // Everything is read and checked before the first write, so a damaged container stays as
-  // it was.
+  // Everything is read and checked before the first write, so a damaged container or one
+  // without ids left stays as it was.
   auto stored = read_rows(t, *cols);
   if (!stored) return stored.error();
   int32_t last_id = 0;
@@ -468,8 +468,14 @@ Status put_object(const std::string& path, std::string_view type, std::string_vi
         ascii_iequal(r.object.name, name))
       old_objects.push_back(r.object.id);
   }
+  const auto no_ids_left = [&](size_t wanted) {
+    return damaged(fmt::format("{}: no ids are left for {} new object(s) after object {}", t.path(),
+                               wanted, last_id));
+  };
+  if (last_id == INT32_MAX) return no_ids_left(1);
   const int32_t object_id = last_id + 1;
   std::vector<Row> rows = make(object_id);
+  if (rows.size() > static_cast<size_t>(INT32_MAX - last_id)) return no_ids_left(rows.size());
 
   // The old object of that name and its children go (as deleted rows, the platform's way).
   for (const StoredRow& r : *stored) {

@@ -455,6 +455,45 @@ TEST_F(ContainerWrite, ViewOfAnUnknownWhereTypeIsRefused) {
   }
 }
 
+TEST_F(DamagedContainer, NoObjectIdIsGivenPastTheTopOfItsRange) {
+  constexpr int32_t kTop = 2147483647;
+  struct Case {
+    int32_t last_id;
+    size_t fields;  // of the view added: it takes 1 + fields ids
+    bool fits;
+  };
+  const Case cases[] = {
+      {kTop, 0, false}, {kTop - 1, 1, false}, {kTop - 1, 0, true}, {kTop - 2, 1, true}};
+  for (const Case& c : cases) {
+    restore();
+    set_int(58, "OBJECTID", c.last_id);  // the last object, a relation: nothing points at it
+    ViewEntry v;
+    v.name = "v_top";
+    v.sql = "SELECT 1";
+    for (size_t k = 0; k < c.fields; ++k) {
+      ViewField f;
+      f.name = fmt::format("f{}", k);
+      v.fields.push_back(f);
+    }
+    const auto before = snapshot();
+    const Status put = put_view(dbc(), v);
+    if (!c.fits) {
+      ASSERT_FALSE(put.is_ok()) << c.last_id;
+      EXPECT_EQ(put.error().number, err::kTableDamaged);
+      EXPECT_NE(put.error().message.find("SAMPLE-DB-TEST"), std::string::npos)
+          << put.error().message;
+      EXPECT_TRUE(snapshot() == before) << c.last_id << ": the files changed";
+      continue;
+    }
+    ASSERT_TRUE(put.is_ok()) << c.last_id << ": " << put.error().message;
+    auto cat = read(dbc());
+    ASSERT_TRUE(cat.is_ok()) << cat.error().message;
+    EXPECT_EQ(cat->objects.back().id, kTop) << c.last_id;
+    ASSERT_NE(cat->view("v_top"), nullptr);
+    EXPECT_EQ(cat->view("v_top")->fields.size(), c.fields);
+  }
+}
+
 TEST_F(ContainerWrite, ContainerCreatedByARelativePathOpensAgain) {
   struct Cwd {
     std::filesystem::path before = std::filesystem::current_path();
