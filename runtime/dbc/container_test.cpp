@@ -287,11 +287,15 @@ class DamagedContainer : public tst::TempDirTest {
                                            "SAMPLE-DB-TEST.DCX"};
 
   void SetUp() override { restore(); }
-  // The copies made again from the peer's files.
+  // The copies made again from the peer's files, writable whatever the fixtures' modes.
   void restore() const {
-    for (const char* n : kNames)
-      std::filesystem::copy_file(tst::shared_testdata() / "peer-dbf/sampledb" / n, file(n),
-                                 std::filesystem::copy_options::overwrite_existing);
+    namespace fs = std::filesystem;
+    for (const char* n : kNames) {
+      fs::copy_file(tst::shared_testdata() / "peer-dbf/sampledb" / n, file(n),
+                    fs::copy_options::overwrite_existing);
+      fs::permissions(file(n), fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::add);
+    }
   }
   std::string dbc() const { return file(kNames[0]); }
 
