@@ -103,49 +103,7 @@ Result<std::string> text_of(const dbf::Table& t, const dbf::Record& rec, size_t 
   return v->text();
 }
 
-// Live objects must form a tree: ids unique, every parent an object, and every chain of
-// parents ending at a database object (its own parent) without passing an object twice.
-Status check_tree(const std::string& path, const std::vector<StoredRow>& rows) {
-  std::vector<const Object*> live;
-  for (const StoredRow& r : rows)
-    if (!r.deleted) live.push_back(&r.object);
-  std::map<int32_t, size_t> at;
-  for (size_t i = 0; i < live.size(); ++i) {
-    if (auto [it, added] = at.emplace(live[i]->id, i); !added)
-      return damaged(fmt::format("{}: another object ({} {}) has the same id",
-                                 describe(path, *live[it->second]), live[i]->type, live[i]->name));
-  }
-  std::vector<size_t> parent_of(live.size());
-  for (size_t i = 0; i < live.size(); ++i) {
-    auto p = at.find(live[i]->parent);
-    if (p == at.end())
-      return damaged(fmt::format("{}: its parent {} is no object of the container",
-                                 describe(path, *live[i]), live[i]->parent));
-    parent_of[i] = p->second;
-  }
-  enum : uint8_t { kUnseen, kOnWalk, kRooted };
-  std::vector<uint8_t> state(live.size(), kUnseen);
-  std::vector<size_t> walk;
-  for (size_t start = 0; start < live.size(); ++start) {
-    walk.clear();
-    size_t i = start;
-    while (state[i] == kUnseen) {
-      state[i] = kOnWalk;
-      walk.push_back(i);
-      if (parent_of[i] == i && live[i]->type == "Database") {
-        state[i] = kRooted;
-        break;
-      }
-      i = parent_of[i];
-    }
-    if (state[i] != kRooted)
-      return damaged(fmt::format("{}: its chain of parents loops", describe(path, *live[start])));
-    for (size_t w : walk) state[w] = kRooted;
-  }
-  return Status::ok();
-}
-
-// Every row of the container, the live ones with their properties, checked to form a tree.
+// Every row of the container, the live ones with their properties.
 Result<std::vector<StoredRow>> read_rows(const dbf::Table& t, const Columns& c) {
   std::vector<StoredRow> rows;
   dbf::Record rec;
@@ -176,7 +134,6 @@ Result<std::vector<StoredRow>> read_rows(const dbf::Table& t, const Columns& c) 
     }
     rows.push_back(std::move(row));
   }
-  if (auto s = check_tree(t.path(), rows); !s) return s.error();
   return rows;
 }
 

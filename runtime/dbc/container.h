@@ -11,9 +11,8 @@
 //
 // A damaged container is refused with err::kTableDamaged (err::kNotATable when a catalogue
 // column is missing, the table layer's numbers for a damaged table or memo file): a
-// catalogue column of another type, a table cut short, objects that do not form a tree (an
-// id twice, a parent that is no object, a chain of parents that loops), a property list
-// that overruns its memo, a flag or number property of the wrong shape. put_view and
+// catalogue column of another type, a table cut short, a property list that overruns its
+// memo, a flag or number property of the wrong shape. put_view and
 // put_connection check the whole container before they write, so a damaged one, or one
 // with no object ids left below 2^31, stays byte for byte as it was.
 #pragma once

@@ -384,27 +384,6 @@ TEST_F(DamagedContainer, RetypedCatalogueColumnIsRefusedNamingIt) {
   }
 }
 
-TEST_F(DamagedContainer, ObjectsThatDoNotFormATreeAreRefused) {
-  struct Case {
-    const char* what;
-    uint32_t recno;  // the peer's record n holds object n
-    const char* field;
-    int32_t value;
-    const char* names;
-  };
-  const Case cases[] = {
-      {"a parent that is no object", 7, "PARENTID", 999, "object 7"},
-      {"a field that is its table's parent", 6, "PARENTID", 7, "object 6"},
-      {"a table that is its own parent", 6, "PARENTID", 6, "object 6"},
-      {"two objects of one id", 8, "OBJECTID", 7, "object 7"},
-  };
-  for (const Case& c : cases) {
-    restore();
-    set_int(c.recno, c.field, c.value);
-    expect_refused(err::kTableDamaged, c.names, c.what);
-  }
-}
-
 TEST_F(DamagedContainer, PropertyListRunningPastItsMemoIsRefusedNamingTheObject) {
   const std::string table = bytes_of(dbc());
   const std::string dct_path = file(kNames[1]);
