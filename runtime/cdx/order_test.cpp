@@ -8,24 +8,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "runtime/cdx/indexed_table.h"
+#include "runtime/cdx/test_pages.h"
 #include "testing/temp_dir.h"
 
 namespace rt::cdx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Layout;
+using test::set_count;
 
 constexpr uint32_t kRecords = 400;
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // d.dbf: NAME C(8) holding K0001..K0400 in record order, every record deleted, with the tag
 // NAME on it: enough keys for several leaves under one interior root.
@@ -45,46 +41,6 @@ void make_table(const std::string& path) {
   spec.expression = "name";
   spec.tag = "name";
   ASSERT_TRUE(it->indexes->index_on(spec));
-}
-
-// Where the tag's pages are: its root and its leaves from left to right.
-struct Layout {
-  uint32_t root = 0;
-  std::vector<uint32_t> leaves;
-};
-
-Layout layout_of(const std::string& cdx) {
-  Layout l;
-  auto cf = CompoundFile::open(cdx, false);
-  EXPECT_TRUE(cf);
-  if (!cf) return l;
-  BTree& tree = (*cf)->tree(size_t((*cf)->find("NAME")));
-  l.root = tree.root();
-  for (auto p = tree.first(); p && !p->at_end(); p = tree.next(*p))
-    if (l.leaves.empty() || l.leaves.back() != p->leaf) l.leaves.push_back(p->leaf);
-  return l;
-}
-
-// Rewrites the page at `offset` after `change` edits it, decoded.
-void edit_node(const std::string& cdx, uint32_t offset, const std::function<void(Node&)>& change) {
-  std::fstream f(cdx, std::ios::in | std::ios::out | std::ios::binary);
-  Page page;
-  f.seekg(offset);
-  f.read(reinterpret_cast<char*>(page.data()), kPageSize);
-  auto node = decode_node(page, {8, ' '}, cdx, offset);
-  ASSERT_TRUE(node) << node.error().message;
-  change(*node);
-  ASSERT_TRUE(encode_node(*node, {8, ' '}, page));
-  f.seekp(offset);
-  f.write(reinterpret_cast<const char*>(page.data()), kPageSize);
-}
-
-// Writes a little-endian 16-bit count over the node's own, as a scribbled page has it.
-void set_count(const std::string& cdx, uint32_t offset, uint16_t count) {
-  std::fstream f(cdx, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(offset + 2);
-  const char bytes[2] = {char(count & 0xFF), char(count >> 8)};
-  f.write(bytes, 2);
 }
 
 // Walks from one end to the other, at most twice the records; the error it stops at, if any.
@@ -116,28 +72,28 @@ TEST_F(DamagedOrderTest, LoopingOrOverfullPagesStopEveryWalkAndReindexRepairsThe
   const Case cases[] = {
       {"a leaf linked to itself both ways",
        [](const std::string& cdx, const Layout& l) {
-         edit_node(cdx, l.leaves[1], [&](Node& n) { n.left = n.right = l.leaves[1]; });
+         test::edit_node(cdx, l.leaves[1], 8, [&](Node& n) { n.left = n.right = l.leaves[1]; });
        }},
       {"two leaves linked in a loop both ways",
        [](const std::string& cdx, const Layout& l) {
-         edit_node(cdx, l.leaves[1], [&](Node& n) { n.right = l.leaves[0]; });
-         edit_node(cdx, l.leaves[0], [&](Node& n) { n.left = l.leaves[1]; });
+         test::edit_node(cdx, l.leaves[1], 8, [&](Node& n) { n.right = l.leaves[0]; });
+         test::edit_node(cdx, l.leaves[0], 8, [&](Node& n) { n.left = l.leaves[1]; });
        }},
       {"a leaf linked back to the first leaf",
        [](const std::string& cdx, const Layout& l) {
-         edit_node(cdx, l.leaves.back(), [&](Node& n) { n.right = l.leaves[0]; });
-         edit_node(cdx, l.leaves[0], [&](Node& n) { n.left = l.leaves.back(); });
+         test::edit_node(cdx, l.leaves.back(), 8, [&](Node& n) { n.right = l.leaves[0]; });
+         test::edit_node(cdx, l.leaves[0], 8, [&](Node& n) { n.left = l.leaves.back(); });
        }},
       {"empty leaves linked in a loop both ways",
        [](const std::string& cdx, const Layout& l) {
          set_count(cdx, l.leaves[1], 0);
          set_count(cdx, l.leaves[2], 0);
-         edit_node(cdx, l.leaves[2], [&](Node& n) { n.right = l.leaves[1]; });
-         edit_node(cdx, l.leaves[1], [&](Node& n) { n.left = l.leaves[2]; });
+         test::edit_node(cdx, l.leaves[2], 8, [&](Node& n) { n.right = l.leaves[1]; });
+         test::edit_node(cdx, l.leaves[1], 8, [&](Node& n) { n.left = l.leaves[2]; });
        }},
       {"an interior page pointing to itself",
        [](const std::string& cdx, const Layout& l) {
-         edit_node(cdx, l.root, [&](Node& n) {
+         test::edit_node(cdx, l.root, 8, [&](Node& n) {
            for (Entry& e : n.entries) e.child = l.root;
          });
        }},
@@ -155,11 +111,11 @@ TEST_F(DamagedOrderTest, LoopingOrOverfullPagesStopEveryWalkAndReindexRepairsThe
     const std::string dbf = (folder / "d.dbf").string();
     const std::string cdx = (folder / "d.cdx").string();
     make_table(dbf);
-    const Layout l = layout_of(cdx);
+    const Layout l = test::layout_of(cdx, "name");
     ASSERT_GE(l.leaves.size(), 3u);
     ASSERT_EQ(std::find(l.leaves.begin(), l.leaves.end(), l.root), l.leaves.end());
     c.damage(cdx, l);
-    const std::string damaged = read_all(cdx);
+    const std::string damaged = test::read_all(cdx);
 
     auto t = open_indexed(dbf, dbf::OpenMode::Shared);
     ASSERT_TRUE(t) << t.error().message;
@@ -173,7 +129,7 @@ TEST_F(DamagedOrderTest, LoopingOrOverfullPagesStopEveryWalkAndReindexRepairsThe
       expect_damaged(o.bottom().error(), "bottom, deleted skipped");
       expect_damaged(o.seek(Value::character("K")).error(), "seek, deleted skipped");
     }
-    EXPECT_TRUE(read_all(cdx) == damaged) << "the index file was changed";
+    EXPECT_TRUE(test::read_all(cdx) == damaged) << "the index file was changed";
 
     ASSERT_TRUE(t->indexes->reindex());
     Order o(t->indexes, "name");
