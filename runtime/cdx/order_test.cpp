@@ -37,10 +37,10 @@ void make_table(const std::string& path) {
   t->reset();
   auto it = open_indexed(path, dbf::OpenMode::Exclusive);
   ASSERT_TRUE(it) << it.error().message;
-  TagSpec spec;
-  spec.expression = "name";
-  spec.tag = "name";
-  ASSERT_TRUE(it->indexes->index_on(spec));
+  TagSpec by_name;
+  by_name.expression = "name";
+  by_name.tag = "name";
+  ASSERT_TRUE(it->indexes->index_on(by_name));
 }
 
 // Walks from one end to the other, at most twice the records; the error it stops at, if any.

@@ -21,10 +21,10 @@ using test::txt;
 constexpr int kRows = 300;
 
 cdx::TagSpec name_tag() {
-  cdx::TagSpec spec;
-  spec.expression = "name";
-  spec.tag = "name";
-  return spec;
+  cdx::TagSpec by_name;
+  by_name.expression = "name";
+  by_name.tag = "name";
+  return by_name;
 }
 
 // The error a walk ends at: from one end to the other, at most twice the rows.
