@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/cdx/tag_header.h"
+
 namespace rt::cdx {
 
 namespace {
 
+// Deeper than any tree of 2^32 entries, even of 240-byte keys (two per interior page).
 constexpr size_t kMaxDepth = 64;
 // Decoded pages kept at most; beyond this the cache starts again (a big tag's walk would
 // otherwise hold the whole tree decoded).
@@ -24,12 +27,23 @@ int compare_bytes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-BTree::BTree(PageFile& file, uint32_t header_offset, uint32_t root, KeyShape shape, bool descending)
+BTree::BTree(PageFile& file, uint32_t header_offset, uint32_t root, KeyShape shape, bool descending,
+             std::string name)
     : file_(file),
       header_offset_(header_offset),
       root_(root),
       shape_(shape),
-      descending_(descending) {}
+      descending_(descending),
+      name_(std::move(name)) {}
+
+std::string BTree::where() const {
+  return name_.empty() ? std::string("its tag list") : fmt::format("tag {}", name_);
+}
+
+Error BTree::damaged(std::string_view what) const {
+  return Error(err::kTableDamaged,
+               fmt::format("index file {} is damaged: {} {}", file_.path(), where(), what));
+}
 
 void BTree::trim_cache() {
   if (nodes_.size() > kMaxCached) nodes_.clear();
@@ -69,27 +83,31 @@ size_t BTree::find_in(const Node& node, std::string_view key, uint32_t record, b
 Result<const Node*> BTree::load(uint32_t page) {
   auto it = nodes_.find(page);
   if (it != nodes_.end()) return &it->second;
+  // The first two pages are the file's header; kNoPage is not aligned.
+  if (page < kHeaderSize || page % kPageSize != 0)
+    return damaged(fmt::format("points to page {}, which is not a page of its tree", page));
+  const auto in_tag = [&](const Error& e) {
+    return Error(e.number, fmt::format("{} ({})", e.message, where()));
+  };
   auto raw = file_.page(page);
-  if (!raw) return raw.error();
+  if (!raw) return in_tag(raw.error());
   auto node = decode_node(**raw, shape_, file_.path(), page);
-  if (!node) return node.error();
+  if (!node) return in_tag(node.error());
   // Keys out of order would make seeks land wrong; such a page is damage, not data.
   for (size_t i = 1; i < node->entries.size(); ++i) {
     const Entry& a = node->entries[i - 1];
     const Entry& b = node->entries[i];
     if (compare(a.key, a.record, b.key, b.record) >= 0)
-      return Error(err::kTableDamaged,
-                   fmt::format("index file {} is damaged: page at offset {} has keys out of order",
-                               file_.path(), page));
+      return damaged(fmt::format("has keys out of order in the page at offset {}", page));
   }
   return &nodes_.emplace(page, std::move(*node)).first->second;
 }
 
 Status BTree::store(uint32_t page, const Node& node) {
   Page buf;
+  // A page read back from a damaged file may not fit once packed our way.
   if (!encode_node(node, shape_, buf))
-    throw Exception(err::kTableDamaged,
-                    fmt::format("index file {}: a page at {} overflowed", file_.path(), page));
+    return damaged(fmt::format("has a page at offset {} that does not fit when rewritten", page));
   if (Status s = file_.write_page(page, buf); !s) return s;
   nodes_[page] = node;
   return Status::ok();
@@ -125,8 +143,7 @@ Result<std::vector<BTree::Step>> BTree::descend(std::string_view key, uint32_t r
   uint32_t page = root_;
   for (;;) {
     if (path.size() > kMaxDepth)
-      return Error(err::kTableDamaged,
-                   fmt::format("index file {} is damaged: its tree loops", file_.path()));
+      return damaged(fmt::format("is deeper than {} levels (its pages loop)", kMaxDepth));
     auto n = load(page);
     if (!n) return n.error();
     const Node& node = **n;
@@ -136,9 +153,7 @@ Result<std::vector<BTree::Step>> BTree::descend(std::string_view key, uint32_t r
       return path;
     }
     if (node.entries.empty())
-      return Error(
-          err::kTableDamaged,
-          fmt::format("index file {} is damaged: empty interior page at {}", file_.path(), page));
+      return damaged(fmt::format("has an empty interior page at offset {}", page));
     if (idx == node.entries.size()) idx = node.entries.size() - 1;
     path.push_back({page, idx});
     page = node.entries[idx].child;
@@ -153,7 +168,7 @@ Result<BTree::Position> BTree::lower_bound(std::string_view key, uint32_t record
   auto n = load(leaf.page);
   if (!n) return n.error();
   if (leaf.index < (*n)->entries.size()) return Position{leaf.page, leaf.index};
-  return next(Position{leaf.page, (*n)->entries.size() - 1});
+  return nearest_leaf(leaf.page, true);
 }
 
 Result<BTree::Position> BTree::first() {
@@ -174,25 +189,57 @@ Result<BTree::Position> BTree::edge(bool front) {
     const std::vector<Entry>& entries = (*n)->entries;
     if ((*n)->is_leaf()) {
       if (!entries.empty()) return Position{page, front ? 0 : entries.size() - 1};
-      return nearest_leaf(front ? (*n)->right : (*n)->left, front);
+      return nearest_leaf(page, front);
     }
-    if (entries.empty() || depth > kMaxDepth)
-      return Error(err::kTableDamaged,
-                   fmt::format("index file {} is damaged at page {}", file_.path(), page));
+    if (entries.empty())
+      return damaged(fmt::format("has an empty interior page at offset {}", page));
+    if (depth >= kMaxDepth)
+      return damaged(fmt::format("is deeper than {} levels (its pages loop)", kMaxDepth));
     page = front ? entries.front().child : entries.back().child;
   }
 }
 
-Result<BTree::Position> BTree::nearest_leaf(uint32_t page, bool rightwards) {
-  for (uint32_t hops = 0; page != kNoPage; ++hops) {
-    if (hops > 1'000'000)
-      return Error(err::kTableDamaged,
-                   fmt::format("index file {} is damaged: its leaves loop", file_.path()));
+Result<BTree::Position> BTree::nearest_leaf(uint32_t from, bool rightwards) {
+  auto start = load(from);
+  if (!start) return start.error();
+  // Decoded nodes stay where they are in the cache until the next public call, so the entry
+  // we leave can be held by address while the siblings load.
+  const Entry* left_behind = nullptr;
+  if (!(*start)->entries.empty())
+    left_behind = rightwards ? &(*start)->entries.back() : &(*start)->entries.front();
+  uint32_t page = rightwards ? (*start)->right : (*start)->left;
+  uint64_t pages_in_file = 0;  // known once an empty leaf is passed
+  for (uint64_t hops = 0; page != kNoPage; ++hops) {
+    if (page == from) return damaged(fmt::format("has a leaf at offset {} linked to itself", page));
+    if (hops > 0) {
+      // Only empty leaves are passed here; more of them than pages means a loop.
+      if (pages_in_file == 0) {
+        auto size = file_.size();
+        if (!size) return size.error();
+        pages_in_file = *size / kPageSize;
+      }
+      if (hops > pages_in_file) return damaged("has empty leaves linked in a loop");
+    }
     auto n = load(page);
     if (!n) return n.error();
-    const std::vector<Entry>& entries = (*n)->entries;
-    if (!entries.empty()) return Position{page, rightwards ? 0 : entries.size() - 1};
-    page = rightwards ? (*n)->right : (*n)->left;
+    const Node& node = **n;
+    if (!node.is_leaf())
+      return damaged(
+          fmt::format("has a leaf at offset {} linked to the interior page at {}", from, page));
+    if (!node.entries.empty()) {
+      const Entry& e = rightwards ? node.entries.front() : node.entries.back();
+      if (left_behind) {
+        const int c = compare(left_behind->key, left_behind->record, e.key, e.record);
+        if (rightwards ? c >= 0 : c <= 0)
+          return damaged(fmt::format(
+              "has the leaf at offset {} linked to the leaf at {}, which does not follow it "
+              "(its leaves loop)",
+              from, page));
+      }
+      return Position{page, rightwards ? 0 : node.entries.size() - 1};
+    }
+    from = page;
+    page = rightwards ? node.right : node.left;
   }
   return Position{};
 }
@@ -202,23 +249,20 @@ Result<BTree::Position> BTree::next(Position p) {
   auto n = load(p.leaf);
   if (!n) return n.error();
   if (p.index + 1 < (*n)->entries.size()) return Position{p.leaf, p.index + 1};
-  return nearest_leaf((*n)->right, true);
+  return nearest_leaf(p.leaf, true);
 }
 
 Result<BTree::Position> BTree::prev(Position p) {
   trim_cache();
   if (p.index > 0) return Position{p.leaf, p.index - 1};
-  auto n = load(p.leaf);
-  if (!n) return n.error();
-  return nearest_leaf((*n)->left, false);
+  return nearest_leaf(p.leaf, false);
 }
 
 Result<Entry> BTree::at(Position p) {
   auto n = load(p.leaf);
   if (!n) return n.error();
   if (p.index >= (*n)->entries.size())
-    return Error(err::kTableDamaged, fmt::format("index file {}: no entry {} in page {}",
-                                                 file_.path(), p.index, p.leaf));
+    return damaged(fmt::format("has no entry {} in the page at offset {}", p.index, p.leaf));
   return (*n)->entries[p.index];
 }
 
@@ -402,8 +446,8 @@ Status BTree::build(const std::vector<KeyRecord>& sorted) {
       if (level.size() == 1) n.attributes |= node_attr::kRoot;
       Page page;
       if (!encode_node(n, shape_, page))
-        throw Exception(err::kTableDamaged,
-                        fmt::format("index file {}: a built page overflowed", file_.path()));
+        return damaged(
+            fmt::format("could not be built: a page of {} entries overflowed", n.entries.size()));
       std::memcpy(&buffer[i * kPageSize], page.data(), kPageSize);
     }
     if (Status s = file_.write_raw(*base, buffer.data(), buffer.size()); !s) return s;

@@ -8,6 +8,13 @@
 //
 // A BTree caches decoded pages; `forget()` drops them (and re-reads the root) when another
 // process changed the file. Positions are invalidated by any change to the tree.
+//
+// Damage: every page read is checked before it is used (a page pointer must be a page of the
+// file past its header, a node must fit its page, keys must be in order), descents stop at a
+// depth no real tree reaches, and a step to a sibling leaf must land on an entry after the one
+// it left (before it, going left): a sibling link that loops, to the same page or through
+// others, is found at the step that closes the loop. All of these are err::kTableDamaged
+// naming the file and the tag; nothing is written, and REINDEX rebuilds the tag.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +43,9 @@ class BTree {
     bool at_end() const { return leaf == 0; }
   };
 
-  BTree(PageFile& file, uint32_t header_offset, uint32_t root, KeyShape shape, bool descending);
+  // `name` is the tag's, for error messages (empty for the tag directory).
+  BTree(PageFile& file, uint32_t header_offset, uint32_t root, KeyShape shape, bool descending,
+        std::string name = {});
 
   uint32_t root() const { return root_; }
   KeyShape shape() const { return shape_; }
@@ -86,9 +95,13 @@ class BTree {
   Result<std::vector<Step>> descend(std::string_view key, uint32_t record, bool prefix);
   // The first (front) or last entry of the tree.
   Result<Position> edge(bool front);
-  // The first entry of the nearest leaf with entries from `page` on, going right, or the
-  // last one going left; past the end when there is none.
-  Result<Position> nearest_leaf(uint32_t page, bool rightwards);
+  // The first entry of the nearest leaf with entries right of leaf `from`, or the last one
+  // left of it; past the end when there is none. Refuses a step that does not move on in tree
+  // order (the leaves loop).
+  Result<Position> nearest_leaf(uint32_t from, bool rightwards);
+  // err::kTableDamaged naming the file and the tag.
+  Error damaged(std::string_view what) const;
+  std::string where() const;
   // After path.back() (at `level`) changed to `node`: write it, splitting or dropping it as
   // needed, and bring the parents' separators up to date.
   Status settle(std::vector<Step>& path, size_t level, Node node);
@@ -99,6 +112,7 @@ class BTree {
   uint32_t root_;
   KeyShape shape_;
   bool descending_;
+  std::string name_;
   std::unordered_map<uint32_t, Node> nodes_;
 };
 

@@ -76,17 +76,26 @@ Status CompoundFile::load_directory() {
   std::vector<TagInfo> tags;
   auto pos = directory_->first();
   for (size_t guard = 0; pos && !pos->at_end(); pos = directory_->next(*pos), ++guard) {
+    if (guard > 10'000)
+      return Error(
+          err::kTableDamaged,
+          fmt::format("index file {} is damaged: its tag list holds over 10000 tags", path()));
     auto e = directory_->at(*pos);
     if (!e) return e.status();
     TagInfo info;
     info.name = trim_right(e->key);
     info.header_offset = e->record;
-    if (info.header_offset % kPageSize != 0 || info.header_offset == 0 || guard > 10'000)
+    // The header of a tag lies past the file's own (which takes the first two pages).
+    if (info.header_offset % kPageSize != 0 || info.header_offset < kHeaderSize)
       return Error(err::kTableDamaged,
-                   fmt::format("index file {} is damaged: tag {} has a bad header offset", path(),
-                               info.name));
+                   fmt::format("index file {} is damaged: tag {} has a bad header offset {}",
+                               path(), info.name, info.header_offset));
     HeaderBytes tb;
-    if (Status s = file_.read_raw(info.header_offset, tb.data(), tb.size()); !s) return s;
+    if (Status s = file_.read_raw(info.header_offset, tb.data(), tb.size()); !s)
+      return Error(err::kTableDamaged,
+                   fmt::format("index file {} is damaged: the header of tag {} at offset {} "
+                               "cannot be read",
+                               path(), info.name, info.header_offset));
     auto th = TagHeader::parse(tb, path(), info.header_offset);
     if (!th)
       return Error(th.error().number, fmt::format("{} (tag {})", th.error().message, info.name));
@@ -153,8 +162,9 @@ BTree& CompoundFile::tree(size_t i) {
     uint8_t root[4];
     uint32_t at = t.header.root;
     if (file_.read_raw(t.header_offset, root, 4)) at = get_le32(root);
-    trees_[i] = std::make_unique<BTree>(file_, t.header_offset, at,
-                                        KeyShape{t.header.key_length, pad}, t.header.descending);
+    trees_[i] =
+        std::make_unique<BTree>(file_, t.header_offset, at, KeyShape{t.header.key_length, pad},
+                                t.header.descending, t.name);
   }
   return *trees_[i];
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "testing/temp_dir.h"
@@ -21,6 +22,11 @@ uint32_t dbf_records(const std::filesystem::path& dbf) {
   uint8_t h[8] = {};
   in.read(reinterpret_cast<char*>(h), 8);
   return h[4] | h[5] << 8 | h[6] << 16 | uint32_t(h[7]) << 24;
+}
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<Entry> walk(BTree& t) {
@@ -155,18 +161,42 @@ TEST(CompoundFile, AnotherWriterIsSeenThroughTheChangeCounter) {
 TEST(CompoundFile, DamagedFilesAreReportedNotRead) {
   tst::TempDir dir;
   const std::string good = peer("contacts.CDX").string();
+  // The file: its header and tag list page at 0 and 0x400, the headers of its tags at 0x600,
+  // 0xc00 and 0x1200, their root leaves at 0xa00, 0x1000 and 0x1600.
   struct Damage {
     const char* what;
     size_t offset;
     std::vector<uint8_t> bytes;
+    size_t cut_to = 0;  // else the file is cut short there
   };
   const Damage rows[] = {
       {"directory key length", 12, {0, 0}},
       {"directory root unaligned", 0, {0x01, 0x04, 0, 0}},
       {"tag header offset", 0x400 + 24, {0xFF, 0xFF, 0xFF}},
       {"tag root beyond the file", 0x600, {0, 0, 0, 0x7F}},
+      {"tag root 0", 0x600, {0, 0, 0, 0}},
+      {"tag root -1", 0x600, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"tag root inside the file's header", 0x600, {0, 0x02, 0, 0}},
+      {"tag key length 0", 0x600 + 12, {0, 0}},
+      {"tag key length 241", 0x600 + 12, {241, 0}},
+      {"tag list page linked to itself", 0x400 + 8, {0, 0x04, 0, 0}},
+      {"tag list page linked to the file's header", 0x400 + 8, {0, 0, 0, 0}},
       {"leaf key counts", 0xa00 + 18, {0xFF, 0xFF, 0x01, 0x07, 0x07, 0x02}},
       {"leaf key count", 0xa00 + 2, {0xFF, 0x7F}},
+      {"leaf linked to itself", 0xa00 + 8, {0, 0x0a, 0, 0}},
+      {"leaf linked to page 0", 0xa00 + 8, {0, 0, 0, 0}},
+      {"leaf linked to an unaligned page", 0xa00 + 8, {0x01, 0x0c, 0, 0}},
+      {"leaf linked past the file's end", 0xa00 + 8, {0, 0, 0, 0x10}},
+      {"leaf linked to a tag header", 0xa00 + 8, {0, 0x0c, 0, 0}},
+      {"leaf record field of no bits", 0xa00 + 20, {0}},
+      {"leaf record mask wider than its field", 0xa00 + 14, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"leaf duplicate field of nine bits", 0xa00 + 21, {9}},
+      {"leaf trailing field of no bits", 0xa00 + 22, {0}},
+      {"leaf trailing mask wider than its field", 0xa00 + 19, {0xFF}},
+      {"leaf fields wider than the entry", 0xa00 + 20, {0x20, 0x07, 0x07, 0x03}},
+      {"file shorter than its header", 0, {}, 700},
+      {"file shorter than a tag header", 0, {}, 0x700},
+      {"file ending inside a root leaf", 0, {}, 0xb00},
   };
   for (const Damage& d : rows) {
     SCOPED_TRACE(d.what);
@@ -179,7 +209,14 @@ TEST(CompoundFile, DamagedFilesAreReportedNotRead) {
       f.seekp(long(d.offset));
       f.write(reinterpret_cast<const char*>(d.bytes.data()), long(d.bytes.size()));
     }
-    auto cf = CompoundFile::open(path, false);
+    if (d.cut_to) std::filesystem::resize_file(path, d.cut_to);
+    const std::string before = read_all(path);
+    struct Unchanged {
+      const std::string& path;
+      const std::string& before;
+      ~Unchanged() { EXPECT_TRUE(read_all(path) == before) << "the file was changed"; }
+    } unchanged{path, before};
+    auto cf = CompoundFile::open(path, true);
     if (!cf) {
       EXPECT_EQ(cf.error().number, err::kTableDamaged);
       EXPECT_NE(cf.error().message.find("bad.cdx"), std::string::npos) << cf.error().message;
@@ -194,6 +231,8 @@ TEST(CompoundFile, DamagedFilesAreReportedNotRead) {
         failed = true;
         EXPECT_EQ(p.error().number, err::kTableDamaged);
         EXPECT_NE(p.error().message.find("bad.cdx"), std::string::npos) << p.error().message;
+        const std::string tag = "tag " + (*cf)->tags()[i].name;
+        EXPECT_NE(p.error().message.find(tag), std::string::npos) << p.error().message;
       }
     }
     EXPECT_TRUE(failed);

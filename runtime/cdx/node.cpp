@@ -65,10 +65,10 @@ Result<Node> decode_node(const Page& page, KeyShape shape, const std::string& fi
   node.right = get_le32(&page[8]);
   const size_t kl = shape.length;
   if (node.attributes > 7) return damaged(file, offset, "has unknown node attributes");
-  node.entries.reserve(count);
   if (!node.is_leaf()) {
     if (count > interior_capacity(shape.length))
       return damaged(file, offset, fmt::format("claims {} keys", count));
+    node.entries.reserve(count);
     for (size_t i = 0; i < count; ++i) {
       const uint8_t* e = &page[kInteriorHeader + i * (kl + 8)];
       Entry entry;
@@ -86,12 +86,20 @@ Result<Node> decode_node(const Page& page, KeyShape shape, const std::string& fi
   const unsigned trail_mask = page[19];
   const int record_bits = page[20];
   const int dup_bits = page[21];
+  const int trail_bits = page[22];
   const int bytes = page[23];
-  // The trailing count takes the top bits, so the fields below it end before the entry does
-  // (which also keeps the shifts below 64).
-  if (bytes < 1 || bytes > 8 || record_bits + dup_bits + page[22] > bytes * 8 ||
-      record_bits + dup_bits >= bytes * 8 || count * bytes > kLeafArea)
+  // Each field has at least one bit and its mask is exactly its width (a wider mask would read
+  // the next field's bits); together they fit the entry, so every shift stays below 64. The
+  // record field may be wider than 32 bits (short keys), its mask then all ones.
+  const auto mask_of = [](int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; };
+  if (bytes < 1 || bytes > 8 || record_bits < 1 || dup_bits < 1 || dup_bits > 8 || trail_bits < 1 ||
+      trail_bits > 8 || record_bits + dup_bits + trail_bits > bytes * 8 ||
+      record_mask != mask_of(record_bits) || dup_mask != mask_of(dup_bits) ||
+      trail_mask != mask_of(trail_bits))
     return damaged(file, offset, "has a bad leaf layout");
+  if (count * bytes > kLeafArea)
+    return damaged(file, offset, fmt::format("claims {} keys of {} bytes", count, bytes));
+  node.entries.reserve(count);
   size_t key_end = kPageSize;
   std::string previous(kl, shape.pad);
   for (size_t i = 0; i < count; ++i) {

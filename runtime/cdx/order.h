@@ -7,7 +7,9 @@
 // Every move returns the record number the pointer lands on, 0 past either end (EOF / BOF).
 // The position is kept as (key, record), so moves stay right when this or another process
 // changes the index between them: a move re-finds its place when the file changed. An entry
-// that points past the table's end is err::kIndexDoesNotMatch, named with the table.
+// that points past the table's end is err::kIndexDoesNotMatch, named with the table; pages
+// that loop or overrun end the move with err::kTableDamaged naming the file and the tag (see
+// btree.h), also when deleted records are being skipped.
 #pragma once
 
 #include <cstdint>

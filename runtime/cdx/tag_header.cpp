@@ -40,7 +40,9 @@ Result<TagHeader> TagHeader::parse(const HeaderBytes& b, const std::string& file
   };
   if (h.key_length == 0 || h.key_length > kMaxKeyLength)
     return bad(fmt::format("has key length {}", h.key_length));
-  if (h.root == 0 || h.root % kPageSize != 0) return bad(fmt::format("has root page {}", h.root));
+  // Pages of a tree lie past the file's header (the first two pages); -1 is not aligned.
+  if (h.root < kHeaderSize || h.root % kPageSize != 0)
+    return bad(fmt::format("has root page {}", h.root));
   if (!(h.options & option::kCompact)) return bad("is not of a compact index");
   if (key_length > kPool || key_length + for_length > kPool)
     return bad("has expressions longer than their pool");
