@@ -1195,19 +1195,21 @@ class Translator {
   void statement(const Insert& ins) {
     out_.kind = Translation::Kind::Insert;
     out_.target = add_source(ins.table);
-    const Source& target = out_.sources[out_.target];
+    // A copy: the sources grow while the SELECT or the values are translated.
+    const std::vector<Column> target = out_.sources[out_.target].columns;
     std::vector<int> cols;
     if (ins.columns.empty()) {
-      for (size_t c = 0; c < target.columns.size(); ++c) cols.push_back(static_cast<int>(c));
+      for (size_t c = 0; c < target.size(); ++c) cols.push_back(static_cast<int>(c));
     } else {
-      for (const auto& c : ins.columns) cols.push_back(column_index(target, c, ins.table.pos));
+      for (const auto& c : ins.columns)
+        cols.push_back(column_index(out_.sources[out_.target], c, ins.table.pos));
     }
     if (ins.select) {
       Written w = select_full(*ins.select, nullptr);
       if (w.columns.size() != cols.size())
         fail(err::kSyntax, ins.select->pos, "the SELECT must give one column per target column");
       for (size_t i = 0; i < cols.size(); ++i)
-        check_assignable(target.columns[cols[i]].type, w.columns[i].type, ins.select->pos);
+        check_assignable(target[cols[i]].type, w.columns[i].type, ins.select->pos);
       out_.sql = std::move(w.sql);
       out_.columns = std::move(w.columns);
     } else {
@@ -1219,9 +1221,9 @@ class Translator {
       std::string list;
       for (size_t i = 0; i < cols.size(); ++i) {
         T t = ex(*ins.values[i], ctx);
-        check_assignable(target.columns[cols[i]].type, t.type, ins.values[i]->pos);
+        check_assignable(target[cols[i]].type, t.type, ins.values[i]->pos);
         list += (i ? ", " : "") + t.sql;
-        out_.columns.push_back({out_.sources[out_.target].columns[cols[i]].name, t.type});
+        out_.columns.push_back({target[cols[i]].name, t.type});
       }
       out_.sql = "SELECT " + list;
     }
@@ -1251,14 +1253,16 @@ class Translator {
       from = from_clause(up.from, scope, ctx);
       out_.target = scope.sources[in_from];
     }
-    const Source& target = out_.sources[out_.target];
-    std::string list = quote_id(target.alias) + ".rowid";
+    // Copies: a subquery in a value adds to the sources.
+    const std::string target_alias = out_.sources[out_.target].alias;
+    const std::vector<Column> target = out_.sources[out_.target].columns;
+    std::string list = quote_id(target_alias) + ".rowid";
     for (const auto& a : up.set) {
-      const int c = column_index(target, a.column, a.pos);
+      const int c = column_index(out_.sources[out_.target], a.column, a.pos);
       T t = ex(*a.value, ctx);
-      check_assignable(target.columns[c].type, t.type, a.value->pos);
+      check_assignable(target[c].type, t.type, a.value->pos);
       list += ", " + t.sql;
-      out_.columns.push_back({target.columns[c].name, t.type});
+      out_.columns.push_back({target[c].name, t.type});
       out_.target_columns.push_back(c);
     }
     out_.sql = "SELECT " + list + " FROM " + from;

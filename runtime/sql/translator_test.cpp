@@ -221,5 +221,50 @@ TEST(SqlTranslator, ErrorsQuoteTheStatement) {
   }
 }
 
+TEST(SqlTranslator, InsertSelectAndSubqueriesInUpdateKeepTheTarget) {
+  // The written table is the first source; those of the SELECT or subqueries come after it.
+  struct Case {
+    const char* platform;
+    const char* sqlite;
+    std::vector<std::string> columns;
+    std::vector<int> target_columns;
+  };
+  const Case cases[] = {
+      {"insert into art (nume, artnr) sele f.nrdo, dl.artnr from fisdoc f join dl "
+       "on dl.nrdo = f.nrdo",
+       "SELECT \"f\".\"nrdo\" AS \"c1\", \"dl\".\"artnr\" AS \"c2\" FROM \"rt_t1\" AS \"f\" "
+       "JOIN \"rt_t2\" AS \"dl\" ON (\"dl\".\"nrdo\" = \"f\".\"nrdo\")",
+       {"nrdo", "artnr"},
+       {1, 0}},
+      {"insert into art values ((sele max(artnr) from dl), (sele max(nrdo) from fisdoc))",
+       "SELECT (SELECT max(\"dl\".\"artnr\") AS \"c1\" FROM \"rt_t1\" AS \"dl\"), (SELECT "
+       "max(\"fisdoc\".\"nrdo\") AS \"c1\" FROM \"rt_t2\" AS \"fisdoc\")",
+       {"artnr", "nume"},
+       {0, 1}},
+      {"update art set nume = (sele max(nrdo) from fisdoc f wher f.fetr = art.artnr), "
+       "artnr = (sele max(d.artnr) from dl d) wher artnr in (sele artnr from dl)",
+       "SELECT \"art\".rowid, (SELECT max(\"f\".\"nrdo\") AS \"c1\" FROM \"rt_t1\" AS \"f\" "
+       "WHERE rt_eq(\"f\".\"fetr\", \"art\".\"artnr\")), (SELECT max(\"d\".\"artnr\") AS "
+       "\"c1\" FROM \"rt_t2\" AS \"d\") FROM \"rt_t0\" AS \"art\" WHERE (\"art\".\"artnr\" IN "
+       "(SELECT \"dl\".\"artnr\" AS \"c1\" FROM \"rt_t3\" AS \"dl\"))",
+       {"nume", "artnr"},
+       {1, 0}},
+  };
+  for (const Case& c : cases) {
+    auto t = tr(c.platform);
+    ASSERT_TRUE(t.is_ok()) << c.platform << ": " << t.error().message;
+    EXPECT_EQ(t->sql, c.sqlite) << c.platform;
+    EXPECT_EQ(t->target, 0) << c.platform;
+    EXPECT_EQ(t->sources[0].name, "art") << c.platform;
+    std::vector<std::string> names;
+    for (const auto& col : t->columns) names.push_back(col.name);
+    EXPECT_EQ(names, c.columns) << c.platform;
+    EXPECT_EQ(t->target_columns, c.target_columns) << c.platform;
+  }
+  auto bad = tr("update art set nume = (sele total from fisdoc)");
+  ASSERT_FALSE(bad.is_ok());
+  EXPECT_EQ(bad.error().number, err::kDataTypeMismatch) << bad.error().message;
+}
+
 }  // namespace
 }  // namespace rt::sql
