@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "runtime/sql/lexer.h"
+#include "runtime/value/decimal.h"
 
 namespace rt::sql {
 
@@ -31,6 +36,19 @@ struct ParseError {
   size_t pos;
   std::string what;
 };
+
+// The whole part of a number token (its digits before any point), nullopt above max.
+std::optional<long long> whole_part(std::string_view digits, long long max) {
+  const std::string_view whole = digits.substr(0, digits.find('.'));
+  long long v = 0;
+  if (!whole.empty()) {
+    const char* end = whole.data() + whole.size();
+    const auto [p, ec] = std::from_chars(whole.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+  }
+  if (v > max) return std::nullopt;
+  return v;
+}
 
 class Parser {
  public:
@@ -97,6 +115,9 @@ class Parser {
     return t.kind == TokenKind::End ? std::string("end of statement") : t.text;
   }
   [[noreturn]] void fail(std::string what) const { throw ParseError{peek().pos, std::move(what)}; }
+  [[noreturn]] static void fail_at(size_t pos, std::string what) {
+    throw ParseError{pos, std::move(what)};
+  }
 
   // --- statements
   static bool is_clause_kw(const Parser& p, size_t ahead = 0) {
@@ -120,8 +141,13 @@ class Parser {
     }
     if (accept_kw("TOP")) {
       if (peek().kind != TokenKind::Number) fail("number expected after TOP");
-      s.top = std::stoll(next().text);
+      const Token& n = next();
       if (accept_kw("PERCENT")) s.top_percent = true;
+      const auto top = whole_part(n.text, s.top_percent ? 100 : LLONG_MAX);
+      if (!top)
+        fail_at(n.pos,
+                fmt::format("TOP {}{} is out of range", n.text, s.top_percent ? " PERCENT" : ""));
+      s.top = *top;
     }
     do {
       s.items.push_back(select_item());
@@ -567,10 +593,27 @@ class Parser {
     }
     if (accept_sym("(")) {
       if (peek().kind != TokenKind::Number) fail("width expected");
-      c.width = std::stoi(next().text);
+      const Token& w = next();
+      const auto width = whole_part(w.text, INT_MAX);
+      const bool text = c.type == 'C' || c.type == 'V';
+      const bool number = c.type == 'N' || c.type == 'F';
+      if (!width || (text && (*width < 1 || *width > 254)) ||
+          (number && (*width < 1 || *width > 20)))
+        fail_at(w.pos, fmt::format("CAST to {} with the width {}: {}", c.type, w.text,
+                                   text     ? "a width of 1 to 254 is needed"
+                                   : number ? "a width of 1 to 20 is needed"
+                                            : "the width is out of range"));
+      c.width = static_cast<int>(*width);
       if (accept_sym(",")) {
         if (peek().kind != TokenKind::Number) fail("decimals expected");
-        c.decimals = std::stoi(next().text);
+        const Token& d = next();
+        const auto decimals = whole_part(d.text, Decimal::kMaxScale);
+        if (!decimals || (number && *decimals > 0 && *decimals >= c.width))
+          fail_at(
+              d.pos,
+              fmt::format("CAST to {} with {} decimals: at most {} are allowed", c.type, d.text,
+                          number ? std::min(c.width - 1, Decimal::kMaxScale) : Decimal::kMaxScale));
+        c.decimals = static_cast<int>(*decimals);
       }
       expect_sym(")");
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -15,6 +16,9 @@ namespace rt::sql {
 namespace {
 
 constexpr int kMaxNumericWidth = 20;
+// Widest text the statement may fix; a result said to be wider (PADR(x, 2000000000),
+// REPLICATE of a wide text) takes its width from the data instead.
+constexpr long long kMaxTextWidth = 65535;
 
 std::string upper(std::string_view s) {
   std::string out(s);
@@ -80,6 +84,11 @@ int decimals_of(const ColumnType& t) {
   if (t.type == 'Y') return 4;
   if (t.type == 'B') return 4;
   return t.is_decimal() ? t.decimals : 0;
+}
+ColumnType text_of_width(char type, long long width, bool from_data) {
+  ColumnType t = ColumnType::of(type, static_cast<int>(std::clamp(width, 0LL, kMaxTextWidth)));
+  t.from_data = from_data || width > kMaxTextWidth;
+  return t;
 }
 ColumnType numeric(int ints, int decs) {
   decs = std::clamp(decs, 0, Decimal::kMaxScale);
@@ -491,26 +500,20 @@ class Translator {
 
   T date_literal(const Expr& e) {
     if (e.value.empty()) return {"0", ColumnType::of('D', 8)};
-    std::string v = e.value;
-    const bool strict = v[0] == '^';
-    if (strict) v.erase(0, 1);
-    int y = 0, m = 0, d = 0, hh = 0, mi = 0, ss = 0;
-    int n = 0;
-    if (strict) {
-      n = std::sscanf(v.c_str(), "%d-%d-%d %d:%d:%d", &y, &m, &d, &hh, &mi, &ss);
-      if (n < 3) n = std::sscanf(v.c_str(), "%d/%d/%d %d:%d:%d", &y, &m, &d, &hh, &mi, &ss);
-      if (n < 3) fail(err::kSyntax, e.pos, fmt::format("invalid date {{{}}}", e.value));
-    } else {
-      Date dt = Date::ctod(v, settings_);
-      if (dt.is_empty()) fail(err::kSyntax, e.pos, fmt::format("invalid date {{{}}}", e.value));
-      y = dt.year(), m = dt.month(), d = dt.day();
-      n = 3;
+    const auto invalid = [&] {
+      fail(err::kSyntax, e.pos, fmt::format("invalid date {{{}}}", e.value));
+    };
+    if (e.value[0] != '^') {
+      const Date dt = Date::ctod(e.value, settings_);
+      if (dt.is_empty()) invalid();
+      return {std::to_string(dt.julian()), ColumnType::of('D', 8)};
     }
-    auto date = Date::from_ymd(y, m, d);
-    if (!date) fail(err::kSyntax, e.pos, fmt::format("invalid date {{{}}}", e.value));
-    if (n <= 3) return {std::to_string(date->julian()), ColumnType::of('D', 8)};
-    const long long ms = static_cast<long long>(date->julian()) * DateTime::kMsPerDay +
-                         ((hh * 60LL + mi) * 60 + ss) * 1000;
+    // The strict form reads as the expression language reads it, day and time checked.
+    const auto lit = parse_date_literal("{" + e.value + "}", settings_);
+    if (!lit || lit->date().is_empty()) invalid();
+    if (!lit->has_time) return {std::to_string(lit->date().julian()), ColumnType::of('D', 8)};
+    const long long ms =
+        static_cast<long long>(lit->date().julian()) * DateTime::kMsPerDay + lit->value.ms_of_day();
     return {std::to_string(ms), ColumnType::of('T', 8)};
   }
 
@@ -590,9 +593,9 @@ class Translator {
     const Class ca = class_of(a.type), cb = class_of(b.type);
     if (ca == Class::Text && (cb == Class::Text || cb == Class::Unknown || cb == Class::Null) &&
         (op == "+" || op == "-")) {
-      ColumnType t = ColumnType::of('C', a.type.width + b.type.width);
-      t.from_data = a.type.from_data || b.type.from_data;
-      if (a.type.type == 'M' || b.type.type == 'M') t.type = 'M';
+      ColumnType t = text_of_width(a.type.type == 'M' || b.type.type == 'M' ? 'M' : 'C',
+                                   static_cast<long long>(a.type.width) + b.type.width,
+                                   a.type.from_data || b.type.from_data);
       if (op == "+") return {"(" + a.sql + " || " + b.sql + ")", t};
       return {"rt_tminus(" + a.sql + ", " + b.sql + ")", t};
     }
@@ -666,9 +669,18 @@ class Translator {
     return {sql, ColumnType::of('L', 1)};
   }
 
+  // A number written without a point (a position or a width).
+  static bool whole_literal(const Expr& e) {
+    return e.kind == ExprKind::Number && e.value.find('.') == std::string::npos;
+  }
+  // Its value; nullopt for other expressions and for one too big for an int.
   static std::optional<int> literal_int(const Expr& e) {
-    if (e.kind != ExprKind::Number || e.value.find('.') != std::string::npos) return std::nullopt;
-    return std::stoi(e.value);
+    if (!whole_literal(e)) return std::nullopt;
+    int v = 0;
+    const char* end = e.value.data() + e.value.size();
+    const auto [p, ec] = std::from_chars(e.value.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+    return v;
   }
 
   T aggregate(const Expr& e, const std::string& name, Ctx& ctx) {
@@ -825,19 +837,21 @@ class Translator {
       return fixed_or_dyn(first.type == 'M' ? 'M' : 'C', first.width, !first.from_data);
     if (name == "ALLTRIM" || name == "LTRIM" || name == "RTRIM" || name == "TRIM")
       return dyn(first.type == 'M' ? 'M' : 'C', first.width);
+    auto text = [](long long width) { return text_of_width('C', width, false); };
     if (name == "PADL" || name == "PADR" || name == "PADC")
-      return lit(1) ? ColumnType::of('C', *lit(1)) : dyn('C');
-    if (name == "LEFT" || name == "RIGHT") return lit(1) ? ColumnType::of('C', *lit(1)) : dyn('C');
+      return lit(1) ? text(*lit(1)) : dyn('C');
+    if (name == "LEFT" || name == "RIGHT") return lit(1) ? text(*lit(1)) : dyn('C');
     if (name == "SUBSTR") {
-      if (lit(2)) return ColumnType::of('C', *lit(2));
+      if (lit(2)) return text(*lit(2));
       if (lit(1) && !first.from_data)
-        return ColumnType::of('C', std::max(0, text_w(0) - *lit(1) + 1));
+        return text(std::max(0LL, static_cast<long long>(text_w(0)) - *lit(1) + 1));
       return dyn('C');
     }
-    if (name == "SPACE") return lit(0) ? ColumnType::of('C', *lit(0)) : dyn('C');
+    if (name == "SPACE") return lit(0) ? text(*lit(0)) : dyn('C');
     if (name == "REPLICATE")
-      return lit(1) && !first.from_data ? ColumnType::of('C', text_w(0) * *lit(1)) : dyn('C');
-    if (name == "STR") return ColumnType::of('C', lit(1).value_or(10));
+      return lit(1) && !first.from_data ? text(static_cast<long long>(text_w(0)) * *lit(1))
+                                        : dyn('C');
+    if (name == "STR") return text(lit(1).value_or(10));
     if (name == "DTOS") return ColumnType::of('C', 8);
     if (name == "DTOC") return ColumnType::of('C', lit(1) ? 8 : (settings_.century ? 10 : 8));
     if (name == "TTOC") return ColumnType::of('C', lit(1) ? 14 : (settings_.century ? 19 : 17));
@@ -997,9 +1011,11 @@ class Translator {
     std::vector<std::string> group_sqls;
     for (const auto& g : s.group_by) {
       const Expr* ge = g.get();
-      if (auto k = literal_int(*g)) {
-        if (*k < 1 || *k > static_cast<int>(items.size()))
-          fail(err::kSyntax, g->pos, fmt::format("GROUP BY {} is not a column of the result", *k));
+      if (whole_literal(*g)) {
+        const auto k = literal_int(*g);
+        if (!k || *k < 1 || *k > static_cast<int>(items.size()))
+          fail(err::kSyntax, g->pos,
+               fmt::format("GROUP BY {} is not a column of the result", g->value));
         const Item& it = items[*k - 1];
         if (!it.expr) {
           const Source& src = out_.sources[it.source];
@@ -1109,11 +1125,12 @@ class Translator {
       for (const OrderItem& o : s.order_by) {
         int pos = 0;
         int tie_pos = -1;
-        if (auto k = literal_int(*o.expr)) {
-          pos = *k;
-          if (pos < 1 || pos > static_cast<int>(w.columns.size()))
+        if (whole_literal(*o.expr)) {
+          const auto k = literal_int(*o.expr);
+          if (!k || *k < 1 || *k > static_cast<int>(w.columns.size()))
             fail(err::kSyntax, o.expr->pos,
-                 fmt::format("ORDER BY {} is not a column of the result", pos));
+                 fmt::format("ORDER BY {} is not a column of the result", o.expr->value));
+          pos = *k;
         } else if (o.expr->kind == ExprKind::Column) {
           for (size_t i = 0; i < s.items.size() && pos == 0; ++i) {
             if (!s.items[i].name.empty() && o.expr->qualifier.empty() &&

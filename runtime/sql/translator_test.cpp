@@ -148,6 +148,12 @@ TEST(SqlTranslator, TypesResultColumnsAsThePlatform) {
       {"flag", ColumnType::of('L', 1)},
       {"nrl", ColumnType::of('I', 4)},
       {"'abc'", ColumnType::of('C', 3)},
+      {"{^2026-01-05 10:30}", ColumnType::of('T', 8)},
+      // A width past what a statement may fix is left to the data, never overflowed.
+      {"padr(nrdo, 2000000000)", from_data('C', 65535)},
+      {"repl(nrdo, 2000000000)", from_data('C', 65535)},
+      {"padr(nrdo, 2000000000) + padr(nrdo, 2000000000) + nrdo", from_data('C', 65535)},
+      {"padr(nrdo, 99999999999)", from_data('C')},
   };
   for (const Case& c : cases) {
     auto t = tr(std::string("sele ") + c.expr + " from fisdoc");
@@ -211,6 +217,16 @@ TEST(SqlTranslator, ErrorsQuoteTheStatement) {
       {"sele nume from art wher sum(1) > 0", err::kSyntax, "not allowed here"},
       {"sele nume from art orde by 3", err::kSyntax, "ORDER BY 3"},
       {"insert into art (artnr) values (1)", err::kDataTypeMismatch, "mismatch"},
+      {"sele nume from art orde by 99999999999999", err::kSyntax,
+       "ORDER BY 99999999999999 is not a column of the result at position 28"},
+      {"sele nume from art orde by 0", err::kSyntax, "ORDER BY 0 is not"},
+      {"sele nume from art grou by 99999999999", err::kSyntax,
+       "GROUP BY 99999999999 is not a column of the result at position 28"},
+      {"sele top 99999999999999999999 nume from art", err::kSyntax, "position 10: TOP"},
+      {"sele cast(nume as c(99999999999)) from art", err::kSyntax, "position 21: CAST to C"},
+      {"sele nume from art wher {^2026-01-05 25:00} > {^2026-01-05}", err::kSyntax, "invalid date"},
+      {"sele nume from art wher {^99999999999-01-05} > {^2026-01-05}", err::kSyntax,
+       "invalid date"},
   };
   for (const Case& c : cases) {
     auto t = tr(c.sql);
