@@ -37,6 +37,8 @@ struct ParseError {
   std::string what;
 };
 
+constexpr const char* kTooDeep = "statement too deeply nested";
+
 // The whole part of a number token (its digits before any point), nullopt above max.
 std::optional<long long> whole_part(std::string_view digits, long long max) {
   const std::string_view whole = digits.substr(0, digits.find('.'));
@@ -119,6 +121,52 @@ class Parser {
     throw ParseError{pos, std::move(what)};
   }
 
+  // --- nesting
+  // One level of the parser's own recursion, refused past the limit before it is entered, so
+  // that brackets opened and never closed cannot exhaust the stack.
+  class Nest {
+   public:
+    explicit Nest(Parser& p) : p_(p) {
+      if (p_.depth_ >= kMaxNesting) p_.fail(kTooDeep);
+      ++p_.depth_;
+    }
+    ~Nest() { --p_.depth_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+   private:
+    Parser& p_;
+  };
+  static void check_nesting(int nesting, size_t pos) {
+    if (nesting > kMaxNesting) fail_at(pos, kTooDeep);
+  }
+  // A finished node's nesting, from its operands' (operator chains are loops here but grow
+  // the tree, so the count is of the tree, not of the recursion).
+  static ExprPtr sealed(ExprPtr e) {
+    int deepest = e->sub ? e->sub->nesting : 0;
+    for (const auto& a : e->args) deepest = std::max(deepest, a->nesting);
+    e->nesting = deepest + 1;
+    check_nesting(e->nesting, e->pos);
+    return e;
+  }
+  static int select_nesting(const Select& s) {
+    int deepest = 0;
+    auto see = [&](const ExprPtr& e) {
+      if (e) deepest = std::max(deepest, e->nesting);
+    };
+    for (const auto& i : s.items) see(i.expr);
+    for (const auto& f : s.from) {
+      see(f.table.path);
+      see(f.on);
+    }
+    see(s.where);
+    for (const auto& g : s.group_by) see(g);
+    see(s.having);
+    for (const auto& u : s.unions) deepest = std::max(deepest, u.select->nesting);
+    for (const auto& o : s.order_by) see(o.expr);
+    return deepest + 1;
+  }
+
   // --- statements
   static bool is_clause_kw(const Parser& p, size_t ahead = 0) {
     return p.is_any_kw({"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "NOFILTER",
@@ -131,6 +179,7 @@ class Parser {
   }
 
   Select select(bool member) {
+    Nest nest(*this);
     Select s;
     s.pos = peek().pos;
     expect_kw("SELECT");
@@ -194,6 +243,8 @@ class Parser {
         break;
       }
     }
+    s.nesting = select_nesting(s);
+    check_nesting(s.nesting, s.pos);
     return s;
   }
 
@@ -430,10 +481,13 @@ class Parser {
     e->op = std::move(op);
     e->args.push_back(std::move(a));
     e->args.push_back(std::move(b));
-    return e;
+    return sealed(std::move(e));
   }
 
-  ExprPtr expr() { return or_expr(); }
+  ExprPtr expr() {
+    Nest nest(*this);
+    return or_expr();
+  }
 
   ExprPtr or_expr() {
     ExprPtr left = and_expr();
@@ -462,8 +516,11 @@ class Parser {
       const size_t pos = next().pos;
       auto e = make(ExprKind::Unary, pos);
       e->op = "NOT";
-      e->args.push_back(not_expr());
-      return e;
+      {
+        Nest nest(*this);
+        e->args.push_back(not_expr());
+      }
+      return sealed(std::move(e));
     }
     return relation();
   }
@@ -497,7 +554,7 @@ class Parser {
         e->args.push_back(additive());
         expect_kw("AND");
         e->args.push_back(additive());
-        left = std::move(e);
+        left = sealed(std::move(e));
       } else if (accept_kw("IN")) {
         expect_sym("(");
         ExprPtr e;
@@ -514,7 +571,7 @@ class Parser {
         }
         expect_sym(")");
         e->negated = negated;
-        left = std::move(e);
+        left = sealed(std::move(e));
       } else if (accept_kw("LIKE")) {
         left = binary("LIKE", std::move(left), additive(), pos);
         left->negated = negated;
@@ -524,7 +581,7 @@ class Parser {
         e->negated = accept_kw("NOT");
         next();
         e->args.push_back(std::move(left));
-        left = std::move(e);
+        left = sealed(std::move(e));
       } else {
         if (negated) fail("BETWEEN, IN or LIKE expected after NOT");
         return left;
@@ -552,13 +609,21 @@ class Parser {
       const Token& t = next();
       auto e = make(ExprKind::Unary, t.pos);
       e->op = t.text;
-      e->args.push_back(unary());
-      return e;
+      {
+        Nest nest(*this);
+        e->args.push_back(unary());
+      }
+      return sealed(std::move(e));
     }
     ExprPtr base = primary();
     if (is_sym("^") || is_sym("**")) {
       const size_t pos = next().pos;
-      return binary("^", std::move(base), unary(), pos);
+      ExprPtr exponent;
+      {
+        Nest nest(*this);
+        exponent = unary();
+      }
+      return binary("^", std::move(base), std::move(exponent), pos);
     }
     return base;
   }
@@ -659,8 +724,11 @@ class Parser {
           if (is_kw("SELECT")) {
             e = make(ExprKind::Subquery, pos);
             e->sub = select_ptr(false);
+            e = sealed(std::move(e));
           } else {
             e = expr();
+            ++e->nesting;
+            check_nesting(e->nesting, pos);
           }
           expect_sym(")");
           return e;
@@ -682,7 +750,7 @@ class Parser {
         auto e = make(ExprKind::Exists, pos);
         e->sub = select_ptr(false);
         expect_sym(")");
-        return e;
+        return sealed(std::move(e));
       }
       if (name == "CAST") {
         auto e = make(ExprKind::Cast, pos);
@@ -690,7 +758,7 @@ class Parser {
         expect_kw("AS");
         e->cast = cast_type();
         expect_sym(")");
-        return e;
+        return sealed(std::move(e));
       }
       auto e = make(ExprKind::Call, pos);
       e->value = name;
@@ -705,7 +773,7 @@ class Parser {
         } while (accept_sym(","));
       }
       expect_sym(")");
-      return e;
+      return sealed(std::move(e));
     }
     if (is_sym(".") || is_sym("->")) {
       next();
@@ -723,6 +791,7 @@ class Parser {
   std::string_view text_;
   std::vector<Token> toks_;
   size_t at_ = 0;
+  int depth_ = 0;  // levels of recursion entered, see Nest
 };
 
 }  // namespace

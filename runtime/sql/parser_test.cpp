@@ -1,8 +1,11 @@
 #include "runtime/sql/parser.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "runtime/sql/nested_statements_test.h"
 
 namespace rt::sql {
 namespace {
@@ -150,6 +153,32 @@ TEST(SqlParser, NumbersOutOfRangeAreErrorsAtTheirPosition) {
   ASSERT_TRUE(widest.is_ok()) << widest.error().message;
   EXPECT_EQ(std::get<Select>(*widest).items[0].expr->cast.width, 254);
   EXPECT_EQ(std::get<Select>(*widest).items[1].expr->cast.decimals, 18);
+}
+
+TEST(SqlParser, NestingIsAcceptedToTheLimitAndRefusedBeyond) {
+  for (const auto& s : testing::nested_shapes()) {
+    auto deepest = parse(s.make(s.deepest));
+    EXPECT_TRUE(deepest.is_ok()) << s.name << ": " << deepest.error().message;
+    for (int n : {s.deepest + 1, 100000}) {
+      const std::string sql = s.make(n);
+      auto st = parse(sql);
+      ASSERT_FALSE(st.is_ok()) << s.name << " " << n;
+      EXPECT_EQ(st.error().number, err::kSyntax) << s.name;
+      EXPECT_NE(st.error().message.find("statement too deeply nested"), std::string::npos)
+          << s.name << " " << n << ": " << st.error().message.substr(0, 200);
+      EXPECT_NE(st.error().message.find("position "), std::string::npos) << s.name;
+    }
+  }
+}
+
+TEST(SqlParser, AFewDozenLevelsOfEveryKindTogetherAreAccepted) {
+  std::string where = "a = 1";
+  for (int i = 0; i < 12; ++i)
+    where =
+        fmt::format("(b IN (SELECT b FROM u WHERE {}) AND abs(-c + {}) > 0 OR NOT d)", where, i);
+  auto st = parse("SELECT * FROM t WHERE " + where);
+  ASSERT_TRUE(st.is_ok()) << st.error().message;
+  EXPECT_LE(std::get<Select>(*st).nesting, kMaxNesting);
 }
 
 }  // namespace

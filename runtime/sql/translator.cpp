@@ -184,6 +184,22 @@ class Translator {
     throw Failure{number, what, pos};
   }
 
+  // One level of expression or SELECT nesting, refused past the limit the parser keeps, so
+  // that a tree built by hand cannot exhaust the stack either.
+  class Level {
+   public:
+    Level(Translator& t, size_t pos) : t_(t) {
+      if (t_.depth_ >= kMaxNesting) t_.fail(err::kSyntax, pos, "statement too deeply nested");
+      ++t_.depth_;
+    }
+    ~Level() { --t_.depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    Translator& t_;
+  };
+
   // --- sources
   int add_source(const TableRef& t) {
     auto cols = schema_(t);
@@ -420,6 +436,7 @@ class Translator {
   }
 
   T ex(const Expr& e, Ctx& ctx) {
+    const Level level(*this, e.pos);
     switch (e.kind) {
       case ExprKind::Text:
         return {quote_text(e.value), ColumnType::of('C', static_cast<int>(e.value.size()))};
@@ -445,22 +462,8 @@ class Translator {
         return unary(e, ctx);
       case ExprKind::Binary:
         return binary(e, ctx);
-      case ExprKind::Between: {
-        T x = ex(*e.args[0], ctx), lo = ex(*e.args[1], ctx), hi = ex(*e.args[2], ctx);
-        check_comparable(x, lo, e.pos);
-        check_comparable(x, hi, e.pos);
-        std::string sql;
-        if (compare_class(x, lo) == Class::Number && !(both_integer(x, lo) && both_integer(x, hi)))
-          sql = "(" + as_decimal(x) + " COLLATE rt_num BETWEEN " + as_decimal(lo) + " AND " +
-                as_decimal(hi) + ")";
-        else if (compare_class(x, lo) == Class::Text)
-          sql = "(" + text_order(">=", x.sql, lo.sql) + " AND " + text_order("<=", x.sql, hi.sql) +
-                ")";
-        else
-          sql = "(" + x.sql + " BETWEEN " + lo.sql + " AND " + hi.sql + ")";
-        if (e.negated) sql = "(NOT " + sql + ")";
-        return {sql, ColumnType::of('L', 1)};
-      }
+      case ExprKind::Between:
+        return between(e, ctx);
       case ExprKind::InList:
         return in_list(e, ctx, 0);
       case ExprKind::InSelect: {
@@ -496,6 +499,23 @@ class Translator {
         return cast(e, ctx);
     }
     fail(err::kSyntax, e.pos, "unsupported expression");
+  }
+
+  // x BETWEEN low AND high, and the function BETWEEN(x, low, high): args x, low, high.
+  T between(const Expr& e, Ctx& ctx) {
+    T x = ex(*e.args[0], ctx), lo = ex(*e.args[1], ctx), hi = ex(*e.args[2], ctx);
+    check_comparable(x, lo, e.pos);
+    check_comparable(x, hi, e.pos);
+    std::string sql;
+    if (compare_class(x, lo) == Class::Number && !(both_integer(x, lo) && both_integer(x, hi)))
+      sql = "(" + as_decimal(x) + " COLLATE rt_num BETWEEN " + as_decimal(lo) + " AND " +
+            as_decimal(hi) + ")";
+    else if (compare_class(x, lo) == Class::Text)
+      sql = "(" + text_order(">=", x.sql, lo.sql) + " AND " + text_order("<=", x.sql, hi.sql) + ")";
+    else
+      sql = "(" + x.sql + " BETWEEN " + lo.sql + " AND " + hi.sql + ")";
+    if (e.kind == ExprKind::Between && e.negated) sql = "(NOT " + sql + ")";
+    return {sql, ColumnType::of('L', 1)};
   }
 
   T date_literal(const Expr& e) {
@@ -758,23 +778,7 @@ class Translator {
       T a = ex(*e.args[0], ctx);
       return {"(" + a.sql + " IS NULL)", ColumnType::of('L', 1)};
     }
-    if (name == "BETWEEN" && e.args.size() == 3) {
-      Expr b;
-      b.kind = ExprKind::Between;
-      b.pos = e.pos;
-      // The node only borrows the arguments: they go back before returning.
-      auto& args = const_cast<std::vector<ExprPtr>&>(e.args);
-      b.args = std::move(args);
-      T t;
-      try {
-        t = ex(b, ctx);
-      } catch (...) {
-        args = std::move(b.args);
-        throw;
-      }
-      args = std::move(b.args);
-      return t;
-    }
+    if (name == "BETWEEN" && e.args.size() == 3) return between(e, ctx);
     if (name == "INLIST" && e.args.size() >= 2) return in_list(e, ctx, 0);
     if (name == "DELETED" && e.args.size() <= 1) return deleted_mark(e, ctx);
     // Everything else goes to the expression language's library.
@@ -941,15 +945,22 @@ class Translator {
     return w.sql;
   }
 
-  static bool has_aggregate(const Expr& e) {
-    if (e.kind == ExprKind::Call) {
-      const std::string n = canonical_function(e.value);
-      if (n == "SUM" || n == "COUNT" || n == "CNT" || n == "AVG" || n == "GROUP_CONCAT" ||
-          ((n == "MIN" || n == "MAX") && e.args.size() == 1))
-        return true;
+  // Whether an aggregate stands in e outside its subqueries; a walk with its own stack, as a
+  // tree of any depth may come here before ex() has counted its levels.
+  static bool has_aggregate(const Expr& root) {
+    std::vector<const Expr*> todo{&root};
+    while (!todo.empty()) {
+      const Expr& e = *todo.back();
+      todo.pop_back();
+      if (e.kind == ExprKind::Call) {
+        const std::string n = canonical_function(e.value);
+        if (n == "SUM" || n == "COUNT" || n == "CNT" || n == "AVG" || n == "GROUP_CONCAT" ||
+            ((n == "MIN" || n == "MAX") && e.args.size() == 1))
+          return true;
+      }
+      for (const auto& a : e.args)
+        if (a) todo.push_back(a.get());
     }
-    for (const auto& a : e.args)
-      if (a && has_aggregate(*a)) return true;
     return false;
   }
 
@@ -1104,6 +1115,7 @@ class Translator {
   }
 
   Written select_full(const Select& s, const Scope* parent) {
+    const Level level(*this, s.pos);
     Written w = select_core(s, parent);
     const std::vector<int> first_sources = order_scope_sources_;
     for (const auto& u : s.unions) {
@@ -1307,6 +1319,7 @@ class Translator {
   std::map<std::string, ColumnType> alias_types_;
   std::vector<int> order_scope_sources_;
   bool top_with_ties_ = false;
+  int depth_ = 0;  // levels entered, see Level
 };
 
 }  // namespace

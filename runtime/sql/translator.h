@@ -19,8 +19,9 @@
 // Errors (all with the statement in the message, nothing run): an unknown column is
 // err::kFieldNotFound, a name found in two tables err::kSyntax, operands of different types
 // err::kDataTypeMismatch, an unknown parameter err::kVariableNotFound, an ORDER BY or GROUP
-// BY position that is no result column err::kSyntax, and the schema callback's own errors
-// for unknown tables, with the statement appended.
+// BY position that is no result column and a tree nested deeper than kMaxNesting
+// err::kSyntax, and the schema callback's own errors for unknown tables, with the statement
+// appended.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/sql/nested_statements_test.h"
+
 namespace rt::sql {
 namespace {
 
@@ -61,6 +63,10 @@ TEST(SqlTranslator, WritesSqliteForThePlatformsOperators) {
        "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
        "((\"fisdoc\".\"total\" COLLATE rt_num BETWEEN ?1 AND '10') AND "
        "rt_in(\"fisdoc\".\"nrdo\", 'A', ?2))"},
+      {"sele nrdo from fisdoc wher betw(total, 1, ?n) and not nrdo betw 'A' and 'B'",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "((\"fisdoc\".\"total\" COLLATE rt_num BETWEEN '1' AND ?1) AND (NOT "
+       "(rt_ge(\"fisdoc\".\"nrdo\", 'A') AND rt_le(\"fisdoc\".\"nrdo\", 'B'))))"},
       {"sele nrdo from fisdoc wher data >= {^2026-01-05} and !flag",
        "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
        "((\"fisdoc\".\"data\" >= 2461046) AND (NOT \"fisdoc\".\"flag\"))"},
@@ -280,6 +286,49 @@ TEST(SqlTranslator, InsertSelectAndSubqueriesInUpdateKeepTheTarget) {
   auto bad = tr("update art set nume = (sele total from fisdoc)");
   ASSERT_FALSE(bad.is_ok());
   EXPECT_EQ(bad.error().number, err::kDataTypeMismatch) << bad.error().message;
+}
+
+TEST(SqlTranslator, TranslatesEveryNestingTheParserAccepts) {
+  for (const auto& s : testing::nested_shapes()) {
+    auto t = tr(s.make(s.deepest));
+    EXPECT_TRUE(t.is_ok()) << s.name << ": " << t.error().message;
+    auto deeper = tr(s.make(s.deepest + 1));
+    ASSERT_FALSE(deeper.is_ok()) << s.name;
+    EXPECT_EQ(deeper.error().number, err::kSyntax) << s.name;
+    EXPECT_NE(deeper.error().message.find("statement too deeply nested"), std::string::npos)
+        << s.name;
+  }
+}
+
+// A tree the parser would refuse, built by hand: SELECT -(-(...(1)...)) with n signs.
+Statement signs(int n) {
+  ExprPtr e = std::make_unique<Expr>();
+  e->kind = ExprKind::Number;
+  e->value = "1";
+  for (int i = 0; i < n; ++i) {
+    auto u = std::make_unique<Expr>();
+    u->kind = ExprKind::Unary;
+    u->op = "-";
+    u->pos = static_cast<size_t>(n - 1 - i);
+    u->args.push_back(std::move(e));
+    e = std::move(u);
+  }
+  Select s;
+  s.items.push_back({std::move(e), "", ""});
+  return s;
+}
+
+TEST(SqlTranslator, RefusesATreeDeeperThanTheLimitHoweverMade) {
+  // The SELECT is one level and each sign one, the number the last.
+  const std::string text(static_cast<size_t>(kMaxNesting) + 2, ' ');
+  auto deepest = translate(signs(kMaxNesting - 2), text, schema, params, Settings{});
+  EXPECT_TRUE(deepest.is_ok()) << deepest.error().message;
+  auto deeper = translate(signs(kMaxNesting - 1), text, schema, params, Settings{});
+  ASSERT_FALSE(deeper.is_ok());
+  EXPECT_EQ(deeper.error().number, err::kSyntax);
+  EXPECT_NE(deeper.error().message.find("statement too deeply nested at position"),
+            std::string::npos)
+      << deeper.error().message;
 }
 
 }  // namespace
