@@ -328,6 +328,19 @@ TEST_F(SqlEngine, DeleteSetsTheMarkAndInsertAppends) {
   EXPECT_EQ(art->value(5, 0).text(), "A9    ");
 }
 
+TEST_F(SqlEngine, UpdateWithSubqueriesWritesTheTarget) {
+  auto r =
+      q("update dl set cant = (sele max(pret) from art), nrdo = (sele min(artnr) from art a "
+        "wher a.artnr > dl.artnr) wher artnr in (sele artnr from art wher pret > 2)");
+  ASSERT_TRUE(r.is_ok()) << r.error().message;
+  EXPECT_EQ(r->tally, 1);
+  EXPECT_EQ(dl->value(2, 2).display(settings), "22.000");
+  EXPECT_EQ(dl->value(2, 0).text(), "A3  ");
+  EXPECT_EQ(dl->value(1, 2).display(settings), "0.100");
+  EXPECT_EQ(dl->value(1, 0).text(), "1   ");
+  EXPECT_EQ(dl->value(4, 2).display(settings), "10.000");
+}
+
 TEST_F(SqlEngine, AFailingStatementChangesNothing) {
   // The third row divides by zero: no row may have been written before the error.
   auto r = q("update dl set cant = 1 / (cant - 0.2) wher .t.");

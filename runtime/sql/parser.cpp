@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "runtime/sql/lexer.h"
+#include "runtime/value/decimal.h"
 
 namespace rt::sql {
 
@@ -31,6 +36,21 @@ struct ParseError {
   size_t pos;
   std::string what;
 };
+
+constexpr const char* kTooDeep = "statement too deeply nested";
+
+// The whole part of a number token (its digits before any point), nullopt above max.
+std::optional<long long> whole_part(std::string_view digits, long long max) {
+  const std::string_view whole = digits.substr(0, digits.find('.'));
+  long long v = 0;
+  if (!whole.empty()) {
+    const char* end = whole.data() + whole.size();
+    const auto [p, ec] = std::from_chars(whole.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+  }
+  if (v > max) return std::nullopt;
+  return v;
+}
 
 class Parser {
  public:
@@ -97,6 +117,55 @@ class Parser {
     return t.kind == TokenKind::End ? std::string("end of statement") : t.text;
   }
   [[noreturn]] void fail(std::string what) const { throw ParseError{peek().pos, std::move(what)}; }
+  [[noreturn]] static void fail_at(size_t pos, std::string what) {
+    throw ParseError{pos, std::move(what)};
+  }
+
+  // --- nesting
+  // One level of the parser's own recursion, refused past the limit before it is entered, so
+  // that brackets opened and never closed cannot exhaust the stack.
+  class Nest {
+   public:
+    explicit Nest(Parser& p) : p_(p) {
+      if (p_.depth_ >= kMaxNesting) p_.fail(kTooDeep);
+      ++p_.depth_;
+    }
+    ~Nest() { --p_.depth_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+   private:
+    Parser& p_;
+  };
+  static void check_nesting(int nesting, size_t pos) {
+    if (nesting > kMaxNesting) fail_at(pos, kTooDeep);
+  }
+  // A finished node's nesting, from its operands' (operator chains are loops here but grow
+  // the tree, so the count is of the tree, not of the recursion).
+  static ExprPtr sealed(ExprPtr e) {
+    int deepest = e->sub ? e->sub->nesting : 0;
+    for (const auto& a : e->args) deepest = std::max(deepest, a->nesting);
+    e->nesting = deepest + 1;
+    check_nesting(e->nesting, e->pos);
+    return e;
+  }
+  static int select_nesting(const Select& s) {
+    int deepest = 0;
+    auto see = [&](const ExprPtr& e) {
+      if (e) deepest = std::max(deepest, e->nesting);
+    };
+    for (const auto& i : s.items) see(i.expr);
+    for (const auto& f : s.from) {
+      see(f.table.path);
+      see(f.on);
+    }
+    see(s.where);
+    for (const auto& g : s.group_by) see(g);
+    see(s.having);
+    for (const auto& u : s.unions) deepest = std::max(deepest, u.select->nesting);
+    for (const auto& o : s.order_by) see(o.expr);
+    return deepest + 1;
+  }
 
   // --- statements
   static bool is_clause_kw(const Parser& p, size_t ahead = 0) {
@@ -110,6 +179,7 @@ class Parser {
   }
 
   Select select(bool member) {
+    Nest nest(*this);
     Select s;
     s.pos = peek().pos;
     expect_kw("SELECT");
@@ -120,8 +190,13 @@ class Parser {
     }
     if (accept_kw("TOP")) {
       if (peek().kind != TokenKind::Number) fail("number expected after TOP");
-      s.top = std::stoll(next().text);
+      const Token& n = next();
       if (accept_kw("PERCENT")) s.top_percent = true;
+      const auto top = whole_part(n.text, s.top_percent ? 100 : LLONG_MAX);
+      if (!top)
+        fail_at(n.pos,
+                fmt::format("TOP {}{} is out of range", n.text, s.top_percent ? " PERCENT" : ""));
+      s.top = *top;
     }
     do {
       s.items.push_back(select_item());
@@ -168,6 +243,8 @@ class Parser {
         break;
       }
     }
+    s.nesting = select_nesting(s);
+    check_nesting(s.nesting, s.pos);
     return s;
   }
 
@@ -404,10 +481,13 @@ class Parser {
     e->op = std::move(op);
     e->args.push_back(std::move(a));
     e->args.push_back(std::move(b));
-    return e;
+    return sealed(std::move(e));
   }
 
-  ExprPtr expr() { return or_expr(); }
+  ExprPtr expr() {
+    Nest nest(*this);
+    return or_expr();
+  }
 
   ExprPtr or_expr() {
     ExprPtr left = and_expr();
@@ -436,8 +516,11 @@ class Parser {
       const size_t pos = next().pos;
       auto e = make(ExprKind::Unary, pos);
       e->op = "NOT";
-      e->args.push_back(not_expr());
-      return e;
+      {
+        Nest nest(*this);
+        e->args.push_back(not_expr());
+      }
+      return sealed(std::move(e));
     }
     return relation();
   }
@@ -471,7 +554,7 @@ class Parser {
         e->args.push_back(additive());
         expect_kw("AND");
         e->args.push_back(additive());
-        left = std::move(e);
+        left = sealed(std::move(e));
       } else if (accept_kw("IN")) {
         expect_sym("(");
         ExprPtr e;
@@ -488,7 +571,7 @@ class Parser {
         }
         expect_sym(")");
         e->negated = negated;
-        left = std::move(e);
+        left = sealed(std::move(e));
       } else if (accept_kw("LIKE")) {
         left = binary("LIKE", std::move(left), additive(), pos);
         left->negated = negated;
@@ -498,7 +581,7 @@ class Parser {
         e->negated = accept_kw("NOT");
         next();
         e->args.push_back(std::move(left));
-        left = std::move(e);
+        left = sealed(std::move(e));
       } else {
         if (negated) fail("BETWEEN, IN or LIKE expected after NOT");
         return left;
@@ -526,13 +609,21 @@ class Parser {
       const Token& t = next();
       auto e = make(ExprKind::Unary, t.pos);
       e->op = t.text;
-      e->args.push_back(unary());
-      return e;
+      {
+        Nest nest(*this);
+        e->args.push_back(unary());
+      }
+      return sealed(std::move(e));
     }
     ExprPtr base = primary();
     if (is_sym("^") || is_sym("**")) {
       const size_t pos = next().pos;
-      return binary("^", std::move(base), unary(), pos);
+      ExprPtr exponent;
+      {
+        Nest nest(*this);
+        exponent = unary();
+      }
+      return binary("^", std::move(base), std::move(exponent), pos);
     }
     return base;
   }
@@ -567,10 +658,27 @@ class Parser {
     }
     if (accept_sym("(")) {
       if (peek().kind != TokenKind::Number) fail("width expected");
-      c.width = std::stoi(next().text);
+      const Token& w = next();
+      const auto width = whole_part(w.text, INT_MAX);
+      const bool text = c.type == 'C' || c.type == 'V';
+      const bool number = c.type == 'N' || c.type == 'F';
+      if (!width || (text && (*width < 1 || *width > 254)) ||
+          (number && (*width < 1 || *width > 20)))
+        fail_at(w.pos, fmt::format("CAST to {} with the width {}: {}", c.type, w.text,
+                                   text     ? "a width of 1 to 254 is needed"
+                                   : number ? "a width of 1 to 20 is needed"
+                                            : "the width is out of range"));
+      c.width = static_cast<int>(*width);
       if (accept_sym(",")) {
         if (peek().kind != TokenKind::Number) fail("decimals expected");
-        c.decimals = std::stoi(next().text);
+        const Token& d = next();
+        const auto decimals = whole_part(d.text, Decimal::kMaxScale);
+        if (!decimals || (number && *decimals > 0 && *decimals >= c.width))
+          fail_at(
+              d.pos,
+              fmt::format("CAST to {} with {} decimals: at most {} are allowed", c.type, d.text,
+                          number ? std::min(c.width - 1, Decimal::kMaxScale) : Decimal::kMaxScale));
+        c.decimals = static_cast<int>(*decimals);
       }
       expect_sym(")");
     }
@@ -616,8 +724,11 @@ class Parser {
           if (is_kw("SELECT")) {
             e = make(ExprKind::Subquery, pos);
             e->sub = select_ptr(false);
+            e = sealed(std::move(e));
           } else {
             e = expr();
+            ++e->nesting;
+            check_nesting(e->nesting, pos);
           }
           expect_sym(")");
           return e;
@@ -639,7 +750,7 @@ class Parser {
         auto e = make(ExprKind::Exists, pos);
         e->sub = select_ptr(false);
         expect_sym(")");
-        return e;
+        return sealed(std::move(e));
       }
       if (name == "CAST") {
         auto e = make(ExprKind::Cast, pos);
@@ -647,7 +758,7 @@ class Parser {
         expect_kw("AS");
         e->cast = cast_type();
         expect_sym(")");
-        return e;
+        return sealed(std::move(e));
       }
       auto e = make(ExprKind::Call, pos);
       e->value = name;
@@ -662,7 +773,7 @@ class Parser {
         } while (accept_sym(","));
       }
       expect_sym(")");
-      return e;
+      return sealed(std::move(e));
     }
     if (is_sym(".") || is_sym("->")) {
       next();
@@ -680,6 +791,7 @@ class Parser {
   std::string_view text_;
   std::vector<Token> toks_;
   size_t at_ = 0;
+  int depth_ = 0;  // levels of recursion entered, see Nest
 };
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "runtime/sql/parser.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/sql/nested_statements_test.h"
 
 namespace rt::sql {
 namespace {
@@ -110,6 +115,70 @@ TEST(SqlParser, ErrorsNameTheStatementAndPosition) {
     EXPECT_NE(st.error().message.find(c.part), std::string::npos) << st.error().message;
     EXPECT_NE(st.error().message.find(c.sql), std::string::npos) << st.error().message;
   }
+}
+
+TEST(SqlParser, NumbersOutOfRangeAreErrorsAtTheirPosition) {
+  struct Case {
+    const char* sql;
+    const char* part;  // with the position of the number
+  };
+  const Case cases[] = {
+      {"SELECT TOP 99999999999999999999 * FROM t", "position 12: TOP 99999999999999999999"},
+      {"SELECT TOP 9223372036854775808 * FROM t", "position 12: TOP 9223372036854775808"},
+      {"SELECT TOP 101 PERCENT * FROM t", "position 12: TOP 101 PERCENT is out of range"},
+      {"SELECT CAST(x AS C(99999999999)) FROM t", "position 20: CAST to C with the width"},
+      {"SELECT CAST(x AS C(0)) FROM t", "position 20: CAST to C with the width 0"},
+      {"SELECT CAST(x AS V(255)) FROM t", "position 20: CAST to V with the width 255"},
+      {"SELECT CAST(x AS N(21)) FROM t", "position 20: CAST to N with the width 21"},
+      {"SELECT CAST(x AS D(99999999999)) FROM t", "position 20: CAST to D with the width"},
+      {"SELECT CAST(x AS N(10, 99999999999)) FROM t", "position 24: CAST to N with 99999999999"},
+      {"SELECT CAST(x AS N(5, 5)) FROM t", "position 23: CAST to N with 5 decimals: at most 4"},
+      {"SELECT CAST(x AS B(8, 19)) FROM t", "position 23: CAST to B with 19 decimals"},
+  };
+  for (const Case& c : cases) {
+    auto st = parse(c.sql);
+    ASSERT_FALSE(st.is_ok()) << c.sql;
+    EXPECT_EQ(st.error().number, err::kSyntax) << c.sql;
+    EXPECT_NE(st.error().message.find(c.part), std::string::npos) << st.error().message;
+    EXPECT_NE(st.error().message.find(c.sql), std::string::npos) << st.error().message;
+  }
+
+  auto top = parse("SELECT TOP 9223372036854775807 * FROM t");
+  ASSERT_TRUE(top.is_ok()) << top.error().message;
+  EXPECT_EQ(std::get<Select>(*top).top, 9223372036854775807LL);
+  auto percent = parse("SELECT TOP 100 PERCENT * FROM t");
+  ASSERT_TRUE(percent.is_ok()) << percent.error().message;
+  EXPECT_EQ(std::get<Select>(*percent).top, 100);
+  auto widest = parse("SELECT CAST(x AS C(254)), CAST(y AS N(20, 18)) FROM t");
+  ASSERT_TRUE(widest.is_ok()) << widest.error().message;
+  EXPECT_EQ(std::get<Select>(*widest).items[0].expr->cast.width, 254);
+  EXPECT_EQ(std::get<Select>(*widest).items[1].expr->cast.decimals, 18);
+}
+
+TEST(SqlParser, NestingIsAcceptedToTheLimitAndRefusedBeyond) {
+  for (const auto& s : testing::nested_shapes()) {
+    auto deepest = parse(s.make(s.deepest));
+    EXPECT_TRUE(deepest.is_ok()) << s.name << ": " << deepest.error().message;
+    for (int n : {s.deepest + 1, 100000}) {
+      const std::string sql = s.make(n);
+      auto st = parse(sql);
+      ASSERT_FALSE(st.is_ok()) << s.name << " " << n;
+      EXPECT_EQ(st.error().number, err::kSyntax) << s.name;
+      EXPECT_NE(st.error().message.find("statement too deeply nested"), std::string::npos)
+          << s.name << " " << n << ": " << st.error().message.substr(0, 200);
+      EXPECT_NE(st.error().message.find("position "), std::string::npos) << s.name;
+    }
+  }
+}
+
+TEST(SqlParser, AFewDozenLevelsOfEveryKindTogetherAreAccepted) {
+  std::string where = "a = 1";
+  for (int i = 0; i < 12; ++i)
+    where =
+        fmt::format("(b IN (SELECT b FROM u WHERE {}) AND abs(-c + {}) > 0 OR NOT d)", where, i);
+  auto st = parse("SELECT * FROM t WHERE " + where);
+  ASSERT_TRUE(st.is_ok()) << st.error().message;
+  EXPECT_LE(std::get<Select>(*st).nesting, kMaxNesting);
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 // DELETE. Names keep the case they were written in; keywords and function names are
 // canonical (upper case, full length). Every node keeps its position in the statement for
 // error messages.
+//
+// Nesting: a name, literal or parameter is one level; an operator, function call, CAST, IN,
+// BETWEEN or IS NULL one more than its deepest operand; a bracket one more than what it
+// holds; a SELECT one more than its deepest expression or UNION part; a subquery one more
+// than its SELECT. parse() refuses a statement nested deeper than kMaxNesting, so that every
+// walk over the tree stays within the stack; the translator holds to the same limit.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +21,9 @@
 namespace rt::sql {
 
 struct Select;
+
+// The deepest statement accepted takes about 2 MB of stack in a sanitizer debug build.
+inline constexpr int kMaxNesting = 200;
 
 enum class ExprKind {
   Text,     // value: the bytes
@@ -54,6 +63,7 @@ struct Expr {
   std::vector<std::unique_ptr<Expr>> args;
   std::unique_ptr<Select> sub;
   size_t pos = 0;
+  int nesting = 1;  // levels at and below this node, brackets included, as parse() counted
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -111,6 +121,7 @@ struct Select {
   std::vector<OrderItem> order_by;  // of the whole union when there is one
   Target into;
   size_t pos = 0;
+  int nesting = 1;  // as parse() counted it
 };
 
 struct Insert {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -15,6 +16,9 @@ namespace rt::sql {
 namespace {
 
 constexpr int kMaxNumericWidth = 20;
+// Widest text the statement may fix; a result said to be wider (PADR(x, 2000000000),
+// REPLICATE of a wide text) takes its width from the data instead.
+constexpr long long kMaxTextWidth = 65535;
 
 std::string upper(std::string_view s) {
   std::string out(s);
@@ -80,6 +84,11 @@ int decimals_of(const ColumnType& t) {
   if (t.type == 'Y') return 4;
   if (t.type == 'B') return 4;
   return t.is_decimal() ? t.decimals : 0;
+}
+ColumnType text_of_width(char type, long long width, bool from_data) {
+  ColumnType t = ColumnType::of(type, static_cast<int>(std::clamp(width, 0LL, kMaxTextWidth)));
+  t.from_data = from_data || width > kMaxTextWidth;
+  return t;
 }
 ColumnType numeric(int ints, int decs) {
   decs = std::clamp(decs, 0, Decimal::kMaxScale);
@@ -174,6 +183,22 @@ class Translator {
   [[noreturn]] void fail(int number, size_t pos, const std::string& what) const {
     throw Failure{number, what, pos};
   }
+
+  // One level of expression or SELECT nesting, refused past the limit the parser keeps, so
+  // that a tree built by hand cannot exhaust the stack either.
+  class Level {
+   public:
+    Level(Translator& t, size_t pos) : t_(t) {
+      if (t_.depth_ >= kMaxNesting) t_.fail(err::kSyntax, pos, "statement too deeply nested");
+      ++t_.depth_;
+    }
+    ~Level() { --t_.depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    Translator& t_;
+  };
 
   // --- sources
   int add_source(const TableRef& t) {
@@ -411,6 +436,7 @@ class Translator {
   }
 
   T ex(const Expr& e, Ctx& ctx) {
+    const Level level(*this, e.pos);
     switch (e.kind) {
       case ExprKind::Text:
         return {quote_text(e.value), ColumnType::of('C', static_cast<int>(e.value.size()))};
@@ -436,22 +462,8 @@ class Translator {
         return unary(e, ctx);
       case ExprKind::Binary:
         return binary(e, ctx);
-      case ExprKind::Between: {
-        T x = ex(*e.args[0], ctx), lo = ex(*e.args[1], ctx), hi = ex(*e.args[2], ctx);
-        check_comparable(x, lo, e.pos);
-        check_comparable(x, hi, e.pos);
-        std::string sql;
-        if (compare_class(x, lo) == Class::Number && !(both_integer(x, lo) && both_integer(x, hi)))
-          sql = "(" + as_decimal(x) + " COLLATE rt_num BETWEEN " + as_decimal(lo) + " AND " +
-                as_decimal(hi) + ")";
-        else if (compare_class(x, lo) == Class::Text)
-          sql = "(" + text_order(">=", x.sql, lo.sql) + " AND " + text_order("<=", x.sql, hi.sql) +
-                ")";
-        else
-          sql = "(" + x.sql + " BETWEEN " + lo.sql + " AND " + hi.sql + ")";
-        if (e.negated) sql = "(NOT " + sql + ")";
-        return {sql, ColumnType::of('L', 1)};
-      }
+      case ExprKind::Between:
+        return between(e, ctx);
       case ExprKind::InList:
         return in_list(e, ctx, 0);
       case ExprKind::InSelect: {
@@ -489,28 +501,39 @@ class Translator {
     fail(err::kSyntax, e.pos, "unsupported expression");
   }
 
+  // x BETWEEN low AND high, and the function BETWEEN(x, low, high): args x, low, high.
+  T between(const Expr& e, Ctx& ctx) {
+    T x = ex(*e.args[0], ctx), lo = ex(*e.args[1], ctx), hi = ex(*e.args[2], ctx);
+    check_comparable(x, lo, e.pos);
+    check_comparable(x, hi, e.pos);
+    std::string sql;
+    if (compare_class(x, lo) == Class::Number && !(both_integer(x, lo) && both_integer(x, hi)))
+      sql = "(" + as_decimal(x) + " COLLATE rt_num BETWEEN " + as_decimal(lo) + " AND " +
+            as_decimal(hi) + ")";
+    else if (compare_class(x, lo) == Class::Text)
+      sql = "(" + text_order(">=", x.sql, lo.sql) + " AND " + text_order("<=", x.sql, hi.sql) + ")";
+    else
+      sql = "(" + x.sql + " BETWEEN " + lo.sql + " AND " + hi.sql + ")";
+    if (e.kind == ExprKind::Between && e.negated) sql = "(NOT " + sql + ")";
+    return {sql, ColumnType::of('L', 1)};
+  }
+
   T date_literal(const Expr& e) {
     if (e.value.empty()) return {"0", ColumnType::of('D', 8)};
-    std::string v = e.value;
-    const bool strict = v[0] == '^';
-    if (strict) v.erase(0, 1);
-    int y = 0, m = 0, d = 0, hh = 0, mi = 0, ss = 0;
-    int n = 0;
-    if (strict) {
-      n = std::sscanf(v.c_str(), "%d-%d-%d %d:%d:%d", &y, &m, &d, &hh, &mi, &ss);
-      if (n < 3) n = std::sscanf(v.c_str(), "%d/%d/%d %d:%d:%d", &y, &m, &d, &hh, &mi, &ss);
-      if (n < 3) fail(err::kSyntax, e.pos, fmt::format("invalid date {{{}}}", e.value));
-    } else {
-      Date dt = Date::ctod(v, settings_);
-      if (dt.is_empty()) fail(err::kSyntax, e.pos, fmt::format("invalid date {{{}}}", e.value));
-      y = dt.year(), m = dt.month(), d = dt.day();
-      n = 3;
+    const auto invalid = [&] {
+      fail(err::kSyntax, e.pos, fmt::format("invalid date {{{}}}", e.value));
+    };
+    if (e.value[0] != '^') {
+      const Date dt = Date::ctod(e.value, settings_);
+      if (dt.is_empty()) invalid();
+      return {std::to_string(dt.julian()), ColumnType::of('D', 8)};
     }
-    auto date = Date::from_ymd(y, m, d);
-    if (!date) fail(err::kSyntax, e.pos, fmt::format("invalid date {{{}}}", e.value));
-    if (n <= 3) return {std::to_string(date->julian()), ColumnType::of('D', 8)};
-    const long long ms = static_cast<long long>(date->julian()) * DateTime::kMsPerDay +
-                         ((hh * 60LL + mi) * 60 + ss) * 1000;
+    // The strict form reads as the expression language reads it, day and time checked.
+    const auto lit = parse_date_literal("{" + e.value + "}", settings_);
+    if (!lit || lit->date().is_empty()) invalid();
+    if (!lit->has_time) return {std::to_string(lit->date().julian()), ColumnType::of('D', 8)};
+    const long long ms =
+        static_cast<long long>(lit->date().julian()) * DateTime::kMsPerDay + lit->value.ms_of_day();
     return {std::to_string(ms), ColumnType::of('T', 8)};
   }
 
@@ -590,9 +613,9 @@ class Translator {
     const Class ca = class_of(a.type), cb = class_of(b.type);
     if (ca == Class::Text && (cb == Class::Text || cb == Class::Unknown || cb == Class::Null) &&
         (op == "+" || op == "-")) {
-      ColumnType t = ColumnType::of('C', a.type.width + b.type.width);
-      t.from_data = a.type.from_data || b.type.from_data;
-      if (a.type.type == 'M' || b.type.type == 'M') t.type = 'M';
+      ColumnType t = text_of_width(a.type.type == 'M' || b.type.type == 'M' ? 'M' : 'C',
+                                   static_cast<long long>(a.type.width) + b.type.width,
+                                   a.type.from_data || b.type.from_data);
       if (op == "+") return {"(" + a.sql + " || " + b.sql + ")", t};
       return {"rt_tminus(" + a.sql + ", " + b.sql + ")", t};
     }
@@ -666,9 +689,18 @@ class Translator {
     return {sql, ColumnType::of('L', 1)};
   }
 
+  // A number written without a point (a position or a width).
+  static bool whole_literal(const Expr& e) {
+    return e.kind == ExprKind::Number && e.value.find('.') == std::string::npos;
+  }
+  // Its value; nullopt for other expressions and for one too big for an int.
   static std::optional<int> literal_int(const Expr& e) {
-    if (e.kind != ExprKind::Number || e.value.find('.') != std::string::npos) return std::nullopt;
-    return std::stoi(e.value);
+    if (!whole_literal(e)) return std::nullopt;
+    int v = 0;
+    const char* end = e.value.data() + e.value.size();
+    const auto [p, ec] = std::from_chars(e.value.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+    return v;
   }
 
   T aggregate(const Expr& e, const std::string& name, Ctx& ctx) {
@@ -746,23 +778,7 @@ class Translator {
       T a = ex(*e.args[0], ctx);
       return {"(" + a.sql + " IS NULL)", ColumnType::of('L', 1)};
     }
-    if (name == "BETWEEN" && e.args.size() == 3) {
-      Expr b;
-      b.kind = ExprKind::Between;
-      b.pos = e.pos;
-      // The node only borrows the arguments: they go back before returning.
-      auto& args = const_cast<std::vector<ExprPtr>&>(e.args);
-      b.args = std::move(args);
-      T t;
-      try {
-        t = ex(b, ctx);
-      } catch (...) {
-        args = std::move(b.args);
-        throw;
-      }
-      args = std::move(b.args);
-      return t;
-    }
+    if (name == "BETWEEN" && e.args.size() == 3) return between(e, ctx);
     if (name == "INLIST" && e.args.size() >= 2) return in_list(e, ctx, 0);
     if (name == "DELETED" && e.args.size() <= 1) return deleted_mark(e, ctx);
     // Everything else goes to the expression language's library.
@@ -825,19 +841,21 @@ class Translator {
       return fixed_or_dyn(first.type == 'M' ? 'M' : 'C', first.width, !first.from_data);
     if (name == "ALLTRIM" || name == "LTRIM" || name == "RTRIM" || name == "TRIM")
       return dyn(first.type == 'M' ? 'M' : 'C', first.width);
+    auto text = [](long long width) { return text_of_width('C', width, false); };
     if (name == "PADL" || name == "PADR" || name == "PADC")
-      return lit(1) ? ColumnType::of('C', *lit(1)) : dyn('C');
-    if (name == "LEFT" || name == "RIGHT") return lit(1) ? ColumnType::of('C', *lit(1)) : dyn('C');
+      return lit(1) ? text(*lit(1)) : dyn('C');
+    if (name == "LEFT" || name == "RIGHT") return lit(1) ? text(*lit(1)) : dyn('C');
     if (name == "SUBSTR") {
-      if (lit(2)) return ColumnType::of('C', *lit(2));
+      if (lit(2)) return text(*lit(2));
       if (lit(1) && !first.from_data)
-        return ColumnType::of('C', std::max(0, text_w(0) - *lit(1) + 1));
+        return text(std::max(0LL, static_cast<long long>(text_w(0)) - *lit(1) + 1));
       return dyn('C');
     }
-    if (name == "SPACE") return lit(0) ? ColumnType::of('C', *lit(0)) : dyn('C');
+    if (name == "SPACE") return lit(0) ? text(*lit(0)) : dyn('C');
     if (name == "REPLICATE")
-      return lit(1) && !first.from_data ? ColumnType::of('C', text_w(0) * *lit(1)) : dyn('C');
-    if (name == "STR") return ColumnType::of('C', lit(1).value_or(10));
+      return lit(1) && !first.from_data ? text(static_cast<long long>(text_w(0)) * *lit(1))
+                                        : dyn('C');
+    if (name == "STR") return text(lit(1).value_or(10));
     if (name == "DTOS") return ColumnType::of('C', 8);
     if (name == "DTOC") return ColumnType::of('C', lit(1) ? 8 : (settings_.century ? 10 : 8));
     if (name == "TTOC") return ColumnType::of('C', lit(1) ? 14 : (settings_.century ? 19 : 17));
@@ -927,15 +945,22 @@ class Translator {
     return w.sql;
   }
 
-  static bool has_aggregate(const Expr& e) {
-    if (e.kind == ExprKind::Call) {
-      const std::string n = canonical_function(e.value);
-      if (n == "SUM" || n == "COUNT" || n == "CNT" || n == "AVG" || n == "GROUP_CONCAT" ||
-          ((n == "MIN" || n == "MAX") && e.args.size() == 1))
-        return true;
+  // Whether an aggregate stands in e outside its subqueries; a walk with its own stack, as a
+  // tree of any depth may come here before ex() has counted its levels.
+  static bool has_aggregate(const Expr& root) {
+    std::vector<const Expr*> todo{&root};
+    while (!todo.empty()) {
+      const Expr& e = *todo.back();
+      todo.pop_back();
+      if (e.kind == ExprKind::Call) {
+        const std::string n = canonical_function(e.value);
+        if (n == "SUM" || n == "COUNT" || n == "CNT" || n == "AVG" || n == "GROUP_CONCAT" ||
+            ((n == "MIN" || n == "MAX") && e.args.size() == 1))
+          return true;
+      }
+      for (const auto& a : e.args)
+        if (a) todo.push_back(a.get());
     }
-    for (const auto& a : e.args)
-      if (a && has_aggregate(*a)) return true;
     return false;
   }
 
@@ -997,9 +1022,11 @@ class Translator {
     std::vector<std::string> group_sqls;
     for (const auto& g : s.group_by) {
       const Expr* ge = g.get();
-      if (auto k = literal_int(*g)) {
-        if (*k < 1 || *k > static_cast<int>(items.size()))
-          fail(err::kSyntax, g->pos, fmt::format("GROUP BY {} is not a column of the result", *k));
+      if (whole_literal(*g)) {
+        const auto k = literal_int(*g);
+        if (!k || *k < 1 || *k > static_cast<int>(items.size()))
+          fail(err::kSyntax, g->pos,
+               fmt::format("GROUP BY {} is not a column of the result", g->value));
         const Item& it = items[*k - 1];
         if (!it.expr) {
           const Source& src = out_.sources[it.source];
@@ -1088,6 +1115,7 @@ class Translator {
   }
 
   Written select_full(const Select& s, const Scope* parent) {
+    const Level level(*this, s.pos);
     Written w = select_core(s, parent);
     const std::vector<int> first_sources = order_scope_sources_;
     for (const auto& u : s.unions) {
@@ -1109,11 +1137,12 @@ class Translator {
       for (const OrderItem& o : s.order_by) {
         int pos = 0;
         int tie_pos = -1;
-        if (auto k = literal_int(*o.expr)) {
-          pos = *k;
-          if (pos < 1 || pos > static_cast<int>(w.columns.size()))
+        if (whole_literal(*o.expr)) {
+          const auto k = literal_int(*o.expr);
+          if (!k || *k < 1 || *k > static_cast<int>(w.columns.size()))
             fail(err::kSyntax, o.expr->pos,
-                 fmt::format("ORDER BY {} is not a column of the result", pos));
+                 fmt::format("ORDER BY {} is not a column of the result", o.expr->value));
+          pos = *k;
         } else if (o.expr->kind == ExprKind::Column) {
           for (size_t i = 0; i < s.items.size() && pos == 0; ++i) {
             if (!s.items[i].name.empty() && o.expr->qualifier.empty() &&
@@ -1195,19 +1224,21 @@ class Translator {
   void statement(const Insert& ins) {
     out_.kind = Translation::Kind::Insert;
     out_.target = add_source(ins.table);
-    const Source& target = out_.sources[out_.target];
+    // A copy: the sources grow while the SELECT or the values are translated.
+    const std::vector<Column> target = out_.sources[out_.target].columns;
     std::vector<int> cols;
     if (ins.columns.empty()) {
-      for (size_t c = 0; c < target.columns.size(); ++c) cols.push_back(static_cast<int>(c));
+      for (size_t c = 0; c < target.size(); ++c) cols.push_back(static_cast<int>(c));
     } else {
-      for (const auto& c : ins.columns) cols.push_back(column_index(target, c, ins.table.pos));
+      for (const auto& c : ins.columns)
+        cols.push_back(column_index(out_.sources[out_.target], c, ins.table.pos));
     }
     if (ins.select) {
       Written w = select_full(*ins.select, nullptr);
       if (w.columns.size() != cols.size())
         fail(err::kSyntax, ins.select->pos, "the SELECT must give one column per target column");
       for (size_t i = 0; i < cols.size(); ++i)
-        check_assignable(target.columns[cols[i]].type, w.columns[i].type, ins.select->pos);
+        check_assignable(target[cols[i]].type, w.columns[i].type, ins.select->pos);
       out_.sql = std::move(w.sql);
       out_.columns = std::move(w.columns);
     } else {
@@ -1219,9 +1250,9 @@ class Translator {
       std::string list;
       for (size_t i = 0; i < cols.size(); ++i) {
         T t = ex(*ins.values[i], ctx);
-        check_assignable(target.columns[cols[i]].type, t.type, ins.values[i]->pos);
+        check_assignable(target[cols[i]].type, t.type, ins.values[i]->pos);
         list += (i ? ", " : "") + t.sql;
-        out_.columns.push_back({out_.sources[out_.target].columns[cols[i]].name, t.type});
+        out_.columns.push_back({target[cols[i]].name, t.type});
       }
       out_.sql = "SELECT " + list;
     }
@@ -1251,14 +1282,16 @@ class Translator {
       from = from_clause(up.from, scope, ctx);
       out_.target = scope.sources[in_from];
     }
-    const Source& target = out_.sources[out_.target];
-    std::string list = quote_id(target.alias) + ".rowid";
+    // Copies: a subquery in a value adds to the sources.
+    const std::string target_alias = out_.sources[out_.target].alias;
+    const std::vector<Column> target = out_.sources[out_.target].columns;
+    std::string list = quote_id(target_alias) + ".rowid";
     for (const auto& a : up.set) {
-      const int c = column_index(target, a.column, a.pos);
+      const int c = column_index(out_.sources[out_.target], a.column, a.pos);
       T t = ex(*a.value, ctx);
-      check_assignable(target.columns[c].type, t.type, a.value->pos);
+      check_assignable(target[c].type, t.type, a.value->pos);
       list += ", " + t.sql;
-      out_.columns.push_back({target.columns[c].name, t.type});
+      out_.columns.push_back({target[c].name, t.type});
       out_.target_columns.push_back(c);
     }
     out_.sql = "SELECT " + list + " FROM " + from;
@@ -1286,6 +1319,7 @@ class Translator {
   std::map<std::string, ColumnType> alias_types_;
   std::vector<int> order_scope_sources_;
   bool top_with_ties_ = false;
+  int depth_ = 0;  // levels entered, see Level
 };
 
 }  // namespace

@@ -18,8 +18,10 @@
 //
 // Errors (all with the statement in the message, nothing run): an unknown column is
 // err::kFieldNotFound, a name found in two tables err::kSyntax, operands of different types
-// err::kDataTypeMismatch, an unknown parameter err::kVariableNotFound, and the schema
-// callback's own errors for unknown tables, with the statement appended.
+// err::kDataTypeMismatch, an unknown parameter err::kVariableNotFound, an ORDER BY or GROUP
+// BY position that is no result column and a tree nested deeper than kMaxNesting
+// err::kSyntax, and the schema callback's own errors for unknown tables, with the statement
+// appended.
 #pragma once
 
 #include <functional>

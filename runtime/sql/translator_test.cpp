@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/sql/nested_statements_test.h"
+
 namespace rt::sql {
 namespace {
 
@@ -61,6 +63,10 @@ TEST(SqlTranslator, WritesSqliteForThePlatformsOperators) {
        "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
        "((\"fisdoc\".\"total\" COLLATE rt_num BETWEEN ?1 AND '10') AND "
        "rt_in(\"fisdoc\".\"nrdo\", 'A', ?2))"},
+      {"sele nrdo from fisdoc wher betw(total, 1, ?n) and not nrdo betw 'A' and 'B'",
+       "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
+       "((\"fisdoc\".\"total\" COLLATE rt_num BETWEEN '1' AND ?1) AND (NOT "
+       "(rt_ge(\"fisdoc\".\"nrdo\", 'A') AND rt_le(\"fisdoc\".\"nrdo\", 'B'))))"},
       {"sele nrdo from fisdoc wher data >= {^2026-01-05} and !flag",
        "SELECT \"fisdoc\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"fisdoc\" WHERE "
        "((\"fisdoc\".\"data\" >= 2461046) AND (NOT \"fisdoc\".\"flag\"))"},
@@ -148,6 +154,12 @@ TEST(SqlTranslator, TypesResultColumnsAsThePlatform) {
       {"flag", ColumnType::of('L', 1)},
       {"nrl", ColumnType::of('I', 4)},
       {"'abc'", ColumnType::of('C', 3)},
+      {"{^2026-01-05 10:30}", ColumnType::of('T', 8)},
+      // A width past what a statement may fix is left to the data, never overflowed.
+      {"padr(nrdo, 2000000000)", from_data('C', 65535)},
+      {"repl(nrdo, 2000000000)", from_data('C', 65535)},
+      {"padr(nrdo, 2000000000) + padr(nrdo, 2000000000) + nrdo", from_data('C', 65535)},
+      {"padr(nrdo, 99999999999)", from_data('C')},
   };
   for (const Case& c : cases) {
     auto t = tr(std::string("sele ") + c.expr + " from fisdoc");
@@ -211,6 +223,16 @@ TEST(SqlTranslator, ErrorsQuoteTheStatement) {
       {"sele nume from art wher sum(1) > 0", err::kSyntax, "not allowed here"},
       {"sele nume from art orde by 3", err::kSyntax, "ORDER BY 3"},
       {"insert into art (artnr) values (1)", err::kDataTypeMismatch, "mismatch"},
+      {"sele nume from art orde by 99999999999999", err::kSyntax,
+       "ORDER BY 99999999999999 is not a column of the result at position 28"},
+      {"sele nume from art orde by 0", err::kSyntax, "ORDER BY 0 is not"},
+      {"sele nume from art grou by 99999999999", err::kSyntax,
+       "GROUP BY 99999999999 is not a column of the result at position 28"},
+      {"sele top 99999999999999999999 nume from art", err::kSyntax, "position 10: TOP"},
+      {"sele cast(nume as c(99999999999)) from art", err::kSyntax, "position 21: CAST to C"},
+      {"sele nume from art wher {^2026-01-05 25:00} > {^2026-01-05}", err::kSyntax, "invalid date"},
+      {"sele nume from art wher {^99999999999-01-05} > {^2026-01-05}", err::kSyntax,
+       "invalid date"},
   };
   for (const Case& c : cases) {
     auto t = tr(c.sql);
@@ -219,6 +241,94 @@ TEST(SqlTranslator, ErrorsQuoteTheStatement) {
     EXPECT_NE(t.error().message.find(c.part), std::string::npos) << t.error().message;
     EXPECT_NE(t.error().message.find(c.sql), std::string::npos) << t.error().message;
   }
+}
+
+TEST(SqlTranslator, InsertSelectAndSubqueriesInUpdateKeepTheTarget) {
+  // The written table is the first source; those of the SELECT or subqueries come after it.
+  struct Case {
+    const char* platform;
+    const char* sqlite;
+    std::vector<std::string> columns;
+    std::vector<int> target_columns;
+  };
+  const Case cases[] = {
+      {"insert into art (nume, artnr) sele f.nrdo, dl.artnr from fisdoc f join dl "
+       "on dl.nrdo = f.nrdo",
+       "SELECT \"f\".\"nrdo\" AS \"c1\", \"dl\".\"artnr\" AS \"c2\" FROM \"rt_t1\" AS \"f\" "
+       "JOIN \"rt_t2\" AS \"dl\" ON (\"dl\".\"nrdo\" = \"f\".\"nrdo\")",
+       {"nrdo", "artnr"},
+       {1, 0}},
+      {"insert into art values ((sele max(artnr) from dl), (sele max(nrdo) from fisdoc))",
+       "SELECT (SELECT max(\"dl\".\"artnr\") AS \"c1\" FROM \"rt_t1\" AS \"dl\"), (SELECT "
+       "max(\"fisdoc\".\"nrdo\") AS \"c1\" FROM \"rt_t2\" AS \"fisdoc\")",
+       {"artnr", "nume"},
+       {0, 1}},
+      {"update art set nume = (sele max(nrdo) from fisdoc f wher f.fetr = art.artnr), "
+       "artnr = (sele max(d.artnr) from dl d) wher artnr in (sele artnr from dl)",
+       "SELECT \"art\".rowid, (SELECT max(\"f\".\"nrdo\") AS \"c1\" FROM \"rt_t1\" AS \"f\" "
+       "WHERE rt_eq(\"f\".\"fetr\", \"art\".\"artnr\")), (SELECT max(\"d\".\"artnr\") AS "
+       "\"c1\" FROM \"rt_t2\" AS \"d\") FROM \"rt_t0\" AS \"art\" WHERE (\"art\".\"artnr\" IN "
+       "(SELECT \"dl\".\"artnr\" AS \"c1\" FROM \"rt_t3\" AS \"dl\"))",
+       {"nume", "artnr"},
+       {1, 0}},
+  };
+  for (const Case& c : cases) {
+    auto t = tr(c.platform);
+    ASSERT_TRUE(t.is_ok()) << c.platform << ": " << t.error().message;
+    EXPECT_EQ(t->sql, c.sqlite) << c.platform;
+    EXPECT_EQ(t->target, 0) << c.platform;
+    EXPECT_EQ(t->sources[0].name, "art") << c.platform;
+    std::vector<std::string> names;
+    for (const auto& col : t->columns) names.push_back(col.name);
+    EXPECT_EQ(names, c.columns) << c.platform;
+    EXPECT_EQ(t->target_columns, c.target_columns) << c.platform;
+  }
+  auto bad = tr("update art set nume = (sele total from fisdoc)");
+  ASSERT_FALSE(bad.is_ok());
+  EXPECT_EQ(bad.error().number, err::kDataTypeMismatch) << bad.error().message;
+}
+
+TEST(SqlTranslator, TranslatesEveryNestingTheParserAccepts) {
+  for (const auto& s : testing::nested_shapes()) {
+    auto t = tr(s.make(s.deepest));
+    EXPECT_TRUE(t.is_ok()) << s.name << ": " << t.error().message;
+    auto deeper = tr(s.make(s.deepest + 1));
+    ASSERT_FALSE(deeper.is_ok()) << s.name;
+    EXPECT_EQ(deeper.error().number, err::kSyntax) << s.name;
+    EXPECT_NE(deeper.error().message.find("statement too deeply nested"), std::string::npos)
+        << s.name;
+  }
+}
+
+// A tree the parser would refuse, built by hand: SELECT -(-(...(1)...)) with n signs.
+Statement signs(int n) {
+  ExprPtr e = std::make_unique<Expr>();
+  e->kind = ExprKind::Number;
+  e->value = "1";
+  for (int i = 0; i < n; ++i) {
+    auto u = std::make_unique<Expr>();
+    u->kind = ExprKind::Unary;
+    u->op = "-";
+    u->pos = static_cast<size_t>(n - 1 - i);
+    u->args.push_back(std::move(e));
+    e = std::move(u);
+  }
+  Select s;
+  s.items.push_back({std::move(e), "", ""});
+  return s;
+}
+
+TEST(SqlTranslator, RefusesATreeDeeperThanTheLimitHoweverMade) {
+  // The SELECT is one level and each sign one, the number the last.
+  const std::string text(static_cast<size_t>(kMaxNesting) + 2, ' ');
+  auto deepest = translate(signs(kMaxNesting - 2), text, schema, params, Settings{});
+  EXPECT_TRUE(deepest.is_ok()) << deepest.error().message;
+  auto deeper = translate(signs(kMaxNesting - 1), text, schema, params, Settings{});
+  ASSERT_FALSE(deeper.is_ok());
+  EXPECT_EQ(deeper.error().number, err::kSyntax);
+  EXPECT_NE(deeper.error().message.find("statement too deeply nested at position"),
+            std::string::npos)
+      << deeper.error().message;
 }
 
 }  // namespace
