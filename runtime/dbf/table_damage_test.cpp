@@ -260,5 +260,66 @@ TEST_F(DamageTest, ANumberTooLargeForItsDecimalsIsAnErrorNotAnException) {
   EXPECT_EQ(slurp(dbf()), before);
 }
 
+TEST_F(DamageTest, ATableCutShortReadsWhatItHoldsAndRefusesTheRest) {
+  make_good();
+  // Record 3 cut in the middle; the header still counts it.
+  fs::resize_file(dbf(), st_.header_size + 2 * st_.record_size + 7);
+  const std::string cut = files();
+  {
+    auto t = Table::open(file("t.dbf"), OpenMode::ReadOnly);
+    ASSERT_TRUE(t) << t.error().message;
+    EXPECT_EQ((*t)->record_count(), 2u);
+    Record r;
+    EXPECT_TRUE((*t)->read(2, r));
+    EXPECT_EQ((*t)->read(3, r).error().number, err::kRecordOutOfRange);
+    std::string buf;
+    auto n = (*t)->read_block(1, 4096, buf);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(*n, 2u);
+  }
+  EXPECT_EQ(files(), cut) << "a read-only open writes nothing";
+
+  // A count of 2^32 - 1 in a file of three records: the open allocates nothing for it.
+  make_good();
+  patch(dbf(), 4, le32(0xFFFFFFFFu));
+  const std::string counted = files();
+  {
+    auto t = Table::open(file("t.dbf"), OpenMode::ReadOnly);
+    ASSERT_TRUE(t) << t.error().message;
+    EXPECT_EQ((*t)->record_count(), 3u);
+  }
+  EXPECT_EQ(files(), counted);
+}
+
+TEST_F(DamageTest, ACountDamagedAfterTheOpenStopsReadsAndAppendsPastTheEnd) {
+  make_good();
+  auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_TRUE(t) << t.error().message;
+  patch(dbf(), 4, le32(0xFFFFFFF0u));  // written meanwhile by a damaged writer elsewhere
+  const std::string before = files();
+  Record r;
+  const Status read = (*t)->read(5, r);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().number, err::kTableDamaged);
+  EXPECT_NE(read.error().message.find("t.dbf"), std::string::npos) << read.error().message;
+  Record blank = (*t)->blank();
+  const Status appended = (*t)->append(blank);
+  ASSERT_FALSE(appended);
+  EXPECT_EQ(appended.error().number, err::kTableDamaged);
+  EXPECT_NE(appended.error().message.find("t.dbf"), std::string::npos) << appended.error().message;
+  EXPECT_EQ(files(), before) << "nothing is written far past the end";
+}
+
+TEST_F(DamageTest, AFailedOpenRepairsNothing) {
+  make_good();
+  patch(dbf(), 4, le32(9));  // a count beyond the file, which a good open repairs
+  fs::remove(fpt());
+  const std::string before = slurp(dbf());
+  auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_FALSE(t);
+  EXPECT_EQ(t.error().number, err::kMemoFileMissing);
+  EXPECT_EQ(slurp(dbf()), before);
+}
+
 }  // namespace
 }  // namespace rt::dbf
