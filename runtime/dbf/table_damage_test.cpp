@@ -321,5 +321,51 @@ TEST_F(DamageTest, AFailedOpenRepairsNothing) {
   EXPECT_EQ(slurp(dbf()), before);
 }
 
+TEST_F(DamageTest, ADamagedMemoLengthNeverLetsARewriteOverwriteTheNextMemo) {
+  make_good();
+  const std::string rec1 = slurp(dbf()).substr(record_at(1, "NOTE"), 4);
+  patch(fpt(), uint64_t(get_u32(rec1.data())) * 64 + 4, be32(1000));  // past the file's end
+  auto t = Table::open(file("t.dbf"), OpenMode::Exclusive);
+  ASSERT_TRUE(t) << t.error().message;
+  const size_t note = *(*t)->field_index("NOTE");
+  Record r;
+  ASSERT_TRUE((*t)->read(1, r));
+  ASSERT_TRUE((*t)->set(r, note, Value::memo(std::string(200, 'n'))));
+  ASSERT_TRUE((*t)->write(r));
+  for (uint32_t i = 1; i <= 3; ++i) {
+    ASSERT_TRUE((*t)->read(i, r));
+    auto v = (*t)->value(r, note);
+    ASSERT_TRUE(v) << v.error().message;
+    EXPECT_EQ(v->text(), i == 1 ? std::string(200, 'n') : "memo " + std::to_string(i));
+  }
+}
+
+TEST_F(DamageTest, ANextFreeCounterPastTheEndNeverWritesFarBeyondIt) {
+  make_good();
+  patch(fpt(), 0, be32(0x00FFFFFF));  // block 16M: a gigabyte past the end
+  const auto size = fs::file_size(fpt());
+  {
+    auto t = Table::open(file("t.dbf"), OpenMode::Exclusive);
+    ASSERT_TRUE(t) << t.error().message;
+    Record r = (*t)->blank();
+    ASSERT_TRUE((*t)->set(r, *(*t)->field_index("NOTE"), Value::memo("new")));
+    ASSERT_TRUE((*t)->append(r));
+  }
+  EXPECT_EQ(fs::file_size(fpt()), size + 64) << "in exclusive use the memo goes at the end";
+
+  // Shared, a counter whose memo would end past 2 GiB is refused and nothing is written.
+  make_good();
+  patch(fpt(), 0, be32(0xFFFFFFF0u));
+  const std::string before = files();
+  auto t = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_TRUE(t) << t.error().message;
+  Record r = (*t)->blank();
+  const Status s = (*t)->set(r, *(*t)->field_index("NOTE"), Value::memo("new"));
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().number, err::kMemoFileMissing);
+  EXPECT_NE(s.error().message.find("t.fpt"), std::string::npos) << s.error().message;
+  EXPECT_EQ(files(), before);
+}
+
 }  // namespace
 }  // namespace rt::dbf
