@@ -291,6 +291,21 @@ TEST_F(DamageTest, ATableCutShortReadsWhatItHoldsAndRefusesTheRest) {
   EXPECT_EQ(files(), counted);
 }
 
+TEST_F(DamageTest, SetRefusesARecordImageOfAnotherSize) {
+  make_good();
+  auto t = Table::open(file("t.dbf"), OpenMode::Exclusive);
+  ASSERT_TRUE(t) << t.error().message;
+  for (size_t size : {size_t{0}, size_t{st_.record_size} - 1}) {
+    Record r;
+    r.bytes.assign(size, ' ');
+    const Status s = (*t)->set(r, *(*t)->field_index("F6"), Value::character("x"));
+    ASSERT_FALSE(s) << size;
+    EXPECT_EQ(s.error().number, err::kTableDamaged);
+    EXPECT_NE(s.error().message.find("t.dbf"), std::string::npos) << s.error().message;
+    EXPECT_EQ(r.bytes, std::string(size, ' '));
+  }
+}
+
 TEST_F(DamageTest, ACountDamagedAfterTheOpenStopsReadsAndAppendsPastTheEnd) {
   make_good();
   auto t = Table::open(file("t.dbf"), OpenMode::Shared);
