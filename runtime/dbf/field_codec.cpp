@@ -60,10 +60,32 @@ Error mismatch(std::string_view file, const Field& f, const Value& v) {
                            static_cast<char>(v.type()), f.name, f.type));
 }
 
-}  // namespace
+// Bytes a type's decoder and encoder read or write at the start of the field.
+size_t fixed_size(char type) {
+  switch (type) {
+    case 'D':
+    case 'T':
+    case 'Y':
+    case 'B':
+      return 8;
+    case 'I':
+      return 4;
+    case 'L':
+    case 'V':
+    case 'Q':
+      return 1;
+    default:
+      return 0;
+  }
+}
 
-Status decode_field(std::string_view file, const Field& f, std::string_view raw, bool length_flag,
-                    Value& out) {
+Error too_narrow(std::string_view file, const Field& f, size_t width) {
+  return Error(err::kTableDamaged, fmt::format("{}: field {} of type {} is {} bytes wide, not {}",
+                                               file, f.name, f.type, width, fixed_size(f.type)));
+}
+
+Status decode_checked(std::string_view file, const Field& f, std::string_view raw, bool length_flag,
+                      Value& out) {
   switch (f.type) {
     case 'C':
       out.assign_text(Type::Character, raw);
@@ -141,10 +163,9 @@ Status decode_field(std::string_view file, const Field& f, std::string_view raw,
   }
 }
 
-Status encode_field(std::string_view file, const Field& f, const Value& v, char* dst,
-                    bool& length_flag) {
+Status encode_checked(std::string_view file, const Field& f, const Value& v, char* dst,
+                      bool& length_flag) {
   const size_t w = f.width;
-  length_flag = false;
   switch (f.type) {
     case 'C': {
       if (!v.is_text() && v.type() != Type::Varbinary && v.type() != Type::Blob)
@@ -231,6 +252,30 @@ Status encode_field(std::string_view file, const Field& f, const Value& v, char*
   }
 }
 
+}  // namespace
+
+Status decode_field(std::string_view file, const Field& f, std::string_view raw, bool length_flag,
+                    Value& out) {
+  if (raw.size() < fixed_size(f.type)) return too_narrow(file, f, raw.size());
+  try {
+    return decode_checked(file, f, raw, length_flag, out);
+  } catch (const Exception&) {  // a number too large for its decimals
+    return bad(file, f, "a number that fits its decimals", raw);
+  }
+}
+
+Status encode_field(std::string_view file, const Field& f, const Value& v, char* dst,
+                    bool& length_flag) {
+  length_flag = false;
+  if (f.width < fixed_size(f.type)) return too_narrow(file, f, f.width);
+  try {
+    return encode_checked(file, f, v, dst, length_flag);
+  } catch (const Exception& e) {  // a number beyond what the field's scale can hold
+    return Error(err::kNumericOverflow, fmt::format("{}: the value does not fit field {}: {}", file,
+                                                    f.name, e.error().message));
+  }
+}
+
 void blank_field(const Field& f, char* dst) {
   switch (f.type) {
     case 'C':
@@ -251,14 +296,18 @@ void blank_field(const Field& f, char* dst) {
 }
 
 std::optional<uint32_t> memo_pointer(const Field& f, std::string_view raw) {
-  if (f.width == 4) return get_u32(raw.data());
-  const std::string_view t = trim(raw);
-  uint32_t n = 0;
+  if (f.width == 4) {
+    if (raw.size() < 4) return std::nullopt;
+    return get_u32(raw.data());
+  }
+  const std::string_view t = trim(raw.substr(0, f.width));
+  uint64_t n = 0;
   for (char c : t) {
     if (c < '0' || c > '9') return std::nullopt;
     n = n * 10 + static_cast<uint32_t>(c - '0');
+    if (n > UINT32_MAX) return std::nullopt;  // more than a block number holds
   }
-  return n;
+  return static_cast<uint32_t>(n);
 }
 
 void put_memo_pointer(const Field& f, uint32_t block, char* dst) {

@@ -14,6 +14,9 @@ constexpr uint64_t kAllocLock = 0x7FFFFFFE;
 // (shared) or in-place rewrite (exclusive) of the memo at that block, so a reader never
 // copies a memo half rewritten.
 constexpr uint64_t kGuardBase = 0x80000000ULL;
+// The platform's memo files end below its lock byte; a memo that would reach past it comes
+// from a damaged next-free counter, or would make a file the other programs cannot read.
+constexpr uint64_t kMaxFileSize = kAllocLock;
 
 // Holds the guard byte of one memo for the life of the object.
 class Guard {
@@ -93,6 +96,8 @@ Result<std::string> MemoFile::read(uint32_t block, uint32_t* type) const {
 Result<uint32_t> MemoFile::write(uint32_t old_block, std::string_view data, BlockType type,
                                  std::chrono::milliseconds lock_wait) {
   if (data.empty()) return uint32_t{0};
+  if (data.size() > kMaxFileSize)
+    return invalid(path(), fmt::format("a memo of {} bytes does not fit a memo file", data.size()));
   std::string image(8 + data.size(), '\0');
   put_be32(image.data(), type);
   put_be32(image.data() + 4, static_cast<uint32_t>(data.size()));
@@ -105,7 +110,11 @@ Result<uint32_t> MemoFile::write(uint32_t old_block, std::string_view data, Bloc
     if (at >= kHeaderSize && at + 8 <= *size) {
       Guard guard(file_, shared_, old_block, os::LockKind::Exclusive);
       auto n = file_.read_at(at, head, 8);
-      if (n && *n == 8 && blocks_for(get_be32(head + 4)) >= blocks_for(data.size())) {
+      // Blocks are reused only as far as the old memo surely reached: a length damaged to run
+      // past the file's end would have the new memo overwrite its neighbours.
+      const uint64_t old_len = n && *n == 8 ? get_be32(head + 4) : 0;
+      if (n && *n == 8 && at + 8 + old_len <= *size &&
+          blocks_for(old_len) >= blocks_for(data.size())) {
         if (auto s = file_.write_at(at, image); !s) return s.error();
         return old_block;
       }
@@ -115,21 +124,29 @@ Result<uint32_t> MemoFile::write(uint32_t old_block, std::string_view data, Bloc
     return Error(err::kLockFailed, fmt::format("Memo file {} is locked by another user", path()));
   char head[4];
   auto n = file_.read_at(0, head, 4);
-  uint32_t next = n && *n == 4 ? get_be32(head) : 0;
-  const uint32_t first = (kHeaderSize + block_size_ - 1) / block_size_;
+  uint64_t next = n && *n == 4 ? get_be32(head) : 0;
+  const uint64_t first = (kHeaderSize + block_size_ - 1) / block_size_;
   // A counter behind the file's end (written by a program that does not keep it) is moved
-  // past the end, never into live blocks.
-  const auto end_block = static_cast<uint32_t>((*size + block_size_ - 1) / block_size_);
-  if (next < first || next < end_block) next = std::max(first, end_block);
+  // past the end, never into live blocks. One beyond the end is another writer's memo in
+  // progress in shared use; in exclusive use there is none, and the gap is damage.
+  const uint64_t end_block = (*size + block_size_ - 1) / block_size_;
+  if (next < first || next < end_block || (!shared_ && next > end_block))
+    next = std::max(first, end_block);
+  const uint64_t after = next + blocks_for(data.size());
+  if (after * block_size_ > kMaxFileSize) {
+    if (shared_) os::unlock_range(file_.fd(), kAllocLock, 1);
+    return invalid(path(), fmt::format("next free block {} leaves no room for {} more bytes",
+                                       next, data.size()));
+  }
   char nh[4];
-  put_be32(nh, next + blocks_for(data.size()));
+  put_be32(nh, static_cast<uint32_t>(after));
   Status s = file_.write_at(0, std::string_view(nh, 4));
   if (shared_) os::unlock_range(file_.fd(), kAllocLock, 1);
   if (!s) return s.error();
   // The block is padded to its full size so the file always ends on a block boundary.
   image.resize(size_t(blocks_for(data.size())) * block_size_, '\0');
-  if (auto w = file_.write_at(uint64_t(next) * block_size_, image); !w) return w.error();
-  return next;
+  if (auto w = file_.write_at(next * block_size_, image); !w) return w.error();
+  return static_cast<uint32_t>(next);
 }
 
 Status MemoFile::clear() {

@@ -8,7 +8,10 @@
 // In shared use a read and an in-place rewrite of one memo exclude each other through a
 // short lock of their own (the memo's guard byte), so a reader never sees a half-written memo.
 // A pointer outside the file, or a block whose length runs past the end, is an error naming
-// the memo file and the block (err::kMemoFileMissing), never a wrong value.
+// the memo file and the block (err::kMemoFileMissing), never a wrong value; so is a write
+// that would take the file past 2 GiB (a damaged next-free counter). A damaged old length
+// never lets a rewrite in place reach past the file's end, and in exclusive use a next-free
+// counter beyond the end is taken back to it (no other writer can have blocks there).
 #pragma once
 
 #include <chrono>
@@ -49,9 +52,7 @@ class MemoFile {
  private:
   MemoFile(os::File f, uint32_t block_size, bool shared)
       : file_(std::move(f)), block_size_(block_size), shared_(shared) {}
-  uint32_t blocks_for(size_t bytes) const {
-    return static_cast<uint32_t>((bytes + 8 + block_size_ - 1) / block_size_);
-  }
+  uint64_t blocks_for(uint64_t bytes) const { return (bytes + 8 + block_size_ - 1) / block_size_; }
   os::File file_;
   uint32_t block_size_;
   bool shared_;

@@ -120,8 +120,15 @@ Result<Structure> Structure::parse(std::string_view file, std::string_view image
       return damaged(fmt::format("field {} has the unknown type '{}'", f.name, f.type));
     }
     f.offset = (!older_level && displacement != 0) ? displacement : next_offset;
-    if (f.offset + f.width > s.record_size)
+    // Compared without adding: a displacement near 2^32 would wrap the sum past the check.
+    if (f.offset > s.record_size || f.width > s.record_size - f.offset)
       return damaged(fmt::format("field {} runs past the record", f.name));
+    if (f.width == 0) return damaged(fmt::format("field {} has width 0", f.name));
+    // The decoders read these types at their fixed size; another width is a damaged header
+    // (the platform writes no other).
+    if (const int fixed = fixed_width(f.type, older_level); fixed != 0 && f.width != fixed)
+      return damaged(
+          fmt::format("field {} of type {} has width {}, not {}", f.name, f.type, f.width, fixed));
     next_offset = f.offset + f.width;
     if (f.type == '0') s.null_flags_field = static_cast<int>(s.fields.size());
     s.fields.push_back(std::move(f));
@@ -135,6 +142,14 @@ Result<Structure> Structure::parse(std::string_view file, std::string_view image
     s.backlink.assign(s.raw_tail_.data(), strnlen(s.raw_tail_.data(), kBacklinkSize));
   }
   assign_bits(s);
+  if (s.null_flags_field >= 0) {
+    int bits = 0;
+    for (const Field& f : s.fields) bits = std::max({bits, f.null_bit + 1, f.length_bit + 1});
+    const Field& nf = s.fields[s.null_flags_field];
+    if (size_t(nf.width) * 8 < size_t(bits))
+      return damaged(
+          fmt::format("the null flags field ({} bytes wide) cannot hold {} bits", nf.width, bits));
+  }
   return s;
 }
 

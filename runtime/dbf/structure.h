@@ -3,8 +3,12 @@
 // width, the hidden null-flags field and the bit each nullable or variable-length field owns
 // in it, and the container backlink.
 //
-// parse() reads a header image and refuses, with an error naming the file, what cannot be a
-// table (unknown version, unknown field type, fields that overrun the record); serialize()
+// parse() reads a header image and refuses, with an error naming the file (and the field),
+// what cannot be a table: an unknown version or field type, a field that overruns the record
+// (however large its displacement), a field of width 0, a width other than its type's fixed
+// one (D T Y B 8, I 4, L 1, M G W 4 at the platform's level and 10 below it), null flags
+// too narrow for the bits their fields own. So every field of a parsed structure lies inside
+// the record, and the decoders never read past it. serialize()
 // writes the image back byte for byte, so a table opened and rewritten keeps its header.
 // make() lays out a new table from field specifications the way the platform does.
 #pragma once

@@ -109,6 +109,18 @@ Result<std::unique_ptr<Table>> Table::open_locked(os::File file, OpenMode mode,
     if (!t->structure_.fields[i].system()) t->visible_.push_back(i);
   t->file_ = std::make_unique<os::File>(std::move(file));
 
+  // The memo file is opened before any repair, so an open that fails writes nothing.
+  if (t->structure_.has_memo()) {
+    const std::string memo_path = memo_path_of(path);
+    auto m = MemoFile::open(memo_path, mode != OpenMode::ReadOnly, t->guarded());
+    if (!m) {
+      Error e = m.error();
+      e.message = fmt::format("{} (memo file of {})", e.message, path);
+      return e;
+    }
+    t->memo_ = std::move(*m);
+  }
+
   // A count larger than the file holds (a write cut short) is repaired from the file size,
   // as the platform does; a longer file is an append in progress elsewhere, not damage. The
   // size is taken after the count, and the repair decided again under the header lock, since
@@ -116,6 +128,7 @@ Result<std::unique_ptr<Table>> Table::open_locked(os::File file, OpenMode mode,
   auto holds = [&]() -> Result<uint64_t> {
     auto sz = t->file_->size();
     if (!sz) return sz.error();
+    if (*sz < t->structure_.header_size) return uint64_t{0};
     return (*sz - t->structure_.header_size) / t->structure_.record_size;
   };
   auto held = holds();
@@ -150,16 +163,6 @@ Result<std::unique_ptr<Table>> Table::open_locked(os::File file, OpenMode mode,
     }
   }
 
-  if (t->structure_.has_memo()) {
-    const std::string memo_path = memo_path_of(path);
-    auto m = MemoFile::open(memo_path, mode != OpenMode::ReadOnly, t->guarded());
-    if (!m) {
-      Error e = m.error();
-      e.message = fmt::format("{} (memo file of {})", e.message, path);
-      return e;
-    }
-    t->memo_ = std::move(*m);
-  }
   return t;
 }
 
@@ -272,6 +275,7 @@ bool Table::null_bit(std::string_view rec, int bit) const {
 void Table::set_null_bit(std::string& rec, int bit, bool on) const {
   if (bit < 0 || structure_.null_flags_field < 0) return;
   const Field& nf = structure_.fields[structure_.null_flags_field];
+  if (bit / 8 >= nf.width || rec.size() < structure_.record_size) return;
   char& b = rec[nf.offset + bit / 8];
   if (on)
     b = static_cast<char>(b | (1 << (bit % 8)));
@@ -345,6 +349,10 @@ Record Table::blank() const {
 
 Status Table::set(Record& rec, size_t i, const Value& v) {
   if (auto s = require_writable(); !s) return s;
+  if (rec.bytes.size() != structure_.record_size)
+    return Error(err::kTableDamaged,
+                 fmt::format("{}: a record image of {} bytes does not fit records of {}", path_,
+                             rec.bytes.size(), structure_.record_size));
   const Field& f = field(i);
   char* dst = rec.bytes.data() + f.offset;
   if (v.is_null()) {
@@ -494,6 +502,15 @@ Status Table::append(Record& rec) {
   if (*n < head.size())
     return Error(err::kNotATable, fmt::format("{}: the header is truncated", path_));
   const uint32_t count = get_u32(head.data() + 4);
+  // Every record the count names is in the file before the count is raised, so a count
+  // beyond the file's end is damage: appending after it would write far past the end.
+  auto size = file_->size();
+  if (!size) return size.status();
+  if (count == UINT32_MAX ||
+      structure_.header_size + uint64_t(count) * structure_.record_size > *size)
+    return Error(
+        err::kTableDamaged,
+        fmt::format("{}: the header counts {} records, more than the file holds", path_, count));
   std::vector<std::pair<size_t, uint32_t>> counters;
   for (size_t i = 0; i < structure_.fields.size(); ++i) {
     Field& f = structure_.fields[i];

@@ -18,7 +18,9 @@
 //   a missing memo file (err::kMemoFileMissing) or a memo pointer past its end give errors
 //   that name the file. A record count larger than the file holds is repaired from the file
 //   size on an open that may write (the platform does the same; a read-only open only
-//   counts so); repaired() says so.
+//   counts so); repaired() says so. An open that fails writes nothing. An append whose
+//   header counts more records than the file holds (damaged since the open) is refused
+//   (err::kTableDamaged) before anything is written.
 //
 // Lock bytes on the .dbf (OFD locks, see rt::os byte_lock.h): the header / append lock at
 // 0x7FFFFFFE, record n at 0x7FFFFFFE - n, the file lock over 1..0x7FFFFFFE; ours beside

@@ -32,6 +32,8 @@ std::vector<FieldSpec> all_types() {
   };
 }
 
+Decimal dec38() { return *Decimal::parse(std::string(38, '9')); }
+
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -151,9 +153,11 @@ TEST_F(TableTest, NullsAndBlanksAreKeptApart) {
 }
 
 TEST_F(TableTest, ValuesThatDoNotFitAreRefusedAndNothingChanges) {
-  auto t = make({{"N", 'N', 5, 2}, {"I", 'I'}, {"L", 'L'}});
+  auto t = make({{"N", 'N', 5, 2}, {"I", 'I'}, {"L", 'L'}, {"Y", 'Y'}});
   Record r = t->blank();
   const Record before = r;
+  // 38 digits: a decimal, but none once scaled to the field's decimals.
+  const Value huge = Value::numeric(dec38());
   struct Case {
     std::string_view field;
     Value v;
@@ -164,6 +168,8 @@ TEST_F(TableTest, ValuesThatDoNotFitAreRefusedAndNothingChanges) {
       {"I", Value::numeric(*Decimal::parse("1.5")), err::kNumericOverflow},
       {"I", Value::numeric(Decimal(3'000'000'000LL)), err::kNumericOverflow},
       {"L", Value::integer(1), err::kDataTypeMismatch},
+      {"N", huge, err::kNumericOverflow},
+      {"Y", huge, err::kNumericOverflow},
   };
   for (const auto& c : cases) {
     const auto s = t->set(r, *t->field_index(c.field), c.v);

@@ -218,6 +218,48 @@ TEST_F(MemFileTest, DamagedFilesGiveAClearErrorAndNothing) {
   }
 }
 
+TEST_F(MemFileTest, LengthsCountsAndNamesThatOverrunAreRefusedAndTheFileKept) {
+  Array arr(2);
+  const std::vector<Variable> vars = {var("t", Value::character("abc")),
+                                      var("long_name_here", Value::logical(true)), var("arr", arr),
+                                      var("d", Value::date(ymd(2026, 3, 1)))};
+  // Where each variable's header starts: the image of those before it, less its end mark.
+  auto at = [&](size_t k) {
+    return encode(std::vector<Variable>(vars.begin(), vars.begin() + long(k))).size() - 1;
+  };
+  const std::string good = encode(vars);
+  const double far_day = 6e6;  // past 31.12.9999
+  struct Case {
+    const char* what;
+    size_t offset;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"text length 0xFFFFFFFF", at(0) + 13, "\xFF\xFF\xFF\xFF", "truncated text"},
+      {"long name length past the end", at(1) + 32, "\xFF\xFF", "bad long name length"},
+      {"array of 65535 x 65535", at(2) + 32, "\xFF\xFF\xFF\xFF", "impossible array size"},
+      {"array element that is an array", at(2) + 36 + 11, "A", "array where a value belongs"},
+      {"date past the last day", at(3) + 32,
+       std::string(reinterpret_cast<const char*>(&far_day), 8), "impossible date"},
+  };
+  for (const Case& c : cases) {
+    std::string image = good;
+    image.replace(c.offset, c.bytes.size(), c.bytes);
+    {
+      std::ofstream f(file("bad.mem"), std::ios::binary | std::ios::trunc);
+      f << image;
+    }
+    auto r = restore(file("bad.mem"));
+    ASSERT_FALSE(r.is_ok()) << c.what;
+    EXPECT_EQ(r.error().number, err::kMemFileInvalid) << c.what;
+    EXPECT_NE(r.error().message.find(file("bad.mem")), std::string::npos) << r.error().message;
+    EXPECT_NE(r.error().message.find(c.says), std::string::npos) << r.error().message;
+    std::ifstream in(file("bad.mem"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), image) << c.what;
+  }
+  EXPECT_TRUE(decode(good, "good.mem").is_ok());
+}
+
 TEST_F(MemFileTest, MissingFileIsNotFound) {
   auto r = restore(file("none.mem"));
   ASSERT_FALSE(r.is_ok());
