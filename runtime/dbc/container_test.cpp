@@ -366,21 +366,26 @@ class DamagedContainer : public tst::TempDirTest {
 };
 
 TEST_F(DamagedContainer, RetypedCatalogueColumnIsRefusedNamingIt) {
+  // A type whose fixed width the column's width cannot be is refused by the table layer
+  // already; one of the same width by the container's own column check.
   struct Case {
     const char* field;
     char type;
+    int number;
   };
   const Case cases[] = {
-      {"OBJECTID", 'C'},   {"OBJECTID", 'Y'},   {"PARENTID", 'C'},   {"PARENTID", 'L'},
-      {"OBJECTTYPE", 'I'}, {"OBJECTTYPE", 'N'}, {"OBJECTNAME", 'I'}, {"OBJECTNAME", 'M'},
-      {"PROPERTY", 'I'},   {"PROPERTY", 'C'},
+      {"OBJECTID", 'C', err::kTableDamaged},  {"OBJECTID", 'Y', err::kNotATable},
+      {"PARENTID", 'C', err::kTableDamaged},  {"PARENTID", 'L', err::kNotATable},
+      {"OBJECTTYPE", 'I', err::kNotATable},   {"OBJECTTYPE", 'N', err::kTableDamaged},
+      {"OBJECTNAME", 'I', err::kNotATable},   {"OBJECTNAME", 'M', err::kNotATable},
+      {"PROPERTY", 'I', err::kTableDamaged},  {"PROPERTY", 'C', err::kTableDamaged},
   };
   for (const Case& c : cases) {
     restore();
     std::string b = bytes_of(dbc());
     b[descriptor(b, c.field) + 11] = c.type;
     write_bytes(dbc(), b);
-    expect_refused(err::kTableDamaged, c.field, fmt::format("{} as {}", c.field, c.type));
+    expect_refused(c.number, c.field, fmt::format("{} as {}", c.field, c.type));
   }
 }
 
