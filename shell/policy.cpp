@@ -551,7 +551,10 @@ void Policy::iqrys(rt::Session& session, const std::string& sipath) {
       std::vector<std::string> codes;
       (void)q->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
         if (q->deleted() || text_of(*q, "name") != uname_ || !logical_of(*q, "ok")) return true;
-        const std::string c = text_of(*q, "cod");
+        auto v = q->value("cod");
+        std::string c;
+        if (v && v->is_text()) c = std::string(rt::trim_blanks(v->text()));
+        if (v && v->is_number()) c = fmt::format("{:03}", v->as_int());
         if (std::find(codes.begin(), codes.end(), c) == codes.end()) codes.push_back(c);
         return true;
       });
