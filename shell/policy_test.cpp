@@ -429,6 +429,41 @@ TEST_F(PolicyTest, KindsAllowedAndTheEmployeeComeFromTheirTables) {
   EXPECT_FALSE(q->ftkok("re"));
 }
 
+struct AccountBox : AccountPasswordBox {
+  std::vector<std::string> prompts;
+  std::optional<std::string> ask(std::string_view, std::string_view prompt) override {
+    prompts.push_back(std::string(prompt));
+    return std::string("WinPw");
+  }
+};
+
+TEST_F(PolicyTest, StationAccountModeKeepsTheAccountOfTheStation) {
+  AccountBox box;
+  const SecretKey key = SecretKey::of({1, 2, 3});
+  PolicyStart st;
+  st.upath = dir().string();
+  st.ypath = dir().string();
+  st.uname = "u3";
+  st.station_account = true;
+  st.account = "ana ";
+  st.station = " casa1";
+  messages.answer(ui::kYes);  // build the accounts database
+  auto p = Policy::make(session, messages, st, &box, &key);
+  ASSERT_TRUE(p) << p.error().message;
+  EXPECT_TRUE((*p)->dateprot1());
+  EXPECT_EQ((*p)->u_account(), "ana");
+  EXPECT_EQ((*p)->u_station(), "casa1");
+  EXPECT_EQ((*p)->u_pw(), "WinPw");
+  EXPECT_EQ(box.prompts, std::vector<std::string>{"casa1\\ana"});
+  EXPECT_FALSE(session.used("stations"));
+  // Without a station the mode is off and nothing is asked.
+  st.station = "";
+  auto q = Policy::make(session, messages, st, &box, &key);
+  ASSERT_TRUE(q);
+  EXPECT_FALSE((*q)->dateprot1());
+  EXPECT_EQ(box.prompts.size(), 1u);
+}
+
 TEST(OdbcIni, DataSourcesAreReadFromTheIniFiles) {
   tst::TempDir d;
   {
