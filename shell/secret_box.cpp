@@ -90,6 +90,7 @@ rt::Result<std::string> SecretKey::decrypt(std::string_view stored) const {
                       "a stored password cannot be read (damaged, or made with another key)");
   if (s.substr(0, kSecretPrefix.size()) != kSecretPrefix) return bad;
   const std::string_view b64 = s.substr(kSecretPrefix.size());
+  if (b64.empty()) return bad;
   std::vector<unsigned char> box(b64.size());
   size_t len = 0;
   if (sodium_base642bin(box.data(), box.size(), b64.data(), b64.size(), nullptr, &len, nullptr,
