@@ -65,6 +65,24 @@ LoginRefusal u_log_ok(rt::WorkArea& users, std::string_view name, std::string_vi
   return LoginRefusal::None;
 }
 
+std::optional<UserRow> u_log_namev(rt::WorkArea& users, std::string_view typed) {
+  auto rows = read_users(users);
+  if (!rows) return std::nullopt;
+  const UserRow* r = find_live(*rows, typed);
+  if (r == nullptr) return std::nullopt;
+  return *r;
+}
+
+std::optional<UserRow> u_log_kbri(rt::WorkArea& users, std::string_view typed) {
+  auto rows = read_users(users);
+  if (!rows) return std::nullopt;
+  const std::string prefix = trimmed(typed);
+  for (const UserRow& r : *rows) {
+    if (live(r) && r.name.compare(0, prefix.size(), prefix) == 0) return r;
+  }
+  return std::nullopt;
+}
+
 std::string u_new_refusal(rt::WorkArea& users, const NewUser& user, int creator_level,
                           LoginFocus* focus) {
   auto at = [&](LoginFocus f, std::string_view msg) {
@@ -104,6 +122,7 @@ std::string Login::caption() const {
 
 bool Login::open_users() {
   looked_in_.clear();
+  found_ = false;
   const std::string current = options_.current_folder.empty() ? "." : options_.current_folder;
   std::string found;
   looked_in_.push_back(current);
@@ -126,6 +145,7 @@ bool Login::open_users() {
     }
   }
   if (found.empty()) return false;
+  found_ = true;
   u_path_ = data::with_trailing_separator(found);
   app_.set("u_path", Value::character(u_path_));
   rt::UseOptions o;
@@ -164,7 +184,7 @@ bool Login::run() {
 
   bool ok = false;
   bool opened = open_users();
-  if (!opened && !looked_in_.empty() && session_.area(kUsersTable) == nullptr) {
+  if (!opened && !found_) {
     std::vector<std::string> lines{"Fisierul users.dbf nu a fost gasit in:"};
     for (const std::string& f : looked_in_) lines.push_back(f);
     if (!options_.first_installation) {

@@ -105,6 +105,12 @@ enum class LoginRefusal { None, EmptyName, UnknownUser, WrongPassword };
 LoginRefusal u_log_ok(rt::WorkArea& users, std::string_view name, std::string_view password,
                       bool* rehash = nullptr);
 
+// namev: the live row whose name equals the typed name (both trimmed), or nullopt; the list
+// opens when there is none. kbri: the row the list opens on: the first live row, in the
+// table's order, whose name begins with the typed text (the first live row for an empty box).
+std::optional<UserRow> u_log_namev(rt::WorkArea& users, std::string_view typed);
+std::optional<UserRow> u_log_kbri(rt::WorkArea& users, std::string_view typed);
+
 // The decision of Adauga of the new-user window: the message to show, empty when the user
 // may be added. `creator_level` is the creator's level, 0 at the first start.
 std::string u_new_refusal(rt::WorkArea& users, const NewUser& user, int creator_level,
@@ -138,6 +144,7 @@ class Login {
   std::string u_path_;
   std::string previous_;  // the user of the session before this login
   std::vector<std::string> looked_in_;
+  bool found_ = false;  // a users.dbf was found (it may still not open)
 };
 
 // The path of u.mem in a folder.

@@ -208,6 +208,22 @@ TEST_F(LoginTest, AMissingTableIsNotCreatedOutsideTheFirstInstallation) {
   EXPECT_NE(boxes[0].find(users_folder()), std::string::npos);
 }
 
+TEST_F(LoginTest, ADamagedTableIsReportedAndNeverReplaced) {
+  {
+    std::ofstream f(users_folder() + "/users.dbf", std::ios::binary);
+    f << "not a table at all";
+  }
+  remember_folder();
+  const std::string before = bytes(users_folder() + "/users.dbf");
+  windows.new_users.push_back(nu("intrus", "", "", 1));
+  EXPECT_FALSE(login(true));
+  EXPECT_EQ(windows.new_user_windows, 0);
+  EXPECT_EQ(bytes(users_folder() + "/users.dbf"), before);
+  const auto ww = messages.texts("ww");
+  ASSERT_EQ(ww.size(), 1u);
+  EXPECT_NE(ww[0].find("users.dbf"), std::string::npos);
+}
+
 TEST_F(LoginTest, TheFirstInstallationCreatesTheTableWithItsFirstRoot) {
   windows.folders.push_back(users_folder());
   windows.new_users.push_back(nu("", "a", "a", 1));     // no name
@@ -289,6 +305,35 @@ TEST_F(LoginTest, LoginStepDecisions) {
   for (const Case& c : cases) {
     EXPECT_EQ(u_log_ok(**a, c.name, c.pw), c.want) << c.name << "/" << c.pw;
   }
+}
+
+TEST_F(LoginTest, TheNameBoxFindsLiveRowsAndTheListOpensOnTheFirstThatBeginsSo) {
+  make_users(users_folder(),
+             {{"mihai", "", 4}, {"maria", "", 3}, {"marin", "", 3, "", "", true}, {"ana", "", 2}});
+  rt::UseOptions o;
+  o.alias = "users";
+  auto a = session.use(users_folder() + "/users.dbf", o);
+  ASSERT_TRUE(a);
+  rt::cdx::TagSpec ln;
+  ln.expression = "STR(level,1)+name";
+  ln.tag = "ln";
+  ASSERT_TRUE((*a)->index_on(ln));  // level, then name
+  EXPECT_EQ(u_log_namev(**a, " maria ")->name, "maria");
+  EXPECT_FALSE(u_log_namev(**a, "mar"));
+  EXPECT_FALSE(u_log_namev(**a, "marin"));
+  EXPECT_EQ(u_log_kbri(**a, "mar")->name, "maria");
+  EXPECT_EQ(u_log_kbri(**a, "m")->name, "maria");  // in the table's order
+  EXPECT_EQ(u_log_kbri(**a, "")->name, "ana");
+  EXPECT_FALSE(u_log_kbri(**a, "z"));
+  EXPECT_EQ(password_box_limit(**a), kPasswordMaxLength);
+}
+
+TEST_F(LoginTest, OlderTablesKeepTenCharacterPasswords) {
+  make_users(users_folder(), {{"ana", "vechi", 3}}, 10, false);
+  rt::Session s;
+  auto a = s.use(users_folder() + "/users.dbf");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(password_box_limit(**a), kLegacyPasswordLength);
 }
 
 TEST_F(LoginTest, TheOnlyUserWithoutPasswordLogsInWithoutAWindow) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "shell/password_hash.h"
+#include "shell/query_rights.h"
 #include "shell/users_table.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
@@ -427,6 +428,32 @@ TEST_F(PolicyTest, KindsAllowedAndTheEmployeeComeFromTheirTables) {
   ASSERT_TRUE(q);
   EXPECT_FALSE(q->ftk());
   EXPECT_FALSE(q->ftkok("re"));
+}
+
+TEST_F(PolicyTest, TheDocumentTakesTheUserAndTheQueriesComeFromTheRights) {
+  auto p = make();
+  ASSERT_TRUE(p);
+  auto f =
+      session.create_table(file("fisdoc.dbf"), {{"nrdo", 'N', 7}, {"docuser", 'C', 10}}, "fisdoc");
+  ASSERT_TRUE(f);
+  ASSERT_TRUE((*f)->append_blank());
+  ASSERT_TRUE((*f)->replace({{"docuser", Value::character("alt")}}));
+  ASSERT_TRUE(session.select(0));
+  const int selected = session.selected();
+  ASSERT_TRUE(p->setdocuser(session));  // mode 0: only an empty docuser
+  EXPECT_EQ(std::string((*f)->value("docuser")->text()).substr(0, 3), "alt");
+  ASSERT_TRUE(p->setdocuser(session, 1));
+  EXPECT_EQ(std::string((*f)->value("docuser")->text()).substr(0, 2), "u3");
+  EXPECT_EQ(session.selected(), selected);
+
+  EXPECT_FALSE(p->qrys());
+  p->iqrys(session, "");  // no query folder: nothing done
+  EXPECT_FALSE(p->qrys());
+  ASSERT_TRUE(
+      usersqry_sync(session, messages, dir().string(), dir().string(), {{7, 0}, {12, 4}}, false));
+  p->iqrys(session, dir().string());
+  ASSERT_TRUE(p->qrys());
+  EXPECT_EQ(*p->qrys(), (std::vector<std::string>{"007", "012"}));
 }
 
 struct AccountBox : AccountPasswordBox {

@@ -105,6 +105,10 @@ int pw_width(const rt::WorkArea& users) {
   return 0;
 }
 
+size_t password_box_limit(const rt::WorkArea& users) {
+  return pw_width(users) >= kStoredFormWidth ? kPasswordMaxLength : kLegacyPasswordLength;
+}
+
 rt::Status store_pw(rt::WorkArea& users, int32_t recno, const std::string& pw) {
   if (static_cast<int>(pw.size()) > pw_width(users)) {
     return rt::Error(rt::err::kNumericOverflow,

@@ -61,6 +61,11 @@ rt::Status store_pw(rt::WorkArea& users, int32_t recno, const std::string& pw);
 // The width of the pw column (0 when there is none).
 int pw_width(const rt::WorkArea& users);
 
+// How many characters the password boxes accept over this table: 10 while its pw column is
+// still the older C(10) (only older plain values can be kept there), kPasswordMaxLength once
+// it holds the stored form.
+size_t password_box_limit(const rt::WorkArea& users);
+
 // chkfield: true when `table` (open under its own name in `session`) has the column. When it
 // lacks it, the table is reopened alone and the column added (or, with `widen`, a narrower
 // column of that name widened keeping its values), then opened shared again in a free area;
