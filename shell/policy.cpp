@@ -16,6 +16,7 @@
 #include "runtime/value/blanks.h"
 #include "shell/employees.h"
 #include "shell/password_hash.h"
+#include "shell/share_password.h"
 #include "shell/users_table.h"
 
 namespace shell {
@@ -310,6 +311,14 @@ rt::Status Policy::init(rt::Session& session, const PolicyStart& start, AccountP
   if (!proot_.empty()) {
     protuser_ = proot_.front().name;
     protpath_ = proot_.front().protpath;
+  }
+  if (!protuser_.empty() && key != nullptr) {
+    auto pw = share_password(session, upath_, *key, protuser_);
+    if (pw) {
+      protpw_ = *pw;
+    } else {
+      messages_.ww(-1, pw.error().message);
+    }
   }
   dateprot_ = start.protected_mode && !protpath_.empty();
   dateprot1_ = start.station_account && !rt::trim_blanks(start.account).empty() &&

@@ -28,6 +28,7 @@
 #include "shell/accounts_db.h"
 #include "shell/failure_delay.h"
 #include "shell/override_log.h"
+#include "shell/protected_data.h"
 #include "ui/messages/messages.h"
 
 namespace shell {
@@ -150,7 +151,9 @@ bool pwopok(std::string_view cls, std::string_view value, std::string_view remem
 class Policy {
  public:
   // Init: reads users, policy, policym (created when missing), angajati (created when missing)
-  // and usersft; in station-account mode checks the station and account (accounts_db.h).
+  // and usersft; in station-account mode checks the station and account (accounts_db.h). With
+  // `key`, the first root's share password is read (share_password.h) and the Windows
+  // passwords are decrypted.
   // An error only when the users table cannot be read.
   static rt::Result<std::unique_ptr<Policy>> make(rt::Session& session, ui::Messages& messages,
                                                   const PolicyStart& start,
@@ -207,7 +210,11 @@ class Policy {
   const std::string& aci() const { return aci_; }
   const std::string& protpath() const { return protpath_; }
   const std::string& protuser() const { return protuser_; }
+  // The share password, decrypted (share_password.h): handed to the share connector only.
+  const std::string& protpw() const { return protpw_; }
   bool dateprot() const { return dateprot_; }
+  // What the protected-data mode connects with.
+  ProtectedData protected_data() const { return {dateprot_, protpath_, protuser_, protpw_}; }
   bool dateprot1() const { return dateprot1_; }
   const std::string& prg_var() const { return prg_var_; }
   const std::string& prg_descr() const { return prg_descr_; }
@@ -245,7 +252,7 @@ class Policy {
   std::string upath_, ypath_, uname_;
   int hfieldslevel_ = 3;
   std::string aname_, acnp_, aci_;
-  std::string protpath_, protuser_;
+  std::string protpath_, protuser_, protpw_;
   bool dateprot_ = false;
   std::string prg_var_, prg_descr_;
   bool dateprot1_ = false;

@@ -7,6 +7,7 @@
 
 #include "shell/password_hash.h"
 #include "shell/query_rights.h"
+#include "shell/share_password.h"
 #include "shell/users_table.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
@@ -463,6 +464,38 @@ struct AccountBox : AccountPasswordBox {
     return std::string("WinPw");
   }
 };
+
+TEST_F(PolicyTest, TheFirstRootGivesTheProtectedShare) {
+  const SecretKey key = SecretKey::of({9});
+  {
+    rt::Session s;
+    auto a = s.use(file("users.dbf"));
+    ASSERT_TRUE(a);
+    ASSERT_TRUE((*a)->go(1));
+    ASSERT_TRUE((*a)->replace({{"protpath", Value::character("\\\\SRV")}}));
+    ASSERT_TRUE(store_share_password(s, dir().string(), key, "root", "Sh@re1"));
+    ASSERT_TRUE(store_share_password(s, dir().string(), key, "rootgol", "x"));
+  }
+  EXPECT_EQ(share_password(session, dir().string(), key, "root").value(), "Sh@re1");
+  EXPECT_EQ(share_password(session, dir().string(), key, "nimeni").value(), "");
+  PolicyStart st;
+  st.upath = dir().string();
+  st.ypath = dir().string();
+  st.uname = "u3";
+  st.protected_mode = true;
+  auto p = Policy::make(session, messages, st, nullptr, &key);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE((*p)->dateprot());
+  EXPECT_EQ((*p)->protpath(), "\\\\SRV");
+  EXPECT_EQ((*p)->protuser(), "root");
+  EXPECT_EQ((*p)->protpw(), "Sh@re1");
+  EXPECT_EQ((*p)->protected_data().share(), "\\\\SRV\\DCU_NET$");
+  // The table never holds it in the clear; another key cannot read it.
+  std::ifstream in(file("protshare.dbf"), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(bytes.find("Sh@re1"), std::string::npos);
+  EXPECT_FALSE(share_password(session, dir().string(), SecretKey::of({8}), "root"));
+}
 
 TEST_F(PolicyTest, StationAccountModeKeepsTheAccountOfTheStation) {
   AccountBox box;
