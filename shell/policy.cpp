@@ -126,6 +126,12 @@ std::string passw_who(int level) {
   return {};
 }
 
+std::string passw_title(std::string_view title, std::string_view detail) {
+  const std::string_view d = rt::trim_blanks(detail);
+  if (d.empty()) return std::string(title);
+  return fmt::format("{} ({})", title, d);
+}
+
 long long session_code(long long station_code, int slot) {
   if (station_code < 0 || station_code > 9999 || slot < 0 || slot > 999) return 0;
   return station_code * 1000 + slot;
@@ -577,6 +583,30 @@ void Policy::odbck_fill(const std::vector<std::string>& files) {
   if (odbck_filled_ || !odbck_.empty()) return;
   odbck_ = read_odbc_ini(files);
   odbck_filled_ = true;
+}
+
+std::string Policy::odbc_server(std::string_view connect_string) const {
+  std::string dsn;
+  size_t start = 0;
+  while (start <= connect_string.size()) {
+    size_t end = connect_string.find(';', start);
+    if (end == std::string_view::npos) end = connect_string.size();
+    const std::string_view item = connect_string.substr(start, end - start);
+    const size_t eq = item.find('=');
+    if (eq != std::string_view::npos &&
+        rt::ascii_iequal(rt::trim_blanks(item.substr(0, eq)), "dsn")) {
+      dsn = std::string(rt::trim_blanks(item.substr(eq + 1)));
+    }
+    start = end + 1;
+  }
+  if (dsn.empty()) return {};
+  for (const auto& [name, values] : odbck_) {
+    if (!rt::ascii_iequal(name, dsn)) continue;
+    for (const auto& [key, value] : values) {
+      if (rt::ascii_iequal(key, "server")) return value;
+    }
+  }
+  return {};
 }
 
 bool Policy::ftkok(std::string_view cdetr) const {

@@ -54,6 +54,10 @@ class PasswWindow {
 // The line of `passw` under its title: who may answer an operation of `level`.
 std::string passw_who(int level);
 
+// The title of `passw` once a password the rights object accepts was typed: the detail in
+// parentheses after a blank, when the check gave one.
+std::string passw_title(std::string_view title, std::string_view detail);
+
 // What the start-up knows when it makes the rights object.
 struct PolicyStart {
   std::string upath;  // users folder
@@ -194,6 +198,10 @@ class Policy {
 
   // odbck_fill: once per session, from the odbc.ini files.
   void odbck_fill(const std::vector<std::string>& files = odbc_ini_files());
+
+  // The SERVER value of the data source that a connection string's DSN= names (odbc_host);
+  // empty when the string names none or the source is unknown.
+  std::string odbc_server(std::string_view connect_string) const;
 
   // ftkok / ftfdkok: whether the user may use the kind, the kind and form. Without usersft
   // every kind is allowed, as before the table existed; with it, only the user's allowed rows

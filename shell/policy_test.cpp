@@ -544,5 +544,24 @@ TEST(OdbcIni, DataSourcesAreReadFromTheIniFiles) {
   EXPECT_TRUE(src.count("ODBC Data Sources"));
 }
 
+TEST_F(PolicyTest, TheToolbarsHostComesFromTheNamedDataSource) {
+  {
+    std::ofstream f(file("odbc.ini"));
+    f << "[Firma]\nServer = 10.0.0.5\n[alta]\nDATABASE=x\n";
+  }
+  auto p = make();
+  ASSERT_TRUE(p);
+  p->odbck_fill({file("odbc.ini")});
+  EXPECT_EQ(p->odbck().size(), 2u);
+  EXPECT_EQ(p->odbc_server("DSN=firma;UID=ion;PWD=x"), "10.0.0.5");
+  EXPECT_EQ(p->odbc_server("uid=ion; dsn = FIRMA "), "10.0.0.5");
+  EXPECT_EQ(p->odbc_server("DSN=alta"), "");
+  EXPECT_EQ(p->odbc_server("DRIVER={x};SERVER=y"), "");
+  p->odbck_fill({});  // once per session
+  EXPECT_EQ(p->odbck().size(), 2u);
+  EXPECT_EQ(passw_title("Adaos mic", " 4.5 "), "Adaos mic (4.5)");
+  EXPECT_EQ(passw_title("Adaos mic", ""), "Adaos mic");
+}
+
 }  // namespace
 }  // namespace shell
