@@ -190,6 +190,19 @@ TEST_F(LoginTest, TheTableIsFoundInTheCurrentFolderThenInUPathThenInAChosenFolde
   }
 }
 
+TEST_F(LoginTest, ADamagedUMemIsPassedOverAndWrittenAgain) {
+  make_users(root(), {{"ana", upwhash("pa"), 3}});
+  {
+    std::ofstream f(root() + "/u.mem", std::ios::binary);
+    f << "U_PATH\0\0\0\0\0C\0\xff\xff\xff\x7f garbage";
+  }
+  windows.attempts.push_back(try_("ana", "pa"));
+  ASSERT_TRUE(login());
+  auto vars = rt::mem::restore(root() + "/u.mem");
+  ASSERT_TRUE(vars) << vars.error().message;
+  EXPECT_EQ((*vars)[1].value().text(), "ana");
+}
+
 TEST_F(LoginTest, AMissingTableIsNotCreatedOutsideTheFirstInstallation) {
   windows.folders.push_back(users_folder());  // chosen, but empty
   windows.new_users.push_back(nu("intrus", "x", "x", 1));

@@ -41,6 +41,33 @@ bool plain_equal(std::string_view a, std::string_view b) {
   return same && a.size() <= kPasswordMaxLength && b.size() <= kPasswordMaxLength;
 }
 
+// The cost a stored form asks for, read from its text: a form that asks more than a login can
+// spend (256 MiB, 16 passes, 8 lanes), or whose parameters cannot be read, matches nothing, so
+// a scribbled-on table never stalls the login.
+bool affordable(std::string_view form) {
+  size_t at = form.find("$m=");
+  if (at == std::string_view::npos) return false;
+  unsigned long m = 0, t = 0, p = 0;
+  std::string_view rest = form.substr(at + 3);
+  auto read = [&](std::string_view key, unsigned long& out) {
+    if (!key.empty()) {
+      if (rest.substr(0, key.size()) != key) return false;
+      rest.remove_prefix(key.size());
+    }
+    size_t n = 0;
+    out = 0;
+    while (n < rest.size() && n < 10 && rest[n] >= '0' && rest[n] <= '9') {
+      out = out * 10 + static_cast<unsigned long>(rest[n] - '0');
+      ++n;
+    }
+    if (n == 0 || n == 10) return false;
+    rest.remove_prefix(n);
+    return true;
+  };
+  if (!read("", m) || !read(",t=", t) || !read(",p=", p)) return false;
+  return m >= 8 && m <= 256 * 1024 && t >= 1 && t <= 16 && p >= 1 && p <= 8;
+}
+
 }  // namespace
 
 std::string password_text(std::string_view typed) {
@@ -73,7 +100,7 @@ PasswordMatch upwcheck(std::string_view typed, std::string_view stored) {
   if (form.empty()) return pw.empty() ? PasswordMatch::Yes : PasswordMatch::No;
   if (form.substr(0, kPrefix.size()) == kPrefix) {
     init_sodium();
-    if (form.size() >= crypto_pwhash_STRBYTES) return PasswordMatch::No;
+    if (form.size() >= crypto_pwhash_STRBYTES || !affordable(form)) return PasswordMatch::No;
     return crypto_pwhash_str_verify(form.c_str(), pw.data(), pw.size()) == 0 ? PasswordMatch::Yes
                                                                              : PasswordMatch::No;
   }

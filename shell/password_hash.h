@@ -8,8 +8,9 @@
 // A stored value of 1 to 10 characters that is no hash is a plain password left by an older
 // table: it matches the typed text exactly (case kept, trailing blanks of the field ignored),
 // and the caller is told so, so that it stores the password again hashed. Any other value is
-// a stored form this program cannot read, and nothing matches it. Every comparison takes the
-// same time whatever the typed text, and no text here is ever shown or logged.
+// a stored form this program cannot read, and nothing matches it; so is a hash whose stated
+// cost is beyond what a login may spend (more than 256 MiB, 16 passes or 8 lanes). Every comparison
+// takes the same time whatever the typed text, and no text here is ever shown or logged.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace shell {
 namespace {
 
@@ -60,6 +62,18 @@ TEST(PasswordHash, AStoredFormWithOtherParametersStillChecks) {
       "ygyNLmq4ZL8qajVMQRP5KpeMrnulu+nJRWweBtu/e6U";
   EXPECT_EQ(upwcheck("parola", other), PasswordMatch::Yes);
   EXPECT_EQ(upwcheck("Parola", other), PasswordMatch::No);
+}
+
+TEST(PasswordHash, AStoredFormAskingTooMuchMatchesNothingAtOnce) {
+  const std::string tail = "$q0iEldEWYBUwGVMVlxVDvA$ygyNLmq4ZL8qajVMQRP5KpeMrnulu+nJRWweBtu/e6U";
+  for (const std::string params :
+       {"m=4194304,t=3,p=1", "m=8192,t=100000,p=1", "m=8192,t=3,p=64", "m=,t=3,p=1", "m=8192,t=3",
+        "m=99999999999,t=3,p=1", "t=3,m=8192,p=1"}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(upwcheck("parola", "$argon2id$v=19$" + params + tail), PasswordMatch::No) << params;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << params;
+  }
+  EXPECT_EQ(upwcheck("parola", "$argon2id$v=19$m=8192,t=3,p=1" + tail), PasswordMatch::Yes);
 }
 
 }  // namespace
