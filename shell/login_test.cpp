@@ -400,6 +400,37 @@ TEST_F(LoginTest, ACancelledLoginLeavesNoUsersSettings) {
   EXPECT_EQ((*vars)[1].value().text(), "ion");
 }
 
+TEST_F(LoginTest, TheWindowShowsTheStationOrTheWindowsUserAndNoDeletedLastUser) {
+  make_users(users_folder(),
+             {{"ana", upwhash("Unu"), 3}, {"ion", upwhash("Doi"), 1, "", "", true}});
+  ASSERT_TRUE(rt::mem::save(root() + "/u.mem", {{"u_path", Value::character(users_folder() + "/")},
+                                                {"u_last", Value::character("ion")}}));
+  setenv("USERDOMAIN", "BIROU", 1);
+  setenv("USERNAME", "Ana", 1);
+  EXPECT_FALSE(login());
+  ASSERT_EQ(windows.screens.size(), 1u);
+  EXPECT_EQ(windows.screens[0].name, "");  // the last user was deleted meanwhile
+  EXPECT_EQ(windows.screens[0].caption, "birou\\ana");
+  EXPECT_FALSE(windows.screens[0].account_check_enabled);
+  // Started with a Windows account and a station.
+  LoginOptions o;
+  o.current_folder = root();
+  o.station_account = true;
+  o.account = "Contabil";
+  o.station = "CASA1";
+  o.touch = true;
+  Scripted w;
+  LoginAttempt a = try_("ana", "Unu");
+  a.check_account_password = true;
+  w.attempts.push_back(a);
+  Login l(app, session, messages, w, o, [](std::chrono::milliseconds) {});
+  ASSERT_TRUE(l.run());
+  EXPECT_EQ(w.screens[0].caption, "casa1\\contabil");
+  EXPECT_TRUE(w.screens[0].account_check_enabled);
+  EXPECT_TRUE(w.screens[0].touch);
+  EXPECT_TRUE(app.get("chk_accountpass").logical());
+}
+
 TEST_F(LoginTest, WrongPasswordsInARowAreSlowedDown) {
   make_users(users_folder(), {{"ana", upwhash("Unu"), 3}});
   remember_folder();
