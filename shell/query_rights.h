@@ -1,0 +1,30 @@
+// The query rights `usersqry` of the companion query program's query folder: for every user
+// and every query of the query table, whether the user may run it (`ok`: the user's level minus
+// 3 not above the query's level). Tags `name` (STR(cod,3) + name), `level` (STR(cod,3) +
+// STR(level,1)) and `nc` (name + STR(cod,3)).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/base/error.h"
+#include "runtime/session/session.h"
+#include "shell/kinds_per_user.h"
+#include "ui/messages/messages.h"
+
+namespace shell {
+
+// One query of the query table: its code and level.
+struct QueryLevel {
+  int cod = 0;
+  int ulevel = 0;
+};
+
+// usersqry(log): makes the table when missing, adds the missing pairs and marks the rows of
+// users or queries that are gone; with `log` the counts are shown and the pack is asked for,
+// without it the marked rows are packed silently.
+rt::Result<SyncCounts> usersqry_sync(rt::Session& session, ui::Messages& messages,
+                                     const std::string& users_folder, const std::string& sipath,
+                                     const std::vector<QueryLevel>& queries, bool log);
+
+}  // namespace shell
