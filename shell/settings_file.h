@@ -2,8 +2,9 @@
 // firm's stations share and that outlives program versions, so the writer is byte-exact:
 //
 //   <?xml version="1.0" encoding="utf-8"?>CR LF
-//   <SettingsFile xmlns="urn:tarvel:settings" CurrentProfile="(Default)" GeneratedClassNamespace=""
-//   GeneratedClassName="Settings"> CR LF TAB <Profiles /> CR LF TAB <Settings>
+//   <SettingsFile xmlns="urn:tarvel:settings" CurrentProfile="(Default)"
+//       GeneratedClassNamespace="" GeneratedClassName="Settings">
+//   CR LF TAB <Profiles /> CR LF TAB <Settings>
 //     per setting: CR LF TAB TAB <Setting Name=".." Type=".." Scope="User">
 //                  CR LF TAB TAB TAB <Value Profile="(Default)">text</Value> CR LF TAB TAB
 //                  </Setting>
