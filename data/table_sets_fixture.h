@@ -16,6 +16,7 @@
 #include "data/sql/local_table.h"
 #include "data/sql/test_profiles.h"
 #include "data/table_sets.h"
+#include "data/view_openers.h"
 #include "runtime/expr/test_resolver.h"
 #include "runtime/os/environment.h"
 #include "testing/temp_dir.h"
@@ -87,13 +88,24 @@ inline std::map<std::string, std::string> describe(rt::Session& s) {
   std::map<std::string, std::string> out;
   for (const auto& [n, alias] : s.aused()) {
     rt::WorkArea* a = s.area(n);
-    const std::string table =
-        a->is_cursor() ? "(cursor)" : std::filesystem::path(a->dbf()).stem().string();
+    std::string table = std::filesystem::path(a->dbf()).stem().string();
+    if (a->is_cursor()) {
+      // A remote view: the table its statement reads.
+      const std::string& sql = a->source().sql;
+      const size_t from = rt::ascii_lower(sql).find(" from ");
+      table = a->source().type == 2 && from != std::string::npos
+                  ? "view of " + sql.substr(from + 6, sql.find(' ', from + 6) - from - 6)
+                  : "(cursor)";
+    }
     std::string line = rt::ascii_lower(alias) + " = " + rt::ascii_lower(table);
     if (!a->order().empty()) line += " order " + rt::ascii_lower(a->order());
     if (!a->filter().empty()) line += " for " + a->filter();
     if (!a->relations().empty()) line += " rel " + relations(a);
     if (!a->skip_list().empty()) line += " skip " + a->skip_list();
+    if (a->is_cursor()) {
+      auto sends = sendupd(s, alias);
+      if (sends && *sends) line += " sends updates";
+    }
     out[rt::ascii_lower(alias)] = line;
   }
   return out;
