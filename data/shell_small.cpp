@@ -1,0 +1,100 @@
+#include "data/shell_small.h"
+
+#include <fstream>
+
+#include "lib/text_helpers.h"
+#include "runtime/os/environment.h"
+#include "runtime/os/file_ops.h"
+#include "runtime/value/ascii.h"
+
+namespace data {
+namespace {
+
+bool* flag(rt::Settings& s, const std::string& n) {
+  if (n == "EXACT") return &s.exact;
+  if (n == "ANSI") return &s.ansi;
+  if (n == "NEAR") return &s.near;
+  if (n == "DELETED") return &s.deleted;
+  if (n == "EXCLUSIVE") return &s.exclusive;
+  if (n == "MULTILOCKS") return &s.multilocks;
+  if (n == "SAFETY") return &s.safety;
+  if (n == "CENTURY") return &s.century;
+  return nullptr;
+}
+
+rt::Error unknown(std::string_view name) {
+  return rt::Error(rt::err::kFunctionArgument, "Unknown setting " + std::string(name));
+}
+
+}  // namespace
+
+std::string svzroot(std::string_view dpath) {
+  int seen = 0;
+  for (size_t i = dpath.size(); i-- > 0;) {
+    if (dpath[i] == '\\' || dpath[i] == '/') {
+      if (++seen == 3) return std::string(dpath.substr(0, i + 1));
+    }
+  }
+  return {};
+}
+
+bool server(std::string_view dpath, std::string_view ppath) {
+  return !dpath.empty() && !ppath.empty() && rt::ascii_upper(dpath[0]) == rt::ascii_upper(ppath[0]);
+}
+
+std::string sys0() { return rt::os::machine_and_user(); }
+
+std::string file2str(ui::Messages& messages, const std::string& f) {
+  auto text = rt::os::read_whole(f);
+  if (!text) {
+    messages.ww(-1, f + ", eroare la deschidere..");
+    return {};
+  }
+  return *text;
+}
+
+bool str2file(ui::Messages& messages, std::string_view str, const std::string& f) {
+  std::fstream out;
+  if (rt::os::file_exists(f)) out.open(f, std::ios::in | std::ios::out | std::ios::binary);
+  if (!out.is_open()) {
+    messages.ww(-1, f + ", eroare la deschidere..");
+    return false;
+  }
+  out.seekp(0);
+  out.write(str.data(), static_cast<std::streamsize>(str.size()));
+  return static_cast<bool>(out.flush());
+}
+
+void ssep(rt::Settings& settings, std::string_view country) {
+  if (rt::ascii_lower(lib::trimmed(country)) == "ro") {
+    settings.separator = ' ';
+    settings.point = ',';
+  } else {
+    settings.separator = ',';
+    settings.point = '.';
+  }
+}
+
+rt::Result<std::string> saveset(const rt::Settings& settings, std::string_view name) {
+  rt::Settings copy = settings;
+  bool* f = flag(copy, rt::ascii_upper(lib::trimmed(name)));
+  if (!f) return unknown(name);
+  return std::string(*f ? "ON" : "OFF");
+}
+
+rt::Result<std::string> restset(rt::Settings& settings, std::string_view name,
+                                std::string_view value) {
+  bool* f = flag(settings, rt::ascii_upper(lib::trimmed(name)));
+  if (!f) return unknown(name);
+  *f = rt::ascii_upper(lib::trimmed(value)) == "ON";
+  return std::string(*f ? "ON" : "OFF");
+}
+
+std::string kallstack(const lib::CallChain& chain) {
+  std::string out;
+  for (int level = 1; level < chain.depth(); ++level)
+    out += (out.empty() ? "" : "-") + chain.at(level);
+  return out;
+}
+
+}  // namespace data
