@@ -26,6 +26,18 @@ rt::Error unknown(std::string_view name) {
   return rt::Error(rt::err::kFunctionArgument, "Unknown setting " + std::string(name));
 }
 
+// Word i of a comma list; empty past its end.
+std::string getwn_comma(std::string_view list, int i) {
+  size_t start = 0;
+  for (int k = 1; k < i; ++k) {
+    const size_t comma = list.find(',', start);
+    if (comma == std::string_view::npos) return {};
+    start = comma + 1;
+  }
+  const size_t end = list.find(',', start);
+  return std::string(list.substr(start, end == std::string_view::npos ? list.npos : end - start));
+}
+
 }  // namespace
 
 std::string svzroot(std::string_view dpath) {
@@ -95,6 +107,28 @@ std::string kallstack(const lib::CallChain& chain) {
   for (int level = 1; level < chain.depth(); ++level)
     out += (out.empty() ? "" : "-") + chain.at(level);
   return out;
+}
+
+rt::Status pushvars(rt::Array& a, const std::vector<rt::Value>& values) {
+  if (values.size() > 9)
+    return rt::Error(rt::err::kFunctionArgument, "pushvars takes at most nine values");
+  if (values.size() > a.size())
+    return rt::Error(rt::err::kInvalidSubscript, "The array has fewer elements than the values");
+  for (size_t i = 0; i < values.size(); ++i)
+    if (rt::Status s = a.set(i + 1, values[i]); !s) return s;
+  return rt::Status::ok();
+}
+
+rt::Status popvars(const rt::Array& a, std::string_view names,
+                   const std::function<void(std::string_view, const rt::Value&)>& set) {
+  for (int i = 1;; ++i) {
+    const std::string name = lib::trimmed(getwn_comma(names, i));
+    if (name.empty()) break;
+    auto v = a.get(static_cast<size_t>(i));
+    if (!v) return v.error();
+    set(name, *v);
+  }
+  return rt::Status::ok();
 }
 
 }  // namespace data

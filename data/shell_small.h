@@ -5,11 +5,14 @@
 // program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/call_chain.h"
 #include "runtime/base/error.h"
+#include "runtime/value/array.h"
 #include "runtime/value/settings.h"
 #include "ui/messages/messages.h"
 
@@ -43,6 +46,12 @@ rt::Result<std::string> restset(rt::Settings& settings, std::string_view name,
 // kallstack: the names of the call chain from the first level up to the asking routine's
 // caller, joined by "-".
 std::string kallstack(const lib::CallChain& chain);
+
+// pushvars: up to nine values stored into elements 1..n of `a`; popvars: element i of `a`
+// handed to `set` under the i-th name of the comma list `names`.
+rt::Status pushvars(rt::Array& a, const std::vector<rt::Value>& values);
+rt::Status popvars(const rt::Array& a, std::string_view names,
+                   const std::function<void(std::string_view, const rt::Value&)>& set);
 
 // kill13 and noenter in the windowed program: true, false.
 inline bool kill13() { return true; }

@@ -59,6 +59,20 @@ TEST(ShellSmall, SettingsSavedAndRestored) {
   EXPECT_FALSE(saveset(s, "talk").is_ok());
 }
 
+TEST(ShellSmall, PushAndPopVariables) {
+  rt::Array a(3);
+  ASSERT_TRUE(pushvars(a, {rt::Value::numeric(1), rt::Value::character("b")}));
+  EXPECT_EQ(a.at(2).text(), "b");
+  EXPECT_FALSE(pushvars(a, {rt::Value::numeric(1), rt::Value::numeric(2), rt::Value::numeric(3),
+                            rt::Value::numeric(4)}));
+  std::vector<std::string> got;
+  ASSERT_TRUE(popvars(a, "x, y", [&](std::string_view n, const rt::Value& v) {
+    got.push_back(std::string(n) + "=" + (v.is_text() ? v.text() : "n"));
+  }));
+  EXPECT_EQ(got, (std::vector<std::string>{"x=n", "y=b"}));
+  EXPECT_FALSE(popvars(a, "x,y,z,w", [](std::string_view, const rt::Value&) {}));
+}
+
 TEST(ShellSmall, KallstackJoinsTheChainUpToTheCaller) {
   lib::CallChain chain;
   lib::CallChain::Frame a(chain, "tw");
