@@ -195,6 +195,31 @@ TEST_F(TableSetsTest, TheStockCardReusesAFreshIndexOnlyWhenTheUserSaysSo) {
   ASSERT_TRUE(rt::os::change_folder(here));
 }
 
+TEST_F(TableSetsTest, WithTheLineTableMapChetrPutsTheKindsTableUnderTran) {
+  for (const char* ext : {".dbf", ".cdx"})
+    fs::copy_file(root_ + "date/tran" + ext, root_ + "date/tranfa" + ext);
+  TRX trx(session_, messages_);
+  rt::Array rows(1, 3);
+  ASSERT_TRUE(rows.set(1, 1, rt::Value::character("va")));
+  ASSERT_TRUE(rows.set(1, 2, rt::Value::character("FA")));
+  ASSERT_TRUE(rows.set(1, 3, rt::Value::character("tranfa")));
+  trx.init(rows);
+  trx.attach(openers_);
+  sw_.istrx = true;
+  TableSets t = sets();
+  t.set_trx(&trx);
+  trx.set_fetr("ts");
+  trx.set_fldo("AV");
+  ASSERT_TRUE(t.etr());
+  EXPECT_EQ(fs::path(session_.area("tran")->dbf()).stem().string(), "tran");
+  trx.set_fetr("va");
+  trx.set_fldo("FA");
+  ASSERT_TRUE(t.chetr("ts", "va"));
+  rt::WorkArea* tran = session_.area("tran");
+  EXPECT_EQ(fs::path(tran->dbf()).stem().string(), "tranfa");
+  EXPECT_EQ(tran->order(), "FFN");
+}
+
 TEST(LineViewName, BlanksBecomeUnderscores) {
   EXPECT_EQ(line_view_name("  Factura fiscala "), "Factura_fiscala");
   EXPECT_EQ(line_view_name(""), "");
