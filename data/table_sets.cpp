@@ -659,7 +659,10 @@ rt::Status TableSets::sttr() {
     std::filesystem::remove(idx, ec);
     rt::cdx::TagSpec spec;
     spec.tag = "fisai";
-    spec.expression = sw_.k + "+dtos(fisdoc.data)";
+    // The header's date as the relation into fisdoc finds it: the key of each line seeks its
+    // header while the index is built, as the relation would position it.
+    spec.expression = sw_.k + "+iif(seek(" + sw_.tk + ",\"fisdoc\",\"" + sw_.tnk +
+                      "\"),dtos(fisdoc.data),space(8))";
     spec.of_file = idx;
     rt::Status built = tran->index_on(spec);
     messages_.ww(0);

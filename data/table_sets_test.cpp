@@ -195,6 +195,46 @@ TEST_F(TableSetsTest, TheStockCardReusesAFreshIndexOnlyWhenTheUserSaysSo) {
   ASSERT_TRUE(rt::os::change_folder(here));
 }
 
+TEST_F(TableSetsTest, TheStockCardsLineIndexOrdersEqualStockKeysByTheirHeadersDate) {
+  sw_.tk = "left(fetr,2)+fldo+str(nrdo,7)";
+  {
+    rt::Session s;
+    auto h = s.use(root_ + "date/fisdoc.dbf");
+    ASSERT_TRUE(h);
+    for (const auto& [nrdo, day] : std::vector<std::pair<int, int>>{{1, 20}, {2, 5}, {3, 12}}) {
+      ASSERT_TRUE((*h)->append_blank());
+      ASSERT_TRUE((*h)->replace({{"fetr", rt::Value::character("va")},
+                                 {"fldo", rt::Value::character("FA")},
+                                 {"nrdo", rt::Value::numeric(nrdo)},
+                                 {"data", rt::Value::date(*rt::Date::from_ymd(2026, 3, day))}}));
+    }
+    auto t = s.use(root_ + "date/tran.dbf");
+    ASSERT_TRUE(t);
+    for (int nrdo : {1, 2, 3}) {
+      ASSERT_TRUE((*t)->append_blank());
+      ASSERT_TRUE((*t)->replace({{"fetr", rt::Value::character("va")},
+                                 {"fldo", rt::Value::character("FA")},
+                                 {"nrdo", rt::Value::numeric(nrdo)},
+                                 {"artnr", rt::Value::numeric(100)},
+                                 {"lp", rt::Value::numeric(1)}}));
+    }
+  }
+  const std::string here = rt::os::current_folder();
+  ASSERT_TRUE(rt::os::change_folder(root_ + "slot"));
+  TableSets t = sets();
+  const rt::Status made = t.sttr();
+  ASSERT_TRUE(rt::os::change_folder(here));
+  ASSERT_TRUE(made) << made.error().message;
+  rt::WorkArea* tran = session_.area("tran");
+  std::vector<int> order;
+  ASSERT_TRUE(tran->go_top());
+  while (!tran->eof()) {
+    order.push_back(static_cast<int>(tran->value("nrdo")->number().to_int64()));
+    ASSERT_TRUE(tran->skip(1));
+  }
+  EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+}
+
 TEST_F(TableSetsTest, WithTheLineTableMapChetrPutsTheKindsTableUnderTran) {
   for (const char* ext : {".dbf", ".cdx"})
     fs::copy_file(root_ + "date/tran" + ext, root_ + "date/tranfa" + ext);
