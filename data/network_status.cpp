@@ -188,6 +188,7 @@ bool NetworkStatus::ini(const std::string& dp) {
     messages_.ww(-1, "Nu se poate deschide " + path);
     return false;
   }
+  if (openers_) openers_->raise_mxwa(session_.area(kAlias)->number());
   return true;
 }
 

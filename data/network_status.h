@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/table_openers.h"
 #include "runtime/session/session.h"
 #include "ui/messages/messages.h"
 
@@ -40,6 +41,8 @@ class NetworkStatus {
  public:
   NetworkStatus(rt::Session& session, ui::Messages& messages, StationId me);
 
+  // The openers whose work-area mark the status table's area raises (none: no mark kept).
+  void set_openers(TableOpeners* openers) { openers_ = openers; }
   // Flush every open table before a release (the session flag safe; on by default).
   void set_safe(bool safe) { safe_ = safe; }
 
@@ -84,6 +87,7 @@ class NetworkStatus {
 
   rt::Session& session_;
   ui::Messages& messages_;
+  TableOpeners* openers_ = nullptr;
   StationId me_;
   bool safe_ = true;
   StatusRecord last_;

@@ -99,6 +99,17 @@ TEST_F(NetworkStatusTest, IniMakesAMissingOrBrokenTableWithItsOneRecord) {
   }
 }
 
+TEST_F(NetworkStatusTest, IniRaisesTheOpenersWorkAreaMark) {
+  FolderRoles folders;
+  TableOpeners openers(session_, folders, messages_);
+  a_.set_openers(&openers);
+  ASSERT_TRUE(session_.create_cursor("a", "x N(1)"));
+  ASSERT_TRUE(a_.status(dp(), "INI"));
+  EXPECT_EQ(openers.mxwa(), session_.area("status")->number());
+  EXPECT_EQ(session_.alias(), "A");
+  EXPECT_FALSE(a_.status(dp(), "other"));
+}
+
 TEST_F(NetworkStatusTest, AnEmptyTableGainsItsSingleRecord) {
   {
     rt::Session s;
