@@ -1,6 +1,7 @@
 #include "data/document_forms.h"
 
 #include "data/keyed_lookup.h"
+#include "data/record_helpers.h"
 #include "lib/text_helpers.h"
 #include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
@@ -131,6 +132,29 @@ rt::Result<rt::Decimal> pig(rt::Session& session, std::string_view pvar) {
   if (!value->is_number())
     return rt::Error(rt::err::kDataTypeMismatch, "The price is not a number");
   return value->number();
+}
+
+rt::Result<PlaceChoice> tfv(rt::Session& session, int tf, bool rets) {
+  struct Source {
+    const char* alias;
+    const char* tl;
+    const char* name;
+    const char* code;
+  };
+  const Source src = tf == 1 ? Source{"dfur", "f ", "denu", "dcod"}
+                     : rets  ? Source{"sfur", "s ", "denu", "codi"}
+                             : Source{"lopa", "  ", "lopa", "lp"};
+  auto at_start = ceof(session, src.alias);
+  if (!at_start) return at_start.error();
+  rt::WorkArea* a = session.area(src.alias);
+  auto name = a->value(src.name);
+  if (!name) return name.error();
+  auto code = a->value(src.code);
+  if (!code) return code.error();
+  if (!name->is_text() || !code->is_number())
+    return rt::Error(rt::err::kDataTypeMismatch, std::string("The place fields of ") + src.alias +
+                                                     " are not a name and a number");
+  return PlaceChoice{src.tl, lib::trimmed(name->text()), code->number()};
 }
 
 bool ftfdkok(const UserKinds& plcy, std::string_view ft, std::string_view fd) {

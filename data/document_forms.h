@@ -48,6 +48,18 @@ std::string lotpict(int lotwi);
 rt::Result<rt::Decimal> pig(rt::Session& session, std::string_view pvar);
 rt::Decimal mpig(std::string_view pvar, const rt::Decimal& prun, const rt::Decimal& prva);
 
+// tfv: the place of a line taken from the chosen source: tf 1 the supplier alias dfur (type
+// "f ", name denu, code dcod); otherwise, in the variants that keep own places with suppliers
+// (rets), sfur ("s ", denu, codi); otherwise lopa (two blanks, lopa, lp). A source alias at
+// the end of file is moved to its first row first. The window then refreshes the control of
+// m.lopa (and the calling browse) itself.
+struct PlaceChoice {
+  std::string tl;
+  std::string lopa;
+  rt::Decimal lp;
+};
+rt::Result<PlaceChoice> tfv(rt::Session& session, int tf, bool rets);
+
 // What the access-rights object answers (plcy): the positions of a key in the user's lists of
 // kind + form pairs and of kinds (0 when absent), and the recorder of the document's user.
 struct UserKinds {

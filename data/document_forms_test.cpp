@@ -93,6 +93,41 @@ TEST_F(DocumentForms, ThePriceAVariantManagesStockBy) {
   EXPECT_EQ(mpig("ik", 1, 2), rt::Decimal(1));
 }
 
+TEST_F(DocumentForms, TfvTakesThePlaceFromTheChosenSource) {
+  struct Src {
+    const char* alias;
+    const char* name;
+    const char* code;
+    const char* value;
+    int number;
+  };
+  for (const Src& s :
+       {Src{"dfur", "denu", "dcod", "Furnizor SA", 12}, Src{"sfur", "denu", "codi", "Propriu", 7},
+        Src{"lopa", "lopa", "lp", "Magazin", 3}}) {
+    ASSERT_TRUE(
+        session_.create_cursor(s.alias, std::string(s.name) + " C(30), " + s.code + " N(5)"));
+    ASSERT_TRUE(session_.current()->append_blank());
+    ASSERT_TRUE(session_.current()->replace(
+        {{s.name, Value::character(s.value)}, {s.code, Value::numeric(s.number)}}));
+    ASSERT_TRUE(session_.current()->go_eof());
+  }
+  ASSERT_TRUE(session_.select("tran"));
+  auto p = tfv(session_, 1, true);
+  ASSERT_TRUE(p) << p.error().message;
+  EXPECT_EQ(p->tl, "f ");
+  EXPECT_EQ(p->lopa, "Furnizor SA");
+  EXPECT_EQ(p->lp, rt::Decimal(12));
+  p = tfv(session_, 2, true);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->tl, "s ");
+  EXPECT_EQ(p->lp, rt::Decimal(7));
+  p = tfv(session_, 2, false);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->tl, "  ");
+  EXPECT_EQ(p->lopa, "Magazin");
+  EXPECT_EQ(session_.alias(), "TRAN");
+}
+
 TEST(UserKinds, PairsAndKindsTheUserMayUse) {
   int recorded = -1;
   UserKinds plcy{[](std::string_view k) { return k == "vaFA" ? 3 : 0; },
