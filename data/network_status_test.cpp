@@ -192,6 +192,21 @@ TEST_F(NetworkStatusTest, ResetClearsAnotherStationsMark) {
   EXPECT_FALSE(session_.used("status"));
 }
 
+TEST_F(NetworkStatusTest, ResetMakesAMissingOrBrokenTableWithThisStation) {
+  for (const std::string& content : {std::string(), std::string("not a table")}) {
+    std::filesystem::remove(path());
+    if (!content.empty()) std::ofstream(path(), std::ios::binary) << content;
+    ui::ScriptedMessages m;
+    rt::Session s;
+    NetworkStatus st(s, m, {"STATIA#ion", 3});
+    ASSERT_TRUE(st.reset(dp()));
+    const StatusRecord r = on_disk(dp());
+    EXPECT_EQ(r.statie, "STATIA#ion");
+    EXPECT_EQ(r.ecran, 3);
+    EXPECT_EQ(r.stare, "");
+  }
+}
+
 TEST_F(NetworkStatusTest, ResetWhileAnotherStationHasTheTableOpenAsksToForce) {
   rt::Session s;
   ui::ScriptedMessages m;
