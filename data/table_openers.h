@@ -10,6 +10,7 @@
 // messages. The openers raise the session's work-area mark mxwa; cld() resets it.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ class TableOpeners {
                std::string uname = {});
 
   int mxwa() const { return mxwa_; }
+  // Raises mxwa to `area`, for a table opened outside the openers (the network status table).
+  void raise_mxwa(int area) { mxwa_ = std::max(mxwa_, area); }
 
   // The index tags a table should have (its name as opened, lower case); none known: empty.
   // With a source set, a table whose structural index file is missing is opened without it
