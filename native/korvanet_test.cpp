@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -250,18 +251,28 @@ struct Seen {
   bool modal_to_all = false;
 };
 
-// Presses the button with the given text on the next modal box, noting what it saw.
-void answer_next_box(Seen& seen, QMessageBox::StandardButton press) {
-  ui::test::when_modal_opens([&seen, press](QWidget& w) {
-    auto* box = qobject_cast<QMessageBox*>(&w);
-    ASSERT_NE(box, nullptr);
-    seen.pos = box->pos();
-    seen.caption = box->windowTitle();
-    seen.text = box->text();
-    seen.modal_to_all = box->windowModality() == Qt::ApplicationModal;
-    if (press != QMessageBox::NoButton) box->button(press)->click();
-  });
-}
+// Watches for the next modal box while it lives: notes what the box shows and presses the
+// given button (none: leaves the box alone).
+class NextBox {
+ public:
+  NextBox(Seen& seen, QMessageBox::StandardButton press) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &seen, press] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      timer_.stop();
+      seen.pos = box->pos();
+      seen.caption = box->windowTitle();
+      seen.text = box->text();
+      seen.modal_to_all = box->windowModality() == Qt::ApplicationModal;
+      if (press != QMessageBox::NoButton) box->button(press)->click();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
 
 }  // namespace
 
@@ -269,7 +280,7 @@ TEST(KorvanetMessageBoxTest, AtimedBoxClosesByItselfAndGivesMinusOne) {
   ui::test::app();
   ASSERT_NE(lib().message_box, nullptr);
   Seen seen;
-  answer_next_box(seen, QMessageBox::NoButton);
+  NextBox watch(seen, QMessageBox::NoButton);
   QElapsedTimer t;
   t.start();
   EXPECT_EQ(lib().message_box("Documentul a fost salvat", 64, "Info", 300, 100, 100), -1);
@@ -295,10 +306,10 @@ TEST(KorvanetMessageBoxTest, APositionedBoxAppearsThereAndGivesThePressedButton)
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.x << "," << c.y);
     Seen centred;
-    answer_next_box(centred, c.press);
+    NextBox watch_centred(centred, c.press);
     ASSERT_EQ(lib().message_box("Centrat", c.type, "Pozitie", 0, -1, -1), c.result);
     Seen seen;
-    answer_next_box(seen, c.press);
+    NextBox watch(seen, c.press);
     EXPECT_EQ(lib().message_box("Centrat", c.type, "Pozitie", 0, c.x, c.y), c.result);
     // A coordinate not given keeps the centred place on its axis.
     EXPECT_EQ(seen.pos.x(), c.x != -1 ? c.x : centred.pos.x());
@@ -312,7 +323,7 @@ TEST(KorvanetMessageBoxTest, TextAndCaptionAreShownAsTheyStandAndALongCaptionIsC
   ASSERT_NE(lib().message_box, nullptr);
   const std::string caption(2000, 'c');
   Seen seen;
-  answer_next_box(seen, QMessageBox::Ok);
+  NextBox watch(seen, QMessageBox::Ok);
   EXPECT_EQ(lib().message_box("<b>\"[x]\" & 'y'</b>", 0, caption.c_str(), 0, -1, -1), 1);
   EXPECT_EQ(seen.text, "<b>\"[x]\" & 'y'</b>");
   EXPECT_EQ(seen.caption, QString(1023, QChar('c')));
