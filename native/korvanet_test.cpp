@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -113,6 +114,12 @@ TEST_F(KorvanetTest, ASecondTipGivesTheFirstControlItsOwnTooltipBackWhole) {
   lib().on_destroy();
   EXPECT_EQ(b->toolTip(), "Pretul unitar");
   EXPECT_EQ(tip(), nullptr);
+
+  // The mouse entering the same control twice keeps its own tooltip, not the emptied one.
+  ASSERT_TRUE(lib().show_tooltip(a, form.get(), 0, 0, 0));
+  ASSERT_TRUE(lib().show_tooltip(a, form.get(), 0, 0, 0));
+  lib().on_destroy();
+  EXPECT_EQ(a->toolTip(), own_a);
 }
 
 TEST_F(KorvanetTest, TipsOffOrUnreadableOnTheFormGiveFalseAndShowNothing) {
@@ -327,4 +334,16 @@ TEST(KorvanetMessageBoxTest, TextAndCaptionAreShownAsTheyStandAndALongCaptionIsC
   EXPECT_EQ(lib().message_box("<b>\"[x]\" & 'y'</b>", 0, caption.c_str(), 0, -1, -1), 1);
   EXPECT_EQ(seen.text, "<b>\"[x]\" & 'y'</b>");
   EXPECT_EQ(seen.caption, QString(1023, QChar('c')));
+}
+
+TEST(KorvanetMessageBoxTest, WithoutACaptionTheBoxTakesTheMainWindowsTitleCut) {
+  ui::test::app();
+  ASSERT_NE(lib().message_box, nullptr);
+  QMainWindow main;
+  main.setWindowTitle(QString(1500, QChar('m')));
+  main.show();
+  Seen seen;
+  NextBox watch(seen, QMessageBox::Ok);
+  EXPECT_EQ(lib().message_box("Fara titlu", 0, nullptr, 0, -1, -1), 1);
+  EXPECT_EQ(seen.caption, QString(1019, QChar('m')));
 }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <utility>

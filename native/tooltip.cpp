@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "native/korvanet.h"
 #include "native/tip_window.h"
