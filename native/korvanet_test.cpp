@@ -336,7 +336,7 @@ TEST(KorvanetMessageBoxTest, TextAndCaptionAreShownAsTheyStandAndALongCaptionIsC
   EXPECT_EQ(seen.caption, QString(1023, QChar('c')));
 }
 
-TEST(KorvanetMessageBoxTest, WithoutACaptionTheBoxTakesTheMainWindowsTitleCut) {
+TEST(KorvanetMessageBoxTest, WithoutACaptionTheBoxTakesTheTitleOfTheMainWindowCut) {
   ui::test::app();
   ASSERT_NE(lib().message_box, nullptr);
   QMainWindow main;
