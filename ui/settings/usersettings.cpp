@@ -26,7 +26,7 @@ const Setting* find_setting(const std::vector<Setting>& all, std::string_view na
 
 UserSettings::UserSettings(PropertyRegistry& container, const SettingsPlace& place,
                            const SettingsKey* key, rt::CodePage page)
-    : host_(host_of(container)), key_(key), page_(page) {
+    : quiet(place.quiet), host_(host_of(container)), key_(key), page_(page) {
   xmlfile_ = !place.xmlfile.empty() ? place.xmlfile : default_file_name(host_.name(), place.scxf);
   xmlpath_ = !place.xmlpath.empty() ? place.xmlpath : place.userdir;
 }

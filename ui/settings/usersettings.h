@@ -38,6 +38,7 @@ struct SettingsPlace {
   std::string xmlpath;  // empty: the user's folder, else the current folder
   std::string scxf;     // the file name of the running form
   std::string userdir;  // the user's folder
+  bool quiet = false;   // a successful save shows no message
 };
 
 class UserSettings {

@@ -8,6 +8,7 @@
 
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
+#include "ui/settings/settings_files.h"
 
 namespace ui {
 namespace {
@@ -305,6 +306,27 @@ TEST_F(UserSettingsTest, AHandlerSeesTheStoredValuesDuringAnOpenCheck) {
   EXPECT_EQ(s.stored("pg2mode"), nullptr);  // only while the check runs
   s.check(false);
   EXPECT_EQ(seen, -2);
+}
+
+TEST(SettingsFiles, EachHostHasItsFileInTheFirmOrTheUsersFolder) {
+  namespace f = settings_files;
+  const std::string firm = "/firme/f1/", user = "/useri/ion";
+  struct Case {
+    SettingsPlace place;
+    std::string file, folder;
+  };
+  for (const Case& c : {Case{f::feature_flags(firm), "vzpeci.xml", firm},
+                        Case{f::companion(firm), "bv_settings.xml", firm},
+                        Case{f::companion_query(firm, "stoc"), "bv_stoc.xml", firm},
+                        Case{f::print_settings(firm, "lstranz"), "ps_lstranz.xml", firm},
+                        Case{f::structure_update(firm), "actstru.xml", firm},
+                        Case{f::transaction_window(user, firm), "comtranzf1.xml", user},
+                        Case{f::stock_card(user), "fisamag.xml", user},
+                        Case{f::window(user, "cdet"), "cdet.xml", user}}) {
+    EXPECT_EQ(c.place.xmlfile, c.file);
+    EXPECT_EQ(c.place.xmlpath, c.folder) << c.file;
+    EXPECT_EQ(c.place.quiet, c.file == "comtranzf1.xml");
+  }
 }
 
 }  // namespace
