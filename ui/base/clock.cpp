@@ -10,8 +10,8 @@
 
 namespace ui {
 
-Clock::Clock(int start, Messages* messages, TimeSource& source, QWidget* parent)
-    : Cntn(parent), time(start), time0(start), tmr1(1000, {}, source) {
+Clock::Clock(int from, Messages* messages, TimeSource& source, QWidget* parent)
+    : Cntn(parent), time(from), time0(from), tmr1(1000, {}, source) {
   setObjectName("clock");
   tb1 = child<Tb>(this);
   tb1->setObjectName("Tb1");

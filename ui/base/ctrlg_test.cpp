@@ -175,6 +175,16 @@ TEST_F(CtrlgTest, TheThermometerShowsOnlyAfterTheDelay) {
   EXPECT_EQ(g.thermometer(), nullptr);
 }
 
+TEST_F(CtrlgTest, ShowaitAndEndwaitSetAndClearTheStatusLineAndThePointer) {
+  Ctrlg g(msgs);
+  g.showait();
+  EXPECT_EQ(msgs.status_line(), "Asteptati..");
+  EXPECT_NE(msgs.screen().mouse_pointer(), 0);
+  g.endwait();
+  EXPECT_EQ(msgs.status_line(), "");
+  EXPECT_EQ(msgs.screen().mouse_pointer(), 0);
+}
+
 TEST_F(CtrlgTest, WoccuFindsTheWordsPosition) {
   struct Case {
     const char* word;
