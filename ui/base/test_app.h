@@ -51,6 +51,7 @@ inline void when_modal_opens(std::function<void(QWidget&)> act) {
   *poll = [act, poll] {
     if (QWidget* m = QApplication::activeModalWidget()) {
       act(*m);
+      *poll = nullptr;  // the poll held itself; letting go ends the cycle
       return;
     }
     QTimer::singleShot(10, *poll);

@@ -31,6 +31,11 @@ Thermo::Thermo(const std::string& caption, int ibasis, const std::string& escape
   resize(360, sizeHint().height());
 }
 
+void Thermo::set_ibasis(int n) {
+  ibasis_ = n;
+  bar_->setRange(0, std::max(1, n));
+}
+
 void Thermo::update() { update(iprogress_ + 1); }
 
 void Thermo::update(int n, const std::string& task) {
@@ -41,10 +46,15 @@ void Thermo::update(int n, const std::string& task) {
   QCoreApplication::processEvents();
 }
 
-void Thermo::complete() {
-  update(ibasis_);
-  hide();
+void Thermo::complete(const std::string& task) {
+  if (ibasis_ == 0) set_ibasis(100);
+  update(ibasis_, task.empty() ? std::string("Complete.") : task);
   if (watch_escape_) qApp->removeEventFilter(this);
+  if (release) {
+    release();  // the caller's reference goes, and the window with it
+    return;
+  }
+  hide();
 }
 
 void Thermo::keyPressEvent(QKeyEvent* e) {

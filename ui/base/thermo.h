@@ -1,10 +1,14 @@
 // ui::Thermo: the progress window every long loop shows: a caption, a bar over `ibasis`
 // steps, a task line and, when given, the escape note ("se intrerupe cu [ESC]"). update()
 // moves the bar and lets the window repaint; Esc pressed meanwhile sets escaped(), which the
-// loop tests to stop. complete() fills the bar and hides the window.
+// loop tests to stop. complete() fills the bar to `ibasis` (100 units when it is 0) with its
+// task line ("Complete." unless given), then runs `release` when the caller gave one (the
+// caller's reference to the window is cleared and the window goes), else hides the window.
+// `ibasis` may be set later, when the total is known only after the window is made.
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -18,11 +22,13 @@ class Thermo : public QWidget {
          QWidget* parent = nullptr);
 
   int ibasis() const { return ibasis_; }
+  void set_ibasis(int n);
   int iprogress() const { return iprogress_; }
   // One step more, or to step n, with an optional task line.
   void update();
   void update(int n, const std::string& task = {});
-  void complete();
+  void complete(const std::string& task = {});
+  std::function<void()> release;
   bool escaped() const { return escaped_; }
 
  protected:

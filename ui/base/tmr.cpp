@@ -5,21 +5,40 @@
 
 namespace ui {
 
-Tmr::Tmr(int interval_ms, std::function<void()> proc) : tmr_proc(std::move(proc)) {
+Tmr::Tmr(int interval_ms, Proc proc, TimeSource& time) : tmr_proc(std::move(proc)), time_(time) {
   timer_.setInterval(interval_ms);
   QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
 }
 
-void Tmr::start() {
-  since_.start();
+void Tmr::restart_count() {
+  started_ = time_.monotonic();
+  sec0_ = time_.since_midnight();
   tx_ = 0;
-  timer_.start();
 }
 
-void Tmr::stop() { timer_.stop(); }
+void Tmr::set_enabled(bool on) {
+  if (on) {
+    restart_count();
+    timer_.start();
+  } else {
+    timer_.stop();
+  }
+}
+
+void Tmr::start() {
+  dostop_ = false;
+  set_enabled(true);
+}
+
+void Tmr::stop() {
+  dostop_ = true;
+  set_enabled(false);
+}
+
+void Tmr::reset() { restart_count(); }
 
 void Tmr::tick() {
-  tx_ = static_cast<double>(since_.elapsed()) / 1000.0;
+  tx_ = time_.monotonic() - started_;
   if (tmr_proc) tmr_proc();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "ui/base/test_app.h"
 #include "ui/base/thermo.h"
 
@@ -39,6 +41,24 @@ TEST(Thermo, StepsCompletesAndNotesEsc) {
   th.complete();
   EXPECT_EQ(th.iprogress(), 4);
   EXPECT_FALSE(th.isVisible());
+}
+
+TEST(Thermo, CompleteFillsAnEmptyTotalAsAHundredAndNamesTheTask) {
+  test::app();
+  Thermo th("Reindexare", 0);
+  th.complete();
+  EXPECT_EQ(th.ibasis(), 100);
+  EXPECT_EQ(th.iprogress(), 100);
+  EXPECT_FALSE(th.isVisible());
+  EXPECT_EQ(th.findChildren<QLabel*>().front()->text(), "Complete.");
+
+  auto owned = std::make_unique<Thermo>("Copiere", 3);
+  owned->set_ibasis(7);
+  owned->update(2, "fisdoc");
+  Thermo* seen = owned.get();
+  seen->release = [&] { owned.reset(); };
+  seen->complete("Gata");
+  EXPECT_EQ(owned, nullptr);
 }
 
 }  // namespace

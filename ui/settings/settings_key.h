@@ -1,0 +1,38 @@
+// ui::SettingsKey: seals the passwords that settings objects keep (the PDF reader password,
+// the mail account's password, any kept property marked as a password), so a settings file,
+// its copies and backups never hold them in the clear. A sealed value is "sb1:" followed by
+// the base64 of a fresh random nonce and the authenticated ciphertext (XSalsa20-Poly1305):
+// a stored value that was changed, cut short or written by hand never opens to something
+// else; it is refused.
+//
+// The key is a setting of the installation: a key file of 32 random bytes, made on first use
+// readable by its owner only.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "runtime/base/error.h"
+
+namespace ui {
+
+inline constexpr std::string_view kSealPrefix = "sb1:";
+
+class SettingsKey {
+ public:
+  // Reads the key file, making it when it does not exist. A file of another size is refused.
+  static rt::Result<SettingsKey> open(const std::string& key_file);
+  // A key of fixed bytes, for tests.
+  static SettingsKey of(const std::array<unsigned char, 32>& bytes);
+
+  std::string encrypt(std::string_view plain) const;
+  // The plain text; an error (not naming the value) for anything encrypt() did not make with
+  // this key. An empty stored text is an empty secret.
+  rt::Result<std::string> decrypt(std::string_view stored) const;
+
+ private:
+  std::array<unsigned char, 32> key_{};
+};
+
+}  // namespace ui
