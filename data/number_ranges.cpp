@@ -268,8 +268,8 @@ rt::Result<bool> chknrdo(NumberRanges& r, bool excl) {
       if (r.shgw) r.shgw();
     }
   } else {
-    const bool keeps = (sale && (fo == "FA" || fo == "BO" || fo == "fa" || fo == "CR")) ||
-                       (d.fere() && d.eplaja);
+    const bool keeps =
+        (sale && (fo == "FA" || fo == "BO" || fo == "fa" || fo == "CR")) || (d.fere() && d.eplaja);
     if (!keeps) d.tipd = " ";
   }
   auto read = rdoc(r, d.fetr, d.fldo, d.tipd == "i" ? " " : d.tipd);
@@ -375,7 +375,7 @@ rt::Result<bool> rdoc(NumberRanges& r, std::string_view ft, std::string_view fd,
   r.doc.tampon = *ta;
   if (r.doc.astazi && !readmode) r.doc.data = r.today ? r.today() : rt::Date::today();
   const std::string f = trimmed(fd);
-  int* slot = f == "AB" ? &r.doc.mxpab
+  int* slot = f == "AB"   ? &r.doc.mxpab
               : f == "FA" ? &r.doc.mxpfa
               : f == "AV" ? &r.doc.mxpav
               : f == "CF" ? &r.doc.mxpcf
@@ -398,10 +398,10 @@ rt::Result<rt::Decimal> selmx(NumberRanges& r, std::string_view ft_in, std::stri
     std::string column = "nrdo";
     std::vector<std::string> kinds;
     std::string form;
-    std::string flpl;          // payment form required, empty: any
-    bool tipi_blank = false;   // payments of an outside receipt number do not count
-    bool tipd_blank = false;   // only the main range
-    bool tipd_not_i = false;   // numbers taken outside the ranges do not count
+    std::string flpl;         // payment form required, empty: any
+    bool tipi_blank = false;  // payments of an outside receipt number do not count
+    bool tipd_blank = false;  // only the main range
+    bool tipd_not_i = false;  // numbers taken outside the ranges do not count
     bool tipi_not_i = false;
   } c;
   const bool server = r.sqcmd != nullptr;
@@ -417,8 +417,8 @@ rt::Result<rt::Decimal> selmx(NumberRanges& r, std::string_view ft_in, std::stri
     c.tipi_blank = fd == "CH";
     c.tipi_not_i = true;
   } else if (fd == "BF") {
-    c.kinds = server ? std::vector<std::string>{"to", "ts", "tr"}
-                     : std::vector<std::string>{"to", "ts"};
+    c.kinds =
+        server ? std::vector<std::string>{"to", "ts", "tr"} : std::vector<std::string>{"to", "ts"};
     c.form = "BF";
     c.tipd_not_i = true;
   } else if (fd == "AV") {

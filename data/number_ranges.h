@@ -28,12 +28,12 @@
 namespace data {
 
 struct DocumentNumbers {
-  std::string fetr, fldo;  // kind, form
-  rt::Decimal nrdo;        // number
-  std::string tipd = " ";  // range type of the document
-  rt::Decimal nrpl;        // payment number
-  rt::Decimal nrpl_;       // the payment number when its field was entered
-  std::string tipi = " ";  // range type of the payment
+  std::string fetr, fldo;                           // kind, form
+  rt::Decimal nrdo;                                 // number
+  std::string tipd = " ";                           // range type of the document
+  rt::Decimal nrpl;                                 // payment number
+  rt::Decimal nrpl_;                                // the payment number when its field was entered
+  std::string tipi = " ";                           // range type of the payment
   rt::Decimal nrav1, nrav2, nrch1, nrch2, nrfact1;  // firm header ranges
   bool eplaja = false;  // the last eplaja(): the kind has several ranges
   // Set by rdoc from the kind row.
@@ -60,8 +60,8 @@ struct NumberRanges {
   // nrdonext: with automatic numbering on, puts the next free number into doc.nrdo and
   // answers true; off (or none given): false, nothing changed.
   std::function<bool(DocumentNumbers&)> nrdonext = {};
-  std::function<void()> shgw = {};            // refreshes the controls of the current window
-  std::function<rt::Date()> today = {};       // the date of today (default: the system's)
+  std::function<void()> shgw = {};       // refreshes the controls of the current window
+  std::function<rt::Date()> today = {};  // the date of today (default: the system's)
 };
 
 // eplaja: the cursor `plaja` (tipd, nr1, nr2) of the ranges of the current kind and form;

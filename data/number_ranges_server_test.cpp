@@ -71,7 +71,10 @@ TEST_F(MariaDbNumberRanges, ATakenNumberIsToldByTheServerProcedure) {
     bool taken;
   };
   const Row rows[] = {
-      {"va", "FA", 8, true}, {"va", "BO", 9, true}, {"va", "FA", 9, false}, {"re", "FA", 8, false},
+      {"va", "FA", 8, true},
+      {"va", "BO", 9, true},
+      {"va", "FA", 9, false},
+      {"re", "FA", 8, false},
   };
   for (const Row& r : rows) {
     auto got = enrdo1(r_, r.fetr, r.fldo, Decimal(r.nrdo));

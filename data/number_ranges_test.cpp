@@ -156,7 +156,7 @@ TEST_F(NumberRangesTest, ATypedNumberIsCheckedAgainstTheRangesOfItsKind) {
        "Numarul documentului intre 1 si 500 Doriti sa continuati cu acest numar?"},
       {"to", "AV", "X", 51, ui::kNuda_Nu, false, "X",
        "Numarul avizului intre 1 si 50 Doriti sa continuati cu acest numar?"},
-      {"to", "AV", "X", 50, 0, true, " ", ""},  // inside: the range type becomes blank
+      {"to", "AV", "X", 50, 0, true, " ", ""},   // inside: the range type becomes blank
       {"re", "NI", " ", 250, 0, true, "C", ""},  // every form of a receipt counts
       {"re", "NI", " ", 150, ui::kNuda_Da, true, "i",
        "Numarul documentului intre 1 si 100 Doriti sa continuati cu acest numar?"},
@@ -228,9 +228,9 @@ TEST_F(NumberRangesTest, TheHighestNumberLeavesOutNumbersTakenOutsideTheRanges) 
            {"va", "FA", 123, " ", "BO", 15},
            {"ts", "BF", 5}});
   const Row rows[] = {
-      {"", "FA", 1, 130},   {"va", "FA", 1, 600}, {"", "AV", 1, 40},  {"", "CH", 1, 70},
-      {"", "BO", 1, 15},    {"", "CR", 3, 2},     {"", "BF", 1, 5},   {"re", "NI", 9, 8},
-      {"va", "fa", 1, 800},
+      {"", "FA", 1, 130}, {"va", "FA", 1, 600}, {"", "AV", 1, 40},
+      {"", "CH", 1, 70},  {"", "BO", 1, 15},    {"", "CR", 3, 2},
+      {"", "BF", 1, 5},   {"re", "NI", 9, 8},   {"va", "fa", 1, 800},
   };
   for (const Row& r : rows) {
     auto got = selmx(r_, r.ft, r.fd, Decimal(r.ini));

@@ -27,23 +27,30 @@ struct FieldTexts {
 
 const FieldTexts& texts(PartnerField f) {
   static const FieldTexts t[] = {
-      {"denu", "Denumirea este necompletata, continuati?",
+      {"denu",
+       "Denumirea este necompletata, continuati?",
        {"Denumirea este necompletata,", "continuati?"},
        "Aceasta denumire exista la codul {}. Dublati?",
        {"Aceasta denumire exista", "la codul {}. Dublati?"},
        "Aceasta denumire exista si la codul {} "},
-      {"codf", "Codul fiscal este necompletat continuati?",
+      {"codf",
+       "Codul fiscal este necompletat continuati?",
        {"Codul fiscal este necompletat,", " continuati?"},
        "Acest cod fiscal exista la codul {}. Dublati?",
        {"Acest cod fiscal exista", " la codul {}. Dublati?"},
        "Acest cod fiscal exista si la codul {} "},
-      {"reco", "Codul pt registrul comertului este necompletat continuati?",
+      {"reco",
+       "Codul pt registrul comertului este necompletat continuati?",
        {"Codul pt registrul comertului ", "este necompletat continuati?"},
        "Acest cod pt registrul comertului exista la codul {}. Dublati?",
        {"Acest cod pt registrul comertului", "exista la codul {}. Dublati?"},
        "Acest cod pt registrul comertului exista si la codul {} "},
-      {"jude", "Judetul este necompletat continuati?", {"Judetul este necompletat continuati?", ""},
-       "", {"", ""}, ""},
+      {"jude",
+       "Judetul este necompletat continuati?",
+       {"Judetul este necompletat continuati?", ""},
+       "",
+       {"", ""},
+       ""},
   };
   return t[static_cast<int>(f)];
 }
@@ -93,8 +100,7 @@ rt::Status each_row(rt::WorkArea& a, const std::function<rt::Result<bool>()>& bo
 
 // The code of another partner whose field holds `value` (trimmed, upper case), if any.
 rt::Result<std::optional<std::string>> duplicate_of(rt::Session& s, rt::WorkArea& a,
-                                                    std::string_view field,
-                                                    std::string_view value,
+                                                    std::string_view field, std::string_view value,
                                                     const rt::Value& own_codi) {
   const rt::CodePage page = s.settings().code_page;
   const std::string key = rt::cp::upper(trimmed(value), page);
@@ -325,12 +331,13 @@ rt::Status screen_duplicate(ScreenEnv& e, PartnerScreen& s, PartnerField field,
     if (name == "denu") as_text(s.denu);
     if (name == "codf") as_text(s.codf);
     if (name == "reco") as_text(s.reco);
-    for (auto [n, dest] : {std::pair{"jude", &s.jude}, std::pair{"cojd", &s.cojd},
-                           std::pair{"tara", &s.tara}, std::pair{"cotr", &s.cotr},
-                           std::pair{"tipp", &s.tipp}}) {
+    for (auto [n, dest] :
+         {std::pair{"jude", &s.jude}, std::pair{"cojd", &s.cojd}, std::pair{"tara", &s.tara},
+          std::pair{"cotr", &s.cotr}, std::pair{"tipp", &s.tipp}}) {
       if (name == n && *dest && v->is_text()) *dest = std::string(v->text());
     }
-    if (name == "ptva" && s.ptva && v->is_number()) s.ptva = static_cast<int>(v->number().to_int64());
+    if (name == "ptva" && s.ptva && v->is_number())
+      s.ptva = static_cast<int>(v->number().to_int64());
     s.loaded[name] = *v;
   }
   s.code_enabled = false;
@@ -384,8 +391,8 @@ rt::Status codfv1(ScreenEnv& e, PartnerScreen& s) {
     if (auto d = screen_duplicate(e, s, PartnerField::codf, trimmed(s.codf)); !d) return d;
     const bool personal = is_personal_code(s.codf);
     if (!fiscal_code_valid(s.codf) &&
-        e.messages.nuda(personal ? "CNP invalid. Continuati?" : "Cod fiscal invalid. Continuati?") ==
-            ui::kNuda_Nu) {
+        e.messages.nuda(personal ? "CNP invalid. Continuati?"
+                                 : "Cod fiscal invalid. Continuati?") == ui::kNuda_Nu) {
       s.codf = s._codf;
       s.refocus = true;
     } else if (s.tipp) {

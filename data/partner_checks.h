@@ -55,8 +55,8 @@ struct PartnerBrowse {
   rt::Session& session;
   ui::Messages& messages;
   TableOpeners& openers;
-  bool keres = false;  // incremental search active: no check
-  bool issqs = false;  // SQL back end: no trade-register check
+  bool keres = false;                    // incremental search active: no check
+  bool issqs = false;                    // SQL back end: no trade-register check
   std::function<void()> tblupdate = {};  // commits a restored value at once
 };
 

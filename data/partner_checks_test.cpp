@@ -20,11 +20,19 @@ TEST(FiscalCodes, CompanyCodesAreCheckedOnTheirDigits) {
     bool valid;
   };
   const Row rows[] = {
-      {"18547290", true},     {"RO18547290", true},  {"ro 14399840", true}, {"4221306", true},
-      {"1590082", true},      {"10376836", true},    {"16341004", true},    {"18547291", false},
+      {"18547290", true},
+      {"RO18547290", true},
+      {"ro 14399840", true},
+      {"4221306", true},
+      {"1590082", true},
+      {"10376836", true},
+      {"16341004", true},
+      {"18547291", false},
       {"1000050", true},  // control 10 counts as 0
-      {"1000051", false},     {"RX18547290", false},  // a letter other than R or O
-      {"1854-7290", false},   {"7", false},           // one digit: no body
+      {"1000051", false},
+      {"RX18547290", false},  // a letter other than R or O
+      {"1854-7290", false},
+      {"7", false},            // one digit: no body
       {"12345678901", false},  // 11 digits: too long for a company code
       {"", false},
   };
@@ -38,12 +46,10 @@ TEST(FiscalCodes, PersonalCodesUseTheirOwnWeights) {
     bool valid;
   };
   const Row rows[] = {
-      {"1800101221144", true},
-      {"1960529460012", true},
+      {"1800101221144", true},    {"1960529460012", true},
       {"1800101221031", true},   // remainder 10 counts as check digit 1
       {"1800101221030", false},  // not as 0
-      {"1800101221145", false},
-      {"2990101400016", false},
+      {"1800101221145", false},   {"2990101400016", false},
       {"RO1800101221144", true},   // the prefix is not part of the digits
       {"RO1800101221145", false},  // nor does it turn a wrong code into 0
       {"18001012211A4", false},
@@ -66,10 +72,14 @@ TEST(FiscalCodes, PersonalCodesUseTheirOwnWeights) {
 
 std::string texts_name(PartnerField f) {
   switch (f) {
-    case PartnerField::denu: return "denu";
-    case PartnerField::codf: return "codf";
-    case PartnerField::reco: return "reco";
-    case PartnerField::jude: return "jude";
+    case PartnerField::denu:
+      return "denu";
+    case PartnerField::codf:
+      return "codf";
+    case PartnerField::reco:
+      return "reco";
+    case PartnerField::jude:
+      return "jude";
   }
   return {};
 }
@@ -226,7 +236,8 @@ TEST_F(PartnerScreenTest, ANewPartnerWhoseFiscalCodeExistsBecomesThatPartner) {
   p._codf = "";
   m_.answer(ui::kNuda_Nu);
   ASSERT_TRUE(codfv1(env_, p));
-  EXPECT_EQ(m_.texts("nuda"), std::vector<std::string>{"Acest cod fiscal exista la codul 10. Dublati?"});
+  EXPECT_EQ(m_.texts("nuda"),
+            std::vector<std::string>{"Acest cod fiscal exista la codul 10. Dublati?"});
   EXPECT_TRUE(p.regicli);
   EXPECT_FALSE(p.code_enabled);
   EXPECT_EQ(p.fopb, 2);
@@ -300,7 +311,9 @@ TEST(PartnerFlags, TheVatPayerFlagAndPersonTypeFollowTheCode) {
     const char* after;
   };
   const Row rows[] = {
-      {"18547290", 1, "RO18547290"}, {"RO18547290", 2, "18547290"}, {"ro18547290", 1, "RO18547290"},
+      {"18547290", 1, "RO18547290"},
+      {"RO18547290", 2, "18547290"},
+      {"ro18547290", 1, "RO18547290"},
       {"1800101221144", 1, "1800101221144"},  // a personal code is never prefixed
       {"", 1, "RO0"},
   };
