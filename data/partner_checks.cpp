@@ -311,8 +311,8 @@ rt::Status screen_duplicate(ScreenEnv& e, PartnerScreen& s, PartnerField field,
   const FieldTexts& t = texts(field);
   rt::WorkArea* a = e.session.area(s.cf);
   if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("{} is not open", s.cf));
-  const rt::Value own = s.loaded.count("codi") ? s.loaded["codi"] : rt::Value::numeric(-1);
-  auto dup = duplicate_of(e.session, *a, t.name, value, s.regicli ? own : rt::Value::numeric(-1));
+  const rt::Value own = s.regicli && s.codi.is_number() ? s.codi : rt::Value::numeric(-1);
+  auto dup = duplicate_of(e.session, *a, t.name, value, own);
   if (!dup || !*dup) return dup ? rt::Status{} : rt::Status(dup.error());
   if (s.regicli) {
     e.messages.ww(1, fill(t.dup_notice, **dup));
@@ -338,6 +338,7 @@ rt::Status screen_duplicate(ScreenEnv& e, PartnerScreen& s, PartnerField field,
     }
     if (name == "ptva" && s.ptva && v->is_number())
       s.ptva = static_cast<int>(v->number().to_int64());
+    if (name == "codi") s.codi = *v;
     s.loaded[name] = *v;
   }
   s.code_enabled = false;

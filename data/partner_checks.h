@@ -85,6 +85,7 @@ struct PartnerScreen {
   bool text_style = false;  // the text-style screen: title in wtitl
   std::string wtitl;
   bool code_enabled = true;
+  rt::Value codi;  // the code of the partner edited (regicli), unknown for a new one
   std::string denu, codf, reco;
   std::optional<std::string> jude, cojd, tara, cotr, tipp;
   std::optional<int> ptva;

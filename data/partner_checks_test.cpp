@@ -255,6 +255,22 @@ TEST_F(PartnerScreenTest, ANewPartnerWhoseFiscalCodeExistsBecomesThatPartner) {
   EXPECT_TRUE(m_.shown().empty());
 }
 
+TEST_F(PartnerScreenTest, AnEditedPartnerIsOnlyToldOfAnotherWithTheSameName) {
+  PartnerScreen p;
+  p.regicli = true;
+  p.codi = Value::numeric(11);
+  p.denu = "alfa srl";
+  p._denu = "BETA SRL";
+  ASSERT_TRUE(denuv1(env_, p));
+  EXPECT_TRUE(m_.texts("nuda").empty());
+  EXPECT_EQ(m_.texts("ww"), std::vector<std::string>{"Aceasta denumire exista si la codul 10 "});
+  EXPECT_EQ(p.denu, "alfa srl");
+  m_.clear();
+  p.denu = "BETA SRL";
+  ASSERT_TRUE(denuv1(env_, p));
+  EXPECT_TRUE(m_.shown().empty()) << "its own row is no duplicate";
+}
+
 TEST_F(PartnerScreenTest, ScreenQuestionsAnsweredNuPutBackOrReplace) {
   PartnerScreen p;
   p.tipp = "";
