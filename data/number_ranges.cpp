@@ -601,4 +601,27 @@ rt::Result<bool> enrdo1(NumberRanges& r, std::string_view fetr, std::string_view
   return taken;
 }
 
+rt::Result<bool> nrdonext(NumberRanges& r, bool nrdoauto) {
+  if (!nrdoauto) return false;
+  rt::Decimal ini(1);
+  if (rt::WorkArea* p = r.session.area("plaja"); p && !p->eof()) {
+    auto n1 = number_of(*p, "nr1");
+    if (!n1) return n1.error();
+    if (!n1->is_zero()) ini = *n1;
+  }
+  auto last = selmx(r, r.doc.fetr, r.doc.fldo, ini);
+  if (!last) return last.error();
+  rt::Decimal next = *last + rt::Decimal(1);
+  // A number taken by a document the highest one does not count (of type i) is passed over;
+  // the headers are finite, so the walk ends.
+  for (int guard = 0; guard < 10000000; ++guard) {
+    auto taken = enrdo1(r, r.doc.fetr, r.doc.fldo, next);
+    if (!taken) return taken.error();
+    if (!*taken) break;
+    next = next + rt::Decimal(1);
+  }
+  r.doc.nrdo = next;
+  return true;
+}
+
 }  // namespace data

@@ -96,4 +96,9 @@ rt::Result<Period> calpmax(rt::Session& s, ui::Messages& messages);
 rt::Result<bool> enrdo1(NumberRanges& r, std::string_view fetr, std::string_view fldo,
                         const rt::Decimal& nrdo);
 
+// nrdonext as far as these checks call it: with `nrdoauto` off false and nothing changed; on,
+// doc.nrdo becomes the number after the highest one used in the kind and form (the first of
+// the current range when none is used), passing over numbers already taken, and true.
+rt::Result<bool> nrdonext(NumberRanges& r, bool nrdoauto);
+
 }  // namespace data

@@ -302,5 +302,23 @@ TEST_F(NumberRangesTest, AnExhaustedRangeProposesANumberThatIsAskedAbout) {
   EXPECT_FALSE(enrdo1(r_, "to", "AV", Decimal(4)).value());
 }
 
+TEST_F(NumberRangesTest, AutomaticNumberingGivesTheNextFreeNumberOfTheRange) {
+  kinds({{"va ", "FA", " ", 10, 20}});
+  document("va", "FA", 5);
+  ASSERT_TRUE(eplaja(r_));
+  EXPECT_FALSE(nrdonext(r_, false).value());
+  EXPECT_EQ(doc_.nrdo, Decimal(5));
+  EXPECT_TRUE(nrdonext(r_, true).value());
+  EXPECT_EQ(doc_.nrdo, Decimal(10)) << "the first number of the range";
+  headers({{"va", "FA", 10}, {"va", "FA", 11, "i"}});
+  EXPECT_TRUE(nrdonext(r_, true).value());
+  EXPECT_EQ(doc_.nrdo, Decimal(12)) << "11 is taken, though outside the count";
+  r_.nrdonext = [this](DocumentNumbers&) { return nrdonext(r_, true).value(); };
+  document("va", "FA", 25);
+  EXPECT_TRUE(chknrdo(r_, true).value());
+  EXPECT_EQ(doc_.nrdo, Decimal(12));
+  EXPECT_TRUE(m_.texts("nuda").empty());
+}
+
 }  // namespace
 }  // namespace data
