@@ -241,6 +241,12 @@ rt::Status openju(TableOpeners& openers, rt::Session& session) {
   return {};
 }
 
+rt::Result<std::string> partner_column_when(PartnerBrowse& b, PartnerField field) {
+  rt::WorkArea* a = b.session.current();
+  if (!a) return rt::Error(rt::err::kNoTableInUse, "No partner table is selected");
+  return text_of(*a, texts(field).name);
+}
+
 rt::Status partner_column_valid(PartnerBrowse& b, PartnerField field, std::string_view saved) {
   if (b.keres) return {};
   if (field == PartnerField::reco && b.issqs) return {};

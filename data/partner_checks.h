@@ -60,6 +60,9 @@ struct PartnerBrowse {
   std::function<void()> tblupdate = {};  // commits a restored value at once
 };
 
+// denuwh, codfwh, recowh, judewh: the When of a browse column: the value to keep for its Valid.
+rt::Result<std::string> partner_column_when(PartnerBrowse& b, PartnerField field);
+
 // denuv, codfv, recov, judev: the Valid of a browse column; `saved` is what its When kept.
 rt::Status partner_column_valid(PartnerBrowse& b, PartnerField field, std::string_view saved);
 inline rt::Status denuv(PartnerBrowse& b, std::string_view saved) {

@@ -199,7 +199,9 @@ TEST_F(PartnerChecksTest, ABrowseDuplicateAnsweredNoPutsTheSavedValueBack) {
 
 TEST_F(PartnerChecksTest, PassingThroughAnUnchangedValueOnlyNotifies) {
   type(2, "codf", "RO18547290");
-  ASSERT_TRUE(codfv(browse_, "RO18547290"));
+  auto kept = partner_column_when(browse_, PartnerField::codf);
+  ASSERT_TRUE(kept);
+  ASSERT_TRUE(codfv(browse_, *kept));
   ASSERT_EQ(m_.shown().size(), 1u);
   EXPECT_EQ(m_.shown()[0].text, "Acest cod fiscal exista si la codul 10 ");
   m_.clear();
