@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -318,6 +321,38 @@ TEST_F(NumberRangesTest, AutomaticNumberingGivesTheNextFreeNumberOfTheRange) {
   EXPECT_TRUE(chknrdo(r_, true).value());
   EXPECT_EQ(doc_.nrdo, Decimal(12));
   EXPECT_TRUE(m_.texts("nuda").empty());
+}
+
+TEST_F(NumberRangesTest, AKindTableOfOtherFieldTypesIsAnErrorNamingItAndStaysAsItWas) {
+  ASSERT_TRUE(std::filesystem::remove(file("fetr.dbf")));
+  {
+    rt::Session s;
+    auto k = s.create_table(file("fetr.dbf"), {{"cdetr", 'C', 3},
+                                               {"cdotr", 'C', 2},
+                                               {"aut", 'L'},
+                                               {"tipd", 'C', 1},
+                                               {"nr1", 'C', 7},
+                                               {"nr2", 'N', 7}});
+    ASSERT_TRUE(k);
+    ASSERT_TRUE((*k)->append_blank());
+    ASSERT_TRUE((*k)->replace({{"cdetr", Value::character("va")},
+                               {"cdotr", Value::character("FA")},
+                               {"nr1", Value::character("abc")}}));
+  }
+  auto read = [&] {
+    std::ifstream in(file("fetr.dbf"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = read();
+  document("va", "FA", 1);
+  auto got = eplaja(r_);
+  ASSERT_FALSE(got);
+  EXPECT_NE(got.error().message.find("FETR"), std::string::npos) << got.error().message;
+  auto row = rdoc(r_, "va", "FA", " ");
+  EXPECT_FALSE(row) << "vldat is missing";
+  EXPECT_EQ(s_.alias(), "MINE");
+  ASSERT_TRUE(s_.close("fetr"));
+  EXPECT_EQ(read(), before);
 }
 
 }  // namespace
