@@ -511,12 +511,10 @@ rt::Result<rt::Decimal> selmxnrd(rt::Session& s, std::string_view file, std::str
   rt::WorkArea* a = s.area(file);
   if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("Alias {} is not open", file));
   const std::string order = a->order();
-  const std::string filter = a->filter();
   const bool at_end = a->eof();
   const int32_t here = a->recno();
   rt::Decimal last(0);
   rt::Status walk = [&]() -> rt::Status {
-    if (auto st = a->set_filter(""); !st) return st;
     if (auto st = a->set_order(tag); !st) return st;
     return each_row(*a, [&]() -> rt::Result<bool> {
       auto k = text_of(*a, "fetr");
@@ -531,7 +529,6 @@ rt::Result<rt::Decimal> selmxnrd(rt::Session& s, std::string_view file, std::str
     });
   }();
   rt::Status back = a->set_order(order);
-  if (back) back = a->set_filter(filter);
   if (back) back = at_end ? a->go_eof() : a->go(here);
   if (!walk) return walk.error();
   if (!back) return back.error();

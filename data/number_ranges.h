@@ -83,8 +83,9 @@ rt::Result<bool> rdoc(NumberRanges& r, std::string_view ft, std::string_view fd,
 // selmx: the highest number used, or ini - 1 when none.
 rt::Result<rt::Decimal> selmx(NumberRanges& r, std::string_view ft, std::string_view fd,
                               const rt::Decimal& ini);
-// selmxnrd: `nrdo` of the last row in tag `tag` of alias `file` whose document key begins
-// with `expr`; 0 when none. The alias keeps its order, filter and row.
+// selmxnrd: `nrdo` of the last row in tag `tag` of alias `file`, among those its filter lets
+// through, whose document key begins with `expr`; 0 when none. The alias keeps its order,
+// filter and row.
 rt::Result<rt::Decimal> selmxnrd(rt::Session& s, std::string_view file, std::string_view expr,
                                  std::string_view tag);
 // calpmax: the first and last `data` of the selected table in its tag `data`.

@@ -355,5 +355,54 @@ TEST_F(NumberRangesTest, AKindTableOfOtherFieldTypesIsAnErrorNamingItAndStaysAsI
   EXPECT_EQ(read(), before);
 }
 
+TEST_F(NumberRangesTest, TheLastNumberOfAKeyAndTheDatesOfATableKeepTheirTable) {
+  auto t = s_.create_table(file("tran.dbf"),
+                           {{"fetr", 'C', 3}, {"fldo", 'C', 2}, {"nrdo", 'N', 7}, {"data", 'D'}});
+  ASSERT_TRUE(t);
+  rt::WorkArea& a = **t;
+  const std::tuple<const char*, const char*, int, int> rows[] = {
+      {"va ", "FA", 12, 5}, {"va ", "FA", 3, 9}, {"va ", "BO", 40, 1}, {"tso", "AV", 7, 20}};
+  for (const auto& [ft, fd, nr, day] : rows) {
+    ASSERT_TRUE(a.append_blank());
+    ASSERT_TRUE(a.replace({{"fetr", Value::character(ft)},
+                           {"fldo", Value::character(fd)},
+                           {"nrdo", Value::numeric(nr)},
+                           {"data", Value::date(*rt::Date::from_ymd(2026, 12, day))}}));
+  }
+  for (const auto& [tag, expr] : {std::pair{"ffn", "fetr+fldo+str(nrdo,7)"}, {"data", "data"}}) {
+    rt::cdx::TagSpec spec;
+    spec.tag = tag;
+    spec.expression = expr;
+    ASSERT_TRUE(a.index_on(spec));
+  }
+  ASSERT_TRUE(a.set_order("data"));
+  ASSERT_TRUE(a.set_filter("nrdo <> 3"));
+  ASSERT_TRUE(a.go(2));
+  ASSERT_TRUE(s_.select("mine"));
+  struct Row {
+    const char* expr;
+    int nrdo;
+  };
+  for (const Row& r :
+       {Row{"va FA", 12}, Row{"va FA      3", 0}, Row{"va ", 12}, Row{"tsoAV", 7}, Row{"re", 0}}) {
+    auto got = selmxnrd(s_, "tran", r.expr, "ffn");
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(*got, Decimal(r.nrdo)) << r.expr;
+  }
+  EXPECT_EQ(a.order(), "DATA");
+  EXPECT_EQ(a.filter(), "nrdo <> 3");
+  EXPECT_EQ(a.recno(), 2);
+  EXPECT_EQ(s_.alias(), "MINE");
+
+  ASSERT_TRUE(a.set_order("ffn"));
+  ASSERT_TRUE(s_.select("tran"));
+  auto p = calpmax(s_, m_);
+  ASSERT_TRUE(p) << p.error().message;
+  EXPECT_EQ(p->dat1.date(), *rt::Date::from_ymd(2026, 12, 1));
+  EXPECT_EQ(p->dat2.date(), *rt::Date::from_ymd(2026, 12, 20));
+  EXPECT_EQ(m_.texts("ww"), std::vector<std::string>{"Calculare perioada maxima..."});
+  EXPECT_EQ(a.order(), "FFN");
+}
+
 }  // namespace
 }  // namespace data
