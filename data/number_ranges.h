@@ -42,7 +42,7 @@ struct DocumentNumbers {
   int mxpab = 0, mxpfa = 0, mxpav = 0, mxpcf = 0;
   bool refocus_nrpl = false;  // chknrpl sent the focus back to the payment number
 
-  // The kind flags (Part of the engine's setfex).
+  // The kind flags, as the engine sets them from the kind code.
   bool feva() const { return kind2() == "va"; }
   bool fevr() const { return kind2() == "vr"; }
   bool fere() const { return kind2() == "re" || kind2() == "rp"; }
