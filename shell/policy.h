@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/operation_passwords.h"
 #include "runtime/base/error.h"
 #include "runtime/odbc/connection.h"
 #include "runtime/session/session.h"
@@ -86,17 +87,8 @@ inline constexpr std::string_view kPozd = "pozd";
 inline constexpr std::string_view kPozv = "pozv";
 inline constexpr std::string_view kInf = "inf";
 
-// One operation check (the arguments of pw()).
-struct PwCall {
-  int ulevel = 0;
-  std::string prog;
-  std::string m1;  // window title
-  std::string m2;  // the detail value
-  bool save = false;
-  std::string pfor;  // key of the remembered value
-  std::string type;  // poz, pozd, pozv or inf
-  std::string op1;   // the document value
-};
+// One operation check (the arguments of pw()), as passw_a of the data layer hands it on.
+using PwCall = data::PwCall;
 
 // Where pw() finds the document it runs for.
 struct PwDocument {

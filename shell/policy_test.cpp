@@ -563,5 +563,52 @@ TEST_F(PolicyTest, TheToolbarsHostComesFromTheNamedDataSource) {
   EXPECT_EQ(passw_title("Adaos mic", ""), "Adaos mic");
 }
 
+// passw_a of the data layer reaches this rights object in the main program.
+TEST_F(PolicyTest, OperationPasswordsOfTheMainProgramAreTheRightsObjectsChecks) {
+  auto p = make();
+  ASSERT_TRUE(p);
+  OverrideLog log;
+  rt::Decimal total(1000);
+  p->set_document({&log, true, [&] { return total; }});
+  log.uinfo_total(total);
+  data::OperationPasswords o;
+  o.ulevel = 3;
+  o.plcy_pw = [&](const PwCall& c) { return p->pw(c); };
+  struct Case {
+    const char* host;
+    const char* typed;  // nullptr: no window expected
+    bool want;
+  };
+  const Case cases[] = {
+      {"sterg", "R00t", true},      // right: a root's password
+      {"sterg", "Adm", false},      // wrong for a level-1 operation
+      {"TRPB1V/1", "r00t", false},  // letter case counts
+      {"lista", nullptr, true},     // level 4: free for level 3
+  };
+  for (const Case& c : cases) {
+    window.asked.clear();
+    window.answers = {c.typed ? c.typed : ""};
+    EXPECT_EQ(data::passw_a(o, c.host, "Titlu"), c.want) << c.host;
+    EXPECT_EQ(window.asked.size(), c.typed ? 1u : 0u) << c.host;
+  }
+  o.ulevel = 5;
+  messages.clear();
+  EXPECT_FALSE(data::passw_a(o, "lista"));  // level not enough
+  EXPECT_EQ(messages.texts("ww"),
+            std::vector<std::string>{"operatia necesita nivel de utilizator 4" +
+                                     std::string(ui::kPressAKey)});
+  // A remembered override holds for the same line without a window.
+  o.ulevel = 3;
+  window.asked.clear();
+  window.answers = {"Adm"};
+  EXPECT_TRUE(data::passw_a(o, "TRPB1V/1", "Marja", "5.0", true, "ART1", kPoz));
+  window.answers = {""};
+  messages.clear();
+  EXPECT_TRUE(data::passw_a(o, "TRPB1V/1", "Marja", "5.0", true, "ART1", kPoz));
+  EXPECT_EQ(window.asked.size(), 1u);
+  EXPECT_EQ(messages.texts("ww"), std::vector<std::string>{"Parola salvata OK"});
+  EXPECT_FALSE(data::passw_a(o, "TRPB1V/1", "Marja", "4.0", true, "ART1", kPoz));
+}
+
 }  // namespace
 }  // namespace shell

@@ -1,10 +1,10 @@
-#include "shell/password_hash.h"
+#include "data/password_hash.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-namespace shell {
+namespace data {
 namespace {
 
 TEST(PasswordHash, StoredFormNamesItsFunctionAndIsSaltedAfresh) {
@@ -77,4 +77,4 @@ TEST(PasswordHash, AStoredFormAskingTooMuchMatchesNothingAtOnce) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace data

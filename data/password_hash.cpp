@@ -1,4 +1,4 @@
-#include "shell/password_hash.h"
+#include "data/password_hash.h"
 
 #include <sodium.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace shell {
+namespace data {
 namespace {
 
 constexpr std::string_view kPrefix = "$argon2id$";
@@ -110,4 +110,4 @@ PasswordMatch upwcheck(std::string_view typed, std::string_view stored) {
   return PasswordMatch::No;
 }
 
-}  // namespace shell
+}  // namespace data
