@@ -163,8 +163,8 @@ bool chk_accounts_dbc(rt::Session& session, ui::Messages& messages, const std::s
 }
 
 AccountCheck chk_accounts(rt::Session& session, ui::Messages& messages, AccountPasswordBox& box,
-                          const SecretKey& key, const std::string& upath, std::string_view station,
-                          std::string_view account, bool& force) {
+                          const ui::SettingsKey& key, const std::string& upath,
+                          std::string_view station, std::string_view account, bool& force) {
   AccountCheck out;
   out.account = std::string(rt::trim_blanks(account));
   out.station = std::string(rt::trim_blanks(station));
@@ -210,7 +210,7 @@ AccountCheck chk_accounts(rt::Session& session, ui::Messages& messages, AccountP
   std::string current;
   bool readable = true;
   if (account_found) {
-    if (stored.substr(0, kSecretPrefix.size()) == kSecretPrefix) {
+    if (stored.substr(0, ui::kSealPrefix.size()) == ui::kSealPrefix) {
       auto plain = key.decrypt(stored);
       readable = plain.is_ok();
       if (plain) current = *plain;

@@ -7,9 +7,9 @@
 // login looks the pair up (`chk_accounts`), registers a new station or account after asking
 // for its Windows password, and keeps the account, station and password for the session.
 //
-// The Windows password is stored encrypted (secret_box.h), never in the clear: the box that
-// asks for it starts empty, and no message shows it. A password of an older database stored
-// in the clear is read once and stored again encrypted.
+// The Windows password is stored sealed (ui/settings/settings_key.h), never in the clear: the
+// box that asks for it starts empty, and no message shows it. A password of an older database
+// stored in the clear is read once and stored again sealed.
 #pragma once
 
 #include <optional>
@@ -18,8 +18,8 @@
 
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
-#include "shell/secret_box.h"
 #include "ui/messages/messages.h"
+#include "ui/settings/settings_key.h"
 
 namespace shell {
 
@@ -54,7 +54,7 @@ struct AccountCheck {
 // chk_accounts: see the header comment. `force` (chk_accountpass) asks for the password of a
 // known pair too, and is cleared once the box was answered.
 AccountCheck chk_accounts(rt::Session& session, ui::Messages& messages, AccountPasswordBox& box,
-                          const SecretKey& key, const std::string& upath, std::string_view station,
-                          std::string_view account, bool& force);
+                          const ui::SettingsKey& key, const std::string& upath,
+                          std::string_view station, std::string_view account, bool& force);
 
 }  // namespace shell

@@ -50,7 +50,7 @@ class AccountsTest : public tst::TempDirTest {
   rt::Session session;
   ui::ScriptedMessages messages;
   Box box;
-  SecretKey key = SecretKey::of({7, 7, 7});
+  ui::SettingsKey key = ui::SettingsKey::of({7, 7, 7});
   bool forced_after = false;
 };
 

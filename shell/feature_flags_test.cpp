@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "shell/companion_settings.h"
-#include "shell/settings_file.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
+#include "ui/settings/settings_store.h"
 
 namespace shell {
 namespace {
@@ -71,10 +71,10 @@ TEST_F(VziniTest, SaveWritesTheKeptFlagsOnlyAndReadsThemBack) {
     ASSERT_TRUE(v.osettings().save(shown));
     EXPECT_TRUE(shown.shown().empty());
   }
-  rt::Result<SettingsRead> r = read_settings_file(file("vzpeci.xml"));
+  rt::Result<ui::SettingsRead> r = ui::read_settings_file(file("vzpeci.xml"));
   ASSERT_TRUE(r);
   std::vector<std::string> names;
-  for (const Setting& s : r->settings) names.push_back(s.name);
+  for (const ui::Setting& s : r->settings) names.push_back(s.name);
   EXPECT_EQ(names, Vzini::kept_names());
   EXPECT_EQ(names.size(), 29u);
   EXPECT_EQ(r->settings[21].name, "furextended");
@@ -93,8 +93,8 @@ TEST_F(VziniTest, SaveWritesTheKeptFlagsOnlyAndReadsThemBack) {
 }
 
 TEST_F(VziniTest, OlderFileLacksAFlagAndHoldsAnOldOne) {
-  ASSERT_TRUE(write_settings_file(file("vzpeci.xml"), {{"gone", rt::Value::logical(true)},
-                                                       {"avdflow", rt::Value::logical(true)}}));
+  ASSERT_TRUE(ui::write_settings_file(file("vzpeci.xml"), {{"gone", rt::Value::logical(true)},
+                                                           {"avdflow", rt::Value::logical(true)}}));
   Vzini v(FirmProfile{}, dir().string());
   EXPECT_TRUE(v.flag("avdflow"));
   EXPECT_TRUE(v.flag("ccautomat"));
@@ -117,7 +117,7 @@ TEST_F(BvTest, BuiltinQueriesWithoutFiles) {
 }
 
 TEST_F(BvTest, FileValuesWinAndDefaultsAreTheBuiltinQuery) {
-  ASSERT_TRUE(write_settings_file(file("bv_pgftr_fc.xml"), {{"cod", rt::Value::integer(900)}}));
+  ASSERT_TRUE(ui::write_settings_file(file("bv_pgftr_fc.xml"), {{"cod", rt::Value::integer(900)}}));
   Bv bv("/vz", dir().string(), false);
   BvChild& fc = *bv.child("pgftr_fc");
   EXPECT_EQ(fc.cod(), 900);

@@ -280,14 +280,14 @@ std::string Policy::delimited(const std::vector<std::string>& keys) {
 rt::Result<std::unique_ptr<Policy>> Policy::make(rt::Session& session, ui::Messages& messages,
                                                  const PolicyStart& start,
                                                  AccountPasswordBox* account_box,
-                                                 const SecretKey* key) {
+                                                 const ui::SettingsKey* key) {
   std::unique_ptr<Policy> p(new Policy(messages));
   if (rt::Status st = p->init(session, start, account_box, key); !st) return st.error();
   return p;
 }
 
 rt::Status Policy::init(rt::Session& session, const PolicyStart& start, AccountPasswordBox* box,
-                        const SecretKey* key) {
+                        const ui::SettingsKey* key) {
   const int caller = session.selected();
   upath_ = data::with_trailing_separator(start.upath);
   ypath_ = data::with_trailing_separator(start.ypath);

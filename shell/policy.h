@@ -154,7 +154,7 @@ class Policy {
   static rt::Result<std::unique_ptr<Policy>> make(rt::Session& session, ui::Messages& messages,
                                                   const PolicyStart& start,
                                                   AccountPasswordBox* account_box = nullptr,
-                                                  const SecretKey* key = nullptr);
+                                                  const ui::SettingsKey* key = nullptr);
 
   void set_passw_window(PasswWindow* w) { passw_ = w; }
   void set_document(PwDocument d) { document_ = std::move(d); }
@@ -241,7 +241,7 @@ class Policy {
  private:
   Policy(ui::Messages& messages) : messages_(messages) {}
   rt::Status init(rt::Session& session, const PolicyStart& start, AccountPasswordBox* box,
-                  const SecretKey* key);
+                  const ui::SettingsKey* key);
 
   ui::Messages& messages_;
   PasswWindow* passw_ = nullptr;

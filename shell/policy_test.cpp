@@ -466,7 +466,7 @@ struct AccountBox : AccountPasswordBox {
 };
 
 TEST_F(PolicyTest, TheFirstRootGivesTheProtectedShare) {
-  const SecretKey key = SecretKey::of({9});
+  const ui::SettingsKey key = ui::SettingsKey::of({9});
   {
     rt::Session s;
     auto a = s.use(file("users.dbf"));
@@ -494,12 +494,12 @@ TEST_F(PolicyTest, TheFirstRootGivesTheProtectedShare) {
   std::ifstream in(file("protshare.dbf"), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(bytes.find("Sh@re1"), std::string::npos);
-  EXPECT_FALSE(share_password(session, dir().string(), SecretKey::of({8}), "root"));
+  EXPECT_FALSE(share_password(session, dir().string(), ui::SettingsKey::of({8}), "root"));
 }
 
 TEST_F(PolicyTest, StationAccountModeKeepsTheAccountOfTheStation) {
   AccountBox box;
-  const SecretKey key = SecretKey::of({1, 2, 3});
+  const ui::SettingsKey key = ui::SettingsKey::of({1, 2, 3});
   PolicyStart st;
   st.upath = dir().string();
   st.ypath = dir().string();

@@ -36,7 +36,7 @@ int32_t find(rt::WorkArea& a, std::string_view name) {
 }  // namespace
 
 rt::Result<std::string> share_password(rt::Session& session, const std::string& users_folder,
-                                       const SecretKey& key, std::string_view name) {
+                                       const ui::SettingsKey& key, std::string_view name) {
   const std::string path = path_of(users_folder);
   if (!rt::os::file_exists(rt::os::map_path(path))) return std::string();
   const int caller = session.selected();
@@ -58,7 +58,7 @@ rt::Result<std::string> share_password(rt::Session& session, const std::string& 
 }
 
 rt::Status store_share_password(rt::Session& session, const std::string& users_folder,
-                                const SecretKey& key, std::string_view name,
+                                const ui::SettingsKey& key, std::string_view name,
                                 std::string_view password) {
   const std::string path = path_of(users_folder);
   const int caller = session.selected();

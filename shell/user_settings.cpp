@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/settings_file.h"
+#include "ui/settings/settings_store.h"
 
 namespace shell {
 namespace {
@@ -69,7 +69,7 @@ void UserSettings::check() {
   for (const std::string& n : names_) {
     if (host_.has(n) && !host_.has(n + "_")) host_.set(n + "_", host_.get(n));
   }
-  rt::Result<SettingsRead> read = read_settings_file(full_name(), page_);
+  rt::Result<ui::SettingsRead> read = ui::read_settings_file(full_name(), page_);
   loaded_ = read.is_ok();
   if (!loaded_) return;
   problems_ = read->problems;
@@ -77,8 +77,8 @@ void UserSettings::check() {
     const rt::Value* current = host_.find(n);
     if (!current) continue;
     // The last setting of a name wins, as a store that replaces by name gives.
-    const Setting* found = nullptr;
-    for (const Setting& s : read->settings)
+    const ui::Setting* found = nullptr;
+    for (const ui::Setting& s : read->settings)
       if (lower_name(s.name) == n) found = &s;
     if (!found) continue;
     const Kind want = kind_of(*current);
@@ -97,13 +97,13 @@ void UserSettings::check() {
 
 rt::Status UserSettings::write(const Properties* source) const {
   const Properties& from = source ? *source : host_;
-  std::vector<Setting> out;
+  std::vector<ui::Setting> out;
   for (const std::string& n : names_) {
     const rt::Value* v = from.find(n);
     if (!v) continue;
     out.push_back({n, *v});
   }
-  return write_settings_file(full_name(), out, page_);
+  return ui::write_settings_file(full_name(), out, page_);
 }
 
 bool UserSettings::save(ui::Messages& messages, const Properties* source) {

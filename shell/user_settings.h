@@ -1,5 +1,5 @@
 // shell::UserSettings: keeps a chosen list of a host object's properties in a settings file
-// (settings_file.h) and reads them back. Reading never writes; only save() does.
+// (ui/settings/settings_store.h) and reads them back. Reading never writes; only save() does.
 //
 // check() first gives each kept property the host has a shadow "<name>_" holding its value
 // before any read (its default; made once, so a second read does not move it), then, when
@@ -8,7 +8,7 @@
 // the next save. A missing or damaged file leaves every value and reports nothing. A file
 // value whose kind (text, number, logical) differs from the property's is not taken: the
 // property keeps its value and type, and the setting is reported in problems(), as are
-// settings the file cannot give (settings_file.h).
+// settings the file cannot give (ui/settings/settings_store.h).
 //
 // save() writes every kept name, in list order, from the host (or a source holding edited
 // copies) and shows "Configurarile s-au salvat in" (unless quiet) or, titled "-!!!- ",

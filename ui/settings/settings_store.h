@@ -1,25 +1,29 @@
-// The settings store: named, typed values in the application-settings XML layout that every
-// settings object of the program keeps its properties in (the layout of the settings files
-// the shell reads, so both read each other's files), byte-exact when written:
+// The settings store: named, typed values in the application-settings XML layout that the
+// shell's settings files and every settings object of the windows keep their values in. The
+// firm's stations share these files and they outlive program versions, so the writer is
+// byte-exact:
 //
 //   <?xml version="1.0" encoding="utf-8"?>CR LF
-//   <SettingsFile xmlns="urn:tarvel:settings" CurrentProfile="(Default)" GeneratedClassNamespace=""
-//   GeneratedClassName="Settings"> CR LF TAB <Profiles /> CR LF TAB <Settings>
+//   <SettingsFile xmlns="urn:tarvel:settings" CurrentProfile="(Default)"
+//       GeneratedClassNamespace="" GeneratedClassName="Settings">
+//   CR LF TAB <Profiles /> CR LF TAB <Settings>
 //     per setting: CR LF TAB TAB <Setting Name=".." Type=".." Scope="User">
 //                  CR LF TAB TAB TAB <Value Profile="(Default)">text</Value> CR LF TAB TAB
 //                  </Setting>
 //   CR LF TAB </Settings> CR LF </SettingsFile>
 //
+// (one line each in the file; an empty text is written as <Value Profile="(Default)" />).
 // Types: text "System.String", a whole number "System.Int32" (beyond 32 bits "System.Int64",
-// kept exactly), a number with decimals "System.Double" (read back at the scale its text
-// shows), a logical "System.Boolean" ("True"/"False"). Texts are code-page bytes in the
-// program and UTF-8 in the file.
+// so the number is kept exactly), a number with decimals "System.Double" (read back at the
+// scale its text shows), a logical "System.Boolean" ("True"/"False"). Texts are code-page
+// bytes in the program and UTF-8 in the file.
 //
-// The reader is tolerant: a byte order mark, other white space and other attributes are
-// accepted. A file that is not well-formed, empty, or whose root is not SettingsFile is
-// damaged (an error value). A setting it cannot take (unknown type, a value that does not
-// convert, no Value child, no name) is left out and reported in `problems`; the others are
-// read, so a file that holds only some settings gives those.
+// The reader is tolerant: a byte order mark, other white space, other attributes and a root
+// under another namespace or none are accepted; it takes every Setting under
+// SettingsFile/Settings. A file that is not well-formed, empty, or whose root is not
+// SettingsFile is damaged (an error value naming the file). A setting it cannot take (unknown
+// type, a value that does not convert, no Value child, no name) is left out and reported in
+// `problems`; the others are read, so a file that holds only some settings gives those.
 #pragma once
 
 #include <string>
