@@ -13,9 +13,9 @@ namespace {
 using rt::Value;
 
 // A stored form accepts the typed text; an empty one only when it is the check's own password.
-PasswordMatch match(std::string_view typed, std::string_view stored, bool own) {
-  if (rt::trim_blanks(stored).empty() && !own) return PasswordMatch::No;
-  return upwcheck(typed, stored);
+data::PasswordMatch match(std::string_view typed, std::string_view stored, bool own) {
+  if (rt::trim_blanks(stored).empty() && !own) return data::PasswordMatch::No;
+  return data::upwcheck(typed, stored);
 }
 
 struct Opened {
@@ -43,10 +43,10 @@ struct Opened {
 }  // namespace
 
 std::string firm_password_field(FirmCheck check, const FirmPasswords& pw, std::string_view typed,
-                                PasswordMatch* how) {
+                                data::PasswordMatch* how) {
   auto try_one = [&](const std::string& stored, bool own, const char* name) -> std::string {
-    const PasswordMatch m = match(typed, stored, own);
-    if (m == PasswordMatch::No) return {};
+    const data::PasswordMatch m = match(typed, stored, own);
+    if (m == data::PasswordMatch::No) return {};
     if (how != nullptr) *how = m;
     return name;
   };
@@ -127,11 +127,11 @@ rt::Status store_firm_fields(rt::Session& session, const std::string& vzini_path
 
 bool accept_firm_password(rt::Session& session, const std::string& vzini_path, FirmCheck check,
                           FirmPasswords& pw, std::string_view typed) {
-  PasswordMatch how = PasswordMatch::No;
+  data::PasswordMatch how = data::PasswordMatch::No;
   const std::string field = firm_password_field(check, pw, typed, &how);
   if (field.empty()) return false;
-  if (how == PasswordMatch::YesPlain) {
-    const std::string form = upwhash(typed);
+  if (how == data::PasswordMatch::YesPlain) {
+    const std::string form = data::upwhash(typed);
     if (store_firm_fields(session, vzini_path, {{field, Value::character(form)}})) {
       (field == "genpw" ? pw.genpw : field == "clspw" ? pw.clspw : pw.browpw) = form;
     }

@@ -20,10 +20,10 @@
 #include <string>
 #include <string_view>
 
+#include "data/password_hash.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 #include "shell/failure_delay.h"
-#include "shell/password_hash.h"
 #include "ui/messages/messages.h"
 
 namespace shell {
@@ -38,7 +38,7 @@ enum class FirmCheck { Start, ScreenLock, WindowReset, OtherProgramOperation };
 
 // Which stored field accepted `typed` for the check, or empty when none did.
 std::string firm_password_field(FirmCheck check, const FirmPasswords& pw, std::string_view typed,
-                                PasswordMatch* how = nullptr);
+                                data::PasswordMatch* how = nullptr);
 inline bool firm_password_ok(FirmCheck check, const FirmPasswords& pw, std::string_view typed) {
   return !firm_password_field(check, pw, typed).empty();
 }

@@ -15,8 +15,8 @@ namespace {
 using rt::Value;
 
 TEST(FirmPasswords, WhereEachPasswordIsAccepted) {
-  const FirmPasswords set{upwhash("ADMIN"), upwhash("LOCK"), upwhash("RESET")};
-  const FirmPasswords no_admin{"", upwhash("LOCK"), upwhash("RESET")};
+  const FirmPasswords set{data::upwhash("ADMIN"), data::upwhash("LOCK"), data::upwhash("RESET")};
+  const FirmPasswords no_admin{"", data::upwhash("LOCK"), data::upwhash("RESET")};
   const FirmPasswords none{"", "", ""};
   struct Case {
     FirmCheck check;
@@ -84,7 +84,7 @@ TEST_F(ProgramPasswordsTest, AnOlderPlainPasswordIsAcceptedOnceAndStoredAgainHas
   EXPECT_TRUE(accept_firm_password(session, file("vzini.dbf"), FirmCheck::Start, *pw, "LOCK"));
   auto after = read_firm_passwords(session, file("vzini.dbf"));
   ASSERT_TRUE(after);
-  EXPECT_TRUE(is_hashed(after->clspw));
+  EXPECT_TRUE(data::is_hashed(after->clspw));
   EXPECT_EQ(after->clspw, pw->clspw);
   EXPECT_EQ(after->genpw, "ADM");  // not the one typed: left for its own first use
   EXPECT_TRUE(
@@ -112,7 +112,7 @@ TEST_F(ProgramPasswordsTest, ANarrowFieldKeepsThePlainValueAndRefusesAHash) {
 }
 
 TEST_F(ProgramPasswordsTest, ThePasswordChangeUnlocksRowsAndWritesOnlyOnContinua) {
-  make(128, {upwhash("ADMIN"), upwhash("LOCK"), upwhash("RESET")});
+  make(128, {data::upwhash("ADMIN"), data::upwhash("LOCK"), data::upwhash("RESET")});
   auto pw = read_firm_passwords(session, file("vzini.dbf"));
   ASSERT_TRUE(pw);
   Chpw w(*pw, false, false);
@@ -141,7 +141,7 @@ TEST_F(ProgramPasswordsTest, ThePasswordChangeUnlocksRowsAndWritesOnlyOnContinua
   EXPECT_EQ(w.new_text(1), "RESET");
   w.newv(1, " nou1 ");
   w.newv(2, "x");  // closed: no change
-  EXPECT_TRUE(upwok("NOU1", w.stored().browpw));
+  EXPECT_TRUE(data::upwok("NOU1", w.stored().browpw));
   EXPECT_EQ(w.stored().clspw, pw->clspw);
   // Renunta: the table stays as it was, the session keeps the new form.
   auto again = read_firm_passwords(session, file("vzini.dbf"));
@@ -155,7 +155,7 @@ TEST_F(ProgramPasswordsTest, ThePasswordChangeUnlocksRowsAndWritesOnlyOnContinua
   ASSERT_TRUE(w.continua(session, file("vzini.dbf")));
   auto stored = read_firm_passwords(session, file("vzini.dbf"));
   ASSERT_TRUE(stored);
-  EXPECT_TRUE(upwok("NOU1", stored->browpw));
+  EXPECT_TRUE(data::upwok("NOU1", stored->browpw));
   EXPECT_EQ(stored->genpw, "");
   rt::Session s;
   auto a = s.use(file("vzini.dbf"));
@@ -217,7 +217,7 @@ TEST(Passwfs, TheEightBoxesKeepWhatTheyWereLeftWith) {
 }
 
 TEST(ScreenLock, HoldsUntilTheRightPassword) {
-  const FirmPasswords pw{upwhash("ADMIN"), upwhash("LOCK"), ""};
+  const FirmPasswords pw{data::upwhash("ADMIN"), data::upwhash("LOCK"), ""};
   std::vector<std::string> answers = {"", "x", "RESET", "ADMIN"};
   size_t asked = 0;
   std::vector<std::chrono::milliseconds> waits;

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "data/folder_roles.h"
+#include "data/password_hash.h"
 #include "runtime/mem/mem_file.h"
 #include "runtime/os/file_ops.h"
 #include "runtime/os/path_map.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
-#include "shell/password_hash.h"
 #include "shell/users_table.h"
 
 namespace shell {
@@ -58,10 +58,10 @@ LoginRefusal u_log_ok(rt::WorkArea& users, std::string_view name, std::string_vi
   if (!rows) return LoginRefusal::UnknownUser;
   const UserRow* row = find_live(*rows, name);
   if (row == nullptr) return LoginRefusal::UnknownUser;
-  const PasswordMatch m = upwcheck(password, row->pw);
-  if (m == PasswordMatch::No) return LoginRefusal::WrongPassword;
+  const data::PasswordMatch m = data::upwcheck(password, row->pw);
+  if (m == data::PasswordMatch::No) return LoginRefusal::WrongPassword;
   if (!users.go(row->recno)) return LoginRefusal::UnknownUser;
-  if (rehash != nullptr) *rehash = m == PasswordMatch::YesPlain;
+  if (rehash != nullptr) *rehash = m == data::PasswordMatch::YesPlain;
   return LoginRefusal::None;
 }
 
@@ -93,7 +93,7 @@ std::string u_new_refusal(rt::WorkArea& users, const NewUser& user, int creator_
   if (!valid_level(user.level) || user.level <= creator_level) {
     return at(LoginFocus::Level, kWrongLevel);
   }
-  if (password_text(user.password) != password_text(user.confirmation)) {
+  if (data::password_text(user.password) != data::password_text(user.confirmation)) {
     return at(LoginFocus::Confirmation, kWrongConfirmation);
   }
   auto rows = read_users(users);
@@ -204,8 +204,9 @@ bool Login::run() {
   }
   rt::WorkArea* users = opened ? session_.area(kUsersTable) : nullptr;
   if (users != nullptr) {
-    if (pw_width(*users) < kStoredFormWidth) {
-      chkfield(session_, messages_, u_path_, kUsersTable, {"pw", 'C', kStoredFormWidth}, true);
+    if (pw_width(*users) < data::kStoredFormWidth) {
+      chkfield(session_, messages_, u_path_, kUsersTable, {"pw", 'C', data::kStoredFormWidth},
+               true);
       users = session_.area(kUsersTable);
     }
   }
@@ -343,8 +344,8 @@ bool Login::ask(rt::WorkArea& users, const std::vector<UserRow>& rows) {
         break;
     }
     delay_.succeeded();
-    if (rehash && pw_width(users) >= kStoredFormWidth) {
-      (void)store_pw(users, users.recno(), upwhash(attempt->password));
+    if (rehash && pw_width(users) >= data::kStoredFormWidth) {
+      (void)store_pw(users, users.recno(), data::upwhash(attempt->password));
     }
     rdudb(app_, session_, users, 1);
     app_.set("chk_accountpass",
@@ -354,7 +355,7 @@ bool Login::ask(rt::WorkArea& users, const std::vector<UserRow>& rows) {
 }
 
 bool Login::u_new(rt::WorkArea& users) {
-  if (pw_width(users) < kStoredFormWidth) {
+  if (pw_width(users) < data::kStoredFormWidth) {
     messages_.ww(-1, fmt::format("Actualizare structuri la {}.dbf nu s-a efectuat", kUsersTable));
     return false;
   }
@@ -373,7 +374,7 @@ bool Login::u_new(rt::WorkArea& users) {
     if (st) {
       st = users.replace({{"name", Value::character(trimmed(user->name))},
                           {"level", Value::numeric(rt::Decimal(user->level))},
-                          {"pw", Value::character(upwhash(user->password))},
+                          {"pw", Value::character(data::upwhash(user->password))},
                           {"usfont", Value::character(user->usfont)},
                           {"ugrup", Value::character(user->ugrup)}});
     }

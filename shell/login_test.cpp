@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/password_hash.h"
 #include "runtime/mem/mem_file.h"
-#include "shell/password_hash.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -161,7 +161,7 @@ TEST_F(LoginTest, TheTableIsFoundInTheCurrentFolderThenInUPathThenInAChosenFolde
     fs::create_directories(cur);
     fs::create_directories(other);
     const std::string where = std::string(c.where) == "current" ? cur : other;
-    make_users(where, {{"ana", upwhash("pa"), 3, "vanzari"}});
+    make_users(where, {{"ana", data::upwhash("pa"), 3, "vanzari"}});
     App a;
     rt::Session s;
     ui::ScriptedMessages m;
@@ -191,7 +191,7 @@ TEST_F(LoginTest, TheTableIsFoundInTheCurrentFolderThenInUPathThenInAChosenFolde
 }
 
 TEST_F(LoginTest, ADamagedUMemIsPassedOverAndWrittenAgain) {
-  make_users(root(), {{"ana", upwhash("pa"), 3}});
+  make_users(root(), {{"ana", data::upwhash("pa"), 3}});
   {
     std::ofstream f(root() + "/u.mem", std::ios::binary);
     f << "U_PATH\0\0\0\0\0C\0\xff\xff\xff\x7f garbage";
@@ -261,8 +261,8 @@ TEST_F(LoginTest, TheFirstInstallationCreatesTheTableWithItsFirstRoot) {
   EXPECT_EQ(pw_width(**a), 128);
   ASSERT_TRUE((*a)->go_top());
   const UserRow r = read_user(**a);
-  EXPECT_TRUE(is_hashed(r.pw));
-  EXPECT_TRUE(upwok("Tare1", r.pw));
+  EXPECT_TRUE(data::is_hashed(r.pw));
+  EXPECT_TRUE(data::upwok("Tare1", r.pw));
   // The next login asks for that password.
   App next;
   Scripted w;
@@ -288,8 +288,8 @@ TEST_F(LoginTest, ATableWithoutLiveUsersGivesNoNewRootOutsideTheFirstInstallatio
 }
 
 TEST_F(LoginTest, LoginStepDecisions) {
-  make_users(users_folder(), {{"ana", upwhash("Unu"), 3},
-                              {"ion", upwhash("Doi"), 2},
+  make_users(users_folder(), {{"ana", data::upwhash("Unu"), 3},
+                              {"ion", data::upwhash("Doi"), 2},
                               {"sters", "", 1, "", "", true},
                               {"fara", "", 0}});
   rt::UseOptions o;
@@ -338,7 +338,7 @@ TEST_F(LoginTest, TheNameBoxFindsLiveRowsAndTheListOpensOnTheFirstThatBeginsSo) 
   EXPECT_EQ(u_log_kbri(**a, "m")->name, "maria");  // in the table's order
   EXPECT_EQ(u_log_kbri(**a, "")->name, "ana");
   EXPECT_FALSE(u_log_kbri(**a, "z"));
-  EXPECT_EQ(password_box_limit(**a), kPasswordMaxLength);
+  EXPECT_EQ(password_box_limit(**a), data::kPasswordMaxLength);
 }
 
 TEST_F(LoginTest, OlderTablesKeepTenCharacterPasswords) {
@@ -346,7 +346,7 @@ TEST_F(LoginTest, OlderTablesKeepTenCharacterPasswords) {
   rt::Session s;
   auto a = s.use(users_folder() + "/users.dbf");
   ASSERT_TRUE(a);
-  EXPECT_EQ(password_box_limit(**a), kLegacyPasswordLength);
+  EXPECT_EQ(password_box_limit(**a), data::kLegacyPasswordLength);
 }
 
 TEST_F(LoginTest, TheOnlyUserWithoutPasswordLogsInWithoutAWindow) {
@@ -356,7 +356,7 @@ TEST_F(LoginTest, TheOnlyUserWithoutPasswordLogsInWithoutAWindow) {
   };
   const Case cases[] = {
       {{{"solo", "", 2, "g"}}, false},
-      {{{"solo", upwhash("p"), 2}}, true},
+      {{{"solo", data::upwhash("p"), 2}}, true},
       {{{"solo", "", 2}, {"alt", "", 3}}, true},
       {{{"solo", "", 2}, {"alt", "", 3, "", "", true}}, false},  // the other one is deleted
   };
@@ -377,8 +377,8 @@ TEST_F(LoginTest, TheOnlyUserWithoutPasswordLogsInWithoutAWindow) {
 }
 
 TEST_F(LoginTest, ACancelledLoginLeavesNoUsersSettings) {
-  make_users(users_folder(), {{"ana", upwhash("Unu"), 3, "vanzari", "firma1"},
-                              {"ion", upwhash("Doi"), 1, "sefi", "firma2"}});
+  make_users(users_folder(), {{"ana", data::upwhash("Unu"), 3, "vanzari", "firma1"},
+                              {"ion", data::upwhash("Doi"), 1, "sefi", "firma2"}});
   ASSERT_TRUE(rt::mem::save(root() + "/u.mem", {{"u_path", Value::character(users_folder() + "/")},
                                                 {"u_last", Value::character("ion")}}));
   app.set("uname", Value::character("vechi"));
@@ -402,7 +402,7 @@ TEST_F(LoginTest, ACancelledLoginLeavesNoUsersSettings) {
 
 TEST_F(LoginTest, TheWindowShowsTheStationOrTheWindowsUserAndNoDeletedLastUser) {
   make_users(users_folder(),
-             {{"ana", upwhash("Unu"), 3}, {"ion", upwhash("Doi"), 1, "", "", true}});
+             {{"ana", data::upwhash("Unu"), 3}, {"ion", data::upwhash("Doi"), 1, "", "", true}});
   ASSERT_TRUE(rt::mem::save(root() + "/u.mem", {{"u_path", Value::character(users_folder() + "/")},
                                                 {"u_last", Value::character("ion")}}));
   setenv("USERDOMAIN", "BIROU", 1);
@@ -432,7 +432,7 @@ TEST_F(LoginTest, TheWindowShowsTheStationOrTheWindowsUserAndNoDeletedLastUser) 
 }
 
 TEST_F(LoginTest, WrongPasswordsInARowAreSlowedDown) {
-  make_users(users_folder(), {{"ana", upwhash("Unu"), 3}});
+  make_users(users_folder(), {{"ana", data::upwhash("Unu"), 3}});
   remember_folder();
   ASSERT_TRUE(
       rt::mem::save(root() + "/u.mem", {{"u_path", Value::character(users_folder() + "/")}}));
@@ -462,8 +462,8 @@ TEST_F(LoginTest, AnOlderPlainPasswordLogsInOnceAndIsStoredAgainHashed) {
   s.close_all();
   const auto pws = stored_pw(users_folder());
   ASSERT_EQ(pws.size(), 2u);
-  EXPECT_TRUE(is_hashed(pws[0]));
-  EXPECT_TRUE(upwok("vechi", pws[0]));
+  EXPECT_TRUE(data::is_hashed(pws[0]));
+  EXPECT_TRUE(data::upwok("vechi", pws[0]));
   EXPECT_EQ(pws[1], "alta");  // untouched until ion logs in
   // The old plain text is gone, and the same password still logs in.
   Scripted w;
@@ -496,7 +496,8 @@ TEST_F(LoginTest, WhileThePasswordColumnIsNarrowAPlainPasswordIsAcceptedUnchange
 }
 
 TEST_F(LoginTest, ReturningFromABufferWarehouseLogsTheSameUserInAgain) {
-  make_users(users_folder(), {{"ana", upwhash("Unu"), 3, "g1"}, {"ion", upwhash("Doi"), 4}});
+  make_users(users_folder(),
+             {{"ana", data::upwhash("Unu"), 3, "g1"}, {"ion", data::upwhash("Doi"), 4}});
   remember_folder();
   app.set("uname", Value::character("ion"));
   app.set("tamponvz", Value::logical(true));
@@ -511,9 +512,9 @@ TEST_F(LoginTest, ReturningFromABufferWarehouseLogsTheSameUserInAgain) {
 }
 
 TEST_F(LoginTest, RootRowsGiveTheProtectedSharesAndThePreferredFirmIsTaken) {
-  make_users(users_folder(), {{"r1", upwhash("a"), 1, "", "f1"},
-                              {"u", upwhash("b"), 3, "", "f9"},
-                              {"r2", upwhash("c"), 1}});
+  make_users(users_folder(), {{"r1", data::upwhash("a"), 1, "", "f1"},
+                              {"u", data::upwhash("b"), 3, "", "f9"},
+                              {"r2", data::upwhash("c"), 1}});
   {
     rt::Session s;
     auto a = s.use(users_folder() + "/users.dbf");

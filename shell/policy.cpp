@@ -9,13 +9,13 @@
 #include <set>
 
 #include "data/folder_roles.h"
+#include "data/password_hash.h"
 #include "data/sql/server_query.h"
 #include "runtime/os/file_ops.h"
 #include "runtime/os/path_map.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
 #include "shell/employees.h"
-#include "shell/password_hash.h"
 #include "shell/share_password.h"
 #include "shell/users_table.h"
 
@@ -416,16 +416,16 @@ int Policy::proglevel(std::string_view prog) const {
 }
 
 bool Policy::isroot(std::string_view password) const {
-  if (password_text(password).empty()) return false;
+  if (data::password_text(password).empty()) return false;
   bool any = false;
-  for (const RootUser& r : proot_) any = upwok(password, r.credential) || any;
+  for (const RootUser& r : proot_) any = data::upwok(password, r.credential) || any;
   return any;
 }
 
 bool Policy::isadmin(std::string_view password) const {
-  if (password_text(password).empty()) return false;
+  if (data::password_text(password).empty()) return false;
   bool any = false;
-  for (const std::string& c : padmin_) any = upwok(password, c) || any;
+  for (const std::string& c : padmin_) any = data::upwok(password, c) || any;
   return any;
 }
 
@@ -455,7 +455,7 @@ bool Policy::pw(const PwCall& in) {
     PasswRequest req{call.m1, detail, level, call.save && document_.save_pass};
     std::string typed = passw_->passw(req, [this](std::string_view t) { return pwok(t); });
     const bool ok = pwok(typed);
-    const bool answered = !password_text(typed).empty();
+    const bool answered = !data::password_text(typed).empty();
     sodium_memzero(typed.data(), typed.size());
     typed.clear();
     checking_level_ = 0;

@@ -2,9 +2,9 @@
 // firm's database, called with bound parameters.
 #include <gtest/gtest.h>
 
+#include "data/password_hash.h"
 #include "data/sql/routine_bodies.h"
 #include "runtime/odbc/connection.h"
-#include "shell/password_hash.h"
 #include "shell/policy.h"
 #include "shell/users_table.h"
 #include "testing/mariadb.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/password_hash.h"
+#include "data/password_hash.h"
 #include "shell/query_rights.h"
 #include "shell/share_password.h"
 #include "shell/users_table.h"
@@ -45,7 +45,7 @@ class PolicyTest : public tst::TempDirTest {
     for (const User& u : users) {
       ASSERT_TRUE((*a)->append_blank());
       ASSERT_TRUE((*a)->replace({{"name", Value::character(u.name)},
-                                 {"pw", Value::character(upwhash(u.pw))},
+                                 {"pw", Value::character(data::upwhash(u.pw))},
                                  {"level", Value::numeric(rt::Decimal(u.level))}}));
     }
   }

@@ -5,13 +5,13 @@
 namespace shell {
 namespace {
 
-std::string capitals(std::string_view typed) { return rt::ascii_upper(password_text(typed)); }
+std::string capitals(std::string_view typed) { return rt::ascii_upper(data::password_text(typed)); }
 
 // The row's own password, or the administrator's when it is set.
 bool unlocks(const std::string& own, const std::string& admin, const std::string& typed,
              bool admin_row) {
-  if (upwok(typed, own)) return true;
-  return !admin_row && !admin.empty() && upwok(typed, admin);
+  if (data::upwok(typed, own)) return true;
+  return !admin_row && !admin.empty() && data::upwok(typed, admin);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void Chpw::newv(int row, std::string_view typed) {
   if (!new_enabled(row)) return;
   const std::string t = capitals(typed);
   std::string& form = row == 1 ? stored_.browpw : row == 2 ? stored_.clspw : stored_.genpw;
-  form = upwhash(t);
+  form = data::upwhash(t);
   new_[row - 1] = t;
 }
 

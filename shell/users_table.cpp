@@ -5,11 +5,11 @@
 #include <charconv>
 
 #include "data/folder_roles.h"
+#include "data/password_hash.h"
 #include "runtime/os/file_ops.h"
 #include "runtime/os/path_map.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
-#include "shell/password_hash.h"
 
 namespace shell {
 namespace {
@@ -41,7 +41,7 @@ rt::UseOptions shared_in_free_area(std::string alias) {
 }  // namespace
 
 std::vector<rt::dbf::FieldSpec> users_fields() {
-  return {{"name", 'C', 10},    {"pw", 'C', kStoredFormWidth},
+  return {{"name", 'C', 10},    {"pw", 'C', data::kStoredFormWidth},
           {"level", 'N', 1},    {"usfont", 'C', 40},
           {"ugrup", 'C', 30},   {"ppdir", 'C', 40},
           {"protpath", 'C', 25}};
@@ -106,7 +106,8 @@ int pw_width(const rt::WorkArea& users) {
 }
 
 size_t password_box_limit(const rt::WorkArea& users) {
-  return pw_width(users) >= kStoredFormWidth ? kPasswordMaxLength : kLegacyPasswordLength;
+  return pw_width(users) >= data::kStoredFormWidth ? data::kPasswordMaxLength
+                                                   : data::kLegacyPasswordLength;
 }
 
 rt::Status store_pw(rt::WorkArea& users, int32_t recno, const std::string& pw) {

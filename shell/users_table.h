@@ -42,7 +42,7 @@ struct UserRow {
   int32_t recno = 0;
   bool deleted = false;
   std::string name;
-  std::string pw;  // stored form: for upwcheck() only
+  std::string pw;  // stored form: for data::upwcheck() only
   int level = 0;
   std::string usfont;
   std::string ugrup;
