@@ -106,6 +106,7 @@ Status WorkArea::load(int32_t recno) {
     return Error(err::kRecordOutOfRange,
                  fmt::format("Record {} is out of range in '{}'", recno, alias_));
   }
+  order_landed_ = 0;
   recno_ = recno;
   eof_ = false;
   record_changed();
@@ -113,7 +114,13 @@ Status WorkArea::load(int32_t recno) {
 }
 
 Status WorkArea::read_disk(uint32_t recno) {
-  if (!scanning_ || order_) return table().read(recno, rec_);
+  if (order_) {
+    const bool landed = order_landed_ == static_cast<int32_t>(recno);
+    order_landed_ = 0;
+    if (landed && order_->take_record(recno, rec_)) return Status::ok();
+    return table().read(recno, rec_);
+  }
+  if (!scanning_) return table().read(recno, rec_);
   if (block_generation_ != open_->writes || recno < block_first_ ||
       recno >= block_first_ + block_count_) {
     constexpr uint32_t kBlock = 256;
@@ -172,6 +179,7 @@ Result<int32_t> WorkArea::first_in_order(int dir) {
     if (order_) {
       auto r = order_->first();
       if (!r) return r.status();
+      order_landed_ = static_cast<int32_t>(*r);
       if (*r != 0) return static_cast<int32_t>(*r);
     } else {
       if (auto c = table().refresh_count(); !c) return c.status();
@@ -183,6 +191,7 @@ Result<int32_t> WorkArea::first_in_order(int dir) {
   if (order_) {
     auto r = order_->last();
     if (!r) return r.status();
+    order_landed_ = static_cast<int32_t>(*r);
     return static_cast<int32_t>(*r);
   }
   if (auto c = table().refresh_count(); !c) return c.status();
@@ -222,6 +231,7 @@ Result<int32_t> WorkArea::next_in_order(int32_t from, int dir) {
     }
     auto r = dir > 0 ? order_->next(*at) : order_->prev(*at);
     if (!r) return r.status();
+    order_landed_ = static_cast<int32_t>(*r);
     if (*r != 0) return static_cast<int32_t>(*r);
   } else if (dir < 0) {
     return from - 1;

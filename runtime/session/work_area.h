@@ -277,6 +277,9 @@ class WorkArea {
   uint32_t block_first_ = 0;
   uint32_t block_count_ = 0;
   uint64_t block_generation_ = 0;
+  // The record the order's last move landed on, which the move read: load() takes it
+  // from the order when it loads that record next (0: none).
+  int32_t order_landed_ = 0;
   int32_t recno_ = 0;  // 0 at EOF
   bool eof_ = true;
   bool bof_ = true;
