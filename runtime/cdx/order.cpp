@@ -39,6 +39,8 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
   const size_t i = d == Dir::Forward ? a.at + 1 : a.at - 1;
   if ((d == Dir::Forward && i >= a.entries.size()) || (d == Dir::Backward && a.at == 0))
     return std::optional<Step>();
+  const size_t size = ix_->table().structure().record_size;
+  if (reading_ && a.records.size() < (i + 1) * size) return std::optional<Step>();
   if (a.layout != ix_->layout() || a.file->generation() != a.generation ||
       !a.file->still_at(a.version)) {
     forget_ahead();
@@ -47,7 +49,6 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
   const Entry& e = a.entries[i];
   if (reading_) {
     // The counter has not moved: no record was written since the batch was read.
-    const size_t size = ix_->table().structure().record_size;
     record_.recno = e.record;
     record_.bytes.assign(a.records, i * size, size);
     landed_ = true;
