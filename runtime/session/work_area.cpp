@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
 
@@ -123,8 +125,11 @@ Status WorkArea::read_disk(uint32_t recno) {
   if (!scanning_) return table().read(recno, rec_);
   if (block_generation_ != open_->writes || recno < block_first_ ||
       recno >= block_first_ + block_count_) {
-    constexpr uint32_t kBlock = 256;
-    auto n = table().read_block(recno, kBlock, block_);
+    // About 64 KB a read: few reads and guards, and the block stays in the cache.
+    constexpr size_t kBlockBytes = 64 * 1024;
+    const size_t size = table().structure().record_size;
+    const auto records = static_cast<uint32_t>(std::max<size_t>(16, kBlockBytes / size));
+    auto n = table().read_block(recno, records, block_);
     if (!n) return n.status();
     if (*n == 0) return table().read(recno, rec_);
     block_first_ = recno;
@@ -456,9 +461,11 @@ Status WorkArea::for_each(const Scope& scope, bool default_all,
   }
   while (!eof_ && limit != 0) {
     if (limit > 0) --limit;
-    auto w = condition(while_e);
-    if (!w) return note(w.status());
-    if (!*w) return Status::ok();
+    if (while_e) {
+      auto w = condition(while_e);
+      if (!w) return note(w.status());
+      if (!*w) return Status::ok();
+    }
     auto f = condition(for_e);
     if (!f) return note(f.status());
     if (*f) {
@@ -467,9 +474,43 @@ Status WorkArea::for_each(const Scope& scope, bool default_all,
       if (!*go_on) return Status::ok();
     }
     if (limit == 0) break;
-    if (Status s = skip(1); !s) return s;
+    if (Status s = scan_next(); !s) return s;
   }
   return Status::ok();
+}
+
+Status WorkArea::scan_next() {
+  // What skip(1) does, without its general steps, for the usual walk: record order over the
+  // table's own rows, nothing buffered, no relations or key range.
+  if (order_ || eof_ || recno_ <= 0 || key_lo_ || !relations_.empty() || !buffer_.empty())
+    return skip(1);
+  bof_ = false;
+  const bool hide_deleted = session_.settings().deleted;
+  const size_t size = table().structure().record_size;
+  for (uint32_t r = static_cast<uint32_t>(recno_) + 1;; ++r) {
+    if (r > reccount()) {
+      if (auto c = table().refresh_count(); !c) return note(c.status());
+      if (r > reccount()) {
+        set_eof();
+        return Status::ok();
+      }
+    }
+    if (block_generation_ == open_->writes && r >= block_first_ &&
+        r < block_first_ + block_count_) {
+      rec_.bytes.assign(block_.data() + static_cast<size_t>(r - block_first_) * size, size);
+      rec_.recno = r;
+    } else if (Status s = read_disk(r); !s) {
+      return note(s);
+    }
+    recno_ = static_cast<int32_t>(r);
+    eof_ = false;
+    ++record_stamp_;
+    if (hide_deleted && rec_.deleted()) continue;
+    if (!filter_) return Status::ok();
+    auto v = condition(filter_);
+    if (!v) return note(v.status());
+    if (*v) return Status::ok();
+  }
 }
 
 Status WorkArea::locate(std::string_view for_cond, Scope scope) {

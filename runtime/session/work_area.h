@@ -250,6 +250,8 @@ class WorkArea {
   Status land(bool moved_off_end_forward);
   Result<bool> condition(const std::optional<BoundExpression>& e);
   Status for_each(const Scope& scope, bool default_all, const std::function<Result<bool>()>& body);
+  // skip(1) of a scan.
+  Status scan_next();
   Status edit_current(const std::function<Status(dbf::Record&)>& change);
   // Sets field i of the record being edited; memos of a buffered row wait in the buffer.
   Status set_field(dbf::Record& rec, size_t i, const Value& v);
