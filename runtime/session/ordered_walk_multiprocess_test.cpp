@@ -3,14 +3,15 @@
 // - Racing: a writer rewrites records in place (keys moved, bodies rewritten whole), appends
 //   and deletes for a while; every record the walker sees is whole (its body is its key over
 //   and over), keys never go backwards, and the rows nobody touches are seen once per walk.
-// - In step: the walker stops inside a batch, another process changes the record ahead
-//   (no key moved), appends a key just ahead and deletes the one after; the next SKIPs see
-//   all three.
+// - In step: the walker stops inside a batch; another process changes the record ahead and
+//   deletes the one after (no key moved), then appends a key just ahead; the next SKIPs see
+//   each change.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -186,33 +187,45 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceT
   ASSERT_TRUE(w.skip());
   ASSERT_EQ(test::text_of(w, "key"), "S011");
   const int32_t s012 = w.recno() + 1;  // the stable rows were appended in key order
-  const int code = run_child([&] {
-    Settings ws;
-    ws.lock_retry_ms = 10000;
-    auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
-    if (!t) return fail(t.error().message);
-    dbf::Table& tb = *t->table;
-    dbf::Record rec;
-    if (!tb.read(uint32_t(s012), rec)) return 2;
-    // S012 keeps its key, a body changes: a write that moves no key.
-    std::string changed = body_of("S012");
-    changed[0] = '*';
-    if (!tb.set(rec, 1, Value::character(changed)) || !tb.write(rec)) return 3;
-    dbf::Record added = tb.blank();
-    if (!fill(tb, added, "S012A") || !tb.append(added)) return 4;
-    if (!tb.set_deleted(uint32_t(s012 + 1), true)) return 5;  // S013
-    return 0;
-  });
-  ASSERT_EQ(code, 0);
+  const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
+    return run_child([&] {
+      Settings ws;
+      ws.lock_retry_ms = 10000;
+      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
+      if (!t) return fail(t.error().message);
+      Status st = change(*t->table);
+      return st ? 0 : fail(st.error().message);
+    });
+  };
+  // Writes that move no key: S012's body changes, S013 is deleted.
+  ASSERT_EQ(in_child([&](dbf::Table& tb) {
+              dbf::Record rec;
+              if (Status st = tb.read(uint32_t(s012), rec); !st) return st;
+              std::string changed = body_of("S012");
+              changed[0] = '*';
+              if (Status st = tb.set(rec, 1, Value::character(changed)); !st) return st;
+              if (Status st = tb.write(rec); !st) return st;
+              return tb.set_deleted(uint32_t(s012 + 1), true);
+            }),
+            0);
   ASSERT_TRUE(w.skip());
   EXPECT_EQ(test::text_of(w, "key"), "S012");
   EXPECT_EQ(test::text_of(w, "body1").substr(0, 5), "*012S");
   ASSERT_TRUE(w.skip());
-  EXPECT_EQ(test::text_of(w, "key"), "S012A");
-  ASSERT_TRUE(w.skip());
   EXPECT_EQ(test::text_of(w, "key"), "S014");
-  ASSERT_TRUE(w.skip(-1));
-  EXPECT_EQ(test::text_of(w, "key"), "S012A");
+  // A key appended just ahead.
+  ASSERT_EQ(in_child([&](dbf::Table& tb) {
+              dbf::Record added = tb.blank();
+              if (Status st = fill(tb, added, "S014A"); !st) return st;
+              return tb.append(added);
+            }),
+            0);
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S014A");
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S015");
+  ASSERT_TRUE(w.skip(-2));
+  EXPECT_EQ(test::text_of(w, "key"), "S014");
 }
 
 }  // namespace
