@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace rt::cdx {
@@ -50,7 +51,10 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
   if (reading_) {
     // The counter has not moved: no record was written since the batch was read.
     record_.recno = e.record;
-    record_.bytes.assign(a.records, i * size, size);
+    if (record_.bytes.size() == size)
+      std::memcpy(record_.bytes.data(), a.records.data() + i * size, size);
+    else
+      record_.bytes.assign(a.records, i * size, size);
     landed_ = true;
   }
   a.at = i;

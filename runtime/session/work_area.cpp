@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
@@ -125,8 +126,8 @@ Status WorkArea::read_disk(uint32_t recno) {
   if (!scanning_) return table().read(recno, rec_);
   if (block_generation_ != open_->writes || recno < block_first_ ||
       recno >= block_first_ + block_count_) {
-    // About 64 KB a read: few reads and guards, and the block stays in the cache.
-    constexpr size_t kBlockBytes = 64 * 1024;
+    // About 256 KB a read: few reads and guards, and the block still fits in the cache.
+    constexpr size_t kBlockBytes = 256 * 1024;
     const size_t size = table().structure().record_size;
     const auto records = static_cast<uint32_t>(std::max<size_t>(16, kBlockBytes / size));
     auto n = table().read_block(recno, records, block_);
@@ -486,18 +487,20 @@ Status WorkArea::scan_next() {
     return skip(1);
   bof_ = false;
   const bool hide_deleted = session_.settings().deleted;
-  const size_t size = table().structure().record_size;
+  dbf::Table& t = table();
+  const size_t size = t.structure().record_size;
   for (uint32_t r = static_cast<uint32_t>(recno_) + 1;; ++r) {
-    if (r > reccount()) {
-      if (auto c = table().refresh_count(); !c) return note(c.status());
-      if (r > reccount()) {
+    if (r > t.record_count()) {
+      if (auto c = t.refresh_count(); !c) return note(c.status());
+      if (r > t.record_count()) {
         set_eof();
         return Status::ok();
       }
     }
     if (block_generation_ == open_->writes && r >= block_first_ &&
-        r < block_first_ + block_count_) {
-      rec_.bytes.assign(block_.data() + static_cast<size_t>(r - block_first_) * size, size);
+        r < block_first_ + block_count_ && rec_.bytes.size() == size) {
+      std::memcpy(rec_.bytes.data(), block_.data() + static_cast<size_t>(r - block_first_) * size,
+                  size);
       rec_.recno = r;
     } else if (Status s = read_disk(r); !s) {
       return note(s);
