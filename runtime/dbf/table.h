@@ -26,7 +26,8 @@
 // Lock bytes on the .dbf (OFD locks, see rt::os byte_lock.h): the header / append lock at
 // 0x7FFFFFFE, record n at 0x7FFFFFFE - n, the file lock over 1..0x7FFFFFFE; ours beside
 // them: 0x7FFFFFFF held shared by every open and exclusive by an exclusive one, and
-// 0x80000000 + n held for the span of one read or write of record n. The memo file's
+// 0x80000000 + n held for the span of one read or write of record n (a read of several
+// records holds the stretch from the first to the last of them). The memo file's
 // next-free counter is guarded at 0x7FFFFFFE of the .fpt, and the memo at block b at
 // 0x80000000 + b of the .fpt for the span of one read or in-place rewrite.
 //

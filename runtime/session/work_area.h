@@ -14,6 +14,10 @@
 //   row changed since (err::kUpdateConflict) unless forced, writing nothing of that row.
 //   Pessimistic modes lock a row on its first change. Row buffering commits the row when the
 //   pointer leaves it; a failing implicit commit keeps the pointer where it is.
+// - Reads ahead: a walk in record order reads blocks of about 256 KB within one command only
+//   (SCAN, COUNT, LOCATE) and drops them at a write through any area of this process; a walk
+//   in tag order takes its rows from the order's batches (cdx::Order), which hold only while
+//   the index's change counter, checked at every step, stays put. No row is half-written.
 // - Errors are rt::Status / rt::Result values with the platform's numbers; the session keeps
 //   the last ones for AERROR.
 // A WorkArea belongs to its Session and is used from the session's thread only.
