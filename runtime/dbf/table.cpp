@@ -274,8 +274,8 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
     }
     if (lo == 0 || hi > structure_.record_count)
       return Error(err::kRecordOutOfRange,
-                   fmt::format("Record {} is out of range: {} has {} records",
-                               lo == 0 ? 0 : hi, path_, structure_.record_count));
+                   fmt::format("Record {} is out of range: {} has {} records", lo == 0 ? 0 : hi,
+                               path_, structure_.record_count));
   }
   const uint64_t span = uint64_t(hi) - lo + 1;
   if (guarded()) os::lock_range_blocking(file_->fd(), kGuardBase + lo, span, os::LockKind::Shared);

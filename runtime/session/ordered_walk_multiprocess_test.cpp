@@ -62,7 +62,8 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     std::vector<dbf::FieldSpec> fields = {{"key", 'C', 8}};
-    for (int i = 1; i <= kBodies; ++i) fields.push_back({"body" + std::to_string(i), 'C', kBodyWidth});
+    for (int i = 1; i <= kBodies; ++i)
+      fields.push_back({"body" + std::to_string(i), 'C', kBodyWidth});
     auto t = cdx::open_indexed(make(fields), dbf::OpenMode::Exclusive);
     ASSERT_TRUE(t) << t.error().message;
     cdx::TagSpec spec;
@@ -157,8 +158,7 @@ TEST_F(OrderedWalkMultiProcessTest, WalkSeesWholeRecordsInKeyOrderWhileAnotherPr
       ASSERT_TRUE(st) << st.error().message;
       ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn (key " << key << ")";
       ASSERT_FALSE(w.deleted()) << "record " << w.recno() << " is deleted";
-      ASSERT_LE(last, key) << "key " << key << " of record " << w.recno() << " came after "
-                           << last;
+      ASSERT_LE(last, key) << "key " << key << " of record " << w.recno() << " came after " << last;
       if (key[0] == 'S') {
         EXPECT_TRUE(stable.insert(key).second) << key << " seen twice";
       }
