@@ -443,11 +443,9 @@ TEST_F(TableTest, RecordsReadAtOnceComeInTheOrderAsked) {
   std::string buf;
   ASSERT_TRUE((*b)->read_records({4, 1, 3, 1}, buf));
   EXPECT_EQ(buf, " fou one thr one");
-  const struct {
-    std::vector<uint32_t> recnos;
-  } refused[] = {{{2, 5}}, {{0}}, {{3, 0, 1}}};
-  for (const auto& c : refused) {
-    const Status s = (*b)->read_records(c.recnos, buf);
+  const std::vector<uint32_t> refused[] = {{2, 5}, {0}, {3, 0, 1}};
+  for (const auto& recnos : refused) {
+    const Status s = (*b)->read_records(recnos, buf);
     ASSERT_FALSE(s);
     EXPECT_EQ(s.error().number, err::kRecordOutOfRange) << s.error().message;
   }
