@@ -3,6 +3,8 @@
 // that is removed at exit. Each program adds its own columns after those two.
 #pragma once
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -48,5 +50,38 @@ void build_table(const std::string& path, std::vector<rt::dbf::FieldSpec> more, 
     tb.append(r).check();
   }
 }
+
+// A second process holding `path` open shared (not writing) while the object lives, when
+// `on`: the figures with another station on the table.
+class Holder {
+ public:
+  Holder(const std::string& path, bool on) {
+    if (!on) return;
+    int ready[2];
+    if (::pipe(ready) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      auto t = rt::dbf::Table::open(path, rt::dbf::OpenMode::Shared);
+      const char c = t ? 'r' : 'x';
+      if (::write(ready[1], &c, 1) != 1) _exit(1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    if (::read(ready[0], &c, 1) != 1 || c != 'r') std::abort();
+    ::close(ready[0]);
+  }
+  ~Holder() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+ private:
+  pid_t pid_ = 0;
+};
 
 }  // namespace bench

@@ -2,7 +2,8 @@
 // - BM_RawRead reads a table of a million 200-byte records with plain preads in 800 KB
 //   blocks; BM_ScanFilter scans the same file through rt::dbf::Table::read_block, evaluating
 //   the compiled filter  code = "C3" .and. qty > 500  on decoded field values. Its
-//   "throughput_ratio" counter is its speed over the raw read's in the same run (aim: >= 0.5).
+//   "throughput_ratio" counter is its speed over the raw read's in the same run (aim: >= 0.6).
+//   Each runs alone (argument 0) and with a second process holding the table open shared (1).
 // - BM_Append1 / BM_Append4: appends (shared open, header lock per append, one memo each)
 //   per second from one process and from four processes at once.
 //   build/benchmarks/dbf_bench
@@ -82,7 +83,7 @@ class RecordResolver : public rt::Resolver {
   std::vector<uint64_t> stamp_;
 };
 
-double raw_seconds = 0;
+double raw_seconds[2] = {};  // per argument: 0 alone, 1 with a second process holding it
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -90,6 +91,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 void BM_RawRead(benchmark::State& state) {
   const std::string& path = big_table();
+  bench::Holder holder(path, state.range(0) == 1);
   const int fd = ::open(path.c_str(), O_RDONLY);
   std::string buf(size_t(kBlock) * 200, '\0');
   double total = 0;
@@ -107,7 +109,7 @@ void BM_RawRead(benchmark::State& state) {
     state.SetBytesProcessed(state.bytes_processed() + at);
   }
   ::close(fd);
-  raw_seconds = total / static_cast<double>(state.iterations());
+  raw_seconds[state.range(0)] = total / static_cast<double>(state.iterations());
 }
 
 void BM_ScanFilter(benchmark::State& state) {
@@ -117,6 +119,7 @@ void BM_ScanFilter(benchmark::State& state) {
     return;
   }
   const Table& tb = **t;
+  bench::Holder holder(big_table(), state.range(0) == 1);
   RecordResolver r(tb);
   rt::Settings s;
   auto e = rt::Expression::compile("code = \"C3\" .and. qty > 500");
@@ -143,7 +146,8 @@ void BM_ScanFilter(benchmark::State& state) {
   }
   const double mine = total / static_cast<double>(state.iterations());
   state.counters["hits"] = static_cast<double>(hits);
-  if (raw_seconds > 0) state.counters["throughput_ratio"] = raw_seconds / mine;
+  if (raw_seconds[state.range(0)] > 0)
+    state.counters["throughput_ratio"] = raw_seconds[state.range(0)] / mine;
 }
 
 // The same filter written by hand on the decoded values, to show the share of the
@@ -151,6 +155,7 @@ void BM_ScanFilter(benchmark::State& state) {
 void BM_ScanHandFilter(benchmark::State& state) {
   auto t = Table::open(big_table(), OpenMode::Shared);
   const Table& tb = **t;
+  bench::Holder holder(big_table(), state.range(0) == 1);
   std::string buf;
   const size_t rs = tb.structure().record_size;
   const rt::Decimal limit(500);
@@ -174,7 +179,8 @@ void BM_ScanHandFilter(benchmark::State& state) {
   }
   const double mine = total / static_cast<double>(state.iterations());
   state.counters["hits"] = static_cast<double>(hits);
-  if (raw_seconds > 0) state.counters["throughput_ratio"] = raw_seconds / mine;
+  if (raw_seconds[state.range(0)] > 0)
+    state.counters["throughput_ratio"] = raw_seconds[state.range(0)] / mine;
 }
 
 constexpr int kAppendsPerProcess = 20'000;
@@ -215,9 +221,9 @@ void appends(benchmark::State& state, int processes) {
 void BM_Append1(benchmark::State& state) { appends(state, 1); }
 void BM_Append4(benchmark::State& state) { appends(state, 4); }
 
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanHandFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_ScanFilter)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_ScanHandFilter)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_Append1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Append4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -119,6 +119,12 @@ Result<bool> CompoundFile::refresh() {
   return true;
 }
 
+bool CompoundFile::still_at(uint32_t version) const {
+  uint8_t v[4];
+  if (Status s = file_.read_raw(8, v, sizeof v); !s) return false;
+  return get_le32(v) == version;
+}
+
 Status CompoundFile::touch() {
   // Writers hold the file's exclusive lock and refreshed under it, so the counter on disk is
   // the one last seen.

@@ -60,6 +60,11 @@ class CompoundFile {
   Status touch();
   // Grows with every change seen or made; positions taken at another generation are stale.
   uint64_t generation() const { return generation_; }
+  // The change counter as last seen under the lock, and whether the file still holds it:
+  // one pread without the lock, for a reader that keeps what it read under the lock while
+  // nobody changed the file (false also when the counter cannot be read).
+  uint32_t version() const { return seen_version_; }
+  bool still_at(uint32_t version) const;
 
   Status lock(bool exclusive) { return file_.lock(exclusive); }
   void unlock() { file_.unlock(); }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace rt::cdx {
@@ -9,7 +11,70 @@ namespace rt::cdx {
 Order::Order(std::shared_ptr<TableIndexes> indexes, std::string tag)
     : ix_(std::move(indexes)), tag_(std::move(tag)) {}
 
+namespace {
+
+// Entries a batch starts with after a jump (top, bottom, a new place) and holds at most: a
+// short walk reads little ahead, a long one few times.
+constexpr size_t kFirstBatch = 16;
+constexpr size_t kMaxBatch = 512;
+
+}  // namespace
+
+void Order::set_reading(bool on) {
+  reading_ = on;
+  forget_ahead();
+}
+
+const dbf::Record* Order::record() const {
+  return reading_ && landed_ && at_.placed && record_.recno == at_.record ? &record_ : nullptr;
+}
+
+void Order::forget_ahead() {
+  ahead_.valid = false;
+  landed_ = false;
+}
+
+Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
+  Ahead& a = ahead_;
+  if (!a.valid || !at_.placed) return std::optional<Step>();
+  const size_t i = d == Dir::Forward ? a.at + 1 : a.at - 1;
+  if ((d == Dir::Forward && i >= a.entries.size()) || (d == Dir::Backward && a.at == 0))
+    return std::optional<Step>();
+  const size_t size = ix_->table().structure().record_size;
+  if (reading_ && a.records.size() < (i + 1) * size) return std::optional<Step>();
+  if (a.layout != ix_->layout() || a.file->generation() != a.generation ||
+      !a.file->still_at(a.version)) {
+    forget_ahead();
+    return std::optional<Step>();
+  }
+  const Entry& e = a.entries[i];
+  if (reading_) {
+    // The counter has not moved: no record was written since the batch was read.
+    record_.recno = e.record;
+    if (record_.bytes.size() == size)
+      std::memcpy(record_.bytes.data(), a.records.data() + i * size, size);
+    else
+      record_.bytes.assign(a.records, i * size, size);
+    landed_ = true;
+  }
+  a.at = i;
+  at_.key = e.key;
+  at_.record = e.record;
+  at_.pos = a.positions[i];
+  at_.generation = a.generation;
+  at_.placed = true;
+  return std::optional<Step>(Step{false, e.record});
+}
+
 Result<Order::Step> Order::move(Dir d, bool from_end) {
+  if (!from_end) {
+    auto fast = move_ahead(d);
+    if (!fast) return fast.error();
+    if (*fast) return **fast;
+  }
+  const bool went_on = !from_end && ahead_.valid;
+  forget_ahead();
+  batch_ = from_end || !went_on ? kFirstBatch : std::min(kMaxBatch, batch_ * 2);
   TableIndexes::Section section(*ix_, false);
   if (!section.status()) return section.status().error();
   auto access = ix_->access(tag_);
@@ -36,11 +101,66 @@ Result<Order::Step> Order::move(Dir d, bool from_end) {
   }
   if (!pos) return pos.error();
   at_.generation = access->generation;
-  return land(tree, *pos);
+  auto step = land(tree, *pos);
+  if (!step) return step.error();
+  if (!step->end)
+    if (Status s = fill(tree, *access, *pos, d); !s) return s.error();
+  return step;
+}
+
+Status Order::fill(BTree& tree, const TableIndexes::TagAccess& access, const BTree::Position& pos,
+                   Dir d) {
+  dbf::Table& t = ix_->table();
+  // An entry past the table's end is reported when the walk gets there, not before.
+  const auto in_table = [&](uint32_t recno) {
+    if (recno >= 1 && recno <= t.record_count()) return true;
+    auto count = t.refresh_count();
+    return count && recno >= 1 && recno <= *count;
+  };
+  Ahead& a = ahead_;
+  a.entries.clear();
+  a.positions.clear();
+  if (!in_table(at_.record)) return Status::ok();
+  a.entries.push_back(Entry{at_.key, at_.record, 0});
+  a.positions.push_back(pos);
+  BTree::Position p = pos;
+  while (a.entries.size() < batch_) {
+    // A page that cannot be read ends the batch; the move that gets there reports it.
+    auto n = d == Dir::Forward ? tree.next(p) : tree.prev(p);
+    if (!n || n->at_end()) break;
+    auto e = tree.at(*n);
+    if (!e || !in_table(e->record)) break;
+    p = *n;
+    a.entries.push_back(std::move(*e));
+    a.positions.push_back(p);
+  }
+  if (d == Dir::Backward) {
+    std::reverse(a.entries.begin(), a.entries.end());
+    std::reverse(a.positions.begin(), a.positions.end());
+  }
+  a.at = d == Dir::Forward ? 0 : a.entries.size() - 1;
+  if (reading_) {
+    std::vector<uint32_t> recnos;
+    recnos.reserve(a.entries.size());
+    for (const Entry& e : a.entries) recnos.push_back(e.record);
+    // A record that cannot be read is left to the reader of the landed one to report.
+    if (Status s = t.read_records(recnos, a.records); !s) return Status::ok();
+    const size_t size = t.structure().record_size;
+    record_.recno = at_.record;
+    record_.bytes.assign(a.records, a.at * size, size);
+    landed_ = true;
+  }
+  a.file = access.file;
+  a.layout = ix_->layout();
+  a.generation = access.generation;
+  a.version = access.file->version();
+  a.valid = true;
+  return Status::ok();
 }
 
 Result<Order::Step> Order::land(BTree& tree, const BTree::Position& pos) {
   Step step;
+  landed_ = false;
   if (pos.at_end()) {
     at_.placed = false;
     return step;
@@ -48,11 +168,11 @@ Result<Order::Step> Order::land(BTree& tree, const BTree::Position& pos) {
   auto e = tree.at(pos);
   if (!e) return e.error();
   at_.pos = pos;
-  at_.key = e->key;
+  at_.key = std::move(e->key);
   at_.record = e->record;
   at_.placed = true;
   step.end = false;
-  step.entry = std::move(*e);
+  step.record = at_.record;
   return step;
 }
 
@@ -71,6 +191,8 @@ Status Order::check_record(uint32_t recno) {
 Result<bool> Order::visible(uint32_t recno) {
   if (Status s = check_record(recno); !s) return s.error();
   if (!skip_deleted_) return true;
+  if (const dbf::Record* landed = record(); landed && landed->recno == recno)
+    return !landed->deleted();
   dbf::Record rec;
   if (Status s = ix_->table().read(recno, rec); !s) return s.error();
   return !rec.deleted();
@@ -81,9 +203,9 @@ Result<uint32_t> Order::walk(Dir d, bool from_end) {
     auto step = move(d, first);
     if (!step) return step.error();
     if (step->end) return 0u;
-    auto ok = visible(step->entry.record);
+    auto ok = visible(step->record);
     if (!ok) return ok.error();
-    if (*ok) return step->entry.record;
+    if (*ok) return step->record;
   }
 }
 
@@ -107,6 +229,7 @@ Result<bool> Order::go_record(uint32_t recno) {
     return false;
   }
   // Placed by key: the next move finds the entry through lower_bound.
+  forget_ahead();
   at_.key = std::move(**key);
   at_.record = recno;
   at_.placed = true;
@@ -126,6 +249,7 @@ Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix
   BTree& tree = *access->tree;
   auto pos = tree.lower_bound(key, 0, prefix);
   if (!pos) return pos.error();
+  forget_ahead();
   at_.generation = access->generation;
   return land(tree, *pos);
 }
@@ -135,37 +259,38 @@ Result<Order::SeekResult> Order::seek(const Value& v) {
   bool prefix = false;
   auto step = lookup(v, key, prefix);
   if (!step) return step.error();
-  const auto matches = [&](const Entry& e) {
-    return prefix ? e.key.compare(0, key.size(), key) == 0 : e.key == key;
+  // The key of the entry the pointer is on.
+  const auto matches = [&]() {
+    return prefix ? at_.key.compare(0, key.size(), key) == 0 : at_.key == key;
   };
   SeekResult r;
   // Past deleted matches (SET DELETED ON) to the first visible record.
   while (!step->end) {
-    auto ok = visible(step->entry.record);
+    auto ok = visible(step->record);
     if (!ok) return ok.error();
     if (*ok) break;
     step = move(Dir::Forward, false);
     if (!step) return step.error();
   }
-  if (!step->end && matches(step->entry)) {
+  if (!step->end && matches()) {
     r.found = true;
-    r.recno = step->entry.record;
+    r.recno = step->record;
     if (reversed_) {
       // Walking backwards the first match is the last one in the tag.
       for (;;) {
         auto further = move(Dir::Forward, false);
         if (!further) return further.error();
-        if (further->end || !matches(further->entry)) break;
-        auto ok = visible(further->entry.record);
+        if (further->end || !matches()) break;
+        auto ok = visible(further->record);
         if (!ok) return ok.error();
-        if (*ok) r.recno = further->entry.record;
+        if (*ok) r.recno = further->record;
       }
       if (auto placed = go_record(r.recno); !placed) return placed.error();
     }
     return r;
   }
   if (ix_->settings().near && !step->end) {
-    r.recno = step->entry.record;
+    r.recno = step->record;
     return r;
   }
   at_.placed = false;
@@ -173,14 +298,14 @@ Result<Order::SeekResult> Order::seek(const Value& v) {
 }
 
 Result<bool> Order::keymatch(const Value& v) {
-  const Place saved = at_;
+  Place saved = at_;
   std::string k;
   bool prefix = false;
   auto step = lookup(v, k, prefix);
-  at_ = saved;
+  std::swap(at_, saved);
   if (!step) return step.error();
   if (step->end) return false;
-  return prefix ? step->entry.key.compare(0, k.size(), k) == 0 : step->entry.key == k;
+  return prefix ? saved.key.compare(0, k.size(), k) == 0 : saved.key == k;
 }
 
 }  // namespace rt::cdx

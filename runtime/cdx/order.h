@@ -10,11 +10,25 @@
 // that points past the table's end is err::kIndexDoesNotMatch, named with the table; pages
 // that loop or overrun end the move with err::kTableDamaged naming the file and the tag (see
 // btree.h), also when deleted records are being skipped.
+//
+// Speed: a move takes the index's lock (a Section) only when it must read the tree. It then
+// keeps the entries ahead of it in the walking direction (a batch that grows as the walk goes
+// on), and the next moves take them from there while the file's change counter, read with
+// one pread and no lock, and its generation in this process still are those the batch was
+// read at. Every change to a tree and every record write of the table is counted (see
+// TableIndexes), so an unchanged counter means that neither the tree nor a record changed.
+// With set_reading(), moves also give the record they land on (record()): a batch's records
+// are read under the index's lock with one read guard over them (dbf::Table::read_records),
+// so they are whole and agree with their keys, and a walk never hands out a key out of order.
+// Once the counter moved, the next move reads the tree again under the lock and finds its
+// place from the last key it handed out.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/base/error.h"
 #include "runtime/cdx/table_indexes.h"
@@ -29,6 +43,11 @@ class Order {
   const std::string& tag() const { return tag_; }
   void set_skip_deleted(bool on) { skip_deleted_ = on; }
   void set_reversed(bool on) { reversed_ = on; }
+  // Moves read the record they land on too; record() gives it.
+  void set_reading(bool on);
+  // With reading on: the record the last move landed on, as that move read it; null when
+  // the pointer is off the tag or the move read none.
+  const dbf::Record* record() const;
 
   Result<uint32_t> top();
   Result<uint32_t> bottom();
@@ -49,14 +68,23 @@ class Order {
 
  private:
   enum class Dir { Forward, Backward };
+  // Where a move landed: the entry's key is at_.key.
   struct Step {
     bool end = true;
-    Entry entry;
+    uint32_t record = 0;
   };
   // One move in the physical order, from the current place (or from an end when none).
   Result<Step> move(Dir d, bool from_end);
   // Puts the pointer on the entry at `pos`, or off the tag when `pos` is past its end.
   Result<Step> land(BTree& tree, const BTree::Position& pos);
+  // The next entry of the batch in direction d, when the batch still holds; nullopt when the
+  // tree must be read.
+  Result<std::optional<Step>> move_ahead(Dir d);
+  // Inside a Section, after a landing at `pos`: the batch from there on in direction d, and
+  // with reading on the records of it.
+  Status fill(BTree& tree, const TableIndexes::TagAccess& access, const BTree::Position& pos,
+              Dir d);
+  void forget_ahead();
   Result<uint32_t> walk(Dir d, bool from_end);
   Result<bool> visible(uint32_t recno);
   Status check_record(uint32_t recno);
@@ -76,6 +104,25 @@ class Order {
     uint64_t generation = ~0ull;
   };
   Place at_;
+
+  // The entries around the pointer as one Section read them, in tree order, with their
+  // places and (reading on) their record images; `at` is the pointer's.
+  struct Ahead {
+    bool valid = false;
+    std::vector<Entry> entries;
+    std::vector<BTree::Position> positions;
+    std::string records;
+    size_t at = 0;
+    CompoundFile* file = nullptr;
+    uint64_t layout = 0;
+    uint64_t generation = 0;
+    uint32_t version = 0;
+  };
+  Ahead ahead_;
+  size_t batch_ = 0;
+  bool reading_ = false;
+  bool landed_ = false;  // record_ is the record of the entry the pointer is on
+  dbf::Record record_;
 };
 
 }  // namespace rt::cdx

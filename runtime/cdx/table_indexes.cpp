@@ -104,6 +104,7 @@ Status TableIndexes::attach_file(std::unique_ptr<CompoundFile> file, bool struct
     files_.insert(files_.begin(), std::move(f));
   else
     files_.push_back(std::move(f));
+  ++layout_;
   return Status::ok();
 }
 
@@ -245,7 +246,8 @@ Result<TableIndexes::TagAccess> TableIndexes::access(std::string_view tag) {
   if (!t)
     return Error(err::kTagNotFound, fmt::format("tag {} is not found in the indexes of table {}",
                                                 tag, table_name(table_)));
-  return TagAccess{&f->file->tree(t->index), t->format, f->file->generation(), t->unique};
+  return TagAccess{&f->file->tree(t->index), t->format, f->file->generation(), t->unique,
+                   f->file.get()};
 }
 
 Result<std::optional<std::string>> TableIndexes::evaluate(OpenTag& tag, std::string_view record,
@@ -352,7 +354,6 @@ Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
     }
   } release{this};
   for (OpenFile& f : files_) {
-    bool changed = false;
     for (OpenTag& t : f.tags) {
       auto key = evaluate(t, new_record, recno);
       if (!key) return key.status();
@@ -364,7 +365,6 @@ Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
       }
       if (old_key == *key) continue;
       BTree& tree = f.file->tree(t.index);
-      changed = true;
       if (old_key)
         if (auto gone = tree.erase(*old_key, recno); !gone) return damaged(gone.error());
       if (!*key) continue;
@@ -379,7 +379,9 @@ Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
       }
       if (Status s = tree.insert(**key, recno); !s) return damaged(s.error());
     }
-    if (changed)
+    // Every record write is counted, also one that moves no key: a reader that keeps the
+    // records it read through a tag (cdx::Order) knows by the counter when to read again.
+    if (!f.tags.empty())
       if (Status s = f.file->touch(); !s) return damaged(s.error());
   }
   return Status::ok();
@@ -547,6 +549,7 @@ Status TableIndexes::drop_empty_structural() {
     if (!it->structural || !it->file->tags().empty()) continue;
     const std::string path = it->file->path();
     files_.erase(it);
+    ++layout_;
     std::error_code ec;
     fs::remove(path, ec);
     return table_.set_structural_index(false);

@@ -6,8 +6,11 @@
 // - Maintenance: the object is a RecordHook of the table. check() refuses a record whose key
 //   would duplicate another record's key in a candidate tag (err::kUniquenessViolated; the
 //   table then writes nothing); apply() moves the record's entry in every tag whose key or
-//   FOR result changed. Both run under the table's write lock and an exclusive lock of each
-//   index file, so another process reading an index never sees it half-changed.
+//   FOR result changed, and bumps the change counter of every file with tags for every
+//   record written (a key moved or not), so the counter tells readers of the tags that a
+//   record they read may have changed. Both run under the table's write lock and an
+//   exclusive lock of each index file, held over the record's write, so another process
+//   reading an index never sees it half-changed, nor a record out of step with its keys.
 // - Sharing: every operation starts with a Section, which locks the files (shared to read,
 //   exclusive to write) and re-reads them when another process changed them.
 // - Damage: a file that cannot be read, a key expression that no longer fits the table, or a
@@ -101,7 +104,10 @@ class TableIndexes : public dbf::RecordHook {
     KeyFormat format;
     uint64_t generation;  // of the tag's file; a change means positions are stale
     bool unique;
+    CompoundFile* file;  // the tag's file, alive while layout() stays the same
   };
+  // Grows whenever an index file is opened or closed here (a CompoundFile* then may be gone).
+  uint64_t layout() const { return layout_; }
 
   // An operation on the indexes: the files locked (and re-read when others changed them)
   // until it ends. Sections nest; the outermost decides the lock's kind.
@@ -168,6 +174,7 @@ class TableIndexes : public dbf::RecordHook {
   std::unique_ptr<RecordResolver> resolver_;
   std::vector<OpenFile> files_;
   int depth_ = 0;
+  uint64_t layout_ = 0;
   bool pending_ = false;  // check() passed and holds the lock until apply()
 };
 

@@ -259,6 +259,41 @@ Result<uint32_t> Table::read_block(uint32_t first, uint32_t n, std::string& buf)
   return n;
 }
 
+Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf) const {
+  const size_t size = structure_.record_size;
+  buf.resize(recnos.size() * size);
+  if (recnos.empty()) return Status::ok();
+  uint32_t lo = UINT32_MAX, hi = 0;
+  for (uint32_t r : recnos) {
+    lo = std::min(lo, r);
+    hi = std::max(hi, r);
+  }
+  if (lo == 0 || hi > structure_.record_count) {
+    if (lo != 0) {
+      if (auto c = const_cast<Table*>(this)->refresh_count(); !c) return c.status();
+    }
+    if (lo == 0 || hi > structure_.record_count)
+      return Error(err::kRecordOutOfRange,
+                   fmt::format("Record {} is out of range: {} has {} records", lo == 0 ? 0 : hi,
+                               path_, structure_.record_count));
+  }
+  const uint64_t span = uint64_t(hi) - lo + 1;
+  if (guarded()) os::lock_range_blocking(file_->fd(), kGuardBase + lo, span, os::LockKind::Shared);
+  Status status;
+  for (size_t i = 0; i < recnos.size() && status; ++i) {
+    const uint64_t at = structure_.header_size + uint64_t(recnos[i] - 1) * size;
+    auto n = file_->read_at(at, buf.data() + i * size, size);
+    if (!n)
+      status = n.status();
+    else if (*n < size)
+      status = Error(err::kTableDamaged, fmt::format("{}: record {} is cut short by the end of "
+                                                     "the file",
+                                                     path_, recnos[i]));
+  }
+  if (guarded()) os::unlock_range(file_->fd(), kGuardBase + lo, span);
+  return status;
+}
+
 Result<bool> Table::changed_since(const Record& rec) const {
   Record now;
   if (auto s = read(rec.recno, now); !s) return s.error();

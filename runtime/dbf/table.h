@@ -13,7 +13,8 @@
 //   header lock, so appends of several processes never overwrite one another.
 // - A record read is one pread into the Record's buffer; fields decode on demand. A reader
 //   never sees a half-written record (writes and reads of a record are guarded by a short
-//   lock of their own beside the platform's lock bytes).
+//   lock of their own beside the platform's lock bytes; a block of records, or a set of them,
+//   is read under one such lock over its span).
 // - Damage is reported, never guessed: a truncated file, a bad header, an unknown field type,
 //   a missing memo file (err::kMemoFileMissing) or a memo pointer past its end give errors
 //   that name the file. A record count larger than the file holds is repaired from the file
@@ -25,7 +26,8 @@
 // Lock bytes on the .dbf (OFD locks, see rt::os byte_lock.h): the header / append lock at
 // 0x7FFFFFFE, record n at 0x7FFFFFFE - n, the file lock over 1..0x7FFFFFFE; ours beside
 // them: 0x7FFFFFFF held shared by every open and exclusive by an exclusive one, and
-// 0x80000000 + n held for the span of one read or write of record n. The memo file's
+// 0x80000000 + n held for the span of one read or write of record n (a read of several
+// records holds the stretch from the first to the last of them). The memo file's
 // next-free counter is guarded at 0x7FFFFFFE of the .fpt, and the memo at block b at
 // 0x80000000 + b of the .fpt for the span of one read or in-place rewrite.
 //
@@ -111,6 +113,10 @@ class Table {
   // Reads up to `n` records from `first` into `buf` (record_size bytes each) with one pread;
   // returns how many were read. For scans.
   Result<uint32_t> read_block(uint32_t first, uint32_t n, std::string& buf) const;
+  // Reads the records numbered in `recnos` (each 1..count, in any order) into `buf`,
+  // record_size bytes each in the order given, under one read guard over the span from the
+  // lowest to the highest: for walks in index order, whose records lie apart.
+  Status read_records(const std::vector<uint32_t>& recnos, std::string& buf) const;
   // True when the record on disk differs from `rec` (another writer changed it).
   Result<bool> changed_since(const Record& rec) const;
 

@@ -428,6 +428,31 @@ TEST_F(TableTest, ChangeByAnotherWriterIsDetected) {
   EXPECT_TRUE(*(*b)->changed_since(seen));
 }
 
+// A set of records read at once comes in the order asked, each as read() gives it, also
+// records another open appended since (the count is read again); 0 or a number past the
+// table is out of range.
+TEST_F(TableTest, RecordsReadAtOnceComeInTheOrderAsked) {
+  make({{"A", 'C', 3}}).reset();
+  auto a = Table::open(file("t.dbf"), OpenMode::Shared);
+  auto b = Table::open(file("t.dbf"), OpenMode::Shared);
+  for (const char* v : {"one", "two", "thr", "fou"}) {
+    Record r = (*a)->blank();
+    put(**a, r, "A", Value::character(v));
+    ASSERT_TRUE((*a)->append(r));
+  }
+  std::string buf;
+  ASSERT_TRUE((*b)->read_records({4, 1, 3, 1}, buf));
+  EXPECT_EQ(buf, " fou one thr one");
+  const std::vector<uint32_t> refused[] = {{2, 5}, {0}, {3, 0, 1}};
+  for (const auto& recnos : refused) {
+    const Status s = (*b)->read_records(recnos, buf);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().number, err::kRecordOutOfRange) << s.error().message;
+  }
+  EXPECT_TRUE((*b)->read_records({}, buf));
+  EXPECT_TRUE(buf.empty());
+}
+
 struct RecordingHook : RecordHook {
   std::vector<std::string> calls;
   bool refuse = false;

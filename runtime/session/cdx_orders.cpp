@@ -12,7 +12,10 @@ namespace {
 class CdxOrder : public Order {
  public:
   CdxOrder(std::shared_ptr<cdx::TableIndexes> ix, cdx::TagDescription tag, const Settings& s)
-      : ix_(ix), tag_(std::move(tag)), order_(std::move(ix), tag_.name), settings_(&s) {}
+      : ix_(ix), tag_(std::move(tag)), order_(std::move(ix), tag_.name), settings_(&s) {
+    // The area reads every record it lands on: the moves read them ahead in batches.
+    order_.set_reading(true);
+  }
 
   std::string tag() const override { return tag_.name; }
   std::string key_expression() const override { return tag_.key; }
@@ -28,6 +31,14 @@ class CdxOrder : public Order {
   Result<uint32_t> prev(const dbf::Record& current) override {
     if (Status s = place(current); !s) return s;
     return placed(order_.prev());
+  }
+
+  bool take_record(uint32_t recno, dbf::Record& out) override {
+    const dbf::Record* r = order_.record();
+    if (r == nullptr || r->recno != recno || recno != at_) return false;
+    out.recno = recno;
+    out.bytes.assign(r->bytes);
+    return true;
   }
 
   Result<Hit> seek(const Value& key, bool exact) override {

@@ -43,6 +43,14 @@ class Order {
   virtual Result<int> compare_key(const dbf::Record& record, const Value& key) = 0;
   // Whether `record`'s key matches `key` as seek() compares them.
   virtual Result<bool> matches(const dbf::Record& record, const Value& key, bool exact) = 0;
+  // The record the last move (first/last/next/prev) landed on, as that move read it, when it
+  // read one and landed on `recno`: the caller that loads the record right after the move
+  // takes it instead of reading it again. False when there is none.
+  virtual bool take_record(uint32_t recno, dbf::Record& out) {
+    (void)recno;
+    (void)out;
+    return false;
+  }
 };
 
 // The orders a table offers (the tags of its structural index), shared by the areas that use

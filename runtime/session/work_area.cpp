@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
 
@@ -106,6 +109,7 @@ Status WorkArea::load(int32_t recno) {
     return Error(err::kRecordOutOfRange,
                  fmt::format("Record {} is out of range in '{}'", recno, alias_));
   }
+  order_landed_ = 0;
   recno_ = recno;
   eof_ = false;
   record_changed();
@@ -113,11 +117,20 @@ Status WorkArea::load(int32_t recno) {
 }
 
 Status WorkArea::read_disk(uint32_t recno) {
-  if (!scanning_ || order_) return table().read(recno, rec_);
+  if (order_) {
+    const bool landed = order_landed_ == static_cast<int32_t>(recno);
+    order_landed_ = 0;
+    if (landed && order_->take_record(recno, rec_)) return Status::ok();
+    return table().read(recno, rec_);
+  }
+  if (!scanning_) return table().read(recno, rec_);
   if (block_generation_ != open_->writes || recno < block_first_ ||
       recno >= block_first_ + block_count_) {
-    constexpr uint32_t kBlock = 256;
-    auto n = table().read_block(recno, kBlock, block_);
+    // About 256 KB a read: few reads and guards, and the block still fits in the cache.
+    constexpr size_t kBlockBytes = 256 * 1024;
+    const size_t size = table().structure().record_size;
+    const auto records = static_cast<uint32_t>(std::max<size_t>(16, kBlockBytes / size));
+    auto n = table().read_block(recno, records, block_);
     if (!n) return n.status();
     if (*n == 0) return table().read(recno, rec_);
     block_first_ = recno;
@@ -172,6 +185,7 @@ Result<int32_t> WorkArea::first_in_order(int dir) {
     if (order_) {
       auto r = order_->first();
       if (!r) return r.status();
+      order_landed_ = static_cast<int32_t>(*r);
       if (*r != 0) return static_cast<int32_t>(*r);
     } else {
       if (auto c = table().refresh_count(); !c) return c.status();
@@ -183,6 +197,7 @@ Result<int32_t> WorkArea::first_in_order(int dir) {
   if (order_) {
     auto r = order_->last();
     if (!r) return r.status();
+    order_landed_ = static_cast<int32_t>(*r);
     return static_cast<int32_t>(*r);
   }
   if (auto c = table().refresh_count(); !c) return c.status();
@@ -222,6 +237,7 @@ Result<int32_t> WorkArea::next_in_order(int32_t from, int dir) {
     }
     auto r = dir > 0 ? order_->next(*at) : order_->prev(*at);
     if (!r) return r.status();
+    order_landed_ = static_cast<int32_t>(*r);
     if (*r != 0) return static_cast<int32_t>(*r);
   } else if (dir < 0) {
     return from - 1;
@@ -446,9 +462,11 @@ Status WorkArea::for_each(const Scope& scope, bool default_all,
   }
   while (!eof_ && limit != 0) {
     if (limit > 0) --limit;
-    auto w = condition(while_e);
-    if (!w) return note(w.status());
-    if (!*w) return Status::ok();
+    if (while_e) {
+      auto w = condition(while_e);
+      if (!w) return note(w.status());
+      if (!*w) return Status::ok();
+    }
     auto f = condition(for_e);
     if (!f) return note(f.status());
     if (*f) {
@@ -457,9 +475,45 @@ Status WorkArea::for_each(const Scope& scope, bool default_all,
       if (!*go_on) return Status::ok();
     }
     if (limit == 0) break;
-    if (Status s = skip(1); !s) return s;
+    if (Status s = scan_next(); !s) return s;
   }
   return Status::ok();
+}
+
+Status WorkArea::scan_next() {
+  // What skip(1) does, without its general steps, for the usual walk: record order over the
+  // table's own rows, nothing buffered, no relations or key range.
+  if (order_ || eof_ || recno_ <= 0 || key_lo_ || !relations_.empty() || !buffer_.empty())
+    return skip(1);
+  bof_ = false;
+  const bool hide_deleted = session_.settings().deleted;
+  dbf::Table& t = table();
+  const size_t size = t.structure().record_size;
+  for (uint32_t r = static_cast<uint32_t>(recno_) + 1;; ++r) {
+    if (r > t.record_count()) {
+      if (auto c = t.refresh_count(); !c) return note(c.status());
+      if (r > t.record_count()) {
+        set_eof();
+        return Status::ok();
+      }
+    }
+    if (block_generation_ == open_->writes && r >= block_first_ &&
+        r < block_first_ + block_count_ && rec_.bytes.size() == size) {
+      std::memcpy(rec_.bytes.data(), block_.data() + static_cast<size_t>(r - block_first_) * size,
+                  size);
+      rec_.recno = r;
+    } else if (Status s = read_disk(r); !s) {
+      return note(s);
+    }
+    recno_ = static_cast<int32_t>(r);
+    eof_ = false;
+    ++record_stamp_;
+    if (hide_deleted && rec_.deleted()) continue;
+    if (!filter_) return Status::ok();
+    auto v = condition(filter_);
+    if (!v) return note(v.status());
+    if (*v) return Status::ok();
+  }
 }
 
 Status WorkArea::locate(std::string_view for_cond, Scope scope) {

@@ -14,6 +14,10 @@
 //   row changed since (err::kUpdateConflict) unless forced, writing nothing of that row.
 //   Pessimistic modes lock a row on its first change. Row buffering commits the row when the
 //   pointer leaves it; a failing implicit commit keeps the pointer where it is.
+// - Reads ahead: a walk in record order reads blocks of about 256 KB within one command only
+//   (SCAN, COUNT, LOCATE) and drops them at a write through any area of this process; a walk
+//   in tag order takes its rows from the order's batches (cdx::Order), which hold only while
+//   the index's change counter, checked at every step, stays put. No row is half-written.
 // - Errors are rt::Status / rt::Result values with the platform's numbers; the session keeps
 //   the last ones for AERROR.
 // A WorkArea belongs to its Session and is used from the session's thread only.
@@ -250,6 +254,8 @@ class WorkArea {
   Status land(bool moved_off_end_forward);
   Result<bool> condition(const std::optional<BoundExpression>& e);
   Status for_each(const Scope& scope, bool default_all, const std::function<Result<bool>()>& body);
+  // skip(1) of a scan.
+  Status scan_next();
   Status edit_current(const std::function<Status(dbf::Record&)>& change);
   // Sets field i of the record being edited; memos of a buffered row wait in the buffer.
   Status set_field(dbf::Record& rec, size_t i, const Value& v);
@@ -277,6 +283,9 @@ class WorkArea {
   uint32_t block_first_ = 0;
   uint32_t block_count_ = 0;
   uint64_t block_generation_ = 0;
+  // The record the order's last move landed on, which the move read: load() takes it
+  // from the order when it loads that record next (0: none).
+  int32_t order_landed_ = 0;
   int32_t recno_ = 0;  // 0 at EOF
   bool eof_ = true;
   bool bof_ = true;

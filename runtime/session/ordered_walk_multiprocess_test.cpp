@@ -1,0 +1,232 @@
+// A work area walking a tag (GO TOP / SKIP) while another process writes the table: the walk
+// reads its records in batches, so these hold it to what a walk of single reads promised.
+// - Racing: a writer rewrites records in place (keys moved, bodies rewritten whole), appends
+//   and deletes for a while; every record the walker sees is whole (its body is its key over
+//   and over), keys never go backwards, and the rows nobody touches are seen once per walk.
+// - In step: the walker stops inside a batch; another process changes the record ahead and
+//   deletes the one after (no key moved), then appends a key just ahead; the next SKIPs see
+//   each change.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+
+#include "runtime/cdx/indexed_table.h"
+#include "runtime/session/test_tables.h"
+#include "testing/temp_dir.h"
+
+namespace rt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using test::run_child;
+
+// Records of about 2 KB, so that a copy of one spans pages and a read that overlapped a
+// write would show a mix: KEY C(8) and eight bodies of 250 bytes, each the key repeated.
+constexpr int kBodies = 8;
+constexpr int kBodyWidth = 250;
+constexpr int kStable = 200;  // keys S000..S199: never written while the walks run
+constexpr int kMoving = 600;  // keys K..., W...: rewritten, appended, deleted
+
+std::string body_of(const std::string& key) {
+  std::string b;
+  while (b.size() < size_t(kBodyWidth)) b += key;
+  b.resize(kBodyWidth);
+  return b;
+}
+
+std::string moving_key(std::mt19937& rng) {
+  char k[9];
+  std::snprintf(k, sizeof k, "%c%07u", rng() % 2 ? 'K' : 'W', unsigned(rng() % 10'000'000));
+  return k;
+}
+
+Status fill(dbf::Table& t, dbf::Record& rec, const std::string& key) {
+  if (Status s = t.set(rec, 0, Value::character(key)); !s) return s;
+  for (int i = 1; i <= kBodies; ++i)
+    if (Status s = t.set(rec, size_t(i), Value::character(body_of(key))); !s) return s;
+  return Status::ok();
+}
+
+int fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  return 1;
+}
+
+class OrderedWalkMultiProcessTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    std::vector<dbf::FieldSpec> fields = {{"key", 'C', 8}};
+    for (int i = 1; i <= kBodies; ++i)
+      fields.push_back({"body" + std::to_string(i), 'C', kBodyWidth});
+    auto t = cdx::open_indexed(make(fields), dbf::OpenMode::Exclusive);
+    ASSERT_TRUE(t) << t.error().message;
+    cdx::TagSpec spec;
+    spec.expression = "key";
+    spec.tag = "key";
+    ASSERT_TRUE(t->indexes->index_on(spec));
+    std::mt19937 rng(7);
+    for (int i = 0; i < kStable + kMoving; ++i) {
+      char k[9];
+      std::snprintf(k, sizeof k, "S%03d", i);
+      const std::string key = i < kStable ? std::string(k) : moving_key(rng);
+      dbf::Record rec = t->table->blank();
+      ASSERT_TRUE(fill(*t->table, rec, key));
+      ASSERT_TRUE(t->table->append(rec));
+    }
+  }
+  std::string make(const std::vector<dbf::FieldSpec>& fields) {
+    path_ = file("walk.dbf");
+    auto t = dbf::Table::create(path_, fields);
+    EXPECT_TRUE(t) << t.error().message;
+    return path_;
+  }
+  // The key and whether the record is whole, of the area's current record.
+  static bool whole(const WorkArea& a, std::string& key) {
+    auto k = a.value("key");
+    if (!k) return false;
+    key = k->text();
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    for (int i = 1; i <= kBodies; ++i) {
+      auto b = a.value("body" + std::to_string(i));
+      if (!b || b->text() != body_of(key)) return false;
+    }
+    return true;
+  }
+  std::string path_;
+};
+
+TEST_F(OrderedWalkMultiProcessTest, WalkSeesWholeRecordsInKeyOrderWhileAnotherProcessWrites) {
+  constexpr auto kRunFor = std::chrono::milliseconds(1500);
+  std::fflush(nullptr);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    int code = 0;
+    try {
+      Settings s;
+      s.lock_retry_ms = 30000;
+      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, s);
+      if (!t) _exit(fail(t.error().message));
+      std::mt19937 rng(11);
+      const auto end = Clock::now() + kRunFor;
+      while (code == 0 && Clock::now() < end) {
+        const uint32_t count = t->table->record_count();
+        const uint32_t r = kStable + 1 + rng() % (count - kStable);
+        dbf::Record rec;
+        if (Status st = t->table->read(r, rec); !st) code = fail(st.error().message);
+        Status st = Status::ok();
+        switch (rng() % 8) {
+          case 0:
+            rec = t->table->blank();
+            if (st = fill(*t->table, rec, moving_key(rng)); st) st = t->table->append(rec);
+            break;
+          case 1:
+            st = t->table->set_deleted(r, !rec.deleted());
+            break;
+          default:  // rewritten in place, mostly with a new key
+            if (st = fill(*t->table, rec, moving_key(rng)); st) st = t->table->write(rec);
+        }
+        if (!st) code = fail(st.error().message);
+      }
+    } catch (const std::exception& e) {
+      code = fail(e.what());
+    }
+    _exit(code);
+  }
+
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  int walks = 0;
+  const auto end = Clock::now() + kRunFor;
+  while (Clock::now() < end || walks < 3) {
+    std::string last, key;
+    std::set<std::string> stable;
+    size_t rows = 0;
+    for (Status st = w.go_top(); !w.eof(); st = w.skip()) {
+      ASSERT_TRUE(st) << st.error().message;
+      ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn (key " << key << ")";
+      ASSERT_FALSE(w.deleted()) << "record " << w.recno() << " is deleted";
+      ASSERT_LE(last, key) << "key " << key << " of record " << w.recno() << " came after " << last;
+      if (key[0] == 'S') {
+        EXPECT_TRUE(stable.insert(key).second) << key << " seen twice";
+      }
+      last = key;
+      ASSERT_LT(++rows, 100'000u);
+    }
+    EXPECT_EQ(stable.size(), size_t(kStable)) << "walk " << walks;
+    ++walks;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceTheLastStep) {
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  // Onto S011 with a SKIP, which reads a batch reaching well past S014.
+  ASSERT_TRUE(w.seek(Value::character("S010")));
+  ASSERT_TRUE(w.skip());
+  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  const int32_t s012 = w.recno() + 1;  // the stable rows were appended in key order
+  const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
+    return run_child([&] {
+      Settings ws;
+      ws.lock_retry_ms = 10000;
+      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
+      if (!t) return fail(t.error().message);
+      Status st = change(*t->table);
+      return st ? 0 : fail(st.error().message);
+    });
+  };
+  // Writes that move no key: S012's body changes, S013 is deleted.
+  ASSERT_EQ(in_child([&](dbf::Table& tb) {
+              dbf::Record rec;
+              if (Status st = tb.read(uint32_t(s012), rec); !st) return st;
+              std::string changed = body_of("S012");
+              changed[0] = '*';
+              if (Status st = tb.set(rec, 1, Value::character(changed)); !st) return st;
+              if (Status st = tb.write(rec); !st) return st;
+              return tb.set_deleted(uint32_t(s012 + 1), true);
+            }),
+            0);
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S012");
+  EXPECT_EQ(test::text_of(w, "body1").substr(0, 5), "*012S");
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S014");
+  // A key appended just ahead.
+  ASSERT_EQ(in_child([&](dbf::Table& tb) {
+              dbf::Record added = tb.blank();
+              if (Status st = fill(tb, added, "S014A"); !st) return st;
+              return tb.append(added);
+            }),
+            0);
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S014A");
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S015");
+  ASSERT_TRUE(w.skip(-2));
+  EXPECT_EQ(test::text_of(w, "key"), "S014");
+}
+
+}  // namespace
+}  // namespace rt
