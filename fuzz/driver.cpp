@@ -15,6 +15,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -188,8 +189,11 @@ void clear_folder(const fs::path& dir) {
   }
   rlimit no_core{0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
+  // A file written past 512 MB stops the child through abort(), so that a sanitizer build
+  // shows which write it was.
   rlimit file_size{512u << 20, 512u << 20};
   ::setrlimit(RLIMIT_FSIZE, &file_size);
+  ::signal(SIGXFSZ, [](int) { std::abort(); });
 #ifndef TARVEL_FUZZ_ASAN
   // Without the sanitizer's allocator, a runaway allocation ends as std::bad_alloc here.
   rlimit memory{8ull << 30, 8ull << 30};
@@ -273,7 +277,8 @@ bool is_library_frame(std::string_view line) {
       "libasan",    "libubsan",     "liblsan",          "libc.so",       "libstdc++",
       "libgcc",     "libm.so",      "sanitizer_common", "/usr/include/", "__interceptor",
       "ld-linux",   "operator new", "operator delete",  "__cxa_",        "__libc_start",
-      " in _start", "in malloc",    "in calloc",        "in realloc",    "in free "};
+      " in _start", "in malloc",    "in calloc",        "in realloc",    "in free ",
+      "/sysdeps/",  ".S:"};
   for (std::string_view s : kSkip)
     if (line.find(s) != std::string_view::npos) return true;
   return false;
@@ -547,6 +552,15 @@ Summary fuzz(const Target& t, const Options& o, const fs::path& work) {
 
 namespace {
 
+// Where the scratch folder goes: memory (/dev/shm) when the machine has it, as the readers'
+// writers flush to disk after a pack or a rebuild and a disk would make every input wait;
+// TARVEL_FUZZ_TMP names another place.
+fs::path scratch_root() {
+  if (const char* env = std::getenv("TARVEL_FUZZ_TMP"); env && *env) return env;
+  if (::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 int replay(const Target& t, const Options& o, const fs::path& scratch) {
   std::optional<Input> in;
   std::error_code ec;
@@ -584,7 +598,7 @@ int run_main(int argc, char** argv,
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  std::string templ = (fs::temp_directory_path() / "tarvel-fuzz-XXXXXX").string();
+  std::string templ = (scratch_root() / "tarvel-fuzz-XXXXXX").string();
   if (::mkdtemp(templ.data()) == nullptr) {
     std::fprintf(stderr, "cannot create a temporary folder\n");
     return 2;

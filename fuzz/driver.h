@@ -73,8 +73,9 @@ Input make_input(const Target& target, uint64_t seed, uint64_t k);
 // The watched loop; `work` is a folder of the caller's for the child's files.
 Summary fuzz(const Target& target, const Options& options, const std::filesystem::path& work);
 
-// main() of a fuzz program: options, a scratch folder (`make` writes generated seeds there and
-// returns the target), then the loop or the replay, and the closing line.
+// main() of a fuzz program: options, a scratch folder (in /dev/shm where there is one, else
+// TARVEL_FUZZ_TMP or the temporary folder; `make` writes generated seeds there and returns the
+// target), then the loop or the replay, and the closing line.
 int run_main(int argc, char** argv,
              const std::function<Target(const std::filesystem::path& scratch)>& make);
 

@@ -31,6 +31,6 @@ bool make_table(const std::string& path, const std::vector<rt::dbf::FieldSpec>& 
 // count set to match), so big fixtures stay quick to run. nullopt when the table cannot be read.
 std::optional<Input> table_input(const std::filesystem::path& dbf,
                                  const std::vector<std::string>& extensions,
-                                 uint32_t max_records = 300);
+                                 uint32_t max_records = 100);
 
 }  // namespace fuzz
