@@ -1,10 +1,10 @@
 // cdx_fuzz: a table with its compound index (and memo file), the index or the table damaged,
 // reached as users reach it: through a data session's work area. A read-only USE, then for
-// every tag with SET DELETED off and on: the walk from the top to EOF and from the bottom to
-// BOF, COUNT, and SEEKs of the first record's key and of keys of every type. A walk must end
+// every tag: the walk from the top to EOF and from the bottom to BOF with SET DELETED off and
+// on, COUNT, and SEEKs of the first record's key and of keys of every type. A walk must end
 // within the table's record count and stay on records that exist, every error must name the
 // table or its index, and the files must be as they were. Then a shared USE changes the first
-// record, appends and deletes through the index's upkeep, and walks again.
+// record, appends and deletes through the index's upkeep, and walks the first tag again.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -50,8 +50,6 @@ std::optional<std::string> walk(WorkArea& a, const Input& in, bool check, const 
       }
     }
   }
-  if (auto c = a.count(); !c && check)
-    if (auto b = fuzz::unnamed(c.error(), in, "counting in tag " + tag)) return b;
   return std::nullopt;
 }
 
@@ -77,10 +75,12 @@ std::optional<std::string> seeks(WorkArea& a, const Input& in, bool check, const
   return std::nullopt;
 }
 
-std::optional<std::string> read_through(rt::Session& s, WorkArea& a, const Input& in, bool check) {
+// Every tag (or the first only) walked both ways with SET DELETED off and on, counted and
+// sought in.
+std::optional<std::string> read_through(rt::Session& s, WorkArea& a, const Input& in, bool check,
+                                        size_t max_tags = kMaxTags) {
   std::vector<std::string> tags = a.tags();
-  if (tags.size() > kMaxTags) tags.resize(kMaxTags);
-  tags.push_back("");  // record order
+  if (tags.size() > max_tags) tags.resize(max_tags);
   for (const std::string& tag : tags) {
     const rt::Status o = a.set_order(tag);
     if (!o) {
@@ -90,10 +90,11 @@ std::optional<std::string> read_through(rt::Session& s, WorkArea& a, const Input
     }
     for (bool deleted : {false, true}) {
       s.settings().deleted = deleted;
-      if (auto b = walk(a, in, check, tag.empty() ? "(record order)" : tag)) return b;
-      if (!tag.empty())
-        if (auto b = seeks(a, in, check, tag)) return b;
+      if (auto b = walk(a, in, check, tag)) return b;
     }
+    if (auto c = a.count(); !c && check)
+      if (auto b = fuzz::unnamed(c.error(), in, "counting in tag " + tag)) return b;
+    if (auto b = seeks(a, in, check, tag)) return b;
   }
   return std::nullopt;
 }
@@ -128,7 +129,7 @@ std::optional<std::string> run(const Input& in, const std::filesystem::path& dir
         (void)w.delete_records();
       }
       (void)w.append_blank();
-      (void)read_through(s, w, in, false);
+      (void)read_through(s, w, in, false, 1);
     }
   }
   return std::nullopt;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -22,6 +23,7 @@
 #include <system_error>
 #include <thread>
 #include <typeinfo>
+#include <vector>
 
 #include "fuzz/formats.h"
 #include "fuzz/mutator.h"
@@ -274,11 +276,12 @@ bool wait_exit(pid_t pid, int& status, std::chrono::milliseconds limit) {
 
 bool is_library_frame(std::string_view line) {
   static constexpr std::string_view kSkip[] = {
-      "libasan",    "libubsan",     "liblsan",          "libc.so",       "libstdc++",
-      "libgcc",     "libm.so",      "sanitizer_common", "/usr/include/", "__interceptor",
-      "ld-linux",   "operator new", "operator delete",  "__cxa_",        "__libc_start",
-      " in _start", "in malloc",    "in calloc",        "in realloc",    "in free ",
-      "/sysdeps/",  ".S:"};
+      "libasan",       "libubsan",        "liblsan",    "libsanitizer", "sanitizer_common",
+      "__interceptor", "libc.so",         "libstdc++",  "libgcc",       "libm.so",
+      "ld-linux",      "/usr/include/",   "/sysdeps/",  ".S:",          "pthread_kill",
+      "raise.c",       "abort.c",         " in abort",  " in raise",    " in gsignal",
+      "operator new",  "operator delete", "__cxa_",     "__libc_start", " in _start",
+      "in malloc",     "in calloc",       "in realloc", "in free "};
   for (std::string_view s : kSkip)
     if (line.find(s) != std::string_view::npos) return true;
   return false;
@@ -347,24 +350,34 @@ std::string failure_signature(std::string_view log) {
     return fmt::format("runtime error: {} ({})", desc, where);
   }
   if (from == std::string_view::npos) return {};
-  // The first frame of the project's code after the report's start; the fuzz program's own
-  // frames only when nothing else is there.
-  std::string fallback;
-  size_t pos = from;
-  while (pos < log.size()) {
+  // The project's frames of the report (the fuzz program's own apart); the first of them names
+  // the place, except in a stack overflow, where the frame repeated most is the recursion.
+  std::vector<std::string> frames, own;
+  for (size_t pos = from; pos < log.size();) {
     const size_t end = std::min(log.find('\n', pos), log.size());
     std::string_view line = log.substr(pos, end - pos);
     pos = end + 1;
+    if (line.starts_with("SUMMARY:")) break;
     const size_t hash = line.find_first_not_of(' ');
     if (hash == std::string_view::npos || line[hash] != '#' || is_library_frame(line)) continue;
-    if (line.find("/fuzz/") != std::string_view::npos ||
-        line.find("fuzz::") != std::string_view::npos) {
-      if (fallback.empty()) fallback = frame_text(line);
-      continue;
-    }
-    return what + " in " + frame_text(line);
+    const bool fuzz_frame = line.find("/fuzz/") != std::string_view::npos ||
+                            line.find("fuzz::") != std::string_view::npos;
+    (fuzz_frame ? own : frames).push_back(frame_text(line));
   }
-  return fallback.empty() ? what : what + " in " + fallback;
+  if (frames.empty()) frames = own;
+  if (frames.empty()) return what;
+  std::string where = frames.front();
+  if (what.find("stack-overflow") != std::string::npos) {
+    size_t best = 0;
+    for (const std::string& f : frames) {
+      const auto n = static_cast<size_t>(std::count(frames.begin(), frames.end(), f));
+      if (n > best) {
+        best = n;
+        where = f;
+      }
+    }
+  }
+  return what + " in " + where;
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {

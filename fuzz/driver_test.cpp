@@ -131,6 +131,14 @@ TEST(FuzzSignatures, NameTheFaultAndTheFirstFrameOfOurCode) {
        "    #1 0x55 in rt::mem::decode(std::basic_string_view<char>) "
        "/w/runtime/mem/mem_file.cpp:12\n",
        "LeakSanitizer: detected memory leaks in rt::mem::decode (mem_file.cpp:12)"},
+      {"==9==ERROR: AddressSanitizer: stack-overflow on address 0x7ffc (pc 0x1 bp 0x2 sp 0x3 T0)\n"
+       "    #0 0x55 in rt::Value::Value(rt::Value const&) ../runtime/value/value.h:44\n"
+       "    #1 0x56 in ev ../runtime/expr/expression.cpp:371\n"
+       "    #2 0x57 in unary ../runtime/expr/parser.cpp:90\n"
+       "    #3 0x58 in ev ../runtime/expr/expression.cpp:371\n"
+       "    #4 0x59 in ev ../runtime/expr/expression.cpp:371\n"
+       "SUMMARY: AddressSanitizer: stack-overflow ../runtime/value/value.h:44\n",
+       "AddressSanitizer: stack-overflow in ev (expression.cpp:371)"},
       {"plain output without a report\n", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(failure_signature(c.log), c.signature) << c.log;
