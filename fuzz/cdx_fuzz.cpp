@@ -94,6 +94,7 @@ std::optional<std::string> read_through(rt::Session& s, WorkArea& a, const Input
     }
     if (auto c = a.count(); !c && check)
       if (auto b = fuzz::unnamed(c.error(), in, "counting in tag " + tag)) return b;
+    if (!a.current_order()) continue;  // a tag named "" in a damaged index: record order
     if (auto b = seeks(a, in, check, tag)) return b;
   }
   return std::nullopt;
@@ -237,6 +238,7 @@ fuzz::Target make(const std::filesystem::path& scratch) {
   std::filesystem::create_directories(deep.parent_path());
   if (make_deep(deep))
     if (auto in = fuzz::table_input(deep, {".cdx"})) t.seeds.push_back(std::move(*in));
+  t.mutable_suffixes = {".cdx", ".cdx", ".dbf"};  // the memo file is memo_fuzz's
   t.run = run;
   return t;
 }

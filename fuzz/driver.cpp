@@ -436,12 +436,11 @@ Input make_input(const Target& t, uint64_t seed, uint64_t k) {
     return in;
   }
   std::vector<size_t> candidates;
-  for (size_t i = 0; i < in.files.size(); ++i) {
-    bool ok = t.mutable_suffixes.empty();
-    for (const std::string& s : t.mutable_suffixes)
-      if (in.find(s) == &in.files[i]) ok = true;
-    if (ok) candidates.push_back(i);
+  if (t.mutable_suffixes.empty()) {
+    for (size_t i = 0; i < in.files.size(); ++i) candidates.push_back(i);
   }
+  for (const std::string& s : t.mutable_suffixes)
+    if (const File* f = in.find(s)) candidates.push_back(static_cast<size_t>(f - in.files.data()));
   if (candidates.empty()) return in;
   const size_t rounds = rng.one_in(5) ? 2 : 1;
   for (size_t r = 0; r < rounds; ++r) {
@@ -456,7 +455,9 @@ Input make_input(const Target& t, uint64_t seed, uint64_t k) {
   return in;
 }
 
-Summary fuzz(const Target& t, const Options& o, const fs::path& work) {
+Summary fuzz(const Target& t, const Options& options, const fs::path& work) {
+  Options o = options;
+  o.out = fs::absolute(o.out);  // the child works in a folder of its own
   const size_t bytes = sizeof(Shared) + kCapacity;
   void* mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (mem == MAP_FAILED) {

@@ -53,7 +53,8 @@ struct Target {
   // tokens; others as binary files with the layout hints of their names.
   bool text = false;
   std::vector<std::string_view> dictionary;
-  // Binary inputs: the files (by name suffix) mutations may change; empty: any of them.
+  // Binary inputs: the files (by name suffix) mutations may change, a suffix listed twice
+  // twice as often; empty: any of them alike.
   std::vector<std::string> mutable_suffixes;
   size_t max_size = 2u << 20;  // per file
   // Feeds one input to the reader. Its files are in `dir`, which is also the current folder
