@@ -35,6 +35,12 @@ TEST(CollDebugTest, CopiesItemsIntoSubCollectionsAndEndsOnARing) {
   ASSERT_TRUE(inner->add(T("y")));
   colldebug(*outer);
   EXPECT_EQ(inner->items->rows(), 3u);
+
+  // The ring holds its collections alive (shared references); emptying them lets them go.
+  for (Collection* c : {outer.get(), inner.get()}) {
+    c->items.reset();
+    ASSERT_TRUE(c->remove(-1));
+  }
 }
 
 TEST(CollDebugTest, CdbgAddsKeysAndKeepsAnExistingCopyUnlessAll) {

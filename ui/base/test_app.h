@@ -46,17 +46,22 @@ inline bool show_active(QWidget& w) {
 }
 
 // Runs `act` on the modal window that opens next (found by its object name when given).
-inline void when_modal_opens(std::function<void(QWidget&)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
+// Each poll that finds no modal window arms the next with a copy of itself, so nothing is
+// left behind once the window was found (a poll holding a reference to itself never went).
+struct ModalPoll {
+  std::function<void(QWidget&)> act;
+  void operator()() const {
     if (QWidget* m = QApplication::activeModalWidget()) {
       act(*m);
       *poll = nullptr;  // the poll held itself; letting go ends the cycle
       return;
     }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(10, *poll);
+    QTimer::singleShot(10, *this);
+  }
+};
+
+inline void when_modal_opens(std::function<void(QWidget&)> act) {
+  QTimer::singleShot(10, ModalPoll{std::move(act)});
 }
 
 }  // namespace ui::test
