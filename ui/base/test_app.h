@@ -53,7 +53,6 @@ struct ModalPoll {
   void operator()() const {
     if (QWidget* m = QApplication::activeModalWidget()) {
       act(*m);
-      *poll = nullptr;  // the poll held itself; letting go ends the cycle
       return;
     }
     QTimer::singleShot(10, *this);
