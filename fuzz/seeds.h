@@ -1,5 +1,5 @@
 // Where the fuzz programs find their seeds: the checkout's own fixtures (every `testdata`
-// folder of the source tree: runtime/*/testdata, shell/testdata, ...) and the peer fixtures
+// folder of the source tree: runtime/*/testdata, ui/settings/testdata, ...) and the peer fixtures
 // shared beside the checkout (../shared/testdata, as testing/ finds them; TARVEL_SHARED_TESTDATA
 // names another place). Seeds are read into memory and only ever written as copies into the
 // fuzz program's own folders: the fixture folders are never written.
