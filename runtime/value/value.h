@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +20,14 @@ namespace rt {
 
 struct Settings;
 class Object;
+
+// The longest text a character value may hold, as the platform limits it: what would make a
+// longer one is refused with err::kStringTooLong.
+inline constexpr size_t kMaxTextLength = 16'777'184;
+
+namespace err {
+inline constexpr int kStringTooLong = 1903;  // a text would pass kMaxTextLength
+}  // namespace err
 
 enum class Type : char {
   Character = 'C',
@@ -91,6 +100,13 @@ class Value {
     null_ = true;
     payload_ = std::monostate{};
   }
+  // Appends to a text in place, for a chain of + on texts; a value holding no text throws
+  // rt::Exception (data type mismatch), as text() does.
+  void append_text(std::string_view bytes) {
+    auto* p = std::get_if<std::string>(&payload_);
+    if (!p) not_text();
+    p->append(bytes);
+  }
 
   Type type() const { return type_; }
   bool is_null() const { return null_; }
@@ -111,6 +127,9 @@ class Value {
   Decimal number() const;    // N, F, I, Y exactly; B through from_double
   double as_double() const;  // any number
   int32_t as_int() const;    // I, or any number truncated
+  // Any number truncated toward zero, without throwing: nullopt for a null or a non-number,
+  // and for a value outside 64 bits or a double that is not finite.
+  std::optional<int64_t> whole_number() const;
   bool logical() const;
   Date date() const;  // D, or the date of a T
   DateTime datetime() const;
