@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/expr/test_resolver.h"
 #include "runtime/expr/test_show.h"
 
@@ -364,6 +366,36 @@ TEST_F(ExpressionTest, EvaluatesOnAnEmptyRecord) {
                     {"fetr", Value::character("   ")},
                     {"dema", Value::date(Date())}};
   run({{"dtos(dema)+fetr", "C [           ]"}, {"fetr='va' .and. dema>=d1", "L .F."}});
+}
+
+// A subscript must be a number whose whole part names an element: anything else, however
+// large, small or odd, is error 31, never an exception or another element.
+TEST_F(ExpressionTest, SubscriptsThatNameNoElementAreRefused) {
+  r.vars["huge"] = Value::dbl(1e300);
+  r.vars["inf"] = Value::dbl(std::numeric_limits<double>::infinity());
+  r.vars["nan"] = Value::dbl(std::numeric_limits<double>::quiet_NaN());
+  run({{"arr[9999999999]", "error 31"},
+       {"arr(9999999999)", "error 31"},
+       {"grid(9999999999, 1)", "error 31"},
+       {"grid[1, 9999999999]", "error 31"},
+       {"arr[2147483648]", "error 31"},
+       {"arr[99999999999999999999999999999]", "error 31"},
+       {"arr[-1]", "error 31"},
+       {"arr(-9999999999)", "error 31"},
+       {"arr[0.5]", "error 31"},
+       {"arr[-0.5]", "error 31"},
+       {"arr[b]", "error 31"},
+       {"arr[huge]", "error 31"},
+       {"arr[-huge]", "error 31"},
+       {"arr[inf]", "error 31"},
+       {"arr[nan]", "error 31"},
+       {"grid[1, 0]", "error 31"},
+       {"grid[0, 1]", "error 31"},
+       {"grid(1, -1)", "error 31"},
+       {"arr[2.9]", "N 20"},
+       {"grid[2, 1.5]", "N 3"},
+       {"arr[y-1]", "N 20"},
+       {"arr[pret]", "error 9"}});
 }
 
 }  // namespace
