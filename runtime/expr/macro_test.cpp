@@ -100,5 +100,19 @@ TEST_F(MacroTest, SubstitutionIsOnePassAndItsResultIsCompiledWithTheLimits) {
   EXPECT_EQ(e.error().number, err::kSyntax);
 }
 
+// A template whose expression merges the template again ends in an error, and a merged text
+// longer than the longest text is refused.
+TEST_F(MacroTest, TextMergeOfItselfAndOfTooMuchEndsInAnError) {
+  r.vars["tpl"] = Value::character("[<<textmerge(tpl)>>]");
+  auto v = textmerge("<<textmerge(tpl)>>", r, s);
+  ASSERT_FALSE(v);
+  EXPECT_EQ(v.error().number, err::kFunctionArgument);
+  r.vars["half"] = Value::character(std::string(kMaxTextLength / 2 + 1, 'x'));
+  EXPECT_EQ(textmerge("<<half>><<half>>", r, s).error().number, err::kStringTooLong);
+  EXPECT_EQ(textmerge("<<half>>" + std::string(kMaxTextLength / 2, '.'), r, s).error().number,
+            err::kStringTooLong);
+  EXPECT_EQ(textmerge("<<half>>", r, s)->size(), kMaxTextLength / 2 + 1);
+}
+
 }  // namespace
 }  // namespace rt
