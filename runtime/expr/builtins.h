@@ -36,7 +36,7 @@ inline Result<Decimal> number(Args a, size_t i) {
 // is err::kNumericOverflow.
 inline Result<long long> whole(Args a, size_t i) {
   if (!a[i].is_number() || a[i].is_null()) return bad_arg(i, "a number");
-  if (const auto w = a[i].whole_number()) return static_cast<long long>(*w);
+  if (long long w = 0; a[i].whole_number(w)) return w;
   return Error(err::kNumericOverflow,
                fmt::format("Numeric overflow: argument {} is beyond the whole numbers", i + 1));
 }

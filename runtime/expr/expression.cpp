@@ -196,12 +196,12 @@ bool index_value(Ctx& c, const Node& n, int& out) {
   if (!v.is_number() || v.is_null()) {
     return fail(c, n, err::kDataTypeMismatch, "array subscript is not a number");
   }
-  const auto whole = v.whole_number();
-  if (!whole || *whole < 1 || *whole > INT32_MAX) {
+  long long whole = 0;
+  if (!v.whole_number(whole) || whole < 1 || whole > INT32_MAX) {
     return fail(c, n, err::kInvalidSubscript,
                 fmt::format("Invalid subscript reference: {}", v.display(c.s)));
   }
-  out = static_cast<int>(*whole);
+  out = static_cast<int>(whole);
   return true;
 }
 
@@ -377,8 +377,10 @@ bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, boo
 }
 
 // The cases keys and filters spend their time in: the relations above and + of two texts.
-// Anything else goes to rt::apply.
-bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value& out) {
+// Anything else goes to rt::apply. Inlined into both of its callers: a call per operator
+// costs keys a measurable share.
+[[gnu::always_inline]] inline bool fast_binary(Op op, const Value& a, const Value& b,
+                                               const Settings& s, Value& out) {
   if (is_relation(op)) {
     bool holds = false;
     if (!fast_relation(op, a, b, s, holds)) return false;
@@ -451,12 +453,6 @@ bool junction(const Node& n, Ctx& c, Value& out) {
   return true;
 }
 
-bool property(const Node& n, Ctx& c, Value& out) {
-  Value base;
-  if (!ev(n.kids[0], c, base)) return false;
-  return property_of(c, n, base, n.ident, out);
-}
-
 bool method(const Node& n, Ctx& c, Value& out) {
   Value base;
   if (!ev(n.kids[0], c, base)) return false;
@@ -468,15 +464,6 @@ bool method(const Node& n, Ctx& c, Value& out) {
     if (!ev(n.kids[i], c, args[i - 1])) return false;
   }
   return guarded(c, n, out, [&] { return base.object()->call_method(n.ident, args); });
-}
-
-bool iif(const Node& n, Ctx& c, Value& out) {
-  Value cond;
-  if (!ev(n.kids[0], c, cond)) return false;
-  if (cond.type() != Type::Logical) {
-    return fail(c, n, err::kDataTypeMismatch, "IIF(): the condition is not logical");
-  }
-  return ev(n.kids[is_true(cond) ? 1 : 2], c, out);
 }
 
 bool icase(const Node& n, Ctx& c, Value& out) {
@@ -495,8 +482,8 @@ bool icase(const Node& n, Ctx& c, Value& out) {
   return true;
 }
 
-// Each kind of node has its own function, so that a level of recursion costs this small
-// frame and the frame of the one kind in use, not the locals of every kind.
+// The kinds keys and filters spend their time in are handled here; the others have their
+// own functions, so that their locals do not weigh on every level of recursion.
 bool ev(const Node& n, Ctx& c, Value& out) {
   switch (n.op) {
     case Op::Literal:
@@ -504,8 +491,11 @@ bool ev(const Node& n, Ctx& c, Value& out) {
       return true;
     case Op::Name:
       return eval_name(n, c, out);
-    case Op::Property:
-      return property(n, c, out);
+    case Op::Property: {
+      Value base;
+      if (!ev(n.kids[0], c, base)) return false;
+      return property_of(c, n, base, n.ident, out);
+    }
     case Op::Method:
       return method(n, c, out);
     case Op::Index:
@@ -514,12 +504,21 @@ bool ev(const Node& n, Ctx& c, Value& out) {
       return external_call(n, c, out);
     case Op::Builtin:
       return builtin(n, c, out);
-    case Op::Iif:
-      return iif(n, c, out);
+    case Op::Iif: {
+      Value cond;
+      if (!ev(n.kids[0], c, cond)) return false;
+      if (cond.type() != Type::Logical) {
+        return fail(c, n, err::kDataTypeMismatch, "IIF(): the condition is not logical");
+      }
+      return ev(n.kids[is_true(cond) ? 1 : 2], c, out);
+    }
     case Op::Icase:
       return icase(n, c, out);
-    case Op::Neg:
-      return ev(n.kids[0], c, out) && take(c, n, negate(out), out);
+    case Op::Neg: {
+      Value v;
+      if (!ev(n.kids[0], c, v)) return false;
+      return take(c, n, negate(v), out);
+    }
     case Op::Not:
       if (!logical_operand(n.kids[0], c, "NOT", out)) return false;
       if (!out.is_null()) out.set_logical(!out.logical());
@@ -529,8 +528,15 @@ bool ev(const Node& n, Ctx& c, Value& out) {
       return junction(n, c, out);
     case Op::Chain:
       return chain(n, c, out);
-    default:
-      return pair(n.op, n.pos, n.kids[0], n.kids[1], c, out);
+    default: {
+      Scratch ta, tb;
+      const Value* a = operand(n.kids[0], c, ta);
+      if (!a) return false;
+      const Value* b = operand(n.kids[1], c, tb);
+      if (!b) return false;
+      if (fast_binary(n.op, *a, *b, c.s, out)) return true;
+      return take(c, n, apply(binary_of(n.op), *a, *b, c.s), out);
+    }
   }
 }
 

@@ -88,11 +88,11 @@ Result<Value> cast(CallContext& ctx, Args a) {
   }
   if (type == "I" || type == "INTEGER") {
     RT_FN_TRY(n, exact(x, 0));
-    const auto i = n.round(0).try_int64();
-    if (!i || *i < INT32_MIN || *i > INT32_MAX) {
+    long long i = 0;
+    if (!n.round(0).try_int64(i) || i < INT32_MIN || i > INT32_MAX) {
       return Error(err::kNumericOverflow, "integer overflow");
     }
-    return Value::integer(static_cast<int32_t>(*i));
+    return Value::integer(static_cast<int32_t>(i));
   }
   if (type == "Y" || type == "CURRENCY") {
     RT_FN_TRY(n, exact(x, 0));

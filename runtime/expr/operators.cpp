@@ -167,14 +167,14 @@ Result<Value> date_arithmetic(BinaryOp op, const Value& a, const Value& b) {
   if (count->type() == Type::Double && !std::isfinite(count->as_double())) {
     return mismatch(op, a, b);
   }
-  const auto whole = count->whole_number();
-  if (!whole) {
+  long long whole = 0;
+  if (!count->whole_number(whole)) {
     return Error(err::kNumericOverflow,
                  fmt::format("Numeric overflow: {} days or seconds", count->display(Settings())));
   }
   // Every count beyond the calendar gives the empty value; this keeps -n from overflowing.
   constexpr long long kBeyond = 1LL << 62;
-  long long n = std::clamp<long long>(*whole, -kBeyond, kBeyond);
+  long long n = std::clamp<long long>(whole, -kBeyond, kBeyond);
   if (op == BinaryOp::Sub) n = -n;
   if (when->type() == Type::DateTime) return Value::datetime(when->datetime().plus_seconds(n));
   return Value::date(when->date().plus_days(n));

@@ -262,16 +262,8 @@ double Decimal::to_double() const {
   return d;
 }
 
-std::optional<long long> Decimal::try_int64() const {
-  const Int t = scale_ == 0 ? units_ : units_ / static_cast<Int>(kPow10.v[scale_]);
-  if (t > std::numeric_limits<long long>::max() || t < std::numeric_limits<long long>::min()) {
-    return std::nullopt;
-  }
-  return static_cast<long long>(t);
-}
-
 long long Decimal::to_int64() const {
-  if (const auto v = try_int64()) return *v;
+  if (long long v = 0; try_int64(v)) return v;
   throw Exception(err::kNumericOverflow,
                   fmt::format("Numeric overflow: {} does not fit a 64-bit integer", to_string()));
 }

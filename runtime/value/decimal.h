@@ -50,8 +50,15 @@ class Decimal {
   double to_double() const;
   // Truncates toward zero; throws on overflow of int64.
   long long to_int64() const;
-  // Truncates toward zero; nullopt when the result does not fit int64.
-  std::optional<long long> try_int64() const;
+  // Truncates toward zero into out; false (out untouched) when the result does not fit
+  // int64. Inline, and with an out parameter, so that the paths converting a number per row
+  // keep the result in registers.
+  bool try_int64(long long& out) const {
+    const Int t = scale_ == 0 ? units_ : trunc().units_;
+    if (t > static_cast<Int>(INT64_MAX) || t < static_cast<Int>(INT64_MIN)) return false;
+    out = static_cast<long long>(t);
+    return true;
+  }
 
   // Same value at another scale: extra digits added, or rounded half away from zero.
   Decimal rescale(int scale) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "runtime/base/error.h"
@@ -322,11 +323,17 @@ TEST(Decimal, OperationsNearTheLimitGiveTheValueOrReportOverflow) {
 
 TEST(Decimal, WholeNumbersAndTextNeverThrow) {
   const Decimal max = d("170141183460469231731687303715884105727");
-  EXPECT_FALSE(max.try_int64());
-  EXPECT_FALSE(d("-9223372036854775809").try_int64());
-  EXPECT_EQ(d("9223372036854775807.9").try_int64(), 9223372036854775807LL);
-  EXPECT_EQ(d("-9223372036854775808.5").try_int64(), std::numeric_limits<long long>::min());
-  EXPECT_EQ(d("-0.5").try_int64(), 0);
+  auto whole = [](const Decimal& x) -> std::optional<long long> {
+    long long out = 42;
+    if (x.try_int64(out)) return out;
+    EXPECT_EQ(out, 42);  // untouched when it does not fit
+    return std::nullopt;
+  };
+  EXPECT_FALSE(whole(max));
+  EXPECT_FALSE(whole(d("-9223372036854775809")));
+  EXPECT_EQ(whole(d("9223372036854775807.9")), 9223372036854775807LL);
+  EXPECT_EQ(whole(d("-9223372036854775808.5")), std::numeric_limits<long long>::min());
+  EXPECT_EQ(whole(d("-0.5")), 0);
   // More decimals than fit the units are written, not computed.
   EXPECT_EQ(max.to_string(3), "170141183460469231731687303715884105727.000");
   EXPECT_EQ(d("-1.5").to_string(18), "-1.500000000000000000");

@@ -82,16 +82,12 @@ int32_t Value::as_int() const {
   return static_cast<int32_t>(v);
 }
 
-std::optional<int64_t> Value::whole_number() const {
-  if (const auto* i = std::get_if<int32_t>(&payload_)) return *i;
-  if (const auto* d = std::get_if<Decimal>(&payload_)) return d->try_int64();
-  if (const auto* f = std::get_if<double>(&payload_)) {
-    const double t = std::trunc(*f);
-    // 2^63 is exact as a double; NaN fails both tests.
-    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) return std::nullopt;
-    return static_cast<int64_t>(t);
-  }
-  return std::nullopt;
+bool Value::whole_of(double d, long long& out) {
+  const double t = std::trunc(d);
+  // 2^63 is exact as a double; NaN fails both tests.
+  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) return false;
+  out = static_cast<long long>(t);
+  return true;
 }
 
 bool Value::logical() const {

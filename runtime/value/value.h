@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -127,9 +126,17 @@ class Value {
   Decimal number() const;    // N, F, I, Y exactly; B through from_double
   double as_double() const;  // any number
   int32_t as_int() const;    // I, or any number truncated
-  // Any number truncated toward zero, without throwing: nullopt for a null or a non-number,
-  // and for a value outside 64 bits or a double that is not finite.
-  std::optional<int64_t> whole_number() const;
+  // Any number truncated toward zero into out, without throwing; false (out untouched) for a
+  // null or a non-number, and for a value outside 64 bits or a double that is not finite.
+  bool whole_number(long long& out) const {
+    if (const auto* i = std::get_if<int32_t>(&payload_)) {
+      out = *i;
+      return true;
+    }
+    if (const auto* d = std::get_if<Decimal>(&payload_)) return d->try_int64(out);
+    if (const auto* f = std::get_if<double>(&payload_)) return whole_of(*f, out);
+    return false;
+  }
   bool logical() const;
   Date date() const;  // D, or the date of a T
   DateTime datetime() const;
@@ -154,6 +161,7 @@ class Value {
   using Payload = std::variant<std::monostate, bool, int32_t, double, Decimal, rt::Date,
                                rt::DateTime, std::string, std::shared_ptr<Object>>;
   [[noreturn]] void not_text() const;
+  static bool whole_of(double d, long long& out);
   template <class T>
   Value(Type t, T v) : type_(t), payload_(std::move(v)) {}
   template <class T>

@@ -175,7 +175,7 @@ TEST(Value, RefilledTextKeepsItsBuffer) {
 TEST(Value, WholeNumberTruncatesAndRefusesWhatHasNone) {
   struct Case {
     Value v;
-    std::optional<int64_t> expected;
+    std::optional<long long> expected;
   };
   const Case cases[] = {
       {Value::integer(-7), -7},
@@ -196,7 +196,10 @@ TEST(Value, WholeNumberTruncatesAndRefusesWhatHasNone) {
       {Value(), std::nullopt},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(cases[i].v.whole_number(), cases[i].expected) << "case " << i;
+    long long got = 0;
+    const bool fits = cases[i].v.whole_number(got);
+    EXPECT_EQ(fits ? std::optional<long long>(got) : std::nullopt, cases[i].expected)
+        << "case " << i;
   }
 }
 
