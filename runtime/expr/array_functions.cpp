@@ -30,7 +30,7 @@ size_t as_size(long long n) { return n < 0 ? 0 : static_cast<size_t>(n); }
 Result<Value> alen(CallContext& ctx, Args a) {
   RT_FN_TRY(arr, array_arg(ctx, a, 0));
   RT_FN_TRY(which, optional_whole(a, 1, 0));
-  return num(static_cast<long long>(arr->alen(static_cast<int>(which))));
+  return num(static_cast<long long>(arr->alen(saturated_int(which))));
 }
 
 Result<Value> ascan(CallContext& ctx, Args a) {
@@ -42,7 +42,7 @@ Result<Value> ascan(CallContext& ctx, Args a) {
   RT_FN_TRY(flags, optional_whole(a, 5, 0));
   return num(static_cast<long long>(rt::ascan(*arr, a[1], ctx.settings, as_size(start),
                                               static_cast<long>(count), as_size(column),
-                                              static_cast<int>(flags))));
+                                              saturated_int(flags))));
 }
 
 Result<Value> asort(CallContext& ctx, Args a) {
@@ -52,7 +52,7 @@ Result<Value> asort(CallContext& ctx, Args a) {
   RT_FN_TRY(order, optional_whole(a, 3, 0));
   RT_FN_TRY(flags, optional_whole(a, 4, 0));
   auto s = rt::asort(*arr, as_size(start), static_cast<long>(count), order != 0,
-                     static_cast<int>(flags), ctx.settings.code_page);
+                     saturated_int(flags), ctx.settings.code_page);
   if (!s) return s.error();
   return num(1);
 }
@@ -99,7 +99,7 @@ Result<Value> asubscript(CallContext& ctx, Args a) {
   RT_FN_TRY(arr, array_arg(ctx, a, 0));
   RT_FN_TRY(n, whole(a, 1));
   RT_FN_TRY(which, whole(a, 2));
-  RT_FN_TRY(k, arr->subscript(as_size(n), static_cast<int>(which)));
+  RT_FN_TRY(k, arr->subscript(as_size(n), saturated_int(which)));
   return num(static_cast<long long>(k));
 }
 

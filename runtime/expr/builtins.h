@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,10 +32,18 @@ inline Result<Decimal> number(Args a, size_t i) {
   if (!a[i].is_number()) return bad_arg(i, "a number");
   return a[i].number();
 }
+// A number's whole part (toward zero); one beyond 64 bits, or a double that is not finite,
+// is err::kNumericOverflow.
 inline Result<long long> whole(Args a, size_t i) {
-  if (!a[i].is_number()) return bad_arg(i, "a number");
-  if (a[i].type() == Type::Integer) return static_cast<long long>(a[i].as_int());
-  return a[i].number().trunc().to_int64();
+  if (!a[i].is_number() || a[i].is_null()) return bad_arg(i, "a number");
+  if (long long w = 0; a[i].whole_number(w)) return w;
+  return Error(err::kNumericOverflow,
+               fmt::format("Numeric overflow: argument {} is beyond the whole numbers", i + 1));
+}
+// A count, flag or selector for an int parameter: beyond the int range it stays at the
+// nearest end, which no valid value is near.
+inline int saturated_int(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 inline Result<Date> date(Args a, size_t i) {
   if (a[i].type() != Type::Date && a[i].type() != Type::DateTime) return bad_arg(i, "a date");

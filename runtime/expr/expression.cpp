@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/expr/lexer.h"
+#include "runtime/expr/nesting.h"
 #include "runtime/expr/object.h"
 #include "runtime/expr/operators.h"
 #include "runtime/expr/program.h"
@@ -32,19 +33,34 @@ struct Ctx {
 // the context and returns false: values are built once, in place, not passed up in Results.
 bool ev(const Node& n, Ctx& c, Value& out);
 
-bool fail(Ctx& c, const Node& n, const Error& e) {
-  c.error = Error(e.number, expr::describe(e.message, c.p.text, n.pos), e.detail);
+bool fail_at(Ctx& c, int pos, const Error& e) {
+  c.error = Error(e.number, expr::describe(e.message, c.p.text, pos), e.detail);
   return false;
 }
+bool fail(Ctx& c, const Node& n, const Error& e) { return fail_at(c, n.pos, e); }
 bool fail(Ctx& c, const Node& n, int number, std::string_view what) {
   c.error = Error(number, expr::describe(what, c.p.text, n.pos));
   return false;
 }
 
-bool take(Ctx& c, const Node& n, Result<Value>&& r, Value& out) {
-  if (!r) return fail(c, n, r.error());
+bool take_at(Ctx& c, int pos, Result<Value>&& r, Value& out) {
+  if (!r) return fail_at(c, pos, r.error());
   out = std::move(*r);
   return true;
+}
+bool take(Ctx& c, const Node& n, Result<Value>&& r, Value& out) {
+  return take_at(c, n.pos, std::move(r), out);
+}
+
+// Resolvers and objects are outside code: an exception from one becomes the error of the
+// node that called it, as their contract says it should have been.
+template <class F>
+bool guarded(Ctx& c, const Node& n, Value& out, F&& f) {
+  try {
+    return take(c, n, f(), out);
+  } catch (const Exception& e) {
+    return fail(c, n, e.error());
+  }
 }
 
 // Room for one Value, built only when used: operands that are literals or peeked fields need
@@ -86,7 +102,7 @@ bool property_of(Ctx& c, const Node& n, const Value& base, std::string_view prop
   if (base.type() != Type::Object || base.is_null() || !base.object()) {
     return fail(c, n, err::kDataTypeMismatch, fmt::format("'{}' is not an object", prop));
   }
-  return take(c, n, base.object()->get_property(prop), out);
+  return guarded(c, n, out, [&] { return base.object()->get_property(prop); });
 }
 
 bool eval_name(const Node& n, Ctx& c, Value& out) {
@@ -172,13 +188,20 @@ class Args {
   std::vector<Value> heap_;
 };
 
+// A subscript: a number whose whole part is 1 or more (a fraction is cut off, as the
+// platform does); anything below 1 or beyond what an int holds names no element.
 bool index_value(Ctx& c, const Node& n, int& out) {
   Value v;
   if (!ev(n, c, v)) return false;
   if (!v.is_number() || v.is_null()) {
     return fail(c, n, err::kDataTypeMismatch, "array subscript is not a number");
   }
-  out = v.as_int();
+  long long whole = 0;
+  if (!v.whole_number(whole) || whole < 1 || whole > INT32_MAX) {
+    return fail(c, n, err::kInvalidSubscript,
+                fmt::format("Invalid subscript reference: {}", v.display(c.s)));
+  }
+  out = static_cast<int>(whole);
   return true;
 }
 
@@ -190,7 +213,7 @@ bool element(const Node& n, Ctx& c, Value& out) {
   int row = 0, col = 0;
   if (!index_value(c, n.kids[0], row)) return false;
   if (n.kids.size() == 2 && !index_value(c, n.kids[1], col)) return false;
-  return take(c, n, c.r.array_element(n.ident, row, col), out);
+  return guarded(c, n, out, [&] { return c.r.array_element(n.ident, row, col); });
 }
 
 bool external_call(const Node& n, Ctx& c, Value& out) {
@@ -204,7 +227,12 @@ bool external_call(const Node& n, Ctx& c, Value& out) {
       args[i] = Value();  // an alias or array by name: the callee decides
     }
   }
-  auto r = c.r.call(ExternalCall{n.ident, args.span(), names, c.s, &c.r});
+  std::optional<Result<Value>> r;
+  try {
+    r = c.r.call(ExternalCall{n.ident, args.span(), names, c.s, &c.r});
+  } catch (const Exception& e) {
+    return fail(c, n, e.error());
+  }
   if (!r) {
     return fail(
         c, n, err::kFunctionNotFound,
@@ -349,8 +377,10 @@ bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, boo
 }
 
 // The cases keys and filters spend their time in: the relations above and + of two texts.
-// Anything else goes to rt::apply.
-bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value& out) {
+// Anything else goes to rt::apply. Inlined into both of its callers: a call per operator
+// costs keys a measurable share.
+[[gnu::always_inline]] inline bool fast_binary(Op op, const Value& a, const Value& b,
+                                               const Settings& s, Value& out) {
   if (is_relation(op)) {
     bool holds = false;
     if (!fast_relation(op, a, b, s, holds)) return false;
@@ -359,6 +389,8 @@ bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value
   }
   if (op == Op::Add && !a.is_null() && !b.is_null() && a.type() == Type::Character &&
       b.type() == Type::Character) {
+    // rt::apply refuses a text that would be too long.
+    if (a.text().size() + b.text().size() > kMaxTextLength) return false;
     std::string joined;
     joined.reserve(a.text().size() + b.text().size());
     joined.append(a.text()).append(b.text());
@@ -368,6 +400,90 @@ bool fast_binary(Op op, const Value& a, const Value& b, const Settings& s, Value
   return false;
 }
 
+// One operator of a binary node or a chain, written at pos.
+bool apply_step(Op op, int pos, const Value& a, const Value& b, Ctx& c, Value& out) {
+  if (fast_binary(op, a, b, c.s, out)) return true;
+  return take_at(c, pos, apply(binary_of(op), a, b, c.s), out);
+}
+
+// x op y, the operator written at pos.
+bool pair(Op op, int pos, const Node& x, const Node& y, Ctx& c, Value& out) {
+  Scratch ta, tb;
+  const Value* a = operand(x, c, ta);
+  if (!a) return false;
+  const Value* b = operand(y, c, tb);
+  if (!b) return false;
+  return apply_step(op, pos, *a, *b, c, out);
+}
+
+// A chain of operators of one precedence, left to right in a loop: what the steps so far
+// give is the left operand of the next. A run of + on texts appends in place.
+bool chain(const Node& n, Ctx& c, Value& out) {
+  if (!pair(n.steps[0].op, n.steps[0].pos, n.kids[0], n.kids[1], c, out)) return false;
+  for (size_t i = 2; i < n.kids.size(); ++i) {
+    const expr::Step& step = n.steps[i - 1];
+    Scratch tb;
+    const Value* b = operand(n.kids[i], c, tb);
+    if (!b) return false;
+    if (step.op == Op::Add && out.type() == Type::Character && !out.is_null() &&
+        b->type() == Type::Character && !b->is_null() &&
+        out.text().size() + b->text().size() <= kMaxTextLength) {
+      out.append_text(b->text());
+      continue;
+    }
+    Value result;
+    if (!apply_step(step.op, step.pos, out, *b, c, result)) return false;
+    out = std::move(result);
+  }
+  return true;
+}
+
+// AND / OR over any number of operands, left to right, stopping at the first that decides.
+bool junction(const Node& n, Ctx& c, Value& out) {
+  const bool is_and = n.op == Op::And;
+  const std::string_view name = is_and ? std::string_view("AND") : std::string_view("OR");
+  bool saw_null = false;
+  for (const Node& k : n.kids) {
+    if (!logical_operand(k, c, name, out)) return false;
+    // .F. AND x is .F., .T. OR x is .T., whatever x is; a null operand keeps the others' say.
+    if (!out.is_null() && out.logical() != is_and) return true;
+    saw_null = saw_null || out.is_null();
+  }
+  if (saw_null) out = Value::null(Type::Logical);
+  return true;
+}
+
+bool method(const Node& n, Ctx& c, Value& out) {
+  Value base;
+  if (!ev(n.kids[0], c, base)) return false;
+  if (base.type() != Type::Object || base.is_null() || !base.object()) {
+    return fail(c, n, err::kDataTypeMismatch, fmt::format("'{}' is called on no object", n.ident));
+  }
+  std::vector<Value> args(n.kids.size() - 1);
+  for (size_t i = 1; i < n.kids.size(); ++i) {
+    if (!ev(n.kids[i], c, args[i - 1])) return false;
+  }
+  return guarded(c, n, out, [&] { return base.object()->call_method(n.ident, args); });
+}
+
+bool icase(const Node& n, Ctx& c, Value& out) {
+  size_t pairs = n.kids.size() / 2;
+  for (size_t i = 0; i < pairs; ++i) {
+    Value cond;
+    if (!ev(n.kids[2 * i], c, cond)) return false;
+    if (cond.type() != Type::Logical) {
+      return fail(c, n.kids[2 * i], err::kDataTypeMismatch,
+                  "ICASE(): the condition is not logical");
+    }
+    if (is_true(cond)) return ev(n.kids[2 * i + 1], c, out);
+  }
+  if (n.kids.size() % 2) return ev(n.kids.back(), c, out);
+  out = Value::null(Type::Logical);
+  return true;
+}
+
+// The kinds keys and filters spend their time in are handled here; the others have their
+// own functions, so that their locals do not weigh on every level of recursion.
 bool ev(const Node& n, Ctx& c, Value& out) {
   switch (n.op) {
     case Op::Literal:
@@ -380,19 +496,8 @@ bool ev(const Node& n, Ctx& c, Value& out) {
       if (!ev(n.kids[0], c, base)) return false;
       return property_of(c, n, base, n.ident, out);
     }
-    case Op::Method: {
-      Value base;
-      if (!ev(n.kids[0], c, base)) return false;
-      if (base.type() != Type::Object || base.is_null() || !base.object()) {
-        return fail(c, n, err::kDataTypeMismatch,
-                    fmt::format("'{}' is called on no object", n.ident));
-      }
-      std::vector<Value> args(n.kids.size() - 1);
-      for (size_t i = 1; i < n.kids.size(); ++i) {
-        if (!ev(n.kids[i], c, args[i - 1])) return false;
-      }
-      return take(c, n, base.object()->call_method(n.ident, args), out);
-    }
+    case Op::Method:
+      return method(n, c, out);
     case Op::Index:
       return element(n, c, out);
     case Op::ArrayOrCall:
@@ -407,44 +512,22 @@ bool ev(const Node& n, Ctx& c, Value& out) {
       }
       return ev(n.kids[is_true(cond) ? 1 : 2], c, out);
     }
-    case Op::Icase: {
-      size_t pairs = n.kids.size() / 2;
-      for (size_t i = 0; i < pairs; ++i) {
-        Value cond;
-        if (!ev(n.kids[2 * i], c, cond)) return false;
-        if (cond.type() != Type::Logical) {
-          return fail(c, n.kids[2 * i], err::kDataTypeMismatch,
-                      "ICASE(): the condition is not logical");
-        }
-        if (is_true(cond)) return ev(n.kids[2 * i + 1], c, out);
-      }
-      if (n.kids.size() % 2) return ev(n.kids.back(), c, out);
-      out = Value::null(Type::Logical);
-      return true;
-    }
+    case Op::Icase:
+      return icase(n, c, out);
     case Op::Neg: {
       Value v;
       if (!ev(n.kids[0], c, v)) return false;
       return take(c, n, negate(v), out);
     }
-    case Op::Not: {
+    case Op::Not:
       if (!logical_operand(n.kids[0], c, "NOT", out)) return false;
       if (!out.is_null()) out.set_logical(!out.logical());
       return true;
-    }
     case Op::And:
-    case Op::Or: {
-      bool is_and = n.op == Op::And;
-      std::string_view name = is_and ? std::string_view("AND") : std::string_view("OR");
-      if (!logical_operand(n.kids[0], c, name, out)) return false;
-      // .F. AND x is .F., .T. OR x is .T., whatever x is; a null side keeps the other's say.
-      if (!out.is_null() && out.logical() != is_and) return true;
-      bool left_null = out.is_null();
-      if (!logical_operand(n.kids[1], c, name, out)) return false;
-      if (!out.is_null() && out.logical() != is_and) return true;
-      if (left_null) out = Value::null(Type::Logical);
-      return true;
-    }
+    case Op::Or:
+      return junction(n, c, out);
+    case Op::Chain:
+      return chain(n, c, out);
     default: {
       Scratch ta, tb;
       const Value* a = operand(n.kids[0], c, ta);
@@ -485,9 +568,15 @@ Truth condition_truth(const Node& n, Ctx& c, std::string_view op_name) {
       const Truth stop = is_and ? Truth::False : Truth::True;
       const Truth left = condition_truth(n.kids[0], c, name);
       if (left == Truth::Failed || left == stop) return left;
-      const Truth right = condition_truth(n.kids[1], c, name);
-      if (right == Truth::Failed || right == stop) return right;
-      return left == Truth::Null ? Truth::Null : right;
+      bool saw_null = left == Truth::Null;
+      for (size_t i = 1; i + 1 < n.kids.size(); ++i) {
+        const Truth t = condition_truth(n.kids[i], c, name);
+        if (t == Truth::Failed || t == stop) return t;
+        saw_null = saw_null || t == Truth::Null;
+      }
+      const Truth last = condition_truth(n.kids.back(), c, name);
+      if (last == Truth::Failed || last == stop) return last;
+      return saw_null ? Truth::Null : last;
     }
     case Op::Not: {
       const Truth t = condition_truth(n.kids[0], c, "NOT");
@@ -506,30 +595,56 @@ Truth condition_truth(const Node& n, Ctx& c, std::string_view op_name) {
   }
 }
 
+// An evaluation holds its tree's levels (nesting.h) for as long as it runs; one that would
+// pass the limit with what the evaluations around it hold is refused.
+bool room_for(const Program& p) { return expr::nesting_held + p.root.depth <= expr::kMaxNesting; }
+
+[[gnu::cold]] Error too_deep(const Program& p) {
+  return Error(err::kFunctionArgument,
+               expr::describe("The expression is nested too deeply", p.text, 0));
+}
+
+[[gnu::cold]] Error escaped(const Program& p, const Exception& e) {
+  return Error(e.error().number, expr::describe(e.error().message, p.text, 0), e.error().detail);
+}
+
 Result<Value> run(const Program& p, Resolver& r, const Settings& s, const Slot* slots,
                   const uint8_t* states) {
+  if (!room_for(p)) return too_deep(p);
+  expr::NestingHold hold(p.root.depth + expr::kCallLevels);
   Ctx c{r, s, p, slots, states, {}};
   Value out;
-  if (!ev(p.root, c, out)) return std::move(*c.error);
+  try {
+    if (!ev(p.root, c, out)) return std::move(*c.error);
+  } catch (const Exception& e) {
+    return escaped(p, e);
+  }
   return out;
 }
 
 Result<bool> run_condition(const Program& p, Resolver& r, const Settings& s, const Slot* slots,
                            const uint8_t* states) {
+  if (!room_for(p)) return too_deep(p);
+  expr::NestingHold hold(p.root.depth + expr::kCallLevels);
   Ctx c{r, s, p, slots, states, {}};
-  const Op op = p.root.op;
-  if (op == Op::And || op == Op::Or || op == Op::Not || is_relation(op)) {
-    // These give a logical value or an error, never another type.
-    const Truth t = condition_truth(p.root, c, "");
-    if (t == Truth::Failed) return std::move(*c.error);
-    return t == Truth::True;
+  try {
+    const Op op = p.root.op;
+    if (op == Op::And || op == Op::Or || op == Op::Not || is_relation(op)) {
+      // These give a logical value or an error, never another type.
+      const Truth t = condition_truth(p.root, c, "");
+      if (t == Truth::Failed) return std::move(*c.error);
+      return t == Truth::True;
+    }
+    Value out;
+    if (!ev(p.root, c, out)) return std::move(*c.error);
+    if (out.type() != Type::Logical) {
+      return Error(err::kDataTypeMismatch,
+                   expr::describe("The condition is not logical", p.text, 0));
+    }
+    return is_true(out);
+  } catch (const Exception& e) {
+    return escaped(p, e);
   }
-  Value out;
-  if (!ev(p.root, c, out)) return std::move(*c.error);
-  if (out.type() != Type::Logical) {
-    return Error(err::kDataTypeMismatch, expr::describe("The condition is not logical", p.text, 0));
-  }
-  return is_true(out);
 }
 
 const Settings& default_settings() {

@@ -12,6 +12,11 @@
 // an unknown name, a type mismatch or a bad argument gives an Error from eval; each message
 // names the expression and the 1-based position of the part at fault. Nothing here throws on
 // bad input, and no evaluation yields a made-up value.
+//
+// Depth: a chain of operators of one precedence (a+b+...+z) is evaluated in a loop at any
+// length; other nesting is limited to 200 levels (nesting.h). Deeper text is err::kSyntax
+// from compile; an evaluation started inside others (EVALUATE, TYPE, a user function) that
+// would pass the limit with them is err::kFunctionArgument from eval.
 #pragma once
 
 #include <memory>

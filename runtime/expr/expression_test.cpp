@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/expr/test_resolver.h"
 #include "runtime/expr/test_show.h"
 
@@ -364,6 +366,89 @@ TEST_F(ExpressionTest, EvaluatesOnAnEmptyRecord) {
                     {"fetr", Value::character("   ")},
                     {"dema", Value::date(Date())}};
   run({{"dtos(dema)+fetr", "C [           ]"}, {"fetr='va' .and. dema>=d1", "L .F."}});
+}
+
+// A subscript must be a number whose whole part names an element: anything else, however
+// large, small or odd, is error 31, never an exception or another element.
+TEST_F(ExpressionTest, SubscriptsThatNameNoElementAreRefused) {
+  r.vars["huge"] = Value::dbl(1e300);
+  r.vars["inf"] = Value::dbl(std::numeric_limits<double>::infinity());
+  r.vars["nan"] = Value::dbl(std::numeric_limits<double>::quiet_NaN());
+  run({{"arr[9999999999]", "error 31"},
+       {"arr(9999999999)", "error 31"},
+       {"grid(9999999999, 1)", "error 31"},
+       {"grid[1, 9999999999]", "error 31"},
+       {"arr[2147483648]", "error 31"},
+       {"arr[99999999999999999999999999999]", "error 31"},
+       {"arr[-1]", "error 31"},
+       {"arr(-9999999999)", "error 31"},
+       {"arr[0.5]", "error 31"},
+       {"arr[-0.5]", "error 31"},
+       {"arr[b]", "error 31"},
+       {"arr[huge]", "error 31"},
+       {"arr[-huge]", "error 31"},
+       {"arr[inf]", "error 31"},
+       {"arr[nan]", "error 31"},
+       {"grid[1, 0]", "error 31"},
+       {"grid[0, 1]", "error 31"},
+       {"grid(1, -1)", "error 31"},
+       {"arr[2.9]", "N 20"},
+       {"grid[2, 1.5]", "N 3"},
+       {"arr[y-1]", "N 20"},
+       {"arr[pret]", "error 9"}});
+}
+
+TEST_F(ExpressionTest, LiteralsTooLargeForADecimalAreSyntaxErrors) {
+  for (const char* text :
+       {"170141183460469231731687303715884105728", "99999999999999999999999999999999999999999",
+        "1e999999", "1e5", "1 + 123456789012345678901234567890123456789012345678901234567890"}) {
+    auto e = Expression::compile(text);
+    ASSERT_FALSE(e) << text;
+    EXPECT_EQ(e.error().number, err::kSyntax) << text;
+  }
+  run({{"170141183460469231731687303715884105727", "N 170141183460469231731687303715884105727"},
+       {"0.1234567890123456789012345678901234567890", "N 0.123456789012345679"}});
+}
+
+// Arithmetic that leaves the range reports numeric overflow (39); a double that would become
+// infinite too. Date arithmetic with a count beyond the calendar gives the empty value.
+TEST_F(ExpressionTest, ArithmeticBeyondTheRangeReportsOverflow) {
+  const std::string max = "170141183460469231731687303715884105727";
+  r.vars["big"] = Value::dbl(1e308);
+  r.vars["inf"] = Value::dbl(std::numeric_limits<double>::infinity());
+  struct Owned {
+    std::string text;
+    std::string expected;
+  };
+  const Owned cases[] = {
+      {max + "+1", "error 39"},
+      {"-" + max + "-1", "error 39"},
+      {max + "*2", "error 39"},
+      {"85070591730234615865843651857942052864*2", "error 39"},
+      {max + "/0.5", "error 39"},
+      {max + "/3", "error 39"},
+      {max + "%0.3", "error 39"},
+      {"mod(" + max + ",7)", "N 1"},
+      {"-" + max + "*-1", "N " + max},
+      {"2^126", "N 85070591730234615865843651857942052864"},
+      {"2^127", "error 39"},
+      {"2^1000", "error 39"},
+      {"10^-1000", "error 39"},
+      {"0^-1", "error 1307"},
+      {"big*10", "error 39"},
+      {"big+big", "error 39"},
+      {"-big-big", "error 39"},
+      {"big^2", "error 39"},
+      {"big*0", "B 0"},
+      {"inf-inf", "error 39"},
+      {"d1+99999999999999999999", "error 39"},
+      {"d1+big", "error 39"},
+      {"d1+inf", "error 9"},
+      {"d1+9999999999", "D         "},
+      {"d1-(-9223372036854775807-1)", "D         "},
+      {"{^2026-01-31 10:00:00}-(-9223372036854775807-1)", "T               "},
+  };
+  for (const Owned& c : cases) EXPECT_EQ(show(eval(c.text)), c.expected) << c.text;
 }
 
 }  // namespace

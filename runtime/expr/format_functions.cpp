@@ -1,5 +1,7 @@
 // STR, VAL, TRANSFORM and CAST: the number text rules of runtime/value/format.h applied to
 // values.
+#include <algorithm>
+
 #include "runtime/expr/builtins.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/format.h"
@@ -31,15 +33,16 @@ Result<Value> str(CallContext&, Args a) {
     RT_FN_TRY(x, whole(a, 2));
     d = x;
   }
-  if (w > 255) w = 255;
-  if (d < 0) d = 0;
-  if (d > 18) d = 18;
+  w = std::clamp<long long>(w, 0, 255);
+  d = std::clamp<long long>(d, 0, 18);
   return Value::character(rt::str(n, static_cast<int>(w), static_cast<int>(d)));
 }
 
 Result<Value> val(CallContext& ctx, Args a) {
   RT_FN_TRY(t, text(a, 0));
-  return Value::numeric(rt::val(t, ctx.settings));
+  const auto n = rt::val_if_fits(t, ctx.settings);
+  if (!n) return Error(err::kNumericOverflow, "Numeric overflow: the number is too large");
+  return Value::numeric(*n);
 }
 
 Result<Value> transform(CallContext& ctx, Args a) {
@@ -73,6 +76,9 @@ Result<Value> cast(CallContext& ctx, Args a) {
   if (type == "N" || type == "F" || type == "NUMERIC") {
     RT_FN_TRY(n, exact(x, 0));
     if (w < 0) w = 10;
+    if (w > 255 || d < 0 || d > Decimal::kMaxScale) {
+      return Error(err::kFunctionArgument, fmt::format("N({},{}) is no numeric type", w, d));
+    }
     std::string shown = rt::str(n, static_cast<int>(w), static_cast<int>(d));
     if (!shown.empty() && shown[0] == '*') {
       return Error(err::kNumericOverflow,
@@ -82,8 +88,10 @@ Result<Value> cast(CallContext& ctx, Args a) {
   }
   if (type == "I" || type == "INTEGER") {
     RT_FN_TRY(n, exact(x, 0));
-    long long i = n.round(0).to_int64();
-    if (i < INT32_MIN || i > INT32_MAX) return Error(err::kNumericOverflow, "integer overflow");
+    long long i = 0;
+    if (!n.round(0).try_int64(i) || i < INT32_MIN || i > INT32_MAX) {
+      return Error(err::kNumericOverflow, "integer overflow");
+    }
     return Value::integer(static_cast<int32_t>(i));
   }
   if (type == "Y" || type == "CURRENCY") {
@@ -95,6 +103,9 @@ Result<Value> cast(CallContext& ctx, Args a) {
     return Value::dbl(x.as_double());
   }
   if (type == "C" || type == "V" || type == "CHAR" || type == "VARCHAR") {
+    if (w > static_cast<long long>(kMaxTextLength)) {
+      return Error(err::kFunctionArgument, "the result is too long");
+    }
     std::string t = x.is_text() ? x.text() : rt::transform(x, ctx.settings);
     if (w >= 0) t.resize(static_cast<size_t>(w), ' ');
     return Value::character(std::move(t));

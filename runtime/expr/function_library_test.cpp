@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "runtime/expr/expression.h"
 #include "runtime/expr/test_resolver.h"
 #include "runtime/expr/test_show.h"
@@ -386,6 +389,103 @@ TEST(CallFunction, ServesOtherLayersByName) {
   EXPECT_EQ(call_function("icase", choice, s)->number(), Decimal(2));
   Value null_args[] = {Value::null(Type::Character)};
   EXPECT_TRUE(call_function("upper", null_args, s)->is_null());
+}
+
+// Counts and positions of any size: beyond 64 bits numeric overflow (39), a result longer
+// than the longest text error 11 (or 1903 when it grows from the texts themselves), else the
+// part that exists, as for small ones. Nothing throws, wraps or allocates gigabytes.
+TEST_F(FunctionTest, HugeAndOddCountsAndPositions) {
+  const std::string nines(40, '9');
+  r.vars["big"] = Value::dbl(1e300);
+  r.vars["nan"] = Value::dbl(std::numeric_limits<double>::quiet_NaN());
+  struct Owned {
+    std::string text;
+    const char* expected;
+  };
+  const Owned cases[] = {
+      {"replicate('a',99999999999)", "error 11"},
+      {"replicate('a',99999999999999999999)", "error 39"},
+      {"replicate('a',-99999999999999999999)", "error 39"},
+      {"replicate('a',big)", "error 39"},
+      {"replicate('a',nan)", "error 39"},
+      {"space(99999999999)", "error 11"},
+      {"space(-99999999999)", "C []"},
+      {"space(99999999999999999999)", "error 39"},
+      {"padl('a',99999999999)", "error 11"},
+      {"padr('a',-99999999999)", "C []"},
+      {"padc('a',99999999999999999999)", "error 39"},
+      {"left('abc',99999999999)", "C [abc]"},
+      {"left('abc',-99999999999)", "C []"},
+      {"left('abc',99999999999999999999)", "error 39"},
+      {"right('abc',9223372036854775807)", "C [abc]"},
+      {"right('abc',-9223372036854775807-1)", "C []"},
+      {"substr('abc',9223372036854775807)", "C []"},
+      {"substr('abc',-9223372036854775807-1,2)", "C []"},
+      {"substr('abc',2,9223372036854775807)", "C [bc]"},
+      {"substr('abc',1,-1)", "C []"},
+      {"substr('abc',1.9,1.9)", "C [a]"},
+      {"at('b','abc',9223372036854775807)", "N 0"},
+      {"at('b','abc',-1)", "N 0"},
+      {"atc('b','abc',99999999999999999999)", "error 39"},
+      {"rat('b','abcb',9223372036854775807)", "N 0"},
+      {"stuff('abc',-9223372036854775807-1,1,'x')", "C [xbc]"},
+      {"stuff('abc',9223372036854775807,1,'x')", "C [abcx]"},
+      {"stuff('abc',2,-9223372036854775807-1,'x')", "C [axbc]"},
+      {"strtran('aaa','a','b',9223372036854775807,9223372036854775807)", "C [aaa]"},
+      {"strtran('aaa','a','b',2,9223372036854775807)", "C [abb]"},
+      {"getwordnum('a b',9223372036854775807)", "C []"},
+      {"chr(-1)", "error 11"},
+      {"chr(99999999999999999999)", "error 39"},
+      {"chr(65.9)", "C [A]"},
+      {"len(str(1,99999999999))", "N 255"},
+      {"str(1,-99999999999)", "C []"},
+      {"str(1,-4294967286)", "C []"},
+      {"str(1.5,5,99999999999)", "C [1.500]"},
+      {"round(1,99999999999)", "error 11"},
+      {"round(1,-99999999999999999999)", "error 39"},
+      {"date(99999,1,1)", "error 11"},
+      {"date(2026,99999999999,1)", "error 11"},
+      {"date(2026,1,99999999999999999999)", "error 39"},
+      {"datetime(2026,1,1,99999999999)", "error 11"},
+      {"gomonth(d,99999999999999999999)", "error 39"},
+      {"gomonth(d,-9223372036854775807-1)", "D         "},
+      {"ctod('31.01.99999')", "D         "},
+      {"ctod('99999999999999.01.2026')", "D         "},
+      {"ctod('31.99999999999999.2026')", "D         "},
+      {"dtoc(d,99999999999999999999)", "error 39"},
+      {"mod(170141183460469231731687303715884105727,0.3)", "error 39"},
+      {"int(-170141183460469231731687303715884105727)",
+       "N -170141183460469231731687303715884105727"},
+      {"cast(1 as n(10,-2147483648))", "error 11"},
+      {"cast(1 as n(99999999999))", "error 11"},
+      {"cast(1 as c(99999999999))", "error 11"},
+      {"cast(99999999999 as i)", "error 39"},
+      {"cast(170141183460469231731687303715884105727 as i)", "error 39"},
+      {"strconv('a',9,99999)", "error 11"},
+      {"val('" + nines + "')", "error 39"},
+      {"val('-" + nines + "x')", "error 39"},
+      {"strtran(replicate('a',10000),'a',replicate('b',10000))", "error 1903"},
+      {"stuff(space(16777184),1,0,'x')", "error 1903"},
+      {"len(stuff(space(16777183),1,0,'x'))", "N 16777184"},
+  };
+  for (const Owned& c : cases) EXPECT_EQ(show(eval(c.text)), c.expected) << c.text;
+}
+
+TEST_F(FunctionTest, ArrayFunctionsRefuseHugeSizesAndPositions) {
+  Array grid(2, 2);
+  r.arrays["grid"] = grid;
+  r.arrays["one"] = Array(3);
+  run({{"asubscript(grid,1,4294967297)", "error 31"},
+       {"alen(grid,4294967298)", "N 4"},
+       {"aelement(grid,-1,1)", "error 31"},
+       {"ains(one,99999999999)", "error 31"},
+       {"adel(one,-99999999999)", "error 31"},
+       {"acopy(one,dst,1,-1,99999999999999)", "error 31"},
+       {"acopy(one,dst,1,-1,18446744073709551615)", "error 39"},
+       {"ascan(one,.f.,99999999999)", "N 0"},
+       {"ascan(one,.f.,1,9223372036854775807)", "N 1"},
+       {"asort(one,99999999999)", "error 31"},
+       {"asort(one,1,9223372036854775807)", "N 1"}});
 }
 
 }  // namespace

@@ -84,5 +84,35 @@ TEST_F(MacroTest, TextMergeFunctionUsesTheCallersNames) {
   EXPECT_EQ(v->text(), "[6]");
 }
 
+// Substitution is one pass: a variable that holds itself, or doubles on each pass, gives its
+// text once; what it gives is compiled as any text is, a deep one refused as too deep.
+TEST_F(MacroTest, SubstitutionIsOnePassAndItsResultIsCompiledWithTheLimits) {
+  r.vars["self"] = Value::character("&self");
+  r.vars["twice"] = Value::character("&twice+&twice");
+  EXPECT_EQ(*substitute_macros("&self", r), "&self");
+  EXPECT_EQ(*substitute_macros("&twice", r), "&twice+&twice");
+  EXPECT_EQ(Expression::compile(*substitute_macros("&self", r)).error().number, err::kSyntax);
+  r.vars["deep"] = Value::character(std::string(5000, '(') + "1" + std::string(5000, ')'));
+  auto deep = substitute_macros("1+&deep", r);
+  ASSERT_TRUE(deep);
+  auto e = Expression::compile(*deep, s);
+  ASSERT_FALSE(e);
+  EXPECT_EQ(e.error().number, err::kSyntax);
+}
+
+// A template whose expression merges the template again ends in an error, and a merged text
+// longer than the longest text is refused.
+TEST_F(MacroTest, TextMergeOfItselfAndOfTooMuchEndsInAnError) {
+  r.vars["tpl"] = Value::character("[<<textmerge(tpl)>>]");
+  auto v = textmerge("<<textmerge(tpl)>>", r, s);
+  ASSERT_FALSE(v);
+  EXPECT_EQ(v.error().number, err::kFunctionArgument);
+  r.vars["half"] = Value::character(std::string(kMaxTextLength / 2 + 1, 'x'));
+  EXPECT_EQ(textmerge("<<half>><<half>>", r, s).error().number, err::kStringTooLong);
+  EXPECT_EQ(textmerge("<<half>>" + std::string(kMaxTextLength / 2, '.'), r, s).error().number,
+            err::kStringTooLong);
+  EXPECT_EQ(textmerge("<<half>>", r, s)->size(), kMaxTextLength / 2 + 1);
+}
+
 }  // namespace
 }  // namespace rt

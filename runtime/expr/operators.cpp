@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -82,27 +83,33 @@ Value number_result(const Value& a, const Value& b, Decimal d) {
   return Value::numeric(d);
 }
 
+// A double result that is not finite is an overflow, not a value.
+Result<Value> finite(BinaryOp op, double r) {
+  if (std::isfinite(r)) return Value::dbl(r);
+  return Error(err::kNumericOverflow, fmt::format("Numeric overflow in {}", op_name(op)));
+}
+
 Result<Value> arithmetic(BinaryOp op, const Value& a, const Value& b, const Settings& s) {
   if (is_double(a) || is_double(b)) {
     double x = a.as_double(), y = b.as_double();
     switch (op) {
       case BinaryOp::Add:
-        return Value::dbl(x + y);
+        return finite(op, x + y);
       case BinaryOp::Sub:
-        return Value::dbl(x - y);
+        return finite(op, x - y);
       case BinaryOp::Mul:
-        return Value::dbl(x * y);
+        return finite(op, x * y);
       case BinaryOp::Div:
         if (y == 0) return Error(err::kDivisionByZero, "Division by zero");
-        return Value::dbl(x / y);
+        return finite(op, x / y);
       case BinaryOp::Mod: {
         if (y == 0) return Error(err::kDivisionByZero, "Division by zero");
         double m = std::fmod(x, y);
         if (m != 0 && ((m < 0) != (y < 0))) m += y;
-        return Value::dbl(m);
+        return finite(op, m);
       }
       case BinaryOp::Pow:
-        return Value::dbl(std::pow(x, y));
+        return finite(op, std::pow(x, y));
       default:
         break;
     }
@@ -133,6 +140,10 @@ Result<Value> arithmetic(BinaryOp op, const Value& a, const Value& b, const Sett
 Result<Value> text_arithmetic(BinaryOp op, const Value& a, const Value& b) {
   const std::string& x = a.text();
   const std::string& y = b.text();
+  if (x.size() + y.size() > kMaxTextLength) {
+    return Error(err::kStringTooLong, fmt::format("String is too long to fit ({} {} {} bytes)",
+                                                  x.size(), op_name(op), y.size()));
+  }
   if (op == BinaryOp::Add) return Value::character(x + y);
   size_t keep = x.find_last_not_of(' ');
   keep = keep == std::string::npos ? 0 : keep + 1;
@@ -156,7 +167,14 @@ Result<Value> date_arithmetic(BinaryOp op, const Value& a, const Value& b) {
   if (count->type() == Type::Double && !std::isfinite(count->as_double())) {
     return mismatch(op, a, b);
   }
-  long long n = count->number().trunc().to_int64();
+  long long whole = 0;
+  if (!count->whole_number(whole)) {
+    return Error(err::kNumericOverflow,
+                 fmt::format("Numeric overflow: {} days or seconds", count->display(Settings())));
+  }
+  // Every count beyond the calendar gives the empty value; this keeps -n from overflowing.
+  constexpr long long kBeyond = 1LL << 62;
+  long long n = std::clamp<long long>(whole, -kBeyond, kBeyond);
   if (op == BinaryOp::Sub) n = -n;
   if (when->type() == Type::DateTime) return Value::datetime(when->datetime().plus_seconds(n));
   return Value::date(when->date().plus_days(n));

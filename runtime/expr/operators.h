@@ -7,8 +7,9 @@
 // Dates: date + n days, date - n, date - date in days; date-times likewise in seconds.
 // Comparisons: byte order of the code page; = on texts follows SET EXACT (text_equals).
 // A null on either side gives a null. Mixed types give err::kDataTypeMismatch, division by
-// zero err::kDivisionByZero; messages name the operator, never the expression (the caller
-// adds that).
+// zero err::kDivisionByZero, a result beyond the decimal range or a double that is not
+// finite err::kNumericOverflow, a text longer than kMaxTextLength err::kStringTooLong;
+// messages name the operator, never the expression (the caller adds that). Nothing throws.
 #pragma once
 
 #include <string_view>

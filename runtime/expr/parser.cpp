@@ -1,6 +1,11 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
 #include "runtime/expr/lexer.h"
+#include "runtime/expr/nesting.h"
 #include "runtime/expr/program.h"
 #include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
@@ -15,25 +20,83 @@ std::optional<Value> date_literal(std::string_view raw, const Settings& settings
   return Value::date(lit->date());
 }
 
+// How tightly operators bind, loosest first. NOT and the signs are prefixes: NOT takes a
+// relation (NOT a = b is NOT (a = b)), a sign takes a power (-2^2 is -4).
+enum Level : int { kOr, kAnd, kNot, kRelation, kSum, kProduct, kSign };
+
+struct Binary {
+  Level level;
+  Op op;
+};
+
+// The binary operator a token is, other than ^ (which power() reads).
+std::optional<Binary> binary_of(Tok t) {
+  switch (t) {
+    case Tok::Or:
+      return Binary{kOr, Op::Or};
+    case Tok::And:
+      return Binary{kAnd, Op::And};
+    case Tok::Eq:
+      return Binary{kRelation, Op::Eq};
+    case Tok::ExactEq:
+      return Binary{kRelation, Op::ExactEq};
+    case Tok::Ne:
+      return Binary{kRelation, Op::Ne};
+    case Tok::Lt:
+      return Binary{kRelation, Op::Lt};
+    case Tok::Le:
+      return Binary{kRelation, Op::Le};
+    case Tok::Gt:
+      return Binary{kRelation, Op::Gt};
+    case Tok::Ge:
+      return Binary{kRelation, Op::Ge};
+    case Tok::Dollar:
+      return Binary{kRelation, Op::Contains};
+    case Tok::Plus:
+      return Binary{kSum, Op::Add};
+    case Tok::Minus:
+      return Binary{kSum, Op::Sub};
+    case Tok::Star:
+      return Binary{kProduct, Op::Mul};
+    case Tok::Slash:
+      return Binary{kProduct, Op::Div};
+    case Tok::Percent:
+      return Binary{kProduct, Op::Mod};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Recursive descent by precedence. Every function returns false with the error recorded
+// (the first one only) rather than passing Results up: the frames of the recursion stay
+// small, which is what lets kMaxNesting hold in sanitizer builds.
 class Parser {
  public:
-  Parser(std::string_view text, std::vector<Token> toks, const Settings& s)
-      : text_(text), toks_(std::move(toks)), settings_(s) {}
+  Parser(std::string_view text, std::vector<Token> toks, const Settings& s, int room)
+      : text_(text), toks_(std::move(toks)), settings_(s), room_(room) {}
 
   Result<Program> run() {
     Program p;
     p.text = std::string(text_);
-    if (peek().kind == Tok::End) return fail("empty expression", peek().pos);
-    auto root = or_expr();
-    if (!root) return root.error();
-    if (peek().kind != Tok::End) return fail("unexpected text", peek().pos);
-    p.root = std::move(*root);
+    if (peek().kind == Tok::End) return Error(err::kSyntax, message("empty expression", 0));
+    if (!expression(kOr, p.root)) return std::move(*error_);
+    if (peek().kind != Tok::End) {
+      fail("unexpected text", peek().pos);
+      return std::move(*error_);
+    }
     p.names = std::move(names_);
     return p;
   }
 
  private:
-  using R = Result<Node>;
+  // One level of recursion for as long as it lives.
+  struct Enter {
+    explicit Enter(int& d) : d_(d) { ++d_; }
+    ~Enter() { --d_; }
+    Enter(const Enter&) = delete;
+    Enter& operator=(const Enter&) = delete;
+    int& d_;
+  };
 
   const Token& peek(int ahead = 0) const {
     size_t i = std::min(at_ + static_cast<size_t>(ahead), toks_.size() - 1);
@@ -45,143 +108,132 @@ class Parser {
     ++at_;
     return true;
   }
-  Error fail(std::string_view what, int pos) const {
-    return Error(err::kSyntax, describe(fmt::format("Syntax error: {}", what), text_, pos));
+  std::string message(std::string_view what, int pos) const {
+    return describe(fmt::format("Syntax error: {}", what), text_, pos);
   }
-  static Node make(Op op, int pos, std::vector<Node> kids = {}) {
+  bool fail(std::string_view what, int pos) {
+    if (!error_) error_ = Error(err::kSyntax, message(what, pos));
+    return false;
+  }
+  bool too_deep(int pos) { return fail("the expression is nested too deeply", pos); }
+  static Node make(Op op, int pos) {
     Node n;
     n.op = op;
     n.pos = pos;
-    n.kids = std::move(kids);
     return n;
+  }
+  // A node of operands and steps: a binary node for two operands, a Chain for more.
+  bool seal_chain(Node& n) {
+    if (n.kids.size() == 2) {
+      n.op = n.steps[0].op;
+      n.steps.clear();
+    } else {
+      n.op = Op::Chain;
+    }
+    return seal(n);
+  }
+  // Sets the depth of a node whose kids are in place; false when it passes the room left.
+  bool seal(Node& n) {
+    int d = 0;
+    for (const Node& k : n.kids) d = std::max(d, k.depth + 1);
+    n.depth = d;
+    return d <= room_ || too_deep(n.pos);
+  }
+  // out = op(operand); out may be operand itself.
+  bool wrap(Op op, int pos, Node& operand, Node& out) {
+    Node n = make(op, pos);
+    n.kids.push_back(std::move(operand));
+    if (!seal(n)) return false;
+    out = std::move(n);
+    return true;
   }
 
   int name_index(std::string_view alias, std::string_view name, bool variable_only) {
-    for (size_t i = 0; i < names_.size(); ++i) {
-      const NameUse& u = names_[i];
-      if (u.alias == alias && u.name == name && u.variable_only == variable_only) {
-        return static_cast<int>(i);
-      }
-    }
-    names_.push_back(NameUse{std::string(alias), std::string(name), variable_only});
-    return static_cast<int>(names_.size() - 1);
+    std::string key = fmt::format("{}\x01{}\x01{}", alias, name, variable_only ? 'm' : ' ');
+    auto [it, added] = name_indexes_.try_emplace(std::move(key), static_cast<int>(names_.size()));
+    if (added) names_.push_back(NameUse{std::string(alias), std::string(name), variable_only});
+    return it->second;
   }
 
-  R binary_level(R (Parser::*sub)(), std::initializer_list<std::pair<Tok, Op>> ops) {
-    R left = (this->*sub)();
-    if (!left) return left;
+  // An expression whose operators all bind at least as tightly as level.
+  bool expression(Level level, Node& out) {
+    Enter enter(nesting_);
+    // Named at what opened the level: the bracket, comma, sign or operator just read.
+    if (nesting_ > room_) return too_deep(toks_[at_ > 0 ? at_ - 1 : 0].pos);
+    if (!prefixed(level, out)) return false;
     for (;;) {
-      const Token& t = peek();
-      const std::pair<Tok, Op>* hit = nullptr;
-      for (const auto& o : ops) {
-        if (o.first == t.kind) hit = &o;
-      }
-      if (!hit) return left;
+      const auto b = binary_of(peek().kind);
+      if (!b || b->level < level) return true;
+      if (!chain(b->level, out)) return false;
+    }
+  }
+
+  // left followed by operators of one level, each with its right operand: one node, built in
+  // a loop, however long the chain.
+  bool chain(Level level, Node& left) {
+    Node n = make(binary_of(peek().kind)->op, peek().pos);
+    n.kids.push_back(std::move(left));
+    for (auto b = binary_of(peek().kind); b && b->level == level; b = binary_of(peek().kind)) {
+      const int pos = next().pos;
+      n.steps.push_back(Step{b->op, pos});
+      n.kids.emplace_back();
+      if (!expression(static_cast<Level>(level + 1), n.kids.back())) return false;
+    }
+    if (level == kOr || level == kAnd) {
+      n.steps.clear();  // AND and OR take any number of kids themselves
+      if (!seal(n)) return false;
+    } else if (!seal_chain(n)) {
+      return false;
+    }
+    left = std::move(n);
+    return true;
+  }
+
+  // NOT where a relation may stand, + and - anywhere an operand may, else a power.
+  bool prefixed(Level level, Node& out) {
+    const Token& t = peek();
+    if (t.kind == Tok::Not && level <= kNot) {
       ++at_;
-      R right = (this->*sub)();
-      if (!right) return right;
-      std::vector<Node> kids;
-      kids.push_back(std::move(*left));
-      kids.push_back(std::move(*right));
-      left = make(hit->second, t.pos, std::move(kids));
+      return expression(kNot, out) && wrap(Op::Not, t.pos, out, out);
     }
+    if (t.kind == Tok::Minus || t.kind == Tok::Plus) {
+      ++at_;
+      if (!expression(kSign, out)) return false;
+      return t.kind == Tok::Plus || wrap(Op::Neg, t.pos, out, out);
+    }
+    return power(out);
   }
 
-  // Nesting deeper than this is refused rather than allowed to exhaust the stack.
-  static constexpr int kMaxDepth = 600;  // about 200 levels of brackets
-  struct Depth {
-    explicit Depth(int& d) : d_(d) { ++d_; }
-    ~Depth() { --d_; }
-    Depth(const Depth&) = delete;
-    Depth& operator=(const Depth&) = delete;
-    int& d_;
-  };
-
-  R or_expr() {
-    Depth guard(depth_);
-    if (depth_ > kMaxDepth) return fail("the expression is nested too deeply", peek().pos);
-    return binary_level(&Parser::and_expr, {{Tok::Or, Op::Or}});
-  }
-  R and_expr() { return binary_level(&Parser::not_expr, {{Tok::And, Op::And}}); }
-  R not_expr() {
-    Depth guard(depth_);
-    if (depth_ > kMaxDepth) return fail("the expression is nested too deeply", peek().pos);
-    if (peek().kind == Tok::Not) {
-      int pos = next().pos;
-      R operand = not_expr();
-      if (!operand) return operand;
-      std::vector<Node> kids;
-      kids.push_back(std::move(*operand));
-      return make(Op::Not, pos, std::move(kids));
-    }
-    return rel_expr();
-  }
-  R rel_expr() {
-    return binary_level(&Parser::add_expr, {{Tok::Eq, Op::Eq},
-                                            {Tok::ExactEq, Op::ExactEq},
-                                            {Tok::Ne, Op::Ne},
-                                            {Tok::Lt, Op::Lt},
-                                            {Tok::Le, Op::Le},
-                                            {Tok::Gt, Op::Gt},
-                                            {Tok::Ge, Op::Ge},
-                                            {Tok::Dollar, Op::Contains}});
-  }
-  R add_expr() {
-    return binary_level(&Parser::mul_expr, {{Tok::Plus, Op::Add}, {Tok::Minus, Op::Sub}});
-  }
-  R mul_expr() {
-    return binary_level(&Parser::unary,
-                        {{Tok::Star, Op::Mul}, {Tok::Slash, Op::Div}, {Tok::Percent, Op::Mod}});
-  }
-  R unary() {
-    Depth guard(depth_);
-    if (depth_ > kMaxDepth) return fail("the expression is nested too deeply", peek().pos);
-    if (peek().kind == Tok::Minus || peek().kind == Tok::Plus) {
-      const Token& t = next();
-      bool neg = t.kind == Tok::Minus;
-      R operand = unary();
-      if (!operand || !neg) return operand;
-      std::vector<Node> kids;
-      kids.push_back(std::move(*operand));
-      return make(Op::Neg, t.pos, std::move(kids));
-    }
-    return power();
-  }
   // Powers bind tighter than a sign before them (-2^2 is -4) and go left to right; the
   // exponent may carry its own sign (2^-1).
-  R power() {
-    R left = postfix();
-    if (!left) return left;
+  bool power(Node& out) {
+    if (!postfix(out)) return false;
+    if (peek().kind != Tok::Power) return true;
+    Node n = make(Op::Pow, peek().pos);
+    n.kids.push_back(std::move(out));
     while (peek().kind == Tok::Power) {
-      int pos = next().pos;
+      const int pos = next().pos;
       bool neg = false;
       while (peek().kind == Tok::Minus || peek().kind == Tok::Plus) {
         if (next().kind == Tok::Minus) neg = !neg;
       }
-      int rpos = peek().pos;
-      R right = postfix();
-      if (!right) return right;
-      if (neg) {
-        std::vector<Node> k;
-        k.push_back(std::move(*right));
-        right = make(Op::Neg, rpos, std::move(k));
-      }
-      std::vector<Node> kids;
-      kids.push_back(std::move(*left));
-      kids.push_back(std::move(*right));
-      left = make(Op::Pow, pos, std::move(kids));
+      const int rpos = peek().pos;
+      n.steps.push_back(Step{Op::Pow, pos});
+      Node& right = n.kids.emplace_back();
+      if (!postfix(right)) return false;
+      if (neg && !wrap(Op::Neg, rpos, right, right)) return false;
     }
-    return left;
+    if (!seal_chain(n)) return false;
+    out = std::move(n);
+    return true;
   }
 
-  Result<std::vector<Node>> args(Tok close) {
-    std::vector<Node> out;
-    if (accept(close)) return out;
+  // Appends the arguments up to close to kids.
+  bool arguments(Tok close, std::vector<Node>& kids) {
+    if (accept(close)) return true;
     for (;;) {
-      R a = or_expr();
-      if (!a) return a.error();
-      out.push_back(std::move(*a));
-      if (accept(close)) return out;
+      if (!expression(kOr, kids.emplace_back())) return false;
+      if (accept(close)) return true;
       if (!accept(Tok::Comma)) {
         return fail(close == Tok::RParen ? "')' expected" : "']' expected", peek().pos);
       }
@@ -199,35 +251,28 @@ class Parser {
   }
 
   // CAST(x AS N(w[,d])) / C(n) / D / T / L / I / Y / B: the type goes in as text arguments.
-  R cast_call(const FunctionInfo* fn, int pos) {
-    R x = or_expr();
-    if (!x) return x;
-    if (peek().kind != Tok::Ident || peek().text != "as") return fail("AS expected", peek().pos);
-    ++at_;
-    if (peek().kind != Tok::Ident) return fail("type expected", peek().pos);
-    std::string type = next().text;
+  bool cast_call(const FunctionInfo* fn, int pos, Node& out) {
     Node call = make(Op::Builtin, pos);
     call.fn = fn;
     call.ident = "cast";
-    call.kids.push_back(std::move(*x));
-    Node t = make(Op::Literal, pos);
-    t.literal = Value::character(type);
-    call.kids.push_back(std::move(t));
-    if (accept(Tok::LParen)) {
-      auto sizes = args(Tok::RParen);
-      if (!sizes) return sizes.error();
-      for (Node& n : *sizes) call.kids.push_back(std::move(n));
-    }
+    if (!expression(kOr, call.kids.emplace_back())) return false;
+    if (peek().kind != Tok::Ident || peek().text != "as") return fail("AS expected", peek().pos);
+    ++at_;
+    if (peek().kind != Tok::Ident) return fail("type expected", peek().pos);
+    Node& t = call.kids.emplace_back(make(Op::Literal, pos));
+    t.literal = Value::character(next().text);
+    if (accept(Tok::LParen) && !arguments(Tok::RParen, call.kids)) return false;
     if (!accept(Tok::RParen)) return fail("')' expected", peek().pos);
-    return call;
+    if (!seal(call)) return false;
+    out = std::move(call);
+    return true;
   }
 
-  R call(const std::string& name, int pos) {
+  bool call(const std::string& name, int pos, Node& out) {
     const FunctionInfo* fn = find_function(name);
-    if (fn && fn->name == "CAST") return cast_call(fn, pos);
-    auto a = args(Tok::RParen);
-    if (!a) return a.error();
-    Node n = make(Op::ArrayOrCall, pos, std::move(*a));
+    if (fn && fn->name == "CAST") return cast_call(fn, pos, out);
+    Node n = make(Op::ArrayOrCall, pos);
+    if (!arguments(Tok::RParen, n.kids)) return false;
     n.ident = name;
     if (fn) {
       int count = static_cast<int>(n.kids.size());
@@ -238,119 +283,109 @@ class Parser {
       n.op = fn->name == "IIF" ? Op::Iif : fn->name == "ICASE" ? Op::Icase : Op::Builtin;
     }
     n.arg_names = names_of(n.kids, names_);
-    return n;
+    if (!seal(n)) return false;
+    out = std::move(n);
+    return true;
   }
 
-  // After a primary: .prop, .method(...), repeated.
-  R members(Node base) {
+  // After a primary: .prop, .method(...), repeated; each step is a level.
+  bool members(Node& base) {
     while (peek().kind == Tok::Dot && peek(1).kind == Tok::Ident) {
       ++at_;
       const Token& m = next();
-      if (accept(Tok::LParen)) {
-        auto a = args(Tok::RParen);
-        if (!a) return a.error();
-        Node call = make(Op::Method, m.pos);
-        call.ident = m.text;
-        call.kids.push_back(std::move(base));
-        for (Node& k : *a) call.kids.push_back(std::move(k));
-        base = std::move(call);
-      } else {
-        if (peek().kind == Tok::LBracket) return fail("array properties are not supported", m.pos);
-        Node p = make(Op::Property, m.pos);
-        p.ident = m.text;
-        p.kids.push_back(std::move(base));
-        base = std::move(p);
+      const bool method = accept(Tok::LParen);
+      if (!method && peek().kind == Tok::LBracket) {
+        return fail("array properties are not supported", m.pos);
       }
+      Node step = make(method ? Op::Method : Op::Property, m.pos);
+      step.ident = m.text;
+      step.kids.push_back(std::move(base));
+      if (method && !arguments(Tok::RParen, step.kids)) return false;
+      if (!seal(step)) return false;
+      base = std::move(step);
     }
-    return base;
+    return true;
   }
 
-  R name_chain() {
+  bool name_chain(Node& out) {
     const Token& id = next();
-    int pos = id.pos;
+    const int pos = id.pos;
     const std::string& name = id.text;
-    if (accept(Tok::LParen)) {
-      R c = call(name, pos);
-      if (!c) return c;
-      return members(std::move(*c));
-    }
+    if (accept(Tok::LParen)) return call(name, pos, out) && members(out);
     if (accept(Tok::LBracket)) {
-      auto a = args(Tok::RBracket);
-      if (!a) return a.error();
-      if (a->empty() || a->size() > 2) return fail("one or two subscripts expected", pos);
-      Node n = make(Op::Index, pos, std::move(*a));
+      Node n = make(Op::Index, pos);
+      if (!arguments(Tok::RBracket, n.kids)) return false;
+      if (n.kids.empty() || n.kids.size() > 2) return fail("one or two subscripts expected", pos);
       n.ident = name;
-      return members(std::move(n));
+      if (!seal(n)) return false;
+      out = std::move(n);
+      return members(out);
     }
-    bool arrow = peek().kind == Tok::Arrow;
+    const bool arrow = peek().kind == Tok::Arrow;
+    out = make(Op::Name, pos);
     if ((arrow || peek().kind == Tok::Dot) && peek(1).kind == Tok::Ident) {
       if (name == "m") {
         ++at_;
-        Node n = make(Op::Name, pos);
-        n.name = name_index("", next().text, true);
-        return members(std::move(n));
+        out.name = name_index("", next().text, true);
+        return members(out);
       }
       // alias.field, unless a call follows: then name is an object and this a method.
       if (arrow || peek(2).kind != Tok::LParen) {
         ++at_;
-        Node n = make(Op::Name, pos);
-        n.name = name_index(name, next().text, false);
-        return members(std::move(n));
+        out.name = name_index(name, next().text, false);
+        return members(out);
       }
     }
     if (arrow) return fail("field name expected after '->'", peek().pos);
-    Node n = make(Op::Name, pos);
-    n.name = name_index("", name, false);
-    return members(std::move(n));
+    out.name = name_index("", name, false);
+    return members(out);
   }
 
-  R primary() {
-    const Token& t = peek();
+  bool literal(Node& out) {
+    const Token& t = next();
+    out = make(Op::Literal, t.pos);
     switch (t.kind) {
       case Tok::Number: {
-        ++at_;
-        auto d = Decimal::parse(t.text);
+        const auto d = Decimal::parse(t.text);
         if (!d) return fail("bad number", t.pos);
-        Node n = make(Op::Literal, t.pos);
-        n.literal = Value::numeric(*d);
-        return n;
+        out.literal = Value::numeric(*d);
+        return true;
       }
-      case Tok::String: {
-        ++at_;
-        Node n = make(Op::Literal, t.pos);
-        n.literal = Value::character(t.text);
-        return n;
-      }
+      case Tok::String:
+        out.literal = Value::character(t.text);
+        return true;
       case Tok::DateLiteral: {
-        ++at_;
         auto v = date_literal(t.text, settings_);
         if (!v) return fail(fmt::format("invalid date {{{}}}", t.text), t.pos);
-        Node n = make(Op::Literal, t.pos);
-        n.literal = std::move(*v);
-        return n;
+        out.literal = std::move(*v);
+        return true;
       }
+      case Tok::Null:
+        out.literal = Value::null(Type::Logical);
+        return true;
+      default:
+        out.literal = Value::logical(t.kind == Tok::True);
+        return true;
+    }
+  }
+
+  bool postfix(Node& out) {
+    const Token& t = peek();
+    switch (t.kind) {
+      case Tok::Number:
+      case Tok::String:
+      case Tok::DateLiteral:
       case Tok::True:
-      case Tok::False: {
+      case Tok::False:
+      case Tok::Null:
+        return literal(out);
+      case Tok::LParen:
         ++at_;
-        Node n = make(Op::Literal, t.pos);
-        n.literal = Value::logical(t.kind == Tok::True);
-        return n;
-      }
-      case Tok::Null: {
-        ++at_;
-        Node n = make(Op::Literal, t.pos);
-        n.literal = Value::null(Type::Logical);
-        return n;
-      }
-      case Tok::LParen: {
-        ++at_;
-        R inner = or_expr();
-        if (!inner) return inner;
+        if (!expression(kOr, out)) return false;
         if (!accept(Tok::RParen)) return fail("')' expected", peek().pos);
-        return members(std::move(*inner));
-      }
+        return members(out);
       case Tok::Ident:
-        return name_chain();
+        return name_chain(out);
       case Tok::End:
         return fail("operand expected at the end", t.pos);
       default:
@@ -358,14 +393,15 @@ class Parser {
     }
   }
 
-  R postfix() { return primary(); }
-
   std::string_view text_;
   std::vector<Token> toks_;
   const Settings& settings_;
+  const int room_;    // levels this parse may use
+  int nesting_ = -1;  // levels of expression() below the outermost one
   size_t at_ = 0;
-  int depth_ = 0;
+  std::optional<Error> error_;
   std::vector<NameUse> names_;
+  std::unordered_map<std::string, int> name_indexes_;  // key of a NameUse -> its index
 };
 
 }  // namespace
@@ -373,7 +409,7 @@ class Parser {
 Result<Program> parse(std::string_view text, const Settings& settings) {
   auto toks = tokenize(text);
   if (!toks) return toks.error();
-  return Parser(text, std::move(*toks), settings).run();
+  return Parser(text, std::move(*toks), settings, kMaxNesting - nesting_held).run();
 }
 
 }  // namespace rt::expr

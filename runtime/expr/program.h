@@ -23,8 +23,11 @@ enum class Op : uint8_t {
   Icase,
   Neg,
   Not,
-  And,
-  Or,
+  And,    // kids[0] AND kids[1] AND ...
+  Or,     // kids[0] OR kids[1] OR ...
+  Chain,  // three or more operands of one precedence (1+2-3, a<b=c, 2^3^2), left to right:
+          // steps[i-1] applies kids[i] to what the operands before it give
+  // Binary operators: kids[0] op kids[1].
   Add,
   Sub,
   Mul,
@@ -41,15 +44,23 @@ enum class Op : uint8_t {
   Contains,
 };
 
+// One operator of a chain: which, and where it is written.
+struct Step {
+  Op op;
+  int pos;
+};
+
 struct Node {
   Op op = Op::Literal;
-  int pos = 0;
+  int pos = 0;    // 0-based offset of the operator, name or literal in the text
+  int depth = 0;  // levels of kids below: 0 for a literal or a name
   int name = -1;  // index into Program::names
   const FunctionInfo* fn = nullptr;
   std::string ident;                   // property, method, array or function name, lower case
   std::vector<std::string> arg_names;  // for calls: the name of each bare-name argument
   Value literal;
   std::vector<Node> kids;
+  std::vector<Step> steps;  // Chain: one per operator
 };
 
 struct Program {
@@ -58,7 +69,8 @@ struct Program {
   Node root;
 };
 
-// Builds the tree; an Error (err::kSyntax) names the text and the position.
+// Builds the tree; an Error (err::kSyntax) names the text and the position. Nesting deeper
+// than what nesting.h leaves on this thread is refused the same way.
 Result<Program> parse(std::string_view text, const Settings& settings);
 
 }  // namespace rt::expr

@@ -11,8 +11,9 @@
 namespace rt::fn {
 namespace {
 
-// The longest text a character value may hold, as the platform limits it.
-constexpr long long kMaxText = 16'777'184;
+constexpr auto kMaxText = static_cast<long long>(kMaxTextLength);
+
+Error too_long() { return Error(err::kStringTooLong, "String is too long to fit"); }
 
 Value text_value(std::string s) { return Value::character(std::move(s)); }
 
@@ -206,11 +207,16 @@ Result<Value> strtran(CallContext&, Args a) {
   size_t i = 0;
   for (size_t hit = t.find(from); hit != std::string_view::npos; hit = t.find(from, i)) {
     ++seen;
-    out.append(t.substr(i, hit - i));
-    bool replace = seen >= first && (count < 0 || seen < first + count);
-    out.append(replace ? to : from);
+    // seen - first, not first + count: both may be near the largest long long.
+    const bool replace = seen >= first && (count < 0 || seen - first < count);
+    const std::string_view part = t.substr(i, hit - i);
+    const std::string_view put = replace ? to : from;
+    if (out.size() + part.size() + put.size() > kMaxTextLength) return too_long();
+    out.append(part);
+    out.append(put);
     i = hit + from.size();
   }
+  if (out.size() + (t.size() - i) > kMaxTextLength) return too_long();
   out.append(t.substr(i));
   return text_value(std::move(out));
 }
@@ -346,9 +352,11 @@ Result<Value> stuff(CallContext&, Args a) {
   RT_FN_TRY(start, whole(a, 1));
   RT_FN_TRY(n, whole(a, 2));
   RT_FN_TRY(r, text(a, 3));
-  size_t s =
-      static_cast<size_t>(std::clamp<long long>(start - 1, 0, static_cast<long long>(t.size())));
+  // Clamped before the - 1: start may be the smallest long long.
+  const auto size = static_cast<long long>(t.size());
+  size_t s = static_cast<size_t>(std::clamp<long long>(start, 1, size + 1) - 1);
   size_t k = static_cast<size_t>(std::clamp<long long>(n, 0, static_cast<long long>(t.size() - s)));
+  if (t.size() - k + r.size() > kMaxTextLength) return too_long();
   std::string out(t.substr(0, s));
   out.append(r);
   out.append(t.substr(s + k));
@@ -360,6 +368,7 @@ Result<Value> strconv(CallContext& ctx, Args a) {
   CodePage page = ctx.settings.code_page;
   if (a.size() > 2) {
     RT_FN_TRY(p, whole(a, 2));
+    if (p < 1 || p > UINT16_MAX) return bad_arg(2, "a code page");
     page = static_cast<CodePage>(p);
   }
   if (kind == 9) return text_value(cp::to_utf8(t, page));

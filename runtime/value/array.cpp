@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <optional>
 
 #include "runtime/value/codepage.h"
 #include "runtime/value/settings.h"
@@ -16,6 +17,18 @@ Error bad_subscript(std::string what) {
 }
 
 Value fresh() { return Value::logical(false); }
+
+// rows * max(cols, 1), or nullopt when that overflows or passes Array::kMaxElements.
+std::optional<size_t> element_count(size_t rows, size_t cols) {
+  const size_t width = std::max<size_t>(cols, 1);
+  if (rows > Array::kMaxElements / width) return std::nullopt;
+  return rows * width;
+}
+
+size_t checked_count(size_t rows, size_t cols) {
+  if (const auto n = element_count(rows, cols)) return *n;
+  throw Exception(bad_subscript(fmt::format("DIMENSION [{}, {}] is too large", rows, cols)));
+}
 
 bool text_matches(std::string a, std::string b, bool exact, bool ignore_case, CodePage page) {
   if (ignore_case) {
@@ -87,7 +100,7 @@ int compare_for_sort(const Value& a, const Value& b, bool ignore_case, CodePage 
 Array::Array(size_t rows, size_t cols)
     : rows_(std::max<size_t>(rows, 1)),
       cols_(cols),
-      elements_(rows_ * std::max<size_t>(cols, 1), fresh()) {}
+      elements_(checked_count(rows_, cols), fresh()) {}
 
 size_t Array::alen(int which) const {
   switch (which) {
@@ -155,10 +168,11 @@ const Value& Array::at(size_t row, size_t col) const { return elements_[index(ro
 Value& Array::at(size_t row, size_t col) { return elements_[index(row, col).value()]; }
 
 Status Array::dimension(size_t rows, size_t cols) {
-  if (rows < 1) return bad_subscript(fmt::format("DIMENSION [{}, {}]", rows, cols));
+  const auto count = element_count(rows, cols);
+  if (rows < 1 || !count) return bad_subscript(fmt::format("DIMENSION [{}, {}]", rows, cols));
   rows_ = rows;
   cols_ = cols;
-  elements_.resize(rows * std::max<size_t>(cols, 1), fresh());
+  elements_.resize(*count, fresh());
   return {};
 }
 
@@ -272,6 +286,10 @@ Result<size_t> acopy(const Array& src, Array& dst, size_t src_start, long count,
   }
   const size_t available = src.size() - (src_start - 1);
   const size_t n = count < 0 ? available : std::min(available, static_cast<size_t>(count));
+  // Tested before the sum below, which could otherwise wrap around.
+  if (dst_start - 1 > Array::kMaxElements) {
+    return bad_subscript(fmt::format("ACOPY to element {}", dst_start));
+  }
   const size_t needed = dst_start - 1 + n;
   if (needed > dst.size()) {
     const size_t cols = std::max<size_t>(dst.cols_, 1);

@@ -3,7 +3,9 @@
 // is row (n-1)/cols+1, column (n-1)%cols+1, and redimensioning keeps the elements in that
 // order (DIMENSION a[2,3] then DIMENSION a[3,2] keeps all six in sequence). New elements
 // are .F. A bad subscript or dimension is an error value (err::kInvalidSubscript); the
-// at() forms throw it, for callers whose subscripts are known good.
+// at() forms and the constructor throw it, for callers whose subscripts and sizes are known
+// good. An array holds at most kMaxElements elements: a larger size, or one whose product of
+// rows and columns overflows, is refused rather than allocated.
 //
 // The array functions follow the platform's arguments and flags:
 //   ascan  ASCAN(a, x, start, count, column, flags): flags 1 ignore case, 2 exact on,
@@ -31,7 +33,11 @@ struct Settings;
 
 class Array {
  public:
-  // DIMENSION a[rows] with cols 0, or a[rows, cols]; zero rows is taken as one.
+  // 2^24: far more than any array the application fills, and few enough to allocate.
+  static constexpr size_t kMaxElements = size_t{1} << 24;
+
+  // DIMENSION a[rows] with cols 0, or a[rows, cols]; zero rows is taken as one. Sizes from
+  // outside go through dimension(), which refuses what this constructor would throw on.
   explicit Array(size_t rows = 1, size_t cols = 0);
 
   size_t rows() const { return rows_; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/value/settings.h"
 
 namespace rt {
@@ -171,6 +173,44 @@ TEST(Array, AcopyCopiesInRowOrderAndGrowsTheTarget) {
   EXPECT_EQ(*acopy(self, self, 1, 2, 3), 2u);
   EXPECT_EQ(dump(self), "1 2 1 2");
   EXPECT_FALSE(acopy(src, dst, 5));
+}
+
+// Sizes whose product overflows, or that pass kMaxElements, are refused before anything is
+// allocated, and the array stays as it was.
+TEST(Array, SizesThatOverflowOrPassTheLimitAreRefused) {
+  constexpr size_t kHuge = std::numeric_limits<size_t>::max();
+  struct Size {
+    size_t rows, cols;
+  };
+  const Size bad[] = {{kHuge, 0},
+                      {kHuge, 2},
+                      {kHuge / 2 + 1, 2},  // the product wraps to 0
+                      {size_t{1} << 32, size_t{1} << 32},
+                      {Array::kMaxElements + 1, 0},
+                      {Array::kMaxElements / 2 + 1, 2}};
+  Array a = numbers(2, 2);
+  for (const Size& b : bad) {
+    Status s = a.dimension(b.rows, b.cols);
+    ASSERT_FALSE(s) << b.rows << " x " << b.cols;
+    EXPECT_EQ(s.error().number, err::kInvalidSubscript);
+    EXPECT_EQ(a.rows(), 2u);
+    EXPECT_EQ(dump(a), "1 2 3 4");
+    EXPECT_THROW(Array(b.rows, b.cols), Exception) << b.rows << " x " << b.cols;
+  }
+  EXPECT_FALSE(a.dimension(0, 3));
+  ASSERT_TRUE(a.dimension(3));
+  EXPECT_EQ(dump(a), "1 2 3");
+}
+
+TEST(Array, AcopyRefusesATargetPositionPastTheLimit) {
+  const Array src = numbers(2);
+  for (size_t to : {std::numeric_limits<size_t>::max(), Array::kMaxElements + 2}) {
+    Array dst = numbers(1);
+    auto n = acopy(src, dst, 1, -1, to);
+    ASSERT_FALSE(n) << to;
+    EXPECT_EQ(n.error().number, err::kInvalidSubscript);
+    EXPECT_EQ(dump(dst), "1");
+  }
 }
 
 }  // namespace

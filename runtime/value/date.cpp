@@ -248,7 +248,12 @@ int Date::year() const { return is_empty() ? 0 : ymd_of(jd_).y; }
 int Date::month() const { return is_empty() ? 0 : ymd_of(jd_).m; }
 int Date::day() const { return is_empty() ? 0 : ymd_of(jd_).d; }
 
-int Date::day_of_week() const { return is_empty() ? 0 : (jd_ + 1) % 7 + 1; }
+int Date::day_of_week() const {
+  if (is_empty()) return 0;
+  // In 64 bits and kept non-negative: a day number read from a damaged field may be anything.
+  const long long r = (static_cast<long long>(jd_) + 1) % 7;
+  return static_cast<int>(r < 0 ? r + 7 : r) + 1;
+}
 
 Date Date::plus_days(long long n) const {
   // Beyond the span of valid dates; also keeps the sum below from overflowing.

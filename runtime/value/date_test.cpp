@@ -238,5 +238,17 @@ TEST(DateLiteral, StrictAndSettingsFormsAndEmpties) {
   EXPECT_EQ(parse_date_literal("{^2026-01-31}", s)->date(), ymd(2026, 1, 31));
 }
 
+// A day number read from a damaged field may be anything: the parts stay in their ranges.
+TEST(Date, DayNumbersOutsideTheCalendarKeepTheirPartsInRange) {
+  for (int32_t jd : {INT32_MAX, INT32_MIN, -1, -5, 1, 6, 7}) {
+    const Date d = Date::from_julian(jd);
+    EXPECT_GE(d.day_of_week(), 1) << jd;
+    EXPECT_LE(d.day_of_week(), 7) << jd;
+    EXPECT_GE(d.month(), 1) << jd;
+    EXPECT_LE(d.month(), 12) << jd;
+  }
+  EXPECT_EQ(Date::from_julian(-5).day_of_week(), Date::from_julian(2).day_of_week());
+}
+
 }  // namespace
 }  // namespace rt

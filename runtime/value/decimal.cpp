@@ -263,12 +263,9 @@ double Decimal::to_double() const {
 }
 
 long long Decimal::to_int64() const {
-  const Int t = scale_ == 0 ? units_ : units_ / static_cast<Int>(kPow10.v[scale_]);
-  if (t > std::numeric_limits<long long>::max() || t < std::numeric_limits<long long>::min()) {
-    throw Exception(err::kNumericOverflow,
-                    fmt::format("Numeric overflow: {} does not fit a 64-bit integer", to_string()));
-  }
-  return static_cast<long long>(t);
+  if (long long v = 0; try_int64(v)) return v;
+  throw Exception(err::kNumericOverflow,
+                  fmt::format("Numeric overflow: {} does not fit a 64-bit integer", to_string()));
 }
 
 Decimal Decimal::rescale(int scale) const {
@@ -280,6 +277,8 @@ Decimal Decimal::rescale(int scale) const {
 
 Decimal Decimal::round(int digits) const {
   if (digits >= 0) return rescale(digits);
+  // 10^39 exceeds every value; the test also keeps scale_ - digits below from overflowing.
+  if (digits < -kMaxPow) return Decimal();
   // To tens, hundreds, ...: round away the decimals and |digits| integer places.
   const int drop = scale_ - digits;
   if (drop > kMaxPow) return Decimal();
@@ -406,7 +405,15 @@ std::string Decimal::to_string() const {
   return digits;
 }
 
-std::string Decimal::to_string(int decimals) const { return rescale(decimals).to_string(); }
+std::string Decimal::to_string(int decimals) const {
+  decimals = std::clamp(decimals, 0, kMaxScale);
+  // Rounding away digits cannot overflow; adding them could, so they are written instead.
+  if (decimals <= scale_) return rescale(decimals).to_string();
+  std::string text = to_string();
+  if (scale_ == 0) text += '.';
+  text.append(static_cast<size_t>(decimals - scale_), '0');
+  return text;
+}
 
 int Decimal::integer_digits() const {
   const UInt whole = magnitude(units_) / kPow10.v[scale_];

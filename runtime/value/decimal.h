@@ -50,11 +50,20 @@ class Decimal {
   double to_double() const;
   // Truncates toward zero; throws on overflow of int64.
   long long to_int64() const;
+  // Truncates toward zero into out; false (out untouched) when the result does not fit
+  // int64. Inline, and with an out parameter, so that the paths converting a number per row
+  // keep the result in registers.
+  bool try_int64(long long& out) const {
+    const Int t = scale_ == 0 ? units_ : trunc().units_;
+    if (t > static_cast<Int>(INT64_MAX) || t < static_cast<Int>(INT64_MIN)) return false;
+    out = static_cast<long long>(t);
+    return true;
+  }
 
   // Same value at another scale: extra digits added, or rounded half away from zero.
   Decimal rescale(int scale) const;
-  // ROUND(n, d): half away from zero; d may be negative (ROUND(1234.5,-2) = 1200).
-  // The result scale is max(d, 0).
+  // ROUND(n, d): half away from zero; d may be negative (ROUND(1234.5,-2) = 1200), and
+  // below -38 every value rounds to 0. The result scale is max(d, 0).
   Decimal round(int digits) const;
   Decimal trunc() const;  // INT(): toward zero, scale 0
   Decimal floor() const;
@@ -81,7 +90,8 @@ class Decimal {
 
   // Plain text with exactly scale() decimals: "-12.340", "0.05", "7".
   std::string to_string() const;
-  // Text with d decimals, rounded half away from zero: to_string(2) of 1.005 is "1.01".
+  // Text with d decimals (0..kMaxScale), rounded half away from zero: to_string(2) of 1.005
+  // is "1.01". Never throws: more decimals than the value has are written as zeros.
   std::string to_string(int decimals) const;
   // Number of digits before the point (at least 1) and whether it is negative, for STR widths.
   int integer_digits() const;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "runtime/base/error.h"
 
@@ -253,6 +257,88 @@ TEST(Decimal, PowerWithIntegerAndOtherExponents) {
   EXPECT_EQ(Decimal(2).power(Decimal(-2)).to_string(), "0.25000000");
   EXPECT_EQ(Decimal(5).power(Decimal(0)).to_string(), "1");
   EXPECT_EQ(Decimal(9).power(d("0.5")).to_string(), "3");
+}
+
+// Near the ends of the 128-bit range every operation gives the exact value or reports the
+// overflow; none wraps (the sanitizer build checks that no signed overflow happens).
+TEST(Decimal, OperationsNearTheLimitGiveTheValueOrReportOverflow) {
+  const Decimal max = d("170141183460469231731687303715884105727");
+  const Decimal max18 = d("170141183460469231731.687303715884105727");
+  const Decimal tiny = d("0.000000000000000001");
+  auto text_of = [](auto f) -> std::string {
+    try {
+      return f().to_string();
+    } catch (const Exception& e) {
+      return "error " + std::to_string(e.error().number);
+    }
+  };
+  struct Case {
+    std::function<Decimal()> op;
+    const char* expected;
+  };
+  const std::string overflow = "error " + std::to_string(err::kNumericOverflow);
+  const Case cases[] = {
+      {[&] { return max * Decimal(1); }, "170141183460469231731687303715884105727"},
+      {[&] { return max * Decimal(-1); }, "-170141183460469231731687303715884105727"},
+      {[&] { return -max * Decimal(-1); }, "170141183460469231731687303715884105727"},
+      {[&] { return max * max; }, overflow.c_str()},
+      {[&] { return max * -max; }, overflow.c_str()},
+      {[&] { return max * d("1.0"); }, overflow.c_str()},
+      {[&] { return max18 * max18; }, overflow.c_str()},
+      {[&] { return max18 * d("1.000000000000000001"); }, overflow.c_str()},
+      {[&] { return max18 * d("0.999999999999999999"); },
+       "170141183460469231561.546120255414873995"},
+      {[&] { return tiny * tiny; }, "0.000000000000000000"},
+      {[&] { return d("13043817825332782212") * d("13043817825332782212"); },
+       "170141183460469231722567801800623612944"},
+      {[&] { return d("13043817825332782213") * d("13043817825332782213"); }, overflow.c_str()},
+      {[&] { return max.divide(Decimal(1), 0); }, "170141183460469231731687303715884105727"},
+      {[&] { return max.divide(Decimal(-1), 0); }, "-170141183460469231731687303715884105727"},
+      {[&] { return (-max).divide(Decimal(-1), 0); }, "170141183460469231731687303715884105727"},
+      {[&] { return max.divide(Decimal(3), 0); }, "56713727820156410577229101238628035242"},
+      {[&] { return max.divide(d("0.5"), 0); }, overflow.c_str()},
+      {[&] { return max.divide(tiny, 0); }, overflow.c_str()},
+      {[&] { return max.divide(Decimal(1), 8); }, overflow.c_str()},
+      {[&] { return tiny.divide(max, 18); }, "0.000000000000000000"},
+      {[&] { return max.divide(max, 18); }, "1.000000000000000000"},
+      {[&] { return max.mod(Decimal(7)); }, "1"},
+      {[&] { return (-max).mod(Decimal(10)); }, "3"},
+      {[&] { return max.mod(-max); }, "0"},
+      {[&] { return max.mod(tiny); }, overflow.c_str()},
+      {[&] { return max + (-max); }, "0"},
+      {[&] { return max + tiny; }, overflow.c_str()},
+      {[&] { return Decimal(2).power(Decimal(126)); }, "85070591730234615865843651857942052864"},
+      {[&] { return Decimal(2).power(Decimal(127)); }, overflow.c_str()},
+      {[&] { return Decimal(-2).power(Decimal(127)); }, overflow.c_str()},
+      {[&] { return Decimal(10).power(Decimal(39)); }, overflow.c_str()},
+      {[&] { return max.round(-38); }, overflow.c_str()},
+      {[&] { return max.round(-39); }, "0"},
+      {[&] { return max.round(std::numeric_limits<int>::min()); }, "0"},
+      {[&] { return max.round(std::numeric_limits<int>::max()); }, overflow.c_str()},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(text_of(cases[i].op), cases[i].expected) << "case " << i;
+  }
+}
+
+TEST(Decimal, WholeNumbersAndTextNeverThrow) {
+  const Decimal max = d("170141183460469231731687303715884105727");
+  auto whole = [](const Decimal& x) -> std::optional<long long> {
+    long long out = 42;
+    if (x.try_int64(out)) return out;
+    EXPECT_EQ(out, 42);  // untouched when it does not fit
+    return std::nullopt;
+  };
+  EXPECT_FALSE(whole(max));
+  EXPECT_FALSE(whole(d("-9223372036854775809")));
+  EXPECT_EQ(whole(d("9223372036854775807.9")), 9223372036854775807LL);
+  EXPECT_EQ(whole(d("-9223372036854775808.5")), std::numeric_limits<long long>::min());
+  EXPECT_EQ(whole(d("-0.5")), 0);
+  // More decimals than fit the units are written, not computed.
+  EXPECT_EQ(max.to_string(3), "170141183460469231731687303715884105727.000");
+  EXPECT_EQ(d("-1.5").to_string(18), "-1.500000000000000000");
+  EXPECT_EQ(d("1.5").to_string(40), "1.500000000000000000");
+  EXPECT_EQ(d("2.345").to_string(-3), "2");
 }
 
 }  // namespace

@@ -44,10 +44,14 @@ std::string number_template(const Decimal& n, std::string_view tmpl, const Setti
     decimals = static_cast<int>(
         std::count_if(tmpl.begin() + static_cast<long>(point) + 1, tmpl.end(), is_digit_place));
   }
-  const Decimal r = n.round(decimals);
-  // Digits of |r| without the point: the integer digits, then exactly `decimals` more.
-  std::string digits = r.abs().to_string(decimals);
+  // Digits of |n| rounded, without the point: the integer digits, then exactly `decimals`
+  // more; places past the largest scale are zeros.
+  const int kept = std::min(decimals, Decimal::kMaxScale);
+  std::string digits = n.abs().to_string(kept);
   digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+  digits.append(static_cast<size_t>(decimals - kept), '0');
+  // A value that rounds to zero has no sign.
+  const bool negative = n.sign() < 0 && digits.find_first_not_of('0') != std::string::npos;
   std::string int_digits = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
   std::string frac_digits = digits.substr(int_digits.size());
   const bool has_int_places = std::any_of(
@@ -61,7 +65,7 @@ std::string number_template(const Decimal& n, std::string_view tmpl, const Setti
   const size_t int_end = point == std::string_view::npos ? tmpl.size() : point;
   // Integer part, right to left.
   long next = static_cast<long>(int_digits.size()) - 1;
-  bool sign_placed = r.sign() >= 0;
+  bool sign_placed = !negative;
   for (long i = static_cast<long>(int_end) - 1; i >= 0; --i) {
     const char c = tmpl[static_cast<size_t>(i)];
     if (is_digit_place(c)) {
@@ -126,7 +130,7 @@ std::string str(const Decimal& n, int width, int decimals) {
   decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
   const auto w = static_cast<size_t>(width);
   for (int d = decimals; d >= 0; --d) {
-    std::string text = n.round(d).to_string(d);
+    std::string text = n.to_string(d);
     if (text.size() > w && d > 0) {
       // "0.50" and "-0.50" may still fit as ".50" and "-.50".
       const size_t zero = text[0] == '-' ? 1 : 0;
@@ -138,6 +142,11 @@ std::string str(const Decimal& n, int width, int decimals) {
 }
 
 Decimal val(std::string_view text, const Settings& s) {
+  const auto d = val_if_fits(text, s);
+  return d ? *d : Decimal();
+}
+
+std::optional<Decimal> val_if_fits(std::string_view text, const Settings& s) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   std::string number;
@@ -159,7 +168,7 @@ Decimal val(std::string_view text, const Settings& s) {
   }
   if (!seen_digit) return Decimal();
   auto d = Decimal::parse(number);
-  if (!d) return Decimal();
+  if (!d) return std::nullopt;
   return written > s.decimals ? d->round(std::max(s.decimals, 0)) : *d;
 }
 
@@ -167,6 +176,7 @@ std::string transform(const Value& v, std::string_view picture, const Settings& 
   if (v.is_null()) return s.null_display;
   const Picture p = split_picture(picture);
   if (v.is_number()) {
+    if (v.type() == Type::Double && !Decimal::from_double(v.as_double())) return v.display(s);
     const Decimal n = v.number();
     if (p.tmpl.empty()) {
       std::string shown = v.display(s);

@@ -8,8 +8,9 @@
 // has none. w is taken in 1..255 and d in 0..18; w <= 0 gives "".
 //
 // VAL(t): the leading numeric part after blanks: sign, digits, SET POINT and digits; no
-// exponent. Anything else, or nothing, gives 0. The scale is the number of decimals
-// written, rounded half away from zero down to SET DECIMALS when there are more.
+// exponent. Anything else, or nothing, gives 0, as does a number too large for a decimal
+// (val_if_fits tells that case). The scale is the number of decimals written, rounded half
+// away from zero down to SET DECIMALS when there are more.
 //
 // TRANSFORM(x, picture): "[@functions ]template". Functions: Z (blanks for a zero number),
 // R (template literals are inserted; for numbers they always are), ! (text upper-cased in
@@ -22,6 +23,7 @@
 // has none (dates, logicals), gives the value's display form; nulls give SET NULLDISPLAY.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,8 @@ struct Settings;
 
 std::string str(const Decimal& n, int width = 10, int decimals = 0);
 Decimal val(std::string_view text, const Settings& s);
+// VAL for callers that must tell a number too large for a decimal (nullopt) from 0.
+std::optional<Decimal> val_if_fits(std::string_view text, const Settings& s);
 std::string transform(const Value& v, std::string_view picture, const Settings& s);
 // TRANSFORM(x) without a picture: the display form.
 std::string transform(const Value& v, const Settings& s);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "runtime/value/settings.h"
 
 namespace rt {
@@ -145,6 +148,35 @@ TEST(Transform, TextPictures) {
   for (const auto& c : cases) {
     EXPECT_EQ(transform(Value::character(c.text), c.picture, s), c.expected) << c.picture;
   }
+}
+
+// Decimal places beyond the largest scale are zeros, and no width or value makes the text
+// rounding overflow.
+TEST(Transform, PicturesWithMoreDecimalsThanTheLargestScale) {
+  Settings s;
+  const std::string thirty(30, '9');
+  EXPECT_EQ(transform(Value::numeric(d("1.5")), "9." + thirty, s), "1.5" + std::string(29, '0'));
+  EXPECT_EQ(transform(Value::numeric(d("-0.25")), "99." + thirty, s),
+            "-0.25" + std::string(28, '0'));
+  EXPECT_EQ(transform(Value::numeric(d("-0.0000000000000000001")), "9." + thirty, s),
+            "0." + std::string(30, '0'));
+  const Value max = Value::numeric(d("170141183460469231731687303715884105727"));
+  EXPECT_EQ(transform(max, std::string(39, '9') + ".99", s),
+            "170141183460469231731687303715884105727.00");
+  EXPECT_EQ(str(max.number(), 60, 18),
+            "  170141183460469231731687303715884105727.000000000000000000");
+  EXPECT_EQ(str(max.number(), 45, 18), "170141183460469231731687303715884105727.00000");
+  EXPECT_EQ(transform(Value::dbl(std::numeric_limits<double>::infinity()), "999", s), "inf");
+}
+
+TEST(Val, NumbersTooLargeForADecimal) {
+  Settings s;
+  const std::string huge(40, '9');
+  EXPECT_FALSE(val_if_fits(huge, s));
+  EXPECT_FALSE(val_if_fits("-" + huge + "abc", s));
+  EXPECT_EQ(val(huge, s).to_string(), "0");
+  EXPECT_EQ(val_if_fits("  12.5x", s)->to_string(), "12.5");
+  EXPECT_EQ(val_if_fits("abc", s)->to_string(), "0");
 }
 
 }  // namespace

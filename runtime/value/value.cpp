@@ -82,6 +82,14 @@ int32_t Value::as_int() const {
   return static_cast<int32_t>(v);
 }
 
+bool Value::whole_of(double d, long long& out) {
+  const double t = std::trunc(d);
+  // 2^63 is exact as a double; NaN fails both tests.
+  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) return false;
+  out = static_cast<long long>(t);
+  return true;
+}
+
 bool Value::logical() const {
   if (const auto* b = std::get_if<bool>(&payload_)) return *b;
   mismatch("a logical", type_, null_);
@@ -158,11 +166,17 @@ std::string Value::display(const Settings& s) const {
     case Type::Varbinary:
     case Type::Blob:
       return text();
+    case Type::Double: {
+      // A double without a decimal form (infinite, not a number, beyond 128 bits) is shown
+      // as the double it is rather than failing the display.
+      const double d = std::get<double>(payload_);
+      const auto exact = Decimal::from_double(d);
+      return exact ? with_point(exact->to_string(), s.point) : fmt::format("{}", d);
+    }
     case Type::Numeric:
     case Type::Float:
     case Type::Currency:
     case Type::Integer:
-    case Type::Double:
       return with_point(number().to_string(), s.point);
     case Type::Date:
       return std::get<rt::Date>(payload_).dtoc(s);

@@ -20,6 +20,14 @@ namespace rt {
 struct Settings;
 class Object;
 
+// The longest text a character value may hold, as the platform limits it: what would make a
+// longer one is refused with err::kStringTooLong.
+inline constexpr size_t kMaxTextLength = 16'777'184;
+
+namespace err {
+inline constexpr int kStringTooLong = 1903;  // a text would pass kMaxTextLength
+}  // namespace err
+
 enum class Type : char {
   Character = 'C',
   Numeric = 'N',
@@ -91,6 +99,13 @@ class Value {
     null_ = true;
     payload_ = std::monostate{};
   }
+  // Appends to a text in place, for a chain of + on texts; a value holding no text throws
+  // rt::Exception (data type mismatch), as text() does.
+  void append_text(std::string_view bytes) {
+    auto* p = std::get_if<std::string>(&payload_);
+    if (!p) not_text();
+    p->append(bytes);
+  }
 
   Type type() const { return type_; }
   bool is_null() const { return null_; }
@@ -111,6 +126,17 @@ class Value {
   Decimal number() const;    // N, F, I, Y exactly; B through from_double
   double as_double() const;  // any number
   int32_t as_int() const;    // I, or any number truncated
+  // Any number truncated toward zero into out, without throwing; false (out untouched) for a
+  // null or a non-number, and for a value outside 64 bits or a double that is not finite.
+  bool whole_number(long long& out) const {
+    if (const auto* i = std::get_if<int32_t>(&payload_)) {
+      out = *i;
+      return true;
+    }
+    if (const auto* d = std::get_if<Decimal>(&payload_)) return d->try_int64(out);
+    if (const auto* f = std::get_if<double>(&payload_)) return whole_of(*f, out);
+    return false;
+  }
   bool logical() const;
   Date date() const;  // D, or the date of a T
   DateTime datetime() const;
@@ -135,6 +161,7 @@ class Value {
   using Payload = std::variant<std::monostate, bool, int32_t, double, Decimal, rt::Date,
                                rt::DateTime, std::string, std::shared_ptr<Object>>;
   [[noreturn]] void not_text() const;
+  static bool whole_of(double d, long long& out);
   template <class T>
   Value(Type t, T v) : type_(t), payload_(std::move(v)) {}
   template <class T>

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <optional>
 
 #include "runtime/base/error.h"
 #include "runtime/value/settings.h"
@@ -168,6 +170,55 @@ TEST(Value, RefilledTextKeepsItsBuffer) {
     EXPECT_EQ(v.text(), s);
     EXPECT_EQ(v.text().data(), buffer);
   }
+}
+
+TEST(Value, WholeNumberTruncatesAndRefusesWhatHasNone) {
+  struct Case {
+    Value v;
+    std::optional<long long> expected;
+  };
+  const Case cases[] = {
+      {Value::integer(-7), -7},
+      {Value::numeric(d("-7.9")), -7},
+      {Value::numeric(d("9223372036854775807.5")), INT64_MAX},
+      {Value::numeric(d("-9223372036854775808")), INT64_MIN},
+      {Value::numeric(d("9223372036854775808")), std::nullopt},
+      {Value::numeric(d("99999999999999999999999999999999999999")), std::nullopt},
+      {Value::currency(d("-2.5")), -2},
+      {Value::dbl(-0.9), 0},
+      {Value::dbl(9.2e18), 9'200'000'000'000'000'000},
+      {Value::dbl(9.3e18), std::nullopt},
+      {Value::dbl(-1e300), std::nullopt},
+      {Value::dbl(std::numeric_limits<double>::infinity()), std::nullopt},
+      {Value::dbl(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+      {Value::null(Type::Numeric), std::nullopt},
+      {Value::character("5"), std::nullopt},
+      {Value(), std::nullopt},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    long long got = 0;
+    const bool fits = cases[i].v.whole_number(got);
+    EXPECT_EQ(fits ? std::optional<long long>(got) : std::nullopt, cases[i].expected)
+        << "case " << i;
+  }
+}
+
+TEST(Value, DoublesWithoutADecimalFormStillDisplay) {
+  Settings s;
+  EXPECT_EQ(Value::dbl(std::numeric_limits<double>::infinity()).display(s), "inf");
+  EXPECT_EQ(Value::dbl(-std::numeric_limits<double>::infinity()).display(s), "-inf");
+  EXPECT_EQ(Value::dbl(std::numeric_limits<double>::quiet_NaN()).display(s), "nan");
+  EXPECT_EQ(Value::dbl(1e300).display(s), "1e+300");
+  EXPECT_EQ(Value::dbl(2.5).display(s), "2.5");
+}
+
+TEST(Value, AppendTextKeepsTheType) {
+  Value v = Value::memo("ab");
+  v.append_text("cd");
+  EXPECT_EQ(v.type(), Type::Memo);
+  EXPECT_EQ(v.text(), "abcd");
+  Value n = Value::numeric(Decimal(1));
+  EXPECT_THROW(n.append_text("x"), Exception);
 }
 
 }  // namespace
