@@ -1,6 +1,10 @@
 #include "data/kind_table_edit.h"
 
 #include <cctype>
+#include <utility>
+#include <vector>
+
+#include "lib/local_names.h"
 
 namespace data {
 namespace {
@@ -21,7 +25,7 @@ struct SelectBack {
 };
 
 rt::Result<rt::WorkArea*> open_shared(KindTableEdit& k) {
-  auto opened = k.openers.dcu(kShared, kShared, "cc");
+  auto opened = k.openers.dcu(kShared, kShared, "cc", "/supd");
   if (!opened) return opened.error();
   rt::WorkArea* a = k.session.area(kShared);
   if (!a) return rt::Error{rt::err::kNoTableInUse, "fetr_ is not open"};
@@ -36,6 +40,25 @@ rt::Status commit(rt::WorkArea& a) {
   if (!*done) {
     a.tablerevert(true);
     return rt::Error{rt::err::kNoTableInUse, "fetr_: the server refused the change"};
+  }
+  return rt::Status::ok();
+}
+
+// The change on the server: `assign` is code's own text, the values are bound.
+rt::Status server_update(KindTableEdit& k, const std::string& assign, const std::string& where,
+                         const std::vector<std::pair<std::string, rt::Value>>& values) {
+  if (!k.server) return rt::Status::ok();
+  lib::LocalNames names(k.session.outer());
+  for (const auto& [n, v] : values) names.set(n, v);
+  rt::Resolver* outer = k.session.outer();
+  k.session.set_outer(&names);
+  sql::SqcmdResult res =
+      sql::sqcmd(*k.server, "update fetr_ set " + assign + " where " + where, "/noerrors");
+  k.session.set_outer(outer);
+  if (!res.command || !res.command->ok()) {
+    std::string detail;
+    if (res.command && res.command->server) detail = res.command->server->aerr(0, true);
+    return rt::Error{rt::err::kNoTableInUse, "fetr_: the server refused the change", detail};
   }
   return rt::Status::ok();
 }
@@ -72,6 +95,16 @@ rt::Status ftfldv(KindTableEdit& k, std::string_view column) {
     return rt::Status::ok();
   }
   if (col == "tampon" || col == "vldat" || col == "vlbloc" || col == "astazi") {
+    std::vector<std::pair<std::string, rt::Value>> bound = {{"ftval", *value}};
+    for (const char* f : {"cdetr", "cdotr", "tipd"}) {
+      auto v = firm->value(std::string_view(f));
+      if (!v) return v.error();
+      bound.emplace_back(std::string("ft") + f, *v);
+    }
+    if (auto st = server_update(k, col + " = ?ftval",
+                                "cdetr = ?ftcdetr and cdotr = ?ftcdotr and tipd = ?fttipd", bound);
+        !st)
+      return st;
     if (auto st = fs.replace({{col, *value}}); !st) return st;
     return commit(fs);
   }
@@ -84,7 +117,9 @@ rt::Status wrvldat(KindTableEdit& k, bool valdoc) {
   if (!shared) return shared.error();
   rt::WorkArea& fs = **shared;
   rt::Status st =
-      fs.replace({{"vldat", rt::Value::logical(valdoc)}}, rt::Scope::all().for_("!vlbloc"));
+      server_update(k, "vldat = ?ftval", "vlbloc = 0", {{"ftval", rt::Value::logical(valdoc)}});
+  if (st)
+    st = fs.replace({{"vldat", rt::Value::logical(valdoc)}}, rt::Scope::all().for_("!vlbloc"));
   if (st) st = commit(fs);
   (void)k.session.close(kShared);
   return st;

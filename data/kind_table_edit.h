@@ -8,8 +8,9 @@
 // Promises:
 // - A row without a twin in fetr_ changes nothing there: "Nu se pot actualiza schimbarile pe
 //   server.." is shown and waited on; the firm copy keeps its new value.
-// - A shared copy opened with buffering (a view of the SQL back end) has its change committed
-//   before the procedure returns; a refused commit is an error naming fetr_.
+// - On the SQL back end the change reaches the server's fetr_ before the procedure returns
+//   (values bound, the column one of the five switches); a refused update is an error naming
+//   fetr_. A buffered shared copy has its own change committed too.
 // - The caller's selected area is selected again.
 #pragma once
 
@@ -18,6 +19,7 @@
 
 #include "data/incremental_search.h"
 #include "data/operation_passwords.h"
+#include "data/sql/sqcmd.h"
 #include "data/table_openers.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
@@ -31,6 +33,10 @@ struct KindTableEdit {
   TableOpeners& openers;
   std::string firm_alias = "fetr";  // the firm copy the picker browses
   bool fl_edit = false;             // the switch columns accept input
+  // The SQL back end's command helper; null on the local back end. The shared copy's view has
+  // no key to send its rows' changes by, so each change also goes to the server as an update
+  // keyed by kind, form and range type.
+  sql::SqcmdEnv* server = nullptr;
 };
 
 // eekeres: Ctrl+Enter in the picker "Felul document": asks the operation password of the
