@@ -11,7 +11,7 @@
 namespace data {
 namespace {
 
-constexpr int kBalanceQuery = 1526;  // as the server command errors are numbered
+constexpr int kBalanceQuery = rt::err::kOdbc;
 
 std::string lower(std::string_view s) {
   std::string out(s);

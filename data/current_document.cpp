@@ -187,11 +187,12 @@ void Stto::write(std::string_view text) {
 rt::Result<std::string> Stto::finish(rt::Session& session) {
   if (active_) {
     std::FILE* f = std::fopen(file_.c_str(), "wb");
-    if (!f) return rt::Error{rt::err::kNoTableInUse, file_ + ": the text cannot be written"};
+    if (!f) return rt::Error{rt::err::kFileAccessDenied, file_ + ": the text cannot be written"};
     const bool written = std::fwrite(pending_.data(), 1, pending_.size(), f) == pending_.size();
     std::fclose(f);
     active_ = false;
-    if (!written) return rt::Error{rt::err::kNoTableInUse, file_ + ": the text cannot be written"};
+    if (!written)
+      return rt::Error{rt::err::kFileAccessDenied, file_ + ": the text cannot be written"};
   }
   std::string text;
   if (std::FILE* f = std::fopen(file_.c_str(), "rb")) {
@@ -200,7 +201,7 @@ rt::Result<std::string> Stto::finish(rt::Session& session) {
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
     std::fclose(f);
   } else {
-    return rt::Error{rt::err::kNoTableInUse, file_ + ": the text cannot be read"};
+    return rt::Error{rt::err::kFileNotFound, file_ + ": the text cannot be read"};
   }
   if (rt::WorkArea* a = session.area("stto_tmp")) {
     if (a->eof()) (void)a->go_top();

@@ -39,7 +39,7 @@ rt::Status commit(rt::WorkArea& a) {
   if (!done) return done.error();
   if (!*done) {
     a.tablerevert(true);
-    return rt::Error{rt::err::kNoTableInUse, "fetr_: the server refused the change"};
+    return rt::Error{rt::err::kOdbc, "fetr_: the server refused the change"};
   }
   return rt::Status::ok();
 }
@@ -58,7 +58,7 @@ rt::Status server_update(KindTableEdit& k, const std::string& assign, const std:
   if (!res.command || !res.command->ok()) {
     std::string detail;
     if (res.command && res.command->server) detail = res.command->server->aerr(0, true);
-    return rt::Error{rt::err::kNoTableInUse, "fetr_: the server refused the change", detail};
+    return rt::Error{rt::err::kOdbc, "fetr_: the server refused the change", detail};
   }
   return rt::Status::ok();
 }
