@@ -221,7 +221,8 @@ class Reader {
     pos_ += 4;
     const size_t count = rows * std::max<size_t>(cols, 1);
     // Each element takes at least a header and one data byte.
-    if (rows == 0 || count > (in_.size() - pos_) / (kHeaderSize + 1))
+    if (rows == 0 || count > (in_.size() - pos_) / (kHeaderSize + 1) ||
+        count > Array::kMaxElements)
       return damaged(h.at, fmt::format("impossible array size [{}, {}]", rows, cols));
     return std::pair{rows, cols};
   }
