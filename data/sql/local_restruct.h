@@ -33,8 +33,8 @@ struct RestructEnv {
   std::string stpath;  // structure templates
   std::string vzroot;  // program root, holding editii.dbf
   std::string variant = {};
-  bool same_drive = true;                // the data folder lies on the firm folder's drive
-  std::string mem_name = "vzu.mem";      // wvzu.mem in the windowed program
+  bool same_drive = true;            // the data folder lies on the firm folder's drive
+  std::string mem_name = "vzu.mem";  // wvzu.mem in the windowed program
   TableTemplates data_tables = data_folder_tables();
   TableTemplates firm_tables = firm_folder_tables();
   std::function<rt::Status(bool full)> reindex = {};  // the reindex of the end
@@ -50,6 +50,15 @@ rt::Result<bool> hasfield(const std::string& table_path, std::string_view field)
 
 // rs: one table rebuilt from its template; true when it now has the template's structure.
 rt::Result<bool> rs(RestructEnv& env, char folder, std::string_view table, std::string_view templ);
+
+// The delegate migrations of older editions. cli2del (when cli still has ndel): the delegates
+// kept with clients, agents, storage places and external places become rows of delegat
+// (work tables cdelegat, adelegat, ldelegat, edelegat); the rows taken. del2nd (when fisdoc
+// has no ndel yet): the client delegates into _ndel; whether there were any. nd2fd: sale
+// invoices, their returns and hand-overs to clients get the delegate of their client.
+rt::Result<int> cli2del(RestructEnv& env);
+rt::Result<bool> del2nd(RestructEnv& env);
+rt::Status nd2fd(RestructEnv& env);
 
 struct RestructResult {
   bool data_rebuilt = false;

@@ -44,11 +44,13 @@ class RestructTest : public tst::TempDirTest {
     auto t = s.create_table(file("d/tran.dbf"),
                             {{"fetr", 'C', 3}, {"nrdo", 'N', 5}, {"k", 'C', 10}, {"gone", 'C', 2}});
     ASSERT_TRUE(t);
-    for (auto [f, n, k] : {std::tuple{"iv", 1, "A"}, std::tuple{"ie", 2, "B"},
-                           std::tuple{"tr", 30000, "C"}}) {
+    for (auto [f, n, k] :
+         {std::tuple{"iv", 1, "A"}, std::tuple{"ie", 2, "B"}, std::tuple{"tr", 30000, "C"}}) {
       ASSERT_TRUE((*t)->append_blank());
-      ASSERT_TRUE((*t)->replace({{"fetr", Value::character(f)}, {"nrdo", Value::numeric(n)},
-                                 {"k", Value::character(k)}, {"gone", Value::character("x")}}));
+      ASSERT_TRUE((*t)->replace({{"fetr", Value::character(f)},
+                                 {"nrdo", Value::numeric(n)},
+                                 {"k", Value::character(k)},
+                                 {"gone", Value::character("x")}}));
     }
     auto m = s.create_table(file("d/fismat.dbf"), {{"artnr", 'N', 8}, {"codbar", 'N', 13}});
     ASSERT_TRUE(m);
@@ -114,18 +116,22 @@ class RestructTest : public tst::TempDirTest {
   rt::Session session_;
   ui::ScriptedMessages messages_;
   std::vector<bool> reindexed_;
-  RestructEnv env_{session_, messages_, dir().string() + "/d/", dir().string() + "/p/",
-                   dir().string() + "/t/", dir().string() + "/r/"};
+  RestructEnv env_{session_,
+                   messages_,
+                   dir().string() + "/d/",
+                   dir().string() + "/p/",
+                   dir().string() + "/t/",
+                   dir().string() + "/r/"};
 };
 
 TEST_F(RestructTest, AnOldFolderIsBroughtToTheTemplatesWithEveryRow) {
   auto r = restruct(env_, "mnu");
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(r->failed.empty());
-  EXPECT_EQ(rows("d/tran.dbf", "fetr+str(nrdo,7)+k+'|'+newf"),
-            (std::vector<std::string>{"iv       1A           |     ",
-                                      "ie       2B           |     ",
-                                      "tr   30000C           |     "}));
+  EXPECT_EQ(
+      rows("d/tran.dbf", "fetr+str(nrdo,7)+k+'|'+newf"),
+      (std::vector<std::string>{"iv       1A           |     ", "ie       2B           |     ",
+                                "tr   30000C           |     "}));
   auto gone = hasfield(file("d/tran.dbf"), "GONE");
   ASSERT_TRUE(gone);
   EXPECT_FALSE(*gone);
@@ -201,6 +207,65 @@ TEST_F(RestructTest, ADataFolderOnAnotherDriveWaitsForARestore) {
   ASSERT_TRUE(r);
   EXPECT_TRUE(r->data_rebuilt);
   EXPECT_EQ(saved("d/vzu.mem"), 7);
+}
+
+// An older folder whose delegates live with the clients, agents and storage places, and whose
+// headers have no delegate yet.
+TEST_F(RestructTest, DelegatesMoveIntoTheirTableAndOntoTheInvoices) {
+  rt::Session s;
+  auto cli =
+      s.create_table(file("d/cli.dbf"),
+                     {{"codi", 'N', 5}, {"denu", 'C', 20}, {"ndel", 'C', 30}, {"mijl", 'C', 20}});
+  ASSERT_TRUE(cli);
+  for (auto [c, n, m] :
+       {std::tuple{1, "Ion Pop", ""}, std::tuple{2, "", ""}, std::tuple{3, "", "B-12-XYZ"}}) {
+    ASSERT_TRUE((*cli)->append_blank());
+    ASSERT_TRUE((*cli)->replace({{"codi", Value::numeric(c)},
+                                 {"denu", Value::character("c")},
+                                 {"ndel", Value::character(n)},
+                                 {"mijl", Value::character(m)}}));
+  }
+  auto ag = s.create_table(file("d/agenti.dbf"), {{"cod", 'N', 3}, {"nume", 'C', 20}});
+  ASSERT_TRUE(ag);
+  ASSERT_TRUE((*ag)->append_blank());
+  ASSERT_TRUE((*ag)->replace({{"cod", Value::numeric(1)}, {"nume", Value::character("Agent A")}}));
+  auto h = s.create_table(
+      file("d/fisdoc.dbf"),
+      {{"fetr", 'C', 3}, {"fldo", 'C', 2}, {"nrdo", 'N', 7}, {"dest", 'N', 5}, {"td", 'C', 1}});
+  ASSERT_TRUE(h);
+  for (auto [f, fl, d, td] : {std::tuple{"va ", "FA", 1, ""}, std::tuple{"va ", "FA", 2, ""},
+                              std::tuple{"to ", "AV", 1, "c"}, std::tuple{"ie ", "NI", 1, ""}}) {
+    ASSERT_TRUE((*h)->append_blank());
+    ASSERT_TRUE((*h)->replace({{"fetr", Value::character(f)},
+                               {"fldo", Value::character(fl)},
+                               {"dest", Value::numeric(d)},
+                               {"td", Value::character(td)}}));
+  }
+  s.close_all();
+  templ("stcl", {{"codi", 'N', 5}, {"denu", 'C', 20}, {"ndel", 'C', 30}, {"mijl", 'C', 20}});
+  templ("stdl",
+        {{"sel", 'L', 1}, {"tip", 'C', 1}, {"codi", 'N', 5}, {"ndel", 'C', 30}, {"mijl", 'C', 20}});
+  templ("stfd", {{"fetr", 'C', 3},
+                 {"fldo", 'C', 2},
+                 {"nrdo", 'N', 7},
+                 {"dest", 'N', 5},
+                 {"td", 'C', 1},
+                 {"ndel", 'C', 30},
+                 {"tdel", 'C', 1}});
+  templ("stct", {{"fetr", 'C', 3}});
+  env_.data_tables = {{"fur", "stcl"},
+                      {"delegat", "stdl"},
+                      {"cli", "stcl"},
+                      {"constot", "stct"},
+                      {"fisdoc", "stfd"}};
+  auto r = restruct(env_, "mnu");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(r->failed.empty());
+  EXPECT_EQ(rows("d/delegat.dbf", "tip+str(codi,1)+trim(ndel)+'|'+trim(mijl)+iif(sel,'T','F')"),
+            (std::vector<std::string>{"c1Ion Pop|T", "c3|B-12-XYZT", " 0Agent A|T"}));
+  EXPECT_TRUE(said("S-au preluat 3 pozitii in DELEGAT.DBF."));
+  EXPECT_EQ(rows("d/fisdoc.dbf", "fetr+str(dest,1)+trim(ndel)+'|'+tdel"),
+            (std::vector<std::string>{"va 1Ion Pop|c", "va 2| ", "to 1Ion Pop|c", "ie 1| "}));
 }
 
 }  // namespace
