@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "data/sql/field_lists.h"
+#include "data/sql/reind_tags.h"
 #include "runtime/session/transfer.h"
 
 namespace sql {
@@ -183,6 +184,10 @@ rt::Result<bool> load(CloneEnv& env, CloneHolder& h, std::chrono::steady_clock::
       }
     }
     progress(env, h, " ... . ", start);
+  }
+  if (!h.options.noreind && env.catalogue) {
+    if (auto r = s.select(a.number()); !r.is_ok()) return r.error();
+    if (auto r = reind(*env.catalogue, s, h.table); !r.is_ok()) return r.error();
   }
   rt::cdx::TagSpec yst;
   yst.tag = "yst";

@@ -13,6 +13,7 @@
 
 #include "data/sql/sqcmd.h"
 #include "data/sql/vz_actstru.h"
+#include "data/sql/vztru.h"
 #include "runtime/base/error.h"
 
 namespace sql {
@@ -44,6 +45,7 @@ struct CloneEnv {
   std::string server_folder;  // the same folder as the server writes it
   std::function<void(std::string_view)> log = {};  // the log of the console writer
   double wait_seconds = 30;
+  const Vztru* catalogue = nullptr;  // the tags of the clone unless /noreind; none without
 };
 
 // dclone(table, alias, order, options, holder): the clone of catalogue entry `table` open

@@ -89,8 +89,31 @@ TEST_F(MariaDbClone, AMissingExportIsAFailureNotAnEmptyClone) {
   EXPECT_NE(r.error().message.find("FISTOT.csv nu exista.."), std::string::npos);
 }
 
+TEST_F(MariaDbClone, AShortExportIsAFailureInThePhasedForm) {
+  clone_.client_folder = clone_.server_folder = files_;
+  auto r = dclone(clone_, *entry_, "fistot", "", "/0", holder_);
+  ASSERT_TRUE(r) << r.error().message;
+  r = dclone(clone_, *entry_, "", "", "/1", holder_);
+  ASSERT_TRUE(r) << r.error().message;
+  ASSERT_TRUE(*r);
+  EXPECT_EQ(holder_.exported, 3);
+  // Only the first line reaches the client.
+  const std::string file = files_ + "FISTOT.csv";
+  std::string first;
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::getline(in, first);
+  }
+  fs::resize_file(file, first.size() + 1);
+  r = dclone(clone_, *entry_, "", "", "/2", holder_);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().message.find("FISTOT.csv: 1 rows of the 3"), std::string::npos)
+      << r.error().message;
+}
+
 TEST_F(MariaDbClone, ARoundTripSendsTheEditsBack) {
   clone_.client_folder = clone_.server_folder = files_;
+  clone_.catalogue = vz_.get();
   auto r = dclone(clone_, *entry_, "fistot", "", "/where=fetr='co';", holder_);
   ASSERT_TRUE(r) << r.error().message;
   ASSERT_TRUE(*r) << (messages_.texts("msgbox").empty() ? "" : messages_.texts("msgbox").back());
@@ -103,6 +126,7 @@ TEST_F(MariaDbClone, ARoundTripSendsTheEditsBack) {
   EXPECT_EQ(local("fetr+str(nrdo,1)+iif(dflag,'T','F')+dtos(data)+trim(nota)+'|'+yst"),
             (std::vector<std::string>{"co1T20261201unu| ", "co2F20261202doi| "}));
   rt::WorkArea* a = session_.area("fistot");
+  EXPECT_EQ(a->tags(), (std::vector<std::string>{"FFN", "DFLAG", "YST"}));
   ASSERT_TRUE(a->go(1));
   ASSERT_TRUE(
       a->replace({{"nota", rt::Value::character("schimbat")}, {"yst", rt::Value::character("u")}}));
