@@ -194,4 +194,57 @@ rt::Result<bool> darh(RestoreEnv& env, const std::string& fpth, std::string_view
   return true;
 }
 
+namespace {
+
+bool zip_name(std::string_view n) {
+  if (n.size() < 3) return false;
+  std::string t(n.substr(n.size() - 3));
+  for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return t == "ZIP";
+}
+
+}  // namespace
+
+bool darhi_dr_v(ArchiveDialog& d, ui::Messages& m, const std::string& dpath) {
+  if (d.dr == "Path") {
+    ui::FileDialog f;
+    f.folder = dpath;
+    f.extensions = "zip";
+    f.text = "Cautati fisierul arhiva...";
+    const std::string chosen = m.getfile(f);
+    if (!zip_name(chosen)) return false;
+    d.fpth = chosen;
+  } else {
+    d.fpth = d.dr + "\\VZDATE.ZIP";
+    d.dzarh = false;
+  }
+  darhivsh(d);
+  return true;
+}
+
+bool arhi_dr_v(ArchiveDialog& d, ui::Messages& m, const std::string& dpath, const rt::Date& day) {
+  if (d.dr == "Path") {
+    ui::FileDialog f;
+    f.folder = dpath;
+    f.extensions = "zip";
+    f.text = "Specificati numele fisierului arhiva...";
+    f.button_type = 1;  // with New
+    std::string chosen = m.getfile(f);
+    if (chosen.empty()) chosen = (fs::path(dpath) / default_archive_name(day)).string();
+    if (!zip_name(chosen)) return false;
+    d.fpth = chosen;
+  } else {
+    d.fpth = d.dr + "\\VZDATE.ZIP";
+  }
+  return true;
+}
+
+void darhivsh(ArchiveDialog& d) { d.dzarh_enabled = !floppy(d.dr); }
+
+void dzarhwh(ArchiveDialog& d) { d.dzarh_ = d.dzarh; }
+
+void dzarhv(ArchiveDialog& d, const std::function<bool()>& password) {
+  if (!(password && password())) d.dzarh = d.dzarh_;
+}
+
 }  // namespace data

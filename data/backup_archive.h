@@ -49,4 +49,27 @@ struct RestoreEnv {
 // missing (said, nothing touched); an error when the archive is damaged (nothing touched).
 rt::Result<bool> darh(RestoreEnv& env, const std::string& fpth, std::string_view drv = "Path");
 
+// The shared state of the backup and restore dialogs.
+struct ArchiveDialog {
+  std::string dr = "Path";  // "Path" or a floppy drive "A:" / "B:"
+  std::string fpth;         // the archive's full name
+  bool dzarh = false;       // also unpack the monthly archives
+  bool dzarh_ = false;      // its value on entering the box
+  bool dzarh_enabled = true;
+};
+
+// darhi_dr_v: Valid of the restore dialog's source. With "Path" the file dialog
+// "Cautati fisierul arhiva..." opened in `dpath` chooses fpth; a name not ending in "ZIP" gives
+// false (the focus goes back). With a drive fpth is the drive's VZDATE.ZIP and dzarh goes off.
+bool darhi_dr_v(ArchiveDialog& d, ui::Messages& m, const std::string& dpath);
+// arhi_dr_v: Valid of the backup dialog's destination: the file dialog "Specificati numele
+// fisierului arhiva..." (an empty answer is New: the default name of `day` in `dpath`).
+bool arhi_dr_v(ArchiveDialog& d, ui::Messages& m, const std::string& dpath, const rt::Date& day);
+// darhivsh: the monthly-archive box is enabled unless the source is a floppy drive.
+void darhivsh(ArchiveDialog& d);
+// dzarhwh / dzarhv: When and Valid of that box; without the operation password the box
+// returns to the value it had on entering.
+void dzarhwh(ArchiveDialog& d);
+void dzarhv(ArchiveDialog& d, const std::function<bool()>& password);
+
 }  // namespace data

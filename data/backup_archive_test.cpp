@@ -150,6 +150,37 @@ TEST_F(BackupTest, AnUnreadableListMakesNoArchive) {
   EXPECT_EQ(messages_.texts("ww").back().substr(0, 25), "Salvarea nu s-a efectuat!");
 }
 
+TEST(ArchiveDialogs, SourceAndDestinationFields) {
+  ui::ScriptedMessages m;
+  ArchiveDialog d;
+  m.choose_file("/d/VZ261230.txt");
+  EXPECT_FALSE(darhi_dr_v(d, m, "/d/")) << "a name not ending in ZIP sends the focus back";
+  m.choose_file("/d/VZ261230.zip");
+  EXPECT_TRUE(darhi_dr_v(d, m, "/d/"));
+  EXPECT_EQ(d.fpth, "/d/VZ261230.zip");
+  EXPECT_TRUE(d.dzarh_enabled);
+  d.dr = "A:";
+  d.dzarh = true;
+  EXPECT_TRUE(darhi_dr_v(d, m, "/d/"));
+  EXPECT_EQ(d.fpth, "A:\\VZDATE.ZIP");
+  EXPECT_FALSE(d.dzarh);
+  EXPECT_FALSE(d.dzarh_enabled) << "a floppy never offers the monthly archives";
+
+  ArchiveDialog b;
+  m.choose_file("");  // New
+  EXPECT_TRUE(arhi_dr_v(b, m, "/d/", *rt::Date::from_ymd(2026, 12, 31)));
+  EXPECT_EQ(b.fpth, "/d/VZ261231.ZIP");
+
+  ArchiveDialog z;
+  dzarhwh(z);
+  z.dzarh = true;
+  dzarhv(z, [] { return false; });
+  EXPECT_FALSE(z.dzarh) << "a refused password keeps the option";
+  z.dzarh = true;
+  dzarhv(z, [] { return true; });
+  EXPECT_TRUE(z.dzarh);
+}
+
 TEST(BackupNames, TheDefaultNameCarriesTheDay) {
   auto d = rt::Date::from_ymd(2026, 12, 31);
   ASSERT_TRUE(d);
