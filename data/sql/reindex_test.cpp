@@ -1,0 +1,206 @@
+#include "data/sql/reindex.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/expr/expression.h"
+#include "testing/temp_dir.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace sql {
+namespace {
+
+namespace fs = std::filesystem;
+using rt::Value;
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A data folder d/ with tran and stoc (each with a stale tag "old"), a firm folder p/ with
+// fetr, and the place definition in t/. Every other table of the run is missing.
+class ReindexTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    for (const char* f : {"d", "p", "t"}) fs::create_directories(dir() / f);
+    table("d/tran.dbf",
+          {{"fetr", 'C', 3}, {"fldo", 'C', 2}, {"nrdo", 'N', 7}, {"k", 'C', 10}, {"dflag", 'L', 1}},
+          {{"ts ", "01", 1, "B", true}, {"iv ", "01", 2, "A", true}, {"tso", "01", 3, "C", false}});
+    table("d/stoc.dbf",
+          {{"fetr", 'C', 3},
+           {"fldo", 'C', 2},
+           {"nrdo", 'N', 7},
+           {"k", 'C', 10},
+           {"dflag", 'L', 1},
+           {"tl", 'C', 2}},
+          {{"", "", 0, "A", false}, {"", "", 0, "C", false}, {"", "", 0, "B", false}});
+    table("p/fetr.dbf",
+          {{"detr", 'C', 10},
+           {"cdetr", 'C', 2},
+           {"dotr", 'C', 10},
+           {"cdotr", 'C', 2},
+           {"tipd", 'C', 1}},
+          {});
+    rt::Session s;
+    auto d = s.create_table(file("t/cslpk.dbf"), {{"level", 'N', 1},
+                                                  {"lopa", 'C', 20},
+                                                  {"lp", 'C', 20},
+                                                  {"tl", 'C', 20},
+                                                  {"table", 'C', 20},
+                                                  {"wher", 'C', 20}});
+    ASSERT_TRUE(d);
+    ASSERT_TRUE((*d)->append_blank());
+    ASSERT_TRUE((*d)->replace({{"level", Value::numeric(1)},
+                               {"lopa", Value::character("k")},
+                               {"lp", Value::character("recno()")},
+                               {"tl", Value::character("'ST'")},
+                               {"table", Value::character("stoc")}}));
+  }
+
+  struct Row {
+    std::string fetr, fldo;
+    int nrdo;
+    std::string k;
+    bool dflag;
+  };
+
+  void table(const std::string& name, const std::vector<rt::dbf::FieldSpec>& f,
+             const std::vector<Row>& rows) {
+    rt::Session s;
+    auto a = s.create_table(file(name), f);
+    ASSERT_TRUE(a);
+    for (const auto& r : rows) {
+      ASSERT_TRUE((*a)->append_blank());
+      ASSERT_TRUE((*a)->replace({{"fetr", Value::character(r.fetr)},
+                                 {"fldo", Value::character(r.fldo)},
+                                 {"nrdo", Value::numeric(r.nrdo)},
+                                 {"k", Value::character(r.k)},
+                                 {"dflag", Value::logical(r.dflag)}}));
+    }
+    rt::cdx::TagSpec t;
+    t.tag = "old";
+    t.expression = f[0].name;
+    ASSERT_TRUE((*a)->index_on(t));
+  }
+
+  std::vector<std::string> tags(const std::string& name) {
+    rt::Session s;
+    rt::UseOptions o;
+    o.in = 0;
+    auto a = s.use(file(name), o);
+    EXPECT_TRUE(a);
+    return a ? (*a)->tags() : std::vector<std::string>{};
+  }
+
+  // The values of `expr` over a table in the order `tag`.
+  std::vector<std::string> walk(const std::string& name, const std::string& tag,
+                                const std::string& expr) {
+    rt::Session s;
+    rt::UseOptions o;
+    o.in = 0;
+    o.order = tag;
+    auto a = s.use(file(name), o);
+    EXPECT_TRUE(a);
+    std::vector<std::string> out;
+    if (!a) return out;
+    (void)(*a)->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+      auto v = rt::evaluate(expr, s, s.settings());
+      if (!v) return v.error();
+      out.push_back(v->text());
+      return true;
+    });
+    return out;
+  }
+
+  bool said(std::string_view text) const {
+    for (const auto& t : messages_.texts("ww"))
+      if (t.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  rt::Session session_;
+  ui::ScriptedMessages messages_;
+  std::map<std::string, int> choice_;
+  ReindexEnv env_{session_,
+                  messages_,
+                  dir().string() + "/d/",
+                  dir().string() + "/p/",
+                  dir().string() + "/t/",
+                  {{"tk", "fetr+fldo+str(nrdo,7)"}, {"k", "k"}, {"ouk", "k"}},
+                  [this](std::string_view t) -> std::optional<int> {
+                    auto it = choice_.find(std::string(t));
+                    if (it == choice_.end()) return std::nullopt;
+                    return it->second;
+                  }};
+};
+
+TEST_F(ReindexTest, AFullRunRecreatesEveryTagAndResetsTheLines) {
+  ASSERT_TRUE(reindex(env_, true));
+  EXPECT_EQ(tags("d/tran.dbf"), (std::vector<std::string>{"NK", "FETR", "TNK"}));
+  EXPECT_EQ(tags("d/stoc.dbf"), (std::vector<std::string>{"NK", "TL", "ONK"}));
+  EXPECT_EQ(tags("p/fetr.dbf"), (std::vector<std::string>{"DETR", "CDETR", "DOTR", "CDOTR", "CC"}));
+  EXPECT_EQ(walk("d/tran.dbf", "tnk", "fetr+iif(dflag,'T','F')"),
+            (std::vector<std::string>{"iv F", "tsoF", "tsoF"}));
+  EXPECT_EQ(walk("d/stoc.dbf", "onk", "trim(k)"), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_TRUE(said("S-au prelucrat transferurile ("));
+  EXPECT_TRUE(said("Trebuie pornit compactare tranzactii.."));
+  EXPECT_TRUE(said("Eroare la FISDOC.DBF")) << "a missing table is reported";
+  EXPECT_EQ(walk("d/lpk.dbf", "ci", "tl+str(lp,5)+trim(lopa)"),
+            (std::vector<std::string>{"ST    1A", "ST    2C", "ST    3B"}));
+  EXPECT_TRUE(session_.aused().empty());
+}
+
+TEST_F(ReindexTest, LifoBuildsTheIssueOrderDescending) {
+  env_.dges = "LIFO";
+  ASSERT_TRUE(reindex(env_, true));
+  EXPECT_EQ(walk("d/stoc.dbf", "onk", "trim(k)"), (std::vector<std::string>{"C", "B", "A"}));
+  env_.dges = "FIFO";
+  EXPECT_EQ(ind(env_, "stoc").size(), 3u);
+  env_.dges = "mediu";
+  EXPECT_EQ(ind(env_, "stoc").size(), 2u);
+  EXPECT_EQ(ind(env_, "fetr_").size(), 5u) << "fetr_ takes the tags of fetr";
+  EXPECT_TRUE(ind(env_, "nosuch").empty());
+}
+
+TEST_F(ReindexTest, AnUntickedTableKeepsItsIndexAndItsLines) {
+  choice_["tran"] = 0;
+  const std::string cdx = bytes_of(file("d/tran.cdx"));
+  const std::string dbf = bytes_of(file("d/tran.dbf"));
+  ASSERT_TRUE(reindex(env_, true));
+  EXPECT_EQ(bytes_of(file("d/tran.cdx")), cdx);
+  EXPECT_EQ(bytes_of(file("d/tran.dbf")), dbf);
+  EXPECT_FALSE(said("S-au prelucrat transferurile"));
+}
+
+TEST_F(ReindexTest, ATableInUseKeepsItsOldIndexAndIsReported) {
+  rt::Session other;
+  rt::UseOptions o;
+  o.in = 0;
+  o.mode = rt::dbf::OpenMode::Shared;
+  ASSERT_TRUE(other.use(file("d/tran.dbf"), o));
+  const std::string cdx = bytes_of(file("d/tran.cdx"));
+  auto r = ri(env_, 'd', "tran");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_FALSE(*r);
+  EXPECT_TRUE(said("Eroare la TRAN.DBF"));
+  other.close_all();
+  EXPECT_EQ(bytes_of(file("d/tran.cdx")), cdx);
+  EXPECT_EQ(tags("d/tran.dbf"), (std::vector<std::string>{"OLD"}));
+}
+
+TEST_F(ReindexTest, AShortRunLeavesTheDataTablesAlone) {
+  const std::string cdx = bytes_of(file("d/stoc.cdx"));
+  ASSERT_TRUE(reindex(env_, false));
+  EXPECT_EQ(bytes_of(file("d/stoc.cdx")), cdx);
+  EXPECT_FALSE(fs::exists(file("d/lpk.dbf")));
+  EXPECT_EQ(tags("p/fetr.dbf").size(), 5u);
+}
+
+}  // namespace
+}  // namespace sql

@@ -1,0 +1,155 @@
+#include "data/sql/server_clone.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "data/sql/test_server_firm.h"
+#include "data/sql/vztru.h"
+#include "runtime/expr/expression.h"
+#include "testing/temp_dir.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace sql {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CloneOptions, ReadsTheOptionLanguage) {
+  auto o = CloneOptions::parse("/nologic/where=fetr='co';/cdeli=~;");
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->nologic);
+  EXPECT_EQ(o->where, "fetr='co'");
+  EXPECT_EQ(o->cdeli, '~');
+  EXPECT_EQ(o->phase, -1);
+  EXPECT_FALSE(CloneOptions::parse("/where=1"));
+  EXPECT_FALSE(CloneOptions::parse("/cdeli=ab;"));
+}
+
+class MariaDbClone : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    const char* files = std::getenv("TARVEL_TEST_FILES");
+    ASSERT_NE(files, nullptr) << "needs the test server's export folder";
+    files_ = std::string(files) + "/";
+    auto v = Vztru::create(
+        {.profile = test::server_profile(), .macros = test::macros_for(test::server_profile())});
+    ASSERT_TRUE(v) << v.error().message;
+    vz_ = std::make_unique<Vztru>(std::move(*v));
+    ASSERT_TRUE(vz_->fill("fistot"));
+    entry_ = vz_->get("FISTOT");
+    ASSERT_NE(entry_, nullptr);
+    firm_.exec("set session sql_mode = ''");
+    for (auto [f, n, flag, nota] : {std::tuple{"co", 1, 1, "unu"}, std::tuple{"co", 2, 0, "doi"},
+                                    std::tuple{"va", 3, 1, "trei"}}) {
+      firm_.exec(
+          fmt::format("insert into fistot (fetr, fldo, nrdo, dflag, data, nota) values "
+                      "('{}', 'FA', {}, {}, '2026-12-0{}', '{}')",
+                      f, n, flag, n, nota));
+    }
+  }
+
+  std::vector<std::string> local(const std::string& expr) {
+    std::vector<std::string> out;
+    rt::WorkArea* a = session_.area("fistot");
+    EXPECT_NE(a, nullptr);
+    if (!a) return out;
+    (void)session_.select("fistot");
+    (void)a->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+      auto v = rt::evaluate(expr, session_, session_.settings());
+      if (!v) return v.error();
+      out.push_back(v->text());
+      return true;
+    });
+    return out;
+  }
+
+  test::ServerFirm firm_;
+  Handles handles_;
+  ui::ScriptedMessages messages_;
+  SQS sqs_{handles_, messages_, {firm_.db().connection_string(), firm_.db().name()}};
+  rt::Session session_;
+  SqcmdEnv env_{session_, messages_, &sqs_};
+  std::string files_;
+  std::unique_ptr<Vztru> vz_;
+  const VZ_ACTSTRU* entry_ = nullptr;
+  CloneEnv clone_{env_, dir().string() + "/", files_, files_};
+  CloneHolder holder_;
+};
+
+TEST_F(MariaDbClone, AMissingExportIsAFailureNotAnEmptyClone) {
+  clone_.server_folder = files_;
+  clone_.client_folder = dir().string() + "/elsewhere/";
+  clone_.wait_seconds = 0.3;
+  auto r = dclone(clone_, *entry_, "fistot", "", "", holder_);
+  ASSERT_FALSE(r) << ::testing::PrintToString(messages_.texts("msgbox"));
+  EXPECT_NE(r.error().message.find("FISTOT.csv nu exista.."), std::string::npos);
+}
+
+TEST_F(MariaDbClone, AShortExportIsAFailureInThePhasedForm) {
+  clone_.client_folder = clone_.server_folder = files_;
+  auto r = dclone(clone_, *entry_, "fistot", "", "/0", holder_);
+  ASSERT_TRUE(r) << r.error().message;
+  r = dclone(clone_, *entry_, "", "", "/1", holder_);
+  ASSERT_TRUE(r) << r.error().message;
+  ASSERT_TRUE(*r);
+  EXPECT_EQ(holder_.exported, 3);
+  // Only the first line reaches the client.
+  const std::string file = files_ + "FISTOT.csv";
+  std::string first;
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::getline(in, first);
+  }
+  fs::resize_file(file, first.size() + 1);
+  r = dclone(clone_, *entry_, "", "", "/2", holder_);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().message.find("FISTOT.csv: 1 rows of the 3"), std::string::npos)
+      << r.error().message;
+}
+
+TEST_F(MariaDbClone, ARoundTripSendsTheEditsBack) {
+  clone_.client_folder = clone_.server_folder = files_;
+  clone_.catalogue = vz_.get();
+  auto r = dclone(clone_, *entry_, "fistot", "", "/where=fetr='co';", holder_);
+  ASSERT_TRUE(r) << r.error().message;
+  ASSERT_TRUE(*r) << (messages_.texts("msgbox").empty() ? "" : messages_.texts("msgbox").back());
+  {
+    std::ifstream in(files_ + "FISTOT.csv");
+    std::string l;
+    std::getline(in, l);
+    EXPECT_NE(l.find("^unu^"), std::string::npos) << l;
+  }
+  EXPECT_EQ(local("fetr+str(nrdo,1)+iif(dflag,'T','F')+dtos(data)+trim(nota)+'|'+yst"),
+            (std::vector<std::string>{"co1T20261201unu| ", "co2F20261202doi| "}));
+  rt::WorkArea* a = session_.area("fistot");
+  EXPECT_EQ(a->tags(), (std::vector<std::string>{"FFN", "DFLAG", "YST"}));
+  ASSERT_TRUE(a->go(1));
+  ASSERT_TRUE(
+      a->replace({{"nota", rt::Value::character("schimbat")}, {"yst", rt::Value::character("u")}}));
+  ASSERT_TRUE(a->go(2));
+  ASSERT_TRUE(a->replace({{"yst", rt::Value::character("d")}}));
+  ASSERT_TRUE(a->delete_records());
+  ASSERT_TRUE(a->append_blank());
+  ASSERT_TRUE(a->replace({{"fetr", rt::Value::character("co")},
+                          {"fldo", rt::Value::character("FA")},
+                          {"nrdo", rt::Value::numeric(9)},
+                          {"nota", rt::Value::character("nou")},
+                          {"yst", rt::Value::character("i")}}));
+  auto logs = sync2srv(clone_, "fistot");
+  ASSERT_TRUE(logs) << logs.error().message;
+  ASSERT_EQ(logs->size(), 4u);
+  EXPECT_EQ(firm_.rows("select fetr, nrdo, nota, dflag from fistot order by nrdo"),
+            (std::vector<std::vector<std::string>>{
+                {"co", "1", "schimbat", "1"}, {"va", "3", "trei", "1"}, {"co", "9", "nou", "0"}}))
+      << (*logs)[0] << "\n"
+      << (*logs)[3];
+  for (const char* f : {"fistot_ins.csv", "fistot_upd.csv", "fistot_del.csv"})
+    EXPECT_TRUE(fs::exists(dir() / f)) << f;
+}
+
+}  // namespace
+}  // namespace sql
