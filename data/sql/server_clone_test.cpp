@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "data/sql/test_server_firm.h"
 #include "data/sql/vztru.h"
 #include "runtime/expr/expression.h"
@@ -34,7 +36,14 @@ class MariaDbClone : public tst::TempDirTest {
   void SetUp() override {
     const char* files = std::getenv("TARVEL_TEST_FILES");
     ASSERT_NE(files, nullptr) << "needs the test server's export folder";
-    files_ = std::string(files) + "/";
+    // A folder of this test's own: the server refuses to export over a file that exists, and
+    // tests run side by side (and again in the sanitizer build) against one server.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path mine =
+        fs::path(files) / fmt::format("{}-{}", info->name(), static_cast<long>(getpid()));
+    fs::remove_all(mine);
+    fs::create_directories(mine);
+    files_ = mine.string() + "/";
     auto v = Vztru::create(
         {.profile = test::server_profile(), .macros = test::macros_for(test::server_profile())});
     ASSERT_TRUE(v) << v.error().message;

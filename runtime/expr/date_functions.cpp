@@ -36,6 +36,8 @@ std::string clock_text(int32_t ms) {
 
 Result<Value> date_(CallContext&, Args a) {
   if (a.empty()) return Value::date(Date::today());
+  if (a.size() < 3)
+    return Error(err::kFunctionArgument, "DATE() takes a year, a month and a day, or nothing");
   RT_FN_TRY(p, ints(a));
   auto d = Date::from_ymd(p[0], p[1], p[2]);
   if (!d)

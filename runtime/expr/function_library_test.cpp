@@ -444,6 +444,8 @@ TEST_F(FunctionTest, HugeAndOddCountsAndPositions) {
       {"round(1,99999999999)", "error 11"},
       {"round(1,-99999999999999999999)", "error 39"},
       {"date(99999,1,1)", "error 11"},
+      {"date(-1)", "error 11"},
+      {"date(2026,1)", "error 11"},
       {"date(2026,99999999999,1)", "error 11"},
       {"date(2026,1,99999999999999999999)", "error 39"},
       {"datetime(2026,1,1,99999999999)", "error 11"},
