@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "runtime/expr/expression.h"
+#include "runtime/session/keep_selected.h"
 
 namespace data {
 namespace {
@@ -42,18 +43,7 @@ rt::Status restore(rt::WorkArea& w, const AreaState& st) {
   return w.go(st.recno);
 }
 
-// Gives the selected area back when it goes out of scope.
-class KeepSelected {
- public:
-  explicit KeepSelected(rt::Session& s) : s_(s), n_(s.selected()) {}
-  ~KeepSelected() { (void)s_.select(n_); }
-  KeepSelected(const KeepSelected&) = delete;
-  KeepSelected& operator=(const KeepSelected&) = delete;
-
- private:
-  rt::Session& s_;
-  int n_;
-};
+using rt::KeepSelected;
 
 rt::Result<bool> is_true(rt::WorkArea& w, std::string_view field) {
   auto v = w.value(field);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/expr/expression.h"
+#include "runtime/session/keep_selected.h"
 
 namespace data {
 namespace {
@@ -34,17 +35,7 @@ struct Source {
   std::string lopa, lp, tl, table, wher;
 };
 
-class KeepSelected {
- public:
-  explicit KeepSelected(rt::Session& s) : s_(s), n_(s.selected()) {}
-  ~KeepSelected() { (void)s_.select(n_); }
-  KeepSelected(const KeepSelected&) = delete;
-  KeepSelected& operator=(const KeepSelected&) = delete;
-
- private:
-  rt::Session& s_;
-  int n_;
-};
+using rt::KeepSelected;
 
 rt::Result<rt::WorkArea*> open_shared(rt::Session& s, const std::string& path,
                                       std::string_view alias, std::string_view order = {}) {

@@ -8,6 +8,7 @@
 #include "lib/text_helpers.h"
 #include "runtime/os/environment.h"
 #include "runtime/os/file_ops.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 
 namespace data {
@@ -36,18 +37,7 @@ class RefreshScope {
   rt::Session& s_;
 };
 
-// Selects the area that was selected when it was made, when it goes.
-class KeepSelected {
- public:
-  explicit KeepSelected(rt::Session& s) : s_(s), n_(s.selected()) {}
-  ~KeepSelected() { (void)s_.select(n_); }
-  KeepSelected(const KeepSelected&) = delete;
-  KeepSelected& operator=(const KeepSelected&) = delete;
-
- private:
-  rt::Session& s_;
-  int n_;
-};
+using rt::KeepSelected;
 
 bool same_file(const std::string& a, const std::string& b) {
   std::error_code ec;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/folder_roles.h"
+#include "runtime/session/keep_selected.h"
 
 namespace data {
 namespace {
@@ -22,18 +23,7 @@ constexpr DefaultRange kDefaults[] = {{1, 1, 12999},     {2, 50000, 62999}, {3, 
                                       {4, 88000, 99999}, {5, 63000, 74999}, {6, 25000, 37999},
                                       {7, 38000, 49999}, {8, 13000, 24999}, {9, 1, 49999}};
 
-// Puts the selected area back on every path out.
-class KeepSelected {
- public:
-  explicit KeepSelected(rt::Session& s) : s_(s), n_(s.selected()) {}
-  ~KeepSelected() { (void)s_.select(n_); }
-  KeepSelected(const KeepSelected&) = delete;
-  KeepSelected& operator=(const KeepSelected&) = delete;
-
- private:
-  rt::Session& s_;
-  int n_;
-};
+using rt::KeepSelected;
 
 rt::Status create_ccc(rt::Session& s, const std::string& path) {
   auto a = s.create_table(path, {{"csoc", 'N', 2},

@@ -5,22 +5,13 @@
 #include "lib/text_helpers.h"
 #include "runtime/mem/mem_file.h"
 #include "runtime/os/file_ops.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 
 namespace data {
 namespace {
 
-class KeepSelected {
- public:
-  explicit KeepSelected(rt::Session& s) : s_(s), n_(s.selected()) {}
-  ~KeepSelected() { (void)s_.select(n_); }
-  KeepSelected(const KeepSelected&) = delete;
-  KeepSelected& operator=(const KeepSelected&) = delete;
-
- private:
-  rt::Session& s_;
-  int n_;
-};
+using rt::KeepSelected;
 
 rt::Result<rt::WorkArea*> open_in_free(rt::Session& s, const std::string& path, std::string alias,
                                        rt::dbf::OpenMode mode) {

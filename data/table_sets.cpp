@@ -5,6 +5,7 @@
 #include "lib/text_helpers.h"
 #include "runtime/os/environment.h"
 #include "runtime/os/file_ops.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 
 namespace data {
@@ -15,21 +16,7 @@ constexpr std::string_view kFfnn = "left(fetr,2)+fldo+str(nrdo,7)+str(no,4)";
 constexpr std::string_view kLpk = "tl+str(lp,5)";
 constexpr std::string_view kNotDf = "!df";
 
-class KeepSelected {
- public:
-  explicit KeepSelected(rt::Session& s) : s_(s), n_(s.selected()) {}
-  ~KeepSelected() {
-    if (keep_) (void)s_.select(n_);
-  }
-  void release() { keep_ = false; }
-  KeepSelected(const KeepSelected&) = delete;
-  KeepSelected& operator=(const KeepSelected&) = delete;
-
- private:
-  rt::Session& s_;
-  int n_;
-  bool keep_ = true;
-};
+using rt::KeepSelected;
 
 #define TRY(expr)                               \
   do {                                          \

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "runtime/session/keep_selected.h"
 #include "shell/properties.h"
 
 namespace shell {
@@ -29,18 +30,7 @@ const std::regex& lot_word() {
   return r;
 }
 
-// Restores the selected work area when it goes.
-class SelectedArea {
- public:
-  explicit SelectedArea(rt::Session& s) : s_(s), n_(s.selected()) {}
-  ~SelectedArea() { (void)s_.select(n_); }
-  SelectedArea(const SelectedArea&) = delete;
-  SelectedArea& operator=(const SelectedArea&) = delete;
-
- private:
-  rt::Session& s_;
-  int n_;
-};
+using rt::KeepSelected;
 
 // The table of `alias` when open, else `path` opened in a free area (closed by the caller).
 rt::Result<rt::WorkArea*> use_or_open(rt::Session& s, std::string_view alias,
@@ -138,7 +128,7 @@ std::string gprog_folder(const std::string& current, const std::string& ppath) {
 
 rt::Result<KeyMacros> gprogt(rt::Session& session, const std::string& gprog_path,
                              std::optional<bool> islot) {
-  SelectedArea keep(session);
+  KeepSelected keep(session);
   bool opened = false;
   rt::Result<rt::WorkArea*> area = use_or_open(session, "gprog", gprog_path, opened);
   if (!area) return area.error();
@@ -197,7 +187,7 @@ VatRates vat_rates(const std::vector<std::pair<std::string, rt::Decimal>>& rows)
 }
 
 rt::Result<VatRates> tvaini_read(rt::Session& session, const std::string& tvaini_path) {
-  SelectedArea keep(session);
+  KeepSelected keep(session);
   bool opened = false;
   rt::Result<rt::WorkArea*> area = use_or_open(session, "tvaini", tvaini_path, opened);
   if (!area) return area.error();

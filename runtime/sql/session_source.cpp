@@ -9,6 +9,7 @@
 
 #include "runtime/expr/expression.h"
 #include "runtime/expr/operators.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/sql/value_codec.h"
 #include "runtime/value/array.h"
 
@@ -32,18 +33,7 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-// Keeps the selected area across opening tables for a statement.
-class KeepSelected {
- public:
-  explicit KeepSelected(Session& s) : s_(s), saved_(s.selected()) {}
-  ~KeepSelected() { (void)s_.select(saved_); }
-  KeepSelected(const KeepSelected&) = delete;
-  KeepSelected& operator=(const KeepSelected&) = delete;
-
- private:
-  Session& s_;
-  int saved_;
-};
+using rt::KeepSelected;
 
 std::atomic<int> g_lookup_serial{0};
 
