@@ -6,18 +6,13 @@
 #include <map>
 
 #include "lib/local_names.h"
+#include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
 
 namespace data {
 namespace {
 
 constexpr int kBalanceQuery = rt::err::kOdbc;
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return out;
-}
 
 struct SelectBack {
   rt::Session& s;
@@ -155,10 +150,10 @@ rt::Status fill_codi(sql::SqcmdEnv& env, std::string_view alias, std::string_vie
 void BPI::init(std::string_view bp, bool is_slave, std::string_view balmark) {
   balpath = std::string(bp);
   slave = is_slave;
-  const std::string l = lower(bp);
+  const std::string l = rt::ascii_lower(bp);
   if (l.find("dsn=") == std::string::npos) {
     stype = "native";
-  } else if (!balmark.empty() && l.find(lower(balmark)) != std::string::npos) {
+  } else if (!balmark.empty() && l.find(rt::ascii_lower(balmark)) != std::string::npos) {
     stype = "mssql";
   } else {
     stype = "mysql";

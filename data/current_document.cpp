@@ -8,16 +8,11 @@
 #include "data/sql/names.h"
 #include "data/sql/ocmds.h"
 #include "lib/local_names.h"
+#include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
 
 namespace data {
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return out;
-}
 
 std::string fixed(std::string_view s, size_t n) {
   std::string out(s.substr(0, std::min(s.size(), n)));
@@ -49,7 +44,7 @@ std::string CurrentDocument::tmk() const {
 rt::Result<bool> s_tmk(rt::Session& session, sql::SqcmdEnv* server, const CurrentDocument& doc,
                        std::string_view ali) {
   if (!server) return seek_key(session, doc);
-  auto table = sql::backquoted(lower(ali));
+  auto table = sql::backquoted(rt::ascii_lower(ali));
   if (!table) return table.error();
   SelectBack back(session);
   lib::LocalNames names(session.outer());
@@ -84,8 +79,8 @@ rt::Status stmk(rt::Session& session, bool sql_back_end, const CurrentDocument& 
   }
   rt::WorkArea* a = session.current();
   if (!a) return rt::Error{rt::err::kNoTableInUse, "No table is open in the current work area"};
-  if (sql_back_end && lower(opt).find("/top") != std::string::npos) return a->go_top();
-  if (lower(a->order()) == "ffn") {
+  if (sql_back_end && rt::ascii_lower(opt).find("/top") != std::string::npos) return a->go_top();
+  if (rt::ascii_lower(a->order()) == "ffn") {
     auto found = a->seek(rt::Value::character(doc.tmk()));
     if (!found) return found.error();
     return rt::Status::ok();
@@ -95,7 +90,7 @@ rt::Status stmk(rt::Session& session, bool sql_back_end, const CurrentDocument& 
 }
 
 int64_t nirnr(std::string_view ft, std::string_view fd, int32_t nd) {
-  const std::string kind = lower(rt::trim_blanks(ft));
+  const std::string kind = rt::ascii_lower(rt::trim_blanks(ft));
   const int64_t first = kind.starts_with("ts") ? 1 : kind.starts_with("ti") ? 2 : 3;
   const int64_t second = rt::trim_blanks(fd) == "AV" ? 0 : 1;
   int64_t number = nd < 0 ? 0 : nd % 10000000;

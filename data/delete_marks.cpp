@@ -10,21 +10,10 @@
 
 #include "runtime/expr/expression.h"
 #include "runtime/session/keep_selected.h"
+#include "runtime/value/ascii.h"
 
 namespace data {
 namespace {
-
-std::string lower(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return r;
-}
-
-std::string upper(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return r;
-}
 
 // What a borrowed alias had: order, filter and row (0 at the end of file).
 struct AreaState {
@@ -108,7 +97,7 @@ rt::Status delete_tags(rt::Session& s, std::initializer_list<std::string_view> t
   if (!w) return rt::Error(rt::err::kNoTableInUse, "No table is selected");
   for (auto t : tags) {
     if (!tagex(s, w->alias(), t)) continue;
-    if (w->order() == upper(t) || lower(w->order()) == t) {
+    if (w->order() == rt::ascii_upper(t) || rt::ascii_lower(w->order()) == t) {
       if (auto r = w->set_order(""); !r.is_ok()) return r;
     }
     if (auto r = w->delete_tag(t); !r.is_ok()) return r;
@@ -155,9 +144,9 @@ rt::Result<bool> exist(rt::Session& s, std::string_view file, std::string_view t
 rt::Result<std::string> reloff(rt::Session& s, std::string_view parent, std::string_view child) {
   auto found = s.find(parent);
   if (!found) return found.error();
-  const std::string t = lower(child);
+  const std::string t = rt::ascii_lower(child);
   for (const auto& r : (*found)->relations()) {
-    if (lower(r.target) != t) continue;
+    if (rt::ascii_lower(r.target) != t) continue;
     std::string expr = r.expression;
     if (auto st = (*found)->clear_relation(t); !st.is_ok()) return st.error();
     return expr;
@@ -169,10 +158,10 @@ bool tagex(rt::Session& s, std::string_view alias, std::string_view tn) {
   rt::WorkArea* w = s.area(alias);
   if (!w) return false;
   const auto tags = w->tags();
-  const std::string want = lower(tn);
+  const std::string want = rt::ascii_lower(tn);
   for (size_t i = 0; i < tags.size() && i < 20; ++i) {
     if (tags[i].empty()) break;
-    if (lower(tags[i]) == want) return true;
+    if (rt::ascii_lower(tags[i]) == want) return true;
   }
   return false;
 }
@@ -215,7 +204,7 @@ rt::Result<bool> ctrlt(DeleteGuards& g, std::string_view window) {
     if (!art) return rt::Error(rt::err::kNoTableInUse, "No article table is selected");
     bool has_stock = false;
     for (const auto& r : art->relations()) {
-      if (lower(r.target) != "stoc") continue;
+      if (rt::ascii_lower(r.target) != "stoc") continue;
       if (rt::WorkArea* st = s.area(r.target); st && !st->eof()) has_stock = true;
     }
     if (!has_stock && s.used("tran_")) {
@@ -245,7 +234,7 @@ rt::Result<bool> ctrlt(DeleteGuards& g, std::string_view window) {
 rt::Result<bool> ctrls(DeleteGuards& g, std::string_view window,
                        const std::function<void()>& after) {
   rt::Session& s = g.session;
-  if (window != "Documentul_curent" || lower(s.alias()) != "tran") return false;
+  if (window != "Documentul_curent" || rt::ascii_lower(s.alias()) != "tran") return false;
   if (!(g.password && g.password())) {
     g.messages.ww(-1, "Nu s-a efectuat stergerea rapida");
     return false;
@@ -260,8 +249,10 @@ rt::Result<bool> ctrls(DeleteGuards& g, std::string_view window,
   if (!fetr) return fetr.error();
   if (!fldo) return fldo.error();
   if (!nrdo) return nrdo.error();
-  const std::string kind2 = lower(fetr->text().substr(0, std::min<size_t>(2, fetr->text().size())));
-  if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}}); !r.is_ok())
+  const std::string kind2 =
+      rt::ascii_lower(fetr->text().substr(0, std::min<size_t>(2, fetr->text().size())));
+  if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}});
+      !r.is_ok())
     return r.error();
   // A transfer's lines carry a three-letter kind: its filter is widened to the two letters.
   const AreaState st = save(tran);
@@ -286,8 +277,9 @@ rt::Result<bool> ctrls(DeleteGuards& g, std::string_view window,
   } else {
     return rt::Error(rt::err::kDataTypeMismatch, "The document's number cannot be matched");
   }
-  all.for_cond = fmt::format("lower(left(fetr,2)) == '{}' and fldo == '{}' and nrdo == {}", kind2,
-                             fldo->text(), nr);
+  all.for_cond =
+      fmt::format("lower(left(fetr,2)) == '{}' and fldo == '{}' and nrdo == {}", kind2,
+                  fldo->text(), nr);
   auto r = tran.replace_expr({{"fetr", "upper(fetr)"}}, all);
   auto back = restore(tran, st);
   if (!r.is_ok()) return r.error();
@@ -387,7 +379,7 @@ rt::Result<int> fdkmpkt(Compaction& c, int a, std::string_view tk) {
     if (a == 0) {
       rt::WorkArea* tran = s.area("tran");
       if (!tran) return rt::Error(rt::err::kNoTableInUse, "The line table tran is not open");
-      held = lower(std::filesystem::path(tran->dbf()).stem().string());
+      held = rt::ascii_lower(std::filesystem::path(tran->dbf()).stem().string());
       auto rel = reloff(s, "tran", "fisdoc");
       if (!rel) return rel.error();
       tran_relation = *rel;
@@ -439,7 +431,9 @@ rt::Result<int> fdkmpkt(Compaction& c, int a, std::string_view tk) {
       for (int32_t n : removed) {
         if (auto r = h.go(n); !r.is_ok()) return r.error();
         if (auto r = h.replace({{"dflag", rt::Value::logical(true)}}); !r.is_ok()) return r.error();
-        if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}}); !r.is_ok())
+        if (auto r =
+                h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}});
+            !r.is_ok())
           return r.error();
         // A buffered header (a server view) is committed row by row.
         if (h.buffering() != rt::Buffering::None) {

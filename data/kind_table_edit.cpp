@@ -5,17 +5,12 @@
 #include <vector>
 
 #include "lib/local_names.h"
+#include "runtime/value/ascii.h"
 
 namespace data {
 namespace {
 
 constexpr std::string_view kShared = "fetr_";
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return out;
-}
 
 struct SelectBack {
   rt::Session& s;
@@ -73,7 +68,7 @@ bool eekeres(KindTableEdit& k, OperationPasswords& pw, std::string_view host, Ke
 }
 
 rt::Status ftfldv(KindTableEdit& k, std::string_view column) {
-  const std::string col = lower(column);
+  const std::string col = rt::ascii_lower(column);
   SelectBack back(k.session);
   rt::WorkArea* firm = k.session.area(k.firm_alias);
   if (!firm) return rt::Error{rt::err::kNoTableInUse, k.firm_alias + " is not open"};

@@ -12,17 +12,12 @@
 
 #include "runtime/expr/expression.h"
 #include "runtime/session/keep_selected.h"
+#include "runtime/value/ascii.h"
 
 namespace data {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lower(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return r;
-}
 
 std::string trim(std::string_view t) {
   size_t b = 0, e = t.size();
@@ -85,7 +80,7 @@ rt::Result<std::vector<Source>> sources(rt::Session& s, const std::string& def) 
 
 // A source table's file in the data folder; its name may carry no folder.
 rt::Result<std::string> source_path(const LocationKeys& k, const Source& src) {
-  const std::string name = lower(src.table);
+  const std::string name = rt::ascii_lower(src.table);
   if (name.empty() || name.find_first_of("/\\:") != std::string::npos ||
       name.find("..") != std::string::npos)
     return rt::Error(
@@ -141,7 +136,7 @@ std::string relexp(std::string_view i, const Source& src) {
     if (std::isalpha(ch) || ch == '_') {
       size_t e = p;
       while (e < i.size() && (std::isalnum(static_cast<unsigned char>(i[e])) || i[e] == '_')) ++e;
-      const std::string word = lower(i.substr(p, e - p));
+      const std::string word = rt::ascii_lower(i.substr(p, e - p));
       const bool call = e < i.size() && i[e] == '(';
       if (!call && word == "tl")
         out += "(" + src.tl + ")";
@@ -213,8 +208,8 @@ rt::Result<int> mc(LocationKeys& k, const std::string& def, std::string_view c,
     if (!st.is_ok())
       return rt::Error(st.error().number, fmt::format("{}: {}", *path, st.error().message));
   }
-  const std::string target = k.dpath + lower(c) + ".dbf";
-  const std::string tmp = k.dpath + lower(c) + "_mc.dbf";
+  const std::string target = k.dpath + rt::ascii_lower(c) + ".dbf";
+  const std::string tmp = k.dpath + rt::ascii_lower(c) + "_mc.dbf";
   {
     rt::Session scratch;
     auto t = scratch.create_table(tmp, {{"lopa", 'C', 25}, {"lp", 'N', 5}, {"tl", 'C', 2}});
@@ -230,8 +225,8 @@ rt::Result<int> mc(LocationKeys& k, const std::string& def, std::string_view c,
   // The new table takes the old one's place only once it is complete.
   std::error_code ec;
   for (const char* ext : {".dbf", ".cdx"}) {
-    const std::string from = k.dpath + lower(c) + "_mc" + ext;
-    const std::string to = k.dpath + lower(c) + ext;
+    const std::string from = k.dpath + rt::ascii_lower(c) + "_mc" + ext;
+    const std::string to = k.dpath + rt::ascii_lower(c) + ext;
     fs::rename(from, to, ec);
     if (ec) return rt::Error(rt::err::kFileNotFound, fmt::format("{}: {}", to, ec.message()));
   }
@@ -249,7 +244,7 @@ rt::Result<int> uc(LocationKeys& k, const std::string& def, std::string_view c,
     k.messages.ww(0);
     return defs.error();
   }
-  const std::string target = k.dpath + lower(c) + ".dbf";
+  const std::string target = k.dpath + rt::ascii_lower(c) + ".dbf";
   const std::string stamp = file_stamp(target);
   struct Marked {
     Source src;
@@ -285,12 +280,13 @@ rt::Result<int> uc(LocationKeys& k, const std::string& def, std::string_view c,
     for (const Marked& m : marked) {
       // A source the caller has open is used again under its own alias, its order and row
       // kept; any other is opened here and closed after.
-      const std::string alias = lower(fs::path(m.path).stem().string());
+      const std::string alias = rt::ascii_lower(fs::path(m.path).stem().string());
       rt::WorkArea* w = s.area(alias);
       bool own = false;
       std::string order;
       int32_t recno = 0;
-      if (w && lower(fs::path(w->dbf()).string()) == lower(fs::path(m.path).string())) {
+      if (w && rt::ascii_lower(fs::path(w->dbf()).string()) ==
+                   rt::ascii_lower(fs::path(m.path).string())) {
         order = w->order();
         recno = w->recno();
         if (auto r = w->set_order(""); !r.is_ok()) return r.error();

@@ -7,23 +7,12 @@
 
 #include "runtime/mem/mem_file.h"
 #include "runtime/session/transfer.h"
+#include "runtime/value/ascii.h"
 
 namespace sql {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lower(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return r;
-}
-
-std::string upper(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return r;
-}
 
 std::string trim(std::string_view t) {
   size_t b = 0, e = t.size();
@@ -58,7 +47,7 @@ rt::Result<std::vector<rt::dbf::FieldSpec>> template_fields(const std::string& p
       return rt::Error(rt::err::kDataTypeMismatch,
                        fmt::format("{}: not a structure template", path));
     rt::dbf::FieldSpec f;
-    f.name = lower(trim(n->text()));
+    f.name = rt::ascii_lower(trim(n->text()));
     const std::string type = trim(t->text());
     f.type =
         type.empty() ? 'C' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
@@ -73,7 +62,7 @@ rt::Result<std::vector<rt::dbf::FieldSpec>> template_fields(const std::string& p
 }
 
 std::string table_file(const std::string& folder, std::string_view table, const char* ext) {
-  return folder + lower(table) + ext;
+  return folder + rt::ascii_lower(table) + ext;
 }
 
 rt::Result<int> saved_number(const std::string& path) {
@@ -81,7 +70,7 @@ rt::Result<int> saved_number(const std::string& path) {
   auto vars = rt::mem::restore(path);
   if (!vars) return vars.error();
   for (const auto& v : *vars) {
-    if (upper(v.name) == "VZU_DBNR" && !v.is_array() && v.value().is_number())
+    if (rt::ascii_upper(v.name) == "VZU_DBNR" && !v.is_array() && v.value().is_number())
       return static_cast<int>(v.value().as_double());
   }
   return 0;
@@ -141,15 +130,16 @@ rt::Result<bool> hasfield(const std::string& table_path, std::string_view field)
   rt::Session s;
   auto w = open_in(s, table_path, rt::dbf::OpenMode::Shared);
   if (!w) return rt::Error(w.error().number, fmt::format("{}: {}", table_path, w.error().message));
-  return (*w)->field_index(lower(field)).has_value();
+  return (*w)->field_index(rt::ascii_lower(field)).has_value();
 }
 
 rt::Result<bool> rs(RestructEnv& env, char folder, std::string_view table, std::string_view templ) {
   const std::string dir = folder == 'd' ? env.dpath : env.ppath;
-  env.messages.ww(1, upper(table) + ".DBF");
-  const std::string tpath = env.stpath + lower(templ) + ".dbf";
+  env.messages.ww(1, rt::ascii_upper(table) + ".DBF");
+  const std::string tpath = env.stpath + rt::ascii_lower(templ) + ".dbf";
   if (!fs::exists(tpath)) {
-    env.messages.ww(0.8, fmt::format("Fisierul {}{} nu exista.", env.stpath, lower(templ)));
+    env.messages.ww(0.8,
+                    fmt::format("Fisierul {}{} nu exista.", env.stpath, rt::ascii_lower(templ)));
     return false;
   }
   auto fields = template_fields(tpath);
@@ -178,20 +168,20 @@ rt::Result<bool> rs(RestructEnv& env, char folder, std::string_view table, std::
         env.messages.ww(-1, fmt::format("{}: {}", old, n.error().message));
         return false;
       }
-      if (lower(table) == "lopa" && env.variant == "ia" && (*t)->field_index("tplp")) {
+      if (rt::ascii_lower(table) == "lopa" && env.variant == "ia" && (*t)->field_index("tplp")) {
         rt::Scope sc = rt::Scope::all();
         sc.for_cond = "empty(tplp)";
         if (auto r = (*t)->replace({{"tplp", rt::Value::character("a")}}, sc); !r.is_ok())
           return r.error();
       }
-      if (lower(table) == "fismat" && (*t)->field_index("codbar")) {
+      if (rt::ascii_lower(table) == "fismat" && (*t)->field_index("codbar")) {
         auto was = hasfield(old, "codbar");
         rt::Session ps;
         auto ow = open_in(ps, old, rt::dbf::OpenMode::Shared);
         bool numeric = false;
         if (was && *was && ow) {
           for (const auto& f : (*ow)->afields())
-            if (lower(f.name) == "codbar") numeric = f.type == 'N';
+            if (rt::ascii_lower(f.name) == "codbar") numeric = f.type == 'N';
         }
         ps.close_all();
         if (numeric) {

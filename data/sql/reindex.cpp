@@ -7,23 +7,12 @@
 #include <filesystem>
 
 #include "data/location_keys.h"
+#include "runtime/value/ascii.h"
 
 namespace sql {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string upper(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return r;
-}
-
-std::string lower(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return r;
-}
 
 struct TagRow {
   const char* name;
@@ -65,7 +54,10 @@ const std::vector<TableTags>& tag_table() {
         {"dc", "UPPER(dema)+UPPER(cath)"}}},
       {{"ret"}, {{"fianr", "fianr"}, {"maanr", "maanr"}}},
       {{"tran"},
-       {{"nk", "&k"}, {"fetr", "fetr"}, {"tnk", "&tk"}, {"manrd", "manrd", "fetr == lower(fetr)"}}},
+       {{"nk", "&k"},
+        {"fetr", "fetr"},
+        {"tnk", "&tk"},
+        {"manrd", "manrd", "fetr == lower(fetr)"}}},
       {{"cstoc"}, {{"nnsa", "STR(nrdo,7)+STR(nrcf,7)+status+STR(artnr,8)"}, {"status", "status"}}},
       {{"ctran"},
        {{"nk", "&k1"},
@@ -123,7 +115,7 @@ const std::vector<TableTags>& tag_table() {
 }
 
 const TableTags* tags_of(std::string_view table) {
-  const std::string name = lower(table);
+  const std::string name = rt::ascii_lower(table);
   // An exact name first, then the row whose table the name begins with (fetr_ takes fetr's).
   for (const auto& row : tag_table())
     for (const char* t : row.tables)
@@ -141,14 +133,14 @@ std::string expand(const ReindexEnv& env, std::string_view e) {
 }
 
 bool wait_error(ReindexEnv& env, std::string_view table) {
-  env.messages.ww(-1, fmt::format("Eroare la {}.DBF", upper(table)));
+  env.messages.ww(-1, fmt::format("Eroare la {}.DBF", rt::ascii_upper(table)));
   return false;
 }
 
 rt::Result<bool> rebuild(ReindexEnv& env, const std::string& folder, std::string_view table,
                          const std::vector<rt::cdx::TagSpec>& tags, std::vector<std::string>& log) {
-  const std::string path = folder + lower(table) + ".dbf";
-  env.messages.ww(1, upper(table) + ".DBF");
+  const std::string path = folder + rt::ascii_lower(table) + ".dbf";
+  env.messages.ww(1, rt::ascii_upper(table) + ".DBF");
   if (!fs::exists(path)) return wait_error(env, table);
   rt::UseOptions o;
   o.in = 0;
@@ -174,7 +166,7 @@ rt::Result<bool> rebuild(ReindexEnv& env, const std::string& folder, std::string
                        fmt::format("{}: tag {}: {}", path, t.tag, r.error().message));
     }
   }
-  log.push_back(lower(table));
+  log.push_back(rt::ascii_lower(table));
   env.session.close(a.number());
   return true;
 }
@@ -199,9 +191,9 @@ std::vector<rt::cdx::TagSpec> ind(const ReindexEnv& env, std::string_view table)
   std::vector<rt::cdx::TagSpec> out;
   const TableTags* row = tags_of(table);
   if (!row) return out;
-  const bool fismat = lower(table).rfind("fismat", 0) == 0;
-  const bool fisdoc = lower(table).rfind("fisdoc", 0) == 0;
-  const bool tran = lower(table) == "tran";
+  const bool fismat = rt::ascii_lower(table).rfind("fismat", 0) == 0;
+  const bool fisdoc = rt::ascii_lower(table).rfind("fisdoc", 0) == 0;
+  const bool tran = rt::ascii_lower(table) == "tran";
   for (const auto& t : row->tags) {
     const std::string name = t.name;
     if (fismat && name == "a1anr" && env.variant != "as") continue;
@@ -215,7 +207,7 @@ std::vector<rt::cdx::TagSpec> ind(const ReindexEnv& env, std::string_view table)
     s.condition = t.cond;
     s.unique = t.unique;
     if (name == "onk") {
-      const std::string d = upper(env.dges);
+      const std::string d = rt::ascii_upper(env.dges);
       if (d == "LIFO")
         s.descending = true;
       else if (!d.empty() && d != "FIFO")
@@ -241,13 +233,14 @@ rt::Result<bool> ri(ReindexEnv& env, char folder, std::string_view table) {
     tags = ind(env, table);
   }
   // The article table gets its codart tag only when it has the column.
-  if (lower(table).rfind("fismat", 0) == 0) {
+  if (rt::ascii_lower(table).rfind("fismat", 0) == 0) {
     rt::Session probe;
     rt::UseOptions o;
     o.in = 0;
     o.no_index = true;
     o.mode = rt::dbf::OpenMode::Shared;
-    auto w = probe.use((folder == 'p' ? env.ppath : env.dpath) + lower(table) + ".dbf", o);
+    auto w =
+        probe.use((folder == 'p' ? env.ppath : env.dpath) + rt::ascii_lower(table) + ".dbf", o);
     if (w && !(*w)->field_index("codart")) {
       std::erase_if(tags, [](const rt::cdx::TagSpec& t) { return t.tag == "codart"; });
     }

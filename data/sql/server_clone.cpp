@@ -11,23 +11,12 @@
 #include "data/sql/field_lists.h"
 #include "data/sql/reind_tags.h"
 #include "runtime/session/transfer.h"
+#include "runtime/value/ascii.h"
 
 namespace sql {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lower(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return r;
-}
-
-std::string upper(std::string_view t) {
-  std::string r(t);
-  for (auto& ch : r) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return r;
-}
 
 std::string slashes(std::string p) {
   for (auto& ch : p)
@@ -79,7 +68,7 @@ void progress(CloneEnv& env, const CloneHolder& h, std::string_view mark,
 
 rt::Result<bool> prepare(CloneEnv& env, const VZ_ACTSTRU& t, std::string_view alias,
                          std::string_view order, CloneHolder& h) {
-  h.table = upper(t.table);
+  h.table = rt::ascii_upper(t.table);
   h.alias = std::string(alias.empty() ? std::string_view(t.table) : alias);
   h.order = std::string(order);
   if (auto r = plain("table", h.table); !r.is_ok()) return r.error();
@@ -91,7 +80,7 @@ rt::Result<bool> prepare(CloneEnv& env, const VZ_ACTSTRU& t, std::string_view al
   for (const auto& f : t.fields.fields()) {
     if (h.options.nomemo && f.ftype == 'M') continue;
     rt::dbf::FieldSpec s;
-    s.name = lower(f.name);
+    s.name = rt::ascii_lower(f.name);
     s.type = f.ftype;
     s.width = f.fwidth;
     s.decimals = f.fdecim;
@@ -99,11 +88,11 @@ rt::Result<bool> prepare(CloneEnv& env, const VZ_ACTSTRU& t, std::string_view al
     fields.push_back(std::move(s));
   }
   fields.push_back({"yst", 'C', 1});
-  h.path = env.work_folder + lower(t.table) + ".dbf";
+  h.path = env.work_folder + rt::ascii_lower(t.table) + ".dbf";
   {
     rt::Session scratch;
     for (const char* ext : {".dbf", ".cdx", ".fpt"})
-      fs::remove(env.work_folder + lower(t.table) + ext);
+      fs::remove(env.work_folder + rt::ascii_lower(t.table) + ext);
     auto c = scratch.create_table(h.path, fields);
     if (!c) return rt::Error(c.error().number, fmt::format("{}: {}", h.path, c.error().message));
   }
@@ -112,11 +101,12 @@ rt::Result<bool> prepare(CloneEnv& env, const VZ_ACTSTRU& t, std::string_view al
   fs::remove(h.client_file, ec);
   const NonMemoFields nm = cnmflds(t, "/char_nocrlf");
   h.load.clear();
-  for (const auto& n : nm.names) h.load.push_back(lower(n));
+  for (const auto& n : nm.names) h.load.push_back(rt::ascii_lower(n));
   h.statement = fmt::format(
       "select {} from {} where {} into outfile '{}{}.csv' fields terminated by ',' optionally "
       "enclosed by '{}' lines terminated by '\\r\\n'",
-      joined(nm.exprs), lower(t.table), h.options.where, slashes(env.server_folder), h.table, d);
+      joined(nm.exprs), rt::ascii_lower(t.table), h.options.where, slashes(env.server_folder),
+      h.table, d);
   return true;
 }
 
@@ -206,7 +196,7 @@ rt::Result<bool> load(CloneEnv& env, CloneHolder& h, std::chrono::steady_clock::
 rt::Result<CloneOptions> CloneOptions::parse(std::string_view text) {
   CloneOptions o;
   const std::string t(text);
-  const std::string l = lower(t);
+  const std::string l = rt::ascii_lower(t);
   if (l.find("/0") != std::string::npos) o.phase = 0;
   if (l.find("/1") != std::string::npos) o.phase = 1;
   if (l.find("/2") != std::string::npos) o.phase = 2;
@@ -262,7 +252,7 @@ rt::Result<std::vector<std::string>> sync2srv(CloneEnv& env, std::string_view al
   auto found = s.find(alias);
   if (!found) return found.error();
   rt::WorkArea& a = **found;
-  const std::string table = lower(alias);
+  const std::string table = rt::ascii_lower(alias);
   if (auto r = plain("table", table); !r.is_ok()) return r.error();
   if (auto r = plain("folder", env.work_folder); !r.is_ok()) return r.error();
   env.sqcmd.messages.ww(0, "tocsv..");
@@ -270,7 +260,7 @@ rt::Result<std::vector<std::string>> sync2srv(CloneEnv& env, std::string_view al
   const auto fields = a.afields();
   size_t yst = fields.size();
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (lower(fields[i].name) == "yst")
+    if (rt::ascii_lower(fields[i].name) == "yst")
       yst = i;
     else if (fields[i].type != 'M' && fields[i].type != 'G')
       cols.push_back(i);
