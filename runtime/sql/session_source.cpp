@@ -186,8 +186,13 @@ Result<std::shared_ptr<RowSource>> SessionSources::find(const TableRef& table) {
     if (!area) {
       namespace fs = std::filesystem;
       std::string file = table.name;
-      if (!fs::exists(file) && fs::exists(file + ".dbf")) file += ".dbf";
-      if (!fs::exists(file))
+      // A name the file system cannot hold (too long, say) is a table that is not there.
+      const auto exists = [](const std::string& f) {
+        std::error_code ec;
+        return fs::exists(f, ec);
+      };
+      if (!exists(file) && exists(file + ".dbf")) file += ".dbf";
+      if (!exists(file))
         return Error(
             err::kAliasNotFound,
             fmt::format("alias {} is not found and there is no table of that name", table.name));

@@ -169,6 +169,11 @@ TEST_F(SqlOnSession, TablesByPathAndUnknownNames) {
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().number, err::kAliasNotFound);
   EXPECT_NE(bad.error().message.find("nosuchtable"), std::string::npos);
+
+  // A name longer than the file system takes is no table either, not a thrown error.
+  auto long_name = execute(session, "sele * from " + std::string(300, 'x'));
+  ASSERT_FALSE(long_name);
+  EXPECT_EQ(long_name.error().number, err::kAliasNotFound);
 }
 
 }  // namespace
