@@ -118,8 +118,12 @@ class Run {
                            nullptr) != SQLITE_OK)
       return sqlite_error(db.get(), text_);
     Stmt stmt(raw_stmt);
-    for (size_t i = 0; i < t.params.size(); ++i)
-      bind_value(stmt.get(), static_cast<int>(i + 1), *params_(t.params[i]));
+    for (size_t i = 0; i < t.params.size(); ++i) {
+      // Asked again at binding: a variable released since the statement was typed is gone.
+      auto v = params_(t.params[i]);
+      if (!v) return Error(err::kVariableNotFound, t.params[i]);
+      bind_value(stmt.get(), static_cast<int>(i + 1), *v);
+    }
 
     const bool dml = t.kind == Translation::Kind::Update || t.kind == Translation::Kind::Delete;
     std::vector<int64_t> rowids;

@@ -297,6 +297,17 @@ TEST_F(SqlEngine, ParametersStayData) {
   EXPECT_EQ(rows(*dated), (std::vector<std::string>{"1   ", "2   "}));
 }
 
+TEST_F(SqlEngine, AParameterGoneBeforeBindingIsAnError) {
+  int asked = 0;
+  const ParamValues once = [&](const std::string&) -> std::optional<Value> {
+    if (asked++ == 0) return C("A1");
+    return std::nullopt;
+  };
+  auto r = run("sele nume from art wher artnr = ?a", sources, once, settings);
+  ASSERT_FALSE(r.is_ok());
+  EXPECT_EQ(r.error().number, err::kVariableNotFound);
+}
+
 TEST_F(SqlEngine, UpdateWithAJoinWritesTheTarget) {
   auto r = q("update dl set cant = dl.cant * a.pret from art a wher a.artnr = dl.artnr and dl.ok");
   ASSERT_TRUE(r.is_ok()) << r.error().message;
