@@ -13,7 +13,7 @@ constexpr uint64_t kAllocLock = 0x7FFFFFFE;
 // Ours, beyond the platform's bytes: 0x80000000 + block is held for the span of one read
 // (shared) or in-place rewrite (exclusive) of the memo at that block, so a reader never
 // copies a memo half rewritten.
-constexpr uint64_t kGuardBase = 0x80000000ULL;
+constexpr uint64_t kGuardOffset = 0x80000000ULL;
 // The platform's memo files end below its lock byte; a memo that would reach past it comes
 // from a damaged next-free counter, or would make a file the other programs cannot read.
 constexpr uint64_t kMaxFileSize = kAllocLock;
@@ -23,10 +23,10 @@ class Guard {
  public:
   Guard(const os::File& f, bool on, uint32_t block, os::LockKind kind)
       : fd_(on ? f.fd() : -1), block_(block) {
-    if (fd_ >= 0) os::lock_range_blocking(fd_, kGuardBase + block_, 1, kind);
+    if (fd_ >= 0) os::lock_range_blocking(fd_, kGuardOffset + block_, 1, kind);
   }
   ~Guard() {
-    if (fd_ >= 0) os::unlock_range(fd_, kGuardBase + block_, 1);
+    if (fd_ >= 0) os::unlock_range(fd_, kGuardOffset + block_, 1);
   }
   Guard(const Guard&) = delete;
   Guard& operator=(const Guard&) = delete;
@@ -135,8 +135,8 @@ Result<uint32_t> MemoFile::write(uint32_t old_block, std::string_view data, Bloc
   const uint64_t after = next + blocks_for(data.size());
   if (after * block_size_ > kMaxFileSize) {
     if (shared_) os::unlock_range(file_.fd(), kAllocLock, 1);
-    return invalid(path(), fmt::format("next free block {} leaves no room for {} more bytes",
-                                       next, data.size()));
+    return invalid(path(), fmt::format("next free block {} leaves no room for {} more bytes", next,
+                                       data.size()));
   }
   char nh[4];
   put_be32(nh, static_cast<uint32_t>(after));

@@ -44,7 +44,7 @@ constexpr uint64_t kFileLockLength = kLockBase;  // up to and including the head
 constexpr uint64_t kOpenLock = kLockBase + 1;
 // Ours: held for the span of one record's write (exclusive) or read (shared), so a reader
 // never copies a record half-written.
-constexpr uint64_t kGuardBase = 0x80000000ULL;
+constexpr uint64_t kGuardOffset = 0x80000000ULL;
 
 constexpr char kEofMark = 0x1A;
 
@@ -232,9 +232,10 @@ Status Table::read(uint32_t recno, Record& out) const {
   out.recno = recno;
   out.bytes.resize(structure_.record_size);
   const uint64_t at = structure_.header_size + uint64_t(recno - 1) * structure_.record_size;
-  if (guarded()) os::lock_range_blocking(file_->fd(), kGuardBase + recno, 1, os::LockKind::Shared);
+  if (guarded())
+    os::lock_range_blocking(file_->fd(), kGuardOffset + recno, 1, os::LockKind::Shared);
   auto n = file_->read_at(at, out.bytes.data(), out.bytes.size());
-  if (guarded()) os::unlock_range(file_->fd(), kGuardBase + recno, 1);
+  if (guarded()) os::unlock_range(file_->fd(), kGuardOffset + recno, 1);
   if (!n) return n.status();
   if (*n < out.bytes.size())
     return Error(err::kTableDamaged,
@@ -247,9 +248,10 @@ Result<uint32_t> Table::read_block(uint32_t first, uint32_t n, std::string& buf)
   n = std::min(n, structure_.record_count - first + 1);
   buf.resize(size_t(n) * structure_.record_size);
   const uint64_t at = structure_.header_size + uint64_t(first - 1) * structure_.record_size;
-  if (guarded()) os::lock_range_blocking(file_->fd(), kGuardBase + first, n, os::LockKind::Shared);
+  if (guarded())
+    os::lock_range_blocking(file_->fd(), kGuardOffset + first, n, os::LockKind::Shared);
   auto got = file_->read_at(at, buf.data(), buf.size());
-  if (guarded()) os::unlock_range(file_->fd(), kGuardBase + first, n);
+  if (guarded()) os::unlock_range(file_->fd(), kGuardOffset + first, n);
   if (!got) return got.error();
   const auto whole = static_cast<uint32_t>(*got / structure_.record_size);
   if (whole < n)
@@ -278,7 +280,8 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
                                path_, structure_.record_count));
   }
   const uint64_t span = uint64_t(hi) - lo + 1;
-  if (guarded()) os::lock_range_blocking(file_->fd(), kGuardBase + lo, span, os::LockKind::Shared);
+  if (guarded())
+    os::lock_range_blocking(file_->fd(), kGuardOffset + lo, span, os::LockKind::Shared);
   Status status;
   for (size_t i = 0; i < recnos.size() && status; ++i) {
     const uint64_t at = structure_.header_size + uint64_t(recnos[i] - 1) * size;
@@ -290,7 +293,7 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
                                                      "the file",
                                                      path_, recnos[i]));
   }
-  if (guarded()) os::unlock_range(file_->fd(), kGuardBase + lo, span);
+  if (guarded()) os::unlock_range(file_->fd(), kGuardOffset + lo, span);
   return status;
 }
 
@@ -503,9 +506,9 @@ Status Table::write(const Record& rec) {
   if (auto s = run_checks(rec.recno, old.bytes, rec.bytes); !s) return s;
   const uint64_t at = structure_.header_size + uint64_t(rec.recno - 1) * structure_.record_size;
   if (locking())
-    os::lock_range_blocking(file_->fd(), kGuardBase + rec.recno, 1, os::LockKind::Exclusive);
+    os::lock_range_blocking(file_->fd(), kGuardOffset + rec.recno, 1, os::LockKind::Exclusive);
   Status w = file_->write_at(at, rec.bytes);
-  if (locking()) os::unlock_range(file_->fd(), kGuardBase + rec.recno, 1);
+  if (locking()) os::unlock_range(file_->fd(), kGuardOffset + rec.recno, 1);
   if (!w) return w;
   if (auto s = touch_date(); !s) return s;
   return run_applies(rec.recno, old.bytes, rec.bytes);
