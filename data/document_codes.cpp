@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "data/field_reads.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
 
@@ -24,33 +26,6 @@ constexpr Codes kEm{"codem", "denem", "codem_", "Cod emis", false};
 std::string& code_of(CodeVars& v, const Codes& k) { return k.cv ? v.codcv : v.codem; }
 std::string& name_of(CodeVars& v, const Codes& k) { return k.cv ? v.dencv : v.denem; }
 
-class KeepArea {
- public:
-  explicit KeepArea(rt::Session& s) : s_(s), area_(s.selected()) {}
-  ~KeepArea() {
-    if (keep_) (void)s_.select(area_);
-  }
-  KeepArea(const KeepArea&) = delete;
-  KeepArea& operator=(const KeepArea&) = delete;
-  void release() { keep_ = false; }
-
- private:
-  rt::Session& s_;
-  int area_;
-  bool keep_ = true;
-};
-
-rt::Result<std::string> text_of(const rt::WorkArea& a, std::string_view f) {
-  auto v = a.value(f);
-  if (!v) return v.error();
-  if (v->is_null()) return std::string();
-  if (!v->is_text()) {
-    return rt::Error(rt::err::kDataTypeMismatch,
-                     fmt::format("Field {} of {} is not text", f, a.alias()));
-  }
-  return std::string(v->text());
-}
-
 rt::Result<int> flag_of(const rt::WorkArea& a, std::string_view f) {
   auto v = a.value(f);
   if (!v) return v.error();
@@ -66,25 +41,6 @@ rt::Result<rt::WorkArea*> code_table(DocumentCodes& d, const Codes& k) {
   rt::WorkArea* a = d.session.area(k.table);
   if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("{} did not open", k.table));
   return a;
-}
-
-// Walks the table in its order; its row is put back.
-rt::Status each_row(rt::WorkArea& a, const std::function<rt::Result<bool>()>& body) {
-  const bool at_end = a.eof();
-  const int32_t recno = a.recno();
-  rt::Status walk = [&]() -> rt::Status {
-    if (auto s = a.go_top(); !s) return s;
-    while (!a.eof()) {
-      auto more = body();
-      if (!more) return more.error();
-      if (!*more) break;
-      if (auto s = a.skip(1); !s) return s;
-    }
-    return {};
-  }();
-  rt::Status back = at_end ? a.go_eof() : a.go(recno);
-  if (!walk) return walk;
-  return back;
 }
 
 // Finds the row of `code` (letter case counts) in `a`; whether it was found. Not found: the
@@ -171,7 +127,7 @@ rt::Status pick(DocumentCodes& d, const Codes& k, std::string_view h, std::strin
       return {};
     }
     if (mode == PickMode::s) return {};
-    KeepArea keep(d.session);
+    rt::KeepSelected keep(d.session);
     auto found = build_list(d, k, h, c);
     if (!found) return found.error();
     if (mode == PickMode::i) {
@@ -214,7 +170,7 @@ bool is_kind(const CodeVars& v, std::initializer_list<const char*> kinds) {
 }
 
 rt::Status load(DocumentCodes& d, const Codes& k, std::string_view cv, bool blank_unknown) {
-  KeepArea keep(d.session);
+  rt::KeepSelected keep(d.session);
   auto t = code_table(d, k);
   if (!t) return t.error();
   auto found = find_code(**t, k.table, cv);

@@ -6,73 +6,15 @@
 #include <set>
 #include <tuple>
 
+#include "data/field_reads.h"
 #include "lib/local_names.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/blanks.h"
 
 namespace data {
 namespace {
 
 std::string trimmed(std::string_view s) { return std::string(rt::trim_blanks(s)); }
-
-// Keeps the selected work area across a procedure.
-class KeepArea {
- public:
-  explicit KeepArea(rt::Session& s) : s_(s), area_(s.selected()) {}
-  ~KeepArea() { (void)s_.select(area_); }
-  KeepArea(const KeepArea&) = delete;
-  KeepArea& operator=(const KeepArea&) = delete;
-
- private:
-  rt::Session& s_;
-  int area_;
-};
-
-rt::Result<std::string> text_of(const rt::WorkArea& a, std::string_view f) {
-  auto v = a.value(f);
-  if (!v) return v.error();
-  if (v->is_null()) return std::string();
-  if (!v->is_text()) {
-    return rt::Error(rt::err::kDataTypeMismatch,
-                     fmt::format("Field {} of {} is not text", f, a.alias()));
-  }
-  return std::string(v->text());
-}
-
-rt::Result<rt::Decimal> number_of(const rt::WorkArea& a, std::string_view f) {
-  auto v = a.value(f);
-  if (!v) return v.error();
-  if (v->is_null()) return rt::Decimal(0);
-  if (!v->is_number()) {
-    return rt::Error(rt::err::kDataTypeMismatch,
-                     fmt::format("Field {} of {} is not a number", f, a.alias()));
-  }
-  return v->number();
-}
-
-rt::Result<bool> logical_of(const rt::WorkArea& a, std::string_view f) {
-  auto v = a.value(f);
-  if (!v) return v.error();
-  return v->type() == rt::Type::Logical && !v->is_null() && v->logical();
-}
-
-// Every row of `a` in its current order; its order and row are put back afterwards.
-rt::Status each_row(rt::WorkArea& a, const std::function<rt::Result<bool>()>& body) {
-  const bool at_end = a.eof();
-  const int32_t recno = a.recno();
-  rt::Status walk = [&]() -> rt::Status {
-    if (auto s = a.go_top(); !s) return s;
-    while (!a.eof()) {
-      auto more = body();
-      if (!more) return more.error();
-      if (!*more) break;
-      if (auto s = a.skip(1); !s) return s;
-    }
-    return {};
-  }();
-  rt::Status back = at_end ? a.go_eof() : a.go(recno);
-  if (!walk) return walk;
-  return back;
-}
 
 std::string seven(const rt::Decimal& n) { return n.to_string(0); }
 
@@ -88,7 +30,7 @@ bool in(const rt::Decimal& n, const rt::Decimal& lo, const rt::Decimal& hi) {
 
 // The kind table of the firm folder, open under its own name (area kept).
 rt::Result<rt::WorkArea*> kind_table(NumberRanges& r) {
-  KeepArea keep(r.session);
+  rt::KeepSelected keep(r.session);
   if (rt::WorkArea* a = r.session.area("fetr")) return a;
   auto o = r.openers.pcu("fetr");
   if (!o) return o.error();
@@ -133,7 +75,7 @@ std::string DocumentNumbers::kind2() const {
 }
 
 rt::Result<bool> eplaja(NumberRanges& r) {
-  KeepArea keep(r.session);
+  rt::KeepSelected keep(r.session);
   auto k = kind_table(r);
   if (!k) return k.error();
   rt::WorkArea& a = **k;
@@ -184,7 +126,7 @@ rt::Result<bool> eplaja(NumberRanges& r) {
 }
 
 rt::Result<bool> chkplj(NumberRanges& r, const rt::Decimal& n) {
-  KeepArea keep(r.session);
+  rt::KeepSelected keep(r.session);
   rt::WorkArea* p = r.session.area("plaja");
   if (!p) return rt::Error(rt::err::kNoTableInUse, "The ranges cursor plaja is not built");
   const bool at_end = p->eof();
@@ -298,7 +240,7 @@ bool chknrpl(NumberRanges& r) {
 }
 
 rt::Result<int> mxp(NumberRanges& r, std::string_view d) {
-  KeepArea keep(r.session);
+  rt::KeepSelected keep(r.session);
   rt::WorkArea* c = r.session.area("confdrs");
   if (!c) {
     auto o = r.openers.pcu("confdrs");
@@ -329,7 +271,7 @@ rt::Result<int> mxp(NumberRanges& r, std::string_view d) {
 
 rt::Result<bool> rdoc(NumberRanges& r, std::string_view ft, std::string_view fd,
                       std::string_view tp, bool readmode) {
-  KeepArea keep(r.session);
+  rt::KeepSelected keep(r.session);
   auto k = kind_table(r);
   if (!k) return k.error();
   rt::WorkArea& a = **k;
@@ -390,7 +332,7 @@ rt::Result<bool> rdoc(NumberRanges& r, std::string_view ft, std::string_view fd,
 
 rt::Result<rt::Decimal> selmx(NumberRanges& r, std::string_view ft_in, std::string_view fd_in,
                               const rt::Decimal& ini) {
-  KeepArea keep(r.session);
+  rt::KeepSelected keep(r.session);
   const std::string ft = trimmed(ft_in);
   const std::string fd = trimmed(fd_in);
   // What is counted: the column, the kinds, the form and the further conditions.
@@ -507,7 +449,7 @@ rt::Result<rt::Decimal> selmx(NumberRanges& r, std::string_view ft_in, std::stri
 
 rt::Result<rt::Decimal> selmxnrd(rt::Session& s, std::string_view file, std::string_view expr,
                                  std::string_view tag) {
-  KeepArea keep(s);
+  rt::KeepSelected keep(s);
   rt::WorkArea* a = s.area(file);
   if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("Alias {} is not open", file));
   const std::string order = a->order();
@@ -565,7 +507,7 @@ rt::Result<Period> calpmax(rt::Session& s, ui::Messages& messages) {
 
 rt::Result<bool> enrdo1(NumberRanges& r, std::string_view fetr, std::string_view fldo,
                         const rt::Decimal& nrdo) {
-  KeepArea keep(r.session);
+  rt::KeepSelected keep(r.session);
   if (r.sqcmd) {
     const sql::SqcmdResult res = bound(r, "call enrdo(?mxft, ?mxfd, ?mxnr)", fetr, fldo, nrdo);
     const sql::SqcmdCommand& c = *res.command;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "data/field_reads.h"
 #include "runtime/value/blanks.h"
 #include "runtime/value/codepage.h"
 
@@ -59,43 +60,10 @@ std::string fill(const char* text, std::string_view code) {
   return fmt::format(fmt::runtime(text), code);
 }
 
-rt::Result<std::string> text_of(const rt::WorkArea& a, std::string_view field) {
-  auto v = a.value(field);
-  if (!v) return v.error();
-  if (v->is_null()) return std::string();
-  if (!v->is_text()) {
-    return rt::Error(rt::err::kDataTypeMismatch,
-                     fmt::format("Field {} of {} is not text", field, a.alias()));
-  }
-  return std::string(v->text());
-}
-
 // The code of the partner, "trimmed from five positions".
 std::string code_text(const rt::Value& codi) {
   if (codi.is_number()) return codi.number().to_string(0);
   return trimmed(codi.text());
-}
-
-// Walks the rows of `a` (all of them, in record order) and puts back its order and row.
-rt::Status each_row(rt::WorkArea& a, const std::function<rt::Result<bool>()>& body) {
-  const std::string order = a.order();
-  const bool at_end = a.eof();
-  const int32_t recno = a.recno();
-  rt::Status walk = [&]() -> rt::Status {
-    if (auto s = a.set_order(""); !s) return s;
-    if (auto s = a.go_top(); !s) return s;
-    while (!a.eof()) {
-      auto more = body();
-      if (!more) return more.error();
-      if (!*more) break;
-      if (auto s = a.skip(1); !s) return s;
-    }
-    return {};
-  }();
-  rt::Status back = a.set_order(order);
-  if (back) back = at_end ? a.go_eof() : a.go(recno);
-  if (!walk) return walk;
-  return back;
 }
 
 // The code of another partner whose field holds `value` (trimmed, upper case), if any.
@@ -105,16 +73,19 @@ rt::Result<std::optional<std::string>> duplicate_of(rt::Session& s, rt::WorkArea
   const rt::CodePage page = s.settings().code_page;
   const std::string key = rt::cp::upper(trimmed(value), page);
   std::optional<std::string> other;
-  auto walked = each_row(a, [&]() -> rt::Result<bool> {
-    auto t = text_of(a, field);
-    if (!t) return t.error();
-    if (rt::cp::upper(trimmed(*t), page) != key) return true;
-    auto codi = a.value("codi");
-    if (!codi) return codi.error();
-    if (code_text(*codi) == code_text(own_codi)) return true;
-    other = code_text(*codi);
-    return false;
-  });
+  auto walked = each_row(
+      a,
+      [&]() -> rt::Result<bool> {
+        auto t = text_of(a, field);
+        if (!t) return t.error();
+        if (rt::cp::upper(trimmed(*t), page) != key) return true;
+        auto codi = a.value("codi");
+        if (!codi) return codi.error();
+        if (code_text(*codi) == code_text(own_codi)) return true;
+        other = code_text(*codi);
+        return false;
+      },
+      /*in_record_order=*/true);
   if (!walked) return walked.error();
   return other;
 }
@@ -130,24 +101,27 @@ rt::Result<Sought> seek_exact(rt::WorkArea& a, std::string_view key_field,
                               std::string_view other_field, std::string_view key) {
   Sought out;
   std::optional<std::string> next_key, next_other;
-  auto walked = each_row(a, [&]() -> rt::Result<bool> {
-    auto k = text_of(a, key_field);
-    if (!k) return k.error();
-    const std::string t = trimmed(*k);
-    auto o = text_of(a, other_field);
-    if (!o) return o.error();
-    if (t == key) {
-      out.found = true;
-      out.key = t;
-      out.other = trimmed(*o);
-      return false;
-    }
-    if (t > key && (!next_key || t < *next_key)) {
-      next_key = t;
-      next_other = trimmed(*o);
-    }
-    return true;
-  });
+  auto walked = each_row(
+      a,
+      [&]() -> rt::Result<bool> {
+        auto k = text_of(a, key_field);
+        if (!k) return k.error();
+        const std::string t = trimmed(*k);
+        auto o = text_of(a, other_field);
+        if (!o) return o.error();
+        if (t == key) {
+          out.found = true;
+          out.key = t;
+          out.other = trimmed(*o);
+          return false;
+        }
+        if (t > key && (!next_key || t < *next_key)) {
+          next_key = t;
+          next_other = trimmed(*o);
+        }
+        return true;
+      },
+      /*in_record_order=*/true);
   if (!walked) return walked.error();
   if (!out.found && next_key) {
     out.key = *next_key;

@@ -29,21 +29,7 @@ sql::Profile server_profile() {
 
 // The tags of a table of the data model as the view cursors get them.
 std::vector<rt::cdx::TagSpec> model_tags(std::string_view table) {
-  const sql::TableDef* def = sql::find_any_table(table);
-  if (!def) return {};
-  auto tags = sql::table_tags(*def, server_profile(), sql::test::macros_for(server_profile()));
-  if (!tags) return {};
-  std::vector<rt::cdx::TagSpec> out;
-  for (const sql::Tag& t : tags->tags) {
-    rt::cdx::TagSpec s;
-    s.tag = t.name;
-    s.expression = t.expr;
-    s.condition = t.for_cond;
-    s.descending = t.descending;
-    s.unique = t.unique;
-    out.push_back(std::move(s));
-  }
-  return out;
+  return sql::test::model_tags(table, server_profile());
 }
 
 class MariaDbViewOpeners : public tst::TempDirTest {

@@ -48,17 +48,9 @@ rt::Result<SyncCounts> usersft_sync(rt::Session& session, ui::Messages& messages
     (void)session.select(caller);
     return e;
   };
-  std::map<std::string, int> users;  // live user -> level
-  {
-    auto u = use_shared(session, users_path(users_folder), "ft_users");
-    if (!u) return fail(u.error());
-    auto rows = read_users(**u);
-    if (!rows) return fail(rows.error());
-    for (const UserRow& r : *rows) {
-      if (!r.deleted && !r.name.empty()) users[r.name] = r.level;
-    }
-    session.close((*u)->number());
-  }
+  auto live = live_user_levels(session, users_folder, "ft_users");
+  if (!live) return fail(live.error());
+  const std::map<std::string, int>& users = *live;           // live user -> level
   std::map<std::pair<std::string, std::string>, int> kinds;  // (cdetr, cdotr) -> highest level
   {
     auto f = use_shared(session, fetr_path, "ft_fetr");

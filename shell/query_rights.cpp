@@ -36,18 +36,10 @@ rt::Result<SyncCounts> usersqry_sync(rt::Session& session, ui::Messages& message
     (void)session.select(caller);
     return e;
   };
-  std::map<std::string, int> users;
-  {
-    auto u = use_shared(session, users_path(users_folder), "qr_users");
-    if (!u) return fail(u.error());
-    auto rows = read_users(**u);
-    if (!rows) return fail(rows.error());
-    for (const UserRow& r : *rows) {
-      if (!r.deleted && !r.name.empty()) users[r.name] = r.level;
-    }
-    session.close((*u)->number());
-  }
-  std::map<int, int> levels;  // query -> its highest level
+  auto live = live_user_levels(session, users_folder, "qr_users");
+  if (!live) return fail(live.error());
+  const std::map<std::string, int>& users = *live;  // live user -> level
+  std::map<int, int> levels;                        // query -> its highest level
   for (const QueryLevel& q : queries) {
     auto [it, fresh] = levels.emplace(q.cod, q.ulevel);
     if (!fresh) it->second = std::max(it->second, q.ulevel);

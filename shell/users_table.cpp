@@ -98,6 +98,25 @@ rt::Result<std::vector<UserRow>> read_users(rt::WorkArea& users) {
   return rows;
 }
 
+rt::Result<std::map<std::string, int>> live_user_levels(rt::Session& session,
+                                                        const std::string& folder,
+                                                        const std::string& alias) {
+  rt::UseOptions o;
+  o.alias = alias;
+  o.in = 0;
+  o.again = true;
+  o.mode = rt::dbf::OpenMode::Shared;
+  auto u = session.use(users_path(folder), o);
+  if (!u) return u.error();
+  auto rows = read_users(**u);
+  session.close((*u)->number());
+  if (!rows) return rows.error();
+  std::map<std::string, int> users;
+  for (const UserRow& r : *rows)
+    if (!r.deleted && !r.name.empty()) users[r.name] = r.level;
+  return users;
+}
+
 int pw_width(const rt::WorkArea& users) {
   for (const rt::FieldInfo& f : users.afields()) {
     if (rt::ascii_iequal(f.name, "pw")) return f.width;

@@ -9,6 +9,7 @@
 // this layer except to upwcheck(); no message holds one.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ struct UserRow {
 UserRow read_user(const rt::WorkArea& users);
 // Every row of the table in the area's order, the pointer left where it was.
 rt::Result<std::vector<UserRow>> read_users(rt::WorkArea& users);
+// The live users of users.dbf in `folder` with their levels, read through a shared open under
+// `alias` that is closed again.
+rt::Result<std::map<std::string, int>> live_user_levels(rt::Session& session,
+                                                        const std::string& folder,
+                                                        const std::string& alias);
 
 // Stores the stored form `pw` into the row at `recno`; refused when the column is narrower
 // than the stored form.

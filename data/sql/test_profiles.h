@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/sql/table_def.h"
+#include "data/sql/table_fields.h"
 #include "data/sql/table_groups.h"
 #include "runtime/value/ascii.h"
 
@@ -77,6 +78,18 @@ inline const TableDef& table(std::string_view name) {
     if (rt::ascii_iequal(t->name, name)) return *t;
   }
   throw std::out_of_range(std::string(name));
+}
+
+// The tags the data model gives `table` under `profile`, as local index tags; none for a table
+// the model lacks.
+inline std::vector<rt::cdx::TagSpec> model_tags(std::string_view table, const Profile& profile) {
+  const TableDef* def = find_any_table(table);
+  if (!def) return {};
+  auto tags = table_tags(*def, profile, macros_for(profile));
+  if (!tags) return {};
+  std::vector<rt::cdx::TagSpec> out;
+  for (const Tag& t : tags->tags) out.push_back(tag_spec(t));
+  return out;
 }
 
 }  // namespace sql::test
