@@ -176,6 +176,31 @@ TEST_F(SqlEngine, ResultsFollowThePlatformsRules) {
   }
 }
 
+TEST_F(SqlEngine, NotBeforeANameReadingLikeExistsNegatesIt) {
+  auto flags = std::make_shared<MemorySource>(
+      std::vector<Column>{{"nrdo", ColumnType::of('C', 4)}, {"exist", ColumnType::of('L', 1)}});
+  flags->add_row({C("1"), L(true)});
+  flags->add_row({C("2"), L(false)});
+  flags->add_row({C("4"), L(false)});
+  sources.tables["flags"] = flags;
+  struct Case {
+    const char* sql;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"sele nrdo from flags wher not exist", {"2   ", "4   "}},
+      {"sele nrdo from flags wher not exist and nrdo > '2'", {"4   "}},
+      {"sele nrdo from flags wher not exist(sele * from dl wher dl.nrdo = flags.nrdo)",
+       {"4   "}},
+      {"sele nrdo from flags wher not not exist", {"1   "}},
+  };
+  for (const Case& c : cases) {
+    auto r = q(c.sql);
+    ASSERT_TRUE(r.is_ok()) << c.sql << ": " << r.error().message;
+    EXPECT_EQ(rows(*r), c.rows) << c.sql;
+  }
+}
+
 TEST_F(SqlEngine, AnsiOnComparesWholeTexts) {
   settings.ansi = true;
   auto r = q("sele nume from art wher nume = 'Be'");

@@ -507,7 +507,10 @@ class Parser {
   }
   ExprPtr not_expr() {
     if (is_kw("NOT") || is_sym("!")) {
-      if (is_kw("NOT") && is_kw("EXISTS", 1)) {
+      // NOT EXISTS (SELECT ...) folds into the subquery test; a field or function whose name
+      // merely reads like EXISTS gets the general NOT below.
+      if (is_kw("NOT") && is_kw("EXISTS", 1) && peek(1).text.size() >= 5 && is_sym("(", 2) &&
+          is_kw("SELECT", 3)) {
         next();
         ExprPtr e = primary();
         e->negated = !e->negated;
