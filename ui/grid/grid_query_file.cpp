@@ -4,8 +4,8 @@ namespace grid {
 
 std::string query_file_name(std::string_view form) { return std::string(form) + ".qpr"; }
 std::string query_file_text(std::string_view, std::string_view) { return {}; }
-rt::Result<bool> write_query_file(const std::filesystem::path&, std::string_view,
-                                  std::string_view, ui::Messages&) {
+rt::Result<bool> write_query_file(const std::filesystem::path&, std::string_view, std::string_view,
+                                  ui::Messages&) {
   return false;
 }
 
