@@ -17,6 +17,8 @@
 //
 // Values typed by users never enter the text: bind() keeps them in `params` and gives the
 // ?name that stands for them in cwhere (or another part); the runners bind them by name.
+//
+// The query file, the runners and the run bookkeeping of a form: grid_query.h.
 #pragma once
 
 #include <map>
