@@ -28,6 +28,8 @@ class MariaDbGridQuery : public ::testing::Test {
     link.exec(
         "INSERT INTO fisdoc VALUES ('va','01',1,'F1'), ('va','01',2,'F2'), ('re','01',1,'F1')");
     link.exec("INSERT INTO fismat VALUES ('A1','o''apa'), ('B2','bere')");
+    link.exec("CREATE TABLE fur (codi CHAR(5), denu VARCHAR(20))");
+    link.exec("INSERT INTO fur VALUES ('F1','Furn unu')");
     auto c = rt::odbc::Connection::open(db_.connection_string());
     ASSERT_TRUE(c) << c.error().message;
     conn_ = std::move(c).value();
@@ -81,6 +83,24 @@ TEST_F(MariaDbGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
   ASSERT_TRUE(*q.fill(runner, p, "", messages_, false));
   EXPECT_EQ(column("_frmgsrv", "cant"), (std::vector<std::string>{"2.00", "7.00"}));
   EXPECT_EQ(q.cache.runs(), 2);
+}
+
+TEST_F(MariaDbGridQuery, ExplicitJoinsRunOnTheServer) {
+  SqlParts p;
+  p.wher_join = true;
+  mksqls(p, {{"fur", "denu", "FURNIZOR"}, {"fisdoc", "nrdo", "NR"}}, "", messages_, "m.artnr");
+  p.cordeby = "orde by fd.nrdo, fd.fetr ";
+  ServerRunner runner(session_, *conn_);
+  GridQuery q("frmgfur", {});
+  auto r = q.fill(runner, p, "", messages_, false);
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(runner.server_text(),
+            "select fu.denu,fd.nrdo from fisdoc fd left join fur fu on fu.codi=fd.surs WHERE TRUE "
+            "ORDER BY fd.nrdo, fd.fetr ");
+  // The left join keeps the document whose supplier is missing.
+  EXPECT_EQ(column("_frmgfur", "nrdo"), (std::vector<std::string>{"1", "1", "2"}));
+  EXPECT_EQ(column("_frmgfur", "denu"),
+            (std::vector<std::string>{"Furn unu", "Furn unu", ".NULL."}));
 }
 
 TEST_F(MariaDbGridQuery, ServerErrorComesBackAndNothingCounts) {
