@@ -13,7 +13,7 @@ namespace {
 
 rt::Value txt(std::string s) { return rt::Value::character(std::move(s)); }
 
-class MariaDbGridQuery : public ::testing::Test {
+class ServerGridQuery : public ::testing::Test {
  protected:
   void SetUp() override {
     tst::OdbcLink link(db_.connection_string());
@@ -57,7 +57,7 @@ class MariaDbGridQuery : public ::testing::Test {
   ui::ScriptedMessages messages_;
 };
 
-TEST_F(MariaDbGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
+TEST_F(ServerGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
   SqlParts p;
   mksqls(p, {{"tran", "cant", "cant"}, {"fisdoc", "surs", "SURS"}, {"fismat", "denu", "DEN"}}, "",
          messages_, "m.gest+m.artnr");
@@ -85,7 +85,7 @@ TEST_F(MariaDbGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
   EXPECT_EQ(q.cache.runs(), 2);
 }
 
-TEST_F(MariaDbGridQuery, ExplicitJoinsRunOnTheServer) {
+TEST_F(ServerGridQuery, ExplicitJoinsRunOnTheServer) {
   SqlParts p;
   p.wher_join = true;
   mksqls(p, {{"fur", "denu", "FURNIZOR"}, {"fisdoc", "nrdo", "NR"}}, "", messages_, "m.artnr");
@@ -103,7 +103,7 @@ TEST_F(MariaDbGridQuery, ExplicitJoinsRunOnTheServer) {
             (std::vector<std::string>{"Furn unu", "Furn unu", ".NULL."}));
 }
 
-TEST_F(MariaDbGridQuery, ServerErrorComesBackAndNothingCounts) {
+TEST_F(ServerGridQuery, ServerErrorComesBackAndNothingCounts) {
   SqlParts p;
   mksqls(p, {{"fismat", "nosuch", "X"}}, "", messages_, "m.artnr");
   ServerRunner runner(session_, *conn_);
