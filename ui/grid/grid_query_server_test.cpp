@@ -13,7 +13,7 @@ namespace {
 
 rt::Value txt(std::string s) { return rt::Value::character(std::move(s)); }
 
-class ServerGridQuery : public ::testing::Test {
+class MariaDbGridQuery : public ::testing::Test {
  protected:
   void SetUp() override {
     tst::OdbcLink link(db_.connection_string());
@@ -57,7 +57,7 @@ class ServerGridQuery : public ::testing::Test {
   ui::ScriptedMessages messages_;
 };
 
-TEST_F(ServerGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
+TEST_F(MariaDbGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
   SqlParts p;
   mksqls(p, {{"tran", "cant", "cant"}, {"fisdoc", "surs", "SURS"}, {"fismat", "denu", "DEN"}}, "",
          messages_, "m.gest+m.artnr");
@@ -85,7 +85,7 @@ TEST_F(ServerGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
   EXPECT_EQ(q.cache.runs(), 2);
 }
 
-TEST_F(ServerGridQuery, ExplicitJoinsRunOnTheServer) {
+TEST_F(MariaDbGridQuery, ExplicitJoinsRunOnTheServer) {
   SqlParts p;
   p.wher_join = true;
   mksqls(p, {{"fur", "denu", "FURNIZOR"}, {"fisdoc", "nrdo", "NR"}}, "", messages_, "m.artnr");
@@ -103,7 +103,7 @@ TEST_F(ServerGridQuery, ExplicitJoinsRunOnTheServer) {
             (std::vector<std::string>{"Furn unu", "Furn unu", ".NULL."}));
 }
 
-TEST_F(ServerGridQuery, ServerErrorComesBackAndNothingCounts) {
+TEST_F(MariaDbGridQuery, ServerErrorComesBackAndNothingCounts) {
   SqlParts p;
   mksqls(p, {{"fismat", "nosuch", "X"}}, "", messages_, "m.artnr");
   ServerRunner runner(session_, *conn_);
