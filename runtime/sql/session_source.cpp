@@ -166,6 +166,22 @@ Status WorkAreaSource::set_deleted(int64_t row) {
   return area_.delete_records();
 }
 
+namespace {
+
+// A name the file system cannot hold (too long, say) is a table that is not there.
+bool file_exists(const std::string& file) {
+  std::error_code ec;
+  return std::filesystem::exists(file, ec);
+}
+
+// A table named without its extension is its .dbf file, as USE reads it.
+std::string with_table_extension(std::string file) {
+  if (!file_exists(file) && file_exists(file + ".dbf")) file += ".dbf";
+  return file;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<RowSource>> SessionSources::find(const TableRef& table) {
   WorkArea* area = nullptr;
   if (table.path.get() != nullptr || !table.path_text.empty()) {
@@ -178,21 +194,14 @@ Result<std::shared_ptr<RowSource>> SessionSources::find(const TableRef& table) {
     KeepSelected keep(session_);
     UseOptions o;
     o.in = 0;
-    auto opened = session_.use(trim(path->text()), o);
+    auto opened = session_.use(with_table_extension(trim(path->text())), o);
     if (!opened) return opened.error();
     area = *opened;
   } else {
     area = session_.area(table.name);
     if (!area) {
-      namespace fs = std::filesystem;
-      std::string file = table.name;
-      // A name the file system cannot hold (too long, say) is a table that is not there.
-      const auto exists = [](const std::string& f) {
-        std::error_code ec;
-        return fs::exists(f, ec);
-      };
-      if (!exists(file) && exists(file + ".dbf")) file += ".dbf";
-      if (!exists(file))
+      const std::string file = with_table_extension(table.name);
+      if (!file_exists(file))
         return Error(
             err::kAliasNotFound,
             fmt::format("alias {} is not found and there is no table of that name", table.name));

@@ -164,6 +164,12 @@ TEST_F(SqlOnSession, TablesByPathAndUnknownNames) {
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_EQ(column(*r, 0), std::vector<std::string>{"4"});
   EXPECT_TRUE(std::filesystem::exists(file("out.dbf")));
+  // A table named by its path without the extension is its .dbf file.
+  Session other;
+  other.set_outer(&vars);
+  auto bare = execute(other, "sele cnt(*) as n from (m.dir + 'stock') st");
+  ASSERT_TRUE(bare) << bare.error().message;
+  EXPECT_EQ(column(*bare, 0), std::vector<std::string>{"4"});
 
   auto bad = execute(session, "sele * from nosuchtable");
   ASSERT_FALSE(bad);

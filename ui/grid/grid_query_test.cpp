@@ -140,10 +140,9 @@ TEST_F(GridQueryTest, ParametersComeBeforeTheVariablesOnlyWhileTheStatementRuns)
 
 TEST_F(GridQueryTest, ExplicitJoinsAndTheDataFolderRunOnTheLocalEngine) {
   ASSERT_TRUE(session.close("fur"));
-  // The data folder holds the table under the name the expression gives (the engine opens a
-  // path expression's file as it is named).
+  // The data folder holds the table; the path expression names it without its extension.
   std::filesystem::create_directory(dir() / "date");
-  std::filesystem::copy_file(dir() / "fur.dbf", dir() / "date" / "fur");
+  std::filesystem::copy_file(dir() / "fur.dbf", dir() / "date" / "fur.dbf");
   vars.vars["dpath"] = txt((dir() / "date").string() + "/");
   SqlParts p;
   p.wher_join = true;
