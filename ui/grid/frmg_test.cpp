@@ -1,0 +1,428 @@
+#include "ui/grid/frmg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include "ui/grid/test_grid.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace grid {
+namespace {
+
+using test::article_name;
+using test::disk_text;
+
+// A grid form whose own callbacks say that they ran.
+class ArtForm : public Frmg {
+ public:
+  using Frmg::Frmg;
+  std::vector<std::string> calls;
+  bool t_valid(HostCall& c) override {
+    calls.push_back("t_valid " + c.control_source);
+    return true;
+  }
+  void ck_valid(HostCall& c) override { calls.push_back("ck_valid " + c.control_source); }
+};
+
+class FrmgTest : public tst::TempDirTest {
+ protected:
+  void open(int rows) {
+    ui::test::app();
+    path = file("art.dbf");
+    test::make_articles(path, rows);
+    auto a = session.use(path);
+    ASSERT_TRUE(a) << a.error().message;
+    area = *a;
+    env.messages = &msgs;
+    env.user_level = 2;
+  }
+  std::unique_ptr<ArtForm> form() {
+    auto f = std::make_unique<ArtForm>(env, session, hosts, "frmart");
+    f->resize(600, 400);
+    f->grsource = "art";
+    return f;
+  }
+  std::string shown(Frmg& f, int row, int col) {
+    return f.model()->index(row, col).data().toString().toStdString();
+  }
+  std::string header(Frmg& f, int col) {
+    return f.model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+  }
+  int header_points(Frmg& f, int col) { return f.model()->column(col).header_points; }
+
+  std::string path;
+  rt::Session session;
+  rt::WorkArea* area = nullptr;
+  ui::ScriptedMessages msgs;
+  ui::FormEnv env;
+  HostRegistry hosts;
+};
+
+TEST_F(FrmgTest, AHundredThousandRowsOpenEditThroughTheValidCheckScrollAndSortByATag) {
+  open(100000);
+  rt::cdx::TagSpec tag;
+  tag.expression = "denu";
+  tag.tag = "denu";
+  ASSERT_TRUE(area->index_on(tag));
+  ASSERT_TRUE(area->set_order(""));
+  ASSERT_TRUE(area->go_top());
+  std::vector<std::string> checked;
+  hosts.add("comtranz", "cantv", [&](HostCall& c) {
+    checked.push_back(c.value.number().to_string());
+    return c.value.number() > rt::Decimal(0);  // a quantity of 0 is refused
+  });
+  auto f = form();
+  f->hclick_list = ",denumire,";
+  f->hclick_quickorder = true;
+  f->fillarray("", "id", "Id", 60);
+  f->fillarray("", "denu", "Denumire", 140);
+  f->fillarray("", "cant", "cant", 70, true, "v");
+  ASSERT_TRUE(ui::test::show_active(*f));
+  Grid& g = f->grd1();
+  ASSERT_EQ(f->model()->columns(), 3);
+  EXPECT_EQ(f->model()->rowCount(), 100000);
+  EXPECT_LT(f->model()->reads(), 1000u);  // what the screen shows, not the table
+  EXPECT_EQ(header(*f, 0), "ID");
+  EXPECT_EQ(header(*f, 2), "cant");
+
+  // Edit "cant" of the fourth row (quantity 4): 0 is refused and the record keeps its 4,
+  // 5 is taken.
+  auto type_in = [&](const char* text) {
+    g.setCurrentIndex(f->model()->index(3, 2));
+    QTest::keyClick(&g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &g);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  g.setFocus();
+  type_in("0");
+  EXPECT_EQ(area->recno(), 4);
+  EXPECT_EQ(disk_text(path, 4, 2), "4.00");
+  EXPECT_EQ(shown(*f, 3, 2), "4.00");
+  type_in("5");
+  EXPECT_EQ(disk_text(path, 4, 2), "5.00");
+  EXPECT_EQ(shown(*f, 3, 2), "5.00");
+  EXPECT_EQ(checked, (std::vector<std::string>{"0.00", "5.00"}));
+
+  g.scrollToBottom();
+  QApplication::processEvents();
+  const int last = g.rowAt(g.viewport()->height() - 2);
+  EXPECT_GT(last, 99900);
+  EXPECT_EQ(shown(*f, last, 1), article_name(last + 1));
+  EXPECT_LT(f->model()->reads(), 2000u);
+
+  // A click on the header of a header-click column orders the rows by its tag.
+  const int x = g.horizontalHeader()->sectionViewportPosition(1) + 10;
+  QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+  EXPECT_EQ(area->order(), "DENU");
+  g.scrollToTop();
+  EXPECT_EQ(shown(*f, 0, 1), article_name(100000));
+  EXPECT_EQ(shown(*f, 1, 1), article_name(10000));
+  EXPECT_LT(f->model()->reads(), 4000u);
+
+  // Esc closes by the close rules: hidden, not destroyed.
+  QTest::keyClick(&g, Qt::Key_Escape);
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_FALSE(f->released());
+}
+
+TEST_F(FrmgTest, ARefusedValueKeepsTheRecordsValue) {
+  open(5);
+  hosts.add("COMTRANZ", "CANTV", [](HostCall&) { return false; });
+  auto f = form();
+  f->fillarray("", "cant", "cant", 70, true, "v");
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_FALSE(f->model()->setData(f->model()->index(2, 0), "9", Qt::EditRole));
+  EXPECT_EQ(disk_text(path, 3, 2), "3.00");
+  EXPECT_EQ(shown(*f, 2, 0), "3.00");
+}
+
+TEST_F(FrmgTest, TheCloseRules) {
+  open(3);
+  struct Case {
+    const char* close_message;
+    bool releaseonclose;
+    bool with_action;
+    std::optional<int> answer;
+    bool visible, released, action_ran;
+  } cases[] = {
+      {"", false, false, std::nullopt, false, false, false},
+      {"", true, false, std::nullopt, false, true, false},
+      {"Iesiti", false, true, ui::kNuda_Nu, true, false, false},  // "Nu" keeps it open
+      {"Iesiti", false, true, ui::kNuda_Da, false, true, true},
+      {"Iesiti", false, false, ui::kNuda_Da, false, false, false},
+  };
+  for (const Case& c : cases) {
+    msgs.clear();
+    auto f = form();
+    f->fillarray("", "id", "Id", 60);
+    f->close_message = c.close_message;
+    f->releaseonclose = c.releaseonclose;
+    bool ran = false;
+    if (c.with_action) f->close_action = [&] { ran = true; };
+    ASSERT_TRUE(ui::test::show_active(*f));
+    if (c.answer) msgs.answer(*c.answer);
+    QTest::keyClick(&f->grd1(), Qt::Key_Escape);
+    EXPECT_EQ(f->isVisible(), c.visible) << c.close_message << c.releaseonclose;
+    EXPECT_EQ(f->released(), c.released) << c.close_message << c.releaseonclose;
+    EXPECT_EQ(ran, c.action_ran) << c.close_message;
+    if (*c.close_message) {
+      EXPECT_EQ(msgs.texts("nuda"), (std::vector<std::string>{"Iesiti Procedati?"}));
+    } else {
+      EXPECT_TRUE(msgs.texts("nuda").empty());
+    }
+  }
+}
+
+TEST_F(FrmgTest, ARightClickOnTheGridClosesUnlessTold) {
+  open(3);
+  for (bool noclose : {false, true}) {
+    auto f = form();
+    f->fillarray("", "id", "Id", 60);
+    f->noclose_on_rclick = noclose;
+    ASSERT_TRUE(ui::test::show_active(*f));
+    QTest::mouseClick(f->grd1().viewport(), Qt::RightButton, {}, QPoint(20, 5));
+    EXPECT_EQ(f->isVisible(), noclose);
+  }
+}
+
+TEST_F(FrmgTest, DeletingOnExitAsksWithNuAsTheDefault) {
+  open(6);
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticTable));
+  for (int32_t r : {2, 4, 5}) {
+    ASSERT_TRUE(area->go(r));
+    ASSERT_TRUE(area->delete_records());
+  }
+  auto f = form();
+  f->issqs = true;
+  f->fillarray("", "id", "Id", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  ASSERT_TRUE(area->go(3));
+  f->delonexit("art");  // no answer scripted: the default button
+  ASSERT_EQ(msgs.shown().size() >= 2, true);
+  EXPECT_EQ(msgs.shown()[msgs.shown().size() - 2].kind, "msgbox1");
+  EXPECT_EQ(msgs.shown()[msgs.shown().size() - 2].title, "ART 3 pozitii marcate");
+  EXPECT_EQ(msgs.shown()[msgs.shown().size() - 2].text, "Confirmati stergerea?");
+  EXPECT_EQ(msgs.texts("ww").back(), "3 pozitii reluate Apasati o tasta...");
+  EXPECT_EQ(area->recno(), 3);  // back where it started
+  session.settings().deleted = false;
+  rt::Scope marked = rt::Scope::all();
+  marked.for_cond = "DELETED()";
+  EXPECT_EQ(*area->count(marked), 0u);
+
+  // With "Da" the marks are committed.
+  ASSERT_TRUE(area->go(2));
+  ASSERT_TRUE(area->delete_records());
+  msgs.answer(ui::kYes);
+  f->delonexit("art");
+  auto t = rt::dbf::Table::open(path, rt::dbf::OpenMode::ReadOnly);
+  rt::dbf::Record rec;
+  ASSERT_TRUE((*t)->read(2, rec));
+  EXPECT_TRUE(rec.deleted());
+
+  // On the local back end nothing is asked.
+  msgs.clear();
+  f->issqs = false;
+  f->delonexit("art");
+  EXPECT_TRUE(msgs.shown().empty());
+}
+
+TEST_F(FrmgTest, ColumnDeclarationsBecomeColumnsWithTheirLookAndCallbacks) {
+  open(10);
+  std::vector<std::string> host;
+  hosts.add("comtranz", "cantv", [&](HostCall& c) {
+    host.push_back("cantv " + c.control_source);
+    return true;
+  });
+  hosts.add("comtranz", "cantwh", [&](HostCall& c) {
+    host.push_back("cantwh " + c.control_source);
+    return c.value.number() > rt::Decimal(4);
+  });
+  hosts.add("comtranz", "blocatv", [&](HostCall&) {
+    host.push_back("blocatv");
+    return false;  // a check box's valid never refuses
+  });
+  auto f = form();
+  f->grsource_ = "art";
+  f->loop_list = ",ascuns,";
+  f->hclick_list = ",Id,";
+  f->fillarray("", "cant", "cant", 45, true, "v", "wh");
+  f->fillarray("", "id", "Id", 50);
+  f->fillarray("art", "denu", "denumire", 100, true, ".");
+  f->fillarray("", "blocat", "blocat", 30, true, "v");
+  f->fillarray("art", "blocat", "blocat2", 30, true, ".");
+  f->fillarray("<>", "recno()", "ncrt", 30);
+  f->fillarray("", "pretgest", "Ascuns", 40);
+  EXPECT_EQ(f->a[0].alias, "art");
+  ASSERT_TRUE(ui::test::show_active(*f));
+  GridModel& m = *f->model();
+  ASSERT_EQ(m.columns(), 6);  // the caption in loop_list is declared but not shown
+  EXPECT_EQ(f->a.size(), 7u);
+
+  struct Look {
+    const char* header;
+    bool writable;
+    bool logical;
+    int points_above_readonly;
+  } looks[] = {{"cant", true, false, 1},     {"ID", false, false, 0},
+               {"denumire", true, false, 1}, {"blocat", true, true, 1},
+               {"blocat2", true, true, 1},   {"NCRT", false, false, 0}};
+  const int readonly_points = header_points(*f, 1);
+  EXPECT_EQ(readonly_points, f->grd1().font().pointSize() - f->hfontsize_offset);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(header(*f, i), looks[i].header) << i;
+    EXPECT_EQ(m.column(i).writable, looks[i].writable) << i;
+    EXPECT_EQ(m.is_logical(i), looks[i].logical) << i;
+    EXPECT_EQ(header_points(*f, i) - readonly_points, looks[i].points_above_readonly) << i;
+  }
+  EXPECT_EQ(m.column(1).header_color, QColor(0, 0, 255));  // a header-click column
+  EXPECT_EQ(m.column(0).header_color, QColor(93, 93, 93));
+  EXPECT_EQ(shown(*f, 3, 5), "4");
+
+  // clearwr gives every column the read-only look; setwr brings the writable ones back.
+  f->clearwr();
+  EXPECT_EQ(header(*f, 0), "CANT");
+  EXPECT_FALSE(m.column(0).writable);
+  EXPECT_EQ(header_points(*f, 0), readonly_points);
+  f->setwr();
+  EXPECT_EQ(header(*f, 0), "cant");
+  EXPECT_TRUE(m.column(0).writable);
+
+  // Callbacks: "v" / "wh" name the host procedures of the field, "." the form's own.
+  EXPECT_FALSE(f->cell_when(0));  // row 1 shows 1 of cant, not above 4
+  f->grd1().setCurrentIndex(m.index(6, 0));
+  EXPECT_TRUE(f->cell_when(0));
+  EXPECT_TRUE(m.setData(m.index(6, 0), "12", Qt::EditRole));
+  EXPECT_TRUE(m.setData(m.index(6, 2), "nou", Qt::EditRole));
+  EXPECT_TRUE(m.setData(m.index(6, 3), Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_TRUE(m.setData(m.index(6, 4), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(host, (std::vector<std::string>{"cantwh art.cant", "cantwh art.cant",
+                                            "cantv art.cant", "blocatv"}));
+  EXPECT_EQ(f->calls, (std::vector<std::string>{"t_valid art.denu", "ck_valid art.blocat"}));
+  EXPECT_EQ(disk_text(path, 7, 2), "12.00");
+  EXPECT_EQ(disk_text(path, 7, 1), "nou");
+  EXPECT_EQ(disk_text(path, 7, 3), ".T.");
+
+  EXPECT_EQ(f->kolumn1(" DENUMIRE "), 3);
+  EXPECT_EQ(f->kolumn1("ascuns"), 0);
+  EXPECT_EQ(f->kolumn1("pret"), 0);
+}
+
+TEST_F(FrmgTest, AHeaderClickRunsTheHostProcedureOfItsCaptionOnlyWhenListed) {
+  open(3);
+  std::vector<int> clicked;
+  hosts.add("nomenc", "denucv", [&](HostCall& c) {
+    clicked.push_back(c.column);
+    return true;
+  });
+  hosts.add("nomenc", "idcv", [&](HostCall& c) {
+    clicked.push_back(100 + c.column);
+    return true;
+  });
+  auto f = form();
+  f->hostproc = "NOMENC";
+  f->hclick_list = ",denu,";
+  f->fillarray("", "id", "id", 50);
+  f->fillarray("", "denu", "Denu", 100);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  f->hclickm(0);
+  f->hclickm(1);
+  EXPECT_EQ(clicked, (std::vector<int>{1}));
+}
+
+TEST_F(FrmgTest, ProtectedColumnsAreMaskedUnlessTheUserLevelIsKnownAndLowEnough) {
+  open(3);
+  struct Case {
+    std::optional<int> level;
+    bool masked;
+  } cases[] = {{std::nullopt, true}, {0, false}, {3, false}, {4, true}};
+  for (const Case& c : cases) {
+    env.user_level = c.level;
+    auto f = form();
+    f->fillarray("", "denu", "denu", 100);
+    f->fillarray("", "pretgest", "PretGest", 60);
+    ASSERT_TRUE(ui::test::show_active(*f));
+    EXPECT_EQ(shown(*f, 1, 0), article_name(2));
+    EXPECT_EQ(shown(*f, 1, 1), c.masked ? "#####" : "0.20")
+        << (c.level ? std::to_string(*c.level) : "unknown");
+    EXPECT_EQ(f->model()->column(1).masked, c.masked);
+  }
+}
+
+TEST_F(FrmgTest, DoubleClickOnAProtectedColumnAsksToHideItAgain) {
+  open(3);
+  env.user_level = 2;
+  auto f = form();
+  f->fillarray("", "pretgest", "pretgest", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_FALSE(f->model()->column(0).masked);
+  msgs.answer(ui::kNuda_Da);
+  f->dbclick(0);
+  EXPECT_EQ(msgs.texts("nuda"),
+            (std::vector<std::string>{"Doriti sa ascundeti campurile protejate?"}));
+  EXPECT_TRUE(f->model()->column(0).masked);
+  EXPECT_EQ(f->ulevel(), 4);
+}
+
+TEST_F(FrmgTest, KeysReachTheFormsHooks) {
+  open(3);
+  struct KeyForm : ArtForm {
+    using ArtForm::ArtForm;
+    int ins = 0, cins = 0;
+    void on_ins() override { ++ins; }
+    void on_cins() override { ++cins; }
+  };
+  KeyForm f(env, session, hosts, "frmkeys");
+  f.resize(600, 300);
+  f.grsource = "art";
+  f.fillarray("", "id", "Id", 60);
+  ASSERT_TRUE(ui::test::show_active(f));
+  QTest::keyClick(&f.grd1(), Qt::Key_Insert);
+  QTest::keyClick(&f.grd1(), Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(&f.grd1(), Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(f.ins, 1);
+  EXPECT_EQ(f.cins, 2);
+  f.onins = 0;
+  QTest::keyClick(&f.grd1(), Qt::Key_Insert);
+  EXPECT_EQ(f.ins, 1);
+  QTest::keyClick(&f.grd1(), Qt::Key_Backslash, Qt::ControlModifier);  // no numbering: nothing
+  EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(FrmgTest, TheSearchButtonsNeedMoreThanTwoHundredPixels) {
+  open(3);
+  for (int width : {200, 201}) {
+    auto f = form();
+    f->resize(width, 200);
+    f->fillarray("", "id", "Id", 60);
+    ASSERT_TRUE(ui::test::show_active(*f));
+    EXPECT_EQ(f->button("CmdSearch")->isEnabled(), width > 200);
+    EXPECT_EQ(f->button("CmdSearchAgain")->isEnabled(), width > 200);
+  }
+}
+
+TEST_F(FrmgTest, CtrlAndTheRightButtonOnAHeaderLockTheColumnsUpToIt) {
+  open(3);
+  auto f = form();
+  f->fillarray("", "id", "Id", 60);
+  f->fillarray("", "denu", "Denu", 80);
+  f->fillarray("", "cant", "Cant", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  QHeaderView* h = f->grd1().horizontalHeader();
+  const QPoint third(h->sectionViewportPosition(2) + 10, 5);
+  QTest::mousePress(h->viewport(), Qt::RightButton, Qt::ControlModifier, third);
+  EXPECT_EQ(f->grd1().lockcolumns, 3);
+  QTest::mousePress(h->viewport(), Qt::RightButton, Qt::ControlModifier, third);
+  EXPECT_EQ(f->grd1().lockcolumns, 0);
+  QTest::mousePress(h->viewport(), Qt::RightButton, {}, third);
+  EXPECT_EQ(f->grd1().lockcolumns, 0);
+}
+
+}  // namespace
+}  // namespace grid

@@ -1,0 +1,137 @@
+#include "ui/grid/grid_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace grid {
+
+Grid::Grid(QWidget* parent) : QTableView(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  horizontalHeader()->setFixedHeight(15);
+  horizontalHeader()->setSectionsMovable(true);
+  horizontalHeader()->viewport()->installEventFilter(this);
+  verticalHeader()->setDefaultSectionSize(18);
+  verticalHeader()->setFixedWidth(12);
+  setStyleSheet("QTableView { gridline-color: rgb(93,93,93); }");
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (header_click) header_click(section);
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+    if (header_dblclick) header_dblclick(section);
+  });
+  connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
+    if (!model_) return;
+    if (mark_allowed && !mark_allowed(row)) return;
+    const int32_t recno = model_->recno_of(row);
+    if (recno == 0 || !model_->move_to(row)) return;
+    rt::WorkArea& a = model_->area();
+    (void)(a.deleted() ? a.recall() : a.delete_records());
+    model_->reload();
+    sync_to_pointer();
+  });
+}
+
+void Grid::set_grid_model(GridModel* m) {
+  model_ = m;
+  setModel(m);
+}
+
+void Grid::sync_to_pointer() {
+  if (!model_) return;
+  rt::WorkArea& a = model_->area();
+  if (a.eof()) return;
+  int row = model_->row_of(a.recno());
+  while (row < 0 && model_->canFetchMore({})) {
+    model_->fetchMore({});
+    row = model_->row_of(a.recno());
+  }
+  if (row < 0) return;
+  syncing_ = true;
+  const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+  setCurrentIndex(model_->index(row, col));
+  syncing_ = false;
+}
+
+void Grid::toggle_lock(int position) {
+  lockcolumns = lockcolumns == position ? 0 : position;
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (!syncing_ && model_ && previous.isValid() && current.isValid()) {
+    const bool row_change = current.row() != previous.row();
+    if (nobrc || (nobr && row_change)) {
+      syncing_ = true;
+      setCurrentIndex(previous);
+      syncing_ = false;
+      return;
+    }
+    if (cell_leaving) cell_leaving(previous.column());
+    if (row_change && !model_->move_to(current.row())) {
+      syncing_ = true;
+      setCurrentIndex(previous);
+      syncing_ = false;
+      return;
+    }
+  } else if (!syncing_ && model_ && current.isValid()) {
+    (void)model_->move_to(current.row());
+  }
+  QTableView::currentChanged(current, previous);
+}
+
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // Qt asks on every change of the current cell; only the triggers that open an editor count.
+  const bool opens = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+  if (model_ && index.isValid() && opens &&
+      (model_->flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) && model_->when &&
+      !model_->when(index.row(), index.column())) {
+    return false;
+  }
+  return QTableView::edit(index, trigger, event);
+}
+
+void Grid::keyPressEvent(QKeyEvent* e) {
+  const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+  if (e->key() == Qt::Key_F &&
+      (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    if (search) search(col, false);
+    return;
+  }
+  if (e->key() == Qt::Key_G && mods == Qt::ControlModifier) {
+    if (search) search(col, true);
+    return;
+  }
+  if (e->key() == Qt::Key_T && mods == Qt::ControlModifier) return;
+  QTableView::keyPressEvent(e);
+}
+
+void Grid::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton && rclick) {
+    rclick();
+    return;
+  }
+  QTableView::mousePressEvent(e);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == horizontalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() == Qt::RightButton) {
+      const int section = horizontalHeader()->logicalIndexAt(me->position().toPoint());
+      if (section >= 0) {
+        const auto mods = me->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
+                                             Qt::AltModifier);
+        if (mods == Qt::ControlModifier) toggle_lock(horizontalHeader()->visualIndex(section) + 1);
+        if (header_rclick) header_rclick(section);
+      }
+      return true;
+    }
+  }
+  return QTableView::eventFilter(watched, e);
+}
+
+}  // namespace grid
