@@ -44,8 +44,8 @@ class QueryCache {
  public:
   // Runs the statement when it or its parameters changed, or with `force`; true when it ran.
   // A failed run is not remembered, so the next call runs again.
-  rt::Result<bool> run(StatementRunner& runner, std::string_view statement,
-                       std::string_view cursor, const SqlParams& params, bool force = false);
+  rt::Result<bool> run(StatementRunner& runner, std::string_view statement, std::string_view cursor,
+                       const SqlParams& params, bool force = false);
   // Forgets the last run: the next call runs.
   void forget();
   int runs() const { return runs_; }
