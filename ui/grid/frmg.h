@@ -160,6 +160,7 @@ class Frmg : public ui::Frm {
   QColor title_color() const { return title_color_; }
 
   SqlParts sql;
+  std::string mk;  // the stock key expression of the key macros, for the stock join rule
   QueryState qstate;
   std::filesystem::path query_folder = std::filesystem::current_path();
   // Where the statement runs; the local SQL engine over the form's session unless set.

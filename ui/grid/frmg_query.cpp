@@ -11,15 +11,9 @@ namespace grid {
 
 namespace {
 
-std::vector<SqlColumn> sql_columns(const std::vector<ColumnRow>& rows,
-                                   const std::vector<std::string>& left_out) {
+std::vector<SqlColumn> sql_columns(const std::vector<ColumnRow>& rows) {
   std::vector<SqlColumn> out;
-  for (const ColumnRow& r : rows) {
-    const std::string alias = rt::ascii_lower(r.alias);
-    bool skip = false;
-    for (const std::string& l : left_out) skip = skip || rt::ascii_iequal(l, alias);
-    if (!skip) out.push_back({r.alias, r.source, r.caption});
-  }
+  for (const ColumnRow& r : rows) out.push_back({r.alias, r.source, r.caption});
   return out;
 }
 
@@ -39,9 +33,8 @@ void Frmg::mksqls() {
   ui::ScriptedMessages quiet;
   ui::Messages& m = messages() ? *messages() : quiet;
   const std::string& source = grsource_.empty() ? grsource : grsource_;
-  const std::vector<std::string> unjoined =
-      grid::mksqls(sql, sql_columns(a.rows(), {}), source, m);
-  if (a_reorder()) sql.cflds = mksqlflds(sql_columns(b, unjoined), source);
+  grid::mksqls(sql, sql_columns(a.rows()), source, m, mk);
+  if (a_reorder()) sql.cflds = mksqlflds(sql_columns(b), source, sql.left_out);
 }
 
 bool Frmg::wrsqls() {
