@@ -2,7 +2,15 @@
 
 namespace grid {
 
-bool QueryState::should_run(std::string_view) const { return !doqpr_ok && nrdorstype == 0; }
-void QueryState::ran(std::string_view) { doqpr_ok = true; }
+bool QueryState::should_run(std::string_view status) const {
+  (void)status;
+  return may_run() && !doqpr_ok;
+}
+
+void QueryState::ran(std::string_view status) {
+  doqpr_ok = true;
+  ciexpr.clear();
+  if (status.starts_with("k/")) ++nrdorstype;
+}
 
 }  // namespace grid

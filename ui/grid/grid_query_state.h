@@ -16,7 +16,10 @@ struct QueryState {
   int nrdorstype = 0;
   std::string ciexpr;
 
-  // Whether dorstype should run the query now, for the form's status.
+  // Whether the query may run at all: no run counted for the lookup text box.
+  bool may_run() const { return nrdorstype == 0; }
+  // Whether dorstype must run the query again whatever its text: it may run and has not run
+  // since the grid last moved.
   bool should_run(std::string_view status) const;
   // After a run of the query: doqpr_ok on, ciexpr emptied, the lookup count grown when the
   // status begins with "k/".

@@ -1,0 +1,51 @@
+// grid::GridQuery: the local data work of a grid form's dorstype in a query mode, without
+// widgets: the query file brought up to date (wrsqls), then the statement run into the
+// cursor `_<form>` when the form's bookkeeping lets it:
+// - never while a lookup run is counted (nrdorstype above 0);
+// - always when the grid moved since the last run (doqpr_ok off), so the rows are read anew;
+// - otherwise only when the statement's text or its parameters changed since the last run,
+//   or the cursor is gone.
+// A run empties ciexpr and sets doqpr_ok (QueryState::ran). A query file that cannot be
+// written stops the fill with its error (the box was shown); a failed run leaves the
+// bookkeeping as it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "runtime/base/error.h"
+#include "ui/grid/grid_query_runner.h"
+#include "ui/grid/grid_query_state.h"
+#include "ui/grid/grid_sql.h"
+#include "ui/messages/messages.h"
+
+namespace grid {
+
+class GridQuery {
+ public:
+  // `folder`: where the query file lives (the current working folder).
+  GridQuery(std::string_view form, std::filesystem::path folder);
+
+  // "_<form>" in lower case.
+  const std::string& cursor() const { return cursor_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // wrsqls on the local back end: true when the query file was rewritten.
+  rt::Result<bool> wrsqls(const SqlParts& parts, ui::Messages& messages);
+
+  // The fill. `write_file` false for the short statement of mode 4, which runs without a
+  // file; `force` runs whatever the bookkeeping says (a refresh asked for). True when the
+  // statement ran.
+  rt::Result<bool> fill(StatementRunner& runner, const SqlParts& parts, std::string_view status,
+                        ui::Messages& messages, bool write_file = true, bool force = false);
+
+  QueryState state;
+  QueryCache cache;
+
+ private:
+  std::string form_, cursor_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace grid
