@@ -80,6 +80,11 @@ void Frmg::build_frame() {
   save->setEnabled(false);
   button("CmdConfig")->setEnabled(false);
   connect(close, &QToolButton::clicked, this, [this] { cmdclose(); });
+  close->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(close, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint&) { set_showtips(!showtips); });
+  connect(button("CmdMaximize"), &QToolButton::clicked, this,
+          [this] { set_maximized(!maximized_); });
   connect(save, &QToolButton::clicked, this, [this] { cmdsave(); });
   connect(button("CmdConfig"), &QToolButton::clicked, this, [this] { config(); });
 
@@ -97,6 +102,16 @@ void Frmg::build_frame() {
     glastcol.seltext.clear();
   };
   grid_->header_click = [this](int column) { hclickm(column); };
+  grid_->header_dblclick = [this](int column) { h1_dblclick(column); };
+  grid_->header_rclick = [this](int column) { h1_rclick(column); };
+  grid_->cell_changed = [this](int column) {
+    if (members == MemberClasses::Grini1) t_interactivechange(column);
+  };
+  grid_->cell_key = [this](int column, int key, Qt::KeyboardModifiers mods) {
+    if (members == MemberClasses::Grini1) t_keypress(column, key, mods);
+  };
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, this,
+          [this](int, int from, int to) { column_moved(from, to); });
   grid_->mark_allowed = [this](int row) {
     if (!nomousedelete || deletif(row)) return true;
     if (messages()) messages()->ww(0.8, deletemsg);
@@ -131,17 +146,67 @@ void Frmg::resizeEvent(QResizeEvent* e) {
   tba_adjust();
 }
 
+void Frmg::set_icon(std::string_view icon, bool on) {
+  struct Icon {
+    std::string_view name;
+    std::vector<const char*> buttons;
+  };
+  static const Icon icons[] = {{"findicon", {"CmdSearch", "CmdSearchAgain"}},
+                               {"helpicon", {"Chk_help"}},
+                               {"refreshicon", {"CmdRefresh"}},
+                               {"saveicon", {"CmdSave"}},
+                               {"configicon", {"CmdConfig"}}};
+  for (const Icon& i : icons) {
+    if (i.name != icon) continue;
+    for (const char* b : i.buttons) button(b)->setEnabled(on);
+  }
+  if (icon == "saveicon") saveicon = on;
+  tba_adjust();
+}
+
+void Frmg::set_showtips(bool on) {
+  showtips = on;
+  setAttribute(Qt::WA_AlwaysShowToolTips, on);
+  for (QToolButton* b : findChildren<QToolButton*>()) {
+    if (!on) b->setToolTipDuration(1);
+    else b->setToolTipDuration(-1);
+  }
+}
+
+void Frmg::set_maximized(bool on) {
+  if (on == maximized_) return;
+  if (on) {
+    kept_ = geometry();
+    if (QWidget* p = parentWidget(); p && kind() != Kind::TopLevel) {
+      setGeometry(p->rect());
+    } else {
+      toleftside();
+    }
+  } else {
+    setGeometry(kept_);
+  }
+  maximized_ = on;
+  grid_->setFocus();
+}
+
+void Frmg::column_moved(int, int) {
+  if (members != MemberClasses::Grini) return;
+  if (nosaveifreorder) {
+    nosaveconfig = true;
+  } else if (issqs) {
+    close_message = std::string(kReorderedMessage);
+    close_action = main_menu;
+  }
+}
+
 void Frmg::created() {
   if (created_) return;
   created_ = true;
   if (grsource_.empty()) grsource_ = grsource;
   rstype_ = rstype_now_;
   const auto level = env().user_level;
-  showtips = !(level && (*level == 1 || *level == 2));
-  const bool find = width() > 200;
-  button("CmdSearch")->setEnabled(find);
-  button("CmdSearchAgain")->setEnabled(find);
-  tba_adjust();
+  set_showtips(!(level && (*level == 1 || *level == 2)));
+  set_icon("findicon", width() > 200);
 }
 
 void Frmg::showEvent(QShowEvent* e) {

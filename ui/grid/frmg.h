@@ -41,6 +41,7 @@
 #include "ui/grid/grid_sql.h"
 #include "ui/grid/grid_view.h"
 #include "ui/grid/host_registry.h"
+#include "ui/grid/member_classes.h"
 
 namespace grid {
 
@@ -98,6 +99,12 @@ class Frmg : public ui::Frm {
   bool issqs = false;        // the window works on the SQL server
   bool saveicon = false;
   bool showtips = true;
+  // The member-class program of the grid's columns, headers and cells.
+  MemberClasses members = MemberClasses::Grini1;
+  bool nosaveifreorder = false;
+  bool nosaveconfig = false;
+  // Returns to the program's main event loop (the close action a reordered server grid gets).
+  std::function<void()> main_menu;
   std::string status;
   int rstype_ = 1;  // the record source the form was designed with
   std::string qpr;  // mode 3: the form's name (its query file); mode 4: the statement text
@@ -167,6 +174,13 @@ class Frmg : public ui::Frm {
   StatementRunner* runner = nullptr;
   QueryCache qcache;
 
+  // The bar buttons: "findicon", "helpicon", "refreshicon", "saveicon", "configicon" enable
+  // or disable theirs; a bar shows only its enabled buttons.
+  void set_icon(std::string_view icon, bool on);
+  bool maximized() const { return maximized_; }
+  void set_maximized(bool on);
+  void set_showtips(bool on);
+
   // Mouse and keys.
   void dbclick(int column);  // double click in a cell (protected columns)
   void hclickm(int column);  // header click
@@ -191,6 +205,13 @@ class Frmg : public ui::Frm {
   virtual void ck_valid(HostCall&) {}
   virtual bool ck_when(HostCall&) { return true; }
   virtual void aac(int /*column*/, std::string_view /*caption*/) {}
+  virtual void h1_dblclick(int /*column*/) {}
+  virtual void h1_rclick(int /*column*/) {}
+  // A column was moved by the user (its old and new display positions).
+  virtual void column_moved(int from, int to);
+  // grini1 cells: a change typed into the cell, a key pressed in it.
+  virtual void t_interactivechange(int /*column*/) {}
+  virtual void t_keypress(int /*column*/, int /*key*/, Qt::KeyboardModifiers /*mods*/) {}
   virtual bool deletif(int /*row*/) { return true; }
   virtual void on_ins() {}
   virtual void on_cins() {}
@@ -233,6 +254,9 @@ class Frmg : public ui::Frm {
   std::unique_ptr<GridModel> model_;
   std::vector<ColumnInfo> cols_;
   bool created_ = false;
+  bool maximized_ = false;
+  QRect kept_;  // _top, _left, _height, _width while maximised
+  bool ran_ = false;  // the last run_query ran the statement (not taken from the cache)
   int rstype_now_ = 1;
   int rstyp_ = 1;
   int source_type_ = 1;

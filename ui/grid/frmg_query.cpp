@@ -97,10 +97,14 @@ void Frmg::set_rstype(int mode) {
 }
 
 bool Frmg::run_query(bool force) {
+  ran_ = false;
   if (!runner && !local_runner_) local_runner_ = std::make_unique<LocalRunner>(session_);
   StatementRunner& r = runner ? *runner : *local_runner_;
   const bool on_cursor = model_ && rt::ascii_iequal(model_->area().alias(), cursor_name());
   const int32_t recno = on_cursor && !model_->area().eof() ? model_->area().recno() : 0;
+  const QModelIndex cur = grid_->currentIndex();
+  const int row = cur.isValid() ? cur.row() : -1;
+  const int col = cur.isValid() ? cur.column() : 0;
   // A run replaces the cursor the model reads: the view lets go of it first.
   if (on_cursor) grid_->set_grid_model(nullptr);
   auto ran = qcache.run(r, query_statement(), cursor_name(), sql.params, force);
@@ -110,6 +114,7 @@ bool Frmg::run_query(bool force) {
     if (messages()) messages()->ww(-1, ran.error().message);
     return false;
   }
+  ran_ = *ran;
   if (*ran || !on_cursor) {
     model_.reset();
     cols_.clear();
@@ -118,11 +123,13 @@ bool Frmg::run_query(bool force) {
     if (model_ && recno > 0) {
       rt::WorkArea& area = model_->area();
       if (static_cast<uint32_t>(recno) <= area.reccount() && area.go(recno)) {
-        grid_->sync_to_pointer();
+        const int at = model_->row_of(recno);
+        if (at >= 0) grid_->show_cell(at, std::min(col, model_->columns() - 1));
       }
     }
   } else {
     grid_->set_grid_model(model_.get());
+    if (row >= 0 && row < model_->rowCount()) grid_->show_cell(row, col);
   }
   return true;
 }
@@ -139,13 +146,19 @@ bool Frmg::dorstype() {
   }
   source_type_ = rstype_now_;
   bool ok = true;
-  if (qstate.should_run(status)) {
+  // A move in the grid since the last run runs it again; otherwise only a changed statement
+  // (or changed values) does.
+  if (qstate.may_run()) {
     if (messages()) messages()->ww(1, "Asteptati..");
-    ok = run_query(false);
+    ok = run_query(qstate.should_run(status));
     if (ok) {
       if (rstype_now_ == 3) qpr = name_;
       if (grsource_.empty()) grsource_ = cursor_name();
-      qstate.ran(status);
+      if (ran_) {
+        qstate.ran(status);
+      } else {
+        qstate.doqpr_ok = true;
+      }
     }
   }
   if (messages()) messages()->ww(0);

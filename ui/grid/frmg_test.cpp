@@ -426,3 +426,118 @@ TEST_F(FrmgTest, CtrlAndTheRightButtonOnAHeaderLockTheColumnsUpToIt) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, AMovedColumnOfAServerLookupGridAsksAtClosingOrStopsTheLayoutSaving) {
+  open(3);
+  struct Case {
+    bool nosaveifreorder;
+    bool issqs;
+    bool asks;
+  } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+  for (const Case& c : cases) {
+    msgs.clear();
+    auto f = form();
+    f->members = MemberClasses::Grini;
+    f->issqs = c.issqs;
+    f->nosaveifreorder = c.nosaveifreorder;
+    bool to_menu = false;
+    f->main_menu = [&] { to_menu = true; };
+    f->fillarray("", "id", "Id", 60);
+    f->fillarray("", "denu", "Denu", 80);
+    ASSERT_TRUE(ui::test::show_active(*f));
+    f->grd1().horizontalHeader()->moveSection(0, 1);
+    EXPECT_EQ(f->nosaveconfig, c.nosaveifreorder);
+    msgs.answer(ui::kNuda_Da);
+    f->cmdclose();
+    if (c.asks) {
+      EXPECT_EQ(msgs.texts("nuda"), (std::vector<std::string>{std::string(kReorderedMessage) +
+                                                              " Procedati?"}));
+      EXPECT_TRUE(to_menu);
+      EXPECT_TRUE(f->released());
+    } else {
+      EXPECT_TRUE(msgs.texts("nuda").empty());
+      EXPECT_FALSE(to_menu);
+    }
+  }
+}
+
+TEST_F(FrmgTest, RootAndAdministratorsOpenWithoutTooltipsAndTheCloseButtonTogglesThem) {
+  open(3);
+  struct Case {
+    std::optional<int> level;
+    bool tips;
+  } cases[] = {{1, false}, {2, false}, {3, true}, {std::nullopt, true}};
+  for (const Case& c : cases) {
+    env.user_level = c.level;
+    auto f = form();
+    f->fillarray("", "id", "Id", 60);
+    ASSERT_TRUE(ui::test::show_active(*f));
+    EXPECT_EQ(f->showtips, c.tips);
+    QToolButton* close = f->button("cmdclose");
+    Q_EMIT close->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_EQ(f->showtips, !c.tips);
+    EXPECT_TRUE(f->isVisible());
+  }
+}
+
+TEST_F(FrmgTest, TheSaveButtonAndCtrlWFollowSaveicon) {
+  open(3);
+  struct SaveForm : ArtForm {
+    using ArtForm::ArtForm;
+    int saves = 0;
+  };
+  auto f = form();
+  f->fillarray("", "id", "Id", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_FALSE(f->button("CmdSave")->isEnabled());
+  f->issqs = true;
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticTable));
+  ASSERT_TRUE(area->go(2));
+  ASSERT_TRUE(area->replace({{"denu", rt::Value::character("salvat")}}));
+  QTest::keyClick(&f->grd1(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(disk_text(path, 2, 1), article_name(2));  // no save button: nothing
+  f->set_icon("saveicon", true);
+  EXPECT_TRUE(f->button("CmdSave")->isEnabled());
+  QTest::keyClick(&f->grd1(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(disk_text(path, 2, 1), "salvat");
+}
+
+TEST_F(FrmgTest, TypingInACellReachesTheFormOnlyForTheGridWindowsMembers) {
+  open(3);
+  struct TypingForm : ArtForm {
+    using ArtForm::ArtForm;
+    std::vector<std::string> seen;
+    void t_interactivechange(int column) override {
+      seen.push_back("change " + std::to_string(column));
+    }
+    void t_keypress(int column, int key, Qt::KeyboardModifiers) override {
+      if (key == Qt::Key_7) seen.push_back("key " + std::to_string(column));
+    }
+  };
+  for (MemberClasses members : {MemberClasses::Grini1, MemberClasses::Grini}) {
+    TypingForm f(env, session, hosts, "frmtype");
+    f.resize(500, 300);
+    f.grsource = "art";
+    f.members = members;
+    f.fillarray("", "id", "Id", 60);
+    f.fillarray("", "cant", "cant", 60, true);
+    ASSERT_TRUE(ui::test::show_active(f));
+    f.grd1().setCurrentIndex(f.model()->index(0, 1));
+    QTest::keyClick(&f.grd1(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &f.grd1());
+    QTest::keyClicks(editor, "7");
+    if (members == MemberClasses::Grini1) {
+      EXPECT_EQ(f.seen, (std::vector<std::string>{"key 1", "change 1"}));
+    } else {
+      EXPECT_TRUE(f.seen.empty());
+    }
+    QTest::keyClick(editor, Qt::Key_Escape);
+  }
+}
+
+}  // namespace
+}  // namespace grid

@@ -81,6 +81,17 @@ void GridModel::set_source(int i, std::string source) {
   Q_EMIT dataChanged(index(0, i), index(std::max(0, rowCount() - 1), i));
 }
 
+void GridModel::set_forecolor(int i, std::string expression) {
+  if (i < 0 || i >= columns()) return;
+  cols_[i].fore.reset();
+  cols_[i].decl.dynamic_forecolor = std::move(expression);
+  if (!cols_[i].decl.dynamic_forecolor.empty()) {
+    if (auto b = area_.bind(cols_[i].decl.dynamic_forecolor)) cols_[i].fore = std::move(*b);
+  }
+  drop_window();
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, i), index(rowCount() - 1, i));
+}
+
 void GridModel::headers_changed() {
   if (columns() > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns() - 1);
 }
@@ -180,7 +191,7 @@ void GridModel::check_generation() const {
 }
 
 GridModel::Row GridModel::read_live() const {
-  Row r(cols_.size());
+  Row r(2 * cols_.size());
   const rt::Settings& set = area_.session().settings();
   for (size_t i = 0; i < cols_.size(); ++i) {
     const Column& c = cols_[i];
@@ -188,6 +199,9 @@ GridModel::Row GridModel::read_live() const {
       if (auto v = area_.value(*c.field)) r[i] = std::move(*v);
     } else if (c.expr) {
       if (auto v = c.expr->eval(set)) r[i] = std::move(*v);
+    }
+    if (c.fore) {
+      if (auto v = c.fore->eval(set)) r[cols_.size() + i] = std::move(*v);
     }
   }
   return r;
@@ -198,7 +212,7 @@ void GridModel::load_block(int first) const {
   std::vector<Row> rows(static_cast<size_t>(std::max(0, last - first)));
   const bool pinned = pointer_pinned();
   const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
-    return c.expr.has_value();
+    return c.expr.has_value() || c.fore.has_value();
   });
   const int32_t current = area_.eof() ? 0 : area_.recno();
   const bool eof = area_.eof();
@@ -221,6 +235,10 @@ void GridModel::load_block(int first) const {
     const bool buffered =
         std::find(modified.begin(), modified.end(), recno) != modified.end();
     if (recno == current) {
+      if (moved) {
+        restore(current, eof);
+        moved = false;
+      }
       out = read_live();
       ++reads_;
     } else if ((any_expr || buffered || recno < 0) && !pinned) {
@@ -241,7 +259,7 @@ void GridModel::load_block(int first) const {
       for (size_t k = 0; k < disk.size(); ++k) {
         const std::string_view bytes(buf.data() + k * size, size);
         Row& out = rows[disk_rows[k] - first];
-        out.assign(cols_.size(), rt::Value());
+        out.assign(2 * cols_.size(), rt::Value());
         for (size_t i = 0; i < cols_.size(); ++i) {
           if (!cols_[i].field) continue;
           if (auto v = table.value(bytes, *cols_[i].field)) out[i] = std::move(*v);
@@ -250,7 +268,7 @@ void GridModel::load_block(int first) const {
     }
   }
   for (Row& r : rows) {
-    if (r.size() != cols_.size()) r.assign(cols_.size(), rt::Value());
+    if (r.size() != 2 * cols_.size()) r.assign(2 * cols_.size(), rt::Value());
   }
   window_[first] = std::move(rows);
   window_order_.push_back(first);
@@ -301,6 +319,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const rt::Value v = value(index.row(), index.column());
     const bool on = v.type() == rt::Type::Logical && !v.is_null() && v.logical();
     return on ? Qt::Checked : Qt::Unchecked;
+  }
+  if (role == Qt::ForegroundRole && c.fore) {
+    const Row* r = row_cells(index.row());
+    if (!r) return {};
+    const rt::Value& v = (*r)[cols_.size() + static_cast<size_t>(index.column())];
+    if (!v.is_number()) return {};
+    const int64_t rgb = v.number().to_int64();
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
   }
   if (role == Qt::TextAlignmentRole) {
     if (c.logical) return int(Qt::AlignCenter);

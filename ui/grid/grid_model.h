@@ -43,6 +43,7 @@ struct ModelColumn {
   bool writable = false;    // editable now (setwr / clearwr)
   bool unbound = false;     // shows nothing from the data (a "this." source)
   bool masked = false;      // a protected column at a level that hides it
+  std::string dynamic_forecolor;  // an expression giving the cell's colour (RGB number)
 };
 
 class GridModel : public QAbstractTableModel {
@@ -61,6 +62,9 @@ class GridModel : public QAbstractTableModel {
   const ModelColumn& column(int i) const { return cols_[i].decl; }
   // The column shows a check box (a logical field, or an expression whose value is logical).
   bool is_logical(int i) const { return cols_[i].logical; }
+  // The column's text colour, evaluated on each row (an RGB number); empty: none. An
+  // expression that does not bind colours nothing.
+  void set_forecolor(int i, std::string expression);
   // Tells the view that column headers changed.
   void headers_changed();
 
@@ -103,9 +107,10 @@ class GridModel : public QAbstractTableModel {
     ModelColumn decl;
     std::optional<size_t> field;
     std::optional<rt::BoundExpression> expr;
+    std::optional<rt::BoundExpression> fore;
     bool logical = false;
   };
-  using Row = std::vector<rt::Value>;
+  using Row = std::vector<rt::Value>;  // the cells, then the text colours
   void bind(Column& c);
   // The row's decoded cells, from the window or read now.
   const Row* row_cells(int row) const;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "ui/grid/member_classes.h"
 #include "ui/grid/test_grid.h"
 
 namespace grid {
@@ -201,6 +202,33 @@ TEST_F(GridModelTest, AWriteElsewhereIsSeenOnTheNextRead) {
   ASSERT_TRUE((*other)->go(9));
   ASSERT_TRUE((*other)->replace({{"denu", rt::Value::character("schimbat")}}));
   EXPECT_EQ(cell(m, 8, 0), "schimbat");
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(GridModelTest, TheStockColourRuleShowsNegativeZeroAndPositiveStock) {
+  ui::test::app();
+  auto t = rt::dbf::Table::create(file("stoc.dbf"), {{"stoc", 'N', 10, 3}});
+  ASSERT_TRUE(t);
+  t->reset();
+  auto a = session.use(file("stoc.dbf"));
+  ASSERT_TRUE(a);
+  for (int v : {-1, 0, 5}) {
+    ASSERT_TRUE(session.insert_into("stoc", {{"stoc", rt::Value::numeric(v)}}));
+  }
+  GridModel m(**a);
+  m.add_column("stoc", "Stoc");
+  m.set_forecolor(0, dfcolor("STOC"));
+  const QColor expected[] = {QColor(255, 0, 0), QColor(110, 110, 110), QColor(0, 0, 0)};
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(m.index(r, 0).data(Qt::ForegroundRole).value<QColor>(), expected[r]) << r;
+  }
+  EXPECT_EQ(dfcolor("pret"), "");
+  EXPECT_EQ(dbcolor("stoc"), "");
 }
 
 }  // namespace

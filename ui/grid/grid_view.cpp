@@ -1,10 +1,40 @@
 #include "ui/grid/grid_view.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace grid {
+
+namespace {
+
+// The cell editors tell the grid what is typed into them.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CellDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+    const int column = index.column();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      QObject::connect(edit, &QLineEdit::textEdited, edit, [g = grid_, column] {
+        if (g->cell_changed) g->cell_changed(column);
+      });
+    }
+    if (w) {
+      w->installEventFilter(grid_);
+      w->setProperty("grid_column", column);
+    }
+    return w;
+  }
+
+ private:
+  Grid* grid_;
+};
+
+}  // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -17,6 +47,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setDefaultSectionSize(18);
   verticalHeader()->setFixedWidth(12);
   setStyleSheet("QTableView { gridline-color: rgb(93,93,93); }");
+  setItemDelegate(new CellDelegate(this));
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (header_click) header_click(section);
   });
@@ -53,6 +84,13 @@ void Grid::sync_to_pointer() {
   syncing_ = true;
   const int col = currentIndex().isValid() ? currentIndex().column() : 0;
   setCurrentIndex(model_->index(row, col));
+  syncing_ = false;
+}
+
+void Grid::show_cell(int row, int column) {
+  if (!model_) return;
+  syncing_ = true;
+  setCurrentIndex(model_->index(row, column));
   syncing_ = false;
 }
 
@@ -118,6 +156,10 @@ void Grid::mousePressEvent(QMouseEvent* e) {
 }
 
 bool Grid::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && watched->property("grid_column").isValid() && cell_key) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    cell_key(watched->property("grid_column").toInt(), ke->key(), ke->modifiers());
+  }
   if (watched == horizontalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
     auto* me = static_cast<QMouseEvent*>(e);
     if (me->button() == Qt::RightButton) {

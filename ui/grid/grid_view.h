@@ -29,6 +29,8 @@ class Grid : public QTableView {
   GridModel* grid_model() const { return model_; }
   // Puts the grid on the row of the record the pointer is on, walking as far as needed.
   void sync_to_pointer();
+  // Makes (row, column) the current cell without it counting as a move by the user.
+  void show_cell(int row, int column);
 
   bool editing() const { return state() == EditingState; }
 
@@ -45,6 +47,9 @@ class Grid : public QTableView {
   std::function<bool(int row)> mark_allowed;
   std::function<void()> rclick;
   std::function<void(int column, bool again)> search;
+  // The cell editor: a change typed into it, a key pressed in it.
+  std::function<void(int column)> cell_changed;
+  std::function<void(int column, int key, Qt::KeyboardModifiers mods)> cell_key;
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
