@@ -179,3 +179,24 @@ TEST_F(FrmgQueryTest, AQueryFileThatCannotBeWrittenAbandonsTheFill) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgQueryTest, OnTheLocalEngineTheCursorHoldsTheRowsOfTheStatement) {
+  ASSERT_TRUE(session.insert_into("tran", {{"artnr", rt::Value::character("doi")},
+                                           {"cant", rt::Value::numeric(2)}}));
+  f->runner = nullptr;  // the local SQL engine over the form's session
+  f->sql.cwhere = "and tr.cant < " + bind(f->sql, "cant", rt::Value::numeric(5)) + " ";
+  f->set_rstype(3);
+  ASSERT_TRUE(f->dorstype()) << (msgs.texts("ww").empty() ? "" : msgs.texts("ww").back());
+  ASSERT_TRUE(ui::test::show_active(*f));
+  ASSERT_NE(f->model(), nullptr);
+  EXPECT_EQ(f->model()->area().alias(), "_FRMQ");
+  ASSERT_EQ(f->model()->rowCount(), 1);
+  EXPECT_EQ(shown(0, 0), "doi");
+  EXPECT_EQ(shown(0, 1), "2.00");
+}
+
+}  // namespace
+}  // namespace grid
