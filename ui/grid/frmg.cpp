@@ -87,6 +87,7 @@ void Frmg::build_frame() {
           [this] { set_maximized(!maximized_); });
   connect(save, &QToolButton::clicked, this, [this] { cmdsave(); });
   connect(button("CmdConfig"), &QToolButton::clicked, this, [this] { config(); });
+  connect(button("CmdRefresh"), &QToolButton::clicked, this, [this] { dorefresh(); });
 
   tba_ = new QLineEdit(this);
   tba_->setObjectName("Tba");
@@ -260,6 +261,32 @@ bool Frmg::ac(const ColumnRow& row, int row_number) {
   return true;
 }
 
+void Frmg::set_buffering(int mode) {
+  if (mode < 1 || mode > 5) return;
+  if (rstype_now_ == 1) {
+    for (const std::string& alias : a.data_aliases()) {
+      rt::WorkArea* area = session_.area(alias);
+      if (!area) continue;
+      const int type = area->source().type;
+      if (type == 1 || type == 2) continue;  // a view keeps its own
+      if (static_cast<int>(area->buffering()) != mode) {
+        (void)area->set_buffering(static_cast<rt::Buffering>(mode));
+      }
+    }
+  }
+  buffering_ = mode;
+}
+
+int Frmg::ar(std::string_view alias) {
+  rt::WorkArea* area = session_.area(alias);
+  if (!area) return 10;
+  const bool eof = area->eof();
+  const int32_t at = area->recno();
+  auto n = area->count();
+  if (!eof && at > 0) (void)area->go(at);
+  return n ? static_cast<int>(*n) : 10;
+}
+
 void Frmg::grini(std::string_view mode) {
   if (mode == "ini") {
     for (size_t i = 0; i < a.size(); ++i) ac(a[i], static_cast<int>(i));
@@ -272,6 +299,7 @@ void Frmg::grini(std::string_view mode) {
       cols_[i].source = std::move(src);
     }
   }
+  set_buffering(1);
 }
 
 bool Frmg::set_grid_source(std::string_view alias) {

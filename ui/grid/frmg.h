@@ -15,6 +15,9 @@
 // a field suffix, and an expression for "<...>". A refused value writes nothing: the record
 // keeps its value. A missing host procedure accepts.
 //
+// The grid reads the alias it shows in place: the alias stays open while the form shows it
+// (the form itself closes its query cursor only after letting go of it).
+//
 // Closing (the close button, Esc, a right click on the grid): a pinned window stays; a
 // close_message is asked with nuda, and "Nu" keeps the window open; then the window is
 // destroyed (releaseonclose) or hidden. Protected columns (hfieldlist) are masked while the
@@ -140,6 +143,14 @@ class Frmg : public ui::Frm {
   // every column is where it was declared.
   bool a_reorder();
 
+  // buffering: in alias mode, every open data alias of `d` (views left alone) takes the mode
+  // (1 none, 3 optimistic rows, 5 optimistic table ...); then the value is kept.
+  void set_buffering(int mode);
+  int buffering() const { return buffering_; }
+  // ar: the rows the alias shows under its filter (the distinct keys of a unique tag), 10
+  // when it is not open. It counts every row: for sizing, not for the grid.
+  int ar(std::string_view alias);
+
   // Grid source: binds the grid to the work area of that alias (a new model); false when the
   // alias is not open.
   bool set_grid_source(std::string_view alias);
@@ -256,6 +267,7 @@ class Frmg : public ui::Frm {
   bool created_ = false;
   bool maximized_ = false;
   QRect kept_;  // _top, _left, _height, _width while maximised
+  int buffering_ = 1;
   bool ran_ = false;  // the last run_query ran the statement (not taken from the cache)
   int rstype_now_ = 1;
   int rstyp_ = 1;

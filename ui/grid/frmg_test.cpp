@@ -541,3 +541,81 @@ TEST_F(FrmgTest, TypingInACellReachesTheFormOnlyForTheGridWindowsMembers) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, BufferingReachesTheDataAliasesInAliasModeOnly) {
+  open(3);
+  auto f = form();
+  f->fillarray("", "id", "Id", 60);
+  f->fillarray("<>", "recno()", "nr", 30);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_EQ(area->buffering(), rt::Buffering::None);  // the columns' set-up sets 1
+  f->set_buffering(3);
+  EXPECT_EQ(area->buffering(), rt::Buffering::OptimisticRow);
+  EXPECT_EQ(f->buffering(), 3);
+  f->set_buffering(9);  // no such mode
+  EXPECT_EQ(f->buffering(), 3);
+  EXPECT_EQ(f->ar("art"), 3);
+  EXPECT_EQ(f->ar("nosuch"), 10);
+}
+
+TEST_F(FrmgTest, AMouseDeletionThatDeletifRefusesLeavesTheMarkAndSaysWhy) {
+  open(4);
+  struct GuardedForm : ArtForm {
+    using ArtForm::ArtForm;
+    bool deletif(int row) override { return row != 1; }
+  };
+  for (bool nomouse : {true, false}) {
+    msgs.clear();
+    GuardedForm f(env, session, hosts, "frmdel");
+    f.resize(400, 300);
+    f.grsource = "art";
+    f.nomousedelete = nomouse;
+    f.fillarray("", "id", "Id", 60);
+    ASSERT_TRUE(ui::test::show_active(f));
+    QHeaderView* marks = f.grd1().verticalHeader();
+    QTest::mouseClick(marks->viewport(), Qt::LeftButton, {},
+                      QPoint(3, marks->sectionViewportPosition(1) + marks->sectionSize(1) / 2));
+    ASSERT_TRUE(area->go(2));
+    EXPECT_EQ(area->deleted(), !nomouse);
+    if (nomouse) {
+      EXPECT_EQ(msgs.texts("ww"), (std::vector<std::string>{"Stergere interzisa pt acest rand"}));
+    }
+    if (area->deleted()) {
+      ASSERT_TRUE(area->recall());
+    }
+  }
+}
+
+TEST_F(FrmgTest, WithHcEveryColumnShowsTheFieldNamedByItsCaption) {
+  open(3);
+  auto f = form();
+  f->ac_cs = "hc";
+  f->fillarray("alta", "ceva", "denu", 100);
+  f->fillarray("<>", "1+1", "cant", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_EQ(f->columns()[0].source, "art.denu");
+  EXPECT_EQ(f->columns()[0].alias, "art");
+  EXPECT_EQ(f->columns()[1].source, "art.cant");
+  EXPECT_EQ(shown(*f, 1, 0), article_name(2));
+  EXPECT_EQ(shown(*f, 1, 1), "2.00");
+}
+
+TEST_F(FrmgTest, MaximisingKeepsThePlaceAndSizeToGoBackTo) {
+  open(3);
+  QWidget main;
+  main.resize(900, 700);
+  auto f = std::make_unique<ArtForm>(env, session, hosts, "frmmax", &main);
+  f->setGeometry(20, 30, 300, 200);
+  f->grsource = "art";
+  f->fillarray("", "id", "Id", 60);
+  f->set_maximized(true);
+  EXPECT_EQ(f->size(), QSize(900, 700));
+  f->set_maximized(false);
+  EXPECT_EQ(f->geometry(), QRect(20, 30, 300, 200));
+}
+
+}  // namespace
+}  // namespace grid
