@@ -215,6 +215,13 @@ void Frmg::showEvent(QShowEvent* e) {
   ui::Frm::showEvent(e);
 }
 
+void Frmg::hideEvent(QHideEvent* e) {
+  // Leaving the window leaves the grid's column too: the next activation comes back to it.
+  const QModelIndex cur = grid_->currentIndex();
+  if (cur.isValid()) glastcol.activecolumn = cur.column() + 1;
+  ui::Frm::hideEvent(e);
+}
+
 // --- columns -------------------------------------------------------------------------------
 
 void Frmg::fillarray(std::string alias, std::string source, std::string caption, int width,

@@ -239,6 +239,7 @@ class Frmg : public ui::Frm {
   void keyPressEvent(QKeyEvent* e) override;
   void reject() override;
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   // Whether activation runs the query first (the lookup and pick windows).
   virtual bool query_on_activate() const { return false; }

@@ -417,11 +417,15 @@ TEST_F(FrmgTest, CtrlAndTheRightButtonOnAHeaderLockTheColumnsUpToIt) {
   QHeaderView* h = f->grd1().horizontalHeader();
   const QPoint third(h->sectionViewportPosition(2) + 10, 5);
   QTest::mousePress(h->viewport(), Qt::RightButton, Qt::ControlModifier, third);
-  EXPECT_EQ(f->grd1().lockcolumns, 3);
+  EXPECT_EQ(f->grd1().lockcolumns(), 3);
+  auto* locked = f->grd1().findChild<QTableView*>("locked");
+  ASSERT_NE(locked, nullptr);
+  EXPECT_EQ(locked->width(), 60 + 80 + 60);  // the three columns stay in place
   QTest::mousePress(h->viewport(), Qt::RightButton, Qt::ControlModifier, third);
-  EXPECT_EQ(f->grd1().lockcolumns, 0);
+  EXPECT_EQ(f->grd1().lockcolumns(), 0);
+  EXPECT_EQ(f->grd1().findChild<QTableView*>("locked"), nullptr);
   QTest::mousePress(h->viewport(), Qt::RightButton, {}, third);
-  EXPECT_EQ(f->grd1().lockcolumns, 0);
+  EXPECT_EQ(f->grd1().lockcolumns(), 0);
 }
 
 }  // namespace
@@ -615,6 +619,49 @@ TEST_F(FrmgTest, MaximisingKeepsThePlaceAndSizeToGoBackTo) {
   EXPECT_EQ(f->size(), QSize(900, 700));
   f->set_maximized(false);
   EXPECT_EQ(f->geometry(), QRect(20, 30, 300, 200));
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, AHiddenWindowShowsAgainOnItsRowAndColumn) {
+  open(20);
+  auto f = form();
+  f->fillarray("", "id", "Id", 60);
+  f->fillarray("", "denu", "Denu", 80);
+  f->fillarray("", "cant", "Cant", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  f->grd1().setCurrentIndex(f->model()->index(12, 0));
+  f->grd1().setCurrentIndex(f->model()->index(12, 2));
+  QTest::keyClick(&f->grd1(), Qt::Key_Escape);
+  ASSERT_FALSE(f->isVisible());
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_EQ(f->grd1().currentIndex().row(), 12);
+  EXPECT_EQ(f->grd1().currentIndex().column(), 2);
+  EXPECT_EQ(area->recno(), 13);
+}
+
+TEST_F(FrmgTest, NobrKeepsTheRowAndNobrcKeepsTheCell) {
+  open(5);
+  auto f = form();
+  f->fillarray("", "id", "Id", 60);
+  f->fillarray("", "denu", "Denu", 80);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  Grid& g = f->grd1();
+  g.setCurrentIndex(f->model()->index(1, 0));
+  g.nobr = true;
+  g.setCurrentIndex(f->model()->index(3, 0));
+  EXPECT_EQ(g.currentIndex(), f->model()->index(1, 0));
+  g.setCurrentIndex(f->model()->index(1, 1));  // another column of the same row may be taken
+  EXPECT_EQ(g.currentIndex(), f->model()->index(1, 1));
+  g.nobr = false;
+  g.nobrc = true;
+  g.setCurrentIndex(f->model()->index(1, 0));
+  EXPECT_EQ(g.currentIndex(), f->model()->index(1, 1));
+  EXPECT_EQ(area->recno(), 2);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "ui/grid/grid_view.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace grid {
 
@@ -67,8 +70,10 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
 }
 
 void Grid::set_grid_model(GridModel* m) {
+  if (locked_) locked_->setModel(nullptr);
   model_ = m;
   setModel(m);
+  set_lockcolumns(m ? lockcolumns_ : 0);
 }
 
 void Grid::sync_to_pointer() {
@@ -94,8 +99,54 @@ void Grid::show_cell(int row, int column) {
   syncing_ = false;
 }
 
-void Grid::toggle_lock(int position) {
-  lockcolumns = lockcolumns == position ? 0 : position;
+void Grid::toggle_lock(int position) { set_lockcolumns(lockcolumns_ == position ? 0 : position); }
+
+void Grid::set_lockcolumns(int n) {
+  lockcolumns_ = std::max(0, n);
+  if (lockcolumns_ == 0 || !model_) {
+    locked_.reset();
+    return;
+  }
+  if (!locked_) {
+    locked_ = std::make_unique<QTableView>(this);
+    locked_->setObjectName("locked");
+    locked_->setFocusPolicy(Qt::NoFocus);
+    locked_->verticalHeader()->hide();
+    locked_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    locked_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    locked_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    locked_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, locked_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    viewport()->stackUnder(locked_.get());
+  }
+  if (locked_->model() != model_) {
+    locked_->setModel(model_);
+    locked_->setSelectionModel(selectionModel());
+  }
+  QHeaderView* h = horizontalHeader();
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    locked_->setColumnHidden(c, h->visualIndex(c) >= lockcolumns_);
+    locked_->setColumnWidth(c, columnWidth(c));
+  }
+  locked_->show();
+  place_locked();
+}
+
+void Grid::place_locked() {
+  if (!locked_ || !model_) return;
+  int w = 0;
+  QHeaderView* h = horizontalHeader();
+  for (int v = 0; v < lockcolumns_ && v < model_->columnCount(); ++v) {
+    w += columnWidth(h->logicalIndex(v));
+  }
+  locked_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), w,
+                       viewport()->height() + h->height());
+}
+
+void Grid::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  place_locked();
 }
 
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

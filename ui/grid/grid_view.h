@@ -16,6 +16,7 @@
 
 #include <QTableView>
 #include <functional>
+#include <memory>
 
 #include "ui/grid/grid_model.h"
 
@@ -36,7 +37,10 @@ class Grid : public QTableView {
 
   bool nobrc = false;
   bool nobr = false;
-  int lockcolumns = 0;
+  // The columns (from the left, in display order) that stay in place while the others scroll
+  // sideways.
+  int lockcolumns() const { return lockcolumns_; }
+  void set_lockcolumns(int n);
   // Toggles the locking at the column in display position `position` (1 for the first).
   void toggle_lock(int position);
 
@@ -57,9 +61,13 @@ class Grid : public QTableView {
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void place_locked();
   GridModel* model_ = nullptr;
+  std::unique_ptr<QTableView> locked_;
+  int lockcolumns_ = 0;
   bool syncing_ = false;
 };
 
