@@ -87,6 +87,12 @@ void Frmg::build_frame() {
           [this] { set_maximized(!maximized_); });
   connect(save, &QToolButton::clicked, this, [this] { cmdsave(); });
   connect(button("CmdConfig"), &QToolButton::clicked, this, [this] { config(); });
+  connect(button("CmdSearch"), &QToolButton::clicked, this, [this] {
+    const int column = std::max(0, glastcol.activecolumn - 1);
+    ctrlg(column, false, search_text(column));
+  });
+  connect(button("CmdSearchAgain"), &QToolButton::clicked, this,
+          [this] { ctrlg(search_column_, true); });
   connect(button("CmdRefresh"), &QToolButton::clicked, this, [this] { dorefresh(); });
 
   tba_ = new QLineEdit(this);
@@ -117,6 +123,9 @@ void Frmg::build_frame() {
     if (!nomousedelete || deletif(row)) return true;
     if (messages()) messages()->ww(0.8, deletemsg);
     return false;
+  };
+  grid_->search = [this](int column, bool again) {
+    ctrlg(column, again, again ? std::string() : search_text(column));
   };
   grid_->rclick = [this] {
     if (!noclose_on_rclick) cmdclose();
@@ -574,6 +583,29 @@ void Frmg::hclickm(int column) {
   word = word.substr(0, word.find(' '));
   HostCall call = call_for(column);
   (void)hosts_.call(hostproc, word + "cv", call);
+}
+
+void Frmg::ctrlg(int column, bool again, std::string text) {
+  if (!model_ || !messages() || column < 0 || column >= static_cast<int>(cols_.size())) return;
+  if (!ctrlg1_) ctrlg1_ = std::make_unique<ui::Ctrlg>(*messages());
+  if (!again) {
+    ctrlg1_->expr = std::move(text);
+    ctrlg1_->cautain = cols_[column].caption + ":";
+    search_column_ = column;
+  } else {
+    column = search_column_;
+  }
+  auto outcome = ctrlg1_->find(model_->area(), cols_[column].source);
+  if (!outcome) {
+    messages()->ww(-1, outcome.error().message);
+    return;
+  }
+  if (*outcome == ui::Ctrlg::Outcome::Found) {
+    grid_->sync_to_pointer();
+    const QModelIndex cur = grid_->currentIndex();
+    if (cur.isValid()) grid_->show_cell(cur.row(), column);
+  }
+  grid_->setFocus();
 }
 
 void Frmg::ctrlt() {

@@ -36,6 +36,7 @@
 
 #include "runtime/session/session.h"
 #include "ui/base/button_bar.h"
+#include "ui/base/ctrlg.h"
 #include "ui/base/frm.h"
 #include "ui/grid/column_array.h"
 #include "ui/grid/grid_model.h"
@@ -192,6 +193,13 @@ class Frmg : public ui::Frm {
   void set_maximized(bool on);
   void set_showtips(bool on);
 
+  // ctrlg: the text search over a column (0 for the first): a new one for `text`, or again
+  // for the text searched last. The grid goes to the row found; "Expresie negasita.." when
+  // none. Ctrl+F / Ctrl+Shift+F and the search button start a new search with the text
+  // search_text() gives; Ctrl+G and the search-again button search again.
+  void ctrlg(int column, bool again, std::string text = {});
+  virtual std::string search_text(int /*column*/) { return {}; }
+
   // Mouse and keys.
   void dbclick(int column);  // double click in a cell (protected columns)
   void hclickm(int column);  // header click
@@ -275,6 +283,8 @@ class Frmg : public ui::Frm {
   int source_type_ = 1;
   QColor title_color_;
   std::unique_ptr<LocalRunner> local_runner_;
+  std::unique_ptr<ui::Ctrlg> ctrlg1_;
+  int search_column_ = 0;
 };
 
 }  // namespace grid

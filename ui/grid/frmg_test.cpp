@@ -666,3 +666,40 @@ TEST_F(FrmgTest, NobrKeepsTheRowAndNobrcKeepsTheCell) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, CtrlGSearchesAgainInTheColumnOfTheLastSearch) {
+  open(300);
+  struct SearchForm : ArtForm {
+    using ArtForm::ArtForm;
+    std::string typed;
+    std::string search_text(int) override { return typed; }
+  };
+  SearchForm f(env, session, hosts, "frmsearch");
+  f.resize(500, 300);
+  f.grsource = "art";
+  f.fillarray("", "id", "Id", 60);
+  f.fillarray("", "denu", "Denu", 100);
+  ASSERT_TRUE(ui::test::show_active(f));
+  Grid& g = f.grd1();
+  g.setCurrentIndex(f.model()->index(0, 1));
+  f.typed = "02000";  // in the names of records 20, 200, 201, ...
+  QTest::keyClick(&g, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(area->recno(), 20);  // "art020000"
+  EXPECT_EQ(g.currentIndex().row(), 19);
+  EXPECT_EQ(g.currentIndex().column(), 1);
+  g.setCurrentIndex(f.model()->index(19, 0));  // searching again keeps the searched column
+  QTest::keyClick(&g, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(area->recno(), 200);  // "art002000"
+  EXPECT_EQ(g.currentIndex().row(), 199);
+  EXPECT_EQ(g.currentIndex().column(), 1);
+  f.typed = "nimic";
+  QTest::keyClick(&g, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(area->recno(), 200);
+  EXPECT_EQ(msgs.texts("ww").back(), "Expresie negasita..");
+}
+
+}  // namespace
+}  // namespace grid
