@@ -12,8 +12,7 @@ std::string_view trimmed(std::string_view s) {
 }
 }  // namespace
 
-void ColumnArray::fillarray(ColumnRow row, std::string_view grsource_,
-                            std::string_view grsource) {
+void ColumnArray::fillarray(ColumnRow row, std::string_view grsource_, std::string_view grsource) {
   if (row.alias.empty()) row.alias = std::string(grsource_);
   const std::string alias = row.alias.empty() ? std::string(grsource) : row.alias;
   a_.push_back(std::move(row));

@@ -7,8 +7,8 @@ namespace {
 
 ColumnRow row(std::string alias, std::string source, std::string caption, int width,
               bool writable = false, std::string valid = {}, std::string when = {}) {
-  return {std::move(alias), std::move(source), std::move(caption), width, writable,
-          std::move(valid), std::move(when)};
+  return {std::move(alias), std::move(source), std::move(caption), width,
+          writable,         std::move(valid),  std::move(when)};
 }
 
 TEST(ColumnArray, AnEmptyAliasIsTheInitialGridSourceAndTheDataListKeepsEachAliasOnce) {
@@ -52,10 +52,14 @@ TEST(ColumnArray, CaptionListsMatchWholeElementsWithoutCase) {
     const char* item;
     bool in;
   } cases[] = {
-      {",dest,blocat,", "dest", true},  {",dest,blocat,", "DEST", true},
-      {",dest,blocat,", "des", false},  {",dest,blocat,", "blocat ", true},
-      {",", "dest", false},             {"", "", false},
-      {",pretgest,adaos,", "Adaos", true}, {"dest", "dest", true},
+      {",dest,blocat,", "dest", true},
+      {",dest,blocat,", "DEST", true},
+      {",dest,blocat,", "des", false},
+      {",dest,blocat,", "blocat ", true},
+      {",", "dest", false},
+      {"", "", false},
+      {",pretgest,adaos,", "Adaos", true},
+      {"dest", "dest", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(in_comma_list(c.list, c.item), c.in) << c.list << " / " << c.item;

@@ -67,8 +67,7 @@ void Frmg::build_frame() {
   rb_->align_right = true;
   QToolButton* help = add_button(rb_, "Chk_help", "HELP", "Afiseaza/ascunde HELP");
   help->setCheckable(true);
-  add_button(rb_, "CmdMaximize", "[]",
-             "click dreapta pt afisare bara de titlu (mutare fereastra)");
+  add_button(rb_, "CmdMaximize", "[]", "click dreapta pt afisare bara de titlu (mutare fereastra)");
   add_button(rb_, "CmdRefresh", "R", "Actualizare ecran");
   QToolButton* close = add_button(rb_, "cmdclose", "X", "");
   close->setStatusTip("click dreapta: ascunde/afiseaza 'tooltips'");
@@ -144,11 +143,9 @@ void Frmg::tba_adjust() {
   rb_->move(width() - rb_->width(), 0);
   rb_->frissit(true);
   const int left = lb_->width();
-  tba_->setGeometry(left, 0, std::max(0, width() - lb_->width() - rb_->width() + 1),
-                    kTopHeight);
+  tba_->setGeometry(left, 0, std::max(0, width() - lb_->width() - rb_->width() + 1), kTopHeight);
   const int top = tba_->height() + 3;
-  grid_->setGeometry(0, top, width(),
-                     std::max(20, height() - tba_->height() - tba_->y() - 2));
+  grid_->setGeometry(0, top, width(), std::max(20, height() - tba_->height() - tba_->y() - 2));
 }
 
 void Frmg::resizeEvent(QResizeEvent* e) {
@@ -178,8 +175,10 @@ void Frmg::set_showtips(bool on) {
   showtips = on;
   setAttribute(Qt::WA_AlwaysShowToolTips, on);
   for (QToolButton* b : findChildren<QToolButton*>()) {
-    if (!on) b->setToolTipDuration(1);
-    else b->setToolTipDuration(-1);
+    if (!on)
+      b->setToolTipDuration(1);
+    else
+      b->setToolTipDuration(-1);
   }
 }
 
@@ -309,8 +308,8 @@ void Frmg::grini(std::string_view mode) {
   } else if (mode == "ccs" && model_) {
     for (int i = 0; i < model_->columns() && i < static_cast<int>(a.size()); ++i) {
       const ColumnRow& r = a[static_cast<size_t>(i)];
-      std::string src = r.alias.empty() || is_calculated(r.alias) ? r.source
-                                                                  : r.alias + "." + r.source;
+      std::string src =
+          r.alias.empty() || is_calculated(r.alias) ? r.source : r.alias + "." + r.source;
       model_->set_source(i, src);
       cols_[i].source = std::move(src);
     }
@@ -556,8 +555,9 @@ void Frmg::dbclick(int column) {
   ui::Rights* rights = env().rights;
   const int level = rights ? rights->hfieldslevel() : ui::kDefaultHiddenFieldsLevel;
   ui::RevealQuestions ask{
-      [&] { return rights && rights->passw_a(ui::kHiddenFieldsOperation,
-                                             ui::kHiddenFieldsMessage); },
+      [&] {
+        return rights && rights->passw_a(ui::kHiddenFieldsOperation, ui::kHiddenFieldsMessage);
+      },
       [&] { return messages() && messages()->nuda(ui::kHideProtectedQuestion) == ui::kNuda_Da; }};
   set_ulevel(ui::toggle_protected(ulevel(), level, env().user_level, ask));
 }
@@ -624,8 +624,7 @@ void Frmg::ctrlt() {
 bool Frmg::cmdclose() {
   if (noclose && kind() == Kind::TopLevel && istitlebar) return false;
   if (!close_message.empty()) {
-    const bool yes =
-        !messages() || messages()->nuda(close_message + " Procedati?") == ui::kNuda_Da;
+    const bool yes = !messages() || messages()->nuda(close_message + " Procedati?") == ui::kNuda_Da;
     if (!yes) return false;
     if (close_action) {
       release();
@@ -651,8 +650,8 @@ void Frmg::cmdsave() {
 
 void Frmg::delonexit(std::string_view alias) {
   if (!issqs) return;
-  rt::WorkArea* area = alias.empty() ? (model_ ? &model_->area() : session_.current())
-                                     : session_.area(alias);
+  rt::WorkArea* area =
+      alias.empty() ? (model_ ? &model_->area() : session_.current()) : session_.area(alias);
   if (!area) return;
   const int selected = session_.selected();
   const bool eof = area->eof();
@@ -664,9 +663,9 @@ void Frmg::delonexit(std::string_view alias) {
   marked.for_cond = "DELETED()";
   auto count = area->count(marked);
   if (count && *count > 0) {
-    const std::string title = fmt::format("{} {} pozitii marcate", upper_case(area->alias()), *count);
-    const int answer = messages() ? messages()->msgbox1(title, {"Confirmati stergerea?"})
-                                  : ui::kNo;
+    const std::string title =
+        fmt::format("{} {} pozitii marcate", upper_case(area->alias()), *count);
+    const int answer = messages() ? messages()->msgbox1(title, {"Confirmati stergerea?"}) : ui::kNo;
     if (answer == ui::kYes) {
       auto done = area->tableupdate(1);
       if (!done && messages()) messages()->ww(-1, done.error().message);

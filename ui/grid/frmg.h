@@ -51,7 +51,7 @@ namespace grid {
 
 // What each grid column keeps of its declaration (the column's own properties).
 struct ColumnInfo {
-  std::string alias;  // value 1 of its row (the grid source with ac_cs "hc")
+  std::string alias;    // value 1 of its row (the grid source with ac_cs "hc")
   std::string source;   // the control source the column was bound to
   std::string caption;  // as declared
   bool wr = false;
@@ -96,11 +96,11 @@ class Frmg : public ui::Frm {
   std::function<void()> close_action;
   bool releaseonclose = false;
   bool noclose_on_rclick = false;
-  bool noclose = false;      // held while a valid callback runs; a pinned window stays
+  bool noclose = false;  // held while a valid callback runs; a pinned window stays
   bool istitlebar = false;
   int onins = 1;
   bool nomousedelete = false;
-  bool issqs = false;        // the window works on the SQL server
+  bool issqs = false;  // the window works on the SQL server
   bool saveicon = false;
   bool showtips = true;
   // The member-class program of the grid's columns, headers and cells.

@@ -17,16 +17,15 @@ namespace {
 class FakeRunner : public StatementRunner {
  public:
   explicit FakeRunner(rt::Session& s) : session_(s) {}
-  rt::Status run(std::string_view statement, std::string_view cursor,
-                 const SqlParams&) override {
+  rt::Status run(std::string_view statement, std::string_view cursor, const SqlParams&) override {
     statements.emplace_back(statement);
     if (session_.used(cursor)) (void)session_.close(cursor);
     auto c = session_.create_cursor(cursor, "artnr C(10), cant N(8,2)");
     if (!c) return c.status();
     for (int i = 1; i <= rows; ++i) {
-      rt::Status s = session_.insert_into(
-          cursor, {{"artnr", rt::Value::character("a" + std::to_string(i))},
-                   {"cant", rt::Value::numeric(i * run_number())}});
+      rt::Status s =
+          session_.insert_into(cursor, {{"artnr", rt::Value::character("a" + std::to_string(i))},
+                                        {"cant", rt::Value::numeric(i * run_number())}});
       if (!s) return s;
     }
     return {};
@@ -49,8 +48,8 @@ class FrmgQueryTest : public tst::TempDirTest {
     ASSERT_TRUE(t) << t.error().message;
     t->reset();
     ASSERT_TRUE(session.use(path));
-    ASSERT_TRUE(session.insert_into("tran", {{"artnr", rt::Value::character("local")},
-                                             {"cant", rt::Value::numeric(9)}}));
+    ASSERT_TRUE(session.insert_into(
+        "tran", {{"artnr", rt::Value::character("local")}, {"cant", rt::Value::numeric(9)}}));
     env.messages = &msgs;
     env.user_level = 2;
     f = std::make_unique<Frmg>(env, session, hosts, "frmq");
@@ -111,7 +110,7 @@ TEST_F(FrmgQueryTest, TheStatementRunsAgainOnlyAfterAChangeOrWhenAsked) {
   ASSERT_TRUE(f->dorstype());
   EXPECT_EQ(runner.statements.size(), 2u);
   EXPECT_TRUE(f->qstate.doqpr_ok);
-  EXPECT_EQ(shown(2, 1), "6.00");  // the second run's rows
+  EXPECT_EQ(shown(2, 1), "6.00");                // the second run's rows
   EXPECT_EQ(f->grd1().currentIndex().row(), 2);  // the grid stays on its row
   ASSERT_TRUE(f->dorstype());
   EXPECT_EQ(runner.statements.size(), 2u);
@@ -184,8 +183,8 @@ namespace grid {
 namespace {
 
 TEST_F(FrmgQueryTest, OnTheLocalEngineTheCursorHoldsTheRowsOfTheStatement) {
-  ASSERT_TRUE(session.insert_into("tran", {{"artnr", rt::Value::character("doi")},
-                                           {"cant", rt::Value::numeric(2)}}));
+  ASSERT_TRUE(session.insert_into(
+      "tran", {{"artnr", rt::Value::character("doi")}, {"cant", rt::Value::numeric(2)}}));
   f->runner = nullptr;  // the local SQL engine over the form's session
   f->sql.cwhere = "and tr.cant < " + bind(f->sql, "cant", rt::Value::numeric(5)) + " ";
   f->set_rstype(3);

@@ -270,9 +270,8 @@ TEST_F(FrmgTest, ColumnDeclarationsBecomeColumnsWithTheirLookAndCallbacks) {
     bool writable;
     bool logical;
     int points_above_readonly;
-  } looks[] = {{"cant", true, false, 1},     {"ID", false, false, 0},
-               {"denumire", true, false, 1}, {"blocat", true, true, 1},
-               {"blocat2", true, true, 1},   {"NCRT", false, false, 0}};
+  } looks[] = {{"cant", true, false, 1},  {"ID", false, false, 0},    {"denumire", true, false, 1},
+               {"blocat", true, true, 1}, {"blocat2", true, true, 1}, {"NCRT", false, false, 0}};
   const int readonly_points = header_points(*f, 1);
   EXPECT_EQ(readonly_points, f->grd1().font().pointSize() - f->hfontsize_offset);
   for (int i = 0; i < 6; ++i) {
@@ -302,8 +301,8 @@ TEST_F(FrmgTest, ColumnDeclarationsBecomeColumnsWithTheirLookAndCallbacks) {
   EXPECT_TRUE(m.setData(m.index(6, 2), "nou", Qt::EditRole));
   EXPECT_TRUE(m.setData(m.index(6, 3), Qt::Unchecked, Qt::CheckStateRole));
   EXPECT_TRUE(m.setData(m.index(6, 4), Qt::Checked, Qt::CheckStateRole));
-  EXPECT_EQ(host, (std::vector<std::string>{"cantwh art.cant", "cantwh art.cant",
-                                            "cantv art.cant", "blocatv"}));
+  EXPECT_EQ(host, (std::vector<std::string>{"cantwh art.cant", "cantwh art.cant", "cantv art.cant",
+                                            "blocatv"}));
   EXPECT_EQ(f->calls, (std::vector<std::string>{"t_valid art.denu", "ck_valid art.blocat"}));
   EXPECT_EQ(disk_text(path, 7, 2), "12.00");
   EXPECT_EQ(disk_text(path, 7, 1), "nou");
@@ -457,8 +456,8 @@ TEST_F(FrmgTest, AMovedColumnOfAServerLookupGridAsksAtClosingOrStopsTheLayoutSav
     msgs.answer(ui::kNuda_Da);
     f->cmdclose();
     if (c.asks) {
-      EXPECT_EQ(msgs.texts("nuda"), (std::vector<std::string>{std::string(kReorderedMessage) +
-                                                              " Procedati?"}));
+      EXPECT_EQ(msgs.texts("nuda"),
+                (std::vector<std::string>{std::string(kReorderedMessage) + " Procedati?"}));
       EXPECT_TRUE(to_menu);
       EXPECT_TRUE(f->released());
     } else {

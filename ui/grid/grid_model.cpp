@@ -1,7 +1,6 @@
 #include "ui/grid/grid_model.h"
 
 #include <QFont>
-
 #include <algorithm>
 
 #include "runtime/session/session.h"
@@ -104,8 +103,7 @@ void GridModel::reload() {
   complete_ = false;
   (void)area_.table().refresh_count();
   count_ = area_.reccount();
-  direct_ = area_.order().empty() && area_.filter().empty() &&
-            !area_.session().settings().deleted;
+  direct_ = area_.order().empty() && area_.filter().empty() && !area_.session().settings().deleted;
   endResetModel();
   if (!direct_) fetchMore({});
 }
@@ -232,8 +230,7 @@ void GridModel::load_block(int first) const {
   for (int row = first; row < last; ++row) {
     const int32_t recno = recno_of(row);
     Row& out = rows[row - first];
-    const bool buffered =
-        std::find(modified.begin(), modified.end(), recno) != modified.end();
+    const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
     if (recno == current) {
       if (moved) {
         restore(current, eof);
@@ -374,8 +371,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   if (!index.isValid()) return false;
   const Column& c = cols_[index.column()];
   if (role == Qt::CheckStateRole && c.logical) {
-    return set_value(index.row(), index.column(),
-                     rt::Value::logical(value.toInt() == Qt::Checked));
+    return set_value(index.row(), index.column(), rt::Value::logical(value.toInt() == Qt::Checked));
   }
   if (role != Qt::EditRole) return false;
   const rt::Value like = this->value(index.row(), index.column());

@@ -36,13 +36,13 @@
 namespace grid {
 
 struct ModelColumn {
-  std::string source;       // control source as bound
-  std::string header;       // header text as shown (its case set by the form)
-  int header_points = 0;    // header font size, 0: the view's
-  QColor header_color;      // invalid: the view's
-  bool writable = false;    // editable now (setwr / clearwr)
-  bool unbound = false;     // shows nothing from the data (a "this." source)
-  bool masked = false;      // a protected column at a level that hides it
+  std::string source;             // control source as bound
+  std::string header;             // header text as shown (its case set by the form)
+  int header_points = 0;          // header font size, 0: the view's
+  QColor header_color;            // invalid: the view's
+  bool writable = false;          // editable now (setwr / clearwr)
+  bool unbound = false;           // shows nothing from the data (a "this." source)
+  bool masked = false;            // a protected column at a level that hides it
   std::string dynamic_forecolor;  // an expression giving the cell's colour (RGB number)
 };
 
@@ -98,9 +98,9 @@ class GridModel : public QAbstractTableModel {
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
 
-  static constexpr int kBlock = 64;       // rows decoded at once
-  static constexpr int kWindow = 8;       // blocks kept
-  static constexpr int kFetch = 256;      // rows found per walk step
+  static constexpr int kBlock = 64;   // rows decoded at once
+  static constexpr int kWindow = 8;   // blocks kept
+  static constexpr int kFetch = 256;  // rows found per walk step
 
  private:
   struct Column {
@@ -115,7 +115,7 @@ class GridModel : public QAbstractTableModel {
   // The row's decoded cells, from the window or read now.
   const Row* row_cells(int row) const;
   void load_block(int first) const;
-  Row read_live() const;  // the current record through the area (buffered image included)
+  Row read_live() const;        // the current record through the area (buffered image included)
   bool pointer_pinned() const;  // a changed row that leaving would commit
   void drop_window() const;
   void check_generation() const;
@@ -125,9 +125,9 @@ class GridModel : public QAbstractTableModel {
   rt::WorkArea& area_;
   std::vector<Column> cols_;
   bool direct_ = true;
-  uint32_t count_ = 0;            // direct: the record count
-  std::vector<int32_t> recnos_;   // walked: the rows found so far
-  bool complete_ = false;         // walked: the walk reached the end
+  uint32_t count_ = 0;                              // direct: the record count
+  std::vector<int32_t> recnos_;                     // walked: the rows found so far
+  bool complete_ = false;                           // walked: the walk reached the end
   mutable std::map<int, std::vector<Row>> window_;  // first row of a block -> its rows
   mutable std::vector<int> window_order_;           // blocks, oldest first
   mutable uint64_t generation_ = 0;

@@ -146,7 +146,7 @@ TEST_F(GridModelTest, UnderRowBufferingACheckThatAsksForItCommitsTheRow) {
   };
   ASSERT_TRUE(m.set_value(4, 0, rt::Value::numeric(40)));
   EXPECT_EQ(disk_text(path, 5, 2), "5.00");  // buffered
-  EXPECT_EQ(cell(m, 4, 0), "40.00");      // the row shows its buffered image
+  EXPECT_EQ(cell(m, 4, 0), "40.00");         // the row shows its buffered image
   // Other rows are read without leaving the changed row; their calculated cells stay empty.
   EXPECT_EQ(cell(m, 6, 0), "7.00");
   EXPECT_EQ(cell(m, 6, 1), "");

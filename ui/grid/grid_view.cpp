@@ -1,12 +1,11 @@
 #include "ui/grid/grid_view.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
-
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace grid {
@@ -216,8 +215,8 @@ bool Grid::eventFilter(QObject* watched, QEvent* e) {
     if (me->button() == Qt::RightButton) {
       const int section = horizontalHeader()->logicalIndexAt(me->position().toPoint());
       if (section >= 0) {
-        const auto mods = me->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
-                                             Qt::AltModifier);
+        const auto mods =
+            me->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         if (mods == Qt::ControlModifier) toggle_lock(horizontalHeader()->visualIndex(section) + 1);
         if (header_rclick) header_rclick(section);
       }

@@ -21,9 +21,9 @@ TEST(HostRegistry, FindsAProcedureOfItsOwnModuleWhateverTheCase) {
     const char* proc;
     std::optional<bool> result;
   } cases[] = {
-      {"comtranz", "cantv", true}, {"COMTRANZ", "CantV", true}, {" comtranz ", "cantv ", true},
-      {"nomenc", "cantv", false},  {"comtranz", "cantwh", std::nullopt},
-      {"lista", "cantv", std::nullopt},
+      {"comtranz", "cantv", true},          {"COMTRANZ", "CantV", true},
+      {" comtranz ", "cantv ", true},       {"nomenc", "cantv", false},
+      {"comtranz", "cantwh", std::nullopt}, {"lista", "cantv", std::nullopt},
   };
   for (const Case& c : cases) {
     HostCall call;

@@ -2,9 +2,8 @@
 // (rows numbered 1..n, names in another order than the numbers), open in a data session.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -35,7 +34,8 @@ inline void make_articles(const std::string& path, int n) {
     ASSERT_TRUE((*t)->set(rec, 1, Value::character(name)));
     ASSERT_TRUE((*t)->set(rec, 2, Value::numeric(i % 100)));
     ASSERT_TRUE((*t)->set(rec, 3, Value::logical(i % 7 == 0)));
-    ASSERT_TRUE((*t)->set(rec, 4, Value::numeric(*rt::Decimal::parse(fmt::format("{}.{}", i / 10, i % 10)))));
+    ASSERT_TRUE((*t)->set(
+        rec, 4, Value::numeric(*rt::Decimal::parse(fmt::format("{}.{}", i / 10, i % 10)))));
     ASSERT_TRUE((*t)->append(rec));
   }
 }
@@ -53,7 +53,7 @@ inline std::string disk_text(const std::string& path, uint32_t recno, size_t fie
   if (!(*t)->read(recno, rec)) return "<read>";
   auto v = (*t)->value(rec, field);
   if (!v) return "<value>";
-  std::string s = v->is_text()                   ? v->text()
+  std::string s = v->is_text()                     ? v->text()
                   : v->type() == rt::Type::Logical ? (v->logical() ? ".T." : ".F.")
                                                    : v->number().to_string();
   s.erase(s.find_last_not_of(' ') + 1);
