@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "runtime/value/ascii.h"
+#include "runtime/value/codepage.h"
 #include "ui/base/protected_fields.h"
 #include "ui/base/qt_text.h"
 #include "ui/messages/messages.h"
@@ -53,7 +54,7 @@ Frmg::Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std
 }
 
 Frmg::~Frmg() {
-  if (grid_) grid_->setModel(nullptr);
+  if (grid_) grid_->set_grid_model(nullptr);
 }
 
 void Frmg::build_frame() {
@@ -365,7 +366,7 @@ void Frmg::grdcolsinit() {
   const int points = std::max(1, grid_font_points() - hfontsize_offset);
   for (int i = 0; i < model_->columns(); ++i) {
     ModelColumn& c = model_->column(i);
-    c.header = upper_case(c.header);
+    c.header = rt::cp::upper(c.header, env().code_page);
     c.header_points = points;
     c.writable = false;
     c.header_color = cols_[i].hclick ? QColor(0, 0, 255) : QColor(93, 93, 93);
@@ -381,7 +382,7 @@ void Frmg::setwr() {
     ModelColumn& c = model_->column(i);
     c.writable = cols_[i].wr;
     if (cols_[i].wr) {
-      c.header = lower_case(c.header);
+      c.header = rt::cp::lower(c.header, env().code_page);
       c.header_points = std::max(1, grid_font_points() - hfontsize_offset + 1);
     }
   }
@@ -394,7 +395,7 @@ void Frmg::clearwr() {
     ModelColumn& c = model_->column(i);
     c.writable = false;
     if (cols_[i].wr) {
-      c.header = upper_case(c.header);
+      c.header = rt::cp::upper(c.header, env().code_page);
       c.header_points = std::max(1, grid_font_points() - hfontsize_offset);
     }
   }
@@ -433,9 +434,10 @@ void Frmg::setgrwidths() {
 
 int Frmg::kolumn1(std::string_view caption) const {
   if (!model_) return 0;
-  const std::string want = lower_case(trimmed(caption));
+  const std::string want = rt::cp::lower(trimmed(caption), env().code_page);
   for (int i = 0; i < model_->columns(); ++i) {
-    if (lower_case(trimmed(first_line(model_->column(i).header))) == want) return i + 1;
+    const std::string shown = trimmed(first_line(model_->column(i).header));
+    if (rt::cp::lower(shown, env().code_page) == want) return i + 1;
   }
   return 0;
 }

@@ -309,8 +309,21 @@ TEST_F(FrmgTest, ColumnDeclarationsBecomeColumnsWithTheirLookAndCallbacks) {
   EXPECT_EQ(disk_text(path, 7, 3), ".T.");
 
   EXPECT_EQ(f->kolumn1(" DENUMIRE "), 3);
+  EXPECT_EQ(f->kolumn1("Blocat2"), 5);
   EXPECT_EQ(f->kolumn1("ascuns"), 0);
   EXPECT_EQ(f->kolumn1("pret"), 0);
+}
+
+TEST_F(FrmgTest, CaptionsChangeCaseByTheFirmsCodePage) {
+  open(3);
+  auto f = form();
+  f->fillarray("", "denu", "Denumire \xFE", 100);   // t with cedilla, lower case
+  f->fillarray("", "cant", "Cant \xDE", 60, true);  // its capital
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_EQ(f->model()->column(0).header, "DENUMIRE \xDE");
+  EXPECT_EQ(f->model()->column(1).header, "cant \xFE");
+  EXPECT_EQ(header(*f, 0), "DENUMIRE \u0162");  // shown through the code page
+  EXPECT_EQ(f->kolumn1("denumire \xDE"), 1);
 }
 
 TEST_F(FrmgTest, AHeaderClickRunsTheHostProcedureOfItsCaptionOnlyWhenListed) {

@@ -313,6 +313,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     return ui::to_q(rtrim(ui::display_text(v, area_.session().settings())));
   }
   if (role == Qt::CheckStateRole && c.logical) {
+    if (c.decl.masked) return {};
     const rt::Value v = value(index.row(), index.column());
     const bool on = v.type() == rt::Type::Logical && !v.is_null() && v.logical();
     return on ? Qt::Checked : Qt::Unchecked;

@@ -72,7 +72,7 @@ void Grid::set_grid_model(GridModel* m) {
   if (locked_) locked_->setModel(nullptr);
   model_ = m;
   setModel(m);
-  set_lockcolumns(m ? lockcolumns_ : 0);
+  set_lockcolumns(lockcolumns_);
 }
 
 void Grid::sync_to_pointer() {
