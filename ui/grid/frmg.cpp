@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 #include "runtime/value/ascii.h"
@@ -146,7 +147,14 @@ void Frmg::tba_adjust() {
   const int left = lb_->width();
   tba_->setGeometry(left, 0, std::max(0, width() - lb_->width() - rb_->width() + 1), kTopHeight);
   const int top = tba_->height() + 3;
-  grid_->setGeometry(0, top, width(), std::max(20, height() - tba_->height() - tba_->y() - 2));
+  const int band = total_band ? total_band_height : 0;
+  grid_->setGeometry(0, top, width(),
+                     std::max(20, height() - tba_->height() - tba_->y() - 2 - band));
+}
+
+void Frmg::set_total_band(bool on) {
+  total_band = on;
+  tba_adjust();
 }
 
 void Frmg::resizeEvent(QResizeEvent* e) {
@@ -214,6 +222,12 @@ void Frmg::created() {
   created_ = true;
   if (grsource_.empty()) grsource_ = grsource;
   rstype_ = rstype_now_;
+  QWidget* main = parentWidget();
+  if (fullwidth) {
+    const int w = main ? main->width() - 8 : screen()->availableGeometry().width() - 2 * 4;
+    setGeometry(0, y(), std::max(1, w), height());
+  }
+  if (fullheight && main) resize(width(), std::max(10, main->height() - y() - 4));
   const auto level = env().user_level;
   set_showtips(!(level && (*level == 1 || *level == 2)));
   set_icon("findicon", width() > 200);
@@ -352,6 +366,10 @@ void Frmg::grdrepair() {
     grdcolsinit();
     setwr();
     apply_masks();
+    // A grid of one column is a list: no header, no sideways scrolling.
+    const bool list = model_->columns() == 1;
+    grid_->horizontalHeader()->setVisible(!list);
+    grid_->setHorizontalScrollBarPolicy(list ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   }
   setUpdatesEnabled(true);
 }

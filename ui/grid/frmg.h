@@ -103,6 +103,11 @@ class Frmg : public ui::Frm {
   bool issqs = false;  // the window works on the SQL server
   bool saveicon = false;
   bool showtips = true;
+  bool fullwidth = false;   // at creation the window takes the main window's width
+  bool fullheight = false;  // at creation the window reaches down to the main window's bottom
+  bool total_band = false;  // a band of total_band_height pixels stays free under the grid
+  int total_band_height = 0;
+  void set_total_band(bool on);
   // The member-class program of the grid's columns, headers and cells.
   MemberClasses members = MemberClasses::Grini1;
   bool nosaveifreorder = false;

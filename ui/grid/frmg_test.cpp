@@ -715,3 +715,42 @@ TEST_F(FrmgTest, CtrlGSearchesAgainInTheColumnOfTheLastSearch) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, TheFrameFillsTheMainWindowAndLeavesTheTotalBandFree) {
+  open(3);
+  QWidget main;
+  main.resize(800, 600);
+  ArtForm f(env, session, hosts, "frmframe", &main);
+  f.setGeometry(50, 100, 300, 200);
+  f.grsource = "art";
+  f.fullwidth = true;
+  f.fullheight = true;
+  f.fillarray("", "id", "Id", 60);
+  f.fillarray("", "denu", "Denu", 60);
+  main.show();
+  f.show();
+  EXPECT_EQ(f.geometry(), QRect(0, 100, 792, 496));
+  const int grid_height = f.grd1().height();
+  EXPECT_EQ(f.grd1().y(), f.tba().height() + 3);
+  f.total_band_height = 30;
+  f.set_total_band(true);
+  EXPECT_EQ(f.grd1().height(), grid_height - 30);
+  f.set_total_band(false);
+  EXPECT_EQ(f.grd1().height(), grid_height);
+  EXPECT_TRUE(f.grd1().horizontalHeader()->isVisibleTo(&f));
+}
+
+TEST_F(FrmgTest, AGridOfOneColumnShowsNoHeader) {
+  open(3);
+  auto f = form();
+  f->fillarray("", "denu", "Denu", 100);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_FALSE(f->grd1().horizontalHeader()->isVisible());
+  EXPECT_EQ(f->grd1().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+}  // namespace
+}  // namespace grid
