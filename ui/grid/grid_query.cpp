@@ -5,6 +5,15 @@
 
 namespace grid {
 
+std::string mode4_qpr(const SqlParts& parts, std::string_view form) {
+  return statement(parts) + " into cursor _" + rt::ascii_lower(form) + " readwr";
+}
+
+bool fits_mode4(const SqlParts& parts, std::string_view form) {
+  return statement(parts).size() + std::string_view(" into cursor _").size() + form.size() <
+         kShortStatement;
+}
+
 GridQuery::GridQuery(std::string_view form, std::filesystem::path folder)
     : form_(rt::ascii_lower(form)), cursor_("_" + form_), folder_(std::move(folder)) {}
 

@@ -22,6 +22,13 @@
 
 namespace grid {
 
+// Mode 4 holds the statement itself: `qpr` is the statement, " into cursor _<form>" and
+// " readwr"; the mode is used only while the statement and " into cursor _<form>" stay
+// shorter than 256 characters (else mode 3, the query file).
+inline constexpr size_t kShortStatement = 256;
+std::string mode4_qpr(const SqlParts& parts, std::string_view form);
+bool fits_mode4(const SqlParts& parts, std::string_view form);
+
 class GridQuery {
  public:
   // `folder`: where the query file lives (the current working folder).

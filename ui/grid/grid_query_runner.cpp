@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <variant>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "data/sql/dialect.h"
@@ -15,38 +16,33 @@ namespace grid {
 namespace {
 
 // The session's outer resolver for the time a statement runs: the parameters by name, and
-// everything else from the resolver that was there.
+// everything else from the resolver that was there, with that resolver's own slots, so that an
+// expression bound before or after keeps reading the same variables. The parameters' slots lie
+// in a range of their own at the bottom of the numbers.
 class ParamResolver : public rt::Resolver {
  public:
-  ParamResolver(rt::Resolver* outer, const SqlParams& params) : outer_(outer), params_(params) {}
+  ParamResolver(rt::Resolver* outer, const SqlParams& params) : outer_(outer) {
+    for (const auto& [name, value] : params) values_.push_back({name, &value});
+  }
 
   rt::Result<rt::Slot> bind(const rt::NameRef& ref) override {
     if (ref.alias.empty()) {
-      if (auto it = params_.find(std::string(ref.name)); it != params_.end()) {
-        slots_.emplace_back(&it->second);
-        return static_cast<rt::Slot>(slots_.size() - 1);
-      }
+      for (size_t i = 0; i < values_.size(); ++i)
+        if (values_[i].first == ref.name) return kBase + static_cast<rt::Slot>(i);
     }
     if (outer_ == nullptr)
       return rt::Error(rt::err::kVariableNotFound,
                        fmt::format("Variable '{}' is not found", ref.name));
-    auto s = outer_->bind(ref);
-    if (!s) return s.error();
-    slots_.emplace_back(*s);
-    return static_cast<rt::Slot>(slots_.size() - 1);
+    return outer_->bind(ref);
   }
   rt::Result<rt::Value> value(rt::Slot slot) override {
-    if (slot < 0 || static_cast<size_t>(slot) >= slots_.size())
-      return rt::Error(rt::err::kVariableNotFound, "Variable is not found");
-    const Entry& e = slots_[slot];
-    if (const auto* v = std::get_if<const rt::Value*>(&e)) return **v;
-    return outer_->value(std::get<rt::Slot>(e));
+    if (const rt::Value* v = mine(slot)) return *v;
+    if (outer_ == nullptr) return rt::Error(rt::err::kVariableNotFound, "Variable is not found");
+    return outer_->value(slot);
   }
   const rt::Value* peek(rt::Slot slot) override {
-    if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
-    const Entry& e = slots_[slot];
-    if (const auto* v = std::get_if<const rt::Value*>(&e)) return *v;
-    return outer_->peek(std::get<rt::Slot>(e));
+    if (const rt::Value* v = mine(slot)) return v;
+    return outer_ == nullptr ? nullptr : outer_->peek(slot);
   }
   bool is_array(std::string_view name) override {
     return outer_ != nullptr && outer_->is_array(name);
@@ -68,10 +64,15 @@ class ParamResolver : public rt::Resolver {
   }
 
  private:
-  using Entry = std::variant<const rt::Value*, rt::Slot>;
+  static constexpr rt::Slot kBase = INT64_MIN + 4096;
+
+  const rt::Value* mine(rt::Slot slot) const {
+    if (slot < kBase || slot >= kBase + static_cast<rt::Slot>(values_.size())) return nullptr;
+    return values_[static_cast<size_t>(slot - kBase)].second;
+  }
+
   rt::Resolver* outer_;
-  const SqlParams& params_;
-  std::vector<Entry> slots_;
+  std::vector<std::pair<std::string, const rt::Value*>> values_;
 };
 
 // Puts the parameters before the session's variables while it lives.

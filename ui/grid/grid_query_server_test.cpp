@@ -13,7 +13,7 @@ namespace {
 
 rt::Value txt(std::string s) { return rt::Value::character(std::move(s)); }
 
-class MariaDbGridQuery : public ::testing::Test {
+class ServerGridQuery : public ::testing::Test {
  protected:
   void SetUp() override {
     tst::OdbcLink link(db_.connection_string());
@@ -28,6 +28,8 @@ class MariaDbGridQuery : public ::testing::Test {
     link.exec(
         "INSERT INTO fisdoc VALUES ('va','01',1,'F1'), ('va','01',2,'F2'), ('re','01',1,'F1')");
     link.exec("INSERT INTO fismat VALUES ('A1','o''apa'), ('B2','bere')");
+    link.exec("CREATE TABLE fur (codi CHAR(5), denu VARCHAR(20))");
+    link.exec("INSERT INTO fur VALUES ('F1','Furn unu')");
     auto c = rt::odbc::Connection::open(db_.connection_string());
     ASSERT_TRUE(c) << c.error().message;
     conn_ = std::move(c).value();
@@ -55,7 +57,7 @@ class MariaDbGridQuery : public ::testing::Test {
   ui::ScriptedMessages messages_;
 };
 
-TEST_F(MariaDbGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
+TEST_F(ServerGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
   SqlParts p;
   mksqls(p, {{"tran", "cant", "cant"}, {"fisdoc", "surs", "SURS"}, {"fismat", "denu", "DEN"}}, "",
          messages_, "m.gest+m.artnr");
@@ -83,7 +85,25 @@ TEST_F(MariaDbGridQuery, GeneratedStatementRunsOnTheServerThroughTheRewrite) {
   EXPECT_EQ(q.cache.runs(), 2);
 }
 
-TEST_F(MariaDbGridQuery, ServerErrorComesBackAndNothingCounts) {
+TEST_F(ServerGridQuery, ExplicitJoinsRunOnTheServer) {
+  SqlParts p;
+  p.wher_join = true;
+  mksqls(p, {{"fur", "denu", "FURNIZOR"}, {"fisdoc", "nrdo", "NR"}}, "", messages_, "m.artnr");
+  p.cordeby = "orde by fd.nrdo, fd.fetr ";
+  ServerRunner runner(session_, *conn_);
+  GridQuery q("frmgfur", {});
+  auto r = q.fill(runner, p, "", messages_, false);
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(runner.server_text(),
+            "select fu.denu,fd.nrdo from fisdoc fd left join fur fu on fu.codi=fd.surs WHERE TRUE "
+            "ORDER BY fd.nrdo, fd.fetr ");
+  // The left join keeps the document whose supplier is missing.
+  EXPECT_EQ(column("_frmgfur", "nrdo"), (std::vector<std::string>{"1", "1", "2"}));
+  EXPECT_EQ(column("_frmgfur", "denu"),
+            (std::vector<std::string>{"Furn unu", "Furn unu", ".NULL."}));
+}
+
+TEST_F(ServerGridQuery, ServerErrorComesBackAndNothingCounts) {
   SqlParts p;
   mksqls(p, {{"fismat", "nosuch", "X"}}, "", messages_, "m.artnr");
   ServerRunner runner(session_, *conn_);

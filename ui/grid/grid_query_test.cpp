@@ -118,6 +118,26 @@ TEST_F(GridQueryTest, GeneratedStatementRunsOnTheLocalEngineIntoTheWritableCurso
   EXPECT_NE(query_file("frmgtest").find("tr.cant>?qp_cant "), std::string::npos);
 }
 
+TEST_F(GridQueryTest, ParametersComeBeforeTheVariablesOnlyWhileTheStatementRuns) {
+  vars.vars["mincant"] = num(4);
+  vars.vars["qp_artnr"] = txt("B2");  // hidden by the parameter of that name
+  SqlParts p;
+  mksqls(p, {{"tran", "cant", "cant"}}, "", messages, kMk);
+  p.cwhere = "and tr.cant>?mincant and tr.artnr=" + bind(p, "artnr", txt("A1")) + " ";
+  LocalRunner runner(session);
+  ASSERT_TRUE(runner.run(statement(p), "_q", p.params));
+  EXPECT_EQ(column("_q", "cant"), (std::vector<std::string>{"7.00"}));
+  EXPECT_EQ(session.outer(), &vars);
+  // Without the parameters the names are the variables again.
+  ASSERT_TRUE(runner.run(statement(p), "_q", {}));
+  EXPECT_EQ(column("_q", "cant"), (std::vector<std::string>{"5.00", "9.00"}));
+  vars.vars.erase("qp_artnr");
+  const rt::Status s = runner.run(statement(p), "_q", {});
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.error().message.find("qp_artnr"), std::string::npos) << s.error().message;
+  EXPECT_EQ(session.outer(), &vars);
+}
+
 TEST_F(GridQueryTest, ExplicitJoinsAndTheDataFolderRunOnTheLocalEngine) {
   ASSERT_TRUE(session.close("fur"));
   // The data folder holds the table under the name the expression gives (the engine opens a
@@ -261,6 +281,19 @@ TEST_F(GridQueryTest, UnwritableQueryFileStopsTheFillBeforeItRuns) {
   r = q.fill(runner, p, "", messages, false);
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(session.used("_frmgro"));
+}
+
+TEST(ShortStatementTest, ModeFourOnlyBelowTwoHundredFiftySixCharacters) {
+  SqlParts p;
+  p.cflds = "select cl.cod ";
+  p.cfrom = "from cli cl ";
+  EXPECT_EQ(mode4_qpr(p, "FrmgK"), "select cl.cod from cli cl  into cursor _frmgk readwr");
+  // The statement and " into cursor _frmgk" at 255 characters fit; at 256 they do not.
+  const size_t fixed = statement(p).size() + std::string(" into cursor _frmgk").size();
+  p.cwhere = std::string(255 - fixed, ' ');
+  EXPECT_TRUE(fits_mode4(p, "frmgk"));
+  p.cwhere += ' ';
+  EXPECT_FALSE(fits_mode4(p, "frmgk"));
 }
 
 TEST_F(GridQueryTest, CieGivesTheControllingTagsKeyExpression) {

@@ -271,24 +271,14 @@ std::vector<std::string> mksqls(SqlParts& parts, const std::vector<SqlColumn>& a
                                 std::string_view grsource, ui::Messages& messages,
                                 std::string_view mk) {
   parts.afrom = mksqlfrom(a, grsource);
-  parts.left_out.clear();
-  std::vector<std::string> unjoined;
+  std::vector<std::string> unjoined = mksqljoin(parts, messages, mk);
+  // When nothing joins, the statement stands on the first table alone.
+  if (parts.ajoin.empty() && !parts.afrom.empty()) std::erase(unjoined, parts.afrom.front().alias);
   if (parts.wher_join && parts.afrom.size() >= 2) {
-    unjoined = mksqljoin(parts, messages, mk);
-    if (parts.ajoin.empty()) {
-      // Nothing joins: the statement stands on the first table alone.
-      parts.cfrom = "from " + bare(parts.afrom.front().text) + "  ";
-      unjoined.erase(std::remove(unjoined.begin(), unjoined.end(), parts.afrom.front().alias),
-                     unjoined.end());
-    } else {
-      parts.cfrom = wher2join(parts);
-    }
+    parts.cfrom =
+        parts.ajoin.empty() ? "from " + bare(parts.afrom.front().text) + "  " : wher2join(parts);
     parts.cjoin = "wher .t. ";
   } else {
-    if (!parts.afrom.empty()) unjoined = mksqljoin(parts, messages, mk);
-    if (parts.ajoin.empty() && !parts.afrom.empty())
-      unjoined.erase(std::remove(unjoined.begin(), unjoined.end(), parts.afrom.front().alias),
-                     unjoined.end());
     if (!parts.afrom.empty()) {
       std::vector<std::string> kept;
       for (const FromEntry& e : parts.afrom)

@@ -17,6 +17,8 @@
 //
 // Values typed by users never enter the text: bind() keeps them in `params` and gives the
 // ?name that stands for them in cwhere (or another part); the runners bind them by name.
+//
+// The query file, the runners and the run bookkeeping of a form: grid_query.h.
 #pragma once
 
 #include <map>
@@ -101,9 +103,10 @@ std::vector<std::string> mksqljoin(SqlParts& parts, ui::Messages& messages, std:
 // both in already adds its condition to the ON of the later one. Empty when there is no join.
 std::string wher2join(const SqlParts& parts);
 
-// Builds cflds, afrom, cfrom, ajoin and cjoin from the column array `a`. Gives the aliases
-// that no join reaches (also kept in parts.left_out), which are left out of cfrom and cflds;
-// when no join reaches any table the first one stays, alone.
+// Builds cflds, afrom, cfrom, ajoin and cjoin from the column array `a`. Every table no join
+// reaches is told (mksqljoin) and left out of cfrom and cflds, except that when no join
+// reaches any table the first one stays, alone. Gives the aliases left out (also kept in
+// parts.left_out).
 std::vector<std::string> mksqls(SqlParts& parts, const std::vector<SqlColumn>& a,
                                 std::string_view grsource, ui::Messages& messages,
                                 std::string_view mk);

@@ -196,6 +196,18 @@ TEST(StatementTest, RebuildingStartsTheJoinsAfresh) {
   EXPECT_TRUE(p.afrom[0].joined && p.afrom[1].joined);
 }
 
+TEST(StatementTest, ColumnsThatNoLongerNameTablesLeaveNoJoinsBehind) {
+  ui::ScriptedMessages messages;
+  SqlParts p;
+  mksqls(p, {{"tran", "cant", "C"}, {"fisdoc", "nrdo", "N"}}, "", messages, kMk);
+  ASSERT_EQ(p.ajoin.size(), 1u);
+  mksqls(p, {{"<>", "recn()", "ncrt"}}, "", messages, kMk);
+  EXPECT_TRUE(p.afrom.empty());
+  EXPECT_TRUE(p.ajoin.empty());
+  EXPECT_EQ(p.cjoin, "where .t. ");
+  EXPECT_EQ(p.cflds, "select recn() as ncrt ");
+}
+
 // A table that no rule joins would multiply the rows of the others by its own: it is told
 // and left out, with its fields.
 TEST(UnjoinedTableTest, IsToldAndLeftOutOfTheStatementWithItsFields) {
