@@ -4,6 +4,7 @@
 
 #include "runtime/value/ascii.h"
 #include "ui/grid/frmg.h"
+#include "ui/grid/grid_query.h"
 #include "ui/grid/grid_query_file.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -60,8 +61,7 @@ void Frmg::set_rstype(int mode) {
     dorstype();
     return;
   }
-  const std::string into = query_statement() + " into cursor " + cursor_name();
-  if (mode == 4 && into.size() < 256) {
+  if (mode == 4 && fits_mode4(sql, name_)) {
     source_type_ = 4;
     grsource = cursor_name();
     qpr = query_statement();
@@ -136,9 +136,8 @@ bool Frmg::run_query(bool force) {
 
 bool Frmg::dorstype() {
   mksqls();
-  const std::string into = query_statement() + " into cursor " + cursor_name();
-  if (rstype_now_ == 4 && into.size() < 256) {
-    qpr = into + " readwr";
+  if (rstype_now_ == 4 && fits_mode4(sql, name_)) {
+    qpr = mode4_qpr(sql, name_);
   } else {
     const bool open = session_.used(cursor_name());
     if ((rstype_now_ != 3 || !open) && !qstate.doqpr_ok) set_rstype(3);
