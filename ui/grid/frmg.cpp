@@ -40,11 +40,27 @@ QToolButton* add_button(ui::CntnCmd* bar, const char* name, const char* text, co
 
 constexpr int kTopHeight = 20;
 
+// The controls of the window (combos, check boxes) reach the host module's procedures through
+// the same registry as the grid, unless the creator gave them another way.
+ui::FormEnv with_hosts(ui::FormEnv env, const HostRegistry& hosts) {
+  if (!env.host_call) {
+    env.host_call = [&hosts](std::string_view module, std::string_view routine, QWidget* control) {
+      HostCall call;
+      call.form = dynamic_cast<Frmg*>(control ? ui::form_of(control) : nullptr);
+      (void)hosts.call(module, routine, call);
+    };
+  }
+  return env;
+}
+
 }  // namespace
 
 Frmg::Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
            QWidget* parent)
-    : ui::Frm(std::move(env), parent), session_(session), hosts_(hosts), name_(std::move(name)) {
+    : ui::Frm(with_hosts(std::move(env), hosts), parent),
+      session_(session),
+      hosts_(hosts),
+      name_(std::move(name)) {
   setObjectName(ui::to_q(name_));
   set_hfieldlist(",pretgest,adaos,prun,vgest,");
   no_dimlimit = true;

@@ -326,6 +326,20 @@ TEST_F(FrmgTest, CaptionsChangeCaseByTheFirmsCodePage) {
   EXPECT_EQ(f->kolumn1("denumire \xDE"), 1);
 }
 
+TEST_F(FrmgTest, TheWindowsOtherControlsReachTheSameHostProcedures) {
+  open(3);
+  Frmg* seen = nullptr;
+  hosts.add("nomenc", "tvav", [&](HostCall& c) {
+    seen = c.form;
+    return true;
+  });
+  auto f = form();
+  ASSERT_TRUE(f->env().host_call);
+  QWidget box(f.get());
+  f->env().host_call("NOMENC", "TVAV", &box);
+  EXPECT_EQ(seen, f.get());
+}
+
 TEST_F(FrmgTest, AHeaderClickRunsTheHostProcedureOfItsCaptionOnlyWhenListed) {
   open(3);
   std::vector<int> clicked;
