@@ -13,7 +13,13 @@
 // (ck_valid / ck_when for check-box columns) for ".", the host module's procedure (through
 // the HostRegistry, by module `hostproc` and procedure name, case-insensitive) for a name or
 // a field suffix, and an expression for "<...>". A refused value writes nothing: the record
-// keeps its value. A missing host procedure accepts.
+// keeps its value. A missing host procedure accepts. The window's other controls reach the
+// host procedures through the same registry unless the FormEnv brings its own host_call.
+//
+// Record sources (rstype): 1 the alias `grsource`; 3 the statement built from the columns
+// (written to the query file `<form>.qpr` in query_folder) run into the cursor `_<form>`; 4 the
+// same statement held as text while it is short. dorstype() runs it again after a move in the
+// grid, or when the statement or its bound values changed; dorefresh() always.
 //
 // The grid reads the alias it shows in place: the alias stays open while the form shows it
 // (the form itself closes its query cursor only after letting go of it).
