@@ -254,11 +254,21 @@ void Frmg::showEvent(QShowEvent* e) {
   ui::Frm::showEvent(e);
 }
 
-void Frmg::hideEvent(QHideEvent* e) {
-  // Leaving the window leaves the grid's column too: the next activation comes back to it.
+// Leaving the window leaves the grid's column too: the next activation comes back to it (a
+// question box closing must not send the grid back to the column left before).
+void Frmg::keep_column() {
   const QModelIndex cur = grid_->currentIndex();
   if (cur.isValid()) glastcol.activecolumn = cur.column() + 1;
+}
+
+void Frmg::hideEvent(QHideEvent* e) {
+  keep_column();
   ui::Frm::hideEvent(e);
+}
+
+bool Frmg::event(QEvent* e) {
+  if (e->type() == QEvent::WindowDeactivate) keep_column();
+  return ui::Frm::event(e);
 }
 
 // --- columns -------------------------------------------------------------------------------

@@ -259,6 +259,7 @@ class Frmg : public ui::Frm {
   void reject() override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   // Whether activation runs the query first (the lookup and pick windows).
   virtual bool query_on_activate() const { return false; }
@@ -284,6 +285,7 @@ class Frmg : public ui::Frm {
   Grid* grid_ = nullptr;
   std::unique_ptr<GridModel> model_;
   std::vector<ColumnInfo> cols_;
+  void keep_column();
   bool created_ = false;
   bool maximized_ = false;
   QRect kept_;  // _top, _left, _height, _width while maximised

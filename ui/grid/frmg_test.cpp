@@ -670,6 +670,21 @@ TEST_F(FrmgTest, AHiddenWindowShowsAgainOnItsRowAndColumn) {
   EXPECT_EQ(area->recno(), 13);
 }
 
+TEST_F(FrmgTest, AnotherActivationKeepsTheCurrentCell) {
+  open(5);
+  auto f = form();
+  f->fillarray("", "id", "Id", 60);
+  f->fillarray("", "denu", "Denu", 80);
+  f->fillarray("", "cant", "Cant", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  f->grd1().setCurrentIndex(f->model()->index(3, 0));
+  f->grd1().setCurrentIndex(f->model()->index(3, 2));
+  QEvent off(QEvent::WindowDeactivate), on(QEvent::WindowActivate);
+  QApplication::sendEvent(f.get(), &off);  // a question box takes the focus, then goes
+  QApplication::sendEvent(f.get(), &on);
+  EXPECT_EQ(f->grd1().currentIndex(), f->model()->index(3, 2));
+}
+
 TEST_F(FrmgTest, NobrKeepsTheRowAndNobrcKeepsTheCell) {
   open(5);
   auto f = form();
