@@ -742,11 +742,12 @@ void Frmg::m2a() {
     rebuild_columns();
   }
   if (!model_ || model_->columns() == 0) grdrepair();
-  if (model_ && model_->columns() > 0) {
+  if (model_ && model_->columns() > 0 && !nogridsetfocus) {
     const int col = std::clamp(glastcol.activecolumn - 1, 0, model_->columns() - 1);
     const QModelIndex cur = grid_->currentIndex();
     const int row = cur.isValid() ? cur.row() : std::max(0, model_->row_of(model_->area().recno()));
-    if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(row, col));
+    // Coming back to the cell is no move of the user's: the query stays as it ran.
+    if (model_->rowCount() > 0) grid_->show_cell(row, col);
     grid_->setFocus();
   }
 }

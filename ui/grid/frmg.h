@@ -125,6 +125,7 @@ class Frmg : public ui::Frm {
   std::string qpr;  // mode 3: the form's name (its query file); mode 4: the statement text
   bool hibrid = false;
   bool plain_activate = false;
+  bool nogridsetfocus = false;  // activation leaves the focus where it is
   bool norefresh = false;
   LastColumn glastcol;
   std::string deletemsg = "Stergere interzisa pt acest rand";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,13 @@ TEST_F(FrmgQueryTest, TheStatementRunsAgainOnlyAfterAChangeOrWhenAsked) {
   EXPECT_TRUE(f->qstate.doqpr_ok);
   EXPECT_EQ(shown(2, 1), "6.00");                // the second run's rows
   EXPECT_EQ(f->grd1().currentIndex().row(), 2);  // the grid stays on its row
+  ASSERT_TRUE(f->dorstype());
+  EXPECT_EQ(runner.statements.size(), 2u);
+  // Another activation of the window is no move in the grid.
+  QEvent off(QEvent::WindowDeactivate), on(QEvent::WindowActivate);
+  QApplication::sendEvent(f.get(), &off);
+  QApplication::sendEvent(f.get(), &on);
+  EXPECT_TRUE(f->qstate.doqpr_ok);
   ASSERT_TRUE(f->dorstype());
   EXPECT_EQ(runner.statements.size(), 2u);
   // A new condition is a new statement: the query file is rewritten and the cursor refilled
