@@ -702,30 +702,43 @@ void Frmg::delonexit(std::string_view alias) {
   const int selected = session_.selected();
   const bool eof = area->eof();
   const int32_t start = area->recno();
-  rt::Settings& set = session_.settings();
-  const bool deleted_setting = set.deleted;
-  set.deleted = false;
-  rt::Scope marked = rt::Scope::all();
-  marked.for_cond = "DELETED()";
-  auto count = area->count(marked);
-  if (count && *count > 0) {
+  // The rows whose deletion mark waits in the buffer: a deletion committed before is not
+  // asked about again.
+  std::vector<int32_t> marked;
+  for (int32_t r = area->getnextmodified(0); r != 0; r = area->getnextmodified(r)) {
+    if (!area->go(r)) continue;
+    auto state = area->getfldstate(0);
+    if (area->deleted() && state && (*state == 2 || *state == 4)) marked.push_back(r);
+  }
+  bool committed = false;
+  if (!marked.empty()) {
     const std::string title =
-        fmt::format("{} {} pozitii marcate", upper_case(area->alias()), *count);
+        fmt::format("{} {} pozitii marcate", upper_case(area->alias()), marked.size());
     const int answer = messages() ? messages()->msgbox1(title, {"Confirmati stergerea?"}) : ui::kNo;
     if (answer == ui::kYes) {
       auto done = area->tableupdate(1);
       if (!done && messages()) messages()->ww(-1, done.error().message);
+      committed = true;
     } else {
-      (void)area->recall(marked);
-      if (messages()) messages()->ww(-1, fmt::format("{} pozitii reluate", *count));
+      for (int32_t r : marked) {
+        if (area->go(r)) (void)area->recall();
+      }
+      if (messages()) messages()->ww(-1, fmt::format("{} pozitii reluate", marked.size()));
     }
   }
-  set.deleted = deleted_setting;
-  if (!eof && start > 0) (void)area->go(start);
+  if (!eof && start > 0 && static_cast<uint32_t>(start) <= area->reccount()) {
+    (void)area->go(start);
+  } else if (eof) {
+    (void)area->go_eof();
+  }
   (void)session_.select(selected);
   if (model_ && &model_->area() == area) {
-    model_->reload();
-    grid_->sync_to_pointer();
+    if (committed && rstype_now_ != 1) {
+      dorefresh();  // the query runs again without the rows deleted
+    } else {
+      model_->reload();
+      grid_->sync_to_pointer();
+    }
   }
 }
 

@@ -140,7 +140,8 @@ bool Frmg::dorstype() {
     qpr = mode4_qpr(sql, name_);
   } else {
     const bool open = session_.used(cursor_name());
-    if ((rstype_now_ != 3 || !open) && !qstate.doqpr_ok) set_rstype(3);
+    // On the server the mode is already set (set_rstype runs this fill there).
+    if (!issqs && (rstype_now_ != 3 || !open) && !qstate.doqpr_ok) set_rstype(3);
     if (!wrsqls()) return false;
   }
   source_type_ = rstype_now_;

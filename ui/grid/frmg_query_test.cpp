@@ -161,6 +161,29 @@ TEST_F(FrmgQueryTest, BackToTheAliasEveryColumnIsBoundByPositionAndTheCursorClos
   EXPECT_EQ(shown(0, 0), "local");
 }
 
+TEST_F(FrmgQueryTest, OnTheServerTheModeIsSetByFillingAndCommittedDeletionsRunTheQueryAgain) {
+  f->issqs = true;
+  f->set_rstype(3);  // on the server setting the mode fills the grid
+  EXPECT_EQ(f->rstype(), 3);
+  ASSERT_EQ(runner.statements.size(), 1u);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  ASSERT_NE(f->model(), nullptr);
+  rt::WorkArea& cursor = f->model()->area();
+  ASSERT_TRUE(cursor.set_buffering(rt::Buffering::OptimisticTable));
+  ASSERT_TRUE(cursor.go(2));
+  ASSERT_TRUE(cursor.delete_records());
+  msgs.answer(ui::kYes);
+  f->delonexit();
+  std::vector<std::string> asked;
+  for (const auto& m : msgs.shown()) {
+    if (m.kind == "msgbox1") asked.push_back(m.title);
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"_FRMQ 1 pozitii marcate"}));
+  EXPECT_EQ(runner.statements.size(), 2u);
+  ASSERT_NE(f->model(), nullptr);
+  EXPECT_EQ(f->model()->rowCount(), 3);  // the fresh cursor
+}
+
 TEST_F(FrmgQueryTest, AShortStatementIsTheSourceItselfInModeFour) {
   f->set_rstype(3);
   ASSERT_TRUE(f->dorstype());

@@ -204,6 +204,8 @@ TEST_F(FrmgTest, DeletingOnExitAsksWithNuAsTheDefault) {
   f->fillarray("", "id", "Id", 60);
   ASSERT_TRUE(ui::test::show_active(*f));
   ASSERT_TRUE(area->go(3));
+  f->delonexit("nosuch");  // an alias that is not open: nothing
+  EXPECT_TRUE(msgs.shown().empty());
   f->delonexit("art");  // no answer scripted: the default button
   ASSERT_EQ(msgs.shown().size() >= 2, true);
   EXPECT_EQ(msgs.shown()[msgs.shown().size() - 2].kind, "msgbox1");
@@ -225,6 +227,11 @@ TEST_F(FrmgTest, DeletingOnExitAsksWithNuAsTheDefault) {
   rt::dbf::Record rec;
   ASSERT_TRUE((*t)->read(2, rec));
   EXPECT_TRUE(rec.deleted());
+
+  // No marked rows: nothing is asked.
+  msgs.clear();
+  f->delonexit("art");
+  EXPECT_TRUE(msgs.shown().empty());
 
   // On the local back end nothing is asked.
   msgs.clear();
