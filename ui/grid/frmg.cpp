@@ -198,12 +198,10 @@ void Frmg::set_icon(std::string_view icon, bool on) {
 
 void Frmg::set_showtips(bool on) {
   showtips = on;
-  setAttribute(Qt::WA_AlwaysShowToolTips, on);
+  // The tips are kept on the buttons while hidden, so that switching them on again shows them.
   for (QToolButton* b : findChildren<QToolButton*>()) {
-    if (!on)
-      b->setToolTipDuration(1);
-    else
-      b->setToolTipDuration(-1);
+    if (!b->property("tip").isValid()) b->setProperty("tip", b->toolTip());
+    b->setToolTip(on ? b->property("tip").toString() : QString());
   }
 }
 

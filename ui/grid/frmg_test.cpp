@@ -513,9 +513,11 @@ TEST_F(FrmgTest, RootAndAdministratorsOpenWithoutTooltipsAndTheCloseButtonToggle
     f->fillarray("", "id", "Id", 60);
     ASSERT_TRUE(ui::test::show_active(*f));
     EXPECT_EQ(f->showtips, c.tips);
+    EXPECT_EQ(f->button("CmdRefresh")->toolTip().isEmpty(), !c.tips);
     QToolButton* close = f->button("cmdclose");
     Q_EMIT close->customContextMenuRequested(QPoint(2, 2));
     EXPECT_EQ(f->showtips, !c.tips);
+    EXPECT_EQ(f->button("CmdRefresh")->toolTip().toStdString(), c.tips ? "" : "Actualizare ecran");
     EXPECT_TRUE(f->isVisible());
   }
 }
