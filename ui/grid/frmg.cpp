@@ -129,6 +129,7 @@ void Frmg::build_frame() {
   grid_->header_dblclick = [this](int column) { h1_dblclick(column); };
   grid_->header_rclick = [this](int column) { h1_rclick(column); };
   grid_->cell_changed = [this](int column) {
+    set_ich(true);
     if (members == MemberClasses::Grini1) t_interactivechange(column);
   };
   grid_->cell_key = [this](int column, int key, Qt::KeyboardModifiers mods) {

@@ -569,6 +569,7 @@ TEST_F(FrmgTest, TypingInACellReachesTheFormOnlyForTheGridWindowsMembers) {
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, &f.grd1());
     QTest::keyClicks(editor, "7");
+    EXPECT_TRUE(f.ich());  // the window knows the user changed the cell
     if (members == MemberClasses::Grini1) {
       EXPECT_EQ(f.seen, (std::vector<std::string>{"key 1", "change 1"}));
     } else {
