@@ -189,7 +189,8 @@ void GridModel::check_generation() const {
 }
 
 GridModel::Row GridModel::read_live() const {
-  Row r(2 * cols_.size());
+  Row r(2 * cols_.size() + 1);
+  r.back() = rt::Value::logical(area_.deleted());
   const rt::Settings& set = area_.session().settings();
   for (size_t i = 0; i < cols_.size(); ++i) {
     const Column& c = cols_[i];
@@ -256,7 +257,8 @@ void GridModel::load_block(int first) const {
       for (size_t k = 0; k < disk.size(); ++k) {
         const std::string_view bytes(buf.data() + k * size, size);
         Row& out = rows[disk_rows[k] - first];
-        out.assign(2 * cols_.size(), rt::Value());
+        out.assign(2 * cols_.size() + 1, rt::Value());
+        out.back() = rt::Value::logical(!bytes.empty() && bytes[0] == '*');
         for (size_t i = 0; i < cols_.size(); ++i) {
           if (!cols_[i].field) continue;
           if (auto v = table.value(bytes, *cols_[i].field)) out[i] = std::move(*v);
@@ -265,7 +267,7 @@ void GridModel::load_block(int first) const {
     }
   }
   for (Row& r : rows) {
-    if (r.size() != 2 * cols_.size()) r.assign(2 * cols_.size(), rt::Value());
+    if (r.size() != 2 * cols_.size() + 1) r.assign(2 * cols_.size() + 1, rt::Value());
   }
   window_[first] = std::move(rows);
   window_order_.push_back(first);
@@ -384,9 +386,21 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   return set_value(index.row(), index.column(), std::move(*parsed));
 }
 
+bool GridModel::deleted(int row) const {
+  if (!area_.eof() && recno_of(row) == area_.recno()) return area_.deleted();
+  const Row* r = row_cells(row);
+  return r && r->back().type() == rt::Type::Logical && r->back().logical();
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (o != Qt::Horizontal || section < 0 || section >= columns())
-    return QAbstractTableModel::headerData(section, o, role);
+  if (o == Qt::Vertical) {
+    // The deletion mark of the row.
+    if (role == Qt::DisplayRole) return QString();
+    if (role == Qt::BackgroundRole && section >= 0 && section < rowCount() && deleted(section))
+      return QColor(0, 0, 0);
+    return {};
+  }
+  if (section < 0 || section >= columns()) return QAbstractTableModel::headerData(section, o, role);
   const ModelColumn& d = cols_[section].decl;
   if (role == Qt::DisplayRole) return ui::to_q(d.header);
   if (role == Qt::FontRole && d.header_points > 0) {

@@ -75,6 +75,7 @@ class GridModel : public QAbstractTableModel {
   int32_t recno_of(int row) const;  // 0 when the row is not known
   int row_of(int32_t recno) const;  // -1 when the record is not among the known rows
   bool move_to(int row);            // the area's pointer to the row; false when refused
+  bool deleted(int row) const;      // the row's deletion mark (shown black in the row header)
   const std::string& last_error() const { return last_error_; }
   uint64_t reads() const { return reads_; }
 
@@ -110,7 +111,7 @@ class GridModel : public QAbstractTableModel {
     std::optional<rt::BoundExpression> fore;
     bool logical = false;
   };
-  using Row = std::vector<rt::Value>;  // the cells, then the text colours
+  using Row = std::vector<rt::Value>;  // the cells, the text colours, the deletion mark
   void bind(Column& c);
   // The row's decoded cells, from the window or read now.
   const Row* row_cells(int row) const;

@@ -188,6 +188,25 @@ TEST_F(GridModelTest, ALogicalCellShowsAndTakesItsCheckState) {
   EXPECT_EQ(disk_text(path, 6, 3), ".T.");
 }
 
+TEST_F(GridModelTest, TheRowHeaderShowsTheDeletionMarkOnDiskAndInTheBuffer) {
+  open(6);
+  ASSERT_TRUE(area->go(3));
+  ASSERT_TRUE(area->delete_records());
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticTable));
+  ASSERT_TRUE(area->go(5));
+  ASSERT_TRUE(area->delete_records());  // buffered only
+  ASSERT_TRUE(area->go(1));
+  GridModel m(*area);
+  m.add_column("id", "Id");
+  for (int r = 0; r < 6; ++r) {
+    const bool marked = r == 2 || r == 4;
+    EXPECT_EQ(m.deleted(r), marked) << r;
+    EXPECT_EQ(m.headerData(r, Qt::Vertical, Qt::BackgroundRole).value<QColor>() == QColor(0, 0, 0),
+              marked)
+        << r;
+  }
+}
+
 TEST_F(GridModelTest, AWriteElsewhereIsSeenOnTheNextRead) {
   open(10);
   GridModel m(*area);
