@@ -445,6 +445,32 @@ void Frmg::clearwr() {
   model_->headers_changed();
 }
 
+namespace {
+bool administrator(const std::optional<int>& level) {
+  return level && (*level == 1 || *level == 2);
+}
+}  // namespace
+
+void Frmg::setrdonly(int column) {
+  if (!model_ || column < 0 || column >= model_->columns() || administrator(env().user_level))
+    return;
+  ModelColumn& c = model_->column(column);
+  c.writable = false;
+  c.header = rt::cp::upper(c.header, env().code_page);
+  c.header_points = std::max(1, grid_font_points() - 3);
+  model_->headers_changed();
+}
+
+void Frmg::clrdonly(int column) {
+  if (!model_ || column < 0 || column >= model_->columns() || administrator(env().user_level))
+    return;
+  ModelColumn& c = model_->column(column);
+  c.writable = true;
+  c.header = rt::cp::lower(c.header, env().code_page);
+  c.header_points = std::max(1, grid_font_points() - 2);
+  model_->headers_changed();
+}
+
 void Frmg::ccs1(int column, std::string source) {
   if (!model_ || column < 1 || column > model_->columns()) return;
   cols_[column - 1].source = source;

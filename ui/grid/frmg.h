@@ -142,6 +142,11 @@ class Frmg : public ui::Frm {
   void grdcolsinit();
   void setwr();
   void clearwr();
+  // A cell's setrdonly / clrdonly: that column (0 for the first) read-only with an upper-case
+  // caption 3 points below the cells, or writable with a lower-case one 2 points below; no
+  // effect for administrators (levels 1 and 2).
+  void setrdonly(int column);
+  void clrdonly(int column);
   void ccs1(int column, std::string source);  // 1 for the first column
   void ccs2(std::string_view old_source, std::string new_source);
   void ccs_();

@@ -321,6 +321,25 @@ TEST_F(FrmgTest, ColumnDeclarationsBecomeColumnsWithTheirLookAndCallbacks) {
   EXPECT_EQ(f->kolumn1("pret"), 0);
 }
 
+TEST_F(FrmgTest, ACellMakesItsColumnReadOnlyOrWritableExceptForAdministrators) {
+  open(3);
+  for (int level : {5, 2}) {
+    env.user_level = level;
+    auto f = form();
+    f->fillarray("", "cant", "Cant", 60, true);
+    ASSERT_TRUE(ui::test::show_active(*f));
+    const int cells = f->grd1().font().pointSize();
+    f->setrdonly(0);
+    EXPECT_EQ(f->model()->column(0).writable, level == 2) << level;
+    EXPECT_EQ(f->model()->column(0).header, level == 2 ? "cant" : "CANT");
+    EXPECT_EQ(header_points(*f, 0), level == 2 ? cells - 2 : cells - 3);
+    f->clrdonly(0);
+    EXPECT_TRUE(f->model()->column(0).writable);
+    EXPECT_EQ(f->model()->column(0).header, "cant");
+    EXPECT_EQ(header_points(*f, 0), cells - 2);
+  }
+}
+
 TEST_F(FrmgTest, CaptionsChangeCaseByTheFirmsCodePage) {
   open(3);
   auto f = form();
