@@ -1,0 +1,309 @@
+// grid::Frmg (`frmg`): the grid form, the window of the system's lists, nomenclatures, pick
+// and lookup windows. It shows one work area (an alias, or the cursor `_<form>` its generated
+// query fills) in its grid `grd1`, under a top line of a left button bar (the two searches),
+// a title box and a right button bar (help, maximise, refresh, close, save, settings).
+//
+// Columns are declared, not built: a subclass (or its creator) calls fillarray() once per
+// column, and the form turns the declarations into grid columns on the first activation that
+// finds the grid without columns (grdrepair). Read-only columns show upper-case captions in a
+// header font hfontsize_offset points below the cells; writable columns lower-case captions
+// one point larger; header-click columns blue captions.
+//
+// Cell callbacks (a column's valid and when values) run the form's own t_valid / t_when
+// (ck_valid / ck_when for check-box columns) for ".", the host module's procedure (through
+// the HostRegistry, by module `hostproc` and procedure name, case-insensitive) for a name or
+// a field suffix, and an expression for "<...>". A refused value writes nothing: the record
+// keeps its value. A missing host procedure accepts. The window's other controls reach the
+// host procedures through the same registry unless the FormEnv brings its own host_call.
+//
+// Record sources (rstype): 1 the alias `grsource`; 3 the statement built from the columns
+// (written to the query file `<form>.qpr` in query_folder) run into the cursor `_<form>`; 4 the
+// same statement held as text while it is short. dorstype() runs it again after a move in the
+// grid, or when the statement or its bound values changed; dorefresh() always.
+//
+// The grid reads the alias it shows in place: the alias stays open while the form shows it
+// (the form itself closes its query cursor only after letting go of it).
+//
+// Closing (the close button, Esc, a right click on the grid): a pinned window stays; a
+// close_message is asked with nuda, and "Nu" keeps the window open; then the window is
+// destroyed (releaseonclose) or hidden. Protected columns (hfieldlist) are masked while the
+// window's user level is unknown or above the rights object's hfieldslevel.
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/session/session.h"
+#include "ui/base/button_bar.h"
+#include "ui/base/ctrlg.h"
+#include "ui/base/frm.h"
+#include "ui/grid/column_array.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_query_runner.h"
+#include "ui/grid/grid_query_state.h"
+#include "ui/grid/grid_sql.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/host_registry.h"
+#include "ui/grid/member_classes.h"
+
+namespace grid {
+
+// What each grid column keeps of its declaration (the column's own properties).
+struct ColumnInfo {
+  std::string alias;    // value 1 of its row (the grid source with ac_cs "hc")
+  std::string source;   // the control source the column was bound to
+  std::string caption;  // as declared
+  bool wr = false;
+  bool hclick = false;
+  bool hfield = false;
+  std::string valid, when;
+  std::string flt_val, flt_op;
+  int row = 0;  // the row of `a` it came from
+};
+
+// glastcol: the column last left (1 for the first) and the text selected in it.
+struct LastColumn {
+  int activecolumn = 1;
+  std::string seltext;
+};
+
+class Frmg : public ui::Frm {
+ public:
+  // `name` is the form's name (the query cursor is `_<name>`); `hosts` answers the host
+  // procedures by name.
+  Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
+       QWidget* parent = nullptr);
+  ~Frmg() override;
+
+  const std::string& name() const { return name_; }
+  rt::Session& session() { return session_; }
+  Grid& grd1() { return *grid_; }
+  GridModel* model() const { return model_.get(); }
+  QLineEdit& tba() { return *tba_; }
+  QToolButton* button(std::string_view name) const;  // a bar button by its name
+
+  // Properties (defaults as the class declares them).
+  std::string hostproc = "comtranz";
+  std::string grsource;
+  std::string grsource_;
+  std::string loop_list;
+  std::string hclick_list = ",";
+  bool hclick_quickorder = false;
+  int hfontsize_offset = 3;
+  std::string ac_cs;
+  std::string close_message;
+  std::function<void()> close_action;
+  bool releaseonclose = false;
+  bool noclose_on_rclick = false;
+  bool noclose = false;  // held while a valid callback runs; a pinned window stays
+  bool istitlebar = false;
+  int onins = 1;
+  bool nomousedelete = false;
+  bool issqs = false;  // the window works on the SQL server
+  bool saveicon = false;
+  bool showtips = true;
+  bool fullwidth = false;   // at creation the window takes the main window's width
+  bool fullheight = false;  // at creation the window reaches down to the main window's bottom
+  bool total_band = false;  // a band of total_band_height pixels stays free under the grid
+  int total_band_height = 0;
+  void set_total_band(bool on);
+  // The member-class program of the grid's columns, headers and cells.
+  MemberClasses members = MemberClasses::Grini1;
+  bool nosaveifreorder = false;
+  bool nosaveconfig = false;
+  // Returns to the program's main event loop (the close action a reordered server grid gets).
+  std::function<void()> main_menu;
+  std::string status;
+  int rstype_ = 1;  // the record source the form was designed with
+  std::string qpr;  // mode 3: the form's name (its query file); mode 4: the statement text
+  bool hibrid = false;
+  bool plain_activate = false;
+  bool nogridsetfocus = false;  // activation leaves the focus where it is
+  bool norefresh = false;
+  LastColumn glastcol;
+  std::string deletemsg = "Stergere interzisa pt acest rand";
+
+  // The column declarations and the columns built from them.
+  ColumnArray a;
+  std::vector<ColumnRow> b;  // `a` in the grid's display order
+  void fillarray(std::string alias, std::string source, std::string caption, int width,
+                 bool writable = false, std::string valid = {}, std::string when = {});
+  bool delrow(std::string_view alias, std::string_view source) { return a.delrow(alias, source); }
+  // ac: adds one grid column; false when its caption is in loop_list.
+  bool ac(const ColumnRow& row, int row_number = 0);
+  void grdrepair();
+  void grdcolsinit();
+  void setwr();
+  void clearwr();
+  // A cell's setrdonly / clrdonly: that column (0 for the first) read-only with an upper-case
+  // caption 3 points below the cells, or writable with a lower-case one 2 points below; no
+  // effect for administrators (levels 1 and 2).
+  void setrdonly(int column);
+  void clrdonly(int column);
+  void ccs1(int column, std::string source);  // 1 for the first column
+  void ccs2(std::string_view old_source, std::string new_source);
+  void ccs_();
+  // grini: "ini" adds one column per row of `a`; "ccs" rebinds column i to row i.
+  void grini(std::string_view mode);
+  void setgrwidths();
+  const std::vector<ColumnInfo>& columns() const { return cols_; }
+  // kolumn1: the number (1 for the first) of the first column with that caption, or 0.
+  int kolumn1(std::string_view caption) const;
+  int nrrows() const;
+  // The display-order copy of `a`, when a column stands elsewhere than declared; false when
+  // every column is where it was declared.
+  bool a_reorder();
+
+  // buffering: in alias mode, every open data alias of `d` (views left alone) takes the mode
+  // (1 none, 3 optimistic rows, 5 optimistic table ...); then the value is kept.
+  void set_buffering(int mode);
+  int buffering() const { return buffering_; }
+  // ar: the rows the alias shows under its filter (the distinct keys of a unique tag), 10
+  // when it is not open. It counts every row: for sizing, not for the grid.
+  int ar(std::string_view alias);
+
+  // Grid source: binds the grid to the work area of that alias (a new model); false when the
+  // alias is not open.
+  bool set_grid_source(std::string_view alias);
+  // Orders the grid's rows by a tag of its area (empty: record order).
+  rt::Status order_by(std::string_view tag);
+
+  // Record sources and the generated query.
+  int rstype() const { return rstype_now_; }
+  int rstyp() const { return rstyp_; }
+  int grid_source_type() const { return source_type_; }
+  // Changes the mode (1 the alias, 3 the query file, 4 the statement text).
+  void set_rstype(int mode);
+  // Fills the grid by the mode: builds the statement, brings the query file up to date and
+  // runs the statement into `_<form>` when it changed; false when the operation was
+  // abandoned (the query file could not be written, the statement failed).
+  bool dorstype();
+  // dorefresh: runs the query again even when its text did not change.
+  bool dorefresh();
+  // mksqls with the form's column array; the tables no join reaches are told and left out.
+  void mksqls();
+  // The query file brought up to date; false when it could not be written.
+  bool wrsqls();
+  std::string query_statement() const { return statement(sql); }
+  std::string cursor_name() const { return "_" + name_; }
+  QColor title_color() const { return title_color_; }
+
+  SqlParts sql;
+  std::string mk;  // the stock key expression of the key macros, for the stock join rule
+  QueryState qstate;
+  std::filesystem::path query_folder = std::filesystem::current_path();
+  // Where the statement runs; the local SQL engine over the form's session unless set.
+  StatementRunner* runner = nullptr;
+  QueryCache qcache;
+
+  // The bar buttons: "findicon", "helpicon", "refreshicon", "saveicon", "configicon" enable
+  // or disable theirs; a bar shows only its enabled buttons.
+  void set_icon(std::string_view icon, bool on);
+  bool maximized() const { return maximized_; }
+  void set_maximized(bool on);
+  void set_showtips(bool on);
+
+  // ctrlg: the text search over a column (0 for the first): a new one for `text`, or again
+  // for the text searched last. The grid goes to the row found; "Expresie negasita.." when
+  // none. Ctrl+F / Ctrl+Shift+F and the search button start a new search with the text
+  // search_text() gives; Ctrl+G and the search-again button search again.
+  void ctrlg(int column, bool again, std::string text = {});
+  virtual std::string search_text(int /*column*/) { return {}; }
+
+  // Mouse and keys.
+  void dbclick(int column);  // double click in a cell (protected columns)
+  void hclickm(int column);  // header click
+  void ctrlt();              // deletion mark of the current row
+  // The close button's action; true when the window closed or hid.
+  bool cmdclose();
+  void cmdsave();
+  // delonexit: on the server, confirms the rows of `alias` marked for deletion ("Nu" the
+  // default), committing them or taking the marks back.
+  void delonexit(std::string_view alias = {});
+
+  // Protected columns follow the window's user level.
+  void ulevel_changed() override;
+
+  // Callbacks of the cells, as the grid runs them.
+  bool cell_valid(int column, rt::Value& value, bool& tblupdate);
+  bool cell_when(int column);
+
+  // Hooks (empty here; subclasses give them behaviour).
+  virtual bool t_valid(HostCall&) { return true; }
+  virtual bool t_when(HostCall&) { return true; }
+  virtual void ck_valid(HostCall&) {}
+  virtual bool ck_when(HostCall&) { return true; }
+  virtual void aac(int /*column*/, std::string_view /*caption*/) {}
+  virtual void h1_dblclick(int /*column*/) {}
+  virtual void h1_rclick(int /*column*/) {}
+  // A column was moved by the user (its old and new display positions).
+  virtual void column_moved(int from, int to);
+  // grini1 cells: a change typed into the cell, a key pressed in it.
+  virtual void t_interactivechange(int /*column*/) {}
+  virtual void t_keypress(int /*column*/, int /*key*/, Qt::KeyboardModifiers /*mods*/) {}
+  virtual bool deletif(int /*row*/) { return true; }
+  virtual void on_ins() {}
+  virtual void on_cins() {}
+  virtual void config() {}
+  virtual void deleconfig() {}
+  // The running module's variables into the window, before each activation.
+  virtual void host_m2a() {}
+  virtual void set_tooltips() {}
+
+ protected:
+  void m2a() override;
+  void readwh() override;
+  bool preview_key(QKeyEvent& e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void reject() override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  // Whether activation runs the query first (the lookup and pick windows).
+  virtual bool query_on_activate() const { return false; }
+
+ private:
+  void build_frame();
+  void created();
+  void tba_adjust();
+  void apply_masks();
+  HostCall call_for(int column);
+  void set_title_color(QColor c);
+  void rebuild_columns();
+  bool run_query(bool force);
+  std::string cell_source(const ColumnRow& row) const;
+  int grid_font_points() const;
+
+  rt::Session& session_;
+  const HostRegistry& hosts_;
+  std::string name_;
+  ui::CntnCmd* lb_ = nullptr;
+  ui::CntnCmd* rb_ = nullptr;
+  QLineEdit* tba_ = nullptr;
+  Grid* grid_ = nullptr;
+  std::unique_ptr<GridModel> model_;
+  std::vector<ColumnInfo> cols_;
+  void keep_column();
+  bool created_ = false;
+  bool maximized_ = false;
+  QRect kept_;  // _top, _left, _height, _width while maximised
+  int buffering_ = 1;
+  bool ran_ = false;  // the last run_query ran the statement (not taken from the cache)
+  int rstype_now_ = 1;
+  int rstyp_ = 1;
+  int source_type_ = 1;
+  QColor title_color_;
+  std::unique_ptr<LocalRunner> local_runner_;
+  std::unique_ptr<ui::Ctrlg> ctrlg1_;
+  int search_column_ = 0;
+};
+
+}  // namespace grid

@@ -1,0 +1,140 @@
+// grid::GridModel: the Qt model of a grid form over one work area. It never copies the table:
+// data() reads the record a row shows when it is asked for, and keeps only a small window of
+// decoded rows (a few blocks of 64), dropped whenever anything of this process writes to the
+// table.
+//
+// Rows:
+// - in record order, without a filter and with SET DELETED off, row r is record r + 1 and the
+//   row count is the record count: opening reads nothing;
+// - otherwise (an index order, a filter, hidden deletions) the rows are found by walking the
+//   area in its order, a few hundred at a time as the view scrolls (canFetchMore/fetchMore);
+//   only their record numbers are kept.
+// The area's pointer is moved only to walk, to evaluate a calculated column and to edit; it
+// is put back afterwards. Under row buffering a changed current row is never left behind the
+// caller's back: other rows are then read as the disk holds them, calculated cells of other
+// rows stay empty and the walk waits.
+//
+// Cells: a column is a field of the area ("field", "alias.field") or an expression evaluated
+// on the row. A logical field is a check-box column, chosen by the field's type. Editing goes
+// through the column's valid check first (valid()): a refused value writes nothing and the
+// record keeps its value; an accepted one is written to the row (buffered when the area
+// buffers) and committed when the check asked for it. reads() counts the records the model
+// had decoded or stepped over, so callers can see what an operation cost.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/expr/expression.h"
+#include "runtime/session/work_area.h"
+
+namespace grid {
+
+struct ModelColumn {
+  std::string source;             // control source as bound
+  std::string header;             // header text as shown (its case set by the form)
+  int header_points = 0;          // header font size, 0: the view's
+  QColor header_color;            // invalid: the view's
+  bool writable = false;          // editable now (setwr / clearwr)
+  bool unbound = false;           // shows nothing from the data (a "this." source)
+  bool masked = false;            // a protected column at a level that hides it
+  std::string dynamic_forecolor;  // an expression giving the cell's colour (RGB number)
+};
+
+class GridModel : public QAbstractTableModel {
+ public:
+  explicit GridModel(rt::WorkArea& area, QObject* parent = nullptr);
+
+  rt::WorkArea& area() { return area_; }
+
+  // Adds a column bound to `source`; a source that is neither a field nor an expression of
+  // the area becomes an empty text column (nothing is reported).
+  void add_column(std::string source, std::string header);
+  // Binds column i to another source.
+  void set_source(int i, std::string source);
+  int columns() const { return static_cast<int>(cols_.size()); }
+  ModelColumn& column(int i) { return cols_[i].decl; }
+  const ModelColumn& column(int i) const { return cols_[i].decl; }
+  // The column shows a check box (a logical field, or an expression whose value is logical).
+  bool is_logical(int i) const { return cols_[i].logical; }
+  // The column's text colour, evaluated on each row (an RGB number); empty: none. An
+  // expression that does not bind colours nothing.
+  void set_forecolor(int i, std::string expression);
+  // Tells the view that column headers changed.
+  void headers_changed();
+
+  // Rows.
+  void reload();  // after a change of order, filter or of the rows from elsewhere
+  rt::Status set_order(std::string_view tag);
+  bool direct() const { return direct_; }
+  int32_t recno_of(int row) const;  // 0 when the row is not known
+  int row_of(int32_t recno) const;  // -1 when the record is not among the known rows
+  bool move_to(int row);            // the area's pointer to the row; false when refused
+  bool deleted(int row) const;      // the row's deletion mark (shown black in the row header)
+  const std::string& last_error() const { return last_error_; }
+  uint64_t reads() const { return reads_; }
+
+  // The column's checks: `valid` gets the offered value (it may change it) and answers true to
+  // accept it; it sets `tblupdate` to have the row committed. `when` answers whether the cell
+  // may be edited.
+  std::function<bool(int row, int column, rt::Value& value, bool& tblupdate)> valid;
+  std::function<bool(int row, int column)> when;
+
+  // The cell's value as the model shows it (Unknown for an unbound or unknown cell).
+  rt::Value value(int row, int column) const;
+  // Edits a cell as setData does, from a value.
+  bool set_value(int row, int column, rt::Value v);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+
+  static constexpr int kBlock = 64;   // rows decoded at once
+  static constexpr int kWindow = 8;   // blocks kept
+  static constexpr int kFetch = 256;  // rows found per walk step
+
+ private:
+  struct Column {
+    ModelColumn decl;
+    std::optional<size_t> field;
+    std::optional<rt::BoundExpression> expr;
+    std::optional<rt::BoundExpression> fore;
+    bool logical = false;
+  };
+  using Row = std::vector<rt::Value>;  // the cells, the text colours, the deletion mark
+  void bind(Column& c);
+  // The row's decoded cells, from the window or read now.
+  const Row* row_cells(int row) const;
+  void load_block(int first) const;
+  Row read_live() const;        // the current record through the area (buffered image included)
+  bool pointer_pinned() const;  // a changed row that leaving would commit
+  void drop_window() const;
+  void check_generation() const;
+  // Puts the pointer back on `recno` (or EOF when 0).
+  void restore(int32_t recno, bool eof) const;
+
+  rt::WorkArea& area_;
+  std::vector<Column> cols_;
+  bool direct_ = true;
+  uint32_t count_ = 0;                              // direct: the record count
+  std::vector<int32_t> recnos_;                     // walked: the rows found so far
+  bool complete_ = false;                           // walked: the walk reached the end
+  mutable std::map<int, std::vector<Row>> window_;  // first row of a block -> its rows
+  mutable std::vector<int> window_order_;           // blocks, oldest first
+  mutable uint64_t generation_ = 0;
+  mutable uint64_t reads_ = 0;
+  mutable bool reading_ = false;
+  std::string last_error_;
+};
+
+}  // namespace grid

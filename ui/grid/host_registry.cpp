@@ -1,0 +1,37 @@
+#include "ui/grid/host_registry.h"
+
+#include "runtime/value/ascii.h"
+
+namespace grid {
+
+namespace {
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+}  // namespace
+
+std::string HostRegistry::key(std::string_view module, std::string_view procedure) {
+  std::string k = rt::ascii_lower(trimmed(module));
+  k += '\0';
+  k += rt::ascii_lower(trimmed(procedure));
+  return k;
+}
+
+void HostRegistry::add(std::string_view module, std::string_view procedure, HostProc proc) {
+  procs_[key(module, procedure)] = std::move(proc);
+}
+
+bool HostRegistry::has(std::string_view module, std::string_view procedure) const {
+  return procs_.find(key(module, procedure)) != procs_.end();
+}
+
+std::optional<bool> HostRegistry::call(std::string_view module, std::string_view procedure,
+                                       HostCall& args) const {
+  auto it = procs_.find(key(module, procedure));
+  if (it == procs_.end() || !it->second) return std::nullopt;
+  return it->second(args);
+}
+
+}  // namespace grid
