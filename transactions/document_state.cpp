@@ -84,6 +84,7 @@ void State::build() {
   add_number(e, "no", l.no);
   add_number(e, "tverde", l.tverde);
   add_number(e, "sdrn", l.sdrn);
+  add_number(e, "tsp", l.tsp);
   add_text(e, "tl", l.tl);
   add_text(e, "lot", l.lot);
   add_text(e, "lopa", l.lopa);
@@ -138,6 +139,7 @@ void State::build() {
   add_number(e, "vtbco", d.vtbco);
   add_number(e, "vfclsd", d.vfclsd);
   add_number(e, "admediu", d.admediu);
+  add_logical(e, "tspret", d.tspret);
   add_logical(e, "tran_esimplu", tran_esimplu);
   // The kind flags.
   add_logical(e, "fere", flags.fere);

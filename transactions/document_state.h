@@ -51,6 +51,7 @@ struct Line {
   rt::Decimal no;         // line number
   rt::Decimal tverde;     // green tax
   rt::Decimal sdrn;       // scanner row number
+  rt::Decimal tsp;        // a transfer's new sale price (the receiving key's prvp)
   std::string tl = "  ";  // place type
   std::string lot;
   std::string lopa;      // the place's name
@@ -83,6 +84,7 @@ struct Document {
   rt::Decimal vtftva, vttva, vtfac, vtbco;  // totals; vtfac is also read as v_fac
   rt::Decimal vfclsd;                       // client-balance check mode
   rt::Decimal admediu;                      // average margin
+  bool tspret = false;                      // the transfer changes the sale price
 };
 
 // The form page's steps that run last in LMCLEAR and RESMAFTU.
