@@ -5,82 +5,10 @@
 #include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/table_locks.h"
 
 namespace trans {
 namespace {
-
-// Puts the area's order back on every path out.
-class KeepOrder {
- public:
-  explicit KeepOrder(rt::WorkArea& w) : w_(w), order_(w.order()) {}
-  ~KeepOrder() { (void)w_.set_order(order_); }
-  KeepOrder(const KeepOrder&) = delete;
-  KeepOrder& operator=(const KeepOrder&) = delete;
-
- private:
-  rt::WorkArea& w_;
-  std::string order_;
-};
-
-// The table's file lock (which holds its append lock) for the span of a scope, when the
-// caller did not hold it already.
-class AppendLock {
- public:
-  explicit AppendLock(rt::WorkArea& w) : w_(w), had_(w.table().holds_file_lock()) {}
-  ~AppendLock() {
-    if (taken_) w_.table().unlock_file();
-  }
-  AppendLock(const AppendLock&) = delete;
-  AppendLock& operator=(const AppendLock&) = delete;
-
-  rt::Status take() {
-    if (had_) return rt::Status::ok();
-    for (int tries = 0;; ++tries) {
-      auto got = w_.flock();
-      if (!got) return got.error();
-      if (*got) break;
-      if (tries >= 4) {
-        return rt::Error(rt::err::kLockFailed,
-                         fmt::format("{}: the table is locked by another station", w_.dbf()));
-      }
-    }
-    taken_ = true;
-    return rt::Status::ok();
-  }
-
- private:
-  rt::WorkArea& w_;
-  bool had_;
-  bool taken_ = false;
-};
-
-class RecordLock {
- public:
-  RecordLock(rt::WorkArea& w, int32_t recno) : w_(w), recno_(recno) {}
-  ~RecordLock() {
-    if (taken_) w_.unlock_record(recno_);
-  }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-
-  rt::Status take() {
-    if (w_.table().holds_file_lock() || w_.table().holds_record_lock(static_cast<uint32_t>(recno_)))
-      return rt::Status::ok();
-    auto got = w_.rlock(recno_);
-    if (!got) return got.error();
-    if (!*got) {
-      return rt::Error(rt::err::kRecordInUse,
-                       fmt::format("{}: record {} is locked by another station", w_.dbf(), recno_));
-    }
-    taken_ = true;
-    return rt::Status::ok();
-  }
-
- private:
-  rt::WorkArea& w_;
-  int32_t recno_;
-  bool taken_ = false;
-};
 
 std::string number_text(const rt::Decimal& d) { return d.to_string(0); }
 
@@ -272,6 +200,12 @@ rt::Result<bool> Stock::out(std::string_view ks, const rt::Decimal& ca, int a, s
   if (!known || !*known) return known;
   return move(sa, ks, -(ca * rt::Decimal(a)), a == -1 ? Missing::Refuse : Missing::Create,
               /*check_negative=*/true, /*stamp=*/true, journal);
+}
+
+rt::Status Stock::adjust(std::string_view ks, const rt::Decimal& delta, StockJournal* journal) {
+  auto done = move({}, ks, delta, Missing::Create, false, false, journal);
+  if (!done) return done.error();
+  return rt::Status::ok();
 }
 
 rt::Status Stock::undo(const StockJournal& journal) {

@@ -84,6 +84,9 @@ class Stock {
   // actstoc: the stock move of the current line by the movement table (see the engine's
   // contract in line_writer.h); `sign` -1 takes the line's move back.
   rt::Result<bool> actstoc(StockJournal* journal = nullptr, int sign = 1);
+  // `delta` added to the row of `ks` in the stock table, the row made when missing: no
+  // article or negative-stock check (a line's own move taken back).
+  rt::Status adjust(std::string_view ks, const rt::Decimal& delta, StockJournal* journal);
   // The moves of `journal` taken back, last first.
   rt::Status undo(const StockJournal& journal);
 

@@ -118,4 +118,48 @@ inline StockView stock_of(rt::Session& s, const char* alias, const data::StockKe
   return v;
 }
 
+// What the lines imply: per stock key, kstoc plus the moves of the live lines of `lines`
+// (tran), each by the movement table.
+inline std::map<std::string, rt::Decimal> implied_stock(rt::Session& s,
+                                                        const data::StockKeyLayout& l,
+                                                        int (*fttip)(std::string_view),
+                                                        const char* lines = "tran") {
+  std::map<std::string, rt::Decimal> out = stock_of(s, "kstoc", l).qty;
+  for (auto& row : rows(s, lines)) {
+    if (row["*deleted"].logical()) continue;
+    const int m = fttip(row["fetr"].text());
+    if (m == 0) continue;
+    data::StockKeyParts p{row["artnr"].number(),
+                          row["tl"].text(),
+                          row["lp"].number(),
+                          row["prun"].number(),
+                          row.count("prvp") ? row["prvp"].number() : rt::Decimal(0),
+                          row["lot"].text()};
+    auto k = data::stock_key(l, p);
+    EXPECT_TRUE(k);
+    if (!k) continue;
+    out[*k] += m > 0 ? row["cant"].number() : -row["cant"].number();
+  }
+  return out;
+}
+
+// The stock rows that differ from what the lines imply (a row of stock 0 and no lines is no
+// difference), as "key: stock / implied"; and every key with more than one row.
+inline std::vector<std::string> stock_differences(rt::Session& s, const data::StockKeyLayout& l,
+                                                  int (*fttip)(std::string_view)) {
+  std::vector<std::string> out;
+  const StockView have = stock_of(s, "stoc", l);
+  std::map<std::string, rt::Decimal> want = implied_stock(s, l, fttip);
+  for (const auto& [k, n] : have.count) {
+    if (n > 1) out.push_back(k + ": " + std::to_string(n) + " rows");
+  }
+  for (const auto& [k, q] : have.qty) want.emplace(k, rt::Decimal(0));
+  for (const auto& [k, q] : want) {
+    auto it = have.qty.find(k);
+    const rt::Decimal got = it == have.qty.end() ? rt::Decimal(0) : it->second;
+    if (got != q) out.push_back(k + ": " + got.to_string() + " / " + q.to_string());
+  }
+  return out;
+}
+
 }  // namespace trans::test
