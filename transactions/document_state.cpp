@@ -96,6 +96,8 @@ void State::build() {
   add_logical(e, "ix", l.ix);
   add_logical(e, "fst", l.fst);
   add_logical(e, "cver", l.cver);
+  add_logical(e, "prel", l.prel);
+  add_logical(e, "dflag", l.dflag);
   // Header.
   add_logical(e, "first", d.first);
   add_logical(e, "kor", d.kor);

@@ -63,6 +63,8 @@ struct Line {
   bool ix = false;       // the line carries a meter index
   bool fst = false;      // the line was taken from a stock row
   bool cver = false;     // the quantity was checked
+  bool prel = false;     // the line's price was taken over
+  bool dflag = false;    // the line was transferred to accounting
 };
 
 // The header of the document being entered.

@@ -126,6 +126,10 @@ bool LineWriter::needs_qmatnou() {
   }
   if (!state_.doc.first && k == "rer") return false;
   if (state_.doc.first && state_.flags.fetraut) return false;
+  if (server_) {
+    auto has = server_has_row();
+    return has && !*has;
+  }
   auto ks = stock_.line_key();
   if (!ks) return false;  // the stock step reports a key that cannot be made
   auto has = stock_.has_row(*ks);
@@ -300,6 +304,7 @@ LineResult LineWriter::save() {
     if (!*numbered) return refuse(std::string(kNuSaInregistrat));
   }
   LineResult r;
+  if (server_) return record_on_server(std::move(r));
   auto moved = stock_.actstoc(&r.moved);
   if (!moved) return refuse(moved.error().message);
   if (!*moved) return refuse(std::string(kNuSaInregistrat));
@@ -348,6 +353,7 @@ LineResult LineWriter::save() {
 }
 
 LineResult LineWriter::change(int32_t recno) {
+  if (server_) return change_on_server(recno);
   auto halves = halves_at(recno);
   if (!halves) return refuse(halves.error().message);
   if (USTS()) return refuse(std::string(kOperatiaNu));
@@ -400,6 +406,7 @@ LineResult LineWriter::change(int32_t recno) {
 }
 
 LineResult LineWriter::remove(int32_t recno) {
+  if (server_) return remove_on_server(recno);
   auto halves = halves_at(recno);
   if (!halves) return refuse(halves.error().message);
   if (USTS()) return refuse(std::string(kOperatiaNu));

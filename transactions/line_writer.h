@@ -22,6 +22,13 @@
 // the key changed), then the record(s) rewritten. Delete (remove()): the stock taken back, then
 // each record (both halves of a transfer) keeps its kind in capitals and is marked deleted.
 //
+// On the SQL back end (set_server) the server's triggers move stock: no stock statement is
+// sent, ever. A save runs the checks above and the settlement step, then inserts the line
+// once (a transfer with its two-letter kind; the triggers write its receiving half) through
+// ifm1, the server numbering `No`; a change is one UPDATE of that row, a delete one DELETE
+// (the triggers give the stock back and drop the header with the last line). Values travel
+// bound.
+//
 // A refusal writes and moves nothing. When a record write fails after the stock step (a lock
 // not had, a full disk), the stock moved is taken back before the error is returned. Each call
 // answers a LineResult; nothing is kept in a global flag.
@@ -34,7 +41,11 @@
 #include <vector>
 
 #include "data/network_status.h"
+#include "data/sql/ocmd.h"
+#include "data/sql/sqs.h"
+#include "data/sql/vztru.h"
 #include "runtime/base/error.h"
+#include "runtime/odbc/pass_through.h"
 #include "runtime/session/session.h"
 #include "transactions/document_state.h"
 #include "transactions/kinds.h"
@@ -82,20 +93,29 @@ struct WriterSettings {
   std::chrono::milliseconds lock_wait = std::chrono::seconds(10);  // for the line table's lock
 };
 
+// The server link of the SQL back end.
+struct ServerLink {
+  sql::CommandEnv& env;
+  sql::SQS& sqs;
+  const sql::Vztru& catalogue;
+};
+
 class LineWriter {
  public:
   LineWriter(rt::Session& session, ui::Messages& messages, State& state, Stock& stock,
              data::NetworkStatus* status, WriterSettings settings);
 
   void set_hooks(Hooks* hooks) { hooks_ = hooks ? hooks : &default_hooks_; }
+  // The SQL back end on (null: local tables).
+  void set_server(ServerLink* server) { server_ = server; }
   WriterSettings& settings() { return settings_; }
 
   // The current line of the state saved into the current document.
   LineResult save();
   // The line at `recno` of the line table (the issuing half of a transfer) rewritten with
-  // the current line's values.
+  // the current line's values; on the server `recno` is the line's `No`.
   LineResult change(int32_t recno);
-  // The line at `recno` deleted.
+  // The line at `recno` (on the server: `No`) deleted.
   LineResult remove(int32_t recno);
   // Each line saved in turn.
   WriteResult save_all(const std::vector<Line>& lines);
@@ -121,6 +141,13 @@ class LineWriter {
   LineResult refuse(std::string message);
   void after_record();
   bool blocked_by_other(const std::string& folder, std::string& text);
+  // The server paths.
+  LineResult record_on_server(LineResult r);
+  LineResult change_on_server(int32_t no);
+  LineResult remove_on_server(int32_t no);
+  rt::Result<bool> server_has_row();
+  rt::Result<rt::odbc::ExecResult> server_exec(const std::string& sql,
+                                               const std::vector<rt::Value>& values);
 
   rt::Session& session_;
   ui::Messages& messages_;
@@ -130,6 +157,7 @@ class LineWriter {
   WriterSettings settings_;
   Hooks default_hooks_;
   Hooks* hooks_ = &default_hooks_;
+  ServerLink* server_ = nullptr;
 };
 
 // Texts of the line writer.

@@ -261,11 +261,17 @@ rt::Result<bool> Stock::actstoc(StockJournal* journal, int sign) {
       if (!moved || !*moved) return fail_back(moved);
     }
   }
-  if (forward && (f.fere || f.fecc || f.fecf || f.fefc)) {
-    auto settled = settlement_->run(state_);
+  if (forward) {
+    auto settled = settle();
     if (!settled || !*settled) return fail_back(settled);
   }
   return true;
+}
+
+rt::Result<bool> Stock::settle() {
+  const KindFlags& f = state_.flags;
+  if (!(f.fere || f.fecc || f.fecf || f.fefc)) return true;
+  return settlement_->run(state_);
 }
 
 }  // namespace trans

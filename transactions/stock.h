@@ -69,7 +69,10 @@ class Stock {
   Stock(rt::Session& session, ui::Messages& messages, State& state, StockSettings settings);
 
   StockSettings& settings() { return settings_; }
-  void set_settlement(SettlementStep* step) { settlement_ = step; }
+  void set_settlement(SettlementStep* step) { settlement_ = step ? step : &default_settlement_; }
+  // The settlement step alone, for orders and receipts (what the SQL back end runs of the
+  // stock step).
+  rt::Result<bool> settle();
 
   // in / out: `a` x `ca` added to (taken from) the row of `ks`.
   rt::Result<bool> in(std::string_view ks, const rt::Decimal& ca, int a = 1,
