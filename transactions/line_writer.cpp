@@ -190,12 +190,20 @@ rt::Status LineWriter::append_receiving(int no) {
   return w.flush();
 }
 
-rt::Result<std::vector<LineWriter::Half>> LineWriter::halves_at(int32_t recno) {
+rt::Result<std::vector<LineWriter::Half>> LineWriter::halves_at(
+    int32_t recno, std::vector<std::unique_ptr<RecordLock>>& locks) {
   auto found = session_.find(settings_.line_alias);
   if (!found) return found.error();
   rt::WorkArea& w = **found;
   std::vector<Half> out;
   auto read = [&](int32_t r) -> rt::Status {
+    if (r < 1 || static_cast<uint32_t>(r) > w.reccount()) {
+      if (auto count = w.table().refresh_count(); !count || static_cast<uint32_t>(r) > *count)
+        return rt::Error(rt::err::kRecordOutOfRange,
+                         fmt::format("{}: there is no line record {}", w.dbf(), r));
+    }
+    locks.push_back(std::make_unique<RecordLock>(w, r));
+    if (auto st = locks.back()->take(); !st.is_ok()) return st;
     if (auto st = w.go(r); !st.is_ok()) return st;
     Half h;
     h.recno = r;
@@ -354,7 +362,8 @@ LineResult LineWriter::save() {
 
 LineResult LineWriter::change(int32_t recno) {
   if (server_) return change_on_server(recno);
-  auto halves = halves_at(recno);
+  std::vector<std::unique_ptr<RecordLock>> locks;
+  auto halves = halves_at(recno, locks);
   if (!halves) return refuse(halves.error().message);
   if (USTS()) return refuse(std::string(kOperatiaNu));
   if (!cantv()) return refuse(std::string(kCantitatePreaMare));
@@ -407,7 +416,8 @@ LineResult LineWriter::change(int32_t recno) {
 
 LineResult LineWriter::remove(int32_t recno) {
   if (server_) return remove_on_server(recno);
-  auto halves = halves_at(recno);
+  std::vector<std::unique_ptr<RecordLock>> locks;
+  auto halves = halves_at(recno, locks);
   if (!halves) return refuse(halves.error().message);
   if (USTS()) return refuse(std::string(kOperatiaNu));
   LineResult r;

@@ -36,6 +36,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "transactions/document_state.h"
 #include "transactions/kinds.h"
 #include "transactions/stock.h"
+#include "transactions/table_locks.h"
 #include "ui/messages/messages.h"
 
 namespace trans {
@@ -130,7 +132,11 @@ class LineWriter {
     int32_t recno = 0;
     Line line;  // its key fields, kind and quantity
   };
-  rt::Result<std::vector<Half>> halves_at(int32_t recno);
+  // The records of the line at `recno` read under their record locks, which `locks` keeps
+  // until the caller is done, so that two stations changing one line never both take its old
+  // stock back.
+  rt::Result<std::vector<Half>> halves_at(int32_t recno,
+                                          std::vector<std::unique_ptr<RecordLock>>& locks);
   rt::Result<rt::NameValues> record_values(const Line& l, bool receiving) const;
   rt::Status append_receiving(int no);
   rt::Status rewrite(const Half& h, const rt::NameValues& values);
