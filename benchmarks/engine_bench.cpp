@@ -6,7 +6,11 @@
 // - BM_RawDocumentScan seeks a document of 1,000 lines in the line tag and reads the line
 //   fields of its records; BM_OpenDocument opens it (header and lines into the state). Its
 //   "ratio_to_raw" is its time over the raw scan's (aim: within 3).
-//   build/benchmarks/engine_bench
+// - On the server (when the test server's connection is in TARVEL_TEST_ODBC, as
+//   scripts/bench-server gives it): BM_ServerRawInsert sends 20,000 line inserts with bound
+//   values straight to the server, BM_ServerLineSave saves as many lines through the line
+//   writer (the triggers moving the stock in both), in a firm of a million lines; aim within 3.
+//   build/benchmarks/engine_bench   or   scripts/bench-server build/benchmarks/engine_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,8 +19,12 @@
 
 #include "benchmarks/bench_table.h"
 #include "data/keys.h"
+#include "data/sql/handles.h"
 #include "data/sql/local_table.h"
+#include "data/sql/server_ddl.h"
+#include "data/sql/server_routines.h"
 #include "data/sql/test_profiles.h"
+#include "runtime/odbc/pass_through.h"
 #include "runtime/session/session.h"
 #include "transactions/document_open.h"
 #include "transactions/line_writer.h"
@@ -40,8 +48,7 @@ sql::Profile profile() {
 }
 
 std::string path_of(const char* table) {
-  return (bench::folder("engine_bench") / sql::local_file_name(sql::test::table(table)))
-      .string();
+  return (bench::folder("engine_bench") / sql::local_file_name(sql::test::table(table))).string();
 }
 
 // The firm, made once: articles with their stock rows, a million lines in documents of
@@ -81,8 +88,8 @@ const std::string& firm() {
       rt::dbf::Table& tb = **t;
       auto idx = [&tb](const char* n) { return *tb.field_index(n); };
       const size_t f_fetr = idx("FETR"), f_fldo = idx("FLDO"), f_nrdo = idx("NRDO"),
-                   f_no = idx("NO"), f_artnr = idx("ARTNR"), f_lp = idx("LP"),
-                   f_prun = idx("PRUN"), f_cant = idx("CANT"), f_tl = idx("TL");
+                   f_no = idx("NO"), f_artnr = idx("ARTNR"), f_lp = idx("LP"), f_prun = idx("PRUN"),
+                   f_cant = idx("CANT"), f_tl = idx("TL");
       for (uint32_t i = 0; i < bench::kRecords; ++i) {
         rt::dbf::Record r = tb.blank();
         tb.set(r, f_fetr, rt::Value::character(i % 2 ? "va " : "re ")).check();
@@ -157,13 +164,15 @@ void BM_RawLineAppend(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const rt::NameValues values = {
-        {"fetr", rt::Value::character("va ")}, {"fldo", rt::Value::character("RA")},
-        {"nrdo", rt::Value::numeric(i / kSavedDocLines + 1)},
-        {"no", rt::Value::numeric(i % kSavedDocLines + 1)},
-        {"artnr", rt::Value::numeric(i % kArticles + 1)}, {"lp", rt::Value::numeric(1)},
-        {"prun", rt::Value::numeric(1)}, {"cant", rt::Value::numeric(1)},
-        {"tl", rt::Value::character("  ")}};
+    const rt::NameValues values = {{"fetr", rt::Value::character("va ")},
+                                   {"fldo", rt::Value::character("RA")},
+                                   {"nrdo", rt::Value::numeric(i / kSavedDocLines + 1)},
+                                   {"no", rt::Value::numeric(i % kSavedDocLines + 1)},
+                                   {"artnr", rt::Value::numeric(i % kArticles + 1)},
+                                   {"lp", rt::Value::numeric(1)},
+                                   {"prun", rt::Value::numeric(1)},
+                                   {"cant", rt::Value::numeric(1)},
+                                   {"tl", rt::Value::character("  ")}};
     if (!w.append_blank() || !w.replace(values) || !w.flush()) std::abort();
     total += seconds_since(start);
     ++i;
@@ -218,8 +227,8 @@ void BM_RawDocumentScan(benchmark::State& state) {
   rt::WorkArea& w = *s.area("tran");
   if (!w.set_order("ffn")) std::abort();
   const std::string key = *data::doc_key("re", "AA", 7, 3);
-  const char* const names[] = {"artnr", "cant", "lp", "tl", "prun", "prva", "redu", "tva",
-                               "tvai", "lot", "no", "sold"};
+  const char* const names[] = {"artnr", "cant", "lp",   "tl",  "prun", "prva",
+                               "redu",  "tva",  "tvai", "lot", "no",   "sold"};
   std::vector<size_t> fields;
   for (const char* n : names) fields.push_back(*w.field_index(n));
   double total = 0;
@@ -272,6 +281,147 @@ void BM_OpenDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
 
+// The server side.
+constexpr int kServerSaves = 20'000;
+constexpr const char* kServerDb = "engine_bench";
+double server_raw_seconds = 0;
+
+std::string server_cs() {
+  const char* v = std::getenv("TARVEL_TEST_ODBC");
+  return std::string(v ? v : "") + "DATABASE=" + kServerDb + ";";
+}
+
+sql::Profile server_profile() {
+  sql::Profile p;
+  p.server = true;
+  return p;
+}
+
+void run_or_abort(rt::odbc::Connection& c, const std::string& sql) {
+  auto r = rt::odbc::sqlexec(c, sql);
+  if (!r) throw rt::Exception(r.error());
+}
+
+// The server firm, made once: every table, a million lines (sent before the triggers, so
+// that they are made quickly), articles with stock rows, then the routines and triggers.
+void server_firm() {
+  static const bool made = [] {
+    auto root = rt::odbc::Connection::open(std::getenv("TARVEL_TEST_ODBC"));
+    if (!root) std::abort();
+    run_or_abort(**root, std::string("DROP DATABASE IF EXISTS ") + kServerDb);
+    run_or_abort(**root, std::string("CREATE DATABASE ") + kServerDb);
+    auto c = rt::odbc::Connection::open(server_cs());
+    if (!c) std::abort();
+    const sql::Profile p = server_profile();
+    for (const sql::TableDef* t : sql::test::all_tables()) {
+      if (!sql::present(*t, p)) continue;
+      auto ddl = sql::create_table_sql(*t, p, sql::test::macros_for(p));
+      if (!ddl) std::abort();
+      run_or_abort(**c, *ddl);
+    }
+    run_or_abort(**c,
+                 "insert into tran (fetr, fldo, nrdo, artnr, tl, lp, prun, prva, sold, tva, lot, "
+                 "cant) select if(seq % 2, 'va', 're'), 'AA', floor(seq / 2000) + 1, seq % 1000 "
+                 "+ 1, '', 1, 1, 0, 0, 19, '', 1 from seq_0_to_999999");
+    run_or_abort(**c,
+                 "insert into stoc (artnr, tl, lp, prun, lot, stoc, dtre, dflag, ultf) select seq, "
+                 "'', 1, 1, "
+                 "'', 0, '2026-01-01', 0, 0 "
+                 "from seq_1_to_1000");
+    auto sw = sql::routine_switches(p, false);
+    if (!sw) std::abort();
+    if (!sql::install_routines(**c, *sw).ok()) std::abort();
+    return true;
+  }();
+  (void)made;
+}
+
+void BM_ServerRawInsert(benchmark::State& state) {
+  server_firm();
+  auto c = rt::odbc::Connection::open(server_cs());
+  if (!c) std::abort();
+  double total = 0;
+  int i = 0;
+  for (auto _ : state) {
+    const std::vector<rt::Value> v = {rt::Value::numeric(i / kSavedDocLines + 1),
+                                      rt::Value::numeric(i % kArticles + 1)};
+    const auto start = std::chrono::steady_clock::now();
+    auto r = rt::odbc::sqlexec(
+        **c,
+        "INSERT INTO `tran` (`fetr`,`fldo`,`nrdo`,`artnr`,`tl`,`lp`,`prun`,`prva`,`sold`,`tva`,"
+        "`lot`,`cant`) VALUES ('va','RA',?p0,?p1,'',1,1,0,0,19,'',1)",
+        [&v](std::string_view n) -> std::optional<rt::Value> { return v[n[1] - '0']; });
+    total += seconds_since(start);
+    if (!r) {
+      state.SkipWithError(r.error().message.c_str());
+      return;
+    }
+    ++i;
+  }
+  server_raw_seconds = total / static_cast<double>(state.iterations());
+}
+
+void BM_ServerLineSave(benchmark::State& state) {
+  server_firm();
+  rt::Session s;
+  ui::ScriptedMessages messages;
+  sql::Handles handles;
+  sql::SQS sqs{handles, messages, {server_cs(), kServerDb}, true};
+  sql::CommandEnv env{s, messages};
+  auto vztru = sql::Vztru::create(
+      {.profile = server_profile(), .macros = sql::test::macros_for(server_profile())});
+  if (!vztru || !sqs.connection()) std::abort();
+  trans::ServerLink link{env, sqs, *vztru};
+  trans::State st;
+  trans::StockSettings ss;
+  ss.layout.islot = true;
+  trans::Stock stock(s, messages, st, ss);
+  trans::LineWriter writer(s, messages, st, stock, nullptr, trans::WriterSettings{});
+  writer.set_server(&link);
+  double total = 0;
+  int i = 0;
+  for (auto _ : state) {
+    if (i % kSavedDocLines == 0) {
+      st.doc = trans::Document{};
+      st.doc.fetr = "va";
+      st.doc.fldo = "EA";
+      st.doc.nrdo = i / kSavedDocLines + 1;
+      st.doc.first = false;
+      st.setfex("va");
+    }
+    st.line = trans::Line{};
+    st.line.artnr = i % kArticles + 1;
+    st.line.lp = 1;
+    st.line.prun = 1;
+    st.line.cant = 1;
+    st.line.tva = 19;
+    const auto start = std::chrono::steady_clock::now();
+    const trans::LineResult r = writer.save();
+    total += seconds_since(start);
+    if (!r.written) {
+      state.SkipWithError(r.message.c_str());
+      return;
+    }
+    ++i;
+  }
+  const double mine = total / static_cast<double>(state.iterations());
+  if (server_raw_seconds > 0) state.counters["ratio_to_raw"] = mine / server_raw_seconds;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (std::getenv("TARVEL_TEST_ODBC")) {
+    benchmark::RegisterBenchmark("BM_ServerRawInsert", BM_ServerRawInsert)
+        ->Iterations(kServerSaves)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ServerLineSave", BM_ServerLineSave)
+        ->Iterations(kServerSaves)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
