@@ -447,6 +447,44 @@ LineResult LineWriter::remove(int32_t recno) {
   return r;
 }
 
+rt::Status LineWriter::load(int32_t recno) {
+  auto found = session_.find(settings_.line_alias);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  if (auto st = w.go(recno); !st.is_ok()) return st;
+  Line l;
+  const Line saved = state_.line;
+  state_.line = Line{};
+  for (size_t i = 0; i < w.fcount(); ++i) {
+    const std::string name = rt::ascii_lower(w.field(i));
+    if (name == "fldo" || name == "nrdo" || !state_.get(name)) continue;
+    auto v = w.value(i);
+    if (!v) {
+      state_.line = saved;
+      return v.error();
+    }
+    if (v->is_null()) continue;
+    if (name == "fetr") {
+      l.fetr = lib::trimmed(v->text());
+      continue;
+    }
+    rt::Value value = v->type() == rt::Type::Integer ? rt::Value::numeric(v->as_int()) : *v;
+    if (auto st = state_.set(name, value); !st.is_ok()) {
+      state_.line = saved;
+      return rt::Error(st.error().number,
+                       fmt::format("{} record {}: {}", w.dbf(), recno, st.error().message));
+    }
+  }
+  state_.line.fetr = l.fetr;
+  return rt::Status::ok();
+}
+
+LineResult LineWriter::edit_quantity(int32_t recno, const rt::Decimal& cant) {
+  if (auto st = load(recno); !st.is_ok()) return refuse(st.error().message);
+  state_.line.cant = cant;
+  return change(recno);
+}
+
 WriteResult LineWriter::save_all(const std::vector<Line>& lines) {
   WriteResult out;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -119,6 +119,12 @@ class LineWriter {
   LineResult change(int32_t recno);
   // The line at `recno` (on the server: `No`) deleted.
   LineResult remove(int32_t recno);
+  // The line at `recno` read into the state's line (its kind and every line variable the
+  // record has), for an edit that changes some of them.
+  rt::Status load(int32_t recno);
+  // The quantity of the line at `recno` changed to `cant` (the grid's writable quantity):
+  // the line is loaded, its quantity set and the line changed.
+  LineResult edit_quantity(int32_t recno, const rt::Decimal& cant);
   // Each line saved in turn.
   WriteResult save_all(const std::vector<Line>& lines);
 

@@ -212,6 +212,30 @@ TEST_F(LineWriterTest, AChangeMovesTheDifferenceAndBothKeysWhenTheKeyChanged) {
   EXPECT_EQ(stock_rows()[key(10, 1)], dec("5"));
 }
 
+TEST_F(LineWriterTest, TheQuantityOfASavedLineEditsThroughAChange) {
+  document("re", "NR", 1);
+  ASSERT_TRUE(save(10, "5").written);
+  document("ts", "TS", 1);
+  state.doc.dest = 6;
+  line(10, "2", 1, "2");
+  state.line.lot = "L1";
+  state.line.prva = dec("4.5");
+  ASSERT_TRUE(writer->save().written);
+  state.doc.first = false;
+  LineResult r = writer->edit_quantity(recno_of("tso", 1), dec("3"));
+  ASSERT_TRUE(r.written) << r.message;
+  auto lines = test::rows(session, "tran");
+  ASSERT_EQ(lines.size(), 3u);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(lines[i]["cant"].number(), dec("3"));
+    EXPECT_EQ(lines[i]["lot"].text().substr(0, 2), "L1");  // the rest of the line stays
+    EXPECT_EQ(lines[i]["prva"].number(), dec("4.5"));
+  }
+  EXPECT_EQ(lines[2]["lp"].number(), rt::Decimal(6));
+  EXPECT_EQ(stock_rows()[key(10, 6)], rt::Decimal(0));  // other lot
+  expect_stock_equals_lines();
+}
+
 TEST_F(LineWriterTest, RefusalsWriteAndMoveNothing) {
   document("re", "NR", 1);
   ASSERT_TRUE(save(10, "5").written);
