@@ -1,7 +1,9 @@
 // Four connections saving, changing and deleting lines on the test server at once: after each
 // round every stock row is its initial stock plus its live lines (the receiving halves of
-// tran_tsi too), and no key has two rows. TARVEL_SEED=<n> replays a failing run.
+// tran_tsi too), and no key has two rows. A connection killed at random points, many times,
+// leaves each line statement whole with its stock. TARVEL_SEED=<n> replays a failing run.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +97,60 @@ int run_station(const std::string& cs, const std::string& db, const sql::Profile
   return 0;
 }
 
+// Every stock row against its initial stock and the live lines (the receiving halves of
+// tran_tsi adding), no line without its key's row, no key with two rows.
+void expect_stock_equals_lines(sql::test::ServerFirm& firm) {
+  const std::string moves =
+      "(select fttip(fetr) * cant q, artnr, tl, lp, prun, lot from tran union all select "
+      "cant, artnr, tl, lp, prun, lot from tran_tsi)";
+  const std::string same =
+      " x.artnr = s.artnr and x.tl = s.tl and x.lp = s.lp and x.prun = s.prun and x.lot = s.lot";
+  const std::string implied = "coalesce((select sum(x.q) from " + moves + " x where" + same +
+                              "), 0) + coalesce((select x.stoc from kstoc x where" + same + "), 0)";
+  const auto diff = firm.rows("select s.artnr, s.tl, s.lp, s.lot, cast(s.stoc as char), cast(" +
+                              implied + " as char) from stoc s where s.stoc <> " + implied);
+  EXPECT_TRUE(diff.empty()) << testing::PrintToString(diff);
+  EXPECT_EQ(firm.one("select count(*) from " + moves +
+                     " x where not exists (select 1 from stoc s where" + same + ")"),
+            "0");
+  EXPECT_EQ(firm.one("select count(*) from (select 1 from stoc group by artnr, tl, lp, prun, "
+                     "lot having count(*) > 1) d"),
+            "0");
+}
+
+TEST(MariaDbLineWriterConnections, AConnectionKilledAnywhereLeavesEachLineWithItsStock) {
+  const uint64_t seed = base_seed();
+  SCOPED_TRACE(testing::Message() << "replay with TARVEL_SEED=" << seed);
+  std::cout << "seed " << seed << "\n";
+  std::mt19937_64 rng(seed);
+  const sql::Profile profile = sql::test::server_profile();
+  sql::test::ServerFirm firm{profile, /*islot=*/true};
+  ASSERT_TRUE(firm.installed().ok()) << firm.installed().log;
+  tst::TempDir dir;
+  const std::string dpath = dir.path().string() + "/";
+  {
+    rt::Session s;
+    ui::ScriptedMessages m;
+    data::NetworkStatus status(s, m, data::StationId{"PC1#t", 1});
+    ASSERT_TRUE(status.ini(dpath));
+  }
+  for (int run = 0; run < 12; ++run) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::_Exit(run_station(firm.db().connection_string(), firm.db().name(), profile, dpath, 1,
+                             seed + static_cast<uint64_t>(run), 1'000'000));
+    }
+    usleep(static_cast<useconds_t>(50000 + rng() % 150000));
+    kill(pid, SIGKILL);
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(st)) << "the connection's process ended before it was killed";
+  }
+  std::cout << firm.one("select count(*) from tran") << " lines\n";
+  EXPECT_NE(firm.one("select count(*) from tran"), "0");
+  expect_stock_equals_lines(firm);
+}
+
 TEST(MariaDbLineWriterConnections, StockStaysWhatTheLinesImplyWithFourConnections) {
   const uint64_t seed = base_seed();
   SCOPED_TRACE(testing::Message() << "replay with TARVEL_SEED=" << seed);
@@ -110,13 +166,6 @@ TEST(MariaDbLineWriterConnections, StockStaysWhatTheLinesImplyWithFourConnection
     data::NetworkStatus status(s, m, data::StationId{"PC0#t", 0});
     ASSERT_TRUE(status.ini(dpath));
   }
-  const std::string moves =
-      "(select fttip(fetr) * cant q, artnr, tl, lp, prun, lot from tran union all select "
-      "cant, artnr, tl, lp, prun, lot from tran_tsi)";
-  const std::string same =
-      " x.artnr = s.artnr and x.tl = s.tl and x.lp = s.lp and x.prun = s.prun and x.lot = s.lot";
-  const std::string implied = "coalesce((select sum(x.q) from " + moves + " x where" + same +
-                              "), 0) + coalesce((select x.stoc from kstoc x where" + same + "), 0)";
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     std::vector<pid_t> children;
@@ -134,18 +183,9 @@ TEST(MariaDbLineWriterConnections, StockStaysWhatTheLinesImplyWithFourConnection
       ASSERT_TRUE(WIFEXITED(st)) << "a connection's process died";
       EXPECT_EQ(WEXITSTATUS(st), 0);
     }
-    const auto diff = firm.rows("select s.artnr, s.tl, s.lp, s.lot, cast(s.stoc as char), cast(" +
-                                implied + " as char) from stoc s where s.stoc <> " + implied);
-    EXPECT_TRUE(diff.empty()) << testing::PrintToString(diff);
-    // Lines whose key has no stock row at all would be stock the rows do not show.
-    EXPECT_EQ(firm.one("select count(*) from " + moves +
-                       " x where not exists (select 1 from stoc s where" + same + ")"),
-              "0");
-    EXPECT_EQ(firm.one("select count(*) from (select 1 from stoc group by artnr, tl, lp, prun, "
-                       "lot having count(*) > 1) d"),
-              "0");
+    expect_stock_equals_lines(firm);
     std::cout << "round " << round << ": " << firm.one("select count(*) from tran") << " lines\n";
-    if (!diff.empty()) break;
+    if (testing::Test::HasFailure()) break;
   }
 }
 
