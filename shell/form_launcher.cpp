@@ -1,0 +1,61 @@
+#include "shell/form_launcher.h"
+
+#include "lib/text_helpers.h"
+#include "runtime/value/ascii.h"
+#include "shell/command_runner.h"
+
+namespace shell {
+
+FormLauncher::FormLauncher(ui::Messages& messages) : messages_(messages) {}
+
+void FormLauncher::add(std::string_view name, Factory factory) {
+  factories_[rt::ascii_lower(lib::trimmed(name))] = std::move(factory);
+}
+
+bool FormLauncher::has(std::string_view name) const {
+  return factories_.count(rt::ascii_lower(lib::trimmed(name))) > 0;
+}
+
+bool FormLauncher::is_open(std::string_view public_name) const {
+  return open_.count(rt::ascii_lower(public_name)) > 0;
+}
+
+namespace {
+
+// Releases the public object however the window ends.
+struct PublicObject {
+  std::multiset<std::string>& open;
+  std::multiset<std::string>::iterator it;
+  ~PublicObject() { open.erase(it); }
+};
+
+}  // namespace
+
+bool FormLauncher::dospr(std::string_view name, std::string_view alias, int mode) {
+  const std::string key = rt::ascii_lower(lib::trimmed(name));
+  const std::string own = rt::ascii_lower(lib::trimmed(alias));
+  const std::string public_name = (own.empty() ? key : own) + "_scx";
+  auto it = factories_.find(key);
+  if (it == factories_.end()) {
+    ww_key(messages_, kInactiveOption);
+    return false;
+  }
+  scxf_ = key;
+  PublicObject object{open_, open_.insert(public_name)};
+  if (mode == 1) {
+    if (toolbar_) toolbar_(false);
+    struct After {
+      FormLauncher& l;
+      ~After() {
+        if (l.rebuild_menu_) l.rebuild_menu_();
+        if (l.toolbar_) l.toolbar_(true);
+      }
+    } after{*this};
+    it->second(public_name, mode);
+  } else {
+    it->second(public_name, mode);
+  }
+  return true;
+}
+
+}  // namespace shell
