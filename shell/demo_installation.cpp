@@ -11,6 +11,7 @@
 #include "data/sql/table_groups.h"
 #include "runtime/session/session.h"
 #include "shell/key_macros.h"
+#include "shell/users_table.h"
 
 namespace shell {
 namespace {
@@ -245,6 +246,11 @@ rt::Status make_demo_installation(const std::string& root_in) {
                                                         {"adress", c("Str. Exemplu 1")}}});
       !st) {
     return st;
+  }
+  // An empty users table: the first start adds the root user.
+  {
+    rt::Session s;
+    if (auto st = create_users_table(s, root); !st) return st;
   }
   // The firms table last: its presence marks a finished installation.
   return make_table(root + "soc.dbf",

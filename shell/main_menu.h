@@ -45,7 +45,11 @@ struct MenuBar {
   std::string command;  // empty for a bar that opens a popup
   std::string popup;    // the sub-popup the bar opens, empty for a command bar
   bool separator = false;
-  bool disabled() const { return !caption.empty() && caption[0] == '\\' && !separator; }
+  // A leading "\" that is not the access-key mark "\<".
+  bool disabled() const {
+    return !separator && !caption.empty() && caption[0] == '\\' &&
+           (caption.size() < 2 || caption[1] != '<');
+  }
 };
 
 struct MenuPopup {

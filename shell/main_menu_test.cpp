@@ -38,6 +38,7 @@ TEST(MainMenu, PopupsSeparatorsAndTheRecipeRule) {
     const MenuPopup* n = m.popup("nomen");
     ASSERT_NE(n, nullptr);
     ASSERT_EQ(n->bars.size(), 3u);
+    EXPECT_FALSE(n->bars[0].disabled());  // "\<Articole": an access key, not a disabled bar
     EXPECT_TRUE(n->bars[1].separator);
     EXPECT_FALSE(n->bars[1].disabled());
     EXPECT_EQ(n->bars[2].disabled(), std::string(pvar) == "im") << pvar;

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <set>
+
+#include "data/password_hash.h"
+#include "shell/demo_installation.h"
+#include "testing/temp_dir.h"
+#include "ui/base/test_app.h"
+#include "ui/messages/scripted_messages.h"
+#include "ui/shell/error_window.h"
+#include "ui/shell/login_window.h"
+#include "ui/shell/main_window.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LoginWindow, OkGivesWhatWasTypedAndRenuntaGivesNothing) {
+  test::app();
+  QtLoginWindows windows;
+  shell::LoginScreen screen;
+  screen.name = "ion";
+  screen.level = "(root)";
+  screen.caption = "st1\\ion";
+  screen.account_check_enabled = false;
+  test::when_modal_opens([](QWidget& w) {
+    EXPECT_EQ(w.objectName(), "u_log");
+    EXPECT_EQ(w.windowTitle(), "st1\\ion");
+    auto* name = w.findChild<QLineEdit*>("name");
+    auto* pw = w.findChild<QLineEdit*>("pw");
+    ASSERT_TRUE(name && pw);
+    EXPECT_EQ(name->text(), "ion");
+    EXPECT_EQ(pw->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(w.findChild<QCheckBox*>("chk_accountpass")->isEnabled());
+    EXPECT_EQ(w.findChild<QLineEdit*>("level")->text(), "(root)");
+    pw->setText("Parola-1");
+    w.findChild<QPushButton*>("ok")->click();
+  });
+  auto a = windows.ask_login(screen);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->name, "ion");
+  EXPECT_EQ(a->password, "Parola-1");
+
+  screen.account_check_enabled = true;
+  test::when_modal_opens([](QWidget& w) {
+    EXPECT_TRUE(w.findChild<QCheckBox*>("chk_accountpass")->isEnabled());
+    w.findChild<QPushButton*>("renunta")->click();
+  });
+  EXPECT_FALSE(windows.ask_login(screen));
+}
+
+TEST(ErrorWindow, ShowsTheChainAndOnlyItsButtonsCloseIt) {
+  test::app();
+  QtErrorWindow window;
+  for (const char* button : {"ignora", "iesire"}) {
+    test::when_modal_opens([button](QWidget& w) {
+      EXPECT_EQ(w.windowTitle(), " Eroare ");
+      EXPECT_EQ(w.findChild<QLineEdit*>("onerror_text")->text(), "Variabila x nu exista");
+      // Escape does not close it; a button does.
+      QTest::keyClick(&w, Qt::Key_Escape);
+      test::when_modal_opens(
+          [button](QWidget& again) { again.findChild<QPushButton*>(button)->click(); });
+    });
+    const shell::ErrorChoice c = window.show({"Variabila x nu exista", "a => b => c/0"});
+    EXPECT_EQ(
+        c, std::string(button) == "ignora" ? shell::ErrorChoice::Ignore : shell::ErrorChoice::Exit);
+  }
+}
+
+// A login window that answers from a script.
+struct Scripted : shell::LoginWindows {
+  std::vector<shell::LoginAttempt> attempts;
+  std::optional<std::string> choose_folder(std::string_view) override { return std::nullopt; }
+  std::optional<shell::LoginAttempt> ask_login(const shell::LoginScreen&) override {
+    if (attempts.empty()) return std::nullopt;
+    auto a = attempts.front();
+    attempts.erase(attempts.begin());
+    return a;
+  }
+  std::optional<shell::NewUser> ask_new_user(const shell::NewUserScreen&) override {
+    return std::nullopt;
+  }
+};
+
+struct NoHooks : shell::HookRunner {
+  rt::Status start(const std::string&, const std::vector<std::string>&) override { return {}; }
+};
+
+// The demonstration installation with one user of the given level, logged in by script.
+class MainWindowTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    test::app();
+    root_ = fs::canonical(dir()).string() + "/";
+    ASSERT_TRUE(shell::make_demo_installation(root_).is_ok());
+    fs::create_directories(root_ + "tmp");
+    if (const char* old = getenv("TEMP")) old_temp_ = old;
+    setenv("TEMP", (root_ + "tmp").c_str(), 1);
+    rt::Session s;
+    auto users = s.use(root_ + "users.dbf");
+    ASSERT_TRUE(users);
+    ASSERT_TRUE((*users)->append_blank());
+    ASSERT_TRUE((*users)->replace({{"name", rt::Value::character("ana")},
+                                   {"pw", rt::Value::character(data::upwhash("Ana-2"))},
+                                   {"level", rt::Value::numeric(rt::Decimal(level_))}}));
+    login_.attempts.push_back({"ana", "Ana-2", false});
+  }
+
+  void TearDown() override {
+    if (old_temp_) {
+      setenv("TEMP", old_temp_->c_str(), 1);
+    } else {
+      unsetenv("TEMP");
+    }
+  }
+
+  void run(const std::function<void(shell::Program&)>& on_shown) {
+    shell::App app;
+    rt::Session session;
+    session.set_outer(&app);
+    host_.set_on_shown(on_shown);
+    shell::ProgramOptions o;
+    o.vzroot = root_;
+    o.machine_id = "PC1 # ana";
+    shell::Program p(app, session, messages_, login_, hooks_, host_, o);
+    p.run();
+  }
+
+  QAction* action(const char* command) const {
+    if (!window_.menu()) return nullptr;
+    for (QAction* a : window_.menu()->findChildren<QAction*>()) {
+      if (a->objectName() == command) return a;
+    }
+    for (QMenu* m : window_.menu()->findChildren<QMenu*>()) {
+      for (QAction* a : m->actions())
+        if (a->objectName() == command) return a;
+    }
+    return nullptr;
+  }
+
+  rt::os::FolderRestore back_;
+  std::string root_;
+  std::optional<std::string> old_temp_;
+  int level_ = 4;
+  ScriptedMessages messages_;
+  Scripted login_;
+  NoHooks hooks_;
+  QApplication& qt_ = test::app();  // before the window
+  MainWindow window_;
+  QtSessionHost host_{window_};
+};
+
+TEST_F(MainWindowTest, AMenuBarAboveTheUsersLevelIsRefusedAndTheToolbarComesBack) {
+  bool shown = false;
+  run([&](shell::Program& p) {
+    shown = true;
+    ASSERT_NE(window_.toolbar(), nullptr);
+    EXPECT_NE(window_.toolbar()->findChild<QToolButton*>("go"), nullptr);
+    QAction* users = action("do brusers");  // a row of level 2
+    EXPECT_NE(users, nullptr);
+    if (users) {
+      EXPECT_TRUE(users->isEnabled());
+      messages_.clear();
+      users->trigger();
+      const auto ww = messages_.texts("ww");
+      EXPECT_EQ(ww, (std::vector<std::string>{std::string(shell::kCommandNeedsLevel) + "2" +
+                                              std::string(kPressAKey)}));
+      EXPECT_FALSE(window_.toolbar()->isHidden());
+    }
+    QAction* out = action("do iesi");
+    EXPECT_NE(out, nullptr);
+    if (out) out->trigger();
+    p.iesi();
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(window_.toolbar(), nullptr);  // the session is over
+}
+
+// The screenshot is drawn by a child of this program under Xvfb, so that the real platform
+// draws it; the child writes it into the build folder and this test checks it is no blank
+// image.
+TEST_F(MainWindowTest, ScreenshotUnderXvfbShowsTheToolbarAndTheMenu) {
+  const char* target = getenv("TARVEL_SHOT");
+  if (target == nullptr) {
+    if (system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const fs::path shot = tst::build_dir() / "tarvelw_main_window.png";
+    fs::remove(shot);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd =
+        "TARVEL_SHOT='" + shot.string() +
+        "' QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+        "' --gtest_filter=MainWindowTest.ScreenshotUnderXvfbShowsTheToolbarAndTheMenu"
+        " >/dev/null 2>&1";
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull()) << shot;
+    EXPECT_GE(image.width(), 800);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+      for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u) << "a blank image";
+    return;
+  }
+  run([&](shell::Program& p) {
+    window_.move(0, 0);
+    window_.resize(1280, 680);
+    window_.activateWindow();
+    QTest::qWait(500);
+    window_.menu()->popup(window_.mapToGlobal(QPoint(10, 30)));
+    QTest::qWait(300);
+    const QPixmap screen = window_.screen()->grabWindow(0);
+    ASSERT_TRUE(screen.save(QString::fromLocal8Bit(target)));
+    window_.menu()->close();
+    p.iesi();
+  });
+}
+
+}  // namespace
+}  // namespace ui
