@@ -211,6 +211,13 @@ void Program::press_start_button() {
   }
 }
 
+bool Program::run_start_screen() {
+  if (options_.args.sscr.empty()) return false;
+  forms_.dospr(options_.args.sscr, {}, 2);
+  iesi();
+  return true;
+}
+
 bool Program::choose_firm(int ulevel, std::string_view spdir) {
   if (!firm_chooser_allowed(ulevel, messages_)) return false;
   if (lib::trimmed(spdir) == app_.ppdir()) return true;

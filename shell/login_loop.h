@@ -100,6 +100,10 @@ class Program {
   std::vector<ToolbarControl> toolbar();
   // tw's step for users above level 2: the toolbar's Tranzactii pressed at once.
   void press_start_button();
+  // tw's step for a start screen given on the command line: the screen runs (a window of
+  // that name; none yet gives the inactive option's message) and the program ends after it.
+  // False, doing nothing, when no start screen was given.
+  bool run_start_screen();
   // The toolbar's firm chooser: a firm chosen by a user of levels 1 to 3 ends the session and
   // the next pass works in it; false (and the level message) for others.
   bool choose_firm(int ulevel, std::string_view spdir);

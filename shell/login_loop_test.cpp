@@ -84,6 +84,7 @@ struct ScriptedHost : SessionHost {
   void quit_event_loop() override { quit = true; }
   void tw(Program& p) override {
     quit = false;
+    if (p.run_start_screen()) return;
     SessionSeen s;
     s.usno = p.app().usno();
     s.cwd = fs::canonical(rt::os::current_folder()).string();
@@ -320,6 +321,20 @@ TEST_F(LoginLoopTest, ALevelThreeUserGetsTheDocumentWindowPressedAndTheInactiveO
   EXPECT_NE(std::find(ww.begin(), ww.end(),
                       std::string(kCommandNeedsLevel) + "2" + std::string(ui::kPressAKey)),
             ww.end());
+}
+
+TEST_F(LoginLoopTest, AStartScreenThatIsNotThereYetIsToldAndTheProgramEnds) {
+  ScriptedLogin login;
+  login.new_users.push_back(root_user("ion", "Parola-1"));
+  ProgramOptions o = options(true);
+  o.args = parse_start_args({"mag13"});
+  App app;
+  rt::Session session;
+  run(app, session, login, host_, hooks_, o);
+  EXPECT_EQ(passes_, 1);
+  EXPECT_TRUE(host_.seen.empty());  // no toolbar and menu
+  const auto ww = messages_.texts("ww");
+  EXPECT_NE(std::find(ww.begin(), ww.end(), std::string(kInactiveOption)), ww.end());
 }
 
 }  // namespace

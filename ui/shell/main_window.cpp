@@ -213,6 +213,7 @@ void QtSessionHost::set_caption(const std::string& caption) {
 
 void QtSessionHost::tw(shell::Program& program) {
   quit_ = false;
+  if (program.run_start_screen()) return;
   program.runner().set_toolbar([this](bool shown) {
     if (window_.toolbar()) window_.toolbar()->setVisible(shown);
   });
