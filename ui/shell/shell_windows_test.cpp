@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/search_dialog.h"
 
 namespace ui {
 namespace {
@@ -228,6 +230,50 @@ TEST_F(MainWindowTest, ScreenshotUnderXvfbShowsTheToolbarAndTheMenu) {
     window_.menu()->close();
     p.iesi();
   });
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(SearchDialog, EitherButtonKeepsTheTextAndSwitchesOnlyOkAsksForTheSearch) {
+  test::app();
+  ScriptedMessages messages;
+  Ctrlg host(messages);
+  host.expr = "surub";
+  host.cautain = "Denumire:";
+  host.ignorecase = true;
+  host.wholeword = false;
+  std::vector<std::string> history = {"piulita"};
+  struct Row {
+    const char* button;  // "renunta", "ok" or "esc"
+    const char* typed;
+    int result;
+  };
+  const Row rows[] = {{"renunta", "saiba", 2}, {"ok", "vopsea", 1}, {"esc", "M6", 2}};
+  for (const Row& r : rows) {
+    test::when_modal_opens([&r](QWidget& w) {
+      EXPECT_EQ(w.windowTitle(), "Cautare text ");
+      auto* expr = w.findChild<QComboBox*>("TbExpr");
+      ASSERT_NE(expr, nullptr);
+      expr->setEditText(r.typed);
+      auto* whole = w.findChild<QCheckBox*>("ChkWholeWord");
+      whole->setChecked(!whole->isChecked());
+      if (std::string(r.button) == "esc") {
+        QTest::keyClick(&w, Qt::Key_Escape);
+      } else {
+        w.findChild<QPushButton*>(r.button)->click();
+      }
+    });
+    const bool whole_before = host.wholeword;
+    EXPECT_EQ(ctrlg_dialog(host, history), r.result) << r.button;
+    EXPECT_EQ(host.expr, r.typed) << r.button;
+    EXPECT_NE(host.wholeword, whole_before) << r.button;
+    EXPECT_TRUE(host.ignorecase);
+  }
+  EXPECT_EQ(history, (std::vector<std::string>{"M6", "vopsea", "saiba", "piulita"}));
 }
 
 }  // namespace
