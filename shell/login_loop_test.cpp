@@ -337,5 +337,28 @@ TEST_F(LoginLoopTest, AStartScreenThatIsNotThereYetIsToldAndTheProgramEnds) {
   EXPECT_NE(std::find(ww.begin(), ww.end(), std::string(kInactiveOption)), ww.end());
 }
 
+// The network status table cannot be set up: the session does not start, the user is told,
+// and the loop logs in again (here the second login window is left and the program ends).
+TEST_F(LoginLoopTest, ANetworkStatusTableThatCannotBeSetUpStopsTheSessionAndLogsInAgain) {
+  fs::create_directories(root_ + "_demo/date/status.dbf");  // a folder where the table goes
+  fs::create_directories(root_ + ".ion");
+  std::ofstream(root_ + ".ion/logon.bat") << "exit 0\n";
+  ScriptedLogin login;
+  login.new_users.push_back(root_user("ion", "Parola-1"));
+  App app;
+  rt::Session session;
+  run(app, session, login, host_, hooks_, options(true));
+  EXPECT_EQ(passes_, 2);
+  EXPECT_TRUE(host_.seen.empty());
+  const auto ww = messages_.texts("ww");
+  EXPECT_NE(std::find(ww.begin(), ww.end(),
+                      "Nu se poate initializa starea retelei (status.dbf)!" +
+                          std::string(ui::kPressAKey)),
+            ww.end());
+  ASSERT_EQ(hooks_.started.size(), 2u);  // the stopped session still logs out
+  EXPECT_EQ(hooks_.started[1].args.back(), "logout");
+  EXPECT_TRUE(session.aused().empty());
+}
+
 }  // namespace
 }  // namespace shell

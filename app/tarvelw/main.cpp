@@ -23,6 +23,7 @@
 #include "shell/login_loop.h"
 #include "shell/start_args.h"
 #include "shell/user_hooks.h"
+#include "ui/base/korvanet_loader.h"
 #include "ui/base/qt_messages.h"
 #include "ui/base/qt_text.h"
 #include "ui/shell/error_window.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
   ui::MainWindow window;
   window.show();
   ui::QtMessages messages(&window);
+  // The native library from the program root; without it the program goes on (the user is
+  // told once).
+  ui::KorvanetLoader korvanet;
+  korvanet.load_from(root, messages);
   ui::QtLoginWindows login_windows(&window);
   ui::QtErrorWindow error_window(&window);
   ui::QtSessionHost host(window);

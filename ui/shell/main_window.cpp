@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -109,6 +110,7 @@ void MainWindow::show_session(shell::Program& program) {
   clear_session();
   build_menu(program);
   build_toolbar(program);
+  bind_keys();
 }
 
 void MainWindow::build_menu(shell::Program& program) {
@@ -204,6 +206,18 @@ void MainWindow::build_toolbar(shell::Program& program) {
         break;
       }
     }
+  }
+}
+
+void MainWindow::bind_keys() {
+  // While the main window is the active one, Enter presses Tranzactii and Esc presses Iesire.
+  for (auto [key, name] : {std::pair{Qt::Key_Escape, "iesi"}, {Qt::Key_Return, "go"}}) {
+    auto* s = child<QShortcut>(QKeySequence(key), toolbar_);
+    s->setContext(Qt::WindowShortcut);
+    const QString button = name;
+    QObject::connect(s, &QShortcut::activated, toolbar_, [this, button] {
+      if (auto* b = toolbar_->findChild<QToolButton*>(button)) b->click();
+    });
   }
 }
 

@@ -40,6 +40,7 @@ class MainWindow : public QMainWindow {
  private:
   void build_menu(shell::Program& program);
   void build_toolbar(shell::Program& program);
+  void bind_keys();
 
   QToolBar* toolbar_ = nullptr;
   QMenu* menu_ = nullptr;

@@ -39,6 +39,7 @@ TEST(ProgramStart, AFreshFolderGetsTheInstallationAndTheFirstUserWindowThenTheLo
   tst::TempDir d;
   const std::string root = fs::canonical(d.path()).string() + "/demo/";
   fs::create_directories(root + "tmp");
+  fs::copy_file(tst::build_dir() / "native/libkorvanet.so", root + "libkorvanet.so");
   Started first = start(root);
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.out, "login window shown: u_new\n");

@@ -191,6 +191,20 @@ TEST_F(MainWindowTest, AMenuBarAboveTheUsersLevelIsRefusedAndTheToolbarComesBack
   EXPECT_EQ(window_.toolbar(), nullptr);  // the session is over
 }
 
+TEST_F(MainWindowTest, EscapeInTheMainWindowPressesIesireAndTheProgramEnds) {
+  int sessions = 0;
+  run([&](shell::Program& p) {
+    ++sessions;
+    ASSERT_TRUE(test::show_active(window_));
+    EXPECT_TRUE(p.work());
+    QTest::keyClick(&window_, Qt::Key_Escape);
+    const bool ended = !p.work();
+    EXPECT_TRUE(ended);
+    if (!ended) p.iesi();  // a failed press still ends the test's session
+  });
+  EXPECT_EQ(sessions, 1);
+}
+
 // The screenshot is drawn by a child of this program under Xvfb, so that the real platform
 // draws it; the child writes it into the build folder and this test checks it is no blank
 // image.
