@@ -112,7 +112,9 @@ void Program::pass() {
   }
   const std::string uname = app_.uname();
   const std::string u_path = data::with_trailing_separator(text_var(app_, "u_path"));
-  if (!mkudir(udir(uname), u_path)) {
+  // A name that would lead the user folder (and its hook) out of the users folder is refused
+  // like a folder that cannot be made.
+  if (!is_folder_name(udir(uname)) || !mkudir(udir(uname), u_path)) {
     messages_.ww(-1, kNoUserFolder);
     cleanup();
     return;

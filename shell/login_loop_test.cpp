@@ -182,7 +182,16 @@ TEST_F(LoginLoopTest, FirstStartLogsTheRootInRunsTheHookTakesSlotZeroInitialises
   std::ofstream(root_ + ".ion/logon.bat") << "exit 0\n";
   ScriptedLogin login;
   login.new_users.push_back(root_user("ion", "Parola-1"));
-  host_.script.push_back([](Program& p) { p.runner().doif(6, "do iesi"); });
+  host_.script.push_back([this](Program& p) {
+    // A user of level 4 may not change the firm; this one may, but chooses the same firm.
+    messages_.clear();
+    EXPECT_FALSE(p.choose_firm(4, "_alta"));
+    EXPECT_EQ(messages_.texts("ww"), (std::vector<std::string>{std::string(kFirmChooserNeedsLevel) +
+                                                               std::string(ui::kPressAKey)}));
+    EXPECT_TRUE(p.choose_firm(1, kDemoFirmFolder));
+    EXPECT_TRUE(p.work());
+    p.runner().doif(6, "do iesi");
+  });
   App app;
   rt::Session session;
   EXPECT_EQ(run(app, session, login, host_, hooks_, options(true)), 0);
@@ -358,6 +367,33 @@ TEST_F(LoginLoopTest, ANetworkStatusTableThatCannotBeSetUpStopsTheSessionAndLogs
   ASSERT_EQ(hooks_.started.size(), 2u);  // the stopped session still logs out
   EXPECT_EQ(hooks_.started[1].args.back(), "logout");
   EXPECT_TRUE(session.aused().empty());
+}
+
+TEST_F(LoginLoopTest, AUserNameWithASeparatorGetsNoFolderOutsideTheUsersFolderAndNoHook) {
+  fs::create_directories(root_ + "x");
+  std::ofstream(root_ + "x/logon.bat") << "exit 0\n";
+  {
+    ASSERT_TRUE(fs::exists(root_ + "users.dbf"));
+    rt::Session s;
+    auto users = s.use(root_ + "users.dbf");
+    ASSERT_TRUE(users);
+    ASSERT_TRUE((*users)->append_blank());
+    ASSERT_TRUE((*users)->replace({{"name", rt::Value::character("a/../x")},
+                                   {"pw", rt::Value::character(data::upwhash("Pw-3"))},
+                                   {"level", rt::Value::numeric(rt::Decimal(1))}}));
+  }
+  ScriptedLogin login;
+  login.attempts.push_back(attempt("a/../x", "Pw-3"));
+  App app;
+  rt::Session session;
+  run(app, session, login, host_, hooks_, options());
+  EXPECT_TRUE(host_.seen.empty());
+  EXPECT_TRUE(hooks_.started.empty());
+  EXPECT_FALSE(fs::exists(root_ + "x/edir.txt"));
+  const auto ww = messages_.texts("ww");
+  EXPECT_NE(
+      std::find(ww.begin(), ww.end(), std::string(kNoUserFolder) + std::string(ui::kPressAKey)),
+      ww.end());
 }
 
 }  // namespace

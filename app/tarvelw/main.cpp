@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,24 @@
 
 namespace {
 
+// An unexpected error that reaches the event loop outside a command (a window's own handler)
+// goes to the error window too, instead of ending the program unannounced.
+class Application : public QApplication {
+ public:
+  using QApplication::QApplication;
+  std::function<void(const std::string&)> on_error;
+  bool notify(QObject* receiver, QEvent* e) override {
+    try {
+      return QApplication::notify(receiver, e);
+    } catch (const std::exception& ex) {
+      if (on_error) on_error(ex.what());
+    } catch (...) {
+      if (on_error) on_error("Eroare necunoscuta");
+    }
+    return false;
+  }
+};
+
 // Polls for the login window; once it is up the program says so and ends.
 void exit_when_login_shown() {
   QWidget* m = QApplication::activeModalWidget();
@@ -47,7 +67,7 @@ void exit_when_login_shown() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication qt(argc, argv);
+  Application qt(argc, argv);
   std::string root = rt::os::current_folder();
   bool demo = false;
   bool exit_at_login = false;
@@ -113,6 +133,9 @@ int main(int argc, char** argv) {
   program.runner().set_error_window(&error_window);
   program.runner().set_exit_program([&program] { program.shutdown(); });
   window.set_on_close([&program] { program.shutdown(); });
+  qt.on_error = [&program](const std::string& message) {
+    program.runner().onerror(message, "tarvelw");
+  };
   if (exit_at_login) QTimer::singleShot(0, exit_when_login_shown);
   return program.run();
 }
