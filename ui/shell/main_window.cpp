@@ -103,6 +103,8 @@ void MainWindow::clear_session() {
     toolbar_ = nullptr;
   }
   menuBar()->clear();
+  // Later: the menu may be the one whose bar is running now.
+  if (menu_) menu_->deleteLater();
   menu_ = nullptr;
 }
 
@@ -234,10 +236,7 @@ void QtSessionHost::tw(shell::Program& program) {
   program.forms().set_toolbar([this](bool shown) {
     if (window_.toolbar()) window_.toolbar()->setVisible(shown);
   });
-  program.forms().set_rebuild_menu([this, &program] {
-    window_.menuBar()->clear();
-    window_.show_session(program);
-  });
+  program.forms().set_rebuild_menu([this, &program] { window_.show_session(program); });
   window_.show_session(program);
   window_.show();
   if (on_shown_) on_shown_(program);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -189,6 +190,31 @@ TEST_F(MainWindowTest, AMenuBarAboveTheUsersLevelIsRefusedAndTheToolbarComesBack
   });
   EXPECT_TRUE(shown);
   EXPECT_EQ(window_.toolbar(), nullptr);  // the session is over
+}
+
+TEST_F(MainWindowTest, AFormInModeOneHidesTheToolbarAndLeavesOneMenuPadAfterwards) {
+  run([&](shell::Program& p) {
+    bool hidden = false;
+    p.forms().add("proba", [&](const std::string&, int) {
+      hidden = window_.toolbar() && window_.toolbar()->isHidden();
+    });
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(p.forms().dospr("proba", "", 1));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(hidden);
+    ASSERT_NE(window_.toolbar(), nullptr);
+    EXPECT_FALSE(window_.toolbar()->isHidden());
+    int pads = 0;
+    for (QAction* a : window_.menuBar()->actions()) pads += a->menu() != nullptr;
+    EXPECT_EQ(pads, 1);
+    int menus = 0;
+    for (QMenu* m : window_.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+      menus += m->objectName() == "vzpad";
+    EXPECT_EQ(menus, 1);  // the menus of the earlier builds are gone
+    EXPECT_EQ(window_.findChildren<QToolBar*>().size(), 1);
+    p.iesi();
+  });
 }
 
 TEST_F(MainWindowTest, EscapeInTheMainWindowPressesIesireAndTheProgramEnds) {
