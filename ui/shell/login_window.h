@@ -2,9 +2,14 @@
 // screen says so), the new-user window of the first start and the folder dialog. Each window
 // is modal; the logic of shell::Login decides what a choice means.
 //
+// The name box offers the list of users ("frmk", title "Utilizatori"): leaving the box after
+// typing a name that is not listed opens it on the first name that begins with the text, as do
+// a right click and Ctrl+Enter; Enter, Escape or a double click take its current row, whose
+// name fills the box and whose level shows, and empty the password box.
+//
 // Object names for tests and scripts: "u_log", "name", "pw", "level", "chk_accountpass",
-// "ok", "renunta"; "u_new", "new_name", "new_pw", "new_pwc", "new_level", "new_group",
-// "adauga", "new_renunta".
+// "ok", "renunta", "frmk", "frmk_grid"; "u_new", "new_name", "new_pw", "new_pwc", "new_level",
+// "new_group", "adauga", "new_renunta".
 #pragma once
 
 #include <QWidget>

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <set>
 
@@ -63,6 +64,50 @@ TEST(LoginWindow, OkGivesWhatWasTypedAndRenuntaGivesNothing) {
     w.findChild<QPushButton*>("renunta")->click();
   });
   EXPECT_FALSE(windows.ask_login(screen));
+}
+
+TEST(LoginWindow, AnUnlistedNameOpensTheListOnTheFirstNameThatBeginsWithIt) {
+  test::app();
+  QtLoginWindows windows;
+  shell::LoginScreen screen;
+  screen.users = {{"ana", 3, "vanzari"}, {"ion", 1, ""}, {"ionel", 4, ""}};
+  test::when_modal_opens([](QWidget& w) {
+    auto* name = w.findChild<QLineEdit*>("name");
+    auto* pw = w.findChild<QLineEdit*>("pw");
+    ASSERT_TRUE(name && pw);
+    ASSERT_TRUE(test::show_active(w));
+    name->setFocus();
+    pw->setText("x");
+    QTest::keyClicks(name, "io");
+    bool listed = false;
+    test::when_modal_opens([&listed](QWidget& list) {
+      EXPECT_EQ(list.windowTitle(), "Utilizatori");
+      auto* grid = list.findChild<QTreeWidget*>("frmk_grid");
+      ASSERT_NE(grid, nullptr);
+      EXPECT_EQ(grid->topLevelItemCount(), 3);
+      EXPECT_EQ(grid->currentItem()->text(0), "ion");
+      listed = true;
+      QTest::keyClick(grid, Qt::Key_Return);
+    });
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(name->text(), "ion");
+    EXPECT_EQ(w.findChild<QLineEdit*>("level")->text(), "(root)");
+    EXPECT_EQ(pw->text(), "");  // emptied by the list
+    // A listed name typed in full shows its level and opens nothing.
+    ASSERT_TRUE(test::show_active(w));
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, "ana");
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_EQ(w.findChild<QLineEdit*>("level")->text(), "(user3) - vanzari");
+    pw->setText("Ana-2");
+    w.findChild<QPushButton*>("ok")->click();
+  });
+  auto a = windows.ask_login(screen);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->name, "ana");
+  EXPECT_EQ(a->password, "Ana-2");
 }
 
 TEST(ErrorWindow, ShowsTheChainAndOnlyItsButtonsCloseIt) {
