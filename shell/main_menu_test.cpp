@@ -109,6 +109,26 @@ TEST(Toolbar, LevelsComeFromTheMenuRowsAndTheFirmChooserNeedsLevelThree) {
   EXPECT_EQ(user_label("ion pop", 2, "vanzari"), "ionpop-(admin) - vanzari");
 }
 
+TEST(Toolbar, TheBackEndLabel) {
+  struct Row {
+    bool issqs;
+    int ulevel;
+    const char* caption;
+    bool tooltip;
+    bool border;
+  };
+  const Row rows[] = {{true, 3, "..... MYSQL 42", false, true},
+                      {false, 1, "\nODBC\ninfo", true, false},
+                      {false, 3, "", false, false}};
+  for (const Row& r : rows) {
+    const BackEndLabel l = backend_label(r.issqs, r.ulevel, "mysql", 42);
+    EXPECT_EQ(l.caption, r.caption);
+    EXPECT_EQ(!l.tooltip.empty(), r.tooltip);
+    EXPECT_EQ(l.border, r.border);
+  }
+  EXPECT_EQ(station_label("st1", "ion"), "st1\\ion");
+}
+
 TEST(StartArgs, TheThreeArguments) {
   struct Row {
     std::vector<std::string> args;

@@ -1,5 +1,7 @@
 #include "shell/toolbar.h"
 
+#include <fmt/format.h>
+
 #include "lib/text_helpers.h"
 #include "runtime/value/ascii.h"
 #include "shell/users_table.h"
@@ -82,6 +84,19 @@ bool firm_chooser_allowed(int ulevel, ui::Messages& messages) {
   if (ulevel >= 1 && ulevel <= 3) return true;
   messages.ww(-1, kFirmChooserNeedsLevel);
   return false;
+}
+
+BackEndLabel backend_label(bool issqs, int ulevel, std::string_view server_kind,
+                           long long sessioncod) {
+  if (issqs) {
+    return {fmt::format("..... {} {}", rt::ascii_upper(server_kind), sessioncod), "", true};
+  }
+  if (ulevel == 1) return {"\nODBC\ninfo", "click-dreapta: filter\ndublu click: all", false};
+  return {};
+}
+
+std::string station_label(std::string_view station, std::string_view account) {
+  return std::string(station) + "\\" + std::string(account);
 }
 
 std::string user_label(std::string_view uname, int ulevel, std::string_view ugrup) {

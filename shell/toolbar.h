@@ -44,6 +44,20 @@ const ToolbarControl* toolbar_button(const std::vector<ToolbarControl>& controls
 // Entering the firm chooser: true for levels 1 to 3, else the message and false.
 bool firm_chooser_allowed(int ulevel, ui::Messages& messages);
 
+// The back-end label Lblsqlx: on the server "....." , the server kind in capitals and the
+// session code, with a border; on local tables the three lines "", "ODBC", "info" and their
+// tool tip for a root user, nothing for others.
+struct BackEndLabel {
+  std::string caption;
+  std::string tooltip;
+  bool border = false;
+};
+BackEndLabel backend_label(bool issqs, int ulevel, std::string_view server_kind,
+                           long long sessioncod);
+
+// show_userinfo's station label: the station, "\" and the account.
+std::string station_label(std::string_view station, std::string_view account);
+
 // show_userinfo's user label: the name without blanks, "-" and the level's type.
 std::string user_label(std::string_view uname, int ulevel, std::string_view ugrup);
 

@@ -178,6 +178,13 @@ void MainWindow::build_toolbar(shell::Program& program) {
           }
         });
         toolbar_->addWidget(firms);
+        if (program.plcy()) {
+          auto* station = child<QLabel>(
+              to_q(shell::station_label(program.plcy()->u_station(), program.plcy()->u_account())),
+              toolbar_);
+          station->setObjectName("lbl_userinfo1");
+          toolbar_->addWidget(station);
+        }
         auto* user = child<QLabel>(toolbar_);
         user->setObjectName("lbl_userinfo2");
         user->setText(to_q(shell::user_label(
@@ -194,7 +201,11 @@ void MainWindow::build_toolbar(shell::Program& program) {
         break;
       }
       case shell::ToolKind::BackEndLabel: {
-        auto* l = child<QLabel>(app.issqs() ? to_q("..... MYSQL") : QString(), toolbar_);
+        const shell::BackEndLabel b = shell::backend_label(
+            app.issqs(), app.ulevel(), "mysql", program.plcy() ? program.plcy()->sessioncod() : 0);
+        auto* l = child<QLabel>(to_q(b.caption), toolbar_);
+        l->setToolTip(to_q(b.tooltip));
+        if (b.border) l->setFrameShape(QFrame::Box);
         l->setObjectName("lblsqlx");
         toolbar_->addWidget(l);
         break;
