@@ -155,6 +155,7 @@ void Program::pass() {
   InitOptions io;
   io.machine_id = options_.machine_id;
   io.codfref = options_.codfref;
+  io.sscr = options_.args.sscr;
   (void)agst_ini(app_, session_, messages_, services_, io, [this] { host_.tw(*this); });
   in_session_ = false;
   if (app_.get("tamponvz").logical()) app_.folders().set(data::FolderRole::vzroot, start_root);

@@ -92,6 +92,8 @@ class Program {
   const ProgramOptions& options() const { return options_; }
   Policy* plcy() { return plcy_.get(); }
   const std::vector<Firm>& appdir() const { return appdir_; }
+  // The service objects of the running session.
+  const SessionServices& services() const { return services_; }
   int session_slot() const { return app_.usno(); }
 
   // fomenu of the session (with hastampon); an error names the menu table.

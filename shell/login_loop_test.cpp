@@ -69,6 +69,7 @@ struct SessionSeen {
   std::vector<MenuBar> nomen;
   bool go_has_level = false;
   size_t hooks_at_tw = 0;
+  bool bv = false;
 };
 
 // tw without windows: records the session, then runs the script's commands through doif as
@@ -79,11 +80,13 @@ struct ScriptedHost : SessionHost {
   std::vector<SessionSeen> seen;
   std::deque<std::function<void(Program&)>> script;
   bool quit = false;
+  std::vector<bool> bv_at_tw;
 
   void set_caption(const std::string& c) override { caption = c; }
   void quit_event_loop() override { quit = true; }
   void tw(Program& p) override {
     quit = false;
+    bv_at_tw.push_back(p.services().bv != nullptr);
     if (p.run_start_screen()) return;
     SessionSeen s;
     s.usno = p.app().usno();
@@ -213,6 +216,7 @@ TEST_F(LoginLoopTest, FirstStartLogsTheRootInRunsTheHookTakesSlotZeroInitialises
   EXPECT_TRUE(s.nomen[3].separator);
   EXPECT_TRUE(s.nomen[5].disabled());  // "[reteta]" outside the recipe variant
   EXPECT_TRUE(s.go_has_level);
+  EXPECT_EQ(host_.bv_at_tw, std::vector<bool>{true});
 
   // The hook: the logon before tw, the logout after it, with the name, the empty group's
   // word and the action as three values.
@@ -341,7 +345,8 @@ TEST_F(LoginLoopTest, AStartScreenThatIsNotThereYetIsToldAndTheProgramEnds) {
   rt::Session session;
   run(app, session, login, host_, hooks_, o);
   EXPECT_EQ(passes_, 1);
-  EXPECT_TRUE(host_.seen.empty());  // no toolbar and menu
+  EXPECT_TRUE(host_.seen.empty());                      // no toolbar and menu
+  EXPECT_EQ(host_.bv_at_tw, std::vector<bool>{false});  // no companion settings
   const auto ww = messages_.texts("ww");
   EXPECT_NE(std::find(ww.begin(), ww.end(), std::string(kInactiveOption)), ww.end());
 }

@@ -204,6 +204,11 @@ InitResult agst_ini(App& app, rt::Session& session, ui::Messages& messages,
                        islot);
   if (macros) app.load_key_macros(std::move(*macros));
 
+  if (rt::ascii_lower(options.sscr).rfind("mag1", 0) != 0) {
+    services.bv =
+        std::make_unique<Bv>(app.folder(data::FolderRole::vzroot),
+                             app.folder(data::FolderRole::vzroot) + app.ppdir(), app.issqs());
+  }
   if (app.issqs()) {
     services.handles = std::make_unique<sql::Handles>();
     services.sqs = std::make_unique<sql::SQS>(

@@ -24,6 +24,7 @@
 #include "data/sql/sqs.h"
 #include "runtime/session/session.h"
 #include "shell/app.h"
+#include "shell/companion_settings.h"
 #include "ui/messages/messages.h"
 
 namespace shell {
@@ -34,11 +35,13 @@ struct SessionServices {
   std::unique_ptr<sql::Handles> handles;
   std::unique_ptr<sql::SQS> sqs;  // the SQL back end only
   std::unique_ptr<data::NetworkStatus> status;
+  std::unique_ptr<Bv> bv;  // the companion program's settings; not on a terminal's screen
 };
 
 struct InitOptions {
   std::string machine_id;  // this machine's network identity (mname); empty: nwini()
   std::string codfref;     // the installation's reference fiscal code
+  std::string sscr;        // the start screen of the command line
 };
 
 enum class InitResult { Ran, Stopped };
