@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "data/folder_roles.h"
+#include "data/table_openers.h"
 #include "lib/text_helpers.h"
 #include "runtime/os/environment.h"
 #include "runtime/value/ascii.h"
+#include "shell/protected_data.h"
 #include "shell/session_slot.h"
 #include "shell/users_table.h"
 
@@ -164,6 +166,10 @@ void Program::pass() {
 
 void Program::cleanup() {
   session_.close_all();
+  if (plcy_ && options_.args.dateprot && options_.share) {
+    data::TableOpeners openers(session_, app_.folders(), messages_, app_.uname());
+    ncld(plcy_->protected_data(), openers, *options_.share, messages_);
+  }
   (void)rt::os::change_folder(app_.folder(data::FolderRole::vzroot));
   services_ = SessionServices{};
   plcy_.reset();

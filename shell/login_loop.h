@@ -5,8 +5,9 @@
 //   with `logon`; the firm, the station folder and a free session slot (ghome); the main
 //   window's caption; the shell initialisation, which runs `tw` (the toolbar and menu, or the
 //   start screen, and the event loop) until iesi clears it;
-// and the clean-up, which runs whatever ended the session: all tables closed, the current
-// folder back at the root, the service objects released, logon.bat with `logout` (only
+// and the clean-up, which runs whatever ended the session: all tables closed, the protected
+// share disconnected in protected-data mode, the current folder back at the root, the service
+// objects released, logon.bat with `logout` (only
 // after a logon of the same pass). A failed login ends the loop ("Eroare de autentificare..");
 // a user folder or a work place that cannot be made shows its message and starts the next
 // pass; iesi without a reason ends the program, with a reason ("CHNGUSER", "cbppdir") starts
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/os/share_connection.h"
 #include "runtime/session/session.h"
 #include "shell/app.h"
 #include "shell/command_runner.h"
@@ -64,6 +66,9 @@ struct ProgramOptions {
   std::string machine_id;           // default: rt::os::machine_and_user()
   std::string codfref;
   FailureDelay::Sleep sleep;  // the login's delay between wrong passwords
+  // Connects and disconnects the protected share in protected-data mode; none: the mode has
+  // no share to disconnect.
+  rt::os::ShareConnector* share = nullptr;
 };
 
 class Program {

@@ -401,5 +401,50 @@ TEST_F(LoginLoopTest, AUserNameWithASeparatorGetsNoFolderOutsideTheUsersFolderAn
       ww.end());
 }
 
+struct RecordingShare : rt::os::ShareConnector {
+  std::vector<std::string> disconnected;
+  bool reachable(const std::string&) override { return true; }
+  rt::Status connect(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+  void disconnect(const std::string& share) override { disconnected.push_back(share); }
+};
+
+// In protected-data mode the clean-up disconnects the root's protected share.
+TEST_F(LoginLoopTest, ProtectedDataModeDisconnectsTheShareWhenTheSessionEnds) {
+  {
+    rt::Session s;
+    auto users = s.use(root_ + "users.dbf");
+    ASSERT_TRUE(users);
+    ASSERT_TRUE((*users)->append_blank());
+    ASSERT_TRUE((*users)->replace({{"name", rt::Value::character("ion")},
+                                   {"pw", rt::Value::character(data::upwhash("Parola-1"))},
+                                   {"level", rt::Value::numeric(rt::Decimal(1))}}));
+  }
+  for (bool protected_mode : {false, true}) {
+    {
+      rt::Session s;
+      auto users = s.use(root_ + "users.dbf");
+      ASSERT_TRUE(users);
+      ASSERT_TRUE((*users)->go_top());
+      ASSERT_TRUE((*users)->replace({{"protpath", rt::Value::character("\\\\SRV")}}));
+    }
+    ScriptedLogin login;
+    login.attempts.push_back(attempt("ion", "Parola-1"));
+    host_.script.push_back([](Program& p) { p.runner().doif(6, "do iesi"); });
+    RecordingShare share;
+    ProgramOptions o = options();
+    o.args = parse_start_args({protected_mode ? "protejat" : "x"});
+    o.share = &share;
+    App app;
+    rt::Session session;
+    run(app, session, login, host_, hooks_, o);
+    EXPECT_EQ(share.disconnected.size(), protected_mode ? 1u : 0u);
+    if (protected_mode && !share.disconnected.empty()) {
+      EXPECT_EQ(share.disconnected[0], "\\\\SRV\\DCU_NET$");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace shell
