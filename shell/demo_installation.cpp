@@ -56,7 +56,7 @@ std::vector<rt::dbf::FieldSpec> settings_fields() {
   return {{"stpath", 'C', 120}, {"ppath", 'C', 120},   {"dpath", 'C', 120},   {"rpath", 'C', 120},
           {"firma", 'C', 40},   {"nrinfisc", 'C', 13}, {"nrregcom", 'C', 20}, {"oras", 'C', 20},
           {"judet", 'C', 20},   {"pvar", 'C', 2},      {"cspeci", 'C', 10},   {"csoc", 'N', 2},
-          {"cs", 'C', 60}};
+          {"cs", 'C', 254}};
 }
 
 struct MenuLine {

@@ -10,6 +10,7 @@
 #include "data/folder_roles.h"
 #include "data/partner_codes.h"
 #include "data/shell_small.h"
+#include "data/sql/server_query.h"
 #include "lib/text_helpers.h"
 #include "runtime/os/environment.h"
 #include "runtime/value/ascii.h"
@@ -61,7 +62,33 @@ std::string field_text(rt::WorkArea& a, std::string_view field) {
   return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
 }
 
-// Step 16: nwork, phone, adress and balpath of the firm header, when it can be read.
+bool logical_of(const Value& v) {
+  if (v.type() == rt::Type::Logical) return v.logical();
+  if (v.is_number()) return !v.number().is_zero();
+  if (v.is_text()) {
+    const std::string t = rt::ascii_lower(lib::trimmed(v.text()));
+    return t == "1" || t == ".t." || t == "t" || t == "true";
+  }
+  return false;
+}
+
+// Step 16 on the server: the firm header's columns read there; false when the query fails
+// (the defaults stay).
+bool read_server_firm_header(App& app, sql::SQS& sqs) {
+  rt::odbc::Connection* c = sqs.connection();
+  if (c == nullptr) return false;
+  auto r = sql::server_query(*c, "select nwork, phone, adress, balpath from intrfac");
+  if (!r || r->rows.empty() || r->rows[0].size() < 4) return false;
+  const auto& row = r->rows[0];
+  app.set("nwork", Value::logical(logical_of(row[0])));
+  app.set("phone", text(sql::cell_text(row[1])));
+  app.set("adress", text(sql::cell_text(row[2])));
+  app.set("balpath", text(sql::cell_text(row[3])));
+  return true;
+}
+
+// Step 16 on local tables: nwork, phone, adress and balpath of the firm header, when it can
+// be read.
 void read_firm_header(App& app, rt::Session& session) {
   const std::string dpath = app.folder(data::FolderRole::dpath);
   if (dpath.empty()) return;
@@ -219,7 +246,11 @@ InitResult agst_ini(App& app, rt::Session& session, ui::Messages& messages,
   if (app.get("port").is_text() && lib::trimmed(app.get("port").text()).empty()) {
     app.set("port", text("LPT1"));
   }
-  read_firm_header(app, session);
+  if (app.issqs()) {
+    if (services.sqs) (void)read_server_firm_header(app, *services.sqs);
+  } else {
+    read_firm_header(app, session);
+  }
   app.set("balpath", text(lib::trimmed(text_var(app, "balpath"))));
 
   const std::string mname = options.machine_id.empty() ? data::nwini() : options.machine_id;
