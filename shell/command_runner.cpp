@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "runtime/value/ascii.h"
+#include "shell/form_launcher.h"
 
 namespace shell {
 
@@ -79,7 +80,8 @@ bool CommandRunner::doif(int level, std::string_view command) {
     return false;
   }
   const CommandRegistry::Action* action = commands_.find(command);
-  if (action == nullptr) {
+  const std::optional<FormCall> form = forms_ ? form_call(command) : std::nullopt;
+  if (action == nullptr && !form) {
     ww_key(messages_, kInactiveOption);
     return false;
   }
@@ -89,8 +91,11 @@ bool CommandRunner::doif(int level, std::string_view command) {
   const std::string program = command_key(command);
   try {
     lib::CallChain::Frame frame(chain_, program);
-    (*action)();
-    return true;
+    if (action != nullptr) {
+      (*action)();
+      return true;
+    }
+    return forms_->dospr(form->name, form->alias, form->mode);
   } catch (const std::exception& e) {
     onerror(e.what(), program);
   } catch (...) {

@@ -26,6 +26,8 @@
 
 namespace shell {
 
+class FormLauncher;
+
 inline constexpr std::string_view kInactiveOption =
     "Optiune inactiva in varianta pt Windows. Apasati o tasta..";
 inline constexpr std::string_view kCommandRunning = "Comanda in curs de executie";
@@ -79,6 +81,9 @@ class CommandRunner {
   // Hides (false) and shows (true) the toolbar; none: there is no toolbar.
   void set_toolbar(std::function<void(bool)> show) { toolbar_ = std::move(show); }
   void set_error_window(ErrorWindow* window) { error_window_ = window; }
+  // Opens the forms of form-call commands (form_call, form_launcher.h); none: such commands
+  // are not offered.
+  void set_forms(FormLauncher* forms) { forms_ = forms; }
   // Called when the user leaves the program from the error window.
   void set_exit_program(std::function<void()> exit) { exit_program_ = std::move(exit); }
 
@@ -99,6 +104,7 @@ class CommandRunner {
   bool running_ = false;
   std::function<void(bool)> toolbar_;
   ErrorWindow* error_window_ = nullptr;
+  FormLauncher* forms_ = nullptr;
   std::function<void()> exit_program_;
   lib::CallChain chain_;
 };

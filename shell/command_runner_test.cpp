@@ -119,6 +119,55 @@ TEST(CommandKey, BlanksAndCaseOutsideLiterals) {
   EXPECT_NE(command_key("do iesi with 'a  b'"), command_key("do iesi with 'a b'"));
 }
 
+TEST(FormLauncher, FormCallsAreReadNeverRun) {
+  struct Row {
+    const char* command;
+    bool call;
+    const char* name;
+    const char* alias;
+    int mode;
+  };
+  const Row rows[] = {
+      {"dospr('u_edit')", true, "u_edit", "", 0},
+      {"  DOSPR ( 'u_edit' , 'u2' , 1 ) ", true, "u_edit", "u2", 1},
+      {"dospr('u_edit','u2',2)", true, "u_edit", "u2", 2},
+      {"dospr('u_edit','u2',3)", false, "", "", 0},
+      {"dospr('u_edit') ; do iesi", false, "", "", 0},
+      {"dospr('../x')", false, "", "", 0},
+      {"dospr('a'+chr(39))", false, "", "", 0},
+      {"dospr(u_edit)", false, "", "", 0},
+      {"dospr('')", false, "", "", 0},
+      {"do u_edit", false, "", "", 0},
+  };
+  for (const Row& r : rows) {
+    const auto c = form_call(r.command);
+    ASSERT_EQ(c.has_value(), r.call) << r.command;
+    if (!c) continue;
+    EXPECT_EQ(c->name, r.name);
+    EXPECT_EQ(c->alias, r.alias);
+    EXPECT_EQ(c->mode, r.mode);
+  }
+}
+
+TEST(CommandRunner, AFormCallOfAMenuRowOpensTheFormByName) {
+  ui::ScriptedMessages m;
+  CommandRegistry reg;
+  CommandRunner runner(m, reg);
+  FormLauncher forms(m);
+  runner.set_forms(&forms);
+  std::vector<std::string> opened;
+  forms.add("u_edit", [&](const std::string& name, int mode) {
+    EXPECT_TRUE(runner.running());
+    opened.push_back(name + " " + std::to_string(mode));
+  });
+  runner.set_user_level(2);
+  EXPECT_TRUE(runner.doif(2, "dospr('u_edit', 'ue', 1)"));
+  EXPECT_FALSE(runner.doif(1, "dospr('u_edit')"));  // the level still holds
+  EXPECT_FALSE(runner.doif(2, "dospr('comtranz')"));
+  EXPECT_EQ(opened, std::vector<std::string>{"ue_scx 1"});
+  EXPECT_EQ(m.texts("ww").back(), kInactiveOption);
+}
+
 TEST(FormLauncher, OpensByNameUnderItsPublicNameAndRebuildsTheMenuInModeOne) {
   ui::ScriptedMessages m;
   FormLauncher l(m);

@@ -6,6 +6,68 @@
 
 namespace shell {
 
+namespace {
+
+struct Reader {
+  std::string_view s;
+  size_t i = 0;
+  void blanks() {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  }
+  bool eat(char c) {
+    blanks();
+    if (i < s.size() && s[i] == c) {
+      ++i;
+      return true;
+    }
+    return false;
+  }
+  std::optional<std::string> quoted_name() {
+    if (!eat('\'')) return std::nullopt;
+    std::string out;
+    while (i < s.size() && s[i] != '\'') {
+      const char c = s[i];
+      const bool ok =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+      if (!ok) return std::nullopt;
+      out += c;
+      ++i;
+    }
+    if (i >= s.size() || out.empty()) return std::nullopt;
+    ++i;
+    return out;
+  }
+};
+
+}  // namespace
+
+std::optional<FormCall> form_call(std::string_view command) {
+  Reader r{command};
+  r.blanks();
+  if (rt::ascii_lower(command.substr(r.i, 5)) != "dospr") return std::nullopt;
+  r.i += 5;
+  if (!r.eat('(')) return std::nullopt;
+  FormCall call;
+  auto name = r.quoted_name();
+  if (!name) return std::nullopt;
+  call.name = *name;
+  if (r.eat(',')) {
+    auto alias = r.quoted_name();
+    if (!alias) return std::nullopt;
+    call.alias = *alias;
+    if (r.eat(',')) {
+      r.blanks();
+      if (r.i >= r.s.size() || r.s[r.i] < '0' || r.s[r.i] > '2') return std::nullopt;
+      call.mode = r.s[r.i] - '0';
+      ++r.i;
+    }
+  }
+  if (!r.eat(')')) return std::nullopt;
+  r.blanks();
+  if (r.i != r.s.size()) return std::nullopt;
+  return call;
+}
+
 FormLauncher::FormLauncher(ui::Messages& messages) : messages_(messages) {}
 
 void FormLauncher::add(std::string_view name, Factory factory) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@
 #include "ui/messages/messages.h"
 
 namespace shell {
+
+// A menu command that opens a form: dospr('name'), dospr('name', 'alias') or
+// dospr('name', 'alias', mode), names of letters, digits and "_" only, mode 0, 1 or 2, blanks
+// between the parts; any other text is not a form call (nullopt). The text is read, never run.
+struct FormCall {
+  std::string name;
+  std::string alias;
+  int mode = 0;
+};
+std::optional<FormCall> form_call(std::string_view command);
 
 class FormLauncher {
  public:

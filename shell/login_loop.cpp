@@ -40,6 +40,7 @@ Program::Program(App& app, rt::Session& session, ui::Messages& messages,
       runner_(messages, commands_),
       forms_(messages),
       place_(options_.machine_id.empty() ? rt::os::machine_and_user() : options_.machine_id) {
+  runner_.set_forms(&forms_);
   register_commands();
 }
 
