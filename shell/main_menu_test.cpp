@@ -117,11 +117,11 @@ TEST(Toolbar, TheBackEndLabel) {
     bool tooltip;
     bool border;
   };
-  const Row rows[] = {{true, 3, "..... MYSQL 42", false, true},
+  const Row rows[] = {{true, 3, "..... SRV 42", false, true},
                       {false, 1, "\nODBC\ninfo", true, false},
                       {false, 3, "", false, false}};
   for (const Row& r : rows) {
-    const BackEndLabel l = backend_label(r.issqs, r.ulevel, "mysql", 42);
+    const BackEndLabel l = backend_label(r.issqs, r.ulevel, "srv", 42);
     EXPECT_EQ(l.caption, r.caption);
     EXPECT_EQ(!l.tooltip.empty(), r.tooltip);
     EXPECT_EQ(l.border, r.border);

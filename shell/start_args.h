@@ -1,7 +1,7 @@
 // shell::StartArgs: what the program's command line says. Up to three arguments: the first is
 // `protejat` (protected-data mode), `x` (no start screen) or the name of a start screen
 // (`mag1`, `mag13`, `mag14`: a name beginning with mag1 also selects the touch login window);
-// the second a Windows account and the third a station. Further arguments are not read.
+// the second a workstation account and the third a station. Further arguments are not read.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // tarvelw: the main program. Its command line is the system's: up to three arguments
-// (`protejat`, `x` or a start screen; a Windows account; a station). Options of this build
+// (`protejat`, `x` or a start screen; a workstation account; a station). Options of this build
 // begin with "--" and are read before them:
 //   --root <folder>        the installation's root (default: the current folder)
 //   --demo                 make a demonstration installation in the root when it has none;

@@ -201,8 +201,10 @@ void MainWindow::build_toolbar(shell::Program& program) {
         break;
       }
       case shell::ToolKind::BackEndLabel: {
+        const auto& sqs = program.services().sqs;
         const shell::BackEndLabel b = shell::backend_label(
-            app.issqs(), app.ulevel(), "mysql", program.plcy() ? program.plcy()->sessioncod() : 0);
+            app.issqs(), app.ulevel(), sqs ? sql::server_name(sqs->server()) : std::string_view(),
+            program.plcy() ? program.plcy()->sessioncod() : 0);
         auto* l = child<QLabel>(to_q(b.caption), toolbar_);
         l->setToolTip(to_q(b.tooltip));
         if (b.border) l->setFrameShape(QFrame::Box);
