@@ -307,8 +307,18 @@ bool Login::u_log(rt::WorkArea& users) {
   return ask(users, *rows);
 }
 
+const ListedUser* listed_user_for(const std::vector<ListedUser>& users, std::string_view typed) {
+  const std::string t = trimmed(typed);
+  for (const ListedUser& u : users)
+    if (u.name.compare(0, t.size(), t) == 0) return &u;
+  return nullptr;
+}
+
 bool Login::ask(rt::WorkArea& users, const std::vector<UserRow>& rows) {
   LoginScreen screen;
+  for (const UserRow& r : rows) {
+    if (live(r)) screen.users.push_back({trimmed(r.name), r.level, trimmed(r.ugrup)});
+  }
   screen.caption = caption();
   screen.touch = options_.touch;
   screen.account_check_enabled = options_.station_account;

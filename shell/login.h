@@ -43,6 +43,17 @@ inline constexpr std::string_view kNameExists = "Nume deja existent..";
 
 enum class LoginFocus { Name, Password, Confirmation, Level };
 
+// A row of the login window's list of users (frmk): the live rows of the users table.
+struct ListedUser {
+  std::string name;  // trimmed
+  int level = 0;
+  std::string ugrup;
+};
+
+// The row the list opens on for a typed text (kbri): the first whose name begins with it,
+// the first row for an empty text; null for an empty list or when none begins with it.
+const ListedUser* listed_user_for(const std::vector<ListedUser>& users, std::string_view typed);
+
 // What the login window shows when it opens (again, after a refusal).
 struct LoginScreen {
   std::string name;                    // the name box
@@ -51,6 +62,7 @@ struct LoginScreen {
   bool touch = false;                  // the touch variant u_log1
   bool account_check_enabled = false;  // "verificare parola windows"
   LoginFocus focus = LoginFocus::Name;
+  std::vector<ListedUser> users;  // the list of the name box, in the table's order
 };
 
 // What the user gave when pressing Ok.

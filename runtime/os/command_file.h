@@ -17,4 +17,10 @@ namespace rt::os {
 // when the file cannot be read or the shell cannot be started.
 Result<int> run_command_file(const std::string& path, const std::vector<std::string>& args = {});
 
+// The same commands started without waiting for them (the platform's minimised, inactive
+// start): the call returns once they are on their way, with no window, input or output of
+// their own, and they go on after the caller has moved on (or ended). An error when the file
+// cannot be read or the shell cannot be started.
+Status start_command_file(const std::string& path, const std::vector<std::string>& args = {});
+
 }  // namespace rt::os

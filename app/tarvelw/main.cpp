@@ -1,0 +1,141 @@
+// tarvelw: the main program. Its command line is the system's: up to three arguments
+// (`protejat`, `x` or a start screen; a workstation account; a station). Options of this build
+// begin with "--" and are read before them:
+//   --root <folder>        the installation's root (default: the current folder)
+//   --demo                 make a demonstration installation in the root when it has none;
+//                          while its users table is empty, the start asks for the root user
+//   --exit-at-login        end the program as soon as the login window is shown (a check
+//                          that the program starts)
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/os/environment.h"
+#include "runtime/session/session.h"
+#include "shell/app.h"
+#include "shell/demo_installation.h"
+#include "shell/login_loop.h"
+#include "shell/start_args.h"
+#include "shell/user_hooks.h"
+#include "ui/base/korvanet_loader.h"
+#include "ui/base/qt_messages.h"
+#include "ui/base/qt_text.h"
+#include "ui/shell/error_window.h"
+#include "ui/shell/login_window.h"
+#include "ui/shell/main_window.h"
+
+namespace {
+
+// An unexpected error that reaches the event loop outside a command (a window's own handler)
+// goes to the error window too, instead of ending the program unannounced.
+class Application : public QApplication {
+ public:
+  using QApplication::QApplication;
+  std::function<void(const std::string&)> on_error;
+  bool notify(QObject* receiver, QEvent* e) override {
+    try {
+      return QApplication::notify(receiver, e);
+    } catch (const std::exception& ex) {
+      if (on_error) on_error(ex.what());
+    } catch (...) {
+      if (on_error) on_error("Eroare necunoscuta");
+    }
+    return false;
+  }
+};
+
+// Polls for the login window; once it is up the program says so and ends.
+void exit_when_login_shown() {
+  QWidget* m = QApplication::activeModalWidget();
+  if (m &&
+      (m->objectName() == "u_log" || m->objectName() == "u_new" || m->objectName() == "u_log1")) {
+    std::printf("login window shown: %s\n", m->objectName().toUtf8().constData());
+    std::fflush(stdout);
+    _exit(0);
+  }
+  QTimer::singleShot(50, exit_when_login_shown);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Application qt(argc, argv);
+  std::string root = rt::os::current_folder();
+  bool demo = false;
+  bool exit_at_login = false;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--root" && i + 1 < argc) {
+      root = argv[++i];
+    } else if (a == "--demo") {
+      demo = true;
+    } else if (a == "--exit-at-login") {
+      exit_at_login = true;
+    } else if (a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "tarvelw: unknown option %s\n", a.c_str());
+      return 2;
+    } else {
+      args.push_back(a);
+    }
+  }
+  root = std::filesystem::absolute(root).lexically_normal().string();
+  if (demo) {
+    rt::Status made = shell::make_demo_installation(root);
+    if (!made) {
+      std::fprintf(stderr, "tarvelw: %s\n", made.error().message.c_str());
+      return 1;
+    }
+  }
+  if (!shell::is_installation(root)) {
+    std::fprintf(stderr, "tarvelw: %s holds no installation (soc.dbf)\n", root.c_str());
+    return 1;
+  }
+  if (rt::Status st = rt::os::change_folder(root); !st) {
+    std::fprintf(stderr, "tarvelw: %s\n", st.error().message.c_str());
+    return 1;
+  }
+
+  ui::MainWindow window;
+  window.show();
+  ui::QtMessages messages(&window);
+  // The native library from the program root; without it the program goes on (the user is
+  // told once).
+  ui::KorvanetLoader korvanet;
+  korvanet.load_from(root, messages);
+  ui::QtLoginWindows login_windows(&window);
+  ui::QtErrorWindow error_window(&window);
+  ui::QtSessionHost host(window);
+  shell::ShellHookRunner hooks;
+  shell::App app;
+  rt::Session session;
+  session.set_outer(&app);
+
+  shell::ProgramOptions options;
+  options.vzroot = root;
+  options.args = shell::parse_start_args(args);
+  // The demonstration's users table starts empty; once its root user is made, the users table
+  // is never made or filled this way again.
+  if (demo) {
+    rt::Session probe;
+    auto users = probe.use((std::filesystem::path(root) / "users.dbf").string());
+    options.first_installation = users && (*users)->reccount() == 0;
+  }
+  shell::Program program(app, session, messages, login_windows, hooks, host, options);
+  program.runner().set_error_window(&error_window);
+  program.runner().set_exit_program([&program] { program.shutdown(); });
+  window.set_on_close([&program] { program.shutdown(); });
+  qt.on_error = [&program](const std::string& message) {
+    program.runner().onerror(message, "tarvelw");
+  };
+  if (exit_at_login) QTimer::singleShot(0, exit_when_login_shown);
+  return program.run();
+}
