@@ -255,5 +255,29 @@ TEST_F(ReindexTest, ADamagedIndexFileIsRebuiltFromTheTagTable) {
   }
 }
 
+TEST_F(ReindexTest, ALocationKeyTableWithADamagedIndexIsBuiltAgain) {
+  ASSERT_TRUE(reindex(env_, true));
+  {
+    const std::string damaged = scribbled(bytes_of(file("d/lpk.cdx")), 0, 1024);
+    std::ofstream out(file("d/lpk.cdx"), std::ios::binary | std::ios::trunc);
+    out.write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+  }
+  {
+    // A new stock row: only a table built again from its definition has its place.
+    rt::Session s;
+    rt::UseOptions o;
+    o.in = 0;
+    auto a = s.use(file("d/stoc.dbf"), o);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE((*a)->append_blank());
+    ASSERT_TRUE((*a)->replace({{"k", Value::character("D")}}));
+  }
+  messages_.clear();
+  ASSERT_TRUE(reindex(env_, true));
+  EXPECT_FALSE(said("Eroare la LPK.DBF"));
+  EXPECT_EQ(walk("d/lpk.dbf", "ci", "tl+str(lp,5)+trim(lopa)"),
+            (std::vector<std::string>{"ST    1A", "ST    2C", "ST    3B", "ST    4D"}));
+}
+
 }  // namespace
 }  // namespace sql
