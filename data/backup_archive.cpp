@@ -73,6 +73,7 @@ rt::Status arh(BackupEnv& env, const std::string& dest, const std::string& surs,
   }
   std::string from = env.folder;
   if (env.copy) {
+    env.copy->session.close_all();
     const fs::path backup = fs::path(env.folder) / "salv";
     std::error_code ec;
     fs::create_directories(backup, ec);

@@ -33,12 +33,12 @@ struct BackupEnv {
 };
 
 // arh(dest, surs, drv): archive `dest` made or updated from the list file `surs`. With a copy
-// step, the backup folder salv (and its work table isalv) is made when missing and the copy
-// runs first; a copy that fails makes or updates no archive. In clone mode with protected
-// data the table, index, memo and backup files are deleted from the backup folder afterwards,
-// so that only the archive keeps them. A listed file that is missing is skipped; a list that
-// cannot be read, a failed copy or an archive that cannot be written shows "Salvarea nu s-a
-// efectuat!" and gives the error, the old archive kept.
+// step, all tables of the copy's session are closed, the backup folder salv (and its work table
+// isalv) is made when missing and the copy runs first; a copy that fails makes or updates no
+// archive. In clone mode with protected data the table, index, memo and backup files are deleted
+// from the backup folder afterwards, so that only the archive keeps them. A listed file that is
+// missing is skipped; a list that cannot be read, a failed copy or an archive that cannot be
+// written shows "Salvarea nu s-a efectuat!" and gives the error, the old archive kept.
 rt::Status arh(BackupEnv& env, const std::string& dest, const std::string& surs,
                std::string_view drv = "Path");
 
@@ -85,12 +85,12 @@ void dzarhv(ArchiveDialog& d, const std::function<bool()>& password);
 struct SalvEnv {
   ui::Messages& messages;
   CopyEnv& copy;
-  std::string dpath;   // the data folder, ending with a separator
-  std::string root;    // the program root (its salv.lst), ending with a separator
-  std::string temp;    // the per-session temporary folder, ending with a separator
+  std::string dpath;  // the data folder, ending with a separator
+  std::string root;   // the program root (its salv.lst), ending with a separator
+  std::string temp;   // the per-session temporary folder, ending with a separator
   rt::Date today;
-  bool sql = false;            // the SQL back end
-  std::string dclone = {};     // the structure-update setting dclone
+  bool sql = false;         // the SQL back end
+  std::string dclone = {};  // the structure-update setting dclone
   bool protected_data = false;
   // The backup dialog arhiv over the dialog state and the fast-mode switch; true when it was
   // confirmed.

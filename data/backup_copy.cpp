@@ -32,7 +32,7 @@ bool plain_name(const std::string& n) {
 }
 
 struct Listed {
-  std::string name;  // as listed
+  std::string name;       // as listed
   std::string stem, ext;  // ext lower case, without the dot
 };
 
@@ -47,8 +47,8 @@ rt::Result<std::vector<Listed>> read_list(const std::string& list_file) {
       return rt::Error(rt::err::kFileNotFound,
                        fmt::format("{}: '{}' is not a file of the data folder", list_file, n));
     const fs::path p(n);
-    out.push_back({n, p.stem().string(), rt::ascii_lower(p.extension().string().substr(
-                                             p.extension().empty() ? 0 : 1))});
+    out.push_back({n, p.stem().string(),
+                   rt::ascii_lower(p.extension().string().substr(p.extension().empty() ? 0 : 1))});
   }
   return out;
 }
@@ -90,7 +90,7 @@ rt::Result<uint32_t> rows_of(const std::string& path) {
 // The mark set for the run and cleared at its end.
 class Mark {
  public:
-  Mark(CopyEnv& env) : env_(env) {}
+  explicit Mark(CopyEnv& env) : env_(env) {}
   bool set() {
     held_ = !env_.status || env_.status->write(env_.dpath, kMark);
     return held_;
@@ -131,8 +131,10 @@ rt::Status write_work_table(const std::string& folder, const std::vector<Listed>
 rt::Status isalv_table(const std::string& folder) {
   if (fs::exists(folder + "isalv.dbf")) return rt::Status::ok();
   rt::Session s;
-  auto t = s.create_table(folder + "isalv.dbf", {{"file", 'C', 15}, {"ext", 'C', 3}, {"is", 'L', 1}});
-  if (!t) return rt::Error(t.error().number, fmt::format("{}isalv.dbf: {}", folder, t.error().message));
+  auto t =
+      s.create_table(folder + "isalv.dbf", {{"file", 'C', 15}, {"ext", 'C', 3}, {"is", 'L', 1}});
+  if (!t)
+    return rt::Error(t.error().number, fmt::format("{}isalv.dbf: {}", folder, t.error().message));
   return rt::Status::ok();
 }
 
@@ -195,7 +197,8 @@ rt::Result<bool> isalv(CopyEnv& env, const std::string& list_file, const std::st
   fs::create_directories(stage, ec);
   if (ec) {
     release();
-    return rt::Error(rt::err::kFileAccessDenied, fmt::format("{}: {}", stage.string(), ec.message()));
+    return rt::Error(rt::err::kFileAccessDenied,
+                     fmt::format("{}: {}", stage.string(), ec.message()));
   }
   auto fail = [&](rt::Error e) -> rt::Error {
     release();
@@ -234,8 +237,8 @@ rt::Result<bool> isalv(CopyEnv& env, const std::string& list_file, const std::st
     for (const std::string& n : staged) {
       fs::rename(stage / n, fs::path(folder) / n, ec);
       if (ec)
-        return fail(
-            rt::Error(rt::err::kFileAccessDenied, fmt::format("{}{}: {}", folder, n, ec.message())));
+        return fail(rt::Error(rt::err::kFileAccessDenied,
+                              fmt::format("{}{}: {}", folder, n, ec.message())));
     }
   } else {
     std::fill(copied.begin(), copied.end(), false);

@@ -139,7 +139,8 @@ TEST_F(SalvTest, TheArchiveIsMadeFromCopiesAndRestoresIntoAnEmptyFolderAsTheOrig
   for (const char* f : {"tran.dbf", "fisdoc.dbf", "fisdoc.fpt", "vzini.mem"})
     EXPECT_EQ(bytes_of(file(std::string("empty/") + f)), bytes_of(file(std::string("d/") + f)))
         << f;
-  EXPECT_EQ(rows("empty/fisdoc.dbf", "str(nrdo,1)+notam"), (std::vector<std::string>{"1nota lunga"}));
+  EXPECT_EQ(rows("empty/fisdoc.dbf", "str(nrdo,1)+notam"),
+            (std::vector<std::string>{"1nota lunga"}));
 }
 
 TEST_F(SalvTest, AnUnconfirmedDialogMakesNothing) {
@@ -226,8 +227,8 @@ TEST_F(SalvTest, OnTheServerTheClonesAreArchivedAndAFailedTableStops) {
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(*r);
   const std::string backup = dir().string() + "/t/salv/";
-  EXPECT_EQ(fetched, (std::vector<std::string>{"tran " + backup, "fisdoc " + backup,
-                                               "missing " + backup}));
+  EXPECT_EQ(fetched,
+            (std::vector<std::string>{"tran " + backup, "fisdoc " + backup, "missing " + backup}));
   const std::string zip = dpath() + "VQ261231.ZIP";
   EXPECT_EQ(entries(zip), (std::vector<std::string>{"fisdoc.dbf", "tran.dbf"}));
   for (const auto& e : fs::directory_iterator(backup)) {

@@ -328,7 +328,8 @@ TEST_F(RestructTest, TheRepairProgramRunsInTheDataFolderAndItsFileReplacesTheTab
     std::string make;
     bool repaired;
   };
-  for (const Case& c : {Case{"no repaired file", "", false}, Case{"a repaired file", "FIXED", true}}) {
+  for (const Case& c :
+       {Case{"no repaired file", "", false}, Case{"a repaired file", "FIXED", true}}) {
     SCOPED_TRACE(c.what);
     runner.calls.clear();
     runner.make = c.make;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "runtime/expr/expression.h"
@@ -228,10 +228,8 @@ TEST_F(ReindexTest, ADamagedIndexFileIsRebuiltFromTheTagTable) {
       {"cut inside its header", [](std::string b) { return b.substr(0, 300); }},
       {"cut inside the tag list", [](std::string b) { return b.substr(0, 700); }},
       {"cut before its last page", [](std::string b) { return b.substr(0, b.size() - 512); }},
-      {"header scribbled on",
-       [](std::string b) { return scribbled(std::move(b), 0, 32); }},
-      {"tag list scribbled on",
-       [](std::string b) { return scribbled(std::move(b), 512, 1024); }},
+      {"header scribbled on", [](std::string b) { return scribbled(std::move(b), 0, 32); }},
+      {"tag list scribbled on", [](std::string b) { return scribbled(std::move(b), 512, 1024); }},
       {"every page after the tag list scribbled on",
        [](std::string b) { return scribbled(std::move(b), 1024, std::string::npos); }},
   };

@@ -150,15 +150,16 @@ rt::Result<std::string> row_key(const rt::WorkArea& a, const std::vector<std::st
 
 // The memo fields of the server rows whose memos are not all empty, set into the clone rows
 // of the same primary key.
-rt::Status read_memos(CloneEnv& env, rt::WorkArea& clone, const CloneHolder& h) {
+rt::Status read_memos(CloneEnv& env, rt::WorkArea& clone, const CloneHolder& h,
+                      std::chrono::steady_clock::time_point start) {
   rt::Session& s = env.sqcmd.session;
   std::string filled;
-  for (const auto& m : h.memos) filled += fmt::format("{}{} <> ''", filled.empty() ? "" : " or ", m);
+  for (const auto& m : h.memos)
+    filled += fmt::format("{}{} <> ''", filled.empty() ? "" : " or ", m);
   std::vector<std::string> cols = h.keys;
   cols.insert(cols.end(), h.memos.begin(), h.memos.end());
-  const std::string statement =
-      fmt::format("select {} from {} where ({}) and ({})", joined(cols),
-                  rt::ascii_lower(h.table), filled, h.options.where);
+  const std::string statement = fmt::format("select {} from {} where ({}) and ({})", joined(cols),
+                                            rt::ascii_lower(h.table), filled, h.options.where);
   const int selected = s.selected();
   auto r = qcm(env.sqcmd, statement, "/* read memos.. */ [memos]");
   if (!r.command || !r.command->ok()) {
@@ -183,6 +184,7 @@ rt::Status read_memos(CloneEnv& env, rt::WorkArea& clone, const CloneHolder& h) 
   (void)s.close("memos");
   (void)s.select(selected);
   if (!st.is_ok()) return st;
+  progress(env, h, " ... .. ", start);
   if (by_key.empty()) return rt::Status::ok();
   std::vector<std::pair<int32_t, const std::vector<std::string>*>> hits;
   st = clone.scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
@@ -268,8 +270,7 @@ rt::Result<bool> load(CloneEnv& env, CloneHolder& h, std::chrono::steady_clock::
     progress(env, h, " ... . ", start);
   }
   if (!h.memos.empty()) {
-    if (auto r = read_memos(env, a, h); !r.is_ok()) return r.error();
-    progress(env, h, " ... .. ", start);
+    if (auto r = read_memos(env, a, h, start); !r.is_ok()) return r.error();
     progress(env, h, " ... ... ", start);
   }
   if (!h.options.noreind && env.catalogue) {

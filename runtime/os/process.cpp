@@ -25,9 +25,9 @@ Result<int> SpawnRunner::run(const std::string& program, const std::vector<std::
   const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0)
-    return Error(err::kFileNotFound,
-                 "Cannot run " + program + (folder.empty() ? "" : " in " + folder) + ": " +
-                     std::strerror(rc));
+    return Error(err::kFileNotFound, "Cannot run " + program +
+                                         (folder.empty() ? "" : " in " + folder) + ": " +
+                                         std::strerror(rc));
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR)

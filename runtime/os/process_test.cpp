@@ -14,9 +14,9 @@ TEST(SpawnRunner, ArgumentsArriveAsTheyAreInTheFolderGiven) {
   tst::TempDir d;
   const std::string here = std::filesystem::current_path().string();
   const std::string tricky = "a b \"c\" ';$(touch no)";
-  auto rc = SpawnRunner().run("/bin/sh", {"-c", "printf '%s|%s' \"$1\" \"$2\" > out.txt; exit 4",
-                                          "sh", tricky, "două"},
-                              d.path().string());
+  auto rc = SpawnRunner().run(
+      "/bin/sh", {"-c", "printf '%s|%s' \"$1\" \"$2\" > out.txt; exit 4", "sh", tricky, "două"},
+      d.path().string());
   ASSERT_TRUE(rc) << rc.error().message;
   EXPECT_EQ(*rc, 4);
   EXPECT_EQ(*read_whole(d.file("out.txt")), tricky + "|două");
