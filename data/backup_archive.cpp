@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "runtime/value/ascii.h"
+
 namespace data {
 namespace {
 
@@ -69,6 +71,23 @@ rt::Status arh(BackupEnv& env, const std::string& dest, const std::string& surs,
                             fmt::format("{}: '{}' is not a file of the folder archived", surs, n)));
     names.push_back(std::move(n));
   }
+  std::string from = env.folder;
+  if (env.copy) {
+    env.copy->session.close_all();
+    const fs::path backup = fs::path(env.folder) / "salv";
+    std::error_code ec;
+    fs::create_directories(backup, ec);
+    if (ec)
+      return fail(rt::Error(rt::err::kFileAccessDenied,
+                            fmt::format("{}: {}", backup.string(), ec.message())));
+    from = backup.string() + "/";
+    if (auto r = isalv_table(from); !r.is_ok()) return fail(r.error());
+    auto copied = isalv(*env.copy, surs, from);
+    if (!copied) return fail(copied.error());
+    if (!*copied)
+      return fail(rt::Error(rt::err::kFileAccessDenied,
+                            fmt::format("{}: the tables could not be copied", from)));
+  }
   int err = 0;
   zip_t* z = zip_open(dest.c_str(), ZIP_CREATE, &err);
   if (!z) {
@@ -79,7 +98,7 @@ rt::Status arh(BackupEnv& env, const std::string& dest, const std::string& surs,
     return fail(rt::Error(rt::err::kFileNotFound, fmt::format("{}: {}", dest, m)));
   }
   for (const auto& n : names) {
-    const std::string path = (fs::path(env.folder) / n).string();
+    const std::string path = (fs::path(from) / n).string();
     if (!fs::is_regular_file(path)) continue;
     zip_source_t* src = zip_source_file(z, path.c_str(), 0, -1);
     if (!src || zip_file_add(z, n.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
@@ -95,8 +114,31 @@ rt::Status arh(BackupEnv& env, const std::string& dest, const std::string& surs,
     zip_discard(z);
     return fail(rt::Error(rt::err::kFileNotFound, fmt::format("{}: {}", dest, m)));
   }
+  if (env.copy && env.clone && env.protected_data) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(from, ec)) {
+      const std::string ext = rt::ascii_lower(e.path().extension().string());
+      if (e.is_regular_file() &&
+          (ext == ".dbf" || ext == ".cdx" || ext == ".fpt" || ext == ".tbk" || ext == ".bak"))
+        fs::remove(e.path(), ec);
+    }
+  }
   env.messages.sayc("");
   return rt::Status::ok();
+}
+
+rt::Result<bool> salv(SalvEnv& env) {
+  env.copy.rapid = false;
+  const bool clone = env.sql && rt::ascii_lower(env.dclone) == "csv";
+  ArchiveDialog d;
+  d.dr = "Path";
+  d.fpth = env.dpath + default_archive_name(env.today, env.sql);
+  bool rapid = false;
+  if (!env.arhiv || !env.arhiv(d, rapid)) return false;
+  env.copy.rapid = rapid;
+  BackupEnv b{env.messages, clone ? env.temp : env.dpath, &env.copy, clone, env.protected_data};
+  if (auto r = arh(b, d.fpth, env.root + "salv.lst", d.dr); !r.is_ok()) return r.error();
+  return true;
 }
 
 rt::Result<bool> darh(RestoreEnv& env, const std::string& fpth, std::string_view drv) {

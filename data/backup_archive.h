@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/backup_copy.h"
 #include "runtime/base/error.h"
 #include "runtime/value/date.h"
 #include "ui/messages/messages.h"
@@ -24,10 +25,19 @@ std::string default_archive_name(const rt::Date& day, bool sql = false, bool flo
 struct BackupEnv {
   ui::Messages& messages;
   std::string folder;  // the folder archived (the data folder, or the clone folder)
+  // The copy of the listed tables into the backup folder `folder`/salv (isalv), from which
+  // the archive is then made; none: the listed files of `folder` are archived as they are.
+  CopyEnv* copy = nullptr;
+  bool clone = false;           // the tables are clones of the server's (CSV clone mode)
+  bool protected_data = false;  // the access rights' protected-data flag
 };
 
-// arh(dest, surs, drv): archive `dest` made or updated from the list file `surs`. A listed
-// file that is missing is skipped; a list that cannot be read or an archive that cannot be
+// arh(dest, surs, drv): archive `dest` made or updated from the list file `surs`. With a copy
+// step, all tables of the copy's session are closed, the backup folder salv (and its work table
+// isalv) is made when missing and the copy runs first; a copy that fails makes or updates no
+// archive. In clone mode with protected data the table, index, memo and backup files are deleted
+// from the backup folder afterwards, so that only the archive keeps them. A listed file that is
+// missing is skipped; a list that cannot be read, a failed copy or an archive that cannot be
 // written shows "Salvarea nu s-a efectuat!" and gives the error, the old archive kept.
 rt::Status arh(BackupEnv& env, const std::string& dest, const std::string& surs,
                std::string_view drv = "Path");
@@ -71,5 +81,26 @@ void darhivsh(ArchiveDialog& d);
 // returns to the value it had on entering.
 void dzarhwh(ArchiveDialog& d);
 void dzarhv(ArchiveDialog& d, const std::function<bool()>& password);
+
+struct SalvEnv {
+  ui::Messages& messages;
+  CopyEnv& copy;
+  std::string dpath;  // the data folder, ending with a separator
+  std::string root;   // the program root (its salv.lst), ending with a separator
+  std::string temp;   // the per-session temporary folder, ending with a separator
+  rt::Date today;
+  bool sql = false;         // the SQL back end
+  std::string dclone = {};  // the structure-update setting dclone
+  bool protected_data = false;
+  // The backup dialog arhiv over the dialog state and the fast-mode switch; true when it was
+  // confirmed.
+  std::function<bool(ArchiveDialog&, bool& rapid)> arhiv = {};
+};
+
+// salv: the backup of the firm. Fast mode off, the clone mode on with the SQL back end when
+// dclone is "csv" in any case, the destination "Path" and the archive the data folder + the
+// day's default name; after the dialog was confirmed, arh with the root's salv.lst (in clone
+// mode from the temporary folder). False when the dialog was not confirmed.
+rt::Result<bool> salv(SalvEnv& env);
 
 }  // namespace data

@@ -366,7 +366,9 @@ long long stkmpkt_server(sql::SqcmdEnv& env, const std::vector<std::string>& pke
   return n;
 }
 
-rt::Result<int> fdkmpkt(Compaction& c, int a, std::string_view tk) {
+namespace {
+
+rt::Result<int> compact_headers(Compaction& c, int a, std::string_view tk) {
   rt::Session& s = c.session;
   c.messages.ww(0, "Compactare fisdoc..");
   std::vector<int32_t> removed;
@@ -460,6 +462,34 @@ rt::Result<int> fdkmpkt(Compaction& c, int a, std::string_view tk) {
   if (a == 1) s.close_all();
   c.messages.ww(0);
   return static_cast<int>(removed.size());
+}
+
+}  // namespace
+
+rt::Result<int> fdkmpkt(Compaction& c, int a, std::string_view tk) {
+  rt::Session& s = c.session;
+  int dfur = 0;
+  std::string dfur_path;
+  if (c.variant == "ig") {
+    if (rt::WorkArea* d = s.area("dfur")) {
+      dfur = d->number();
+      dfur_path = d->dbf();
+      s.close(dfur);
+    }
+  }
+  auto n = compact_headers(c, a, tk);
+  if (dfur != 0) {
+    const int selected = s.selected();
+    rt::UseOptions o;
+    o.in = dfur;
+    o.alias = "dfur";
+    o.again = true;
+    o.order = "dcod";
+    auto w = s.use(dfur_path, o);
+    (void)s.select(selected);
+    if (!w && n) return w.error();
+  }
+  return n;
 }
 
 }  // namespace data

@@ -67,6 +67,7 @@ struct Compaction {
   NetWait& wait;
   std::string dpath;
   bool nwork = false;
+  std::string variant = {};  // in variant ig the headers are also open as dfur
 };
 
 // stkmpkt on local tables: every stock row with stoc 0 and no line in tran (by k, tag nk)
@@ -87,7 +88,9 @@ long long stkmpkt_server(sql::SqcmdEnv& env, const std::vector<std::string>& pke
 // fdkmpkt: the header compaction. `a` 1 opens and closes its own tables; `a` 0 works inside
 // the transaction window: the open line alias tran is used in place and the set is restored.
 // `tk` is the document-key expression of headers and lines (tag tnk of each). The count of
-// headers removed (or flagged in network mode).
+// headers removed (or flagged in network mode). In variant ig an open alias dfur (the headers
+// once more) is closed for the run, since the pack needs the headers open once, and opened
+// again in its area in order dcod at the end, whatever the outcome.
 rt::Result<int> fdkmpkt(Compaction& c, int a, std::string_view tk);
 
 }  // namespace data

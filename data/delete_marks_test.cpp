@@ -208,6 +208,39 @@ TEST_F(HeaderCompactionTest, InsideTheWindowTheLineAliasIsPutBack) {
   EXPECT_EQ(rows("fisdoc", "fetr+str(nrdo,1)"), (std::vector<std::string>{"iv 1", "rx 3", "cm 4"}));
 }
 
+TEST_F(HeaderCompactionTest, InVariantIgTheSecondHeaderAliasMakesWayForThePack) {
+  {
+    rt::Session s;
+    rt::UseOptions o;
+    o.in = 0;
+    auto h = s.use(file("fisdoc.dbf"), o);
+    ASSERT_TRUE(h);
+    tag(**h, "dcod", "str(nrdo,7)");
+  }
+  open("fisdoc", "tnk");
+  open("tran", "nk");
+  rt::UseOptions o;
+  o.in = 0;
+  o.alias = "dfur";
+  o.again = true;
+  o.order = "tnk";
+  auto d = session_.use(file("fisdoc.dbf"), o);
+  ASSERT_TRUE(d);
+  const int area = (*d)->number();
+  ASSERT_TRUE(session_.select("tran"));
+  Compaction c{session_, messages_, wait_, dpath()};
+  c.variant = "ig";
+  auto n = fdkmpkt(c, 0, kTk);
+  ASSERT_TRUE(n) << n.error().number << " " << n.error().message;
+  EXPECT_EQ(*n, 3);
+  EXPECT_EQ(rows("fisdoc", "fetr+str(nrdo,1)"), (std::vector<std::string>{"iv 1", "rx 3", "cm 4"}));
+  rt::WorkArea* dfur = session_.area("dfur");
+  ASSERT_NE(dfur, nullptr);
+  EXPECT_EQ(dfur->number(), area);
+  EXPECT_EQ(dfur->order(), "DCOD");
+  EXPECT_EQ(session_.alias(), "TRAN");
+}
+
 TEST_F(DeleteMarksTest, CtrlTOnStockTogglesAndRefuses) {
   stock({{"A", 0}, {"B", 0}, {"C", 5}});
   lines("tran", {{"iv", "01", 1, "B"}});

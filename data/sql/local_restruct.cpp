@@ -65,6 +65,21 @@ std::string table_file(const std::string& folder, std::string_view table, const 
   return folder + rt::ascii_lower(table) + ext;
 }
 
+// `path` renamed to a name no file of its folder has: its stem, "_" and a number.
+rt::Result<std::string> keep_orphan(const std::string& path) {
+  const fs::path p(path);
+  for (int n = 1; n < 100000; ++n) {
+    const fs::path to =
+        p.parent_path() / fmt::format("{}_{}{}", p.stem().string(), n, p.extension().string());
+    if (fs::exists(to)) continue;
+    std::error_code ec;
+    fs::rename(p, to, ec);
+    if (ec) return rt::Error(rt::err::kFileNotFound, fmt::format("{}: {}", path, ec.message()));
+    return to.string();
+  }
+  return rt::Error(rt::err::kFileNotFound, fmt::format("{}: no free name to keep it under", path));
+}
+
 rt::Result<int> saved_number(const std::string& path) {
   if (!fs::exists(path)) return 0;
   auto vars = rt::mem::restore(path);
@@ -154,6 +169,14 @@ rt::Result<bool> rs(RestructEnv& env, char folder, std::string_view table, std::
     rt::Session s;
     auto t = s.create_table(temp, *fields);
     if (!t) return rt::Error(t.error().number, fmt::format("{}: {}", temp, t.error().message));
+    // A memo file whose table is gone would be taken over by the new table's memo: it is kept
+    // under a name of its own.
+    const std::string memo = table_file(dir, table, ".fpt");
+    if (fs::exists(dir + "temp.fpt") && fs::exists(memo) && !fs::exists(old)) {
+      auto kept = keep_orphan(memo);
+      if (!kept) return kept.error();
+      env.messages.ww(-1, fmt::format("{} redenumit la {}", memo, *kept));
+    }
     if (fs::exists(old)) {
       // The old table must open before anything of it is touched.
       rt::Session probe;
@@ -424,6 +447,21 @@ rt::Result<RestructResult> restruct(RestructEnv& env, std::string_view mode) {
     env.messages.ww(0);
   }
   return out;
+}
+
+rt::Result<bool> fff(RestructEnv& env, std::string_view table) {
+  if (!env.runner) return rt::Error(rt::err::kFileNotFound, "No program runner for filefix");
+  const std::string fixed = env.dpath + "fixed.dbf";
+  const std::string target = table_file(env.dpath, table, ".dbf");
+  std::error_code ec;
+  fs::remove(fixed, ec);
+  if (ec) return rt::Error(rt::err::kFileAccessDenied, fmt::format("{}: {}", fixed, ec.message()));
+  auto rc = env.runner->run(env.filefix, {fs::path(target).filename().string()}, env.dpath);
+  if (!rc) return rc.error();
+  if (!fs::exists(fixed)) return false;
+  fs::rename(fixed, target, ec);
+  if (ec) return rt::Error(rt::err::kFileAccessDenied, fmt::format("{}: {}", target, ec.message()));
+  return true;
 }
 
 }  // namespace sql

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/base/error.h"
+#include "runtime/os/process.h"
 #include "runtime/session/session.h"
 #include "ui/messages/messages.h"
 
@@ -38,6 +39,8 @@ struct RestructEnv {
   TableTemplates data_tables = data_folder_tables();
   TableTemplates firm_tables = firm_folder_tables();
   std::function<rt::Status(bool full)> reindex = {};  // the reindex of the end
+  rt::os::ProcessRunner* runner = nullptr;            // runs the repair program
+  std::string filefix = "filefix";                    // the repair program (a setting)
 };
 
 // The structure number of the edition: dbnr of the last row of editii.
@@ -49,6 +52,8 @@ rt::Result<bool> dbnrok(const RestructEnv& env, char folder);
 rt::Result<bool> hasfield(const std::string& table_path, std::string_view field);
 
 // rs: one table rebuilt from its template; true when it now has the template's structure.
+// A memo file of the table left without its table is renamed first (its stem, "_" and a
+// number) and the user is told: the old name, " redenumit la ", the new name.
 rt::Result<bool> rs(RestructEnv& env, char folder, std::string_view table, std::string_view templ);
 
 // The delegate migrations of older editions. cli2del (when cli still has ndel): the delegates
@@ -59,6 +64,12 @@ rt::Result<bool> rs(RestructEnv& env, char folder, std::string_view table, std::
 rt::Result<int> cli2del(RestructEnv& env);
 rt::Result<bool> del2nd(RestructEnv& env);
 rt::Status nd2fd(RestructEnv& env);
+
+// fff: the data table `table` repaired by the outside program `filefix`, run in the data
+// folder with the table's file name as its one argument: a fixed.dbf left from before is
+// deleted, and the fixed.dbf the program makes replaces the table's file. Whether a repaired
+// file came; an error when the program could not be run.
+rt::Result<bool> fff(RestructEnv& env, std::string_view table);
 
 struct RestructResult {
   bool data_rebuilt = false;

@@ -268,5 +268,96 @@ TEST_F(RestructTest, DelegatesMoveIntoTheirTableAndOntoTheInvoices) {
             (std::vector<std::string>{"va 1Ion Pop|c", "va 2| ", "to 1Ion Pop|c", "ie 1| "}));
 }
 
+TEST_F(RestructTest, AMemoFileWithoutItsTableIsKeptUnderANameOfItsOwn) {
+  templ("stnt", {{"codi", 'N', 5}, {"nota", 'M', 10}});
+  std::ofstream(file("d/notes.fpt"), std::ios::binary) << "memo of a lost table";
+  std::ofstream(file("d/notes_1.fpt"), std::ios::binary) << "an earlier one";
+  auto r = rs(env_, 'd', "notes", "stnt");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r);
+  EXPECT_EQ(bytes_of(file("d/notes_2.fpt")), "memo of a lost table");
+  EXPECT_EQ(bytes_of(file("d/notes_1.fpt")), "an earlier one");
+  EXPECT_TRUE(said(file("d/notes.fpt") + " redenumit la " + file("d/notes_2.fpt")));
+  EXPECT_TRUE(fs::exists(file("d/notes.fpt")));
+  EXPECT_NE(bytes_of(file("d/notes.fpt")), "memo of a lost table");
+  EXPECT_TRUE(rows("d/notes.dbf", "str(codi,5)").empty());
+}
+
+TEST_F(RestructTest, AMemoFileWithItsTableIsRebuiltNotRenamed) {
+  templ("stnt", {{"codi", 'N', 5}, {"nota", 'M', 10}});
+  {
+    rt::Session s;
+    auto t = s.create_table(file("d/notes.dbf"), {{"codi", 'N', 5}, {"nota", 'M', 10}});
+    ASSERT_TRUE(t);
+    ASSERT_TRUE((*t)->append_blank());
+    ASSERT_TRUE((*t)->replace({{"codi", Value::numeric(3)}, {"nota", Value::memo("de pastrat")}}));
+  }
+  auto r = rs(env_, 'd', "notes", "stnt");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r);
+  EXPECT_FALSE(fs::exists(file("d/notes_1.fpt")));
+  EXPECT_FALSE(said("redenumit la"));
+  EXPECT_EQ(rows("d/notes.dbf", "str(codi,1)+nota"), (std::vector<std::string>{"3de pastrat"}));
+}
+
+// Records each run; `make` writes the repaired file the program would leave.
+class RecordingRunner : public rt::os::ProcessRunner {
+ public:
+  struct Call {
+    std::string program;
+    std::vector<std::string> args;
+    std::string folder;
+    bool fixed_was_there;
+  };
+  std::vector<Call> calls;
+  std::string make;  // bytes of fixed.dbf, none when empty
+  rt::Result<int> run(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& folder) override {
+    calls.push_back({program, args, folder, fs::exists(folder + "fixed.dbf")});
+    if (!make.empty()) std::ofstream(folder + "fixed.dbf", std::ios::binary) << make;
+    return 0;
+  }
+};
+
+TEST_F(RestructTest, TheRepairProgramRunsInTheDataFolderAndItsFileReplacesTheTable) {
+  RecordingRunner runner;
+  env_.runner = &runner;
+  env_.filefix = "/opt/tools/filefix";
+  struct Case {
+    const char* what;
+    std::string make;
+    bool repaired;
+  };
+  for (const Case& c :
+       {Case{"no repaired file", "", false}, Case{"a repaired file", "FIXED", true}}) {
+    SCOPED_TRACE(c.what);
+    runner.calls.clear();
+    runner.make = c.make;
+    std::ofstream(file("d/fixed.dbf"), std::ios::binary) << "left from before";
+    const std::string before = bytes_of(file("d/tran.dbf"));
+    auto r = fff(env_, "TRAN");
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(*r, c.repaired);
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(runner.calls[0].program, "/opt/tools/filefix");
+    EXPECT_EQ(runner.calls[0].args, (std::vector<std::string>{"tran.dbf"}));
+    EXPECT_EQ(runner.calls[0].folder, env_.dpath);
+    EXPECT_FALSE(runner.calls[0].fixed_was_there);
+    EXPECT_EQ(bytes_of(file("d/tran.dbf")), c.repaired ? c.make : before);
+    EXPECT_FALSE(fs::exists(file("d/fixed.dbf")));
+  }
+}
+
+TEST_F(RestructTest, ARepairProgramThatCannotRunIsAnErrorAndTheTableStays) {
+  rt::os::SpawnRunner runner;
+  env_.runner = &runner;
+  env_.filefix = file("r/lipsa");
+  const std::string before = bytes_of(file("d/tran.dbf"));
+  auto r = fff(env_, "tran");
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().message.find("lipsa"), std::string::npos) << r.error().message;
+  EXPECT_EQ(bytes_of(file("d/tran.dbf")), before);
+}
+
 }  // namespace
 }  // namespace sql

@@ -316,9 +316,11 @@ rt::Status reindex(ReindexEnv& env, bool full) {
     bool gone = true;
     if (fs::exists(lpk)) {
       // A table another station has open cannot be taken away: it is reindexed instead.
+      // Without its index: a damaged index file does not make the table look in use.
       rt::UseOptions o;
       o.in = 0;
       o.mode = rt::dbf::OpenMode::Exclusive;
+      o.no_index = true;
       auto w = env.session.use(lpk, o);
       gone = static_cast<bool>(w);
       if (w) env.session.close((*w)->number());

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "runtime/expr/expression.h"
@@ -200,6 +202,79 @@ TEST_F(ReindexTest, AShortRunLeavesTheDataTablesAlone) {
   EXPECT_EQ(bytes_of(file("d/stoc.cdx")), cdx);
   EXPECT_FALSE(fs::exists(file("d/lpk.dbf")));
   EXPECT_EQ(tags("p/fetr.dbf").size(), 5u);
+}
+
+// The bytes [from, to) of `b` overwritten with a pattern no index writes.
+std::string scribbled(std::string b, size_t from, size_t to) {
+  to = std::min(to, b.size());
+  for (auto it = b.begin() + static_cast<std::ptrdiff_t>(std::min(from, to));
+       it != b.begin() + static_cast<std::ptrdiff_t>(to); ++it)
+    *it = static_cast<char>(0x5A + (it - b.begin()) % 7);
+  return b;
+}
+
+// An index file cut short or scribbled on: the table opens without it, gets its tags again
+// from the table of tags, and keeps its rows.
+TEST_F(ReindexTest, ADamagedIndexFileIsRebuiltFromTheTagTable) {
+  ASSERT_TRUE(reindex(env_, true));
+  const std::string good = bytes_of(file("d/tran.cdx"));
+  ASSERT_GT(good.size(), 1024u);
+  struct Damage {
+    const char* what;
+    std::function<std::string(std::string)> apply;
+  };
+  const std::vector<Damage> cases = {
+      {"cut to nothing", [](std::string) { return std::string(); }},
+      {"cut inside its header", [](std::string b) { return b.substr(0, 300); }},
+      {"cut inside the tag list", [](std::string b) { return b.substr(0, 700); }},
+      {"cut before its last page", [](std::string b) { return b.substr(0, b.size() - 512); }},
+      {"header scribbled on", [](std::string b) { return scribbled(std::move(b), 0, 32); }},
+      {"tag list scribbled on", [](std::string b) { return scribbled(std::move(b), 512, 1024); }},
+      {"every page after the tag list scribbled on",
+       [](std::string b) { return scribbled(std::move(b), 1024, std::string::npos); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream out(file("d/tran.cdx"), std::ios::binary | std::ios::trunc);
+      const std::string damaged = c.apply(good);
+      out.write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+    }
+    messages_.clear();
+    auto r = ri(env_, 'd', "tran");
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_TRUE(*r);
+    EXPECT_FALSE(said("Eroare la TRAN.DBF"));
+    EXPECT_EQ(tags("d/tran.dbf"), (std::vector<std::string>{"NK", "FETR", "TNK"}));
+    EXPECT_EQ(walk("d/tran.dbf", "nk", "trim(k)+str(nrdo,1)"),
+              (std::vector<std::string>{"A2", "B1", "C3"}));
+    EXPECT_EQ(walk("d/tran.dbf", "tnk", "str(nrdo,1)"), (std::vector<std::string>{"2", "1", "3"}));
+    EXPECT_TRUE(session_.aused().empty());
+  }
+}
+
+TEST_F(ReindexTest, ALocationKeyTableWithADamagedIndexIsBuiltAgain) {
+  ASSERT_TRUE(reindex(env_, true));
+  {
+    const std::string damaged = scribbled(bytes_of(file("d/lpk.cdx")), 0, 1024);
+    std::ofstream out(file("d/lpk.cdx"), std::ios::binary | std::ios::trunc);
+    out.write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+  }
+  {
+    // A new stock row: only a table built again from its definition has its place.
+    rt::Session s;
+    rt::UseOptions o;
+    o.in = 0;
+    auto a = s.use(file("d/stoc.dbf"), o);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE((*a)->append_blank());
+    ASSERT_TRUE((*a)->replace({{"k", Value::character("D")}}));
+  }
+  messages_.clear();
+  ASSERT_TRUE(reindex(env_, true));
+  EXPECT_FALSE(said("Eroare la LPK.DBF"));
+  EXPECT_EQ(walk("d/lpk.dbf", "ci", "tl+str(lp,5)+trim(lopa)"),
+            (std::vector<std::string>{"ST    1A", "ST    2C", "ST    3B", "ST    4D"}));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "data/sql/field_lists.h"
@@ -99,6 +101,19 @@ rt::Result<bool> prepare(CloneEnv& env, const VZ_ACTSTRU& t, std::string_view al
   h.client_file = env.client_folder + h.table + ".csv";
   std::error_code ec;
   fs::remove(h.client_file, ec);
+  if (!h.options.nomemo)
+    for (const auto& m : cmflds(t)) h.memos.push_back(rt::ascii_lower(m));
+  for (const lib::DB_INDEX& ix : t.tags) {
+    if (!ix.pkey) continue;
+    for (const lib::DB_INDEX_FIELD& c : ix.columns) {
+      const std::string k = rt::ascii_lower(c.name);
+      if (std::find(h.keys.begin(), h.keys.end(), k) == h.keys.end()) h.keys.push_back(k);
+    }
+  }
+  if (!h.memos.empty() && h.keys.empty()) {
+    return rt::Error(rt::err::kDataTypeMismatch,
+                     fmt::format("{} has memo fields but no primary key to read them by", h.table));
+  }
   const NonMemoFields nm = cnmflds(t, "/char_nocrlf");
   h.load.clear();
   for (const auto& n : nm.names) h.load.push_back(rt::ascii_lower(n));
@@ -108,6 +123,85 @@ rt::Result<bool> prepare(CloneEnv& env, const VZ_ACTSTRU& t, std::string_view al
       joined(nm.exprs), rt::ascii_lower(t.table), h.options.where, slashes(env.server_folder),
       h.table, d);
   return true;
+}
+
+// A key value as text that compares equal for the server's and the clone's forms of one value
+// (padded or trimmed text, numbers of any scale).
+std::string key_text(const rt::Value& v) {
+  if (v.is_null()) return "\x01";
+  if (v.is_number()) return v.number().rescale(6).to_string();
+  if (v.type() == rt::Type::Date) return v.date().dtos();
+  if (v.type() == rt::Type::Logical) return v.logical() ? "T" : "F";
+  std::string t = v.text();
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+rt::Result<std::string> row_key(const rt::WorkArea& a, const std::vector<std::string>& keys) {
+  std::string out;
+  for (const auto& k : keys) {
+    auto v = a.value(k);
+    if (!v) return v.error();
+    out += key_text(*v);
+    out += '\0';
+  }
+  return out;
+}
+
+// The memo fields of the server rows whose memos are not all empty, set into the clone rows
+// of the same primary key.
+rt::Status read_memos(CloneEnv& env, rt::WorkArea& clone, const CloneHolder& h,
+                      std::chrono::steady_clock::time_point start) {
+  rt::Session& s = env.sqcmd.session;
+  std::string filled;
+  for (const auto& m : h.memos)
+    filled += fmt::format("{}{} <> ''", filled.empty() ? "" : " or ", m);
+  std::vector<std::string> cols = h.keys;
+  cols.insert(cols.end(), h.memos.begin(), h.memos.end());
+  const std::string statement = fmt::format("select {} from {} where ({}) and ({})", joined(cols),
+                                            rt::ascii_lower(h.table), filled, h.options.where);
+  const int selected = s.selected();
+  auto r = qcm(env.sqcmd, statement, "/* read memos.. */ [memos]");
+  if (!r.command || !r.command->ok()) {
+    (void)s.select(selected);
+    return rt::Error(rt::err::kOdbc, fmt::format("{}: the memo fields could not be read", h.table));
+  }
+  rt::WorkArea* memos = s.area("memos");
+  if (!memos) return rt::Error(rt::err::kOdbc, fmt::format("{}: no memos cursor", h.table));
+  std::map<std::string, std::vector<std::string>> by_key;
+  auto st = memos->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+    auto k = row_key(*memos, h.keys);
+    if (!k) return k.error();
+    std::vector<std::string> texts;
+    for (const auto& m : h.memos) {
+      auto v = memos->value(m);
+      if (!v) return v.error();
+      texts.push_back(v->is_null() ? std::string() : v->text());
+    }
+    by_key[*k] = std::move(texts);
+    return true;
+  });
+  (void)s.close("memos");
+  (void)s.select(selected);
+  if (!st.is_ok()) return st;
+  progress(env, h, " ... .. ", start);
+  if (by_key.empty()) return rt::Status::ok();
+  std::vector<std::pair<int32_t, const std::vector<std::string>*>> hits;
+  st = clone.scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+    auto k = row_key(clone, h.keys);
+    if (!k) return k.error();
+    if (auto f = by_key.find(*k); f != by_key.end()) hits.emplace_back(clone.recno(), &f->second);
+    return true;
+  });
+  if (!st.is_ok()) return st;
+  for (const auto& [recno, texts] : hits) {
+    if (auto g = clone.go(recno); !g.is_ok()) return g;
+    rt::NameValues values;
+    for (size_t i = 0; i < h.memos.size(); ++i)
+      values.push_back({h.memos[i], rt::Value::memo((*texts)[i])});
+    if (auto w = clone.replace(values); !w.is_ok()) return w;
+  }
+  return rt::Status::ok();
 }
 
 bool run_export(CloneEnv& env, CloneHolder& h) {
@@ -174,6 +268,10 @@ rt::Result<bool> load(CloneEnv& env, CloneHolder& h, std::chrono::steady_clock::
       }
     }
     progress(env, h, " ... . ", start);
+  }
+  if (!h.memos.empty()) {
+    if (auto r = read_memos(env, a, h, start); !r.is_ok()) return r.error();
+    progress(env, h, " ... ... ", start);
   }
   if (!h.options.noreind && env.catalogue) {
     if (auto r = s.select(a.number()); !r.is_ok()) return r.error();

@@ -3,8 +3,10 @@
 // and the row-state field yst (blank as read, i inserted, u changed, d deleted), has the
 // server write the rows into <TABLE>.csv of its output folder and loads that file. A file
 // that does not arrive, or that holds fewer rows than the server exported, is a failure,
-// never a silently empty copy. sync2srv writes the marked rows into <table>_ins/_upd/_del.csv,
-// has the server load them into staging tables and applies them by document key.
+// never a silently empty copy. Memo fields, which the export leaves out, are read afterwards
+// for the rows whose memos are not empty and set by the table's primary key. sync2srv writes the
+// marked rows into <table>_ins/_upd/_del.csv, has the server load them into staging tables and
+// applies them by document key.
 #pragma once
 
 #include <functional>
@@ -34,7 +36,8 @@ struct CloneHolder {
   std::string table;  // upper case
   std::string alias, order, path, client_file, statement;
   std::vector<std::string> logicals, load;
-  long long exported = -1;  // rows the server wrote, -1 unknown
+  std::vector<std::string> memos, keys;  // memo fields (none with /nomemo), primary-key fields
+  long long exported = -1;               // rows the server wrote, -1 unknown
   CloneOptions options;
 };
 

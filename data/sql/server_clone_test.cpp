@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "data/sql/test_server_firm.h"
 #include "data/sql/vztru.h"
 #include "runtime/expr/expression.h"
+#include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -158,6 +160,44 @@ TEST_F(MariaDbClone, ARoundTripSendsTheEditsBack) {
       << (*logs)[3];
   for (const char* f : {"fistot_ins.csv", "fistot_upd.csv", "fistot_del.csv"})
     EXPECT_TRUE(fs::exists(dir() / f)) << f;
+}
+
+TEST_F(MariaDbClone, MemoFieldsComeBackByPrimaryKey) {
+  clone_.client_folder = clone_.server_folder = files_;
+  ASSERT_TRUE(vz_->fill("clsd"));
+  const VZ_ACTSTRU* clsd = vz_->get("CLSD");
+  ASSERT_NE(clsd, nullptr);
+  firm_.exec(
+      "insert into clsd (codi, t_sold, detsold) values (7, 1, 'FA 12\r\nFA 13'), (8, 2, ''), "
+      "(12, 3, 'o linie'), (70, 4, 'filtrat')");
+  auto r = dclone(clone_, *clsd, "clsd", "", "/where=codi<50;", holder_);
+  ASSERT_TRUE(r) << r.error().message;
+  ASSERT_TRUE(*r);
+  rt::WorkArea* a = session_.area("clsd");
+  ASSERT_NE(a, nullptr);
+  std::vector<std::string> got;
+  ASSERT_TRUE(a->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+    got.push_back(a->value("codi")->number().to_string() + "=" + a->value("detsold")->text());
+    return true;
+  }));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"12=o linie", "7=FA 12\r\nFA 13", "8="}));
+}
+
+TEST_F(MariaDbClone, NoMemoLeavesTheMemoFieldsOut) {
+  clone_.client_folder = clone_.server_folder = files_;
+  ASSERT_TRUE(vz_->fill("clsd"));
+  const VZ_ACTSTRU* clsd = vz_->get("CLSD");
+  ASSERT_NE(clsd, nullptr);
+  firm_.exec("insert into clsd (codi, t_sold, detsold) values (7, 1, 'text')");
+  auto r = dclone(clone_, *clsd, "clsd", "", "/nomemo", holder_);
+  ASSERT_TRUE(r) << r.error().message;
+  ASSERT_TRUE(*r);
+  rt::WorkArea* a = session_.area("clsd");
+  ASSERT_NE(a, nullptr);
+  for (const auto& f : a->afields()) EXPECT_NE(rt::ascii_lower(f.name), "detsold");
+  ASSERT_TRUE(a->go(1));
+  EXPECT_EQ(a->value("codi")->number().to_string(), "7");
 }
 
 }  // namespace

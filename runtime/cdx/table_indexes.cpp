@@ -212,6 +212,7 @@ TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
     status_ = ix_.lock_all(exclusive);
     if (!status_) return;
   }
+  held_ = true;
   ++ix_.depth_;
   for (OpenFile& f : ix_.files_) {
     auto changed = f.file->refresh();
@@ -228,7 +229,7 @@ TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
 }
 
 TableIndexes::Section::~Section() {
-  if (!status_ && ix_.depth_ == 0) return;  // the lock was never taken
+  if (!held_) return;  // the lock was never taken
   if (--ix_.depth_ == 0) ix_.unlock_all();
 }
 
@@ -571,6 +572,10 @@ Status TableIndexes::delete_all_tags() {
 
 Status TableIndexes::reindex() {
   Section section(*this, true);
+  if (!section.held())
+    return Error(section.status().error().number,
+                 fmt::format("REINDEX of table {}: {}", table_name(table_),
+                             section.status().error().message));
   // A damaged file fails the section's re-read; it is rebuilt all the same, from the tags
   // known when it was last read. A tag that no longer builds (its field is gone) is left
   // out and reported once the others are built.

@@ -84,7 +84,8 @@ class TableIndexes : public dbf::RecordHook {
   Status delete_tag(std::string_view name);
   // DELETE TAG ALL: every tag of the structural file (the file itself goes away).
   Status delete_all_tags();
-  // Rebuilds every open file from its tags' expressions; also repairs damaged pages.
+  // Rebuilds every open file from its tags' expressions; also repairs damaged pages. When the
+  // files cannot be locked nothing is touched and the error names the table.
   Status reindex();
 
   Result<std::vector<TagDescription>> tags();
@@ -118,10 +119,13 @@ class TableIndexes : public dbf::RecordHook {
     Section(const Section&) = delete;
     Section& operator=(const Section&) = delete;
     const Status& status() const { return status_; }
+    // Whether the files are locked (false only when taking the lock failed).
+    bool held() const { return held_; }
 
    private:
     TableIndexes& ix_;
     Status status_;
+    bool held_ = false;
   };
 
   // Inside a Section: a tag by name (any case); err::kTagNotFound when there is none.

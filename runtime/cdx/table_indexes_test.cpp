@@ -1,5 +1,6 @@
 #include "runtime/cdx/table_indexes.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "runtime/cdx/indexed_table.h"
 #include "runtime/cdx/order.h"
+#include "runtime/cdx/test_pages.h"
 #include "testing/temp_dir.h"
 
 namespace rt::cdx {
@@ -681,6 +683,42 @@ TEST_F(SeekTest, ADamagedOrForeignIndexIsReportedAndReindexRepairsIt) {
   ASSERT_FALSE(foreign);
   EXPECT_EQ(foreign.error().number, err::kIndexDoesNotMatch);
   EXPECT_NE(foreign.error().message.find("s.dbf"), std::string::npos) << foreign.error().message;
+}
+
+// The descriptor this process has open on `path`, -1 when there is none.
+int descriptor_of(const std::string& path) {
+  const fs::path want = fs::canonical(path);
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(e.path(), ec);
+    if (!ec && target == want) return std::stoi(e.path().filename().string());
+  }
+  return -1;
+}
+
+TEST_F(SeekTest, AReindexThatCannotLockItsFilesTouchesNothing) {
+  ASSERT_TRUE(table_.indexes->index_on(spec("qty", "extra", "", false, false, "more")));
+  const std::string more = file("more.cdx");
+  const std::string before_s = test::read_all(file("s.cdx")), before_m = test::read_all(more);
+  // The second file's descriptor made read-only under the index: its exclusive lock fails
+  // after the structural file's lock was taken.
+  const int fd = descriptor_of(more);
+  ASSERT_GE(fd, 0);
+  const int ro = ::open(more.c_str(), O_RDONLY);
+  ASSERT_GE(ro, 0);
+  ASSERT_EQ(::dup2(ro, fd), fd);
+  ::close(ro);
+  const Status s = table_.indexes->reindex();
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().number, err::kLockFailed) << s.error().message;
+  EXPECT_NE(s.error().message.find("s."), std::string::npos) << s.error().message;
+  EXPECT_TRUE(test::read_all(file("s.cdx")) == before_s) << "the structural file was written";
+  EXPECT_TRUE(test::read_all(more) == before_m) << "the second file was written";
+  table_ = IndexedTable{};
+  auto again = open_indexed(file("s.dbf"), dbf::OpenMode::Shared);
+  ASSERT_TRUE(again) << again.error().message;
+  Order name(again->indexes, "name");
+  EXPECT_EQ(walk(name), (std::vector<uint32_t>{1, 5, 3, 2, 4, 6}));
 }
 
 }  // namespace
