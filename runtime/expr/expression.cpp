@@ -338,29 +338,32 @@ bool is_relation(Op op) {
          op == Op::Ge;
 }
 
+// A relation of two texts as rt::apply decides it under SET EXACT.
+[[gnu::always_inline]] inline bool text_relation(Op op, std::string_view x, std::string_view y,
+                                                 const Settings& s) {
+  if (op == Op::Eq || op == Op::Ne) {
+    // Without EXACT, = asks whether the left text starts with the right one. For the short
+    // literals of filters a byte loop beats a call (std::equal would call memcmp, whose wide
+    // loads also stall on the bytes the field decode has just stored).
+    bool eq;
+    if (!s.exact && y.size() <= 16) {
+      eq = y.size() <= x.size();
+      for (size_t i = 0; eq && i < y.size(); ++i) eq = x[i] == y[i];
+    } else {
+      eq = text_equals(x, y, s.exact);
+    }
+    return op == Op::Eq ? eq : !eq;
+  }
+  return relation_holds(op, text_compare(x, y, s.exact));
+}
+
 // A relation decided without building a Result: texts under SET EXACT, exact numbers by
 // value (as compare_values does; a double goes the general way), plain dates. False when
 // the operands are of another kind or null.
 bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, bool& holds) {
   if (a.is_null() || b.is_null()) return false;
   if (a.type() == Type::Character && b.type() == Type::Character) {
-    if (op == Op::Eq || op == Op::Ne) {
-      const std::string& x = a.text();
-      const std::string& y = b.text();
-      // Without EXACT, = asks whether the left text starts with the right one. For the short
-      // literals of filters a byte loop beats a call (std::equal would call memcmp, whose wide
-      // loads also stall on the bytes the field decode has just stored).
-      bool eq;
-      if (!s.exact && y.size() <= 16) {
-        eq = y.size() <= x.size();
-        for (size_t i = 0; eq && i < y.size(); ++i) eq = x[i] == y[i];
-      } else {
-        eq = text_equals(x, y, s.exact);
-      }
-      holds = op == Op::Eq ? eq : !eq;
-    } else {
-      holds = relation_holds(op, text_compare(a.text(), b.text(), s.exact));
-    }
+    holds = text_relation(op, a.text(), b.text(), s);
     return true;
   }
   if (a.is_number() && b.is_number() && a.type() != Type::Double && b.type() != Type::Double) {
@@ -398,6 +401,26 @@ bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, boo
     return true;
   }
   return false;
+}
+
+// A relation of a bound character field and a text literal (either side), read from the
+// field's bytes where the resolver keeps them: no Value is decoded. False when the node is of
+// another shape or the resolver does not offer the bytes (a null, another type).
+bool field_text_relation(const Node& n, Ctx& c, bool& holds) {
+  const Node& x = n.kids[0];
+  const Node& y = n.kids[1];
+  const bool field_left = x.op == Op::Name;
+  const Node& name = field_left ? x : y;
+  const Node& lit = field_left ? y : x;
+  if (name.op != Op::Name || lit.op != Op::Literal || !c.states || c.states[name.name] != kBound)
+    return false;
+  if (lit.literal.type() != Type::Character || lit.literal.is_null()) return false;
+  std::string_view field;
+  if (!c.r.text_in_place(c.slots[name.name], field)) return false;
+  const std::string_view text = lit.literal.text();
+  holds =
+      field_left ? text_relation(n.op, field, text, c.s) : text_relation(n.op, text, field, c.s);
+  return true;
 }
 
 // One operator of a binary node or a chain, written at pos.
@@ -529,6 +552,10 @@ bool ev(const Node& n, Ctx& c, Value& out) {
     case Op::Chain:
       return chain(n, c, out);
     default: {
+      if (bool holds = false; is_relation(n.op) && field_text_relation(n, c, holds)) {
+        out.set_logical(holds);
+        return true;
+      }
       Scratch ta, tb;
       const Value* a = operand(n.kids[0], c, ta);
       if (!a) return false;
@@ -586,6 +613,8 @@ Truth condition_truth(const Node& n, Ctx& c, std::string_view op_name) {
     }
     default:
       if (is_relation(n.op)) {
+        if (bool holds = false; field_text_relation(n, c, holds))
+          return holds ? Truth::True : Truth::False;
         const Value* a = ready_operand(n.kids[0], c);
         const Value* b = a ? ready_operand(n.kids[1], c) : nullptr;
         bool holds = false;
