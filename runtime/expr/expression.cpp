@@ -12,6 +12,30 @@
 #include "runtime/expr/program.h"
 
 namespace rt {
+
+namespace expr {
+
+// A bound condition made only of AND / OR / NOT over relations, laid out flat at bind time:
+// a row then walks a few small terms instead of the tree, and a relation of a bound field
+// and a text literal knows so without looking at its operands.
+struct Term {
+  enum Kind : uint8_t { kAnd, kOr, kNot, kRelation };
+  Kind kind = kRelation;
+  Op op = Op::Eq;
+  bool text_field = false;  // a bound field and a non-null text literal
+  bool field_left = false;
+  uint32_t end = 0;            // index past this term and the terms under it
+  Slot slot = 0;               // text_field: the field's slot
+  std::string_view text;       // text_field: the literal's text
+  const Node* node = nullptr;  // kRelation: the relation, for every case the fast ones miss
+};
+
+struct Plan {
+  std::vector<Term> terms;
+};
+
+}  // namespace expr
+
 namespace {
 
 using expr::Node;
@@ -624,6 +648,86 @@ Truth condition_truth(const Node& n, Ctx& c, std::string_view op_name) {
   }
 }
 
+bool plan_of(const Node& n, const uint8_t* states, const Slot* slots,
+             std::vector<expr::Term>& out) {
+  using expr::Term;
+  const size_t at = out.size();
+  out.emplace_back();
+  Term t;
+  switch (n.op) {
+    case Op::And:
+    case Op::Or:
+      t.kind = n.op == Op::And ? Term::kAnd : Term::kOr;
+      for (const Node& k : n.kids)
+        if (!plan_of(k, states, slots, out)) return false;
+      break;
+    case Op::Not:
+      t.kind = Term::kNot;
+      if (!plan_of(n.kids[0], states, slots, out)) return false;
+      break;
+    default: {
+      if (!is_relation(n.op)) return false;
+      t.op = n.op;
+      t.node = &n;
+      const Node& x = n.kids[0];
+      const Node& y = n.kids[1];
+      t.field_left = x.op == Op::Name;
+      const Node& name = t.field_left ? x : y;
+      const Node& lit = t.field_left ? y : x;
+      if (name.op == Op::Name && lit.op == Op::Literal && states[name.name] == kBound &&
+          lit.literal.type() == Type::Character && !lit.literal.is_null()) {
+        t.text_field = true;
+        t.slot = slots[name.name];
+        t.text = lit.literal.text();
+      }
+    }
+  }
+  t.end = static_cast<uint32_t>(out.size());
+  out[at] = t;
+  return true;
+}
+
+// condition_truth() over a plan: the same answers, errors and short cuts.
+Truth term_truth(const expr::Term* terms, size_t i, Ctx& c, std::string_view op_name) {
+  using expr::Term;
+  const Term& t = terms[i];
+  switch (t.kind) {
+    case Term::kAnd:
+    case Term::kOr: {
+      const bool is_and = t.kind == Term::kAnd;
+      const std::string_view name = is_and ? "AND" : "OR";
+      const Truth stop = is_and ? Truth::False : Truth::True;
+      bool saw_null = false;
+      Truth last = Truth::Null;
+      for (size_t j = i + 1; j < t.end; j = terms[j].end) {
+        last = term_truth(terms, j, c, name);
+        if (last == Truth::Failed || last == stop) return last;
+        saw_null = saw_null || last == Truth::Null;
+      }
+      return saw_null ? Truth::Null : last;
+    }
+    case Term::kNot: {
+      const Truth x = term_truth(terms, i + 1, c, "NOT");
+      if (x == Truth::True) return Truth::False;
+      if (x == Truth::False) return Truth::True;
+      return x;
+    }
+    default: {
+      if (std::string_view field; t.text_field && c.r.text_in_place(t.slot, field)) {
+        const bool holds = t.field_left ? text_relation(t.op, field, t.text, c.s)
+                                        : text_relation(t.op, t.text, field, c.s);
+        return holds ? Truth::True : Truth::False;
+      }
+      const Node& n = *t.node;
+      const Value* a = ready_operand(n.kids[0], c);
+      const Value* b = a ? ready_operand(n.kids[1], c) : nullptr;
+      bool holds = false;
+      if (b && fast_relation(n.op, *a, *b, c.s, holds)) return holds ? Truth::True : Truth::False;
+      return truth_of(n, c, op_name);
+    }
+  }
+}
+
 // An evaluation holds its tree's levels (nesting.h) for as long as it runs; one that would
 // pass the limit with what the evaluations around it hold is refused.
 bool room_for(const Program& p) { return expr::nesting_held + p.root.depth <= expr::kMaxNesting; }
@@ -652,11 +756,16 @@ Result<Value> run(const Program& p, Resolver& r, const Settings& s, const Slot* 
 }
 
 Result<bool> run_condition(const Program& p, Resolver& r, const Settings& s, const Slot* slots,
-                           const uint8_t* states) {
+                           const uint8_t* states, const expr::Plan* plan) {
   if (!room_for(p)) return too_deep(p);
   expr::NestingHold hold(p.root.depth + expr::kCallLevels);
   Ctx c{r, s, p, slots, states, {}};
   try {
+    if (plan) {
+      const Truth t = term_truth(plan->terms.data(), 0, c, "");
+      if (t == Truth::Failed) return std::move(*c.error);
+      return t == Truth::True;
+    }
     const Op op = p.root.op;
     if (op == Op::And || op == Op::Or || op == Op::Not || is_relation(op)) {
       // These give a logical value or an error, never another type.
@@ -701,7 +810,7 @@ Result<Value> Expression::eval(Resolver& resolver, const Settings& settings) con
 }
 
 Result<bool> Expression::condition(Resolver& resolver, const Settings& settings) const {
-  return run_condition(*p_, resolver, settings, nullptr, nullptr);
+  return run_condition(*p_, resolver, settings, nullptr, nullptr, nullptr);
 }
 
 BoundExpression Expression::bind(Resolver& resolver) const {
@@ -722,7 +831,9 @@ BoundExpression Expression::bind(Resolver& resolver) const {
       }
     }
   }
-  return BoundExpression(*this, resolver, std::move(slots), std::move(states));
+  std::shared_ptr<expr::Plan> plan = std::make_shared<expr::Plan>();
+  if (!plan_of(p_->root, states.data(), slots.data(), plan->terms)) plan.reset();
+  return BoundExpression(*this, resolver, std::move(slots), std::move(states), std::move(plan));
 }
 
 Result<Value> BoundExpression::eval(const Settings& settings) const {
@@ -730,7 +841,7 @@ Result<Value> BoundExpression::eval(const Settings& settings) const {
 }
 
 Result<bool> BoundExpression::condition(const Settings& settings) const {
-  return run_condition(*expr_.p_, *resolver_, settings, slots_.data(), states_.data());
+  return run_condition(*expr_.p_, *resolver_, settings, slots_.data(), states_.data(), plan_.get());
 }
 
 Result<Value> evaluate(std::string_view text, Resolver& resolver, const Settings& settings) {
