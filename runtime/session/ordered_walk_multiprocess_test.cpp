@@ -6,7 +6,8 @@
 // - In step: the walker stops inside a batch; another process changes the record ahead and
 //   deletes the one after (no key moved), then appends a key just ahead; the next SKIPs see
 //   each change; appends beside a change to a record, or with a key inside the stretch the
-//   walk has read (behind it too), are seen as well.
+//   walk has read (behind it too), are seen as well; under SET KEY the same holds inside the
+//   range, and a key moved out of it is no longer walked.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/cdx/indexed_table.h"
 #include "runtime/session/test_tables.h"
@@ -300,6 +302,46 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesAppendsInsideItsStretchAndChangesMad
     last = key;
   }
   EXPECT_EQ(z, 4);
+}
+
+TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhead) {
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  ASSERT_TRUE(w.set_key_range(Value::character("S010"), Value::character("S015")));
+  ASSERT_TRUE(w.go_top());
+  ASSERT_EQ(test::text_of(w, "key"), "S010");
+  ASSERT_TRUE(w.skip());
+  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  const int32_t s012 = w.recno() + 1;
+  ASSERT_EQ(run_child([&] {
+              Settings ws;
+              ws.lock_retry_ms = 10000;
+              auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
+              if (!t) return fail(t.error().message);
+              dbf::Record rec;
+              Status st = t->table->read(uint32_t(s012), rec);
+              if (st) st = fill(*t->table, rec, "X0000012");  // out of the range
+              if (st) st = t->table->write(rec);
+              dbf::Record added = t->table->blank();
+              if (st) st = fill(*t->table, added, "S013A");
+              if (st) st = t->table->append(added);
+              return st ? 0 : fail(st.error().message);
+            }),
+            0);
+  std::vector<std::string> seen;
+  for (Status st = w.skip(); !w.eof(); st = w.skip()) {
+    ASSERT_TRUE(st) << st.error().message;
+    std::string key;
+    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
+    seen.push_back(key);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"S013", "S013A", "S014", "S015"}));
 }
 
 }  // namespace
