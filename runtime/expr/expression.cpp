@@ -687,6 +687,22 @@ bool plan_of(const Node& n, const uint8_t* states, const Slot* slots,
   return true;
 }
 
+// One relation of a plan.
+[[gnu::always_inline]] inline Truth relation_truth(const expr::Term& t, Ctx& c,
+                                                   std::string_view op_name) {
+  if (std::string_view field; t.text_field && c.r.text_in_place(t.slot, field)) {
+    const bool holds = t.field_left ? text_relation(t.op, field, t.text, c.s)
+                                    : text_relation(t.op, t.text, field, c.s);
+    return holds ? Truth::True : Truth::False;
+  }
+  const Node& n = *t.node;
+  const Value* a = ready_operand(n.kids[0], c);
+  const Value* b = a ? ready_operand(n.kids[1], c) : nullptr;
+  bool holds = false;
+  if (b && fast_relation(n.op, *a, *b, c.s, holds)) return holds ? Truth::True : Truth::False;
+  return truth_of(n, c, op_name);
+}
+
 // condition_truth() over a plan: the same answers, errors and short cuts.
 Truth term_truth(const expr::Term* terms, size_t i, Ctx& c, std::string_view op_name) {
   using expr::Term;
@@ -700,7 +716,9 @@ Truth term_truth(const expr::Term* terms, size_t i, Ctx& c, std::string_view op_
       bool saw_null = false;
       Truth last = Truth::Null;
       for (size_t j = i + 1; j < t.end; j = terms[j].end) {
-        last = term_truth(terms, j, c, name);
+        // A relation is evaluated here; only nested junctions and NOTs recurse.
+        last = terms[j].kind == Term::kRelation ? relation_truth(terms[j], c, name)
+                                                : term_truth(terms, j, c, name);
         if (last == Truth::Failed || last == stop) return last;
         saw_null = saw_null || last == Truth::Null;
       }
@@ -712,19 +730,8 @@ Truth term_truth(const expr::Term* terms, size_t i, Ctx& c, std::string_view op_
       if (x == Truth::False) return Truth::True;
       return x;
     }
-    default: {
-      if (std::string_view field; t.text_field && c.r.text_in_place(t.slot, field)) {
-        const bool holds = t.field_left ? text_relation(t.op, field, t.text, c.s)
-                                        : text_relation(t.op, t.text, field, c.s);
-        return holds ? Truth::True : Truth::False;
-      }
-      const Node& n = *t.node;
-      const Value* a = ready_operand(n.kids[0], c);
-      const Value* b = a ? ready_operand(n.kids[1], c) : nullptr;
-      bool holds = false;
-      if (b && fast_relation(n.op, *a, *b, c.s, holds)) return holds ? Truth::True : Truth::False;
-      return truth_of(n, c, op_name);
-    }
+    default:
+      return relation_truth(t, c, op_name);
   }
 }
 
