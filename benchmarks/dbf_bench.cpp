@@ -1,7 +1,8 @@
 // Table scans and appends.
 // - BM_RawRead reads a table of a million 200-byte records with plain preads in 800 KB
 //   blocks; BM_ScanFilter scans the same file through rt::dbf::Table::read_block, evaluating
-//   the compiled filter  code = "C3" .and. qty > 500  on decoded field values. Its
+//   the compiled filter  code = "C3" .and. qty > 500  through the record resolver of index
+//   keys and FOR conditions (rt::cdx::RecordResolver). Its
 //   "throughput_ratio" counter is its speed over the raw read's in the same run (aim: >= 0.6).
 //   Each runs alone (argument 0) and with a second process holding the table open shared (1).
 // - BM_Append1 / BM_Append4: appends (shared open, header lock per append, one memo each)
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "benchmarks/bench_table.h"
+#include "runtime/cdx/record_resolver.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/expression.h"
 
@@ -51,37 +53,6 @@ const std::string& big_table() {
   }();
   return path;
 }
-
-// The fields of the record being scanned, decoded once per record when the filter asks.
-class RecordResolver : public rt::Resolver {
- public:
-  explicit RecordResolver(const Table& t)
-      : t_(t), cache_(t.field_count()), stamp_(t.field_count(), 0) {}
-  void at(std::string_view rec) {
-    rec_ = rec;
-    ++row_;
-  }
-  rt::Result<rt::Slot> bind(const rt::NameRef& ref) override {
-    if (auto i = t_.field_index(ref.name); i && !ref.variable_only) return rt::Slot(*i);
-    return rt::Error(rt::err::kVariableNotFound, std::string(ref.name));
-  }
-  rt::Result<rt::Value> value(rt::Slot slot) override { return *peek(slot); }
-  const rt::Value* peek(rt::Slot slot) override {
-    const auto i = static_cast<size_t>(slot);
-    if (stamp_[i] != row_) {
-      t_.value_into(rec_, i, cache_[i]).check();
-      stamp_[i] = row_;
-    }
-    return &cache_[i];
-  }
-
- private:
-  const Table& t_;
-  std::string_view rec_;
-  uint64_t row_ = 0;
-  std::vector<rt::Value> cache_;
-  std::vector<uint64_t> stamp_;
-};
 
 double raw_seconds[2] = {};  // per argument: 0 alone, 1 with a second process holding it
 
@@ -120,7 +91,7 @@ void BM_ScanFilter(benchmark::State& state) {
   }
   const Table& tb = **t;
   bench::Holder holder(big_table(), state.range(0) == 1);
-  RecordResolver r(tb);
+  rt::cdx::RecordResolver r(tb, nullptr);
   rt::Settings s;
   auto e = rt::Expression::compile("code = \"C3\" .and. qty > 500");
   if (!e) {
@@ -138,7 +109,7 @@ void BM_ScanFilter(benchmark::State& state) {
     for (uint32_t first = 1; first <= tb.record_count(); first += kBlock) {
       const uint32_t n = *tb.read_block(first, kBlock, buf);
       for (uint32_t k = 0; k < n; ++k) {
-        r.at(std::string_view(buf.data() + k * rs, rs));
+        r.set_record(std::string_view(buf.data() + k * rs, rs), first + k);
         if (*bound.condition(s)) ++hits;
       }
     }

@@ -8,6 +8,9 @@
 //   with cdx::Order and reads each record with Table::read; BM_AreaTagWalk does GO TOP /
 //   SKIP in the same order in a work area, each record read. "ratio_to_plain" is a walk's
 //   time over the plain reads' (aim for the area: under 3).
+// - BM_PlainKeyWalk / BM_AreaKeyWalk: the same under SET KEY TO RANGE "article 1", "article 2"
+//   (the rows whose name starts with "article 1" or "article 2"): plain preads of those
+//   records in key order against GO TOP / SKIP in the work area, "ratio_to_plain" as above.
 // Each runs with the argument 0 alone, 1 with a second process holding the table open
 // shared (not writing), 2 (the area's tag walk) with a second process appending to it all
 // along ("appended" counts its appends during the walk).
@@ -234,6 +237,77 @@ void BM_PlainTagWalk(benchmark::State& state) {
   plain_walk_seconds[state.range(0)] = total / static_cast<double>(state.iterations());
 }
 
+// The records of key_order() whose name lies in the benchmarks' key range, in that order.
+const std::vector<uint32_t>& range_order() {
+  static const std::vector<uint32_t> order = [] {
+    auto t = Table::open(big_table(), rt::dbf::OpenMode::Shared);
+    std::vector<uint32_t> out;
+    Record rec;
+    for (uint32_t r : key_order()) {
+      (*t)->read(r, rec).check();
+      const std::string name = (*t)->value(rec, 2)->text();
+      if (name.compare(0, 9, "article 1") >= 0 && name.compare(0, 9, "article 2") <= 0)
+        out.push_back(r);
+    }
+    return out;
+  }();
+  return order;
+}
+
+double plain_range_seconds[2] = {};
+
+void BM_PlainKeyWalk(benchmark::State& state) {
+  const std::vector<uint32_t>& order = range_order();
+  auto t = Table::open(big_table(), rt::dbf::OpenMode::Shared);
+  const size_t header = (*t)->structure().header_size;
+  const size_t rs = (*t)->structure().record_size;
+  t->reset();
+  Peer peer(state.range(0));
+  const int fd = ::open(big_table().c_str(), O_RDONLY);
+  std::string rec(rs, '\0');
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    size_t deleted = 0;
+    for (uint32_t r : order) {
+      if (::pread(fd, rec.data(), rs, off_t(header + size_t(r - 1) * rs)) != ssize_t(rs))
+        std::abort();
+      deleted += rec[0] == '*';
+    }
+    benchmark::DoNotOptimize(deleted);
+    total += seconds_since(start);
+  }
+  ::close(fd);
+  plain_range_seconds[state.range(0)] = total / static_cast<double>(state.iterations());
+  state.counters["rows"] = static_cast<double>(order.size());
+}
+
+void BM_AreaKeyWalk(benchmark::State& state) {
+  rt::Session s;
+  rt::UseOptions o;
+  o.order = "name";
+  auto a = s.use(big_table(), o);
+  if (!a) {
+    state.SkipWithError(a.error().message.c_str());
+    return;
+  }
+  (*a)->set_key_range(rt::Value::character("article 1"), rt::Value::character("article 2")).check();
+  Peer peer(state.range(0));
+  double total = 0;
+  size_t n = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    n = 0;
+    for ((*a)->go_top().check(); !(*a)->eof(); (*a)->skip().check()) ++n;
+    benchmark::DoNotOptimize(n);
+    total += seconds_since(start);
+  }
+  const double mine = total / static_cast<double>(state.iterations());
+  if (plain_range_seconds[state.range(0)] > 0)
+    state.counters["ratio_to_plain"] = mine / plain_range_seconds[state.range(0)];
+  state.counters["rows"] = static_cast<double>(n);
+}
+
 void BM_HandTagWalk(benchmark::State& state) {
   auto t = Table::open(big_table(), rt::dbf::OpenMode::Shared);
   rt::Settings settings;
@@ -289,6 +363,8 @@ BENCHMARK(BM_HandCount)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->A
 BENCHMARK(BM_AreaCount)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
 BENCHMARK(BM_PlainTagWalk)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1);
 BENCHMARK(BM_HandTagWalk)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1);
+BENCHMARK(BM_PlainKeyWalk)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1);
+BENCHMARK(BM_AreaKeyWalk)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1);
 // The appending peer runs last: the table it grows is the one the others read.
 BENCHMARK(BM_AreaTagWalk)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1)->Arg(2);
 

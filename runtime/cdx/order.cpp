@@ -42,8 +42,12 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
     return std::optional<Step>();
   const size_t size = ix_->table().structure().record_size;
   if (reading_ && a.records.size() < (i + 1) * size) return std::optional<Step>();
-  if (a.layout != ix_->layout() || a.file->generation() != a.generation ||
-      !a.file->still_at(a.version)) {
+  if (a.layout != ix_->layout()) {
+    forget_ahead();
+    return std::optional<Step>();
+  }
+  if ((a.file->generation() != a.generation || !a.file->still_at(a.version)) &&
+      !holds_after_appends()) {
     forget_ahead();
     return std::optional<Step>();
   }
@@ -61,9 +65,47 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
   at_.key = e.key;
   at_.record = e.record;
   at_.pos = a.positions[i];
-  at_.generation = a.generation;
+  at_.generation = a.positions_stale ? ~0ull : a.generation;
   at_.placed = true;
   return std::optional<Step>(Step{false, e.record});
+}
+
+bool Order::holds_after_appends() {
+  Ahead& a = ahead_;
+  if (!a.count || a.entries.size() < 2) return false;
+  TableIndexes::Section section(*ix_, false);
+  if (!section.status()) return false;  // the move that reads the tree reports it
+  auto access = ix_->access(tag_);
+  if (!access || access->file != a.file || ix_->layout() != a.layout) return false;
+  dbf::Table& t = ix_->table();
+  auto count = t.refresh_count();
+  if (!count || *count < *a.count) return false;
+  const uint32_t added = *count - *a.count;
+  if (access->file->version() - a.version != added || added > kMaxBatch) return false;
+  if (added > 0) {
+    std::string buf;
+    auto got = t.read_block(*a.count + 1, added, buf);
+    if (!got || *got != added) return false;
+    const size_t size = t.structure().record_size;
+    const Entry& first = a.entries.front();
+    const Entry& last = a.entries.back();
+    const BTree& tree = *access->tree;
+    for (uint32_t k = 0; k < added; ++k) {
+      const uint32_t recno = *a.count + 1 + k;
+      auto key = ix_->key_of(tag_, std::string_view(buf).substr(k * size, size), recno);
+      if (!key) return false;
+      if (!*key) continue;  // the tag's FOR condition leaves it out
+      if (tree.compare(**key, recno, first.key, first.record) > 0 &&
+          tree.compare(**key, recno, last.key, last.record) < 0)
+        return false;
+    }
+  }
+  // Positions taken before the file was read again (or grew) are found again by key.
+  a.positions_stale = a.positions_stale || added > 0 || access->generation != a.generation;
+  a.version = access->file->version();
+  a.generation = access->generation;
+  a.count = *count;
+  return true;
 }
 
 Result<Order::Step> Order::move(Dir d, bool from_end) {
@@ -154,6 +196,9 @@ Status Order::fill(BTree& tree, const TableIndexes::TagAccess& access, const BTr
   a.layout = ix_->layout();
   a.generation = access.generation;
   a.version = access.file->version();
+  a.count.reset();
+  if (auto count = t.refresh_count()) a.count = *count;
+  a.positions_stale = false;
   a.valid = true;
   return Status::ok();
 }

@@ -20,8 +20,13 @@
 // With set_reading(), moves also give the record they land on (record()): a batch's records
 // are read under the index's lock with one read guard over them (dbf::Table::read_records),
 // so they are whole and agree with their keys, and a walk never hands out a key out of order.
-// Once the counter moved, the next move reads the tree again under the lock and finds its
-// place from the last key it handed out.
+// Once the counter moved, the next move takes the lock and asks whether appends were all
+// that happened: the table grew by as many records as the counter moved (each record write
+// counts once, so any change to an existing record shows as a shortfall). Then the batch
+// still holds, unless one of the new records has its key between the batch's first and last
+// entry; the new records are read whole and their keys made by this process. Otherwise, or
+// then, the move reads the tree again under the lock and finds its place from the last key
+// it handed out.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +85,10 @@ class Order {
   // The next entry of the batch in direction d, when the batch still holds; nullopt when the
   // tree must be read.
   Result<std::optional<Step>> move_ahead(Dir d);
+  // Under a Section: whether the batch still holds after the index's counter moved, which it
+  // does when records appended at the table's end were all that changed and none has its
+  // key inside the batch's span. Adopts the new counter when it does.
+  bool holds_after_appends();
   // Inside a Section, after a landing at `pos`: the batch from there on in direction d, and
   // with reading on the records of it.
   Status fill(BTree& tree, const TableIndexes::TagAccess& access, const BTree::Position& pos,
@@ -117,6 +126,8 @@ class Order {
     uint64_t layout = 0;
     uint64_t generation = 0;
     uint32_t version = 0;
+    std::optional<uint32_t> count;  // the table's record count at `version`
+    bool positions_stale = false;   // the tree grew since: positions are found again by key
   };
   Ahead ahead_;
   size_t batch_ = 0;

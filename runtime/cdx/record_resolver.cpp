@@ -60,6 +60,14 @@ const Value* RecordResolver::peek(Slot slot) {
   return outer_->peek(outer_slots_[i]);
 }
 
+bool RecordResolver::text_in_place(Slot slot, std::string_view& out) {
+  if (slot >= 0 && size_t(slot) < table_.field_count())
+    return table_.text_in_place(bytes_, size_t(slot), out);
+  const size_t i = size_t(slot) - table_.field_count();
+  if (!outer_ || slot < 0 || i >= outer_slots_.size()) return false;
+  return outer_->text_in_place(outer_slots_[i], out);
+}
+
 bool RecordResolver::is_array(std::string_view name) { return outer_ && outer_->is_array(name); }
 
 Result<Value> RecordResolver::array_element(std::string_view name, int row, int col) {

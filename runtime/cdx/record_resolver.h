@@ -32,6 +32,7 @@ class RecordResolver : public Resolver {
   Result<Slot> bind(const NameRef& ref) override;
   Result<Value> value(Slot slot) override;
   const Value* peek(Slot slot) override;
+  bool text_in_place(Slot slot, std::string_view& out) override;
   bool is_array(std::string_view name) override;
   Result<Value> array_element(std::string_view name, int row, int col) override;
   Array* array(std::string_view name) override;

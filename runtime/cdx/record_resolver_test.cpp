@@ -47,5 +47,60 @@ TEST_F(RecordResolverTest, PeekedFieldsFollowTheRecordSet) {
   EXPECT_EQ(r.error().number, err::kTableDamaged) << r.error().message;
 }
 
+// A character field compared with a text is read from the record bytes: it must answer as
+// the decoded value would, for a null of the null flags, a blank field and a shorter record
+// image (which is damage, reported, not compared).
+TEST_F(RecordResolverTest, TextFieldsComparedInPlaceAnswerAsTheirValues) {
+  auto t = dbf::Table::create(file("names.dbf"),
+                              {{"CODE", 'C', 4}, {"NAME", 'C', 6, 0, true}, {"QTY", 'N', 4}});
+  ASSERT_TRUE(t) << t.error().message;
+  dbf::Table& tb = **t;
+  dbf::Record named = tb.blank();
+  tb.set(named, 0, Value::character("C3")).check();
+  tb.set(named, 1, Value::character("ana")).check();
+  dbf::Record nameless = named;
+  tb.set(nameless, 1, Value::null(Type::Character)).check();
+  dbf::Record blank = tb.blank();
+  tb.set(blank, 1, Value::character("")).check();
+  const std::string cut = named.bytes.substr(0, named.bytes.size() - 1);
+
+  RecordResolver resolver(tb, nullptr);
+  struct Case {
+    const char* condition;
+    const std::string* bytes;
+    bool exact;
+    int expected;  // 1 true, 0 false, -1 an error
+  } cases[] = {
+      {"name = 'ana'", &named.bytes, false, 1},
+      {"name = 'ana'", &nameless.bytes, false, 0},
+      {"name = ''", &nameless.bytes, false, 0},
+      {"name <> 'x'", &nameless.bytes, false, 0},
+      {"isnull(name) .and. code = 'C3'", &nameless.bytes, false, 1},
+      {"name = ''", &blank.bytes, false, 1},
+      {"name == ''", &blank.bytes, false, 0},
+      {"'' = name", &blank.bytes, true, 1},
+      {"'ana ' = name", &named.bytes, false, 0},
+      {"'ana ' = name", &named.bytes, true, 1},
+      {"code = 'C3  x'", &named.bytes, true, 0},
+      {"code = 'C3'", &cut, false, -1},
+  };
+  for (const Case& c : cases) {
+    auto e = Expression::compile(c.condition);
+    ASSERT_TRUE(e) << e.error().message;
+    auto bound = e->bind(resolver);
+    resolver.set_record(*c.bytes, 1);
+    Settings s;
+    s.exact = c.exact;
+    auto r = bound.condition(s);
+    if (c.expected < 0) {
+      ASSERT_FALSE(r) << c.condition;
+      EXPECT_EQ(r.error().number, err::kTableDamaged) << r.error().message;
+      continue;
+    }
+    ASSERT_TRUE(r) << c.condition << ": " << r.error().message;
+    EXPECT_EQ(*r, c.expected == 1) << c.condition << (c.exact ? " (exact)" : "");
+  }
+}
+
 }  // namespace
 }  // namespace rt::cdx

@@ -127,6 +127,16 @@ class Table {
   Result<Value> value(const Record& rec, size_t i) const { return value(rec.bytes, i); }
   // The same into `out`, for scans that decode many records (no Result to move through).
   Status value_into(std::string_view record_bytes, size_t i, Value& out) const;
+  // Field `i`'s bytes in the record image when it is a character field that is not null, what
+  // value() would give as text; false for any other field, a null or a short image.
+  bool text_in_place(std::string_view record_bytes, size_t i, std::string_view& out) const {
+    if (i >= visible_.size()) return false;
+    const Field& f = field(i);
+    if (f.type != 'C' || record_bytes.size() < structure_.record_size) return false;
+    if (f.nullable() && null_bit(record_bytes, f.null_bit)) return false;
+    out = record_bytes.substr(f.offset, f.width);
+    return true;
+  }
 
   // A blank record (spaces, zero binaries, nulls for nullable fields), not yet written.
   Record blank() const;

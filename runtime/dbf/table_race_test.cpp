@@ -1,7 +1,8 @@
 // Races between processes that the lock layout must close: a memo read while the memo is
-// rewritten in place, a create while another process opens the table, and the hand-back of
-// record locks when the file lock is released. Each test runs a child against the parent
-// for a bounded time and fails when the child ever sees what it must not.
+// rewritten in place, records read in blocks and by number while they are rewritten, a create while
+// another process opens the table, and the hand-back of record locks when the file lock is
+// released. Each test runs a child against the parent for a bounded time and fails when the child
+// ever sees what it must not.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "runtime/dbf/table.h"
 #include "testing/temp_dir.h"
@@ -83,6 +86,71 @@ TEST_F(RaceTest, MemoReadNeverSeesAHalfRewrittenMemo) {
       const std::string& s = v->text();
       if (s.size() != kSize || s.find_first_not_of(s[0]) != std::string::npos)
         return fail("a half-rewritten memo was read");
+    }
+    return 0;
+  });
+  EXPECT_EQ(wait_for(writer), 0);
+  EXPECT_EQ(wait_for(reader), 0);
+}
+
+// Records wider than a page, rewritten whole by another process: a scan's block reads and a
+// walk's reads by number (one guard over each) never see a record half old, half new.
+TEST_F(RaceTest, BlockReadsNeverSeeAHalfRewrittenRecord) {
+  constexpr int kRecords = 16;
+  constexpr int kBodies = 5;  // 5 x 250 + 1 + 4 bytes: records cross page boundaries
+  const std::string path = file("wide.dbf");
+  std::vector<FieldSpec> fields = {{"ID", 'N', 4}};
+  for (int i = 0; i < kBodies; ++i) fields.push_back({"B" + std::to_string(i), 'C', 250});
+  {
+    auto t = Table::create(path, fields);
+    ASSERT_TRUE(t) << t.error().message;
+    for (int i = 0; i < kRecords; ++i) {
+      Record r = (*t)->blank();
+      for (int b = 1; b <= kBodies; ++b)
+        ASSERT_TRUE((*t)->set(r, size_t(b), Value::character(std::string(250, 'a'))));
+      ASSERT_TRUE((*t)->append(r));
+    }
+  }
+  const pid_t writer = spawn([&] {
+    auto t = Table::open(path, OpenMode::Shared);
+    if (!t) return fail(t.error().message);
+    Table& tb = **t;
+    const auto end = Clock::now() + kRunFor;
+    for (int i = 0; Clock::now() < end; ++i) {
+      Record r;
+      const uint32_t recno = uint32_t(1 + i % kRecords);
+      if (auto s = tb.read(recno, r); !s) return fail(s.error().message);
+      const std::string body(250, char('a' + i % 26));
+      for (int b = 1; b <= kBodies; ++b) tb.set(r, size_t(b), Value::character(body)).check();
+      if (auto s = tb.write(r); !s) return fail(s.error().message);
+    }
+    return 0;
+  });
+  const pid_t reader = spawn([&] {
+    auto t = Table::open(path, OpenMode::Shared);
+    if (!t) return fail(t.error().message);
+    const Table& tb = **t;
+    const size_t size = tb.structure().record_size;
+    const size_t body = tb.field(1).offset;
+    const auto whole = [&](std::string_view rec) {
+      const std::string_view b = rec.substr(body, size_t(kBodies) * 250);
+      return b.find_first_not_of(b[0]) == std::string_view::npos;
+    };
+    std::vector<uint32_t> apart;
+    for (int r = kRecords; r >= 1; r -= 3) apart.push_back(uint32_t(r));
+    std::string buf;
+    const auto end = Clock::now() + kRunFor;
+    while (Clock::now() < end) {
+      auto n = tb.read_block(1, kRecords, buf);
+      if (!n) return fail(n.error().message);
+      for (uint32_t k = 0; k < *n; ++k)
+        if (!whole(std::string_view(buf).substr(k * size, size)))
+          return fail("a block read saw record " + std::to_string(k + 1) + " half rewritten");
+      if (auto s = tb.read_records(apart, buf); !s) return fail(s.error().message);
+      for (size_t k = 0; k < apart.size(); ++k)
+        if (!whole(std::string_view(buf).substr(k * size, size)))
+          return fail("a read by number saw record " + std::to_string(apart[k]) +
+                      " half rewritten");
     }
     return 0;
   });

@@ -12,6 +12,30 @@
 #include "runtime/expr/program.h"
 
 namespace rt {
+
+namespace expr {
+
+// A bound condition made only of AND / OR / NOT over relations, laid out flat at bind time:
+// a row then walks a few small terms instead of the tree, and a relation of a bound field
+// and a text literal knows so without looking at its operands.
+struct Term {
+  enum Kind : uint8_t { kAnd, kOr, kNot, kRelation };
+  Kind kind = kRelation;
+  Op op = Op::Eq;
+  bool text_field = false;  // a bound field and a non-null text literal
+  bool field_left = false;
+  uint32_t end = 0;            // index past this term and the terms under it
+  Slot slot = 0;               // text_field: the field's slot
+  std::string_view text;       // text_field: the literal's text
+  const Node* node = nullptr;  // kRelation: the relation, for every case the fast ones miss
+};
+
+struct Plan {
+  std::vector<Term> terms;
+};
+
+}  // namespace expr
+
 namespace {
 
 using expr::Node;
@@ -338,29 +362,32 @@ bool is_relation(Op op) {
          op == Op::Ge;
 }
 
+// A relation of two texts as rt::apply decides it under SET EXACT.
+[[gnu::always_inline]] inline bool text_relation(Op op, std::string_view x, std::string_view y,
+                                                 const Settings& s) {
+  if (op == Op::Eq || op == Op::Ne) {
+    // Without EXACT, = asks whether the left text starts with the right one. For the short
+    // literals of filters a byte loop beats a call (std::equal would call memcmp, whose wide
+    // loads also stall on the bytes the field decode has just stored).
+    bool eq;
+    if (!s.exact && y.size() <= 16) {
+      eq = y.size() <= x.size();
+      for (size_t i = 0; eq && i < y.size(); ++i) eq = x[i] == y[i];
+    } else {
+      eq = text_equals(x, y, s.exact);
+    }
+    return op == Op::Eq ? eq : !eq;
+  }
+  return relation_holds(op, text_compare(x, y, s.exact));
+}
+
 // A relation decided without building a Result: texts under SET EXACT, exact numbers by
 // value (as compare_values does; a double goes the general way), plain dates. False when
 // the operands are of another kind or null.
 bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, bool& holds) {
   if (a.is_null() || b.is_null()) return false;
   if (a.type() == Type::Character && b.type() == Type::Character) {
-    if (op == Op::Eq || op == Op::Ne) {
-      const std::string& x = a.text();
-      const std::string& y = b.text();
-      // Without EXACT, = asks whether the left text starts with the right one. For the short
-      // literals of filters a byte loop beats a call (std::equal would call memcmp, whose wide
-      // loads also stall on the bytes the field decode has just stored).
-      bool eq;
-      if (!s.exact && y.size() <= 16) {
-        eq = y.size() <= x.size();
-        for (size_t i = 0; eq && i < y.size(); ++i) eq = x[i] == y[i];
-      } else {
-        eq = text_equals(x, y, s.exact);
-      }
-      holds = op == Op::Eq ? eq : !eq;
-    } else {
-      holds = relation_holds(op, text_compare(a.text(), b.text(), s.exact));
-    }
+    holds = text_relation(op, a.text(), b.text(), s);
     return true;
   }
   if (a.is_number() && b.is_number() && a.type() != Type::Double && b.type() != Type::Double) {
@@ -398,6 +425,26 @@ bool fast_relation(Op op, const Value& a, const Value& b, const Settings& s, boo
     return true;
   }
   return false;
+}
+
+// A relation of a bound character field and a text literal (either side), read from the
+// field's bytes where the resolver keeps them: no Value is decoded. False when the node is of
+// another shape or the resolver does not offer the bytes (a null, another type).
+bool field_text_relation(const Node& n, Ctx& c, bool& holds) {
+  const Node& x = n.kids[0];
+  const Node& y = n.kids[1];
+  const bool field_left = x.op == Op::Name;
+  const Node& name = field_left ? x : y;
+  const Node& lit = field_left ? y : x;
+  if (name.op != Op::Name || lit.op != Op::Literal || !c.states || c.states[name.name] != kBound)
+    return false;
+  if (lit.literal.type() != Type::Character || lit.literal.is_null()) return false;
+  std::string_view field;
+  if (!c.r.text_in_place(c.slots[name.name], field)) return false;
+  const std::string_view text = lit.literal.text();
+  holds =
+      field_left ? text_relation(n.op, field, text, c.s) : text_relation(n.op, text, field, c.s);
+  return true;
 }
 
 // One operator of a binary node or a chain, written at pos.
@@ -529,6 +576,10 @@ bool ev(const Node& n, Ctx& c, Value& out) {
     case Op::Chain:
       return chain(n, c, out);
     default: {
+      if (bool holds = false; is_relation(n.op) && field_text_relation(n, c, holds)) {
+        out.set_logical(holds);
+        return true;
+      }
       Scratch ta, tb;
       const Value* a = operand(n.kids[0], c, ta);
       if (!a) return false;
@@ -586,12 +637,101 @@ Truth condition_truth(const Node& n, Ctx& c, std::string_view op_name) {
     }
     default:
       if (is_relation(n.op)) {
+        if (bool holds = false; field_text_relation(n, c, holds))
+          return holds ? Truth::True : Truth::False;
         const Value* a = ready_operand(n.kids[0], c);
         const Value* b = a ? ready_operand(n.kids[1], c) : nullptr;
         bool holds = false;
         if (b && fast_relation(n.op, *a, *b, c.s, holds)) return holds ? Truth::True : Truth::False;
       }
       return truth_of(n, c, op_name);
+  }
+}
+
+bool plan_of(const Node& n, const uint8_t* states, const Slot* slots,
+             std::vector<expr::Term>& out) {
+  using expr::Term;
+  const size_t at = out.size();
+  out.emplace_back();
+  Term t;
+  switch (n.op) {
+    case Op::And:
+    case Op::Or:
+      t.kind = n.op == Op::And ? Term::kAnd : Term::kOr;
+      for (const Node& k : n.kids)
+        if (!plan_of(k, states, slots, out)) return false;
+      break;
+    case Op::Not:
+      t.kind = Term::kNot;
+      if (!plan_of(n.kids[0], states, slots, out)) return false;
+      break;
+    default: {
+      if (!is_relation(n.op)) return false;
+      t.op = n.op;
+      t.node = &n;
+      const Node& x = n.kids[0];
+      const Node& y = n.kids[1];
+      t.field_left = x.op == Op::Name;
+      const Node& name = t.field_left ? x : y;
+      const Node& lit = t.field_left ? y : x;
+      if (name.op == Op::Name && lit.op == Op::Literal && states[name.name] == kBound &&
+          lit.literal.type() == Type::Character && !lit.literal.is_null()) {
+        t.text_field = true;
+        t.slot = slots[name.name];
+        t.text = lit.literal.text();
+      }
+    }
+  }
+  t.end = static_cast<uint32_t>(out.size());
+  out[at] = t;
+  return true;
+}
+
+// One relation of a plan.
+[[gnu::always_inline]] inline Truth relation_truth(const expr::Term& t, Ctx& c,
+                                                   std::string_view op_name) {
+  if (std::string_view field; t.text_field && c.r.text_in_place(t.slot, field)) {
+    const bool holds = t.field_left ? text_relation(t.op, field, t.text, c.s)
+                                    : text_relation(t.op, t.text, field, c.s);
+    return holds ? Truth::True : Truth::False;
+  }
+  const Node& n = *t.node;
+  const Value* a = ready_operand(n.kids[0], c);
+  const Value* b = a ? ready_operand(n.kids[1], c) : nullptr;
+  bool holds = false;
+  if (b && fast_relation(n.op, *a, *b, c.s, holds)) return holds ? Truth::True : Truth::False;
+  return truth_of(n, c, op_name);
+}
+
+// condition_truth() over a plan: the same answers, errors and short cuts.
+Truth term_truth(const expr::Term* terms, size_t i, Ctx& c, std::string_view op_name) {
+  using expr::Term;
+  const Term& t = terms[i];
+  switch (t.kind) {
+    case Term::kAnd:
+    case Term::kOr: {
+      const bool is_and = t.kind == Term::kAnd;
+      const std::string_view name = is_and ? "AND" : "OR";
+      const Truth stop = is_and ? Truth::False : Truth::True;
+      bool saw_null = false;
+      Truth last = Truth::Null;
+      for (size_t j = i + 1; j < t.end; j = terms[j].end) {
+        // A relation is evaluated here; only nested junctions and NOTs recurse.
+        last = terms[j].kind == Term::kRelation ? relation_truth(terms[j], c, name)
+                                                : term_truth(terms, j, c, name);
+        if (last == Truth::Failed || last == stop) return last;
+        saw_null = saw_null || last == Truth::Null;
+      }
+      return saw_null ? Truth::Null : last;
+    }
+    case Term::kNot: {
+      const Truth x = term_truth(terms, i + 1, c, "NOT");
+      if (x == Truth::True) return Truth::False;
+      if (x == Truth::False) return Truth::True;
+      return x;
+    }
+    default:
+      return relation_truth(t, c, op_name);
   }
 }
 
@@ -623,11 +763,16 @@ Result<Value> run(const Program& p, Resolver& r, const Settings& s, const Slot* 
 }
 
 Result<bool> run_condition(const Program& p, Resolver& r, const Settings& s, const Slot* slots,
-                           const uint8_t* states) {
+                           const uint8_t* states, const expr::Plan* plan) {
   if (!room_for(p)) return too_deep(p);
   expr::NestingHold hold(p.root.depth + expr::kCallLevels);
   Ctx c{r, s, p, slots, states, {}};
   try {
+    if (plan) {
+      const Truth t = term_truth(plan->terms.data(), 0, c, "");
+      if (t == Truth::Failed) return std::move(*c.error);
+      return t == Truth::True;
+    }
     const Op op = p.root.op;
     if (op == Op::And || op == Op::Or || op == Op::Not || is_relation(op)) {
       // These give a logical value or an error, never another type.
@@ -672,7 +817,7 @@ Result<Value> Expression::eval(Resolver& resolver, const Settings& settings) con
 }
 
 Result<bool> Expression::condition(Resolver& resolver, const Settings& settings) const {
-  return run_condition(*p_, resolver, settings, nullptr, nullptr);
+  return run_condition(*p_, resolver, settings, nullptr, nullptr, nullptr);
 }
 
 BoundExpression Expression::bind(Resolver& resolver) const {
@@ -693,7 +838,9 @@ BoundExpression Expression::bind(Resolver& resolver) const {
       }
     }
   }
-  return BoundExpression(*this, resolver, std::move(slots), std::move(states));
+  std::shared_ptr<expr::Plan> plan = std::make_shared<expr::Plan>();
+  if (!plan_of(p_->root, states.data(), slots.data(), plan->terms)) plan.reset();
+  return BoundExpression(*this, resolver, std::move(slots), std::move(states), std::move(plan));
 }
 
 Result<Value> BoundExpression::eval(const Settings& settings) const {
@@ -701,7 +848,7 @@ Result<Value> BoundExpression::eval(const Settings& settings) const {
 }
 
 Result<bool> BoundExpression::condition(const Settings& settings) const {
-  return run_condition(*expr_.p_, *resolver_, settings, slots_.data(), states_.data());
+  return run_condition(*expr_.p_, *resolver_, settings, slots_.data(), states_.data(), plan_.get());
 }
 
 Result<Value> evaluate(std::string_view text, Resolver& resolver, const Settings& settings) {

@@ -33,7 +33,8 @@ namespace rt {
 
 namespace expr {
 struct Program;
-}
+struct Plan;
+}  // namespace expr
 
 // A name an expression reads, lower case, as written.
 struct NameUse {
@@ -81,12 +82,20 @@ class BoundExpression {
 
  private:
   friend class Expression;
-  BoundExpression(Expression e, Resolver& r, std::vector<Slot> slots, std::vector<uint8_t> states)
-      : expr_(std::move(e)), resolver_(&r), slots_(std::move(slots)), states_(std::move(states)) {}
+  BoundExpression(Expression e, Resolver& r, std::vector<Slot> slots, std::vector<uint8_t> states,
+                  std::shared_ptr<const expr::Plan> plan)
+      : expr_(std::move(e)),
+        resolver_(&r),
+        slots_(std::move(slots)),
+        states_(std::move(states)),
+        plan_(std::move(plan)) {}
   Expression expr_;
   Resolver* resolver_;
   std::vector<Slot> slots_;      // one per names() entry
   std::vector<uint8_t> states_;  // how each slot was bound
+  // A condition of AND / OR / NOT over relations, laid out flat for condition(); null for
+  // any other expression.
+  std::shared_ptr<const expr::Plan> plan_;
 };
 
 // EVALUATE(text) as a service: compile and evaluate in one step.

@@ -307,10 +307,39 @@ TEST_F(ExpressionTest, BoundExpressionReadsSlotsWithoutLookingUpAgain) {
   }
 }
 
-// A bound condition decides AND / OR / NOT over relations on its own path: it must agree
-// with evaluating the whole expression, nulls, short cuts and errors included.
+// A bound condition decides AND / OR / NOT over relations on its own path, reading fields as
+// peeked values or as text bytes in place: it must agree with evaluating the whole
+// expression under either SET EXACT, nulls, blanks, short cuts and errors included.
 TEST_F(ExpressionTest, BoundConditionAgreesWithEvaluation) {
+  r.areas["doc"]["blank"] = Value::character("   ");
+  r.areas["doc"]["empty"] = Value::character("");
+  r.areas["doc"]["cnul"] = Value::null(Type::Character);
+  r.areas["doc"]["ok"] = Value::logical(false);
   const char* conditions[] = {
+      "fetr = 'va'",
+      "fetr = 'va  '",
+      "'va' = fetr",
+      "'va  ' = fetr",
+      "fetr == 'va'",
+      "fetr <> 'v'",
+      "'v' # fetr",
+      "fetr < 'vb' .and. fetr > 'v'",
+      "fetr >= 'va ' .and. fetr <= 'va'",
+      "blank = ''",
+      "'' = blank",
+      "blank = ' ' .and. blank <> 'x'",
+      "empty = '' .and. empty < ' '",
+      "' ' > empty",
+      "cnul = 'x'",
+      "cnul <> '' .or. t",
+      "cnul = '' .and. fetr = 'va'",
+      "denu > 'S' .and. denu < 'T'",
+      "fetr = name",
+      "n = 2.5 .and. n = 2.50 .and. n > 2.4999999",
+      "y = 3.0000 .and. nrdo >= 1234.0",
+      "dema = d1 .or. dema > d1",
+      "ok = .f. .and. t = .t.",
+      "ok .or. !t",
       "fetr = 'va' .and. nrdo > 1000",
       "fetr = 'vb' .and. nrdo/0 > 1",  // the right side is never reached
       "fetr = 'va' .and. nrdo/0 > 1",
@@ -330,20 +359,31 @@ TEST_F(ExpressionTest, BoundConditionAgreesWithEvaluation) {
       "denu > 'A'",
       "cli.massm = 5 .and. fetr <> 'x'",
   };
-  for (const char* text : conditions) {
-    auto e = Expression::compile(text, s);
-    ASSERT_TRUE(e) << text;
-    const auto whole = e->eval(r, s);
-    for (bool peek : {false, true}) {
-      r.offer_peek = peek;
-      auto bound = e->bind(r);
-      const auto c = bound.condition(s);
-      ASSERT_EQ(bool(c), bool(whole)) << text << (whole ? "" : ": " + whole.error().message);
-      if (!c) {
-        EXPECT_EQ(c.error().number, whole.error().number) << text;
-        EXPECT_EQ(c.error().message, whole.error().message) << text;
-      } else {
-        EXPECT_EQ(*c, is_true(*whole)) << text;
+  for (bool exact : {false, true}) {
+    s.exact = exact;
+    for (const char* text : conditions) {
+      auto e = Expression::compile(text, s);
+      ASSERT_TRUE(e) << text;
+      r.offer_peek = r.offer_text = false;
+      const auto whole = e->eval(r, s);
+      for (int mode = 0; mode < 4; ++mode) {
+        r.offer_peek = mode & 1;
+        r.offer_text = mode & 2;
+        auto bound = e->bind(r);
+        const std::string what =
+            std::string(text) + (exact ? " (exact)" : "") + " mode " + std::to_string(mode);
+        const auto c = bound.condition(s);
+        ASSERT_EQ(bool(c), bool(whole)) << what << (whole ? "" : ": " + whole.error().message);
+        if (!c) {
+          EXPECT_EQ(c.error().number, whole.error().number) << what;
+          EXPECT_EQ(c.error().message, whole.error().message) << what;
+        } else {
+          EXPECT_EQ(*c, is_true(*whole)) << what;
+          // The same relations as values (IIF, report fields) take the same path.
+          const auto v = bound.eval(s);
+          ASSERT_TRUE(v) << what;
+          EXPECT_EQ(show(*v, s), show(*whole, s)) << what;
+        }
       }
     }
   }

@@ -68,6 +68,10 @@ class Resolver {
   // an operator reads it without a copy; valid until the resolver moves to another row or the
   // name changes. nullptr (the default) has value() asked instead.
   virtual const Value* peek(Slot slot);
+  // A character field's bytes where the resolver keeps them, when value(slot) now is exactly a
+  // non-null character value of those bytes: a filter then compares them without a decoded
+  // Value. Valid as peek() is. false (the default) for anything else; the caller then peeks.
+  virtual bool text_in_place(Slot slot, std::string_view& out);
 
   // Arrays of the running context: a[i], a(i), a[i, j], 1-based, col 0 for one index. The
   // defaults read through array(), so a resolver usually overrides array() and declare_array().

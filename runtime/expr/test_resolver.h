@@ -81,6 +81,13 @@ class MapResolver : public Resolver {
   const Value* peek(Slot slot) override {
     return offer_peek ? slots_[static_cast<size_t>(slot)] : nullptr;
   }
+  bool offer_text = false;  // true: character values are offered as bytes in place
+  bool text_in_place(Slot slot, std::string_view& out) override {
+    const Value* v = slots_[static_cast<size_t>(slot)];
+    if (!offer_text || v->type() != Type::Character || v->is_null()) return false;
+    out = v->text();
+    return true;
+  }
 
   Array* array(std::string_view name) override {
     auto it = arrays.find(std::string(name));

@@ -55,39 +55,72 @@ class CdxOrder : public Order {
     return Hit{r->recno, r->found};
   }
 
+  // A SET KEY walk asks for every record it steps on: the record's key is made once per
+  // record image and the tag's format is read once per view of the index (see format()).
   Result<int> compare_key(const dbf::Record& record, const Value& key) override {
-    auto k = ix_->key_of(tag_.name, record.bytes, record.recno);
-    if (!k) return k.error();
-    if (!*k) return 0;
-    cdx::TableIndexes::Section section(*ix_, false);
-    if (!section.status()) return section.status().error();
-    auto access = ix_->access(tag_.name);
-    if (!access) return access.error();
-    auto sought = cdx::seek_key(key, access->format, false);
+    auto made = key_of(record);
+    if (!made) return made.error();
+    const std::optional<std::string>& k = **made;
+    if (!k) return 0;
+    auto format = key_format();
+    if (!format) return format.error();
+    auto sought = cdx::seek_key(key, *format, false);
     if (!sought) return sought.error();
-    const std::string_view mine = access->format.kind == cdx::KeyKind::Text
-                                      ? std::string_view(**k).substr(0, sought->size())
-                                      : std::string_view(**k);
+    const std::string_view mine = format->kind == cdx::KeyKind::Text
+                                      ? std::string_view(*k).substr(0, sought->size())
+                                      : std::string_view(*k);
     const int c = mine.compare(*sought);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
 
   Result<bool> matches(const dbf::Record& record, const Value& key, bool exact) override {
-    auto k = ix_->key_of(tag_.name, record.bytes, record.recno);
-    if (!k) return k.error();
-    if (!*k) return false;
+    auto made = key_of(record);
+    if (!made) return made.error();
+    const std::optional<std::string>& k = **made;
+    if (!k) return false;
+    auto format = key_format();
+    if (!format) return format.error();
+    auto sought = cdx::seek_key(key, *format, exact);
+    if (!sought) return sought.error();
+    if (format->kind == cdx::KeyKind::Text) return k->compare(0, sought->size(), *sought) == 0;
+    return *k == *sought;
+  }
+
+ private:
+  // The tag's key of a record image, made again only for another image or index layout.
+  Result<const std::optional<std::string>*> key_of(const dbf::Record& record) {
+    if (!key_.made || key_.recno != record.recno || key_.layout != ix_->layout() ||
+        key_.bytes != record.bytes) {
+      key_.made = false;
+      auto k = ix_->key_of(tag_.name, record.bytes, record.recno);
+      if (!k) return k.error();
+      key_.key = std::move(*k);
+      key_.recno = record.recno;
+      key_.bytes = record.bytes;
+      key_.layout = ix_->layout();
+      key_.made = true;
+    }
+    return &key_.key;
+  }
+  // The tag's key format, read under a Section and kept while the index files open here and
+  // this process's view of the tag's file stay the same (a tag re-created with another key
+  // changes the file, which the walk's next read of the tree sees).
+  Result<cdx::KeyFormat> key_format() {
+    if (format_.file && format_.layout == ix_->layout() &&
+        format_.file->generation() == format_.generation)
+      return format_.format;
+    format_.file = nullptr;
     cdx::TableIndexes::Section section(*ix_, false);
     if (!section.status()) return section.status().error();
     auto access = ix_->access(tag_.name);
     if (!access) return access.error();
-    auto sought = cdx::seek_key(key, access->format, exact);
-    if (!sought) return sought.error();
-    if (access->format.kind == cdx::KeyKind::Text)
-      return (*k)->compare(0, sought->size(), *sought) == 0;
-    return **k == *sought;
+    format_.format = access->format;
+    format_.file = access->file;
+    format_.generation = access->generation;
+    format_.layout = ix_->layout();
+    return format_.format;
   }
 
- private:
   Result<uint32_t> placed(Result<uint32_t> r) {
     at_ = r ? *r : 0;
     return r;
@@ -106,6 +139,19 @@ class CdxOrder : public Order {
   cdx::Order order_;
   const Settings* settings_;
   uint32_t at_ = 0;
+  struct {
+    bool made = false;
+    uint32_t recno = 0;
+    std::string bytes;
+    uint64_t layout = 0;
+    std::optional<std::string> key;
+  } key_;
+  struct {
+    cdx::CompoundFile* file = nullptr;
+    uint64_t generation = 0;
+    uint64_t layout = 0;
+    cdx::KeyFormat format;
+  } format_;
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 //   and over), keys never go backwards, and the rows nobody touches are seen once per walk.
 // - In step: the walker stops inside a batch; another process changes the record ahead and
 //   deletes the one after (no key moved), then appends a key just ahead; the next SKIPs see
-//   each change.
+//   each change; appends beside a change to a record, or with a key inside the stretch the
+//   walk has read (behind it too), are seen as well; under SET KEY the same holds inside the
+//   range, and a key moved out of it is no longer walked.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/cdx/indexed_table.h"
 #include "runtime/session/test_tables.h"
@@ -226,6 +229,119 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceT
   EXPECT_EQ(test::text_of(w, "key"), "S015");
   ASSERT_TRUE(w.skip(-2));
   EXPECT_EQ(test::text_of(w, "key"), "S014");
+}
+
+TEST_F(OrderedWalkMultiProcessTest, SkipSeesAppendsInsideItsStretchAndChangesMadeBesideAppends) {
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  ASSERT_TRUE(w.seek(Value::character("S010")));
+  ASSERT_TRUE(w.skip());
+  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  const int32_t s012 = w.recno() + 1;
+  const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
+    return run_child([&] {
+      Settings ws;
+      ws.lock_retry_ms = 10000;
+      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
+      if (!t) return fail(t.error().message);
+      Status st = change(*t->table);
+      return st ? 0 : fail(st.error().message);
+    });
+  };
+  const auto append = [](dbf::Table& tb, const std::string& key) {
+    dbf::Record added = tb.blank();
+    if (Status st = fill(tb, added, key); !st) return st;
+    return tb.append(added);
+  };
+  // Two appends far past the stretch, and S012's body rewritten between them: the table grew
+  // by fewer records than were written.
+  ASSERT_EQ(in_child([&](dbf::Table& tb) {
+              if (Status st = append(tb, "Z0000001"); !st) return st;
+              dbf::Record rec;
+              if (Status st = tb.read(uint32_t(s012), rec); !st) return st;
+              std::string changed = body_of("S012");
+              changed[0] = '*';
+              if (Status st = tb.set(rec, 1, Value::character(changed)); !st) return st;
+              if (Status st = tb.write(rec); !st) return st;
+              return append(tb, "Z0000002");
+            }),
+            0);
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S012");
+  EXPECT_EQ(test::text_of(w, "body1").substr(0, 5), "*012S");
+  // Only appends, one far off and one just behind the pointer, which the walk passed after
+  // its last read of the tree.
+  ASSERT_TRUE(w.skip());
+  ASSERT_EQ(test::text_of(w, "key"), "S013");
+  ASSERT_EQ(in_child([&](dbf::Table& tb) {
+              if (Status st = append(tb, "Z0000003"); !st) return st;
+              return append(tb, "S012A");
+            }),
+            0);
+  ASSERT_TRUE(w.skip(-1));
+  EXPECT_EQ(test::text_of(w, "key"), "S012A");
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S013");
+  // Only appends, all outside the stretch: the walk goes on as before and still ends with them.
+  ASSERT_EQ(in_child([&](dbf::Table& tb) { return append(tb, "Z0000004"); }), 0);
+  ASSERT_TRUE(w.skip());
+  EXPECT_EQ(test::text_of(w, "key"), "S014");
+  std::string key, last = "S014";
+  int z = 0;
+  for (Status st = w.skip(); !w.eof(); st = w.skip()) {
+    ASSERT_TRUE(st) << st.error().message;
+    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
+    ASSERT_LT(last, key);
+    z += key[0] == 'Z';
+    last = key;
+  }
+  EXPECT_EQ(z, 4);
+}
+
+TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhead) {
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  ASSERT_TRUE(w.set_key_range(Value::character("S010"), Value::character("S015")));
+  ASSERT_TRUE(w.go_top());
+  ASSERT_EQ(test::text_of(w, "key"), "S010");
+  ASSERT_TRUE(w.skip());
+  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  const int32_t s012 = w.recno() + 1;
+  ASSERT_EQ(run_child([&] {
+              Settings ws;
+              ws.lock_retry_ms = 10000;
+              auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
+              if (!t) return fail(t.error().message);
+              dbf::Record rec;
+              Status st = t->table->read(uint32_t(s012), rec);
+              if (st) st = fill(*t->table, rec, "X0000012");  // out of the range
+              if (st) st = t->table->write(rec);
+              dbf::Record added = t->table->blank();
+              if (st) st = fill(*t->table, added, "S013A");
+              if (st) st = t->table->append(added);
+              return st ? 0 : fail(st.error().message);
+            }),
+            0);
+  std::vector<std::string> seen;
+  for (Status st = w.skip(); !w.eof(); st = w.skip()) {
+    ASSERT_TRUE(st) << st.error().message;
+    std::string key;
+    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
+    seen.push_back(key);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"S013", "S013A", "S014", "S015"}));
 }
 
 }  // namespace

@@ -82,6 +82,11 @@ const Value* WorkArea::peek(size_t i) {
   return &decoded_[i];
 }
 
+bool WorkArea::text_in_place(size_t i, std::string_view& out) const {
+  if (i >= fcount() || pending_memo(i)) return false;
+  return table().text_in_place(rec_.bytes, i, out);
+}
+
 // ---- positions
 
 int32_t WorkArea::recno() const {

@@ -100,6 +100,9 @@ class WorkArea {
   // Field i of the current record decoded once per record and kept, for bound expressions;
   // nullptr when it cannot be decoded (value() then says why).
   const Value* peek(size_t i);
+  // Field i's bytes in the current record when it is a character field that is not null, as
+  // peek() would give it as text (Resolver::text_in_place).
+  bool text_in_place(size_t i, std::string_view& out) const;
 
   // Navigation.
   Status go_top();
