@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "runtime/session/session.h"
@@ -10,9 +11,22 @@
 
 namespace rt {
 
+namespace {
+
+uint64_t next_opening() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
 WorkArea::WorkArea(Session& session, int number, std::string alias,
                    std::shared_ptr<OpenTable> table)
-    : session_(session), number_(number), alias_(std::move(alias)), open_(std::move(table)) {
+    : session_(session),
+      number_(number),
+      opening_(next_opening()),
+      alias_(std::move(alias)),
+      open_(std::move(table)) {
   set_eof();
 }
 

@@ -82,6 +82,10 @@ class WorkArea {
   WorkArea& operator=(const WorkArea&) = delete;
 
   int number() const { return number_; }
+  // Tells this opening of an area from any other in the process (the same number and alias
+  // opened again gets a new one): a holder of a number and an alias checks it to see that
+  // the area it found is still the one it bound to.
+  uint64_t opening() const { return opening_; }
   const std::string& alias() const { return alias_; }  // upper case, as ALIAS() gives it
   std::string dbf() const;                             // the full file name behind the alias
   bool is_cursor() const;
@@ -271,6 +275,7 @@ class WorkArea {
 
   Session& session_;
   int number_;
+  uint64_t opening_;
   std::string alias_;
   std::shared_ptr<OpenTable> open_;
 

@@ -60,7 +60,8 @@ Frmg::Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std
     : ui::Frm(with_hosts(std::move(env), hosts), parent),
       session_(session),
       hosts_(hosts),
-      name_(std::move(name)) {
+      name_(std::move(name)),
+      query_(name_, std::filesystem::current_path()) {
   setObjectName(ui::to_q(name_));
   set_hfieldlist(",pretgest,adaos,prun,vgest,");
   no_dimlimit = true;
@@ -121,7 +122,7 @@ void Frmg::build_frame() {
   grid_ = new Grid(this);
   grid_->setObjectName("Grd1");
   grid_->cell_leaving = [this](int column) {
-    qstate.moved();
+    query_.state.moved();
     glastcol.activecolumn = column + 1;
     glastcol.seltext.clear();
   };
@@ -639,8 +640,8 @@ void Frmg::hclickm(int column) {
   if (column < 0 || column >= static_cast<int>(cols_.size()) || !cols_[column].hclick) return;
   if (hclick_quickorder) {
     const std::string field = lower_case(field_part(cols_[column].source));
-    if (model_) {
-      for (const std::string& tag : model_->area().tags()) {
+    if (rt::WorkArea* area = model_ ? model_->area() : nullptr) {
+      for (const std::string& tag : area->tags()) {
         if (lower_case(tag) == field) {
           (void)order_by(tag);
           return;
@@ -658,6 +659,8 @@ void Frmg::hclickm(int column) {
 
 void Frmg::ctrlg(int column, bool again, std::string text) {
   if (!model_ || !messages() || column < 0 || column >= static_cast<int>(cols_.size())) return;
+  rt::WorkArea* area = model_->area();
+  if (area == nullptr) return;
   if (!ctrlg1_) ctrlg1_ = std::make_unique<ui::Ctrlg>(*messages());
   if (!again) {
     ctrlg1_->expr = std::move(text);
@@ -666,7 +669,7 @@ void Frmg::ctrlg(int column, bool again, std::string text) {
   } else {
     column = search_column_;
   }
-  auto outcome = ctrlg1_->find(model_->area(), cols_[column].source);
+  auto outcome = ctrlg1_->find(*area, cols_[column].source);
   if (!outcome) {
     messages()->ww(-1, outcome.error().message);
     return;
@@ -686,7 +689,7 @@ void Frmg::ctrlt() {
     return;
   }
   if (!model_->move_to(cur.row())) return;
-  rt::WorkArea& area = model_->area();
+  rt::WorkArea& area = *model_->area();
   (void)(area.deleted() ? area.recall() : area.delete_records());
   model_->reload();
   grid_->sync_to_pointer();
@@ -712,8 +715,8 @@ bool Frmg::cmdclose() {
 }
 
 void Frmg::cmdsave() {
-  if (!issqs || !model_) return;
-  auto done = model_->area().tableupdate(1);
+  if (!issqs || !model_ || model_->area() == nullptr) return;
+  auto done = model_->area()->tableupdate(1);
   if (!done && messages()) messages()->ww(-1, done.error().message);
   model_->reload();
   grid_->sync_to_pointer();
@@ -722,7 +725,7 @@ void Frmg::cmdsave() {
 void Frmg::delonexit(std::string_view alias) {
   if (!issqs) return;
   rt::WorkArea* area =
-      alias.empty() ? (model_ ? &model_->area() : session_.current()) : session_.area(alias);
+      alias.empty() ? (model_ ? model_->area() : session_.current()) : session_.area(alias);
   if (!area) return;
   const int selected = session_.selected();
   const bool eof = area->eof();
@@ -757,7 +760,7 @@ void Frmg::delonexit(std::string_view alias) {
     (void)area->go_eof();
   }
   (void)session_.select(selected);
-  if (model_ && &model_->area() == area) {
+  if (model_ && model_->area() == area) {
     if (committed && rstype_now_ != 1) {
       dorefresh();  // the query runs again without the rows deleted
     } else {
@@ -775,15 +778,18 @@ void Frmg::m2a() {
       !norefresh) {
     dorstype();
   }
+  // A grid whose alias other code closed binds again to what the alias names now.
   if (source_type_ == 1 && model_ && !grsource.empty() &&
-      !rt::ascii_iequal(model_->area().alias(), grsource)) {
+      (model_->detached() || !rt::ascii_iequal(model_->alias(), grsource))) {
     rebuild_columns();
   }
   if (!model_ || model_->columns() == 0) grdrepair();
   if (model_ && model_->columns() > 0 && !nogridsetfocus) {
     const int col = std::clamp(glastcol.activecolumn - 1, 0, model_->columns() - 1);
     const QModelIndex cur = grid_->currentIndex();
-    const int row = cur.isValid() ? cur.row() : std::max(0, model_->row_of(model_->area().recno()));
+    rt::WorkArea* area = model_->area();
+    const int row =
+        cur.isValid() ? cur.row() : std::max(0, area ? model_->row_of(area->recno()) : 0);
     // Coming back to the cell is no move of the user's: the query stays as it ran.
     if (model_->rowCount() > 0) grid_->show_cell(row, col);
     grid_->setFocus();

@@ -17,12 +17,14 @@
 // host procedures through the same registry unless the FormEnv brings its own host_call.
 //
 // Record sources (rstype): 1 the alias `grsource`; 3 the statement built from the columns
-// (written to the query file `<form>.qpr` in query_folder) run into the cursor `_<form>`; 4 the
-// same statement held as text while it is short. dorstype() runs it again after a move in the
-// grid, or when the statement or its bound values changed; dorefresh() always.
+// (written to the query file `<form>.qpr` in the query's folder) run into the cursor
+// `_<form>`; 4 the same statement held as text while it is short. The fill is the form's
+// GridQuery (grid_query.h): dorstype() runs it again after a move in the grid, or when the
+// statement or its bound values changed; dorefresh() always.
 //
-// The grid reads the alias it shows in place: the alias stays open while the form shows it
-// (the form itself closes its query cursor only after letting go of it).
+// The grid reads the alias it shows in place. When other code closes that alias under the
+// open window the grid goes empty (grid_model.h) and the window's operations on it do
+// nothing; the next activation binds again to what the alias names then.
 //
 // Closing (the close button, Esc, a right click on the grid): a pinned window stays; a
 // close_message is asked with nuda, and "Nu" keeps the window open; then the window is
@@ -46,8 +48,8 @@
 #include "ui/base/frm.h"
 #include "ui/grid/column_array.h"
 #include "ui/grid/grid_model.h"
+#include "ui/grid/grid_query.h"
 #include "ui/grid/grid_query_runner.h"
-#include "ui/grid/grid_query_state.h"
 #include "ui/grid/grid_sql.h"
 #include "ui/grid/grid_view.h"
 #include "ui/grid/host_registry.h"
@@ -197,11 +199,11 @@ class Frmg : public ui::Frm {
 
   SqlParts sql;
   std::string mk;  // the stock key expression of the key macros, for the stock join rule
-  QueryState qstate;
-  std::filesystem::path query_folder = std::filesystem::current_path();
+  // The fill: its bookkeeping (state), its cache of the last run and the folder of the query
+  // file (at first the current working folder).
+  GridQuery& query() { return query_; }
   // Where the statement runs; the local SQL engine over the form's session unless set.
   StatementRunner* runner = nullptr;
-  QueryCache qcache;
 
   // The bar buttons: "findicon", "helpicon", "refreshicon", "saveicon", "configicon" enable
   // or disable theirs; a bar shows only its enabled buttons.
@@ -277,14 +279,19 @@ class Frmg : public ui::Frm {
   void apply_masks();
   HostCall call_for(int column);
   void set_title_color(QColor c);
+  void drop_model();  // the grid let go of its model, then the model and its columns gone
   void rebuild_columns();
-  bool run_query(bool force);
+  // The query's fill, with the grid let go of the cursor while the statement replaces it
+  // and bound to it again afterwards (on the same record when it is still there); false
+  // when the fill failed, the run's error told on the status line.
+  bool fill(bool write_file, bool force);
   std::string cell_source(const ColumnRow& row) const;
   int grid_font_points() const;
 
   rt::Session& session_;
   const HostRegistry& hosts_;
   std::string name_;
+  GridQuery query_;
   ui::CntnCmd* lb_ = nullptr;
   ui::CntnCmd* rb_ = nullptr;
   QLineEdit* tba_ = nullptr;
@@ -296,7 +303,6 @@ class Frmg : public ui::Frm {
   bool maximized_ = false;
   QRect kept_;  // _top, _left, _height, _width while maximised
   int buffering_ = 1;
-  bool ran_ = false;  // the last run_query ran the statement (not taken from the cache)
   int rstype_now_ = 1;
   int rstyp_ = 1;
   int source_type_ = 1;

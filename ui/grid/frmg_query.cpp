@@ -1,11 +1,11 @@
 // The record sources of the grid form: the mode changes and the filling of the grid from the
 // generated statement.
 #include <QPalette>
+#include <functional>
 
 #include "runtime/value/ascii.h"
 #include "ui/grid/frmg.h"
 #include "ui/grid/grid_query.h"
-#include "ui/grid/grid_query_file.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace grid {
@@ -20,6 +20,24 @@ std::vector<SqlColumn> sql_columns(const std::vector<ColumnRow>& rows) {
 
 const QColor kAliasColour(23, 70, 232);
 const QColor kQueryColour(23, 70, 100);
+
+// Runs through the form's runner, after `before` has readied the grid for the cursor's
+// replacement (only when a statement really runs).
+class ViewRunner : public StatementRunner {
+ public:
+  ViewRunner(StatementRunner& inner, std::function<void()> before)
+      : inner_(inner), before_(std::move(before)) {}
+  rt::Status run(std::string_view statement, std::string_view cursor,
+                 const SqlParams& params) override {
+    before_();
+    return inner_.run(statement, cursor, params);
+  }
+  bool has(std::string_view cursor) const override { return inner_.has(cursor); }
+
+ private:
+  StatementRunner& inner_;
+  std::function<void()> before_;
+};
 
 }  // namespace
 
@@ -40,15 +58,17 @@ void Frmg::mksqls() {
 
 bool Frmg::wrsqls() {
   ui::ScriptedMessages quiet;
-  ui::Messages& m = messages() ? *messages() : quiet;
-  auto written = write_query_file(query_folder, name_, query_statement(), m);
-  return written.is_ok();
+  return query_.wrsqls(sql, messages() ? *messages() : quiet).is_ok();
 }
 
-void Frmg::rebuild_columns() {
+void Frmg::drop_model() {
   grid_->set_grid_model(nullptr);
   model_.reset();
   cols_.clear();
+}
+
+void Frmg::rebuild_columns() {
+  drop_model();
   grdrepair();
 }
 
@@ -83,9 +103,7 @@ void Frmg::set_rstype(int mode) {
     sql.cflds.clear();
     grsource = grsource_;
     source_type_ = 1;
-    grid_->set_grid_model(nullptr);
-    model_.reset();
-    cols_.clear();
+    drop_model();
     if ((old == 3 || old == 4) && session_.used(cursor_name())) {
       (void)session_.close(cursor_name());
     }
@@ -96,73 +114,65 @@ void Frmg::set_rstype(int mode) {
   rstyp_ = rstype_now_;
 }
 
-bool Frmg::run_query(bool force) {
-  ran_ = false;
+bool Frmg::fill(bool write_file, bool force) {
+  // Under a counted lookup run the query file is still brought up to date, the grid stays.
+  const bool allowed = force || query_.state.may_run();
   if (!runner && !local_runner_) local_runner_ = std::make_unique<LocalRunner>(session_);
-  StatementRunner& r = runner ? *runner : *local_runner_;
-  const bool on_cursor = model_ && rt::ascii_iequal(model_->area().alias(), cursor_name());
-  const int32_t recno = on_cursor && !model_->area().eof() ? model_->area().recno() : 0;
+  rt::WorkArea* shown = model_ ? model_->area() : nullptr;
+  const bool on_cursor = shown != nullptr && rt::ascii_iequal(shown->alias(), cursor_name());
+  const int32_t recno = on_cursor && !shown->eof() ? shown->recno() : 0;
   const QModelIndex cur = grid_->currentIndex();
-  const int row = cur.isValid() ? cur.row() : -1;
   const int col = cur.isValid() ? cur.column() : 0;
-  // A run replaces the cursor the model reads: the view lets go of it first.
-  if (on_cursor) grid_->set_grid_model(nullptr);
-  auto ran = qcache.run(r, query_statement(), cursor_name(), sql.params, force);
+  bool replaced = false;
+  ViewRunner r(runner ? *runner : *local_runner_, [&] {
+    // A run replaces the cursor the model reads: the view lets go of it first.
+    if (on_cursor) grid_->set_grid_model(nullptr);
+    replaced = true;
+    if (messages()) messages()->ww(1, "Asteptati..");
+  });
+  ui::ScriptedMessages quiet;
+  auto ran = query_.fill(r, sql, status, messages() ? *messages() : quiet, write_file, force);
   if (!ran) {
-    model_.reset();
-    cols_.clear();
-    if (messages()) messages()->ww(-1, ran.error().message);
+    // A query file that cannot be written was told in its box; a failed run here.
+    if (replaced) {
+      drop_model();
+      if (messages()) messages()->ww(-1, ran.error().message);
+    }
     return false;
   }
-  ran_ = *ran;
-  if (*ran || !on_cursor) {
-    model_.reset();
-    cols_.clear();
-    grsource = rt::ascii_lower(cursor_name());
-    grdrepair();
-    if (model_ && recno > 0) {
-      rt::WorkArea& area = model_->area();
-      if (static_cast<uint32_t>(recno) <= area.reccount() && area.go(recno)) {
-        const int at = model_->row_of(recno);
-        if (at >= 0) grid_->show_cell(at, std::min(col, model_->columns() - 1));
-      }
+  if (replaced && messages()) messages()->ww(0);
+  if (!allowed || (!*ran && on_cursor)) return true;
+  drop_model();
+  grsource = rt::ascii_lower(cursor_name());
+  grdrepair();
+  if (model_ && recno > 0) {
+    rt::WorkArea* area = model_->area();
+    if (area && static_cast<uint32_t>(recno) <= area->reccount() && area->go(recno)) {
+      const int at = model_->row_of(recno);
+      if (at >= 0) grid_->show_cell(at, std::min(col, model_->columns() - 1));
     }
-  } else {
-    grid_->set_grid_model(model_.get());
-    if (row >= 0 && row < model_->rowCount()) grid_->show_cell(row, col);
   }
   return true;
 }
 
 bool Frmg::dorstype() {
   mksqls();
-  if (rstype_now_ == 4 && fits_mode4(sql, name_)) {
+  const bool short_text = rstype_now_ == 4 && fits_mode4(sql, name_);
+  if (short_text) {
     qpr = mode4_qpr(sql, name_);
   } else {
     const bool open = session_.used(cursor_name());
     // On the server the mode is already set (set_rstype runs this fill there).
-    if (!issqs && (rstype_now_ != 3 || !open) && !qstate.doqpr_ok) set_rstype(3);
-    if (!wrsqls()) return false;
+    if (!issqs && (rstype_now_ != 3 || !open) && !query_.state.doqpr_ok) set_rstype(3);
   }
   source_type_ = rstype_now_;
-  bool ok = true;
-  // A move in the grid since the last run runs it again; otherwise only a changed statement
-  // (or changed values) does.
-  if (qstate.may_run()) {
-    if (messages()) messages()->ww(1, "Asteptati..");
-    ok = run_query(qstate.should_run(status));
-    if (ok) {
-      if (rstype_now_ == 3) qpr = name_;
-      if (grsource_.empty()) grsource_ = cursor_name();
-      if (ran_) {
-        qstate.ran(status);
-      } else {
-        qstate.doqpr_ok = true;
-      }
-    }
+  const bool allowed = query_.state.may_run();
+  if (!fill(!short_text, false)) return false;
+  if (allowed) {
+    if (rstype_now_ == 3) qpr = name_;
+    if (grsource_.empty()) grsource_ = cursor_name();
   }
-  if (messages()) messages()->ww(0);
-  return ok;
+  return true;
 }
 
 bool Frmg::dorefresh() {
@@ -173,12 +183,9 @@ bool Frmg::dorefresh() {
     }
     return true;
   }
-  qstate.moved();
+  query_.state.moved();
   mksqls();
-  if (rstype_now_ == 3 && !wrsqls()) return false;
-  const bool ok = run_query(true);
-  if (ok) qstate.ran(status);
-  return ok;
+  return fill(rstype_now_ == 3, true);
 }
 
 }  // namespace grid

@@ -21,6 +21,7 @@ class FakeRunner : public StatementRunner {
   rt::Status run(std::string_view statement, std::string_view cursor, const SqlParams&) override {
     statements.emplace_back(statement);
     if (session_.used(cursor)) (void)session_.close(cursor);
+    if (!fail.empty()) return rt::Error(rt::err::kFieldNotFound, fail);
     auto c = session_.create_cursor(cursor, "artnr C(10), cant N(8,2)");
     if (!c) return c.status();
     for (int i = 1; i <= rows; ++i) {
@@ -31,9 +32,11 @@ class FakeRunner : public StatementRunner {
     }
     return {};
   }
+  bool has(std::string_view cursor) const override { return session_.used(cursor); }
   int run_number() const { return static_cast<int>(statements.size()); }
   std::vector<std::string> statements;
   int rows = 3;
+  std::string fail;  // the error the next runs give, when set
 
  private:
   rt::Session& session_;
@@ -56,7 +59,7 @@ class FrmgQueryTest : public tst::TempDirTest {
     f = std::make_unique<Frmg>(env, session, hosts, "frmq");
     f->resize(500, 300);
     f->grsource = "tran";
-    f->query_folder = dir();
+    f->query().set_folder(dir());
     f->runner = &runner;
     f->fillarray("tran", "artnr", "Cod", 80);
     f->fillarray("tran", "cant", "Cant", 60);
@@ -85,7 +88,7 @@ TEST_F(FrmgQueryTest, TheQueryModeFillsTheGridFromTheCursorOfTheForm) {
   EXPECT_EQ(f->grsource, "_frmq");
   EXPECT_EQ(f->grid_source_type(), 3);
   EXPECT_EQ(f->qpr, "frmq");
-  EXPECT_TRUE(f->qstate.doqpr_ok);
+  EXPECT_TRUE(f->query().state.doqpr_ok);
   EXPECT_EQ(f->title_color(), QColor(23, 70, 100));
   EXPECT_TRUE(std::filesystem::exists(dir() / query_file_name("frmq")));
   ASSERT_TRUE(ui::test::show_active(*f));
@@ -107,10 +110,10 @@ TEST_F(FrmgQueryTest, TheStatementRunsAgainOnlyAfterAChangeOrWhenAsked) {
   // A move in the grid clears doqpr_ok: the next fill runs the statement again.
   f->grd1().setCurrentIndex(f->model()->index(1, 0));
   f->grd1().setCurrentIndex(f->model()->index(2, 1));
-  EXPECT_FALSE(f->qstate.doqpr_ok);
+  EXPECT_FALSE(f->query().state.doqpr_ok);
   ASSERT_TRUE(f->dorstype());
   EXPECT_EQ(runner.statements.size(), 2u);
-  EXPECT_TRUE(f->qstate.doqpr_ok);
+  EXPECT_TRUE(f->query().state.doqpr_ok);
   EXPECT_EQ(shown(2, 1), "6.00");                // the second run's rows
   EXPECT_EQ(f->grd1().currentIndex().row(), 2);  // the grid stays on its row
   ASSERT_TRUE(f->dorstype());
@@ -119,7 +122,7 @@ TEST_F(FrmgQueryTest, TheStatementRunsAgainOnlyAfterAChangeOrWhenAsked) {
   QEvent off(QEvent::WindowDeactivate), on(QEvent::WindowActivate);
   QApplication::sendEvent(f.get(), &off);
   QApplication::sendEvent(f.get(), &on);
-  EXPECT_TRUE(f->qstate.doqpr_ok);
+  EXPECT_TRUE(f->query().state.doqpr_ok);
   ASSERT_TRUE(f->dorstype());
   EXPECT_EQ(runner.statements.size(), 2u);
   // A new condition is a new statement: the query file is rewritten and the cursor refilled
@@ -168,7 +171,8 @@ TEST_F(FrmgQueryTest, OnTheServerTheModeIsSetByFillingAndCommittedDeletionsRunTh
   ASSERT_EQ(runner.statements.size(), 1u);
   ASSERT_TRUE(ui::test::show_active(*f));
   ASSERT_NE(f->model(), nullptr);
-  rt::WorkArea& cursor = f->model()->area();
+  ASSERT_NE(f->model()->area(), nullptr);
+  rt::WorkArea& cursor = *f->model()->area();
   ASSERT_TRUE(cursor.set_buffering(rt::Buffering::OptimisticTable));
   ASSERT_TRUE(cursor.go(2));
   ASSERT_TRUE(cursor.delete_records());
@@ -182,6 +186,62 @@ TEST_F(FrmgQueryTest, OnTheServerTheModeIsSetByFillingAndCommittedDeletionsRunTh
   EXPECT_EQ(runner.statements.size(), 2u);
   ASSERT_NE(f->model(), nullptr);
   EXPECT_EQ(f->model()->rowCount(), 3);  // the fresh cursor
+}
+
+TEST_F(FrmgQueryTest, ACursorClosedUnderTheWindowEmptiesTheGridAndTheNextFillMakesItAgain) {
+  f->set_rstype(3);
+  ASSERT_TRUE(f->dorstype());
+  ASSERT_TRUE(ui::test::show_active(*f));
+  ASSERT_NE(f->model(), nullptr);
+  ASSERT_TRUE(f->dorstype());  // nothing moved since: the cursor stays
+  ASSERT_EQ(runner.statements.size(), 1u);
+  ASSERT_TRUE(session.close("_frmq"));
+  QApplication::processEvents();
+  EXPECT_EQ(f->model()->rowCount(), 0);
+  // The statement is the same, but its cursor is gone: it runs again and the grid shows it.
+  ASSERT_TRUE(f->dorstype());
+  EXPECT_EQ(runner.statements.size(), 2u);
+  ASSERT_NE(f->model(), nullptr);
+  EXPECT_FALSE(f->model()->detached());
+  EXPECT_EQ(f->model()->rowCount(), 3);
+  EXPECT_EQ(shown(2, 1), "6.00");
+}
+
+TEST_F(FrmgQueryTest, ALookupWindowFillsOnceUntilItsCountIsResetAndAFailedRunIsTold) {
+  f->status = "k/artnr";
+  f->set_rstype(3);
+  ASSERT_TRUE(f->dorstype());
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_EQ(f->query().state.nrdorstype, 1);
+  // Neither a move nor a new condition runs it while the count stands; the file follows.
+  f->grd1().setCurrentIndex(f->model()->index(2, 1));
+  f->sql.cwhere = "and tr.cant > 1 ";
+  ASSERT_TRUE(f->dorstype());
+  EXPECT_EQ(runner.statements.size(), 1u);
+  EXPECT_EQ(f->model()->rowCount(), 3);
+  EXPECT_EQ(query_file_text(f->query_statement(), "frmq"), [&] {
+    std::ifstream in(dir() / query_file_name("frmq"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }());
+  // A failed run empties the grid, says why and leaves the bookkeeping as it was.
+  f->query().state.reset_lookup_count();
+  f->query().state.ciexpr = "artnr";
+  runner.fail = "Variable 'QP_CANT' is not found";
+  EXPECT_FALSE(f->dorstype());
+  EXPECT_EQ(runner.statements.size(), 2u);
+  EXPECT_EQ(f->model(), nullptr);
+  ASSERT_FALSE(msgs.texts("ww").empty());
+  EXPECT_NE(msgs.texts("ww").back().find("QP_CANT"), std::string::npos);
+  EXPECT_EQ(f->query().state.nrdorstype, 0);
+  EXPECT_EQ(f->query().state.ciexpr, "artnr");
+  // Mended, the same statement runs at once and the grid shows the rows.
+  runner.fail.clear();
+  ASSERT_TRUE(f->dorstype());
+  EXPECT_EQ(runner.statements.size(), 3u);
+  EXPECT_EQ(f->query().state.nrdorstype, 1);
+  EXPECT_EQ(f->query().state.ciexpr, "");
+  ASSERT_NE(f->model(), nullptr);
+  EXPECT_EQ(shown(2, 1), "9.00");
 }
 
 TEST_F(FrmgQueryTest, AShortStatementIsTheSourceItselfInModeFour) {
@@ -200,7 +260,7 @@ TEST_F(FrmgQueryTest, AShortStatementIsTheSourceItselfInModeFour) {
 }
 
 TEST_F(FrmgQueryTest, AQueryFileThatCannotBeWrittenAbandonsTheFill) {
-  f->query_folder = dir() / "missing" / "folder";
+  f->query().set_folder(dir() / "missing" / "folder");
   f->set_rstype(3);
   EXPECT_FALSE(f->dorstype());
   EXPECT_TRUE(runner.statements.empty());
@@ -222,7 +282,8 @@ TEST_F(FrmgQueryTest, OnTheLocalEngineTheCursorHoldsTheRowsOfTheStatement) {
   ASSERT_TRUE(f->dorstype()) << (msgs.texts("ww").empty() ? "" : msgs.texts("ww").back());
   ASSERT_TRUE(ui::test::show_active(*f));
   ASSERT_NE(f->model(), nullptr);
-  EXPECT_EQ(f->model()->area().alias(), "_FRMQ");
+  EXPECT_EQ(f->model()->alias(), "_FRMQ");
+  EXPECT_FALSE(f->model()->detached());
   ASSERT_EQ(f->model()->rowCount(), 1);
   EXPECT_EQ(shown(0, 0), "doi");
   EXPECT_EQ(shown(0, 1), "2.00");

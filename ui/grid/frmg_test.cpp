@@ -714,6 +714,101 @@ TEST_F(FrmgTest, AnotherActivationKeepsTheCurrentCell) {
   EXPECT_EQ(f->grd1().currentIndex(), f->model()->index(3, 2));
 }
 
+TEST_F(FrmgTest, AnAliasClosedUnderTheOpenWindowLeavesAnEmptyGridThatScrollsSortsEditsAndCloses) {
+  open(300);
+  rt::cdx::TagSpec tag;
+  tag.expression = "denu";
+  tag.tag = "denu";
+  ASSERT_TRUE(area->index_on(tag));
+  ASSERT_TRUE(area->set_order(""));
+  const int number = area->number();
+  int checks = 0;
+  hosts.add("comtranz", "cantv", [&](HostCall&) {
+    ++checks;
+    return true;
+  });
+  for (const bool reopened : {false, true}) {
+    SCOPED_TRACE(reopened ? "opened again" : "closed");
+    if (!session.used("art")) {
+      rt::UseOptions o;
+      o.in = number;
+      ASSERT_TRUE(session.use(path, o));
+    }
+    auto f = form();
+    f->hclick_list = ",denumire,";
+    f->hclick_quickorder = true;
+    f->fillarray("", "id", "Id", 60);
+    f->fillarray("", "denu", "Denumire", 140);
+    f->fillarray("", "cant", "cant", 70, true, "v");
+    ASSERT_TRUE(ui::test::show_active(*f));
+    Grid& g = f->grd1();
+    ASSERT_EQ(f->model()->rowCount(), 300);
+    g.setFocus();
+    g.setCurrentIndex(f->model()->index(3, 2));
+
+    ASSERT_TRUE(session.close("art"));
+    if (reopened) {
+      rt::UseOptions o;
+      o.in = number;
+      ASSERT_TRUE(session.use(path, o));
+    }
+    // Before the view has heard of it: an edit, a scroll, a paint.
+    QTest::keyClick(&g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget() ? QApplication::focusWidget() : &g;
+    QTest::keyClicks(editor, "9");
+    QTest::keyClick(editor, Qt::Key_Return);
+    g.scrollToBottom();
+    (void)g.grab();
+    QApplication::processEvents();
+    EXPECT_EQ(f->model()->rowCount(), 0);
+    EXPECT_EQ(g.model()->rowCount(), 0);
+    EXPECT_TRUE(f->model()->detached());
+
+    // Scrolling, sorting, searching, editing, marking and saving find nothing to work on.
+    QTest::keyClick(&g, Qt::Key_PageDown);
+    QTest::keyClick(&g, Qt::Key_End, Qt::ControlModifier);
+    g.scrollToTop();
+    const int x = g.horizontalHeader()->sectionViewportPosition(1) + 10;
+    QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    EXPECT_FALSE(f->order_by("denu"));
+    f->ctrlg(1, false, "art");
+    f->ctrlt();
+    f->cmdsave();
+    EXPECT_FALSE(f->model()->setData(f->model()->index(0, 2), "9", Qt::EditRole));
+    QTest::mouseClick(g.verticalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    (void)g.grab();
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(disk_text(path, 4, 2), "4.00");
+    if (reopened) {
+      // The table opened again is untouched: no order, no mark.
+      rt::WorkArea* now = session.area("art");
+      ASSERT_NE(now, nullptr);
+      EXPECT_EQ(now->order(), "");
+      ASSERT_TRUE(now->go(1));
+      EXPECT_FALSE(now->deleted());
+    }
+
+    // Closed by the close rules; shown and activated again, the grid binds to what the alias
+    // names now.
+    QTest::keyClick(&g, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_TRUE(ui::test::show_active(*f));
+    QEvent off(QEvent::WindowDeactivate), on(QEvent::WindowActivate);
+    QApplication::sendEvent(f.get(), &off);
+    QApplication::sendEvent(f.get(), &on);
+    if (reopened) {
+      ASSERT_NE(f->model(), nullptr);
+      EXPECT_FALSE(f->model()->detached());
+      EXPECT_EQ(f->model()->rowCount(), 300);
+      EXPECT_EQ(shown(*f, 3, 1), article_name(4));
+    } else {
+      EXPECT_TRUE(f->model() == nullptr || f->model()->rowCount() == 0);
+    }
+    QTest::keyClick(&g, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+  }
+}
+
 TEST_F(FrmgTest, NobrKeepsTheRowAndNobrcKeepsTheCell) {
   open(5);
   auto f = form();

@@ -1,6 +1,9 @@
 #include "ui/grid/grid_model.h"
 
+#include <fmt/format.h>
+
 #include <QFont>
+#include <QMetaObject>
 #include <algorithm>
 
 #include "runtime/session/session.h"
@@ -22,9 +25,39 @@ constexpr std::string_view kMask = "#####";
 }  // namespace
 
 GridModel::GridModel(rt::WorkArea& area, QObject* parent)
-    : QAbstractTableModel(parent), area_(area) {
+    : QAbstractTableModel(parent),
+      session_(area.session()),
+      number_(area.number()),
+      opening_(area.opening()),
+      alias_(area.alias()) {
   reload();
 }
+
+rt::WorkArea* GridModel::live() const {
+  if (gone_) return nullptr;
+  rt::WorkArea* a = session_.area(number_);
+  if (a != nullptr && a->opening() == opening_) return a;
+  gone_ = true;
+  // The views still count the old rows: they are told after the call that found it out.
+  GridModel* self = const_cast<GridModel*>(this);
+  QMetaObject::invokeMethod(
+      self, [self] { self->detach_views(); }, Qt::QueuedConnection);
+  return nullptr;
+}
+
+void GridModel::detach_views() {
+  beginResetModel();
+  drop_window();
+  recnos_.clear();
+  count_ = 0;
+  direct_ = true;
+  complete_ = true;
+  endResetModel();
+}
+
+rt::WorkArea* GridModel::area() const { return live(); }
+
+bool GridModel::detached() const { return live() == nullptr; }
 
 void GridModel::bind(Column& c) {
   c.field.reset();
@@ -35,28 +68,30 @@ void GridModel::bind(Column& c) {
   while (!src.empty() && src.back() == ' ') src.remove_suffix(1);
   c.decl.unbound = src.empty() || rt::ascii_lower(src).find("this.") != std::string::npos;
   if (c.decl.unbound) return;
+  rt::WorkArea* area = live();
+  if (area == nullptr) return;  // an empty text column
   std::string_view name = src;
   if (const size_t dot = src.find('.'); dot != std::string_view::npos) {
-    if (rt::ascii_iequal(src.substr(0, dot), area_.alias())) name = src.substr(dot + 1);
+    if (rt::ascii_iequal(src.substr(0, dot), area->alias())) name = src.substr(dot + 1);
   }
-  if (auto f = area_.field_index(name)) {
+  if (auto f = area->field_index(name)) {
     c.field = *f;
-    c.logical = area_.table().field(*f).type == 'L';
+    c.logical = area->table().field(*f).type == 'L';
     return;
   }
-  auto bound = area_.bind(src);
+  auto bound = area->bind(src);
   if (!bound) return;  // an empty text column
   c.expr = std::move(*bound);
   // A field of another area is typed by its field; any other expression by its value now.
   if (const size_t dot = src.find('.'); dot != std::string_view::npos) {
-    if (rt::WorkArea* other = area_.session().area(src.substr(0, dot))) {
+    if (rt::WorkArea* other = session_.area(src.substr(0, dot))) {
       if (auto f = other->field_index(src.substr(dot + 1))) {
         c.logical = other->table().field(*f).type == 'L';
         return;
       }
     }
   }
-  auto v = c.expr->eval(area_.session().settings());
+  auto v = c.expr->eval(session_.settings());
   c.logical = v && v->type() == rt::Type::Logical;
 }
 
@@ -84,8 +119,9 @@ void GridModel::set_forecolor(int i, std::string expression) {
   if (i < 0 || i >= columns()) return;
   cols_[i].fore.reset();
   cols_[i].decl.dynamic_forecolor = std::move(expression);
-  if (!cols_[i].decl.dynamic_forecolor.empty()) {
-    if (auto b = area_.bind(cols_[i].decl.dynamic_forecolor)) cols_[i].fore = std::move(*b);
+  rt::WorkArea* area = live();
+  if (area != nullptr && !cols_[i].decl.dynamic_forecolor.empty()) {
+    if (auto b = area->bind(cols_[i].decl.dynamic_forecolor)) cols_[i].fore = std::move(*b);
   }
   drop_window();
   if (rowCount() > 0) Q_EMIT dataChanged(index(0, i), index(rowCount() - 1, i));
@@ -96,20 +132,31 @@ void GridModel::headers_changed() {
 }
 
 void GridModel::reload() {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    detach_views();
+    return;
+  }
   beginResetModel();
   drop_window();
-  generation_ = area_.write_generation();
+  generation_ = area->write_generation();
   recnos_.clear();
   complete_ = false;
-  (void)area_.table().refresh_count();
-  count_ = area_.reccount();
-  direct_ = area_.order().empty() && area_.filter().empty() && !area_.session().settings().deleted;
+  (void)area->table().refresh_count();
+  count_ = area->reccount();
+  direct_ = area->order().empty() && area->filter().empty() && !session_.settings().deleted;
   endResetModel();
   if (!direct_) fetchMore({});
 }
 
 rt::Status GridModel::set_order(std::string_view tag) {
-  rt::Status s = area_.set_order(tag);
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    rt::Error e(rt::err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias_));
+    last_error_ = e.message;
+    return e;
+  }
+  rt::Status s = area->set_order(tag);
   if (!s) {
     last_error_ = s.error().message;
     return s;
@@ -119,7 +166,7 @@ rt::Status GridModel::set_order(std::string_view tag) {
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid()) return 0;
+  if (parent.isValid() || live() == nullptr) return 0;
   return direct_ ? static_cast<int>(count_) : static_cast<int>(recnos_.size());
 }
 
@@ -138,37 +185,40 @@ int GridModel::row_of(int32_t recno) const {
   return it == recnos_.end() ? -1 : static_cast<int>(it - recnos_.begin());
 }
 
-bool GridModel::pointer_pinned() const {
-  return rt::is_row_buffering(area_.buffering()) && area_.has_changes();
+bool GridModel::pointer_pinned(const rt::WorkArea& area) {
+  return rt::is_row_buffering(area.buffering()) && area.has_changes();
 }
 
-void GridModel::restore(int32_t recno, bool eof) const {
+void GridModel::restore(rt::WorkArea& area, int32_t recno, bool eof) {
   if (eof || recno <= 0) {
-    (void)area_.go_eof();
+    (void)area.go_eof();
   } else {
-    (void)area_.go(recno);
+    (void)area.go(recno);
   }
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && !direct_ && !complete_ && !pointer_pinned();
+  if (parent.isValid() || direct_ || complete_) return false;
+  rt::WorkArea* area = live();
+  return area != nullptr && !pointer_pinned(*area);
 }
 
 void GridModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
-  const bool eof = area_.eof();
-  const int32_t saved = area_.recno();
+  rt::WorkArea& area = *live();
+  const bool eof = area.eof();
+  const int32_t saved = area.recno();
   std::vector<int32_t> found;
-  rt::Status s = recnos_.empty() ? area_.go_top() : area_.go(recnos_.back());
-  if (s && !recnos_.empty()) s = area_.skip(1);
-  while (s && !area_.eof() && static_cast<int>(found.size()) < kFetch) {
+  rt::Status s = recnos_.empty() ? area.go_top() : area.go(recnos_.back());
+  if (s && !recnos_.empty()) s = area.skip(1);
+  while (s && !area.eof() && static_cast<int>(found.size()) < kFetch) {
     ++reads_;
-    found.push_back(area_.recno());
-    s = area_.skip(1);
+    found.push_back(area.recno());
+    s = area.skip(1);
   }
   if (!s) last_error_ = s.error().message;
-  if (!s || area_.eof()) complete_ = true;
-  restore(saved, eof);
+  if (!s || area.eof()) complete_ = true;
+  restore(area, saved, eof);
   if (found.empty()) return;
   const int first = static_cast<int>(recnos_.size());
   beginInsertRows({}, first, first + static_cast<int>(found.size()) - 1);
@@ -181,21 +231,21 @@ void GridModel::drop_window() const {
   window_order_.clear();
 }
 
-void GridModel::check_generation() const {
-  if (area_.write_generation() != generation_) {
-    generation_ = area_.write_generation();
+void GridModel::check_generation(const rt::WorkArea& area) const {
+  if (area.write_generation() != generation_) {
+    generation_ = area.write_generation();
     drop_window();
   }
 }
 
-GridModel::Row GridModel::read_live() const {
+GridModel::Row GridModel::read_live(rt::WorkArea& area) const {
   Row r(2 * cols_.size() + 1);
-  r.back() = rt::Value::logical(area_.deleted());
-  const rt::Settings& set = area_.session().settings();
+  r.back() = rt::Value::logical(area.deleted());
+  const rt::Settings& set = session_.settings();
   for (size_t i = 0; i < cols_.size(); ++i) {
     const Column& c = cols_[i];
     if (c.field) {
-      if (auto v = area_.value(*c.field)) r[i] = std::move(*v);
+      if (auto v = area.value(*c.field)) r[i] = std::move(*v);
     } else if (c.expr) {
       if (auto v = c.expr->eval(set)) r[i] = std::move(*v);
     }
@@ -206,25 +256,25 @@ GridModel::Row GridModel::read_live() const {
   return r;
 }
 
-void GridModel::load_block(int first) const {
+void GridModel::load_block(rt::WorkArea& area, int first) const {
   const int last = std::min(first + kBlock, rowCount());
   std::vector<Row> rows(static_cast<size_t>(std::max(0, last - first)));
-  const bool pinned = pointer_pinned();
+  const bool pinned = pointer_pinned(area);
   const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
     return c.expr.has_value() || c.fore.has_value();
   });
-  const int32_t current = area_.eof() ? 0 : area_.recno();
-  const bool eof = area_.eof();
+  const int32_t current = area.eof() ? 0 : area.recno();
+  const bool eof = area.eof();
   bool moved = false;
-  const rt::dbf::Table& table = area_.table();
+  const rt::dbf::Table& table = area.table();
   const size_t size = table.structure().record_size;
   std::vector<uint32_t> disk;
   std::vector<int> disk_rows;
   // Rows the area buffers changes of show their buffered image.
   std::vector<int32_t> modified;
-  if (area_.has_changes()) {
-    for (int32_t r = area_.getnextmodified(0); r != 0 && modified.size() < 100000;
-         r = area_.getnextmodified(r)) {
+  if (area.has_changes()) {
+    for (int32_t r = area.getnextmodified(0); r != 0 && modified.size() < 100000;
+         r = area.getnextmodified(r)) {
       modified.push_back(r);
     }
   }
@@ -234,22 +284,22 @@ void GridModel::load_block(int first) const {
     const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
     if (recno == current) {
       if (moved) {
-        restore(current, eof);
+        restore(area, current, eof);
         moved = false;
       }
-      out = read_live();
+      out = read_live(area);
       ++reads_;
     } else if ((any_expr || buffered || recno < 0) && !pinned) {
-      if (!area_.go(recno)) continue;
+      if (!area.go(recno)) continue;
       moved = true;
       ++reads_;
-      out = read_live();
+      out = read_live(area);
     } else if (recno > 0) {
       disk.push_back(static_cast<uint32_t>(recno));
       disk_rows.push_back(row);
     }
   }
-  if (moved) restore(current, eof);
+  if (moved) restore(area, current, eof);
   if (!disk.empty()) {
     std::string buf;
     if (table.read_records(disk, buf)) {
@@ -277,14 +327,14 @@ void GridModel::load_block(int first) const {
   }
 }
 
-const GridModel::Row* GridModel::row_cells(int row) const {
+const GridModel::Row* GridModel::row_cells(rt::WorkArea& area, int row) const {
   if (row < 0 || row >= rowCount() || reading_) return nullptr;
-  check_generation();
+  check_generation(area);
   const int first = row - row % kBlock;
   auto it = window_.find(first);
   if (it == window_.end()) {
     reading_ = true;
-    load_block(first);
+    load_block(area, first);
     reading_ = false;
     it = window_.find(first);
   }
@@ -294,17 +344,21 @@ const GridModel::Row* GridModel::row_cells(int row) const {
 
 rt::Value GridModel::value(int row, int column) const {
   if (column < 0 || column >= columns()) return {};
+  rt::WorkArea* area = live();
+  if (area == nullptr) return {};
   // The current record shows its buffered image.
-  if (!area_.eof() && recno_of(row) == area_.recno() && area_.has_changes()) {
-    Row r = read_live();
+  if (!area->eof() && recno_of(row) == area->recno() && area->has_changes()) {
+    Row r = read_live(*area);
     return r[column];
   }
-  const Row* r = row_cells(row);
+  const Row* r = row_cells(*area, row);
   return r ? (*r)[column] : rt::Value();
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
+  if (!index.isValid() || index.column() >= columns() || index.row() >= rowCount()) return {};
+  rt::WorkArea* area = live();
+  if (area == nullptr) return {};
   const Column& c = cols_[index.column()];
   if (c.decl.unbound) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
@@ -312,7 +366,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (c.decl.masked) return ui::to_q(kMask);
     const rt::Value v = value(index.row(), index.column());
     if (v.is_unknown()) return QString();
-    return ui::to_q(rtrim(ui::display_text(v, area_.session().settings())));
+    return ui::to_q(rtrim(ui::display_text(v, session_.settings())));
   }
   if (role == Qt::CheckStateRole && c.logical) {
     if (c.decl.masked) return {};
@@ -321,7 +375,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     return on ? Qt::Checked : Qt::Unchecked;
   }
   if (role == Qt::ForegroundRole && c.fore) {
-    const Row* r = row_cells(index.row());
+    const Row* r = row_cells(*area, index.row());
     if (!r) return {};
     const rt::Value& v = (*r)[cols_.size() + static_cast<size_t>(index.column())];
     if (!v.is_number()) return {};
@@ -332,7 +386,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole) {
     if (c.logical) return int(Qt::AlignCenter);
     if (c.field) {
-      const char t = area_.table().field(*c.field).type;
+      const char t = area->table().field(*c.field).type;
       if (t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B')
         return int(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -341,10 +395,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool GridModel::move_to(int row) {
+  rt::WorkArea* area = live();
+  if (area == nullptr) return false;
   const int32_t recno = recno_of(row);
   if (recno == 0) return false;
-  if (!area_.eof() && area_.recno() == recno) return true;
-  rt::Status s = area_.go(recno);
+  if (!area->eof() && area->recno() == recno) return true;
+  rt::Status s = area->go(recno);
   if (!s) {
     last_error_ = s.error().message;
     return false;
@@ -353,15 +409,17 @@ bool GridModel::move_to(int row) {
 }
 
 bool GridModel::set_value(int row, int column, rt::Value v) {
-  if (column < 0 || column >= columns()) return false;
+  if (column < 0 || column >= columns() || live() == nullptr) return false;
   const Column& c = cols_[column];
   if (!c.field || !c.decl.writable || c.decl.masked) return false;
   bool tblupdate = false;
   if (valid && !valid(row, column, v, tblupdate)) return false;
+  // The check may have closed the area.
   if (!move_to(row)) return false;
-  rt::Status s = area_.replace({{area_.field(*c.field), v}});
+  rt::WorkArea& area = *live();
+  rt::Status s = area.replace({{area.field(*c.field), v}});
   if (s && tblupdate) {
-    auto done = area_.tableupdate(0);
+    auto done = area.tableupdate(0);
     if (!done) s = done.status();
   }
   if (!s) last_error_ = s.error().message;
@@ -371,14 +429,14 @@ bool GridModel::set_value(int row, int column, rt::Value v) {
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid()) return false;
+  if (!index.isValid() || index.column() >= columns() || live() == nullptr) return false;
   const Column& c = cols_[index.column()];
   if (role == Qt::CheckStateRole && c.logical) {
     return set_value(index.row(), index.column(), rt::Value::logical(value.toInt() == Qt::Checked));
   }
   if (role != Qt::EditRole) return false;
   const rt::Value like = this->value(index.row(), index.column());
-  auto parsed = ui::parse_text(ui::from_q(value.toString()), like, area_.session().settings());
+  auto parsed = ui::parse_text(ui::from_q(value.toString()), like, session_.settings());
   if (!parsed) {
     last_error_ = parsed.error().message;
     return false;
@@ -387,8 +445,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 }
 
 bool GridModel::deleted(int row) const {
-  if (!area_.eof() && recno_of(row) == area_.recno()) return area_.deleted();
-  const Row* r = row_cells(row);
+  rt::WorkArea* area = live();
+  if (area == nullptr) return false;
+  if (!area->eof() && recno_of(row) == area->recno()) return area->deleted();
+  const Row* r = row_cells(*area, row);
   return r && r->back().type() == rt::Type::Logical && r->back().logical();
 }
 
@@ -415,10 +475,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
+  if (!index.isValid() || index.column() >= columns()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   const Column& c = cols_[index.column()];
-  if (c.decl.writable && c.field && !c.decl.masked && !c.decl.unbound) {
+  if (c.decl.writable && c.field && !c.decl.masked && !c.decl.unbound && live() != nullptr) {
     f |= c.logical ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
   }
   return f;

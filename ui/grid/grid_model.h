@@ -20,10 +20,17 @@
 // record keeps its value; an accepted one is written to the row (buffered when the area
 // buffers) and committed when the check asked for it. reads() counts the records the model
 // had decoded or stepped over, so callers can see what an operation cost.
+//
+// The model holds no reference to its area: it finds it again at every use by the area
+// number it was bound to, and takes it only while that number still holds the same opening
+// (alias and table). Once other code closes the alias (or opens something else in its place)
+// the model is detached for good: it shows no rows, refuses edits and orders, keeps its
+// columns, and resets its views on the next turn of the event loop.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -50,7 +57,11 @@ class GridModel : public QAbstractTableModel {
  public:
   explicit GridModel(rt::WorkArea& area, QObject* parent = nullptr);
 
-  rt::WorkArea& area() { return area_; }
+  // The area the model shows; nullptr once it is gone (see detached()).
+  rt::WorkArea* area() const;
+  // The area the model was bound to was closed or replaced: the grid is empty from now on.
+  bool detached() const;
+  const std::string& alias() const { return alias_; }  // as bound, upper case
 
   // Adds a column bound to `source`; a source that is neither a field nor an expression of
   // the area becomes an empty text column (nothing is reported).
@@ -113,17 +124,26 @@ class GridModel : public QAbstractTableModel {
   };
   using Row = std::vector<rt::Value>;  // the cells, the text colours, the deletion mark
   void bind(Column& c);
+  // The bound area while it is still open, else nullptr (the model detaches on first sight).
+  rt::WorkArea* live() const;
+  void detach_views();
   // The row's decoded cells, from the window or read now.
-  const Row* row_cells(int row) const;
-  void load_block(int first) const;
-  Row read_live() const;        // the current record through the area (buffered image included)
-  bool pointer_pinned() const;  // a changed row that leaving would commit
+  const Row* row_cells(rt::WorkArea& area, int row) const;
+  void load_block(rt::WorkArea& area, int first) const;
+  // The current record through the area (buffered image included).
+  Row read_live(rt::WorkArea& area) const;
+  // A changed row that leaving would commit.
+  static bool pointer_pinned(const rt::WorkArea& area);
   void drop_window() const;
-  void check_generation() const;
+  void check_generation(const rt::WorkArea& area) const;
   // Puts the pointer back on `recno` (or EOF when 0).
-  void restore(int32_t recno, bool eof) const;
+  static void restore(rt::WorkArea& area, int32_t recno, bool eof);
 
-  rt::WorkArea& area_;
+  rt::Session& session_;
+  const int number_;
+  const uint64_t opening_;
+  const std::string alias_;
+  mutable bool gone_ = false;
   std::vector<Column> cols_;
   bool direct_ = true;
   uint32_t count_ = 0;                              // direct: the record count

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QSignalSpy>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 
 #include "ui/grid/member_classes.h"
 #include "ui/grid/test_grid.h"
@@ -221,6 +225,111 @@ TEST_F(GridModelTest, AWriteElsewhereIsSeenOnTheNextRead) {
   ASSERT_TRUE((*other)->go(9));
   ASSERT_TRUE((*other)->replace({{"denu", rt::Value::character("schimbat")}}));
   EXPECT_EQ(cell(m, 8, 0), "schimbat");
+}
+
+TEST_F(GridModelTest, AnAreaClosedOrOpenedAgainUnderTheModelLeavesItEmptyForGood) {
+  struct Case {
+    const char* what;
+    std::function<void(rt::Session&, int, const std::string&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"closed", [](rt::Session& s, int, const std::string&) { ASSERT_TRUE(s.close("art")); }},
+      // The same file in the same area under the same alias is another opening.
+      {"opened again",
+       [](rt::Session& s, int n, const std::string& file) {
+         ASSERT_TRUE(s.close("art"));
+         rt::UseOptions o;
+         o.in = n;
+         ASSERT_TRUE(s.use(file, o));
+       }},
+      // A table of one short field where the model's columns were: none of them may be read.
+      {"replaced by another table",
+       [](rt::Session& s, int n, const std::string& file) {
+         ASSERT_TRUE(s.close("art"));
+         const auto other = std::filesystem::path(file).parent_path() / "alt" / "art.dbf";
+         std::filesystem::create_directories(other.parent_path());
+         auto t = rt::dbf::Table::create(other.string(), {{"x", 'C', 1, 0}});
+         ASSERT_TRUE(t) << t.error().message;
+         t->reset();
+         rt::UseOptions o;
+         o.in = n;
+         ASSERT_TRUE(s.use(other.string(), o));
+         ASSERT_TRUE(s.insert_into("art", {{"x", rt::Value::character("z")}}));
+       }},
+  };
+  open(600);
+  rt::cdx::TagSpec tag;
+  tag.expression = "denu";
+  tag.tag = "denu";
+  ASSERT_TRUE(area->index_on(tag));
+  const int number = area->number();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!session.used("art")) {
+      rt::UseOptions o;
+      o.in = number;
+      ASSERT_TRUE(session.use(path, o));
+    }
+    area = session.area("art");
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->set_order("denu"));
+    GridModel m(*area);
+    m.add_column("denu", "Denumire");
+    m.add_column("cant * 2", "Dublu");
+    m.add_column("cant", "Cant");
+    m.column(2).writable = true;
+    m.set_forecolor(0, "IIF(cant > 50, 255, 0)");
+    int checks = 0;
+    m.valid = [&](int, int, rt::Value&, bool&) {
+      ++checks;
+      return true;
+    };
+    ASSERT_EQ(m.rowCount(), GridModel::kFetch);
+    ASSERT_EQ(cell(m, 0, 0), article_name(100));
+    const QModelIndex stale = m.index(0, 2);
+    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+
+    c.change(session, number, path);
+    EXPECT_TRUE(m.detached());
+    EXPECT_EQ(m.area(), nullptr);
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(m.index(0, 0).isValid());
+    EXPECT_TRUE(m.value(0, 0).is_unknown());
+    EXPECT_TRUE(m.value(0, 1).is_unknown());
+    EXPECT_FALSE(m.data(stale, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(m.data(m.index(0, 0), Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(m.flags(stale) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.canFetchMore({}));
+    m.fetchMore({});
+    EXPECT_EQ(m.recno_of(0), 0);
+    EXPECT_FALSE(m.move_to(0));
+    EXPECT_FALSE(m.deleted(0));
+    EXPECT_FALSE(m.set_value(0, 2, rt::Value::numeric(7)));
+    EXPECT_FALSE(m.setData(stale, "7", Qt::EditRole));
+    EXPECT_EQ(checks, 0);
+    const rt::Status order = m.set_order("denu");
+    ASSERT_FALSE(order);
+    EXPECT_EQ(order.error().number, rt::err::kAliasNotFound);
+    EXPECT_NE(order.error().message.find("ART"), std::string::npos) << order.error().message;
+    m.reload();
+    m.set_source(1, "cant");
+    m.set_forecolor(0, "255");
+    m.add_column("denu", "Alta");
+    EXPECT_EQ(m.rowCount(), 0);
+    // The columns stay for the headers.
+    EXPECT_EQ(m.columns(), 4);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Denumire");
+    QApplication::processEvents();
+    EXPECT_GE(resets.count(), 1);
+    EXPECT_EQ(m.rowCount(), 0);
+    // Neither the table nor what took its place was written to.
+    EXPECT_EQ(disk_text(path, 100, 2), "0.00");
+    if (rt::WorkArea* now = session.area("art"); now && now->fcount() == 1) {
+      EXPECT_EQ(now->reccount(), 1u);
+      ASSERT_TRUE(now->go(1));
+      EXPECT_EQ(now->value(0)->text(), "z");
+    }
+  }
 }
 
 }  // namespace

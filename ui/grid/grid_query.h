@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "runtime/base/error.h"
 #include "ui/grid/grid_query_runner.h"
@@ -37,6 +38,7 @@ class GridQuery {
   // "_<form>" in lower case.
   const std::string& cursor() const { return cursor_; }
   const std::filesystem::path& folder() const { return folder_; }
+  void set_folder(std::filesystem::path folder) { folder_ = std::move(folder); }
 
   // wrsqls on the local back end: true when the query file was rewritten.
   rt::Result<bool> wrsqls(const SqlParts& parts, ui::Messages& messages);

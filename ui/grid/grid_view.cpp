@@ -61,7 +61,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     if (mark_allowed && !mark_allowed(row)) return;
     const int32_t recno = model_->recno_of(row);
     if (recno == 0 || !model_->move_to(row)) return;
-    rt::WorkArea& a = model_->area();
+    rt::WorkArea& a = *model_->area();
     (void)(a.deleted() ? a.recall() : a.delete_records());
     model_->reload();
     sync_to_pointer();
@@ -77,12 +77,12 @@ void Grid::set_grid_model(GridModel* m) {
 
 void Grid::sync_to_pointer() {
   if (!model_) return;
-  rt::WorkArea& a = model_->area();
-  if (a.eof()) return;
-  int row = model_->row_of(a.recno());
+  rt::WorkArea* a = model_->area();
+  if (a == nullptr || a->eof()) return;
+  int row = model_->row_of(a->recno());
   while (row < 0 && model_->canFetchMore({})) {
     model_->fetchMore({});
-    row = model_->row_of(a.recno());
+    row = model_->row_of(a->recno());
   }
   if (row < 0) return;
   syncing_ = true;
