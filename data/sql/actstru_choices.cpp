@@ -21,15 +21,24 @@ const std::vector<ChoiceBox>& choice_boxes() {
 
 bool& ActstruChoices::flag(Choice c) {
   switch (c) {
-    case Choice::Doddb: return sw_.doddb;
-    case Choice::Dochkdb: return sw_.dochkdb;
-    case Choice::Doddbc: return sw_.doddbc;
-    case Choice::Dochkdbc: return sw_.dochkdbc;
-    case Choice::Dois: return sw_.dois;
-    case Choice::Dosprocs: return sw_.dosprocs;
-    case Choice::Dosviews: return sw_.dosviews;
-    case Choice::Dochkdbc2: return sw_.dochkdbc2;
-    case Choice::Dotot: break;
+    case Choice::Doddb:
+      return sw_.doddb;
+    case Choice::Dochkdb:
+      return sw_.dochkdb;
+    case Choice::Doddbc:
+      return sw_.doddbc;
+    case Choice::Dochkdbc:
+      return sw_.dochkdbc;
+    case Choice::Dois:
+      return sw_.dois;
+    case Choice::Dosprocs:
+      return sw_.dosprocs;
+    case Choice::Dosviews:
+      return sw_.dosviews;
+    case Choice::Dochkdbc2:
+      return sw_.dochkdbc2;
+    case Choice::Dotot:
+      break;
   }
   return sw_.dotot;
 }

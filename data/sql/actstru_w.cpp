@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -63,7 +63,7 @@ rt::Status ensure_connection(const std::string& dbc_path, const SQS& sqs,
   cn.name = "cn1";
   const std::string password = rt::password_of(sqs.cs());
   cn.connect_string = seal && !password.empty() ? replace_password(sqs.cs(), seal(password))
-                                                 : rt::dbc::mask_password(sqs.cs());
+                                                : rt::dbc::mask_password(sqs.cs());
   cn.database = sqs.db();
   std::error_code ec;
   if (fs::exists(dbc_path, ec)) {

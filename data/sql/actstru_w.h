@@ -69,13 +69,13 @@ struct ActstruWSwitches {
 struct ActstruWEnv {
   rt::Session& session;  // its settings and outer resolver serve every table's session
   ui::Messages& messages;
-  SQS* sqs = nullptr;      // the server object; null on local tables
-  const Vztru& catalogue;  // the run's own catalogue
-  std::string dpath;       // data folder, with its trailing separator
-  std::string ppath;       // firm folder (the tables of folder 'p')
-  bool extended = false;   // the settings object's extended mode: no row copy
-  data::NetworkStatus* network = nullptr;      // the mark taken before the database is dropped
-  const RoutineSwitches* routines = nullptr;   // the bodies of the stored objects
+  SQS* sqs = nullptr;                         // the server object; null on local tables
+  const Vztru& catalogue;                     // the run's own catalogue
+  std::string dpath;                          // data folder, with its trailing separator
+  std::string ppath;                          // firm folder (the tables of folder 'p')
+  bool extended = false;                      // the settings object's extended mode: no row copy
+  data::NetworkStatus* network = nullptr;     // the mark taken before the database is dropped
+  const RoutineSwitches* routines = nullptr;  // the bodies of the stored objects
   std::function<std::string(std::string_view)> seal = {};  // seals the password of cn1
   std::function<void(std::string& log)> chkdbc2 = {};      // the order views
   // The header: who runs it, and when (" <day>.<month>.<year> <h>:<m>:<s>"; empty: now).
@@ -86,9 +86,9 @@ struct ActstruWEnv {
 };
 
 struct ActstruWResult {
-  std::string log;    // what was appended to actstru_w.log.txt (without the last line end)
-  std::string chkdb;  // the database status word (server only)
-  bool ok = true;     // every local check of the run succeeded
+  std::string log;      // what was appended to actstru_w.log.txt (without the last line end)
+  std::string chkdb;    // the database status word (server only)
+  bool ok = true;       // every local check of the run succeeded
   bool logged = false;  // the log file was written
 };
 

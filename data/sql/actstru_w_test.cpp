@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "data/sql/local_table.h"
-#include "lib/actstru.h"
 #include "data/sql/table_groups.h"
 #include "data/sql/test_profiles.h"
+#include "lib/actstru.h"
 #include "runtime/dbc/container.h"
-#include "runtime/value/secrets.h"
 #include "runtime/expr/test_resolver.h"
+#include "runtime/value/secrets.h"
 #include "testing/mariadb.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
@@ -151,7 +151,6 @@ TEST_F(MariaDbActstruW, AnEmptyDatabaseGetsEveryTableWithItsKeysAndTheFixtureRow
   EXPECT_EQ(cell("select count(*) from tran"), "3");
 }
 
-
 TEST_F(MariaDbActstruW, LeavingTheChoicesWithNothingOnChangesNothingAndWritesNoLog) {
   fixture("VALUTA", {{{"vta", Value::character("EUR")}}});
   const ActstruWEnv env{.session = session_,
@@ -161,8 +160,8 @@ TEST_F(MariaDbActstruW, LeavingTheChoicesWithNothingOnChangesNothingAndWritesNoL
                         .dpath = dpath(),
                         .ppath = (dir() / "firm").string() + "/",
                         .network = &network_};
-  const ActstruWResult r = actstru_w(env, {false, false, false, false, false, false, false,
-                                           false, false});
+  const ActstruWResult r =
+      actstru_w(env, {false, false, false, false, false, false, false, false, false});
   EXPECT_FALSE(r.logged);
   EXPECT_FALSE(std::filesystem::exists(dpath() + "actstru_w.log.txt"));
   EXPECT_FALSE(std::filesystem::exists(dpath() + "vz.dbc"));
@@ -190,22 +189,30 @@ TEST_F(MariaDbActstruW, TheDatabaseIsKeptWhileAnotherStationHoldsTheFirm) {
                         .ppath = (dir() / "firm").string() + "/",
                         .network = &mine};
   give_up.answer(ui::kNuda_Nu);  // keep waiting? no
-  const ActstruWResult r =
-      actstru_w(env, {.dochkdb = false, .dochkdbc = false, .dois = false, .dosprocs = false,
-                      .dosviews = false, .dochkdbc2 = false});
+  const ActstruWResult r = actstru_w(env, {.dochkdb = false,
+                                           .dochkdbc = false,
+                                           .dois = false,
+                                           .dosprocs = false,
+                                           .dosviews = false,
+                                           .dochkdbc2 = false});
   EXPECT_EQ(r.chkdb, kChkdbKept);
   EXPECT_EQ(cell("select count(*) from keepme"), "0");
-  for (const auto& shown : give_up.shown()) EXPECT_EQ(shown.text.find("Stergeti"), std::string::npos);
+  for (const auto& shown : give_up.shown())
+    EXPECT_EQ(shown.text.find("Stergeti"), std::string::npos);
   // Its mark is still the other station's.
   ASSERT_TRUE(other.read(dpath()));
   EXPECT_EQ(other.last().stare, "COMPACTARE");
 }
 
 rt::NameValues stock_line(const char* kind, int nrdo, int no, int artnr, int cant) {
-  return {{"fetr", Value::character(kind)},    {"fldo", Value::character("NI")},
-          {"nrdo", Value::numeric(rt::Decimal(nrdo))}, {"no", Value::numeric(rt::Decimal(no))},
-          {"artnr", Value::numeric(rt::Decimal(artnr))}, {"lp", Value::numeric(rt::Decimal(1))},
-          {"cant", Value::numeric(rt::Decimal(cant))},   {"prun", Value::numeric(rt::Decimal(10))}};
+  return {{"fetr", Value::character(kind)},
+          {"fldo", Value::character("NI")},
+          {"nrdo", Value::numeric(rt::Decimal(nrdo))},
+          {"no", Value::numeric(rt::Decimal(no))},
+          {"artnr", Value::numeric(rt::Decimal(artnr))},
+          {"lp", Value::numeric(rt::Decimal(1))},
+          {"cant", Value::numeric(rt::Decimal(cant))},
+          {"prun", Value::numeric(rt::Decimal(10))}};
 }
 
 TEST_F(MariaDbActstruW, CopiedRowsNeverMoveStockAndASecondRunSendsNoRoutine) {
@@ -223,17 +230,16 @@ TEST_F(MariaDbActstruW, CopiedRowsNeverMoveStockAndASecondRunSendsNoRoutine) {
   p.server = true;
   auto sw = routine_switches(p, false);
   ASSERT_TRUE(sw) << sw.error().message;
-  const ActstruWEnv env{.session = session_,
-                        .messages = messages_,
-                        .sqs = &sqs_,
-                        .catalogue = *vztru_,
-                        .dpath = dpath(),
-                        .ppath = (dir() / "firm").string() + "/",
-                        .network = &network_,
-                        .routines = &*sw,
-                        .seal = [](std::string_view pwd) {
-                          return "sealed" + std::to_string(pwd.size());
-                        }};
+  const ActstruWEnv env{
+      .session = session_,
+      .messages = messages_,
+      .sqs = &sqs_,
+      .catalogue = *vztru_,
+      .dpath = dpath(),
+      .ppath = (dir() / "firm").string() + "/",
+      .network = &network_,
+      .routines = &*sw,
+      .seal = [](std::string_view pwd) { return "sealed" + std::to_string(pwd.size()); }};
   const ActstruWResult first = actstru_w(env);
   ASSERT_EQ(first.chkdb, kChkdbCreated);
   // cn1 keeps the password sealed.
@@ -243,8 +249,7 @@ TEST_F(MariaDbActstruW, CopiedRowsNeverMoveStockAndASecondRunSendsNoRoutine) {
   const std::string secret = rt::password_of(db_.connection_string());
   ASSERT_FALSE(secret.empty());
   EXPECT_EQ(cat->connection("cn1")->connect_string,
-            replace_password(db_.connection_string(),
-                             "sealed" + std::to_string(secret.size())));
+            replace_password(db_.connection_string(), "sealed" + std::to_string(secret.size())));
   EXPECT_EQ(cat->connection("cn1")->connect_string.find(secret), std::string::npos);
   const std::string total = "select cast(sum(stoc) as char) from stoc";
   EXPECT_EQ(cell(total), "14.000");
@@ -342,10 +347,11 @@ TEST_F(LocalActstruW, AFolderThatMatchesTheCatalogueLogsTheHeaderAndOkPerTable) 
   const ActstruWResult r = actstru_w(env());
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.logged);
-  std::string expected = " \r\n\r\n 31.12.2026 10:20:30 [ana] pe STATIA\\ion\r\n -> " +
-                         std::string(49, '-') + " \r\n";
+  std::string expected =
+      " \r\n\r\n 31.12.2026 10:20:30 [ana] pe STATIA\\ion\r\n -> " + std::string(49, '-') + " \r\n";
   for (const VZ_ACTSTRU& t : vztru_->items())
-    expected += " " + (t.folder == 'p' ? ppath() : dpath()) + rt::ascii_upper(t.table) + ":\tOK.\r\n";
+    expected +=
+        " " + (t.folder == 'p' ? ppath() : dpath()) + rt::ascii_upper(t.table) + ":\tOK.\r\n";
   EXPECT_EQ(r.log, expected);
   EXPECT_EQ(read_file(dpath() + "actstru_w.log.txt"), before + expected + "\r\n");
   EXPECT_TRUE(messages_.shown().empty()) << messages_.shown().front().text;

@@ -41,8 +41,8 @@ rt::Status walk(std::string_view text, F at) {
   }
   if (depth > 0)
     return rt::Error(rt::err::kSyntax, fmt::format("A parenthesis opened at {} is not "
-                                                        "closed: {}",
-                                                        open_paren + 1, text));
+                                                   "closed: {}",
+                                                   open_paren + 1, text));
   return {};
 }
 

@@ -9,12 +9,11 @@ namespace sql {
 
 const std::vector<std::string>& reindex_window_tables() {
   static const std::vector<std::string> list = {
-      "bkod",    "fukod",  "pcontac1", "pcontact", "delegat", "pred",    "valuta",   "trase",
-      "lopa",    "lopae",  "kstoc",    "stoc",     "fismat",  "codbars", "clsd",     "ret",
-      "tran",    "cstoc",  "ctran",    "ftran",    "ctrana",  "fisdoc",  "constot",  "fistot",
-      "tsfertot", "ftco",  "grdic",    "cli",      "fur",     "scoco",   "unma",     "agenti",
-      "notes",   "vizite", "FETR",     "TR2C",     "DOC",     "lpk",     "fetr_",    "surub",
-      "vizite1", "fdfc",   "certx",    "clivr"};
+      "bkod",  "fukod", "pcontac1", "pcontact", "delegat", "pred",   "valuta",   "trase", "lopa",
+      "lopae", "kstoc", "stoc",     "fismat",   "codbars", "clsd",   "ret",      "tran",  "cstoc",
+      "ctran", "ftran", "ctrana",   "fisdoc",   "constot", "fistot", "tsfertot", "ftco",  "grdic",
+      "cli",   "fur",   "scoco",    "unma",     "agenti",  "notes",  "vizite",   "FETR",  "TR2C",
+      "DOC",   "lpk",   "fetr_",    "surub",    "vizite1", "fdfc",   "certx",    "clivr"};
   return list;
 }
 

@@ -145,9 +145,8 @@ ActstruWindow::ActstruWindow(FormEnv env, sql::ActstruWSwitches& switches, sql::
     sql::pick_tables(catalogue_, kept ? *kept : std::set<std::string>{}, kept.has_value());
     pick_->setText(QString::number(catalogue_.count()));
   });
-  QObject::connect(config_, &QAbstractButton::clicked, this, [this] {
-    settings_window_->setVisible(!settings_window_->isVisible());
-  });
+  QObject::connect(config_, &QAbstractButton::clicked, this,
+                   [this] { settings_window_->setVisible(!settings_window_->isVisible()); });
   QObject::connect(ok_, &QAbstractButton::clicked, this, [this] { close_with(true); });
   QObject::connect(cancel_, &QAbstractButton::clicked, this, [this] { close_with(false); });
 }
@@ -166,7 +165,8 @@ void ActstruWindow::readwh() {
 }
 
 void ActstruWindow::show_boxes() {
-  for (const auto& [choice, chk] : boxes_) chk->set_value(rt::Value::logical(choices_.value(choice)));
+  for (const auto& [choice, chk] : boxes_)
+    chk->set_value(rt::Value::logical(choices_.value(choice)));
 }
 
 void ActstruWindow::close_with(bool keep) {

@@ -55,8 +55,8 @@ class ActstruWindow : public Frm {
  public:
   // The table pick's browse: given the rows, the keys the user unmarked when confirmed,
   // nothing when cancelled.
-  using Browse = std::function<std::optional<std::set<std::string>>(
-      const std::vector<sql::PickRow>& rows)>;
+  using Browse =
+      std::function<std::optional<std::set<std::string>>(const std::vector<sql::PickRow>& rows)>;
 
   ActstruWindow(FormEnv env, sql::ActstruWSwitches& switches, sql::Vztru& catalogue,
                 ASTRUCFG& run_settings, std::string dpath, std::string ppath,

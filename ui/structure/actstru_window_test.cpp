@@ -28,7 +28,9 @@ class ActstruWindowTest : public tst::TempDirTest {
     e.messages = &messages_;
     return e;
   }
-  static void click(Chk* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2)); }
+  static void click(Chk* c) {
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2));
+  }
   static bool ticked(const Chk* c) { return c->checkState() == Qt::Checked; }
   std::string boxes(const ActstruWindow& w) {
     std::string s;

@@ -76,7 +76,8 @@ void ReindexWindow::show_boxes() {
     f.setBold(b.bold);
     c->setFont(f);
     QPalette p = c->palette();
-    p.setColor(QPalette::WindowText, b.grey ? QColor(128, 128, 128) : palette().color(QPalette::WindowText));
+    p.setColor(QPalette::WindowText,
+               b.grey ? QColor(128, 128, 128) : palette().color(QPalette::WindowText));
     c->setPalette(p);
     c->set_value(rt::Value::logical(b.chosen));
   }

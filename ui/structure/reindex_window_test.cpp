@@ -44,10 +44,9 @@ TEST_F(ReindexWindowTest, TheBoxesShowRowsOrMissingAndAllTicksOnlyExistingTables
     const char* caption;
     bool bold, ticked;
   };
-  for (const Case& c : {Case{"stoc", "stoc [2]", true, true},
-                        Case{"valuta", "valuta [0]", false, true},
-                        Case{"FETR", "FETR [1]", true, true},
-                        Case{"surub", "surub ( nu exista )", false, false}}) {
+  for (const Case& c :
+       {Case{"stoc", "stoc [2]", true, true}, Case{"valuta", "valuta [0]", false, true},
+        Case{"FETR", "FETR [1]", true, true}, Case{"surub", "surub ( nu exista )", false, false}}) {
     SCOPED_TRACE(c.table);
     Chk* b = w.box(c.table);
     ASSERT_NE(b, nullptr);
