@@ -170,6 +170,34 @@ TEST_F(MariaDbActstruW, LeavingTheChoicesWithNothingOnChangesNothingAndWritesNoL
   EXPECT_TRUE(messages_.shown().empty());
 }
 
+TEST_F(MariaDbActstruW, DeletingTheContainerTakesItsOwnFilesOnly) {
+  for (const char* f : {"vz.dbc", "vz.dct", "vz.dcx", "vz.dbf", "vz.dat", "vzx.dbc"})
+    std::ofstream(dpath() + f) << "old";
+  const ActstruWEnv env{.session = session_,
+                        .messages = messages_,
+                        .sqs = &sqs_,
+                        .catalogue = *vztru_,
+                        .dpath = dpath(),
+                        .ppath = (dir() / "firm").string() + "/",
+                        .network = &network_};
+  const ActstruWResult r = actstru_w(env, {.dotot = false,
+                                           .doddb = false,
+                                           .dochkdb = false,
+                                           .doddbc = true,
+                                           .dochkdbc = false,
+                                           .dois = false,
+                                           .dosprocs = false,
+                                           .dosviews = false,
+                                           .dochkdbc2 = false});
+  for (const char* f : {"vz.dbf", "vz.dat", "vzx.dbc"})
+    EXPECT_EQ(read_file(dpath() + f), "old") << f;
+  EXPECT_EQ(read_file(dpath() + "vz.dcx").find("old"), std::string::npos);
+  // The container is made again at once, with its connection.
+  auto cat = rt::dbc::read(dpath() + "vz.dbc");
+  ASSERT_TRUE(cat) << cat.error().message << r.log;
+  EXPECT_NE(cat->connection("cn1"), nullptr);
+}
+
 TEST_F(MariaDbActstruW, TheDatabaseIsKeptWhileAnotherStationHoldsTheFirm) {
   ui::ScriptedMessages other_messages;
   rt::Session other_session;
