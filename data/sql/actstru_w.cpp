@@ -317,6 +317,10 @@ ActstruWResult actstru_w(const ActstruWEnv& env, const ActstruWSwitches& sw) {
     file << out.log << kEol;
     out.logged = static_cast<bool>(file);
     if (!file) add(out.log, fmt::format(" {}actstru_w.log.txt was not written", env.dpath));
+    const bool older = env.messages.nuda(fmt::format("Doriti date compatibile cu varianta {} ?",
+                                                     env.older)) == ui::kNuda_Da;
+    if (older && env.to_older) env.to_older();
+    if ((older || !env.sqs) && env.reindex) env.reindex();
   }
   return out;
 }

@@ -36,7 +36,7 @@
 // (a blank and its report), four blanks and each table's server report, the blocks
 // "  STOREPROCS: ->" ... "  STOREPROCS: -<" and "  STOREVIEWS: ->" ... "  STOREVIEWS: -<"
 // and, on the server, "-<". Lines end with CR LF; the file receives the text and one more line
-// end.
+// end. A run that did something then asks about the older variant's format (see the env).
 #pragma once
 
 #include <functional>
@@ -78,6 +78,12 @@ struct ActstruWEnv {
   const RoutineSwitches* routines = nullptr;  // the bodies of the stored objects
   std::function<std::string(std::string_view)> seal = {};  // seals the password of cn1
   std::function<void(std::string& log)> chkdbc2 = {};      // the order views
+  // The end of the run: the conversion of the line tables to the older text-mode variant's
+  // format (after "Doriti date compatibile cu varianta <older> ?" is answered yes), and the
+  // full reindex, which follows the conversion, or runs on local tables alone.
+  std::string older = "tarvel";
+  std::function<void()> to_older = {};
+  std::function<void()> reindex = {};
   // The header: who runs it, and when (" <day>.<month>.<year> <h>:<m>:<s>"; empty: now).
   std::string user = {};
   std::string station = {};

@@ -372,9 +372,19 @@ TEST_F(LocalActstruW, AFolderThatMatchesTheCatalogueLogsTheHeaderAndOkPerTable) 
   ASSERT_TRUE(actstru_w(env()).ok);
   const std::string before = read_file(dpath() + "actstru_w.log.txt");
   messages_.clear();
-  const ActstruWResult r = actstru_w(env());
+  int reindexed = 0, converted = 0;
+  ActstruWEnv e = env();
+  e.reindex = [&] { ++reindexed; };
+  e.to_older = [&] { ++converted; };
+  messages_.answer(ui::kNuda_Nu);
+  const ActstruWResult r = actstru_w(e);
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.logged);
+  // Only the question of the older variant; the local tables are reindexed.
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text, "Doriti date compatibile cu varianta tarvel ?");
+  EXPECT_EQ(reindexed, 1);
+  EXPECT_EQ(converted, 0);
   std::string expected =
       " \r\n\r\n 31.12.2026 10:20:30 [ana] pe STATIA\\ion\r\n -> " + std::string(49, '-') + " \r\n";
   for (const VZ_ACTSTRU& t : vztru_->items())
@@ -382,7 +392,6 @@ TEST_F(LocalActstruW, AFolderThatMatchesTheCatalogueLogsTheHeaderAndOkPerTable) 
         " " + (t.folder == 'p' ? ppath() : dpath()) + rt::ascii_upper(t.table) + ":\tOK.\r\n";
   EXPECT_EQ(r.log, expected);
   EXPECT_EQ(read_file(dpath() + "actstru_w.log.txt"), before + expected + "\r\n");
-  EXPECT_TRUE(messages_.shown().empty()) << messages_.shown().front().text;
 }
 
 TEST_F(LocalActstruW, ARefusedChangeMakesTheRunFailAndIsLogged) {
