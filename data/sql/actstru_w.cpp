@@ -279,7 +279,16 @@ ActstruWResult actstru_w(const ActstruWEnv& env, const ActstruWSwitches& sw) {
       rt::UseOptions o;
       o.alias = "_" + t.table;
       o.in = 0;
-      (void)session.use(table_file(folder, t), o);
+      auto opened = session.use(table_file(folder, t), o);
+      if (env.progress) {
+        const std::string rows = opened ? std::to_string((*opened)->reccount()) : std::string();
+        const int steps = static_cast<int>(env.catalogue.count());
+        const std::string text =
+            fmt::format("[{}] [{}]   {}/{}", rows, rt::ascii_upper(t.table), number, steps);
+        if (!env.progress(env.extended ? "=> MYSQL... (schema only)" : "=> MYSQL...", text, number,
+                          steps))
+          break;
+      }
       FirmViews views(session, *env.sqs, dbc_path);
       views.set_logicals(catalogue_logicals(env.catalogue));
       ServerTable table(t, CommandEnv{session, env.messages, dbc_path}, *env.sqs, views);

@@ -84,6 +84,12 @@ struct ActstruWEnv {
   std::string older = "tarvel";
   std::function<void()> to_older = {};
   std::function<void()> reindex = {};
+  // The progress of the server pass: its title ("=> MYSQL...", with " (schema only)" in
+  // extended mode), the step's text ("[<rows>] [<TABLE>]   <n>/<steps>", the rows empty when
+  // the local table did not open), the step and the number of steps; false (Escape) ends the
+  // pass, and the stored objects and views chosen are still made.
+  std::function<bool(std::string_view title, std::string_view text, int step, int steps)> progress =
+      {};
   // The header: who runs it, and when (" <day>.<month>.<year> <h>:<m>:<s>"; empty: now).
   std::string user = {};
   std::string station = {};

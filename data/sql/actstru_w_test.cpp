@@ -198,6 +198,62 @@ TEST_F(MariaDbActstruW, DeletingTheContainerTakesItsOwnFilesOnly) {
   EXPECT_NE(cat->connection("cn1"), nullptr);
 }
 
+TEST_F(MariaDbActstruW, ThePassCountsThePickedTablesAndEscapeEndsIt) {
+  fixture("VALUTA", {{{"vta", Value::character("EUR")}}, {{"vta", Value::character("USD")}}});
+  std::vector<std::string> keys;
+  for (const VZ_ACTSTRU& t : vztru_->items()) keys.push_back(t.key);
+  for (const std::string& k : keys)
+    if (k != "VALUTA" && k != "LPK") vztru_->remove(k);
+  ASSERT_EQ(vztru_->count(), 2u);
+  std::vector<std::string> texts;
+  bool escape = false;
+  ActstruWEnv env{.session = session_,
+                  .messages = messages_,
+                  .sqs = &sqs_,
+                  .catalogue = *vztru_,
+                  .dpath = dpath(),
+                  .ppath = (dir() / "firm").string() + "/",
+                  .network = &network_};
+  env.progress = [&](std::string_view title, std::string_view text, int, int) {
+    EXPECT_EQ(title, "=> MYSQL...");
+    texts.emplace_back(text);
+    return !escape;
+  };
+  const ActstruWSwitches only_tables{.dotot = false,
+                                     .doddb = false,
+                                     .dochkdb = true,
+                                     .doddbc = false,
+                                     .dochkdbc = false,
+                                     .dois = false,
+                                     .dosprocs = false,
+                                     .dosviews = false,
+                                     .dochkdbc2 = false};
+  actstru_w(env, only_tables);
+  // In catalogue order; lpk has no local table here, so its rows show empty.
+  std::vector<std::string> expected;
+  int n = 0;
+  for (const VZ_ACTSTRU& t : vztru_->items())
+    expected.push_back(fmt::format("[{}] [{}]   {}/2", t.key == "VALUTA" ? "2" : "",
+                                   rt::ascii_upper(t.table), ++n));
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(cell("select count(*) from information_schema.tables where table_schema=database()"),
+            "2");
+
+  // Escape at the first table: the pass ends, the views chosen are still made.
+  link_.exec("drop table valuta");
+  link_.exec("drop table lpk");
+  texts.clear();
+  escape = true;
+  ActstruWSwitches views = only_tables;
+  views.dosviews = true;
+  const ActstruWResult r = actstru_w(env, views);
+  EXPECT_EQ(texts.size(), 1u);
+  EXPECT_EQ(cell("select count(*) from information_schema.tables where table_schema=database() "
+                 "and table_type='BASE TABLE'"),
+            "1");  // sessions
+  EXPECT_NE(r.log.find("  -MYIP "), std::string::npos) << r.log;
+}
+
 TEST_F(MariaDbActstruW, TheDatabaseIsKeptWhileAnotherStationHoldsTheFirm) {
   ui::ScriptedMessages other_messages;
   rt::Session other_session;
