@@ -237,8 +237,9 @@ ActstruWResult actstru_w(const ActstruWEnv& env, const ActstruWSwitches& sw) {
       add(out.log, " " + clog);
       if (!change_all && !ends_with(clog, "OK.") && !ends_with(clog, "loop;")) {
         std::string title = clog;
-        for (size_t at = title.find(folder); at != std::string::npos; at = title.find(folder))
-          title.erase(at, folder.size());
+        if (!folder.empty())
+          for (size_t at = title.find(folder); at != std::string::npos; at = title.find(folder))
+            title.erase(at, folder.size());
         change_all = env.messages.nuda("Schimb tot?", title) == ui::kNuda_Da;
       }
     }
