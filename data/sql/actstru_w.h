@@ -14,15 +14,36 @@
 // - dochkdb / dochkdbc / dois: create or align the server tables, make the views, copy the
 //   rows; with dois the local tran_tsi is first written from the tran rows of the kinds tsi,
 //   tri and tsb, the kind cut to two letters.
-// - dosprocs, dosviews, dochkdbc2: the stored routines and triggers, the server views and
-//   the second view check, through the caller's hooks (nothing without one).
-// Afterwards the server column NO of tran_tsi becomes INT(4) NOT NULL, and the whole log is
-// appended to actstru_w.log.txt in the data folder.
+// - dosprocs: the stored functions, procedures and triggers (server_routines.h); objects
+//   that are current are not sent again. dosviews: the views myip and ipk and the table
+//   sessions. dochkdbc2: the order views, through the caller's hook (nothing without one).
+//
+// Promises beyond the steps:
+// - The database is dropped only while this station holds the network mark of the data
+//   folder (no other workstation works in the firm); without the mark it is kept ("upd").
+// - Copied rows never move stock or make headers twice: they reach a new database before the
+//   triggers exist, and into a kept database the firm's triggers are dropped for the copy and
+//   created again after it (also when dosprocs is off).
+// - cn1 keeps the firm's password sealed by the caller's sealer, never in the clear (masked
+//   when there is none).
+// - With no choice on (the choice window left with "Renunta") nothing changes on the server
+//   and no log is written.
+// - The local check runs on local tables, and on the server back end in extended mode with
+//   the copy on; the result's `ok` is false when one of its tables was refused a change.
+//
+// The log: a header (a blank line, an empty line, " <date> <time> [<user>] pe
+// <station>\<account>", " -> " with 49 hyphens and a blank), one line per local check
+// (a blank and its report), four blanks and each table's server report, the blocks
+// "  STOREPROCS: ->" ... "  STOREPROCS: -<" and "  STOREVIEWS: ->" ... "  STOREVIEWS: -<"
+// and, on the server, "-<". Lines end with CR LF; the file receives the text and one more line
+// end. A run that did something then asks about the older variant's format (see the env).
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "data/network_status.h"
+#include "data/sql/routine_bodies.h"
 #include "data/sql/sqs.h"
 #include "data/sql/vztru.h"
 #include "runtime/session/session.h"
@@ -31,7 +52,7 @@
 namespace sql {
 
 struct ActstruWSwitches {
-  bool dotot = true;  // kept for the form; the local check always runs
+  bool dotot = true;
   bool doddb = true;
   bool dochkdb = true;
   bool doddbc = true;
@@ -40,25 +61,52 @@ struct ActstruWSwitches {
   bool dosprocs = true;
   bool dosviews = true;
   bool dochkdbc2 = true;
+
+  // Whether any of the nine is on.
+  bool any() const;
 };
 
 struct ActstruWEnv {
   rt::Session& session;  // its settings and outer resolver serve every table's session
   ui::Messages& messages;
-  SQS* sqs = nullptr;      // the server object; null on local tables
-  const Vztru& catalogue;  // the run's own catalogue
-  std::string dpath;       // data folder, with its trailing separator
-  std::string ppath;       // firm folder (the tables of folder 'p')
-  bool extended = false;   // the settings object's extended mode: no row copy
-  std::function<void(std::string& log)> sprocs = {};   // stored routines and triggers
-  std::function<void(std::string& log)> sviews = {};   // server views
-  std::function<void(std::string& log)> chkdbc2 = {};  // second view check
+  SQS* sqs = nullptr;                         // the server object; null on local tables
+  const Vztru& catalogue;                     // the run's own catalogue
+  std::string dpath;                          // data folder, with its trailing separator
+  std::string ppath;                          // firm folder (the tables of folder 'p')
+  bool extended = false;                      // the settings object's extended mode: no row copy
+  data::NetworkStatus* network = nullptr;     // the mark taken before the database is dropped
+  const RoutineSwitches* routines = nullptr;  // the bodies of the stored objects
+  std::function<std::string(std::string_view)> seal = {};  // seals the password of cn1
+  std::function<void(std::string& log)> chkdbc2 = {};      // the order views
+  // The end of the run: the conversion of the line tables to the older text-mode variant's
+  // format (after "Doriti date compatibile cu varianta <older> ?" is answered yes), and the
+  // full reindex, which follows the conversion, or runs on local tables alone.
+  std::string older = "tarvel";
+  std::function<void()> to_older = {};
+  std::function<void()> reindex = {};
+  // The progress of the server pass: its title ("=> MYSQL...", with " (schema only)" in
+  // extended mode), the step's text ("[<rows>] [<TABLE>]   <n>/<steps>", the rows empty when
+  // the local table did not open), the step and the number of steps; false (Escape) ends the
+  // pass, and the stored objects and views chosen are still made.
+  std::function<bool(std::string_view title, std::string_view text, int step, int steps)> progress =
+      {};
+  // The header: who runs it, and when (" <day>.<month>.<year> <h>:<m>:<s>"; empty: now).
+  std::string user = {};
+  std::string station = {};
+  std::string account = {};
+  std::string when = {};
 };
 
 struct ActstruWResult {
-  std::string log;    // what was appended to actstru_w.log.txt
-  std::string chkdb;  // the database status word (server only)
+  std::string log;      // what was appended to actstru_w.log.txt (without the last line end)
+  std::string chkdb;    // the database status word (server only)
+  bool ok = true;       // every local check of the run succeeded
+  bool logged = false;  // the log file was written
 };
+
+// The connection string with the value of its PWD= or PASSWORD= item replaced by `sealed`
+// (a braced value replaced whole).
+std::string replace_password(std::string_view cs, std::string_view sealed);
 
 ActstruWResult actstru_w(const ActstruWEnv& env, const ActstruWSwitches& switches = {});
 

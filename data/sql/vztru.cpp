@@ -201,6 +201,11 @@ const VZ_ACTSTRU* Vztru::get(std::string_view key) const {
   return nullptr;
 }
 
+bool Vztru::remove(std::string_view key) {
+  return std::erase_if(items_, [&](const VZ_ACTSTRU& t) { return rt::ascii_iequal(t.key, key); }) >
+         0;
+}
+
 std::string Vztru::cstru(std::string_view table) const {
   const TableDef* def = definition(table);
   return def == nullptr ? std::string() : sql::cstru(*def, profile_);

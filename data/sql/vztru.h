@@ -74,6 +74,8 @@ class Vztru {
   size_t count() const { return items_.size(); }
   // By key, case ignored; null when absent.
   const VZ_ACTSTRU* get(std::string_view key) const;
+  // Takes the object of that key out (case ignored); false when there was none.
+  bool remove(std::string_view key);
 
   // The field-list text of a table under the catalogue's profile; empty when there is no
   // definition of that name.

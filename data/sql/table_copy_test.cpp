@@ -1,0 +1,141 @@
+#include "data/sql/table_copy.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/dbf/table.h"
+#include "testing/mariadb.h"
+#include "testing/temp_dir.h"
+
+namespace sql {
+namespace {
+
+using rt::Value;
+
+class MariaDbTableCopy : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    auto c = rt::odbc::Connection::open(db_.connection_string());
+    ASSERT_TRUE(c) << c.error().message;
+    connection_ = std::move(*c);
+  }
+  // A local table of `rows` rows open under its name.
+  void table(const std::string& name, const std::vector<rt::dbf::FieldSpec>& fields, int rows,
+             const std::function<void(rt::dbf::Table&, rt::dbf::Record&, int)>& fill = {}) {
+    {
+      auto t = rt::dbf::Table::create(file(name + ".dbf"), fields);
+      ASSERT_TRUE(t) << t.error().message;
+      for (int i = 1; i <= rows; ++i) {
+        rt::dbf::Record r = (*t)->blank();
+        if (fill) fill(**t, r, i);
+        ASSERT_TRUE((*t)->append(r));
+      }
+    }
+    rt::UseOptions o;
+    o.alias = name;
+    o.in = 0;
+    ASSERT_TRUE(session_.use(file(name + ".dbf"), o));
+  }
+  std::string cell(const std::string& sql) {
+    auto rows = link_.rows(sql);
+    return rows.empty() || rows[0].empty() ? "<none>" : rows[0][0];
+  }
+
+  tst::ScratchDatabase db_;
+  tst::OdbcLink link_{db_.connection_string()};
+  std::unique_ptr<rt::odbc::Connection> connection_;
+  rt::Session session_;
+};
+
+TEST_F(MariaDbTableCopy, EveryLocalTypeGetsAServerColumnTheServerAccepts) {
+  table("TIPURI",
+        {{"C1", 'C', 10, 0},
+         {"V1", 'V', 12, 0},
+         {"N1", 'N', 10, 2},
+         {"F1", 'F', 8, 3},
+         {"D1", 'D', 8, 0},
+         {"T1", 'T', 8, 0},
+         {"I1", 'I', 4, 0},
+         {"L1", 'L', 1, 0},
+         {"M1", 'M', 4, 0},
+         {"Y1", 'Y', 8, 4},
+         {"B1", 'B', 8, 2},
+         {"G1", 'G', 4, 0}},
+        0);
+  DB d(session_, *connection_, "TIPURI");
+  d.pk = "c1, i1";
+  auto s = d.schema();
+  ASSERT_TRUE(s) << s.error().message;
+  EXPECT_EQ(*s,
+            "`c1` char(10) not null ,`v1` char(12),`n1` decimal(10,2),`f1` decimal(8,3),"
+            "`d1` date,`t1` datetime,`i1` int not null ,`l1` tinyint,`m1` text,"
+            "`y1` DECIMAL(19,4),`b1` DOUBLE,`g1` LONGBLOB");
+  // An empty copy: the table is made, in lower case, with its key, and nothing is inserted.
+  ASSERT_TRUE(d.tosrv());
+  EXPECT_EQ(d.sent, 0);
+  EXPECT_EQ(cell("select count(*) from information_schema.tables where table_schema=database() "
+                 "and binary table_name='tipuri'"),
+            "1");
+  EXPECT_EQ(cell("select group_concat(column_name order by seq_in_index) from "
+                 "information_schema.statistics where table_schema=database() and "
+                 "table_name='tipuri' and index_name='PRIMARY'"),
+            "c1,i1");
+  EXPECT_EQ(cell("select data_type from information_schema.columns where table_schema="
+                 "database() and table_name='tipuri' and column_name='y1'"),
+            "decimal");
+}
+
+TEST_F(MariaDbTableCopy, PagesAndGroupsCarryEveryRowAndValuesNeverChangeTheStatement) {
+  table("art", {{"ARTNR", 'N', 8, 0}, {"DEN", 'C', 30, 0}}, 4500,
+        [](rt::dbf::Table& t, rt::dbf::Record& r, int i) {
+          (void)t.set(r, 0, Value::numeric(rt::Decimal(i)));
+          (void)t.set(r, 1, Value::character(i == 7 ? "x'); drop table art; --" : "den"));
+        });
+  DB d(session_, *connection_, "art");
+  ASSERT_TRUE(d.tosrv());
+  EXPECT_EQ(d.tl2s, 4500);
+  EXPECT_EQ(cell("select count(*) from art"), "4500");
+  EXPECT_EQ(cell("select den from art where artnr = 7"), "x'); drop table art; --");
+  // Each page ends its own inserts: more than three statements, fewer than one per row.
+  EXPECT_GT(d.sent, 3);
+  EXPECT_LT(d.sent, 100);
+  // An existing table keeps its rows and gets the copy added; forced, it starts again.
+  d.forcl = "artnr <= 10";
+  ASSERT_TRUE(d.tosrv());
+  EXPECT_EQ(cell("select count(*) from art"), "4510");
+  ASSERT_TRUE(d.tosrv(2000, true));
+  EXPECT_EQ(cell("select count(*) from art"), "10");
+}
+
+TEST_F(MariaDbTableCopy, AGroupClosesBeforeItsTextReachesTheLimit) {
+  table("g", {{"A", 'N', 3, 0}}, 700);
+  DB d(session_, *connection_, "g");
+  auto rows = d.fill();
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 700u);
+  auto ins = d.inserts(*rows);
+  ASSERT_TRUE(ins) << ins.error().message;
+  // Items 1..9 take "?d(i).a" (7) + 3, items 10..99 (8) + 3, 100.. (9) + 3: 90 + 990 = 1080
+  // after 99 items, then 12 each; the 7,900 limit is reached after 99 + 568 items.
+  ASSERT_EQ(ins->size(), 2u);
+  EXPECT_EQ((*ins)[0].values.size(), 667u);
+  EXPECT_EQ((*ins)[1].values.size(), 33u);
+  EXPECT_EQ((*ins)[0].sql.rfind("insert into g values (?p1),(?p2)", 0), 0u);
+}
+
+TEST_F(MariaDbTableCopy, ANameInLowerCaseMakesATemporaryTable) {
+  table("art", {{"ARTNR", 'N', 8, 0}}, 1);
+  DB d(session_, *connection_, "art");
+  ASSERT_TRUE(d.creatable("tmp1"));
+  EXPECT_EQ(cell("select count(*) from information_schema.tables where table_schema=database() "
+                 "and table_name='tmp1'"),
+            "0");
+  ASSERT_TRUE(d.creatable());
+  EXPECT_EQ(cell("select count(*) from information_schema.tables where table_schema=database() "
+                 "and table_name='art'"),
+            "1");
+  DB bad(session_, *connection_, "art", "artnr, nosuch");
+  EXPECT_FALSE(bad.schema());
+}
+
+}  // namespace
+}  // namespace sql
