@@ -2,7 +2,8 @@
 // table and on the test server, and the checks both back ends must pass over it.
 //   offer cc/OF 12 -> order cc/CD 15 -> list va/fa 21, all linked to the offer; a compacted
 //   header VA/FA 30 linked to the offer too; an invoice va/FA 40 without a link;
-//   offer 50 with two orders 51 and 52 (written in that order); offer 60 written twice.
+//   offer 50 with two orders 51 and 52 (written in that order); offer 60 written twice (once on the server, whose key
+//   allows one header per document key).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -110,9 +111,11 @@ inline void check_chain_reads(ChainSource& source) {
   }
   {
     SCOPED_TRACE("disc1 without exactly one header of the key");
-    Dflow two(1, source);
-    ASSERT_TRUE(*two.fill1(Link{"cc", "OF", 60}.key()));
-    EXPECT_EQ(*two.disc1(), rt::Decimal(0));
+    if (!source.server()) {  // the server's key allows one header per document key
+      Dflow two(1, source);
+      ASSERT_TRUE(*two.fill1(Link{"cc", "OF", 60}.key()));
+      EXPECT_EQ(*two.disc1(), rt::Decimal(0));
+    }
     Dflow none(1, source);
     none.nr[1] = 99;
     none.fill2(1);
