@@ -173,6 +173,21 @@ TEST_F(MariaDbFlows, Addfsd21MovesALinkOnlyWhenKindFormAndNumberAllDiffer) {
   EXPECT_EQ(links(), before);
 }
 
+TEST_F(MariaDbFlows, TheServerFunctionCountsHandOverNotesWhateverTheFlagSays) {
+  Dflow off(1, chain_, false);
+  Dflow on(1, chain_, true);
+  const std::pair<const char*, const char*> pairs[] = {
+      {"cc", "OF"}, {"cc", "CD"}, {"va", "fa"}, {"va", "FA"}, {"to", "av"}, {"to", "AV"},
+      {"re", "FA"}};
+  for (const auto& [ft, fd] : pairs) {
+    const Rows server = firm_.rows(fmt::format("select dflow_level('{}', '{}')", ft, fd));
+    ASSERT_EQ(server.size(), 1u);
+    EXPECT_EQ(server[0][0], std::to_string(on.level(ft, fd))) << ft << "/" << fd;
+    const bool hand_over = std::string(ft) == "to";
+    EXPECT_EQ(off.level(ft, fd), hand_over ? 0 : on.level(ft, fd)) << ft << "/" << fd;
+  }
+}
+
 TEST_F(MariaDbFlows, ASecondCreaprocCreatesNothing) {
   const size_t shown = messages_.texts("ww").size();
   EXPECT_EQ(messages_.texts("ww")[shown - 1], "Procedure addfsd21 created.");

@@ -6,6 +6,7 @@
 
 #include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
+#include "runtime/value/ascii.h"
 
 namespace flows {
 namespace {
@@ -51,8 +52,8 @@ class KeepPlace {
   explicit KeepPlace(rt::WorkArea& w)
       : w_(w), order_(w.order()), recno_(w.recno()), eof_(w.eof()) {}
   ~KeepPlace() {
-    (void)w_.set_order(order_);
-    if (!eof_) (void)w_.go(recno_);
+    if (!rt::ascii_iequal(w_.order(), order_)) (void)w_.set_order(order_);
+    if (!eof_ && (w_.eof() || w_.recno() != recno_)) (void)w_.go(recno_);
   }
   KeepPlace(const KeepPlace&) = delete;
   KeepPlace& operator=(const KeepPlace&) = delete;
@@ -80,7 +81,9 @@ rt::Status LocalChain::walk(const std::string& tag, const char* const (&fields)[
   if (!found) return found.error();
   rt::WorkArea& w = **found;
   KeepPlace place(w);
-  if (auto st = w.set_order(tag); !st.is_ok()) return st.error();
+  if (!rt::ascii_iequal(w.order(), tag)) {
+    if (auto st = w.set_order(tag); !st.is_ok()) return st.error();
+  }
   auto hit = w.seek(rt::Value::character(k.key()));
   if (!hit) return hit.error();
   if (!*hit) return rt::Status::ok();
