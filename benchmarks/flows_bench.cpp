@@ -26,8 +26,7 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
 }
 
 std::string path_of() {
-  return (bench::folder("flows_bench") / sql::local_file_name(sql::test::table("fisdoc")))
-      .string();
+  return (bench::folder("flows_bench") / sql::local_file_name(sql::test::table("fisdoc"))).string();
 }
 
 const std::string kChainKey = flows::Link{"cc", "OF", 12}.key();

@@ -168,8 +168,7 @@ void Dflow::fill2(int l) {
 
 rt::Result<int> Dflow::mkcursor(rt::Session& session, const Entering& entering) {
   rt::KeepSelected keep(session);
-  auto c = session.create_cursor("dflow_a",
-                                 "fetr C(2), fldo C(2), nrdo N(7), data D, level N(1)");
+  auto c = session.create_cursor("dflow_a", "fetr C(2), fldo C(2), nrdo N(7), data D, level N(1)");
   if (!c) return c.error();
   int rows = 0;
   rt::Status st = rt::Status::ok();
@@ -247,8 +246,7 @@ rt::Result<bool> Dflow::found_surs(int64_t surs, bool nowarning, ui::Messages& m
   return hit;
 }
 
-bool Dflow::may_make(std::string_view fetr, std::string_view fldo,
-                     const Entering& entering) const {
+bool Dflow::may_make(std::string_view fetr, std::string_view fldo, const Entering& entering) const {
   return xlevel < level(fetr, fldo, entering);
 }
 

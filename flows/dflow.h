@@ -40,7 +40,7 @@ namespace flows {
 struct Link {
   std::string ft, fd;
   int64_t nd = 0;
-  bool blank() const;  // no kind: no link
+  bool blank() const;       // no kind: no link
   std::string key() const;  // "" when blank
   bool operator==(const Link&) const = default;
 };
@@ -142,10 +142,10 @@ class Dflow {
   int klevel = 0;
   int xlevel = 0;
   bool multiflow = true;
-  std::string fdalias;        // "fisdoc2" on the server, "fisdoc" locally
-  std::vector<ChainDoc> a;    // the chain's documents
-  std::string ft01, fd01;     // page 4: the source's kind and form (the engine's ft01, fd01)
-  std::string us1, tm1;       // pages 5 and 6
+  std::string fdalias;      // "fisdoc2" on the server, "fisdoc" locally
+  std::vector<ChainDoc> a;  // the chain's documents
+  std::string ft01, fd01;   // page 4: the source's kind and form (the engine's ft01, fd01)
+  std::string us1, tm1;     // pages 5 and 6
 
  private:
   Link key_of(int l) const;

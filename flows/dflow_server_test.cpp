@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -36,10 +35,10 @@ class MariaDbFlows : public ::testing::Test {
   }
   void add(const test::Header& h) {
     firm_.header(h.fetr, h.fldo, h.nrdo, fmt::format("{:04}-{:02}-{:02}", h.y, h.m, h.d));
-    firm_.exec(fmt::format(
-        "update fisdoc set ft = '{}', fd = '{}', nd = {}, disc = {}, surs = {} where "
-        "binary fetr = '{}' and binary fldo = '{}' and nrdo = {}",
-        h.ft, h.fd, h.nd, h.disc, h.surs, h.fetr, h.fldo, h.nrdo));
+    firm_.exec(
+        fmt::format("update fisdoc set ft = '{}', fd = '{}', nd = {}, disc = {}, surs = {} where "
+                    "binary fetr = '{}' and binary fldo = '{}' and nrdo = {}",
+                    h.ft, h.fd, h.nd, h.disc, h.surs, h.fetr, h.fldo, h.nrdo));
   }
   // Every header's document key and link key, in document-key order.
   Rows links() {
@@ -125,13 +124,13 @@ TEST_F(MariaDbFlows, LinkingGivesTheSameLinksAsTheLocalSteps) {
 }
 
 TEST_F(MariaDbFlows, Addfsd20ReleasesExactlyTheOtherDocumentsOfAReceipt) {
-  for (const test::Header& h : std::vector<test::Header>{
-           {"re", "FA", 200, 2026, 9, 1, "re", "FA", 200, "0", 1},
-           {"va", "FA", 201, 2026, 9, 2, "re", "FA", 200, "0", 1},
-           {"va", "BO", 202, 2026, 9, 3, "re", "FA", 200, "0", 1},
-           {"va", "FA", 203, 2026, 9, 4, "re", "FA", 200, "0", 1},
-           {"re", "fa", 200, 2026, 9, 5, "re", "FA", 200, "0", 1},
-           {"ti", "FA", 204, 2026, 9, 6, "re", "fa", 200, "0", 1}})
+  for (const test::Header& h :
+       std::vector<test::Header>{{"re", "FA", 200, 2026, 9, 1, "re", "FA", 200, "0", 1},
+                                 {"va", "FA", 201, 2026, 9, 2, "re", "FA", 200, "0", 1},
+                                 {"va", "BO", 202, 2026, 9, 3, "re", "FA", 200, "0", 1},
+                                 {"va", "FA", 203, 2026, 9, 4, "re", "FA", 200, "0", 1},
+                                 {"re", "fa", 200, 2026, 9, 5, "re", "FA", 200, "0", 1},
+                                 {"ti", "FA", 204, 2026, 9, 6, "re", "fa", 200, "0", 1}})
     add(h);
   call("addfsd20", {"va", "FA", 203}, {"re", "FA", 200});
   const Link receipt{"re", "FA", 200};
@@ -176,9 +175,9 @@ TEST_F(MariaDbFlows, Addfsd21MovesALinkOnlyWhenKindFormAndNumberAllDiffer) {
 TEST_F(MariaDbFlows, TheServerFunctionCountsHandOverNotesWhateverTheFlagSays) {
   Dflow off(1, chain_, false);
   Dflow on(1, chain_, true);
-  const std::pair<const char*, const char*> pairs[] = {
-      {"cc", "OF"}, {"cc", "CD"}, {"va", "fa"}, {"va", "FA"}, {"to", "av"}, {"to", "AV"},
-      {"re", "FA"}};
+  const std::pair<const char*, const char*> pairs[] = {{"cc", "OF"}, {"cc", "CD"}, {"va", "fa"},
+                                                       {"va", "FA"}, {"to", "av"}, {"to", "AV"},
+                                                       {"re", "FA"}};
   for (const auto& [ft, fd] : pairs) {
     const Rows server = firm_.rows(fmt::format("select dflow_level('{}', '{}')", ft, fd));
     ASSERT_EQ(server.size(), 1u);

@@ -19,8 +19,8 @@ class LocalHeaders : public ::testing::Test {
  protected:
   void SetUp() override {
     sql::Profile p;
-    const rt::Status made = sql::create_local_table(
-        session_, sql::test::table("fisdoc"), p, sql::test::macros_for(p), dir_.path().string());
+    const rt::Status made = sql::create_local_table(session_, sql::test::table("fisdoc"), p,
+                                                    sql::test::macros_for(p), dir_.path().string());
     ASSERT_TRUE(made) << made.error().message;
     session_.close_all();
     rt::UseOptions o;
@@ -32,16 +32,16 @@ class LocalHeaders : public ::testing::Test {
     for (const test::Header& h : test::headers()) add(h);
   }
   void add(const test::Header& h) {
-    ASSERT_TRUE(session_.insert_into(
-        "fisdoc", {{"fetr", rt::Value::character(h.fetr)},
-                   {"fldo", rt::Value::character(h.fldo)},
-                   {"nrdo", rt::Value::numeric(h.nrdo)},
-                   {"data", rt::Value::date(test::date(h.y, h.m, h.d))},
-                   {"ft", rt::Value::character(h.ft)},
-                   {"fd", rt::Value::character(h.fd)},
-                   {"nd", rt::Value::numeric(h.nd)},
-                   {"disc", rt::Value::numeric(*rt::Decimal::parse(h.disc))},
-                   {"surs", rt::Value::numeric(h.surs)}}));
+    ASSERT_TRUE(
+        session_.insert_into("fisdoc", {{"fetr", rt::Value::character(h.fetr)},
+                                        {"fldo", rt::Value::character(h.fldo)},
+                                        {"nrdo", rt::Value::numeric(h.nrdo)},
+                                        {"data", rt::Value::date(test::date(h.y, h.m, h.d))},
+                                        {"ft", rt::Value::character(h.ft)},
+                                        {"fd", rt::Value::character(h.fd)},
+                                        {"nd", rt::Value::numeric(h.nd)},
+                                        {"disc", rt::Value::numeric(*rt::Decimal::parse(h.disc))},
+                                        {"surs", rt::Value::numeric(h.surs)}}));
   }
   // The link of the first header with that document key, as its key text.
   std::string link_of(const Link& doc) {
@@ -65,19 +65,19 @@ TEST(DflowLevels, FollowThePageKindFormAndDocumentBeingEntered) {
     bool avdflow;
     int level;
   } cases[] = {
-      {1, "cc", "OF", "", "", false, 1},  {1, "cc", "CD", "", "", false, 2},
-      {1, "va", "fa", "", "", false, 3},  {1, "va", "FA", "", "", false, 4},
-      {1, "va", "Fa", "", "", false, 0},  {1, "VA", "FA", "", "", false, 0},
-      {1, "cc", "of", "", "", false, 0},  {1, "to", "av", "", "", false, 0},
-      {1, "to", "AV", "", "", false, 0},  {1, "to", "av", "", "", true, 3},
-      {1, "to", "AV", "", "", true, 4},   {1, "re", "FA", "", "", true, 0},
-      {2, "fc", "OF", "", "", false, 1},  {2, "fc", "CD", "", "", false, 2},
-      {2, "cc", "OF", "", "", false, 0},  {3, "rp", "fa", "", "", false, 1},
-      {3, "re", "FA", "", "", false, 2},  {3, "rp", "FA", "", "", false, 0},
+      {1, "cc", "OF", "", "", false, 1},     {1, "cc", "CD", "", "", false, 2},
+      {1, "va", "fa", "", "", false, 3},     {1, "va", "FA", "", "", false, 4},
+      {1, "va", "Fa", "", "", false, 0},     {1, "VA", "FA", "", "", false, 0},
+      {1, "cc", "of", "", "", false, 0},     {1, "to", "av", "", "", false, 0},
+      {1, "to", "AV", "", "", false, 0},     {1, "to", "av", "", "", true, 3},
+      {1, "to", "AV", "", "", true, 4},      {1, "re", "FA", "", "", true, 0},
+      {2, "fc", "OF", "", "", false, 1},     {2, "fc", "CD", "", "", false, 2},
+      {2, "cc", "OF", "", "", false, 0},     {3, "rp", "fa", "", "", false, 1},
+      {3, "re", "FA", "", "", false, 2},     {3, "rp", "FA", "", "", false, 0},
       {4, "re", "FA", "va", "FA", false, 1}, {4, "va", "FA", "va", "BO", false, 1},
       {4, "va", "FA", "va", "FA", false, 4}, {4, "va", "FA", "", "", false, 4},
       {4, "va", "BO", "va", "BO", false, 4}, {5, "va", "XY", "", "", false, 4},
-      {5, "cc", "CD", "", "", false, 0},  {6, "rx", "AB", "", "", false, 3},
+      {5, "cc", "CD", "", "", false, 0},     {6, "rx", "AB", "", "", false, 3},
       {6, "re", "ZZ", "", "", false, 4},
   };
   rt::Session session;
@@ -85,8 +85,8 @@ TEST(DflowLevels, FollowThePageKindFormAndDocumentBeingEntered) {
   for (const Case& c : cases) {
     Dflow f(c.page, source, c.avdflow);
     EXPECT_EQ(f.level(c.ft, c.fd, {c.entering_ft, c.entering_fd, {}}), c.level)
-        << "page " << c.page << " " << c.ft << "/" << c.fd << " entering " << c.entering_ft
-        << "/" << c.entering_fd << (c.avdflow ? " avdflow" : "");
+        << "page " << c.page << " " << c.ft << "/" << c.fd << " entering " << c.entering_ft << "/"
+        << c.entering_fd << (c.avdflow ? " avdflow" : "");
   }
 }
 
@@ -96,10 +96,24 @@ TEST(DflowKeys, FollowThePageAndLevel) {
     int level;
     const char* key;
   } cases[] = {
-      {1, 1, "ccOF      1"}, {1, 2, "ccCD      2"}, {1, 3, "vafa      3"}, {1, 4, "vaFA      4"},
-      {2, 1, "fcOF      1"}, {2, 2, "fcCD      2"}, {2, 3, ""},            {2, 4, ""},
-      {3, 1, "rpfa      1"}, {3, 2, "reFA      2"}, {4, 1, "reFA      1"}, {4, 2, ""},
-      {5, 1, "reSD      1"}, {6, 1, ""},            {6, 2, "fcCD      2"}, {1, 5, ""},
+      {1, 1, "ccOF      1"},
+      {1, 2, "ccCD      2"},
+      {1, 3, "vafa      3"},
+      {1, 4, "vaFA      4"},
+      {2, 1, "fcOF      1"},
+      {2, 2, "fcCD      2"},
+      {2, 3, ""},
+      {2, 4, ""},
+      {3, 1, "rpfa      1"},
+      {3, 2, "reFA      2"},
+      {4, 1, "reFA      1"},
+      {4, 2, ""},
+      {5, 1, "reSD      1"},
+      {6, 1, ""},
+      {6, 2, "fcCD      2"},
+      {6, 3, ""},
+      {6, 4, ""},
+      {1, 5, ""},
   };
   rt::Session session;
   LocalChain source(session);

@@ -6,9 +6,9 @@ namespace flows {
 namespace {
 
 rt::Status call6(rt::odbc::Connection& c, const char* proc, const Link& d1, const Link& d2) {
-  const std::vector<rt::Value> values = {
-      rt::Value::character(d1.ft), rt::Value::character(d1.fd), rt::Value::numeric(d1.nd),
-      rt::Value::character(d2.ft), rt::Value::character(d2.fd), rt::Value::numeric(d2.nd)};
+  const std::vector<rt::Value> values = {rt::Value::character(d1.ft), rt::Value::character(d1.fd),
+                                         rt::Value::numeric(d1.nd),   rt::Value::character(d2.ft),
+                                         rt::Value::character(d2.fd), rt::Value::numeric(d2.nd)};
   const char* names[] = {"ft1", "fd1", "nd1", "ft2", "fd2", "nd2"};
   auto lookup = [&](std::string_view n) -> std::optional<rt::Value> {
     for (size_t i = 0; i < 6; ++i) {
@@ -55,9 +55,8 @@ rt::Status link_server(rt::odbc::Connection& connection, Dflow& flow, const Link
     if (auto st = call6(connection, "addfsd20", new_doc, source); !st.is_ok()) return st;
   }
   const Link link = engine_link(flow, source, entering);
-  const std::vector<rt::Value> values = {rt::Value::character(link.ft),
-                                         rt::Value::character(link.fd),
-                                         rt::Value::numeric(link.nd)};
+  const std::vector<rt::Value> values = {
+      rt::Value::character(link.ft), rt::Value::character(link.fd), rt::Value::numeric(link.nd)};
   auto lookup = [&](std::string_view n) -> std::optional<rt::Value> {
     if (n == "ft1") return values[0];
     if (n == "fd1") return values[1];
@@ -75,8 +74,7 @@ rt::Status link_server(rt::odbc::Connection& connection, Dflow& flow, const Link
 }
 
 rt::Result<bool> start_chain_on_renumber(Dflow& flow, int64_t list_number, const Link& invoice,
-                                         const rt::Settings& settings,
-                                         const Entering& entering) {
+                                         const rt::Settings& settings, const Entering& entering) {
   if (flow.klevel != 0) return false;
   flow.nr[3] = list_number;
   flow.setkey(3);

@@ -120,7 +120,8 @@ rt::Result<std::vector<ChainDoc>> LocalChain::chain(const Link& link) {
     if (!d) return d.error();
     auto date = w.value("data");
     if (!date) return date.error();
-    out.push_back({d->ft, d->fd, d->nd, date->type() == rt::Type::Date ? date->date() : rt::Date()});
+    out.push_back(
+        {d->ft, d->fd, d->nd, date->type() == rt::Type::Date ? date->date() : rt::Date()});
     return true;
   });
   if (!st.is_ok()) return st.error();

@@ -118,9 +118,8 @@ rt::Result<std::vector<int64_t>> ServerChain::suppliers(const std::vector<Link>&
     if (!where.empty()) where += " or ";
     where += doc_condition(p, d);
   }
-  auto rows =
-      sql::server_query(connection_, "select distinct `surs` from `fisdoc` where " + where,
-                        p.lookup());
+  auto rows = sql::server_query(connection_, "select distinct `surs` from `fisdoc` where " + where,
+                                p.lookup());
   if (!rows) return rows.error();
   for (const auto& r : rows->rows) {
     if (r.empty()) continue;
@@ -136,9 +135,9 @@ rt::Status ServerChain::set_link(const Link& doc, const Link& link) {
   const std::string ft = p.text(link.blank() ? "" : link.ft);
   const std::string fd = p.text(link.blank() ? "" : link.fd);
   const std::string nd = p.number(link.blank() ? 0 : link.nd);
-  const std::string sql = fmt::format("update `fisdoc` set `ft` = {}, `fd` = {}, `nd` = {} where ",
-                                      ft, fd, nd) +
-                          doc_condition(p, doc);
+  const std::string sql =
+      fmt::format("update `fisdoc` set `ft` = {}, `fd` = {}, `nd` = {} where ", ft, fd, nd) +
+      doc_condition(p, doc);
   auto r = rt::odbc::sqlexec(connection_, sql, p.lookup());
   if (!r) return r.error();
   return rt::Status::ok();
@@ -146,8 +145,8 @@ rt::Status ServerChain::set_link(const Link& doc, const Link& link) {
 
 rt::Status ServerChain::set_note(const Link& doc, const std::string& note) {
   Params p;
-  const std::string sql = "update `fisdoc` set `nota` = " + p.text(note) + " where " +
-                          doc_condition(p, doc);
+  const std::string sql =
+      "update `fisdoc` set `nota` = " + p.text(note) + " where " + doc_condition(p, doc);
   auto r = rt::odbc::sqlexec(connection_, sql, p.lookup());
   if (!r) return r.error();
   return rt::Status::ok();

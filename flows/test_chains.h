@@ -2,8 +2,8 @@
 // table and on the test server, and the checks both back ends must pass over it.
 //   offer cc/OF 12 -> order cc/CD 15 -> list va/fa 21, all linked to the offer; a compacted
 //   header VA/FA 30 linked to the offer too; an invoice va/FA 40 without a link;
-//   offer 50 with two orders 51 and 52 (written in that order); offer 60 written twice (once on the server, whose key
-//   allows one header per document key).
+//   offer 50 with two orders 51 and 52 (written in that order); offer 60 written twice (once on the
+//   server, whose key allows one header per document key).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -127,7 +127,8 @@ inline void check_chain_reads(ChainSource& source) {
       int64_t surs;
       bool nowarning, found;
       size_t shown;
-    } cases[] = {{7, false, true, 1}, {7, true, true, 0}, {9, false, false, 0}, {3, false, false, 0}};
+    } cases[] = {
+        {7, false, true, 1}, {7, true, true, 0}, {9, false, false, 0}, {3, false, false, 0}};
     for (const Case& c : cases) {
       ui::ScriptedMessages messages;
       Dflow f(2, source);
