@@ -68,6 +68,20 @@ bool RecordResolver::text_in_place(Slot slot, std::string_view& out) {
   return outer_->text_in_place(outer_slots_[i], out);
 }
 
+bool RecordResolver::field_in_place(Slot slot, FieldInPlace& out) {
+  if (slot < 0 || size_t(slot) >= table_.field_count()) return false;
+  const dbf::Field& f = table_.field(size_t(slot));
+  const size_t size = table_.structure().record_size;
+  if (f.type != 'C' || f.nullable() || size_t(f.offset) + f.width > size) return false;
+  out.record = &bytes_;
+  out.layout = &table_.layout_stamp();
+  out.stamp = table_.layout_stamp();
+  out.record_size = size;
+  out.offset = f.offset;
+  out.width = f.width;
+  return true;
+}
+
 bool RecordResolver::is_array(std::string_view name) { return outer_ && outer_->is_array(name); }
 
 Result<Value> RecordResolver::array_element(std::string_view name, int row, int col) {

@@ -7,6 +7,8 @@
 // The record bytes are not copied: set_record() keeps a view, which must stay valid while
 // expressions are evaluated. peek() decodes a field once per set_record() into a Value kept
 // here and refilled in place for the next record, so a scan builds no value per field read.
+// field_in_place() gives a character field's place in the record with the table's layout
+// stamp, so that a bound filter reads it per row without a call until the table is rebuilt.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ class RecordResolver : public Resolver {
   Result<Value> value(Slot slot) override;
   const Value* peek(Slot slot) override;
   bool text_in_place(Slot slot, std::string_view& out) override;
+  bool field_in_place(Slot slot, FieldInPlace& out) override;
   bool is_array(std::string_view name) override;
   Result<Value> array_element(std::string_view name, int row, int col) override;
   Array* array(std::string_view name) override;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "runtime/expr/expression.h"
 #include "testing/temp_dir.h"
 
@@ -99,6 +102,72 @@ TEST_F(RecordResolverTest, TextFieldsComparedInPlaceAnswerAsTheirValues) {
     }
     ASSERT_TRUE(r) << c.condition << ": " << r.error().message;
     EXPECT_EQ(*r, c.expected == 1) << c.condition << (c.exact ? " (exact)" : "");
+  }
+}
+
+// A filter bound before the table is rebuilt reads its fields where the new layout puts them:
+// a field moved by a wider one before it, made nullable or given another type answers as a
+// filter bound afresh does, never from the offsets or the type it was bound with.
+TEST_F(RecordResolverTest, AFilterBoundBeforeARebuildReadsTheNewLayout) {
+  struct Case {
+    const char* change;
+    const char* condition;
+    std::function<Status(dbf::Table&)> apply;
+    std::function<void(dbf::Table&, dbf::Record&)> fill;
+    int expected;  // 1 true, 0 false, -1 an error
+  } cases[] = {
+      {"CODE widened", "name = 'ana'",
+       [](dbf::Table& t) {
+         return t.alter_column("CODE", {"CODE", 'C', 12});
+       },
+       [](dbf::Table& t, dbf::Record& r) {
+         t.set(r, 0, Value::character("C3")).check();
+         t.set(r, 1, Value::character("ana")).check();
+       },
+       1},
+      {"NAME made nullable", "name = ''",
+       [](dbf::Table& t) {
+         return t.alter_column("NAME", {"NAME", 'C', 6, 0, true});
+       },
+       [](dbf::Table& t, dbf::Record& r) { t.set(r, 1, Value::null(Type::Character)).check(); }, 0},
+      {"NAME made numeric", "name = '12'",
+       [](dbf::Table& t) {
+         return t.alter_column("NAME", {"NAME", 'N', 6});
+       },
+       [](dbf::Table& t, dbf::Record& r) { t.set(r, 1, Value::numeric(12)).check(); }, -1},
+      {"ZAP", "name = 'ana'", [](dbf::Table& t) { return t.zap(); },
+       [](dbf::Table& t, dbf::Record& r) { t.set(r, 1, Value::character("ana")).check(); }, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    auto t = dbf::Table::create(file("layout" + std::to_string(n++) + ".dbf"),
+                                {{"CODE", 'C', 4}, {"NAME", 'C', 6}});
+    ASSERT_TRUE(t) << t.error().message;
+    dbf::Table& tb = **t;
+    RecordResolver resolver(tb, nullptr);
+    auto e = Expression::compile(c.condition);
+    ASSERT_TRUE(e) << e.error().message;
+    auto bound = e->bind(resolver);
+    dbf::Record before = tb.blank();
+    tb.set(before, 1, Value::character("ana")).check();
+    resolver.set_record(before.bytes, 1);
+    ASSERT_TRUE(bound.condition(Settings{})) << c.change;
+
+    ASSERT_TRUE(c.apply(tb)) << c.change;
+    dbf::Record after = tb.blank();
+    c.fill(tb, after);
+    resolver.set_record(after.bytes, 1);
+    auto fresh = e->bind(resolver);
+    for (const BoundExpression* b : {&bound, &fresh}) {
+      auto r = b->condition(Settings{});
+      if (c.expected < 0) {
+        EXPECT_FALSE(r) << c.change << ": " << c.condition;
+        continue;
+      }
+      ASSERT_TRUE(r) << c.change << ": " << r.error().message;
+      EXPECT_EQ(*r, c.expected == 1) << c.change << ": " << c.condition
+                                     << (b == &bound ? " (bound before)" : " (bound after)");
+    }
   }
 }
 

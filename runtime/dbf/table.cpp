@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -51,6 +52,11 @@ constexpr char kEofMark = 0x1A;
 }  // namespace
 
 Table::Table() = default;
+
+uint64_t Table::next_layout_stamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 Table::~Table() = default;
 
 Result<std::unique_ptr<Table>> Table::open(const std::string& path, OpenMode mode,

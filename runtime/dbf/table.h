@@ -138,6 +138,11 @@ class Table {
     return true;
   }
 
+  // Moves (to a value no table of this process had) whenever the fields may lie elsewhere in
+  // the record image or the records were dropped: a rebuild, PACK, ZAP. A reader that
+  // keeps field offsets keeps them with the stamp they were taken at.
+  const uint64_t& layout_stamp() const { return layout_stamp_; }
+
   // A blank record (spaces, zero binaries, nulls for nullable fields), not yet written.
   Record blank() const;
   // Sets field `i` of `rec` in memory; a memo value is stored in the memo file at once: in
@@ -189,6 +194,7 @@ class Table {
   // Opens the table in `file`, whose open lock of `mode` is already held.
   static Result<std::unique_ptr<Table>> open_locked(os::File file, OpenMode mode,
                                                     const Settings& settings);
+  static uint64_t next_layout_stamp();
   bool locking() const { return mode_ == OpenMode::Shared; }
   // Reads take the short read guards whenever another open may be writing: a read-only
   // open shares the file with writers too.
@@ -221,6 +227,7 @@ class Table {
   Settings settings_;
   Structure structure_;
   std::vector<size_t> visible_;
+  uint64_t layout_stamp_ = next_layout_stamp();
   bool repaired_ = false;
   bool file_locked_ = false;
   std::vector<uint32_t> record_locks_;

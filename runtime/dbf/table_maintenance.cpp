@@ -84,6 +84,7 @@ Status rename_file(const std::string& from, const std::string& to) {
 
 Status Table::pack() {
   if (auto s = require_exclusive("PACK"); !s) return s;
+  layout_stamp_ = next_layout_stamp();
   std::string buf;
   uint32_t kept = 0;
   const uint32_t count = structure_.record_count;
@@ -160,6 +161,7 @@ Status Table::pack_memo() {
 
 Status Table::zap() {
   if (auto s = require_exclusive("ZAP"); !s) return s;
+  layout_stamp_ = next_layout_stamp();
   if (auto s = file_->write_at(structure_.header_size, std::string_view(&kEofMark, 1)); !s)
     return s;
   if (auto s = file_->truncate(structure_.header_size + 1); !s) return s;
@@ -278,6 +280,7 @@ Status Table::rebuild(const std::vector<FieldSpec>& specs, const std::vector<int
 void Table::adopt(Table& other) {
   structure_ = std::move(other.structure_);
   visible_ = std::move(other.visible_);
+  layout_stamp_ = next_layout_stamp();
   file_ = std::move(other.file_);
   memo_ = std::move(other.memo_);
   repaired_ = false;

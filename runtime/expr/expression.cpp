@@ -27,6 +27,7 @@ struct Term {
   uint32_t end = 0;            // index past this term and the terms under it
   Slot slot = 0;               // text_field: the field's slot
   std::string_view text;       // text_field: the literal's text
+  FieldInPlace place;          // text_field: where the field lies, when the resolver says
   const Node* node = nullptr;  // kRelation: the relation, for every case the fast ones miss
 };
 
@@ -648,7 +649,7 @@ Truth condition_truth(const Node& n, Ctx& c, std::string_view op_name) {
   }
 }
 
-bool plan_of(const Node& n, const uint8_t* states, const Slot* slots,
+bool plan_of(const Node& n, Resolver& r, const uint8_t* states, const Slot* slots,
              std::vector<expr::Term>& out) {
   using expr::Term;
   const size_t at = out.size();
@@ -659,11 +660,11 @@ bool plan_of(const Node& n, const uint8_t* states, const Slot* slots,
     case Op::Or:
       t.kind = n.op == Op::And ? Term::kAnd : Term::kOr;
       for (const Node& k : n.kids)
-        if (!plan_of(k, states, slots, out)) return false;
+        if (!plan_of(k, r, states, slots, out)) return false;
       break;
     case Op::Not:
       t.kind = Term::kNot;
-      if (!plan_of(n.kids[0], states, slots, out)) return false;
+      if (!plan_of(n.kids[0], r, states, slots, out)) return false;
       break;
     default: {
       if (!is_relation(n.op)) return false;
@@ -679,6 +680,7 @@ bool plan_of(const Node& n, const uint8_t* states, const Slot* slots,
         t.text_field = true;
         t.slot = slots[name.name];
         t.text = lit.literal.text();
+        if (!r.field_in_place(t.slot, t.place)) t.place = FieldInPlace{};
       }
     }
   }
@@ -687,10 +689,19 @@ bool plan_of(const Node& n, const uint8_t* states, const Slot* slots,
   return true;
 }
 
+// A field read where the resolver said it lies, while the table keeps the layout it had when
+// the expression was bound.
+[[gnu::always_inline]] inline bool in_place(const FieldInPlace& p, std::string_view& out) {
+  if (!p.record || *p.layout != p.stamp || p.record->size() < p.record_size) return false;
+  out = std::string_view(p.record->data() + p.offset, p.width);
+  return true;
+}
+
 // One relation of a plan.
 [[gnu::always_inline]] inline Truth relation_truth(const expr::Term& t, Ctx& c,
                                                    std::string_view op_name) {
-  if (std::string_view field; t.text_field && c.r.text_in_place(t.slot, field)) {
+  if (std::string_view field;
+      t.text_field && (in_place(t.place, field) || c.r.text_in_place(t.slot, field))) {
     const bool holds = t.field_left ? text_relation(t.op, field, t.text, c.s)
                                     : text_relation(t.op, t.text, field, c.s);
     return holds ? Truth::True : Truth::False;
@@ -839,7 +850,7 @@ BoundExpression Expression::bind(Resolver& resolver) const {
     }
   }
   std::shared_ptr<expr::Plan> plan = std::make_shared<expr::Plan>();
-  if (!plan_of(p_->root, states.data(), slots.data(), plan->terms)) plan.reset();
+  if (!plan_of(p_->root, resolver, states.data(), slots.data(), plan->terms)) plan.reset();
   return BoundExpression(*this, resolver, std::move(slots), std::move(states), std::move(plan));
 }
 

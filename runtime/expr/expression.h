@@ -73,6 +73,9 @@ class Expression {
 };
 
 // An expression with its names bound to one resolver's slots. The resolver must outlive it.
+// A condition reads a character field whose place the resolver gives (field_in_place) from
+// the resolver's record per row without calling it, while the table keeps the layout it had
+// at bind time; after a rebuild, PACK or ZAP it reads through the resolver as before.
 class BoundExpression {
  public:
   Result<Value> eval(const Settings& settings) const;

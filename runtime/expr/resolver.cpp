@@ -10,6 +10,8 @@ const Value* Resolver::peek(Slot) { return nullptr; }
 
 bool Resolver::text_in_place(Slot, std::string_view&) { return false; }
 
+bool Resolver::field_in_place(Slot, FieldInPlace&) { return false; }
+
 bool Resolver::is_array(std::string_view name) { return array(name) != nullptr; }
 
 Result<Value> Resolver::array_element(std::string_view name, int row, int col) {

@@ -39,6 +39,21 @@ struct NameRef {
 // The resolver's own handle of a bound name; what the number means is up to the resolver.
 using Slot = int64_t;
 
+// Where a bound character field lies in the record image a resolver keeps, so that a filter
+// reads it per row without a call. `record` points at the resolver's view of its current
+// record and `layout` at its table's layout stamp, which moves whenever the table's fields
+// may lie elsewhere (a rebuild, PACK, ZAP). While *layout == stamp and the record holds at
+// least record_size bytes, the field's value is exactly the non-null text of
+// record->substr(offset, width); otherwise the reader asks text_in_place() as before.
+struct FieldInPlace {
+  const std::string_view* record = nullptr;
+  const uint64_t* layout = nullptr;
+  uint64_t stamp = 0;
+  size_t record_size = 0;
+  size_t offset = 0;
+  size_t width = 0;
+};
+
 // One call of a function the library does not know.
 struct ExternalCall {
   std::string_view name;        // lower case, as written (the resolver applies abbreviations)
@@ -72,6 +87,9 @@ class Resolver {
   // non-null character value of those bytes: a filter then compares them without a decoded
   // Value. Valid as peek() is. false (the default) for anything else; the caller then peeks.
   virtual bool text_in_place(Slot slot, std::string_view& out);
+  // At bind time: where the slot's field lies when it is a character field that can never be
+  // null, for reading it as FieldInPlace says. false (the default) for anything else.
+  virtual bool field_in_place(Slot slot, FieldInPlace& out);
 
   // Arrays of the running context: a[i], a(i), a[i, j], 1-based, col 0 for one index. The
   // defaults read through array(), so a resolver usually overrides array() and declare_array().
