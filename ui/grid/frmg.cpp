@@ -11,6 +11,7 @@
 #include "runtime/value/codepage.h"
 #include "ui/base/protected_fields.h"
 #include "ui/base/qt_text.h"
+#include "ui/grid/protected_columns.h"
 #include "ui/messages/messages.h"
 
 namespace grid {
@@ -512,6 +513,37 @@ int Frmg::kolumn1(std::string_view caption) const {
   return 0;
 }
 
+int Frmg::kolumn(std::string_view caption) const {
+  if (!model_ || model_->columns() == 0) return 0;
+  return grid::kolumn(caption, a.rows(), b, rstype(), loop_list);
+}
+
+namespace {
+
+const ColumnRow* declared_row(const ColumnArray& a, const std::vector<ColumnInfo>& cols,
+                              int column) {
+  if (column < 0 || column >= static_cast<int>(cols.size())) return nullptr;
+  const int r = cols[column].row;  // 0 for the first row of `a`
+  return r >= 0 && r < static_cast<int>(a.size()) ? &a[static_cast<size_t>(r)] : nullptr;
+}
+
+}  // namespace
+
+std::string Frmg::fieldname(int column) const {
+  const ColumnRow* r = declared_row(a, cols_, column);
+  return r ? r->source : std::string();
+}
+
+std::string Frmg::fieldalias(int column) const {
+  const ColumnRow* r = declared_row(a, cols_, column);
+  if (r == nullptr) return {};
+  if (!r->alias.empty()) return r->alias;
+  if (source_type_ == 1) return grsource;
+  const std::string& cs = cols_[static_cast<size_t>(column)].source;
+  const size_t dot = cs.find('.');
+  return dot == std::string::npos ? std::string() : cs.substr(0, dot);
+}
+
 int Frmg::nrrows() const {
   const int row = std::max(1, grid_->verticalHeader()->defaultSectionSize());
   return (height() - tba_->height() - grid_->horizontalHeader()->height()) / row - 1;
@@ -610,7 +642,13 @@ bool Frmg::cell_when(int column) {
 void Frmg::apply_masks() {
   if (!model_) return;
   const bool masked = fields_masked();
-  for (int i = 0; i < model_->columns(); ++i) model_->column(i).masked = masked && cols_[i].hfield;
+  ui::Rights* rights = env().rights;
+  const int level = rights ? rights->hfieldslevel() : ui::kDefaultHiddenFieldsLevel;
+  const bool entitled = entitled_to_protected(showallhfields, env().user_level, level);
+  for (int i = 0; i < model_->columns(); ++i) {
+    model_->column(i).masked = masked && cols_[i].hfield;
+    model_->column(i).restricted = !entitled && cols_[i].hfield;
+  }
   if (model_->rowCount() > 0 && model_->columns() > 0) {
     Q_EMIT model_->dataChanged(model_->index(0, 0),
                                model_->index(model_->rowCount() - 1, model_->columns() - 1));

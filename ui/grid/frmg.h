@@ -47,6 +47,7 @@
 #include "ui/base/ctrlg.h"
 #include "ui/base/frm.h"
 #include "ui/grid/column_array.h"
+#include "ui/grid/column_lookup.h"
 #include "ui/grid/grid_model.h"
 #include "ui/grid/grid_query.h"
 #include "ui/grid/grid_query_runner.h"
@@ -125,7 +126,14 @@ class Frmg : public ui::Frm {
   std::string status;
   int rstype_ = 1;  // the record source the form was designed with
   std::string qpr;  // mode 3: the form's name (its query file); mode 4: the statement text
+  // hibrid: set when the form moves from one non-zero record-source mode to another; the
+  // move records the base alias's key expression and tag (grspkey, grsptag), or tells on the
+  // status line that the alias has none.
   bool hibrid = false;
+  std::string grspkey;
+  std::string grsptag;
+  std::string tk;               // the document key expression of the key macros
+  bool showallhfields = false;  // every user is treated as entitled to the protected columns
   bool plain_activate = false;
   bool nogridsetfocus = false;  // activation leaves the focus where it is
   bool norefresh = false;
@@ -158,6 +166,14 @@ class Frmg : public ui::Frm {
   const std::vector<ColumnInfo>& columns() const { return cols_; }
   // kolumn1: the number (1 for the first) of the first column with that caption, or 0.
   int kolumn1(std::string_view caption) const;
+  // kolumn: the number (1 for the first) of the column declared with that caption (the
+  // display order in query modes), 0 when none is or the caption is in loop_list.
+  int kolumn(std::string_view caption) const;
+  // The declared field and alias of a column (0 for the first); an empty declared alias gives
+  // the grid's alias for an alias-bound grid, else the part of the control source before the
+  // point. Empty for a column that is not there.
+  std::string fieldname(int column) const;
+  std::string fieldalias(int column) const;
   int nrrows() const;
   // The display-order copy of `a`, when a column stands elsewhere than declared; false when
   // every column is where it was declared.
@@ -277,6 +293,7 @@ class Frmg : public ui::Frm {
   void created();
   void tba_adjust();
   void apply_masks();
+  void set_hibrid(bool on);
   HostCall call_for(int column);
   void set_title_color(QColor c);
   void drop_model();  // the grid let go of its model, then the model and its columns gone

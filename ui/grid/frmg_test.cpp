@@ -401,7 +401,7 @@ TEST_F(FrmgTest, ProtectedColumnsAreMaskedUnlessTheUserLevelIsKnownAndLowEnough)
     f->fillarray("", "pretgest", "PretGest", 60);
     ASSERT_TRUE(ui::test::show_active(*f));
     EXPECT_EQ(shown(*f, 1, 0), article_name(2));
-    EXPECT_EQ(shown(*f, 1, 1), c.masked ? "#####" : "0.20")
+    EXPECT_EQ(shown(*f, 1, 1), c.masked ? "\xC3\x98\xC3\x98\xC3\x98" : "0.20")
         << (c.level ? std::to_string(*c.level) : "unknown");
     EXPECT_EQ(f->model()->column(1).masked, c.masked);
   }
@@ -420,6 +420,51 @@ TEST_F(FrmgTest, DoubleClickOnAProtectedColumnAsksToHideItAgain) {
             (std::vector<std::string>{"Doriti sa ascundeti campurile protejate?"}));
   EXPECT_TRUE(f->model()->column(0).masked);
   EXPECT_EQ(f->ulevel(), 4);
+  // An entitled user who hid the column sees password characters in every cell.
+  EXPECT_EQ(shown(*f, 0, 0), "\xC3\x98\xC3\x98\xC3\x98\xC3\x98");
+  EXPECT_EQ(shown(*f, 1, 0), "\xC3\x98\xC3\x98\xC3\x98\xC3\x98");
+  f->set_ulevel(2);
+  EXPECT_EQ(shown(*f, 1, 0), "0.20");
+}
+
+TEST_F(FrmgTest, AUserNotEntitledSeesOnlyTheCurrentRowAfterThePassword) {
+  open(3);
+  env.user_level = 4;
+  auto f = form();
+  f->fillarray("", "denu", "denu", 100, true);
+  f->fillarray("", "pretgest", "prun", 60, true);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  const std::string mask = "\xC3\x98\xC3\x98\xC3\x98";
+  const int current = f->grd1().currentIndex().row();
+  const int other = current == 0 ? 1 : 0;
+  EXPECT_EQ(shown(*f, other, 1), mask);
+  EXPECT_NE(shown(*f, current, 1), mask);
+  EXPECT_FALSE(f->model()->flags(f->model()->index(current, 1)).testFlag(Qt::ItemIsEditable));
+  f->set_ulevel(3);  // the operation password was given
+  EXPECT_EQ(shown(*f, other, 1), mask);
+  EXPECT_FALSE(shown(*f, current, 1).empty());
+  EXPECT_EQ(shown(*f, current, 1).find("\xC3\x98"), std::string::npos);
+  EXPECT_TRUE(f->model()->flags(f->model()->index(current, 1)).testFlag(Qt::ItemIsEditable));
+  // Its own level again changes nothing.
+  f->set_ulevel(3);
+  EXPECT_EQ(shown(*f, other, 1), mask);
+}
+
+TEST_F(FrmgTest, KolumnFindsADeclaredCaptionUnlessItIsNeverBuilt) {
+  open(3);
+  auto f = form();
+  f->loop_list = ",ascuns,";
+  f->fillarray("", "denu", "Denu", 100);
+  f->fillarray("", "cant", "Stoc", 60);
+  f->fillarray("", "cant", "Ascuns", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_EQ(f->kolumn("stoc"), 2);
+  EXPECT_EQ(f->kolumn("ascuns"), 0);
+  EXPECT_EQ(f->kolumn("lipsa"), 0);
+  EXPECT_EQ(f->fieldname(1), "cant");
+  EXPECT_EQ(f->fieldalias(1), "art");  // declared without an alias
+  EXPECT_EQ(f->fieldname(7), "");
+  EXPECT_EQ(f->fieldalias(-1), "");
 }
 
 TEST_F(FrmgTest, KeysReachTheFormsHooks) {
