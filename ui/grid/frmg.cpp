@@ -11,6 +11,7 @@
 #include "runtime/value/codepage.h"
 #include "ui/base/protected_fields.h"
 #include "ui/base/qt_text.h"
+#include "ui/grid/grid_layout_table.h"
 #include "ui/grid/protected_columns.h"
 #include "ui/messages/messages.h"
 
@@ -73,7 +74,48 @@ Frmg::Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std
 }
 
 Frmg::~Frmg() {
+  saveconfig();
   if (grid_) grid_->set_grid_model(nullptr);
+}
+
+bool Frmg::saveconfig() {
+  if (nosaveconfig || userdir.empty() || !model_) return false;
+  const bool query_mode = rstyp_ > 1 || rstype_now_ > 1;
+  std::vector<LayoutColumn> columns;
+  for (int i = 0; i < static_cast<int>(cols_.size()); ++i) {
+    const ColumnRow* r = cols_[i].row >= 0 && cols_[i].row < static_cast<int>(a.size())
+                             ? &a[static_cast<size_t>(cols_[i].row)]
+                             : nullptr;
+    std::string field = cols_[i].source;
+    if (query_mode && r && (r->alias == "<>" || r->alias.starts_with("<[")))
+      field = cursor_name() + "." + r->caption;
+    if (configmode == 1) {
+      const size_t dot = field.find('.');
+      if (dot != std::string::npos) field.erase(0, dot + 1);
+    }
+    columns.push_back({i + 1, std::move(field), grid_->columnWidth(i),
+                       grid_->horizontalHeader()->visualIndex(i) + 1});
+  }
+  const rt::Status s = save_layout(session_, userdir, scxf, name_, columns);
+  if (!s) {
+    if (messages()) messages()->ww(-1, s.error().message);
+    return false;
+  }
+  return true;
+}
+
+void Frmg::applyconfig() {
+  if (userdir.empty()) return;
+  auto saved = read_layout(session_, userdir);
+  if (!saved || saved->empty()) return;
+  LayoutContext ctx;
+  ctx.form = name_;
+  ctx.scxf = scxf;
+  ctx.query_mode = rstyp_ > 1 || rstype_now_ > 1;
+  ctx.server = issqs;
+  ctx.configmode = configmode;
+  ctx.fixorder = grd_fixorder;
+  a.rows() = apply_layout(a.rows(), *saved, ctx);
 }
 
 void Frmg::build_frame() {
@@ -346,6 +388,7 @@ int Frmg::ar(std::string_view alias) {
 
 void Frmg::grini(std::string_view mode) {
   if (mode == "ini") {
+    applyconfig();
     for (size_t i = 0; i < a.size(); ++i) ac(a[i], static_cast<int>(i));
   } else if (mode == "ccs" && model_) {
     for (int i = 0; i < model_->columns() && i < static_cast<int>(a.size()); ++i) {

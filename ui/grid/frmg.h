@@ -121,6 +121,18 @@ class Frmg : public ui::Frm {
   MemberClasses members = MemberClasses::Grini1;
   bool nosaveifreorder = false;
   bool nosaveconfig = false;
+  // The user's layout (grid_layout_table.h): kept in `userdir` (empty: none is kept) for the
+  // screen `scxf` the window was opened through; configmode 1 keeps fields without their
+  // alias; grd_fixorder applies only the saved widths.
+  std::string userdir;
+  std::string scxf;
+  int configmode = 0;
+  bool grd_fixorder = false;
+  // saveconfig: writes the grid's layout; false when nothing was written (nosaveconfig, no
+  // user folder, or a failure, told on the status line until a key is pressed).
+  bool saveconfig();
+  // applyconfig: orders `a` and gives it the saved widths, before the columns are built.
+  void applyconfig();
   // Returns to the program's main event loop (the close action a reordered server grid gets).
   std::function<void()> main_menu;
   std::string status;

@@ -952,3 +952,42 @@ TEST_F(FrmgTest, AGridOfOneColumnShowsNoHeader) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, AMovedAndWidenedColumnComesBackFirstForTheSameUser) {
+  open(3);
+  auto declare = [&](Frmg& f) {
+    f.userdir = dir().string();
+    f.scxf = "meniu";
+    f.fillarray("", "id", "Id", 40);
+    f.fillarray("", "denu", "Denu", 100);
+    f.fillarray("", "cant", "Cant", 60);
+  };
+  {
+    auto f = form();
+    declare(*f);
+    ASSERT_TRUE(ui::test::show_active(*f));
+    f->grd1().horizontalHeader()->moveSection(2, 0);
+    f->grd1().setColumnWidth(2, 90);
+  }  // closing writes the layout
+  auto f = form();
+  declare(*f);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  ASSERT_EQ(f->columns().size(), 3u);
+  EXPECT_EQ(f->columns()[0].caption, "Cant");
+  EXPECT_EQ(f->grd1().columnWidth(0), 90);
+  EXPECT_EQ(f->columns()[1].caption, "Id");
+  EXPECT_EQ(f->columns()[2].caption, "Denu");
+  // Another screen does not see it.
+  auto other = form();
+  declare(*other);
+  other->scxf = "alt";
+  other->nosaveconfig = true;
+  ASSERT_TRUE(ui::test::show_active(*other));
+  EXPECT_EQ(other->columns()[0].caption, "Id");
+}
+
+}  // namespace
+}  // namespace grid
