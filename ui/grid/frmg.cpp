@@ -104,6 +104,24 @@ bool Frmg::saveconfig() {
   return true;
 }
 
+void Frmg::deleconfig() {
+  if (!messages()) return;
+  const int answer = messages()->msgbox(
+      "Initializare ferestre?", {" Doriti sa stergeti configurarile ",
+                                 " (ordinea si latimea coloanelor) ", " pentru acest tabel ? "});
+  if (answer != ui::kYes) return;
+  std::string screen = scxf;
+  if (screen.size() >= 4 && rt::ascii_lower(screen.substr(screen.size() - 4)) == "_scx")
+    screen.resize(screen.size() - 4);
+  const rt::Status s = delete_layout(session_, userdir, screen, name_);
+  if (!s) {
+    messages()->ww(-1, s.error().message);
+    return;
+  }
+  nosaveconfig = true;
+  messages()->msgbox("OK.", {"Operatia va avea efect", " dupa repornirea programului"});
+}
+
 void Frmg::applyconfig() {
   if (userdir.empty()) return;
   auto saved = read_layout(session_, userdir);

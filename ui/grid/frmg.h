@@ -282,7 +282,9 @@ class Frmg : public ui::Frm {
   virtual void on_ins() {}
   virtual void on_cins() {}
   virtual void config() {}
-  virtual void deleconfig() {}
+  // The reset of the user's layout (Ctrl+Shift+F10): asked first; the rows of this form and
+  // screen go, and closing the window writes nothing.
+  virtual void deleconfig();
   // The running module's variables into the window, before each activation.
   virtual void host_m2a() {}
   virtual void set_tooltips() {}

@@ -987,6 +987,21 @@ TEST_F(FrmgTest, AMovedAndWidenedColumnComesBackFirstForTheSameUser) {
   other->nosaveconfig = true;
   ASSERT_TRUE(ui::test::show_active(*other));
   EXPECT_EQ(other->columns()[0].caption, "Id");
+
+  // The reset, refused and then confirmed: the layout goes and closing writes nothing.
+  msgs.answer(ui::kNo);
+  f->deleconfig();
+  EXPECT_FALSE(f->nosaveconfig);
+  msgs.answer(ui::kYes);
+  f->deleconfig();
+  EXPECT_TRUE(f->nosaveconfig);
+  EXPECT_EQ(msgs.texts("msgbox").back(), "Operatia va avea efect\n dupa repornirea programului");
+  f.reset();
+  auto fresh = form();
+  declare(*fresh);
+  fresh->nosaveconfig = true;
+  ASSERT_TRUE(ui::test::show_active(*fresh));
+  EXPECT_EQ(fresh->columns()[0].caption, "Id");
 }
 
 }  // namespace
