@@ -78,6 +78,26 @@ Frmg::~Frmg() {
   if (grid_) grid_->set_grid_model(nullptr);
 }
 
+void Frmg::poz(std::string_view mode) {
+  rt::WorkArea* area = model_ ? model_->area() : nullptr;
+  if (area == nullptr) return;
+  const auto count = static_cast<int32_t>(area->reccount());
+  if (mode == "save") {
+    if (count == 0) {
+      rn = 0;
+    } else {
+      rn = area->eof() ? count : std::max<int32_t>(1, area->recno());
+    }
+  } else if (mode == "go") {
+    if (rn > count) rn = count;
+    if (rn == 0) return;
+    if (!area->go(rn)) return;
+    const int row = model_->row_of(rn);
+    if (row >= 0) grid_->show_cell(row, std::max(0, grid_->currentIndex().column()));
+    grid_->viewport()->update();
+  }
+}
+
 bool Frmg::saveconfig() {
   if (nosaveconfig || userdir.empty() || !model_) return false;
   const bool query_mode = rstyp_ > 1 || rstype_now_ > 1;

@@ -215,6 +215,12 @@ class Frmg : public ui::Frm {
   // runs the statement into `_<form>` when it changed; false when the operation was
   // abandoned (the query file could not be written, the statement failed).
   bool dorstype();
+  // poz: keeps the grid's position over a refresh. "save": rn becomes the current record of
+  // the grid's source (the last one when the source stands past its end, 0 when it has no
+  // rows); "go": rn is lowered to the number of records when rows went, and the source goes
+  // back to that record when rn is not 0. Failures leave the position alone.
+  int rn = 0;
+  void poz(std::string_view mode);
   // dorefresh: runs the query again even when its text did not change.
   bool dorefresh();
   // mksqls with the form's column array; the tables no join reaches are told and left out.

@@ -1006,3 +1006,37 @@ TEST_F(FrmgTest, AMovedAndWidenedColumnComesBackFirstForTheSameUser) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, ThePositionComesBackOnTheSameRecordAlsoAtTheFirstAndLastRows) {
+  open(4);
+  auto f = form();
+  f->fillarray("", "denu", "denu", 100);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  struct Case {
+    int32_t at;
+    int32_t expected;
+  } cases[] = {{1, 1}, {2, 2}, {4, 4}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(area->go(c.at));
+    f->poz("save");
+    EXPECT_EQ(f->rn, c.expected);
+    ASSERT_TRUE(area->go(c.at == 1 ? 3 : 1));
+    f->poz("go");
+    EXPECT_EQ(area->recno(), c.expected) << c.at;
+  }
+  // Past the end: the last record.
+  ASSERT_TRUE(area->go_eof());
+  f->poz("save");
+  EXPECT_EQ(f->rn, 4);
+  // Rows went: the last that is left.
+  f->rn = 9;
+  f->poz("go");
+  EXPECT_EQ(f->rn, 4);
+  EXPECT_EQ(area->recno(), 4);
+}
+
+}  // namespace
+}  // namespace grid
