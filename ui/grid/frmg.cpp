@@ -210,6 +210,16 @@ void Frmg::build_frame() {
   grid_->header_click = [this](int column) { hclickm(column); };
   grid_->header_dblclick = [this](int column) { h1_dblclick(column); };
   grid_->header_rclick = [this](int column) { h1_rclick(column); };
+  grid_->row_left = [this] {
+    if (!refresh_pending_) return;
+    QTimer::singleShot(0, this, [this] {
+      if (!refresh_pending_ || row_in_edit()) return;
+      refresh_pending_ = false;
+      dorefresh();
+    });
+  };
+  tmr1_ = new QTimer(this);
+  connect(tmr1_, &QTimer::timeout, this, [this] { refresh_tick(); });
   grid_->cell_changed = [this](int column) {
     set_ich(true);
     if (members == MemberClasses::Grini1) t_interactivechange(column);
@@ -344,11 +354,30 @@ void Frmg::keep_column() {
 
 void Frmg::hideEvent(QHideEvent* e) {
   keep_column();
+  if (tmr1_) tmr1_->stop();
   ui::Frm::hideEvent(e);
 }
 
+bool Frmg::row_in_edit() const {
+  if (grid_->editing()) return true;
+  rt::WorkArea* area = model_ ? model_->area() : nullptr;
+  return area != nullptr && area->has_changes();
+}
+
+void Frmg::refresh_tick() {
+  if (row_in_edit()) {
+    refresh_pending_ = true;
+    return;
+  }
+  refresh_pending_ = false;
+  dorefresh();
+}
+
 bool Frmg::event(QEvent* e) {
-  if (e->type() == QEvent::WindowDeactivate) keep_column();
+  if (e->type() == QEvent::WindowDeactivate) {
+    keep_column();
+    if (tmr1_) tmr1_->stop();
+  }
   return ui::Frm::event(e);
 }
 
@@ -893,6 +922,11 @@ void Frmg::delonexit(std::string_view alias) {
 
 void Frmg::m2a() {
   host_m2a();
+  if (issqs && refreshtime > 0 && tmr1_) {
+    tmr1_->setInterval(refreshtime * 1000);
+    refresh_tick();
+    if (!norefresh) tmr1_->start();
+  }
   if (query_on_activate() && (rstype_now_ == 3 || rstype_now_ == 4) && !plain_activate &&
       !norefresh) {
     dorstype();

@@ -34,6 +34,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -149,6 +150,12 @@ class Frmg : public ui::Frm {
   bool plain_activate = false;
   bool nogridsetfocus = false;  // activation leaves the focus where it is
   bool norefresh = false;
+  // On the server, seconds between refreshes while the window is active (0: none). A tick
+  // that finds the current row being edited (an open editor or changes not yet written)
+  // waits: the refresh runs once the row is left.
+  int refreshtime = 0;
+  bool refresh_waiting() const { return refresh_pending_; }
+  void refresh_tick();
   LastColumn glastcol;
   std::string deletemsg = "Stergere interzisa pt acest rand";
 
@@ -347,6 +354,9 @@ class Frmg : public ui::Frm {
   std::unique_ptr<LocalRunner> local_runner_;
   std::unique_ptr<ui::Ctrlg> ctrlg1_;
   int search_column_ = 0;
+  QTimer* tmr1_ = nullptr;
+  bool refresh_pending_ = false;
+  bool row_in_edit() const;
 };
 
 }  // namespace grid

@@ -1040,3 +1040,34 @@ TEST_F(FrmgTest, ThePositionComesBackOnTheSameRecordAlsoAtTheFirstAndLastRows) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, ATimerRefreshWaitsUntilTheEditedRowIsLeft) {
+  open(3);
+  auto f = form();
+  f->issqs = true;
+  f->refreshtime = 30;
+  f->fillarray("", "denu", "denu", 100, true);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  f->set_buffering(3);
+  f->grd1().setCurrentIndex(f->model()->index(0, 0));
+  ASSERT_TRUE(f->model()->set_value(0, 0, rt::Value::character("schimbat")));
+  ASSERT_TRUE(area->has_changes());
+  f->refresh_tick();
+  EXPECT_TRUE(f->refresh_waiting());
+  // Nothing was committed or dropped by the tick.
+  EXPECT_TRUE(area->has_changes());
+  EXPECT_EQ(shown(*f, 0, 0), "schimbat");
+  f->grd1().setCurrentIndex(f->model()->index(1, 0));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f->refresh_waiting());
+  EXPECT_EQ(shown(*f, 0, 0), "schimbat");
+  // A tick on a row not being edited refreshes at once.
+  f->refresh_tick();
+  EXPECT_FALSE(f->refresh_waiting());
+}
+
+}  // namespace
+}  // namespace grid
