@@ -1071,3 +1071,22 @@ TEST_F(FrmgTest, ATimerRefreshWaitsUntilTheEditedRowIsLeft) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, AnEmptySourceKeepsNoPosition) {
+  open(0);
+  auto f = form();
+  f->fillarray("", "denu", "denu", 100);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  f->rn = 5;
+  f->poz("save");
+  EXPECT_EQ(f->rn, 0);
+  f->poz("go");
+  EXPECT_EQ(f->rn, 0);
+  EXPECT_TRUE(area->eof());
+}
+
+}  // namespace
+}  // namespace grid
