@@ -232,6 +232,127 @@ const std::array kQuerySession = {
     RewriteRule{{"mont(", "MONT("}, "month("},
 };
 
+// One term of a key expression: `a.f`, or a call `fn(a.f<rest>)` whose other arguments
+// (`rest`, e.g. ",7") are constants.
+struct KeyTerm {
+  std::string_view call;  // "left", "str", ... or empty
+  std::string_view alias, field, rest;
+};
+
+size_t name_end(std::string_view t, size_t i) {
+  while (i < t.size() && word_char(t[i]) && static_cast<unsigned char>(t[i]) < 0x80) ++i;
+  return i;
+}
+
+// Parses `alias.field` at i; the position after it, or npos.
+size_t parse_column(std::string_view t, size_t i, KeyTerm& term) {
+  const size_t a = name_end(t, i);
+  if (a == i || a >= t.size() || t[a] != '.') return std::string_view::npos;
+  const size_t f = name_end(t, a + 1);
+  if (f == a + 1) return std::string_view::npos;
+  term.alias = t.substr(i, a - i);
+  term.field = t.substr(a + 1, f - a - 1);
+  return f;
+}
+
+// Parses the terms joined by "+" from i; the end of the last one, or npos.
+size_t parse_key(std::string_view t, size_t i, std::vector<KeyTerm>& terms) {
+  terms.clear();
+  while (true) {
+    KeyTerm term;
+    size_t j = parse_column(t, i, term);
+    if (j != std::string_view::npos && (j >= t.size() || t[j] != '(')) {
+      // a plain column
+    } else {
+      const size_t n = name_end(t, i);
+      if (n == i || n >= t.size() || t[n] != '(') return std::string_view::npos;
+      term = KeyTerm{};
+      term.call = t.substr(i, n - i);
+      j = parse_column(t, n + 1, term);
+      if (j == std::string_view::npos) return std::string_view::npos;
+      const size_t close = t.find(')', j);
+      if (close == std::string_view::npos) return std::string_view::npos;
+      term.rest = t.substr(j, close - j);
+      for (char c : term.rest) {
+        if (!(c == ',' || (c >= '0' && c <= '9'))) return std::string_view::npos;
+      }
+      j = close + 1;
+    }
+    terms.push_back(term);
+    if (j < t.size() && t[j] == '+') {
+      i = j + 1;
+      continue;
+    }
+    return j;
+  }
+}
+
+bool same_shape(const std::vector<KeyTerm>& l, const std::vector<KeyTerm>& r) {
+  if (l.size() < 2 || l.size() != r.size()) return false;
+  for (size_t k = 0; k < l.size(); ++k) {
+    if (l[k].call != r[k].call || l[k].rest != r[k].rest || l[k].field != r[k].field ||
+        l[k].alias != l[0].alias || r[k].alias != r[0].alias) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Key comparisons `<key of a>=<key of b>`, a key being two or more columns of one alias
+// joined by "+" (each column plain or inside a call with constant arguments), compared the
+// same way on both sides: the server would add such texts as numbers, so they become the
+// equalities of their columns, "(a.f=b.f and a.g=b.g)".
+std::string key_equalities(std::string_view text) {
+  if (text.find('+') == std::string_view::npos) return std::string(text);
+  const std::vector<bool> code = code_map(text);
+  std::string out;
+  size_t copied = 0;
+  std::vector<KeyTerm> left, right;
+  for (size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+    if (!code[eq] || eq == 0 || eq < copied) continue;
+    const char before = text[eq - 1];
+    if (before == '<' || before == '>' || before == '!' || before == '=') continue;
+    if (eq + 1 < text.size() && text[eq + 1] == '=') continue;
+    const size_t end = parse_key(text, eq + 1, right);
+    if (end == std::string_view::npos || right.size() < 2) continue;
+    if (end < text.size() && (word_char(text[end]) || text[end] == '(' || text[end] == '.'))
+      continue;
+    // The left key: the longest stretch ending at the "=" that parses as one.
+    size_t lo = eq;
+    while (lo > copied) {
+      const char c = text[lo - 1];
+      if (!(word_char(c) || c == '.' || c == ',' || c == '(' || c == ')' || c == '+')) break;
+      --lo;
+    }
+    size_t start = std::string_view::npos;
+    for (size_t s = lo; s < eq; ++s) {
+      if (s > 0 && (word_char(text[s - 1]) || text[s - 1] == '.')) continue;
+      if (!word_char(text[s])) continue;
+      if (parse_key(text, s, left) == eq && same_shape(left, right)) {
+        start = s;
+        break;
+      }
+    }
+    if (start == std::string_view::npos) continue;
+    bool untouched = true;
+    for (size_t k = start; k < end; ++k) untouched = untouched && code[k];
+    if (!untouched) continue;
+    out.append(text.substr(copied, start - copied));
+    out += '(';
+    for (size_t k = 0; k < left.size(); ++k) {
+      if (k > 0) out += " and ";
+      out.append(left[k].alias).append(".").append(left[k].field);
+      out.append("=").append(right[k].alias).append(".").append(right[k].field);
+    }
+    out += ')';
+    copied = end;
+    eq = end - 1;
+  }
+  if (copied == 0) return std::string(text);
+  out.append(text.substr(copied));
+  return out;
+}
+
 }  // namespace
 
 std::string rewrite(std::string_view text, std::span<const RewriteRule> rules) {
@@ -260,7 +381,7 @@ std::string_view server_name(ServerKind kind) {
 std::string tomysql(ServerKind kind, std::string_view text) {
   switch (kind) {
     case ServerKind::Mysql:
-      return rewrite(text, kSqsMysql);
+      return key_equalities(rewrite(text, kSqsMysql));
     case ServerKind::Native:
       return rewrite(text, kSqsNative);
     case ServerKind::Mssql:

@@ -13,6 +13,10 @@
 //   standing for one), comments (/* */ and "-- " to the end of the line) and everything from
 //   the head of a stored routine or trigger (CREATE ... PROCEDURE | FUNCTION | TRIGGER) to the
 //   end of the text reach the server untouched.
+// - For `mysql`, after the rules, a comparison of two keys `<key of a>=<key of b>` (two or
+//   more columns of one alias joined by "+", each plain or inside a call whose other
+//   arguments are constants, the same calls and fields on both sides) becomes the equalities
+//   of its columns, "(a.f=b.f and a.g=b.g)": the server would add the texts as numbers.
 #pragma once
 
 #include <span>

@@ -183,3 +183,41 @@ TEST(Dialect, Fx2gxRewritesOnlyCallsWithTheFirstArgument) {
 
 }  // namespace
 }  // namespace sql
+
+namespace sql {
+namespace {
+
+// Key comparisons reach the server as column equalities; anything that is not the same key
+// of two aliases stays as written.
+TEST(Dialect, KeyComparisonsBecomeColumnEqualities) {
+  const Case cases[] = {
+      {"from fdfc fcf left join fisdoc fd on "
+       "left(fcf.fetr,2)+fcf.fldo+str(fcf.nrdo,7)=left(fd.fetr,2)+fd.fldo+str(fd.nrdo,7) ",
+       "from fdfc fcf left join fisdoc fd on "
+       "(fcf.fetr=fd.fetr and fcf.fldo=fd.fldo and fcf.nrdo=fd.nrdo) "},
+      {"on st.gest+st.artnr+STR(st.pret,14,4)=tr.gest+tr.artnr+STR(tr.pret,14,4) left join x",
+       "on (st.gest=tr.gest and st.artnr=tr.artnr and st.pret=tr.pret) left join x"},
+      {"on (st.gest+st.artnr=tr.gest+tr.artnr) and nm.a=st.a",
+       "on ((st.gest=tr.gest and st.artnr=tr.artnr)) and nm.a=st.a"},
+      // Not the same key on both sides.
+      {"on st.gest+st.artnr=tr.artnr+tr.gest", "on st.gest+st.artnr=tr.artnr+tr.gest"},
+      {"on st.gest+st.artnr=tr.gest+tr.artnr+tr.lot",
+       "on st.gest+st.artnr=tr.gest+tr.artnr+tr.lot"},
+      {"on st.gest+tr.artnr=tr.gest+tr.artnr", "on st.gest+tr.artnr=tr.gest+tr.artnr"},
+      {"on str(st.lp,5)+st.tl=str(tr.lp,6)+tr.tl", "on str(st.lp,5)+st.tl=str(tr.lp,6)+tr.tl"},
+      // Single columns, other comparisons, sums and literals stay.
+      {"on st.artnr=tr.artnr", "on st.artnr=tr.artnr"},
+      {"wher st.a+st.b>=tr.a+tr.b", "WHERE st.a+st.b>=tr.a+tr.b"},
+      {"select a.x+a.y as s from a", "select a.x+a.y as s from a"},
+      {"wher 'st.a+st.b=tr.a+tr.b'", "WHERE 'st.a+st.b=tr.a+tr.b'"},
+      {"wher st.a+st.b=tr.a+tr.b(1)", "WHERE st.a+st.b=tr.a+tr.b(1)"},
+      {"wher st.a+st.b=tr.a+tr.b and u.a+u.b=v.a+v.b",
+       "WHERE (st.a=tr.a and st.b=tr.b) and (u.a=v.a and u.b=v.b)"},
+  };
+  expect_rewrites(ServerKind::Mysql, cases);
+  // The local engine compares the texts themselves.
+  EXPECT_EQ(tomysql(ServerKind::Native, "on st.a+st.b=tr.a+tr.b"), "on st.a+st.b=tr.a+tr.b");
+}
+
+}  // namespace
+}  // namespace sql

@@ -11,6 +11,8 @@
 #include "runtime/value/codepage.h"
 #include "ui/base/protected_fields.h"
 #include "ui/base/qt_text.h"
+#include "ui/grid/grid_layout_table.h"
+#include "ui/grid/protected_columns.h"
 #include "ui/messages/messages.h"
 
 namespace grid {
@@ -72,7 +74,86 @@ Frmg::Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std
 }
 
 Frmg::~Frmg() {
+  saveconfig();
   if (grid_) grid_->set_grid_model(nullptr);
+}
+
+void Frmg::poz(std::string_view mode) {
+  rt::WorkArea* area = model_ ? model_->area() : nullptr;
+  if (area == nullptr) return;
+  const auto count = static_cast<int32_t>(area->reccount());
+  if (mode == "save") {
+    if (count == 0) {
+      rn = 0;
+    } else {
+      rn = area->eof() ? count : std::max<int32_t>(1, area->recno());
+    }
+  } else if (mode == "go") {
+    if (rn > count) rn = count;
+    if (rn == 0) return;
+    if (!area->go(rn)) return;
+    const int row = model_->row_of(rn);
+    if (row >= 0) grid_->show_cell(row, std::max(0, grid_->currentIndex().column()));
+    grid_->viewport()->update();
+  }
+}
+
+bool Frmg::saveconfig() {
+  if (nosaveconfig || userdir.empty() || !model_) return false;
+  const bool query_mode = rstyp_ > 1 || rstype_now_ > 1;
+  std::vector<LayoutColumn> columns;
+  for (int i = 0; i < static_cast<int>(cols_.size()); ++i) {
+    const ColumnRow* r = cols_[i].row >= 0 && cols_[i].row < static_cast<int>(a.size())
+                             ? &a[static_cast<size_t>(cols_[i].row)]
+                             : nullptr;
+    std::string field = cols_[i].source;
+    if (query_mode && r && (r->alias == "<>" || r->alias.starts_with("<[")))
+      field = cursor_name() + "." + r->caption;
+    if (configmode == 1) {
+      const size_t dot = field.find('.');
+      if (dot != std::string::npos) field.erase(0, dot + 1);
+    }
+    columns.push_back({i + 1, std::move(field), grid_->columnWidth(i),
+                       grid_->horizontalHeader()->visualIndex(i) + 1});
+  }
+  const rt::Status s = save_layout(session_, userdir, scxf, name_, columns);
+  if (!s) {
+    if (messages()) messages()->ww(-1, s.error().message);
+    return false;
+  }
+  return true;
+}
+
+void Frmg::deleconfig() {
+  if (!messages()) return;
+  const int answer = messages()->msgbox(
+      "Initializare ferestre?", {" Doriti sa stergeti configurarile ",
+                                 " (ordinea si latimea coloanelor) ", " pentru acest tabel ? "});
+  if (answer != ui::kYes) return;
+  std::string screen = scxf;
+  if (screen.size() >= 4 && rt::ascii_lower(screen.substr(screen.size() - 4)) == "_scx")
+    screen.resize(screen.size() - 4);
+  const rt::Status s = delete_layout(session_, userdir, screen, name_);
+  if (!s) {
+    messages()->ww(-1, s.error().message);
+    return;
+  }
+  nosaveconfig = true;
+  messages()->msgbox("OK.", {"Operatia va avea efect", " dupa repornirea programului"});
+}
+
+void Frmg::applyconfig() {
+  if (userdir.empty()) return;
+  auto saved = read_layout(session_, userdir);
+  if (!saved || saved->empty()) return;
+  LayoutContext ctx;
+  ctx.form = name_;
+  ctx.scxf = scxf;
+  ctx.query_mode = rstyp_ > 1 || rstype_now_ > 1;
+  ctx.server = issqs;
+  ctx.configmode = configmode;
+  ctx.fixorder = grd_fixorder;
+  a.rows() = apply_layout(a.rows(), *saved, ctx);
 }
 
 void Frmg::build_frame() {
@@ -129,6 +210,16 @@ void Frmg::build_frame() {
   grid_->header_click = [this](int column) { hclickm(column); };
   grid_->header_dblclick = [this](int column) { h1_dblclick(column); };
   grid_->header_rclick = [this](int column) { h1_rclick(column); };
+  grid_->row_left = [this] {
+    if (!refresh_pending_) return;
+    QTimer::singleShot(0, this, [this] {
+      if (!refresh_pending_ || row_in_edit()) return;
+      refresh_pending_ = false;
+      dorefresh();
+    });
+  };
+  tmr1_ = new QTimer(this);
+  connect(tmr1_, &QTimer::timeout, this, [this] { refresh_tick(); });
   grid_->cell_changed = [this](int column) {
     set_ich(true);
     if (members == MemberClasses::Grini1) t_interactivechange(column);
@@ -263,11 +354,30 @@ void Frmg::keep_column() {
 
 void Frmg::hideEvent(QHideEvent* e) {
   keep_column();
+  if (tmr1_) tmr1_->stop();
   ui::Frm::hideEvent(e);
 }
 
+bool Frmg::row_in_edit() const {
+  if (grid_->editing()) return true;
+  rt::WorkArea* area = model_ ? model_->area() : nullptr;
+  return area != nullptr && area->has_changes();
+}
+
+void Frmg::refresh_tick() {
+  if (row_in_edit()) {
+    refresh_pending_ = true;
+    return;
+  }
+  refresh_pending_ = false;
+  dorefresh();
+}
+
 bool Frmg::event(QEvent* e) {
-  if (e->type() == QEvent::WindowDeactivate) keep_column();
+  if (e->type() == QEvent::WindowDeactivate) {
+    keep_column();
+    if (tmr1_) tmr1_->stop();
+  }
   return ui::Frm::event(e);
 }
 
@@ -345,6 +455,7 @@ int Frmg::ar(std::string_view alias) {
 
 void Frmg::grini(std::string_view mode) {
   if (mode == "ini") {
+    applyconfig();
     for (size_t i = 0; i < a.size(); ++i) ac(a[i], static_cast<int>(i));
   } else if (mode == "ccs" && model_) {
     for (int i = 0; i < model_->columns() && i < static_cast<int>(a.size()); ++i) {
@@ -512,6 +623,37 @@ int Frmg::kolumn1(std::string_view caption) const {
   return 0;
 }
 
+int Frmg::kolumn(std::string_view caption) const {
+  if (!model_ || model_->columns() == 0) return 0;
+  return grid::kolumn(caption, a.rows(), b, rstype(), loop_list);
+}
+
+namespace {
+
+const ColumnRow* declared_row(const ColumnArray& a, const std::vector<ColumnInfo>& cols,
+                              int column) {
+  if (column < 0 || column >= static_cast<int>(cols.size())) return nullptr;
+  const int r = cols[column].row;  // 0 for the first row of `a`
+  return r >= 0 && r < static_cast<int>(a.size()) ? &a[static_cast<size_t>(r)] : nullptr;
+}
+
+}  // namespace
+
+std::string Frmg::fieldname(int column) const {
+  const ColumnRow* r = declared_row(a, cols_, column);
+  return r ? r->source : std::string();
+}
+
+std::string Frmg::fieldalias(int column) const {
+  const ColumnRow* r = declared_row(a, cols_, column);
+  if (r == nullptr) return {};
+  if (!r->alias.empty()) return r->alias;
+  if (source_type_ == 1) return grsource;
+  const std::string& cs = cols_[static_cast<size_t>(column)].source;
+  const size_t dot = cs.find('.');
+  return dot == std::string::npos ? std::string() : cs.substr(0, dot);
+}
+
 int Frmg::nrrows() const {
   const int row = std::max(1, grid_->verticalHeader()->defaultSectionSize());
   return (height() - tba_->height() - grid_->horizontalHeader()->height()) / row - 1;
@@ -610,7 +752,13 @@ bool Frmg::cell_when(int column) {
 void Frmg::apply_masks() {
   if (!model_) return;
   const bool masked = fields_masked();
-  for (int i = 0; i < model_->columns(); ++i) model_->column(i).masked = masked && cols_[i].hfield;
+  ui::Rights* rights = env().rights;
+  const int level = rights ? rights->hfieldslevel() : ui::kDefaultHiddenFieldsLevel;
+  const bool entitled = entitled_to_protected(showallhfields, env().user_level, level);
+  for (int i = 0; i < model_->columns(); ++i) {
+    model_->column(i).masked = masked && cols_[i].hfield;
+    model_->column(i).restricted = !entitled && cols_[i].hfield;
+  }
   if (model_->rowCount() > 0 && model_->columns() > 0) {
     Q_EMIT model_->dataChanged(model_->index(0, 0),
                                model_->index(model_->rowCount() - 1, model_->columns() - 1));
@@ -774,6 +922,11 @@ void Frmg::delonexit(std::string_view alias) {
 
 void Frmg::m2a() {
   host_m2a();
+  if (issqs && refreshtime > 0 && tmr1_) {
+    tmr1_->setInterval(refreshtime * 1000);
+    refresh_tick();
+    if (!norefresh) tmr1_->start();
+  }
   if (query_on_activate() && (rstype_now_ == 3 || rstype_now_ == 4) && !plain_activate &&
       !norefresh) {
     dorstype();

@@ -34,6 +34,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,7 @@
 #include "ui/base/ctrlg.h"
 #include "ui/base/frm.h"
 #include "ui/grid/column_array.h"
+#include "ui/grid/column_lookup.h"
 #include "ui/grid/grid_model.h"
 #include "ui/grid/grid_query.h"
 #include "ui/grid/grid_query_runner.h"
@@ -120,15 +122,40 @@ class Frmg : public ui::Frm {
   MemberClasses members = MemberClasses::Grini1;
   bool nosaveifreorder = false;
   bool nosaveconfig = false;
+  // The user's layout (grid_layout_table.h): kept in `userdir` (empty: none is kept) for the
+  // screen `scxf` the window was opened through; configmode 1 keeps fields without their
+  // alias; grd_fixorder applies only the saved widths.
+  std::string userdir;
+  std::string scxf;
+  int configmode = 0;
+  bool grd_fixorder = false;
+  // saveconfig: writes the grid's layout; false when nothing was written (nosaveconfig, no
+  // user folder, or a failure, told on the status line until a key is pressed).
+  bool saveconfig();
+  // applyconfig: orders `a` and gives it the saved widths, before the columns are built.
+  void applyconfig();
   // Returns to the program's main event loop (the close action a reordered server grid gets).
   std::function<void()> main_menu;
   std::string status;
   int rstype_ = 1;  // the record source the form was designed with
   std::string qpr;  // mode 3: the form's name (its query file); mode 4: the statement text
+  // hibrid: set when the form moves from one non-zero record-source mode to another; the
+  // move records the base alias's key expression and tag (grspkey, grsptag), or tells on the
+  // status line that the alias has none.
   bool hibrid = false;
+  std::string grspkey;
+  std::string grsptag;
+  std::string tk;               // the document key expression of the key macros
+  bool showallhfields = false;  // every user is treated as entitled to the protected columns
   bool plain_activate = false;
   bool nogridsetfocus = false;  // activation leaves the focus where it is
   bool norefresh = false;
+  // On the server, seconds between refreshes while the window is active (0: none). A tick
+  // that finds the current row being edited (an open editor or changes not yet written)
+  // waits: the refresh runs once the row is left.
+  int refreshtime = 0;
+  bool refresh_waiting() const { return refresh_pending_; }
+  void refresh_tick();
   LastColumn glastcol;
   std::string deletemsg = "Stergere interzisa pt acest rand";
 
@@ -158,6 +185,14 @@ class Frmg : public ui::Frm {
   const std::vector<ColumnInfo>& columns() const { return cols_; }
   // kolumn1: the number (1 for the first) of the first column with that caption, or 0.
   int kolumn1(std::string_view caption) const;
+  // kolumn: the number (1 for the first) of the column declared with that caption (the
+  // display order in query modes), 0 when none is or the caption is in loop_list.
+  int kolumn(std::string_view caption) const;
+  // The declared field and alias of a column (0 for the first); an empty declared alias gives
+  // the grid's alias for an alias-bound grid, else the part of the control source before the
+  // point. Empty for a column that is not there.
+  std::string fieldname(int column) const;
+  std::string fieldalias(int column) const;
   int nrrows() const;
   // The display-order copy of `a`, when a column stands elsewhere than declared; false when
   // every column is where it was declared.
@@ -187,6 +222,12 @@ class Frmg : public ui::Frm {
   // runs the statement into `_<form>` when it changed; false when the operation was
   // abandoned (the query file could not be written, the statement failed).
   bool dorstype();
+  // poz: keeps the grid's position over a refresh. "save": rn becomes the current record of
+  // the grid's source (the last one when the source stands past its end, 0 when it has no
+  // rows); "go": rn is lowered to the number of records when rows went, and the source goes
+  // back to that record when rn is not 0. Failures leave the position alone.
+  int rn = 0;
+  void poz(std::string_view mode);
   // dorefresh: runs the query again even when its text did not change.
   bool dorefresh();
   // mksqls with the form's column array; the tables no join reaches are told and left out.
@@ -254,7 +295,9 @@ class Frmg : public ui::Frm {
   virtual void on_ins() {}
   virtual void on_cins() {}
   virtual void config() {}
-  virtual void deleconfig() {}
+  // The reset of the user's layout (Ctrl+Shift+F10): asked first; the rows of this form and
+  // screen go, and closing the window writes nothing.
+  virtual void deleconfig();
   // The running module's variables into the window, before each activation.
   virtual void host_m2a() {}
   virtual void set_tooltips() {}
@@ -277,6 +320,7 @@ class Frmg : public ui::Frm {
   void created();
   void tba_adjust();
   void apply_masks();
+  void set_hibrid(bool on);
   HostCall call_for(int column);
   void set_title_color(QColor c);
   void drop_model();  // the grid let go of its model, then the model and its columns gone
@@ -310,6 +354,9 @@ class Frmg : public ui::Frm {
   std::unique_ptr<LocalRunner> local_runner_;
   std::unique_ptr<ui::Ctrlg> ctrlg1_;
   int search_column_ = 0;
+  QTimer* tmr1_ = nullptr;
+  bool refresh_pending_ = false;
+  bool row_in_edit() const;
 };
 
 }  // namespace grid

@@ -72,9 +72,21 @@ void Frmg::rebuild_columns() {
   grdrepair();
 }
 
+void Frmg::set_hibrid(bool on) {
+  if (on && !hibrid) {
+    if (auto key = base_key(grsource_, tk, mk)) {
+      grspkey = key->grspkey;
+      grsptag = key->grsptag;
+    } else if (messages()) {
+      messages()->ww(1.1, base_key_missing(grsource_));
+    }
+  }
+  hibrid = on;
+}
+
 void Frmg::set_rstype(int mode) {
   const int old = rstype_now_;
-  hibrid = old != 0 && mode != 0 && old != mode;
+  set_hibrid(old != 0 && mode != 0 && old != mode);
   if (issqs) {
     rstype_now_ = mode;
     rstyp_ = mode;

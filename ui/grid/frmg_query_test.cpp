@@ -291,3 +291,36 @@ TEST_F(FrmgQueryTest, OnTheLocalEngineTheCursorHoldsTheRowsOfTheStatement) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgQueryTest, AModeSwitchRecordsTheBaseKeyOrNamesAnAliasWithoutOne) {
+  f->tk = "ffn_key";
+  struct Case {
+    const char* base;
+    const char* key;
+    const char* tag;
+    const char* status;
+  } cases[] = {{"fmdc", "artnr", "artnr", ""},
+               {"TRAN", "ffn_key", "ffn", ""},
+               {"cursa", "", "", "grspkey,grsptag not defined for CURSA"}};
+  for (const Case& c : cases) {
+    f->grsource_ = c.base;
+    f->hibrid = false;
+    f->grspkey.clear();
+    f->grsptag.clear();
+    f->set_rstype(3);
+    EXPECT_TRUE(f->hibrid) << c.base;
+    EXPECT_EQ(f->grspkey, c.key) << c.base;
+    EXPECT_EQ(f->grsptag, c.tag) << c.base;
+    EXPECT_EQ(msgs.status_line(), c.status) << c.base;
+    // Already set: a further switch records nothing.
+    f->grspkey = "kept";
+    f->set_rstype(1);
+    EXPECT_EQ(f->grspkey, "kept") << c.base;
+  }
+}
+
+}  // namespace
+}  // namespace grid

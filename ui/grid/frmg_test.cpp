@@ -401,7 +401,7 @@ TEST_F(FrmgTest, ProtectedColumnsAreMaskedUnlessTheUserLevelIsKnownAndLowEnough)
     f->fillarray("", "pretgest", "PretGest", 60);
     ASSERT_TRUE(ui::test::show_active(*f));
     EXPECT_EQ(shown(*f, 1, 0), article_name(2));
-    EXPECT_EQ(shown(*f, 1, 1), c.masked ? "#####" : "0.20")
+    EXPECT_EQ(shown(*f, 1, 1), c.masked ? "\xC3\x98\xC3\x98\xC3\x98" : "0.20")
         << (c.level ? std::to_string(*c.level) : "unknown");
     EXPECT_EQ(f->model()->column(1).masked, c.masked);
   }
@@ -420,6 +420,51 @@ TEST_F(FrmgTest, DoubleClickOnAProtectedColumnAsksToHideItAgain) {
             (std::vector<std::string>{"Doriti sa ascundeti campurile protejate?"}));
   EXPECT_TRUE(f->model()->column(0).masked);
   EXPECT_EQ(f->ulevel(), 4);
+  // An entitled user who hid the column sees password characters in every cell.
+  EXPECT_EQ(shown(*f, 0, 0), "\xC3\x98\xC3\x98\xC3\x98\xC3\x98");
+  EXPECT_EQ(shown(*f, 1, 0), "\xC3\x98\xC3\x98\xC3\x98\xC3\x98");
+  f->set_ulevel(2);
+  EXPECT_EQ(shown(*f, 1, 0), "0.20");
+}
+
+TEST_F(FrmgTest, AUserNotEntitledSeesOnlyTheCurrentRowAfterThePassword) {
+  open(3);
+  env.user_level = 4;
+  auto f = form();
+  f->fillarray("", "denu", "denu", 100, true);
+  f->fillarray("", "pretgest", "prun", 60, true);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  const std::string mask = "\xC3\x98\xC3\x98\xC3\x98";
+  const int current = f->grd1().currentIndex().row();
+  const int other = current == 0 ? 1 : 0;
+  EXPECT_EQ(shown(*f, other, 1), mask);
+  EXPECT_NE(shown(*f, current, 1), mask);
+  EXPECT_FALSE(f->model()->flags(f->model()->index(current, 1)).testFlag(Qt::ItemIsEditable));
+  f->set_ulevel(3);  // the operation password was given
+  EXPECT_EQ(shown(*f, other, 1), mask);
+  EXPECT_FALSE(shown(*f, current, 1).empty());
+  EXPECT_EQ(shown(*f, current, 1).find("\xC3\x98"), std::string::npos);
+  EXPECT_TRUE(f->model()->flags(f->model()->index(current, 1)).testFlag(Qt::ItemIsEditable));
+  // Its own level again changes nothing.
+  f->set_ulevel(3);
+  EXPECT_EQ(shown(*f, other, 1), mask);
+}
+
+TEST_F(FrmgTest, KolumnFindsADeclaredCaptionUnlessItIsNeverBuilt) {
+  open(3);
+  auto f = form();
+  f->loop_list = ",ascuns,";
+  f->fillarray("", "denu", "Denu", 100);
+  f->fillarray("", "cant", "Stoc", 60);
+  f->fillarray("", "cant", "Ascuns", 60);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  EXPECT_EQ(f->kolumn("stoc"), 2);
+  EXPECT_EQ(f->kolumn("ascuns"), 0);
+  EXPECT_EQ(f->kolumn("lipsa"), 0);
+  EXPECT_EQ(f->fieldname(1), "cant");
+  EXPECT_EQ(f->fieldalias(1), "art");  // declared without an alias
+  EXPECT_EQ(f->fieldname(7), "");
+  EXPECT_EQ(f->fieldalias(-1), "");
 }
 
 TEST_F(FrmgTest, KeysReachTheFormsHooks) {
@@ -903,6 +948,144 @@ TEST_F(FrmgTest, AGridOfOneColumnShowsNoHeader) {
   ASSERT_TRUE(ui::test::show_active(*f));
   EXPECT_FALSE(f->grd1().horizontalHeader()->isVisible());
   EXPECT_EQ(f->grd1().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, AMovedAndWidenedColumnComesBackFirstForTheSameUser) {
+  open(3);
+  auto declare = [&](Frmg& f) {
+    f.userdir = dir().string();
+    f.scxf = "meniu";
+    f.fillarray("", "id", "Id", 40);
+    f.fillarray("", "denu", "Denu", 100);
+    f.fillarray("", "cant", "Cant", 60);
+  };
+  {
+    auto f = form();
+    declare(*f);
+    ASSERT_TRUE(ui::test::show_active(*f));
+    f->grd1().horizontalHeader()->moveSection(2, 0);
+    f->grd1().setColumnWidth(2, 90);
+  }  // closing writes the layout
+  auto f = form();
+  declare(*f);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  ASSERT_EQ(f->columns().size(), 3u);
+  EXPECT_EQ(f->columns()[0].caption, "Cant");
+  EXPECT_EQ(f->grd1().columnWidth(0), 90);
+  EXPECT_EQ(f->columns()[1].caption, "Id");
+  EXPECT_EQ(f->columns()[2].caption, "Denu");
+  // Another screen does not see it.
+  auto other = form();
+  declare(*other);
+  other->scxf = "alt";
+  other->nosaveconfig = true;
+  ASSERT_TRUE(ui::test::show_active(*other));
+  EXPECT_EQ(other->columns()[0].caption, "Id");
+
+  // The reset, refused and then confirmed: the layout goes and closing writes nothing.
+  msgs.answer(ui::kNo);
+  f->deleconfig();
+  EXPECT_FALSE(f->nosaveconfig);
+  msgs.answer(ui::kYes);
+  f->deleconfig();
+  EXPECT_TRUE(f->nosaveconfig);
+  EXPECT_EQ(msgs.texts("msgbox").back(), "Operatia va avea efect\n dupa repornirea programului");
+  f.reset();
+  auto fresh = form();
+  declare(*fresh);
+  fresh->nosaveconfig = true;
+  ASSERT_TRUE(ui::test::show_active(*fresh));
+  EXPECT_EQ(fresh->columns()[0].caption, "Id");
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, ThePositionComesBackOnTheSameRecordAlsoAtTheFirstAndLastRows) {
+  open(4);
+  auto f = form();
+  f->fillarray("", "denu", "denu", 100);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  struct Case {
+    int32_t at;
+    int32_t expected;
+  } cases[] = {{1, 1}, {2, 2}, {4, 4}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(area->go(c.at));
+    f->poz("save");
+    EXPECT_EQ(f->rn, c.expected);
+    ASSERT_TRUE(area->go(c.at == 1 ? 3 : 1));
+    f->poz("go");
+    EXPECT_EQ(area->recno(), c.expected) << c.at;
+  }
+  // Past the end: the last record.
+  ASSERT_TRUE(area->go_eof());
+  f->poz("save");
+  EXPECT_EQ(f->rn, 4);
+  // Rows went: the last that is left.
+  f->rn = 9;
+  f->poz("go");
+  EXPECT_EQ(f->rn, 4);
+  EXPECT_EQ(area->recno(), 4);
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, ATimerRefreshWaitsUntilTheEditedRowIsLeft) {
+  open(3);
+  auto f = form();
+  f->issqs = true;
+  f->refreshtime = 30;
+  f->fillarray("", "denu", "denu", 100, true);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  f->set_buffering(3);
+  f->grd1().setCurrentIndex(f->model()->index(0, 0));
+  ASSERT_TRUE(f->model()->set_value(0, 0, rt::Value::character("schimbat")));
+  ASSERT_TRUE(area->has_changes());
+  f->refresh_tick();
+  EXPECT_TRUE(f->refresh_waiting());
+  // Nothing was committed or dropped by the tick.
+  EXPECT_TRUE(area->has_changes());
+  EXPECT_EQ(shown(*f, 0, 0), "schimbat");
+  f->grd1().setCurrentIndex(f->model()->index(1, 0));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f->refresh_waiting());
+  EXPECT_EQ(shown(*f, 0, 0), "schimbat");
+  // A tick on a row not being edited refreshes at once.
+  f->refresh_tick();
+  EXPECT_FALSE(f->refresh_waiting());
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(FrmgTest, AnEmptySourceKeepsNoPosition) {
+  open(0);
+  auto f = form();
+  f->fillarray("", "denu", "denu", 100);
+  ASSERT_TRUE(ui::test::show_active(*f));
+  f->rn = 5;
+  f->poz("save");
+  EXPECT_EQ(f->rn, 0);
+  f->poz("go");
+  EXPECT_EQ(f->rn, 0);
+  EXPECT_TRUE(area->eof());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "runtime/value/ascii.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/value_text.h"
+#include "ui/grid/protected_columns.h"
 
 namespace grid {
 
@@ -19,8 +20,6 @@ std::string rtrim(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
 }
-
-constexpr std::string_view kMask = "#####";
 
 }  // namespace
 
@@ -363,10 +362,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (c.decl.unbound) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     if (c.logical) return {};
-    if (c.decl.masked) return ui::to_q(kMask);
     const rt::Value v = value(index.row(), index.column());
-    if (v.is_unknown()) return QString();
-    return ui::to_q(rtrim(ui::display_text(v, session_.settings())));
+    QString text;
+    if (!v.is_unknown()) text = ui::to_q(rtrim(ui::display_text(v, session_.settings())));
+    if (c.decl.masked || c.decl.restricted) {
+      const bool current = !area->eof() && recno_of(index.row()) == area->recno();
+      const std::string shown = protected_cell_text(c.decl.masked, !c.decl.restricted, current,
+                                                    text.toUtf8().toStdString());
+      return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    }
+    return text;
   }
   if (role == Qt::CheckStateRole && c.logical) {
     if (c.decl.masked) return {};

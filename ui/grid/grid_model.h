@@ -50,6 +50,7 @@ struct ModelColumn {
   bool writable = false;          // editable now (setwr / clearwr)
   bool unbound = false;           // shows nothing from the data (a "this." source)
   bool masked = false;            // a protected column at a level that hides it
+  bool restricted = false;        // a protected column of a user not entitled to it
   std::string dynamic_forecolor;  // an expression giving the cell's colour (RGB number)
 };
 

@@ -103,6 +103,46 @@ TEST_F(MariaDbGridQuery, ExplicitJoinsRunOnTheServer) {
             (std::vector<std::string>{"Furn unu", "Furn unu", ".NULL."}));
 }
 
+// The key joins compare the columns of the keys on the server, not the keys' texts added as
+// numbers: every document and every article meets only its own rows.
+TEST_F(MariaDbGridQuery, KeyJoinsMeetOnlyTheirOwnRowsOnTheServer) {
+  tst::OdbcLink link(db_.connection_string());
+  link.exec("CREATE TABLE fdfc (fetr CHAR(3), fldo CHAR(2), nrdo INT, suma DECIMAL(8,2))");
+  link.exec("INSERT INTO fdfc VALUES ('va','01',1,100), ('re','01',1,300)");
+  link.exec("ALTER TABLE tran ADD gest CHAR(2) DEFAULT 'G1'");
+  link.exec("CREATE TABLE stoc (gest CHAR(2), artnr CHAR(6), stoc DECIMAL(8,2))");
+  link.exec("INSERT INTO stoc VALUES ('G1','A1',10), ('G1','B2',20), ('G2','A1',30)");
+  ServerRunner runner(session_, *conn_);
+  {
+    SqlParts p;
+    p.wher_join = true;
+    mksqls(p, {{"fisdoc", "nrdo", "NR"}, {"fdfc", "suma", "SUMA"}}, "", messages_, "m.artnr");
+    p.cordeby = "orde by fd.nrdo, fd.fetr ";
+    GridQuery q("frmgfdfc", {});
+    auto r = q.fill(runner, p, "", messages_, false);
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(runner.server_text().find('+'), std::string::npos) << runner.server_text();
+    EXPECT_EQ(column("_frmgfdfc", "nrdo"), (std::vector<std::string>{"1", "1", "2"}));
+    EXPECT_EQ(column("_frmgfdfc", "suma"),
+              (std::vector<std::string>{"300.00", "100.00", ".NULL."}));
+  }
+  {
+    SqlParts p;
+    p.wher_join = true;
+    mksqls(p, {{"stoc", "stoc", "STOC"}, {"tran", "cant", "cant"}}, "", messages_,
+           "m.gest+m.artnr");
+    p.cordeby = "orde by st.stoc, tr.cant ";
+    GridQuery q("frmgstoc", {});
+    auto r = q.fill(runner, p, "", messages_, false);
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(runner.server_text().find('+'), std::string::npos) << runner.server_text();
+    EXPECT_EQ(column("_frmgstoc", "stoc"),
+              (std::vector<std::string>{"10.00", "10.00", "20.00", "20.00", "30.00"}));
+    EXPECT_EQ(column("_frmgstoc", "cant"),
+              (std::vector<std::string>{"2.00", "7.00", "5.00", "9.00", ".NULL."}));
+  }
+}
+
 TEST_F(MariaDbGridQuery, ServerErrorComesBackAndNothingCounts) {
   SqlParts p;
   mksqls(p, {{"fismat", "nosuch", "X"}}, "", messages_, "m.artnr");

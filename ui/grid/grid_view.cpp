@@ -168,6 +168,10 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
     (void)model_->move_to(current.row());
   }
   QTableView::currentChanged(current, previous);
+  if (!syncing_ && previous.isValid() && current.isValid() && current.row() != previous.row() &&
+      row_left) {
+    row_left();
+  }
 }
 
 bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

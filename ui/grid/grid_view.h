@@ -53,6 +53,8 @@ class Grid : public QTableView {
   std::function<void(int column, bool again)> search;
   // The cell editor: a change typed into it, a key pressed in it.
   std::function<void(int column)> cell_changed;
+  // After the grid moved to another row.
+  std::function<void()> row_left;
   std::function<void(int column, int key, Qt::KeyboardModifiers mods)> cell_key;
 
  protected:
