@@ -9,6 +9,7 @@
 
 #include "data/sql/c2sq.h"
 #include "data/sql/firm_views.h"
+#include "data/sql/order_views.h"
 #include "data/sql/server_query.h"
 #include "data/sql/server_routines.h"
 #include "data/sql/server_views.h"
@@ -311,7 +312,13 @@ ActstruWResult actstru_w(const ActstruWEnv& env, const ActstruWSwitches& sw) {
       storeviews(*connection, out.log);
       add(out.log, "  STOREVIEWS: -<");
     }
-    if (sw.dochkdbc2 && env.chkdbc2) env.chkdbc2(out.log);
+    if (sw.dochkdbc2) {
+      if (env.chkdbc2) {
+        env.chkdbc2(out.log);
+      } else if (connection) {
+        (void)chkdbc2(*connection, dbc_path, out.log);
+      }
+    }
     if (env.catalogue.get("TRAN_TSI")) {
       SQSCMD no(CommandEnv{env.session, env.messages, dbc_path}, *env.sqs, "",
                 "ALTER TABLE tran_TSI MODIFY `NO` INT(4) NOT NULL");
@@ -326,7 +333,21 @@ ActstruWResult actstru_w(const ActstruWEnv& env, const ActstruWSwitches& sw) {
     std::ofstream file(env.dpath + "actstru_w.log.txt", std::ios::binary | std::ios::app);
     file << out.log << kEol;
     out.logged = static_cast<bool>(file);
-    if (!file) add(out.log, fmt::format(" {}actstru_w.log.txt was not written", env.dpath));
+    file.close();
+    if (!file) {
+      out.logged = false;
+      add(out.log, fmt::format(" {}actstru_w.log.txt was not written", env.dpath));
+    } else if (env.open_log) {
+      const std::string path = env.dpath + "actstru_w.log.txt";
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(path, ec);
+      const size_t run = out.log.size() + std::string_view(kEol).size();
+      if (!ec && size > run) {
+        env.open_log(path, static_cast<size_t>(size) - run, 7);
+      } else {
+        env.open_log(path, 0, 0);
+      }
+    }
     const bool older = env.messages.nuda(fmt::format("Doriti date compatibile cu varianta {} ?",
                                                      env.older)) == ui::kNuda_Da;
     if (older && env.to_older) env.to_older();

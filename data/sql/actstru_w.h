@@ -16,7 +16,8 @@
 //   tri and tsb, the kind cut to two letters.
 // - dosprocs: the stored functions, procedures and triggers (server_routines.h); objects
 //   that are current are not sent again. dosviews: the views myip and ipk and the table
-//   sessions. dochkdbc2: the order views, through the caller's hook (nothing without one).
+//   sessions. dochkdbc2: the five order views of the container (order_views.h), or the
+//   caller's hook in their place.
 //
 // Promises beyond the steps:
 // - The database is dropped only while this station holds the network mark of the data
@@ -77,13 +78,17 @@ struct ActstruWEnv {
   data::NetworkStatus* network = nullptr;     // the mark taken before the database is dropped
   const RoutineSwitches* routines = nullptr;  // the bodies of the stored objects
   std::function<std::string(std::string_view)> seal = {};  // seals the password of cn1
-  std::function<void(std::string& log)> chkdbc2 = {};      // the order views
+  std::function<void(std::string& log)> chkdbc2 = {};      // in place of the order views
   // The end of the run: the conversion of the line tables to the older text-mode variant's
   // format (after "Doriti date compatibile cu varianta <older> ?" is answered yes), and the
   // full reindex, which follows the conversion, or runs on local tables alone.
   std::string older = "tarvel";
   std::function<void()> to_older = {};
   std::function<void()> reindex = {};
+  // Opens the written log file read only: the selection starts at this run's part (`length`
+  // characters, 7) when the file holds earlier runs too, else the file opens at its start
+  // (start and length 0).
+  std::function<void(const std::string& path, size_t start, size_t length)> open_log = {};
   // The progress of the server pass: its title ("=> MYSQL...", with " (schema only)" in
   // extended mode), the step's text ("[<rows>] [<TABLE>]   <n>/<steps>", the rows empty when
   // the local table did not open), the step and the number of steps; false (Escape) ends the

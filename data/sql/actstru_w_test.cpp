@@ -335,6 +335,13 @@ TEST_F(MariaDbActstruW, CopiedRowsNeverMoveStockAndASecondRunSendsNoRoutine) {
   EXPECT_EQ(cat->connection("cn1")->connect_string,
             replace_password(db_.connection_string(), "sealed" + std::to_string(secret.size())));
   EXPECT_EQ(cat->connection("cn1")->connect_string.find(secret), std::string::npos);
+  // The five order views, made once the stored functions they call are there.
+  EXPECT_NE(
+      first.log.find("  CHKDBC2: ->\r\n   FMA, FMA01, STOC01, LOPA01, LPK01\r\n  CHKDBC2: -<"),
+      std::string::npos)
+      << first.log;
+  for (const char* v : {"FMA", "FMA01", "STOC01", "LOPA01", "LPK01"})
+    EXPECT_NE(cat->view(v), nullptr) << v;
   const std::string total = "select cast(sum(stoc) as char) from stoc";
   EXPECT_EQ(cell(total), "14.000");
   EXPECT_NE(first.log.find("  STOREPROCS: ->\r\n"), std::string::npos) << first.log;
@@ -448,6 +455,28 @@ TEST_F(LocalActstruW, AFolderThatMatchesTheCatalogueLogsTheHeaderAndOkPerTable) 
         " " + (t.folder == 'p' ? ppath() : dpath()) + rt::ascii_upper(t.table) + ":\tOK.\r\n";
   EXPECT_EQ(r.log, expected);
   EXPECT_EQ(read_file(dpath() + "actstru_w.log.txt"), before + expected + "\r\n");
+}
+
+TEST_F(LocalActstruW, TheLogOpensAtThisRunsPartWhenTheFileHoldsEarlierRuns) {
+  struct Opened {
+    std::string path;
+    size_t start, length;
+  };
+  std::vector<Opened> opened;
+  ActstruWEnv e = env();
+  e.open_log = [&](const std::string& path, size_t start, size_t length) {
+    opened.push_back({path, start, length});
+  };
+  const ActstruWResult first = actstru_w(e);
+  const ActstruWResult second = actstru_w(e);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].path, dpath() + "actstru_w.log.txt");
+  EXPECT_EQ(opened[0].start, 0u);
+  EXPECT_EQ(opened[0].length, 0u);
+  const std::string text = read_file(opened[1].path);
+  EXPECT_EQ(opened[1].start, first.log.size() + 2);
+  EXPECT_EQ(opened[1].length, 7u);
+  EXPECT_EQ(text.substr(opened[1].start), second.log + "\r\n");
 }
 
 TEST_F(LocalActstruW, ARefusedChangeMakesTheRunFailAndIsLogged) {

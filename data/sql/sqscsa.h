@@ -169,12 +169,13 @@ class SQSCSA {
   // Records the session's last error (or `fallback`) as the error array.
   void note_failure(const rt::Error& fallback);
   void show_failure();
+  // The adapter's server cursor; null for a local or schema cursor, or none.
+  rt::remote::RemoteCursor* cursor() const;
 
  private:
   rt::odbc::Connection* link() const;
   bool run_fill(bool use_schema, bool no_data, const std::string& statement);
   bool run_refresh(const std::string& statement);
-  rt::remote::RemoteCursor* cursor() const;
   bool adapter_cursor() const;
   void stop_timer();
 

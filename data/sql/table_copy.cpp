@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
+#include "data/sql/load_text.h"
 #include "data/sql/names.h"
 #include "data/sql/server_query.h"
 #include "runtime/expr/expression.h"
@@ -300,6 +303,90 @@ rt::Status DB::tosrv(int32_t page, bool forced) {
   tl2s = total_rows;
   tm2s = total_time;
   return {};
+}
+
+rt::Result<long long> DB::tosrvr(ui::Messages& messages, std::string_view folder, bool forced) {
+  namespace fs = std::filesystem;
+  auto table = checked_name(server_name(), "table");
+  if (!table) return table.error();
+  auto fields = copied_fields();
+  if (!fields) return fields.error();
+  rt::WorkArea* a = area();
+  const std::string dir(folder.empty() ? std::string_view(pth2s) : folder);
+  std::error_code ec;
+  const fs::path file = fs::absolute(fs::path(dir + alias_ + ".txt"), ec);
+  if (ec)
+    return rt::Error(rt::err::kFileNotFound,
+                     fmt::format("{}{}.txt: {}", dir, alias_, ec.message()));
+  std::string path = file.string();
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  for (unsigned char c : path) {
+    if (c == '\'' || c < 0x20)
+      return rt::Error(rt::err::kFunctionArgument,
+                       fmt::format("The path {} cannot be given to the server", path));
+  }
+
+  auto exists = exists_on_server();
+  if (!exists) return exists.error();
+  if (forced && *exists) {
+    if (auto r = rt::odbc::sqlexec(connection_, "drop table " + *table); !r) return r.error();
+    *exists = false;
+  }
+  if (*exists) {
+    if (auto r = rt::odbc::sqlexec(connection_, "truncate table " + *table); !r) return r.error();
+  } else {
+    // A failed creation leaves the load below to fail with its own error.
+    (void)creatable();
+  }
+
+  auto rows = fill();
+  if (!rows) return rows.error();
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return rt::Error(rt::err::kFileNotFound, fmt::format("{}: cannot be written", path));
+    const int32_t at = a->recno();
+    const rt::CodePage page = connection_.code_page();
+    std::vector<rt::Value> values;
+    for (int32_t r : *rows) {
+      if (rt::Status s = a->go(r); !s) return s.error();
+      values.clear();
+      for (const rt::FieldInfo& f : *fields) {
+        auto v = a->value(f.name);
+        if (!v) return v.error();
+        values.push_back(std::move(v).value());
+      }
+      out << load_line(values, page);
+    }
+    if (at > 0 && at <= static_cast<int32_t>(a->reccount())) (void)a->go(at);
+    out.close();
+    if (!out) return rt::Error(rt::err::kFileNotFound, fmt::format("{}: cannot be written", path));
+  }
+
+  std::string sql =
+      fmt::format("load data local infile '{}' into table {} {}", path, *table, kLoadClauses);
+  if (!fields_.empty()) {
+    std::string columns;
+    for (const rt::FieldInfo& f : *fields)
+      columns += (columns.empty() ? "`" : ",`") + rt::ascii_lower(f.name) + "`";
+    sql += " (" + columns + ")";
+  }
+  const auto began = std::chrono::steady_clock::now();
+  auto loaded = rt::odbc::sqlexec(connection_, sql);
+  if (!loaded) return loaded.error();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+
+  std::string shown_folder = dir;
+  if (!shown_folder.empty() && (shown_folder.back() == '\\' || shown_folder.back() == '/'))
+    shown_folder.pop_back();
+  std::vector<std::string> lines = {
+      fmt::format("[{}] ({}/{} fields)", alias_, fields->size(), a->afields().size()),
+      fmt::format("{} records in {:.3f} seconds", loaded->affected_rows, seconds)};
+  const auto cond = rt::trim_blanks(forcl);
+  if (!cond.empty() && !rt::ascii_iequal(cond, ".t.")) lines.push_back(fmt::format("({})", cond));
+  messages.msgbox(fmt::format("{{server}}  \x11  [{}]", shown_folder), lines);
+  return loaded->affected_rows;
 }
 
 }  // namespace sql

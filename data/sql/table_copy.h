@@ -20,6 +20,13 @@
 // - tosrv(page) copies the table page by page (record numbers (i-1)*page+1 .. i*page), after
 //   dropping the server table when forced and creating it when it is missing; an existing
 //   table keeps its rows.
+// - tosrvr(folder) writes the rows that satisfy forcl to <folder><alias>.txt as the server's
+//   load text (load_text.h) and has the server take it by a local load through the client
+//   connection, after dropping the server table when forced; an existing table is emptied
+//   first, a missing one created (a failed creation leaves the load to fail and report). The
+//   path goes into the statement in quotes: one holding a quote or a control character is
+//   refused before anything is sent. It ends with a message box naming the fields and rows
+//   loaded, and returns the rows the server took.
 // - creatable(): a permanent table named by the alias; a name given that begins with a
 //   lower-case letter makes a temporary table of the connection.
 #pragma once
@@ -32,6 +39,7 @@
 #include "runtime/base/error.h"
 #include "runtime/odbc/connection.h"
 #include "runtime/session/session.h"
+#include "ui/messages/messages.h"
 
 namespace sql {
 
@@ -48,6 +56,7 @@ class DB {
   std::string forcl = ".t.";  // row condition, evaluated on each row
   std::string pk;             // primary-key fields of the server table, comma list
   std::string keys;           // further key clauses added after the creation ("add key ...")
+  std::string pth2s;          // default folder of the text file of tosrvr
   double tm2s = 0;            // seconds of the inserts of the last toserver
   long long tl2s = 0;         // rows inserted by the last toserver
 
@@ -70,6 +79,9 @@ class DB {
   rt::Status creatable(std::string_view name = {});
   rt::Status toserver(int32_t from = 0, int32_t to = 0);
   rt::Status tosrv(int32_t page = 2000, bool forced = false);
+  // `folder` empty: pth2s (empty: the current folder).
+  rt::Result<long long> tosrvr(ui::Messages& messages, std::string_view folder = {},
+                               bool forced = false);
 
   // The insert statements sent by the last toserver (for progress and tests).
   int sent = 0;

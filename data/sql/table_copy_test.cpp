@@ -5,6 +5,7 @@
 #include "runtime/dbf/table.h"
 #include "testing/mariadb.h"
 #include "testing/temp_dir.h"
+#include "ui/messages/scripted_messages.h"
 
 namespace sql {
 namespace {
@@ -135,6 +136,92 @@ TEST_F(MariaDbTableCopy, ANameInLowerCaseMakesATemporaryTable) {
             "1");
   DB bad(session_, *connection_, "art", "artnr, nosuch");
   EXPECT_FALSE(bad.schema());
+}
+
+// Texts that the load text would read as format if they were written as they stand.
+const char* const kAwkward[] = {
+    "a,b~c~", "back\\slash\\", "line\r\nbreak", "\\N", "it's \"q\"", "\xE3\xBA\xFE", "~", "tail\\",
+};
+
+TEST_F(MariaDbTableCopy, ALoadedCopyKeepsEveryValueWhateverItHolds) {
+  const int n = static_cast<int>(std::size(kAwkward));
+  table("txt",
+        {{"NR", 'N', 5, 0},
+         {"DEN", 'C', 20, 0},
+         {"ZI", 'D', 8, 0},
+         {"OK", 'L', 1, 0},
+         {"PRET", 'N', 10, 2}},
+        n, [](rt::dbf::Table& t, rt::dbf::Record& r, int i) {
+          (void)t.set(r, 0, Value::numeric(rt::Decimal(i)));
+          (void)t.set(r, 1, Value::character(kAwkward[i - 1]));
+          if (i == 1) (void)t.set(r, 2, Value::date(*rt::Date::from_ymd(2026, 12, 31)));
+          (void)t.set(r, 3, Value::logical(i % 2 == 0));
+          (void)t.set(r, 4, Value::numeric(*rt::Decimal::parse("-12.34")));
+        });
+  // An existing table is emptied first.
+  link_.exec(
+      "create table txt (nr decimal(5,0), den char(20), zi date, ok tinyint, "
+      "pret decimal(10,2))");
+  link_.exec("insert into txt (nr) values (99)");
+  ui::ScriptedMessages m;
+  DB d(session_, *connection_, "txt");
+  auto loaded = d.tosrvr(m, dir().string() + "/");
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  EXPECT_EQ(*loaded, n);
+  EXPECT_EQ(cell("select count(*) from txt"), std::to_string(n));
+  const char* const utf8[] = {"a,b~c~", "back\\slash\\", "line\r\nbreak",
+                              "\\N",    "it's \"q\"",    "\xC4\x83\xC5\x9F\xC5\xA3",
+                              "~",      "tail\\"};
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_EQ(cell("select den from txt where nr = " + std::to_string(i)), utf8[i - 1]) << i;
+  }
+  EXPECT_EQ(cell("select concat(zi, '/', ok, '/', pret) from txt where nr = 1"),
+            "2026-12-31/0/-12.34");
+  EXPECT_EQ(cell("select count(*) from txt where zi is null"), std::to_string(n - 1));
+  EXPECT_EQ(cell("select sum(ok) from txt"), std::to_string(n / 2));
+  ASSERT_EQ(m.shown().size(), 1u);
+  EXPECT_EQ(m.shown()[0].title, "{server}  \x11  [" + dir().string() + "]");
+  EXPECT_EQ(m.shown()[0].text.substr(0, m.shown()[0].text.find('\n')), "[txt] (5/5 fields)");
+}
+
+TEST_F(MariaDbTableCopy, ALoadedCopyTakesTheConditionAndTheFieldsAndForcedStartsAgain) {
+  table("art", {{"ARTNR", 'N', 8, 0}, {"DEN", 'C', 10, 0}}, 10,
+        [](rt::dbf::Table& t, rt::dbf::Record& r, int i) {
+          (void)t.set(r, 0, Value::numeric(rt::Decimal(i)));
+          (void)t.set(r, 1, Value::character("d"));
+        });
+  link_.exec("create table art (artnr int, den char(10), extra int)");
+  ui::ScriptedMessages m;
+  DB d(session_, *connection_, "art", "ARTNR");
+  d.forcl = "artnr <= 3";
+  d.pth2s = dir().string() + "/";
+  auto loaded = d.tosrvr(m);
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  EXPECT_EQ(*loaded, 3);
+  EXPECT_EQ(cell("select concat(count(*), '/', count(den)) from art"), "3/0");
+  ASSERT_EQ(m.shown().size(), 1u);
+  const std::string& text = m.shown()[0].text;
+  EXPECT_EQ(text.substr(0, text.find('\n')), "[art] (1/2 fields)");
+  EXPECT_EQ(text.substr(text.find('\n') + 1, 11), "3 records i");
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), "(artnr <= 3)");
+  // Forced: the table is made again from the local structure of the copied fields.
+  ASSERT_TRUE(d.tosrvr(m, {}, true));
+  EXPECT_EQ(cell("select count(*) from information_schema.columns where table_schema="
+                 "database() and table_name='art'"),
+            "1");
+  EXPECT_EQ(cell("select count(*) from art"), "3");
+}
+
+TEST_F(MariaDbTableCopy, AFolderTheStatementCannotCarryIsRefusedBeforeAnythingIsSent) {
+  table("art", {{"ARTNR", 'N', 8, 0}}, 2);
+  ui::ScriptedMessages m;
+  DB d(session_, *connection_, "art");
+  auto loaded = d.tosrvr(m, dir().string() + "/it's/");
+  ASSERT_FALSE(loaded);
+  EXPECT_NE(loaded.error().message.find("it's"), std::string::npos);
+  EXPECT_EQ(cell("select count(*) from information_schema.tables where table_schema=database()"),
+            "0");
+  EXPECT_TRUE(m.shown().empty());
 }
 
 }  // namespace
