@@ -15,6 +15,9 @@ struct Condition::Node {
   std::string name;
   std::string op;
   std::shared_ptr<const Node> a, b;
+  // The terms of an And or Or, in order: a chain of any length is one node, so its length
+  // never becomes depth.
+  std::vector<std::shared_ptr<const Node>> terms;
 };
 
 namespace {
@@ -136,27 +139,35 @@ class Parser {
   bool at_op(std::string_view op) const { return tok_.kind == Token::Kind::Op && tok_.text == op; }
 
   rt::Result<NodePtr> parse_or(int depth) {
-    auto left = parse_and(depth);
-    if (!left) return left;
+    auto first = parse_and(depth);
+    if (!first) return first;
+    if (!at_op("or")) return first;
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Or;
+    n->terms.push_back(*first);
     while (at_op("or")) {
       if (auto st = advance(); !st.is_ok()) return st.error();
-      auto right = parse_and(depth);
-      if (!right) return right;
-      left = join(Node::Kind::Or, *left, *right);
+      auto next = parse_and(depth);
+      if (!next) return next;
+      n->terms.push_back(*next);
     }
-    return left;
+    return NodePtr(n);
   }
 
   rt::Result<NodePtr> parse_and(int depth) {
-    auto left = parse_not(depth);
-    if (!left) return left;
+    auto first = parse_not(depth);
+    if (!first) return first;
+    if (!at_op("and")) return first;
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::And;
+    n->terms.push_back(*first);
     while (at_op("and")) {
       if (auto st = advance(); !st.is_ok()) return st.error();
-      auto right = parse_not(depth);
-      if (!right) return right;
-      left = join(Node::Kind::And, *left, *right);
+      auto next = parse_not(depth);
+      if (!next) return next;
+      n->terms.push_back(*next);
     }
-    return left;
+    return NodePtr(n);
   }
 
   rt::Result<NodePtr> parse_not(int depth) {
@@ -229,14 +240,6 @@ class Parser {
     return NodePtr(n);
   }
 
-  static NodePtr join(Node::Kind kind, NodePtr a, NodePtr b) {
-    auto n = std::make_shared<Node>();
-    n->kind = kind;
-    n->a = std::move(a);
-    n->b = std::move(b);
-    return n;
-  }
-
   std::string_view s_;
   size_t pos_ = 0;
   Token tok_;
@@ -269,11 +272,15 @@ class Evaluator {
       }
       case Node::Kind::And:
       case Node::Kind::Or: {
-        auto a = logical(*n.a);
-        if (!a) return a.error();
-        auto b = logical(*n.b);
-        if (!b) return b.error();
-        return rt::Value::logical(n.kind == Node::Kind::And ? (*a && *b) : (*a || *b));
+        // Every term is read, so a wrong term is an error whatever the others say.
+        const bool all = n.kind == Node::Kind::And;
+        bool result = all;
+        for (const auto& term : n.terms) {
+          auto t = logical(*term);
+          if (!t) return t.error();
+          result = all ? (result && *t) : (result || *t);
+        }
+        return rt::Value::logical(result);
       }
       case Node::Kind::Compare:
         return compare(n);

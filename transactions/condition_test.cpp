@@ -66,6 +66,30 @@ TEST(Condition, AnythingButTheLanguageIsRefusedWhenRead) {
   EXPECT_FALSE(Condition::parse(std::string(500, '(') + "1" + std::string(500, ')')));
 }
 
+TEST(Condition, ALongChainOfTermsCostsNoDepth) {
+  std::string all = "artnr = 120";
+  std::string any = "artnr = 1";
+  for (int i = 0; i < 100000; ++i) {
+    all += " AND .T.";
+    any += " or .F.";
+  }
+  auto a = Condition::parse(all);
+  ASSERT_TRUE(a) << a.error().message;
+  auto r = a->test(line_fields());
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r);
+  auto o = Condition::parse(any + " or fst");
+  ASSERT_TRUE(o) << o.error().message;
+  r = o->test(line_fields());
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r);
+  // A bad term anywhere in the chain is an error, whatever the terms before it say.
+  auto bad = Condition::parse(all + " and nosuch");
+  ASSERT_TRUE(bad);
+  EXPECT_FALSE(bad->test(line_fields()));
+  EXPECT_FALSE(Condition::parse(std::string(5000, '!') + "fst"));
+}
+
 TEST(Condition, BadValuesAreErrorsNamingTheCondition) {
   for (const char* text : {"nosuch = 1", "artnr = 'x'", "artnr", "fst > .F."}) {
     auto cond = Condition::parse(text);
