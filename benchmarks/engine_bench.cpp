@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_bulk_fill.h"
 #include "benchmarks/bench_table.h"
 #include "data/keys.h"
 #include "data/sql/handles.h"
@@ -63,29 +64,7 @@ const std::string& firm() {
         std::abort();
     }
     s.close_all();
-    rt::UseOptions ex;
-    ex.mode = rt::dbf::OpenMode::Exclusive;
-    std::vector<rt::cdx::TagSpec> tags;
-    {
-      auto w = s.use(path_of("tran"), ex);
-      if (!w) std::abort();
-      for (const std::string& tag : (*w)->tags()) {
-        if (!(*w)->set_order(tag)) std::abort();
-        rt::cdx::TagSpec spec;
-        spec.tag = tag;
-        spec.expression = (*w)->current_order()->key_expression();
-        tags.push_back(spec);
-      }
-      (void)(*w)->set_order("");
-      for (const auto& t : tags) {
-        if (!(*w)->delete_tag(t.tag)) std::abort();
-      }
-      s.close_all();
-    }
-    {
-      auto t = rt::dbf::Table::open(path_of("tran"), rt::dbf::OpenMode::Exclusive);
-      if (!t) std::abort();
-      rt::dbf::Table& tb = **t;
+    bench::fill_without_tags(s, path_of("tran"), [](rt::dbf::Table& tb) {
       auto idx = [&tb](const char* n) { return *tb.field_index(n); };
       const size_t f_fetr = idx("FETR"), f_fldo = idx("FLDO"), f_nrdo = idx("NRDO"),
                    f_no = idx("NO"), f_artnr = idx("ARTNR"), f_lp = idx("LP"), f_prun = idx("PRUN"),
@@ -103,15 +82,7 @@ const std::string& firm() {
         tb.set(r, f_tl, rt::Value::character("  ")).check();
         tb.append(r).check();
       }
-    }
-    {
-      auto w = s.use(path_of("tran"), ex);
-      if (!w) std::abort();
-      for (const auto& t : tags) {
-        if (!(*w)->index_on(t)) std::abort();
-      }
-      s.close_all();
-    }
+    });
     rt::UseOptions o;
     o.alias = "fmdc";
     if (!s.use(path_of("fismat"), o)) std::abort();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_bulk_fill.h"
 #include "benchmarks/bench_table.h"
 #include "data/sql/local_table.h"
 #include "data/sql/test_profiles.h"
@@ -42,29 +43,7 @@ void firm() {
                                  bench::folder("flows_bench").string()))
       std::abort();
     s.close_all();
-    rt::UseOptions ex;
-    ex.mode = rt::dbf::OpenMode::Exclusive;
-    std::vector<rt::cdx::TagSpec> tags;
-    {
-      auto w = s.use(path_of(), ex);
-      if (!w) std::abort();
-      for (const std::string& tag : (*w)->tags()) {
-        if (!(*w)->set_order(tag)) std::abort();
-        rt::cdx::TagSpec spec;
-        spec.tag = tag;
-        spec.expression = (*w)->current_order()->key_expression();
-        tags.push_back(spec);
-      }
-      (void)(*w)->set_order("");
-      for (const auto& t : tags) {
-        if (!(*w)->delete_tag(t.tag)) std::abort();
-      }
-      s.close_all();
-    }
-    {
-      auto t = rt::dbf::Table::open(path_of(), rt::dbf::OpenMode::Exclusive);
-      if (!t) std::abort();
-      rt::dbf::Table& tb = **t;
+    bench::fill_without_tags(s, path_of(), [](rt::dbf::Table& tb) {
       auto idx = [&tb](const char* n) { return *tb.field_index(n); };
       const size_t f_fetr = idx("FETR"), f_fldo = idx("FLDO"), f_nrdo = idx("NRDO"),
                    f_data = idx("DATA"), f_ft = idx("FT"), f_fd = idx("FD"), f_nd = idx("ND");
@@ -81,15 +60,7 @@ void firm() {
         tb.set(r, f_nd, rt::Value::numeric(nr / 5 * 5)).check();
         tb.append(r).check();
       }
-    }
-    {
-      auto w = s.use(path_of(), ex);
-      if (!w) std::abort();
-      for (const auto& t : tags) {
-        if (!(*w)->index_on(t)) std::abort();
-      }
-      s.close_all();
-    }
+    });
     rt::UseOptions o;
     o.alias = "fisdoc";
     if (!s.use(path_of(), o)) std::abort();
