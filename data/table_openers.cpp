@@ -8,6 +8,7 @@
 
 #include "data/view_openers.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace data {
 namespace {
@@ -22,11 +23,7 @@ bool same_file(const std::string& a, const std::string& b) {
          rt::ascii_lower(fs::path(b).lexically_normal().string());
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view trim(std::string_view s) { return rt::trim_blanks(s); }
 
 std::vector<std::string> words(std::string_view s) {
   std::vector<std::string> out;

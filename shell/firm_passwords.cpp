@@ -20,12 +20,7 @@ data::PasswordMatch match(std::string_view typed, std::string_view stored, bool 
 
 struct Opened {
   Opened(rt::Session& s, const std::string& path, rt::dbf::OpenMode mode) : s_(s) {
-    rt::UseOptions o;
-    o.alias = "vzini_pw";
-    o.in = 0;
-    o.again = true;
-    o.mode = mode;
-    auto a = s.use(path, o);
+    auto a = s.use(path, rt::UseOptions::again_in_free_area("vzini_pw", mode));
     if (a) {
       area = *a;
     } else {

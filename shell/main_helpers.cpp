@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "runtime/value/blanks.h"
 #include "runtime/value/codepage.h"
 
 namespace shell {
 namespace {
 
-std::string trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string trim(std::string_view s) { return std::string(rt::trim_blanks(s)); }
 
 }  // namespace
 

@@ -28,12 +28,9 @@ bool policy_check(rt::Session& session, ui::Messages& messages, const OperationC
   const std::string prog(rt::trim_blanks(given ? call.prog : rt::ascii_lower(call.caller)));
   const std::string host(rt::trim_blanks(given ? call.host : rt::ascii_lower(call.caller_host)));
   const bool quiet = rt::ascii_lower(call.opt).find("/quiet") != std::string::npos;
-  rt::UseOptions o;
-  o.alias = "policy";
-  o.in = 0;
-  o.again = true;
-  o.mode = rt::dbf::OpenMode::Shared;
-  auto opened = session.use(operation_levels_path(firm_folder, companion_root), o);
+  auto opened =
+      session.use(operation_levels_path(firm_folder, companion_root),
+                  rt::UseOptions::again_in_free_area("policy", rt::dbf::OpenMode::Shared));
   if (!opened) {
     if (!quiet) messages.ww(-1, opened.error().message);
     (void)session.select(caller);

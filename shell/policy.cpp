@@ -56,12 +56,8 @@ bool exists(const std::string& path) { return rt::os::file_exists(rt::os::map_pa
 class Opened {
  public:
   Opened(rt::Session& s, const std::string& path, std::string alias) : s_(s) {
-    rt::UseOptions o;
-    o.alias = std::move(alias);
-    o.in = 0;
-    o.again = true;
-    o.mode = rt::dbf::OpenMode::Shared;
-    auto a = s.use(path, o);
+    auto a = s.use(path,
+                   rt::UseOptions::again_in_free_area(std::move(alias), rt::dbf::OpenMode::Shared));
     if (a) {
       area_ = *a;
     } else {

@@ -17,12 +17,8 @@ namespace {
 using rt::Value;
 
 rt::Result<rt::WorkArea*> use_shared(rt::Session& s, const std::string& path, std::string alias) {
-  rt::UseOptions o;
-  o.alias = std::move(alias);
-  o.in = 0;
-  o.again = true;
-  o.mode = rt::dbf::OpenMode::Shared;
-  return s.use(path, o);
+  return s.use(path,
+               rt::UseOptions::again_in_free_area(std::move(alias), rt::dbf::OpenMode::Shared));
 }
 
 }  // namespace

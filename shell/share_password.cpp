@@ -40,12 +40,8 @@ rt::Result<std::string> share_password(rt::Session& session, const std::string& 
   const std::string path = path_of(users_folder);
   if (!rt::os::file_exists(rt::os::map_path(path))) return std::string();
   const int caller = session.selected();
-  rt::UseOptions o;
-  o.alias = "protshare";
-  o.in = 0;
-  o.again = true;
-  o.mode = rt::dbf::OpenMode::ReadOnly;
-  auto a = session.use(path, o);
+  auto a = session.use(
+      path, rt::UseOptions::again_in_free_area("protshare", rt::dbf::OpenMode::ReadOnly));
   if (!a) {
     (void)session.select(caller);
     return a.error();
@@ -68,12 +64,8 @@ rt::Status store_share_password(rt::Session& session, const std::string& users_f
     if (!c) return c.error();
     a = *c;
   } else {
-    rt::UseOptions o;
-    o.alias = "protshare";
-    o.in = 0;
-    o.again = true;
-    o.mode = rt::dbf::OpenMode::Shared;
-    auto u = session.use(path, o);
+    auto u = session.use(
+        path, rt::UseOptions::again_in_free_area("protshare", rt::dbf::OpenMode::Shared));
     if (!u) return u.error();
     a = *u;
   }

@@ -101,12 +101,8 @@ rt::Result<std::vector<UserRow>> read_users(rt::WorkArea& users) {
 rt::Result<std::map<std::string, int>> live_user_levels(rt::Session& session,
                                                         const std::string& folder,
                                                         const std::string& alias) {
-  rt::UseOptions o;
-  o.alias = alias;
-  o.in = 0;
-  o.again = true;
-  o.mode = rt::dbf::OpenMode::Shared;
-  auto u = session.use(users_path(folder), o);
+  auto u = session.use(users_path(folder),
+                       rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared));
   if (!u) return u.error();
   auto rows = read_users(**u);
   session.close((*u)->number());

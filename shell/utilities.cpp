@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "runtime/value/blanks.h"
 #include "runtime/value/format.h"
 #include "shell/properties.h"
 
@@ -14,12 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string trim(std::string_view s) { return std::string(rt::trim_blanks(s)); }
 
 bool numeric_type(char t) { return t == 'N' || t == 'F' || t == 'B' || t == 'I'; }
 

@@ -284,6 +284,20 @@ rt::Status LineWriter::mark_removed(const Half& h) {
   return w.flush();
 }
 
+LineResult LineWriter::recorded(LineResult r, int no, Recorded what) {
+  r.written = true;
+  r.no = no;
+  auto after = hooks_->after_line(state_);
+  if (!after) r.message = after.error().message;
+  if (what == Recorded::Removed) return r;
+  after_record();
+  if (what == Recorded::Saved) {
+    state_.doc.first = false;
+    state_.RESMAFTU();
+  }
+  return r;
+}
+
 void LineWriter::after_record() {
   if (settings_.kind_row.tampon && !settings_.dpath.empty()) {
     std::error_code ec;
@@ -350,14 +364,7 @@ LineResult LineWriter::save() {
       return fail(st.error());
     }
   }
-  r.written = true;
-  r.no = *no;
-  auto after = hooks_->after_line(state_);
-  if (!after) r.message = after.error().message;
-  after_record();
-  state_.doc.first = false;
-  state_.RESMAFTU();
-  return r;
+  return recorded(std::move(r), *no, Recorded::Saved);
 }
 
 LineResult LineWriter::change(int32_t recno) {
@@ -406,12 +413,8 @@ LineResult LineWriter::change(int32_t recno) {
       return fail(st.error().message);
     }
   }
-  r.written = true;
-  r.no = static_cast<int>(halves->front().line.no.to_int64());
-  auto after = hooks_->after_line(state_);
-  if (!after) r.message = after.error().message;
-  after_record();
-  return r;
+  return recorded(std::move(r), static_cast<int>(halves->front().line.no.to_int64()),
+                  Recorded::Changed);
 }
 
 LineResult LineWriter::remove(int32_t recno) {
@@ -440,11 +443,8 @@ LineResult LineWriter::remove(int32_t recno) {
       return refuse(st.error().message);
     }
   }
-  r.written = true;
-  r.no = static_cast<int>(halves->front().line.no.to_int64());
-  auto after = hooks_->after_line(state_);
-  if (!after) r.message = after.error().message;
-  return r;
+  return recorded(std::move(r), static_cast<int>(halves->front().line.no.to_int64()),
+                  Recorded::Removed);
 }
 
 rt::Status LineWriter::load(int32_t recno) {

@@ -152,6 +152,11 @@ class LineWriter {
   std::string line_kind() const;
   LineResult refuse(std::string message);
   void after_record();
+  // A line recorded as line `no`: the after-line steps run; a saved or changed line also
+  // invalidates the buffer warehouse's marker, and a saved one ends the document's first line
+  // and clears the line (RESMAFTU).
+  enum class Recorded { Saved, Changed, Removed };
+  LineResult recorded(LineResult r, int no, Recorded what);
   bool blocked_by_other(const std::string& folder, std::string& text);
   // The server paths.
   LineResult record_on_server(LineResult r);

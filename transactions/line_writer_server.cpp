@@ -92,14 +92,7 @@ LineResult LineWriter::record_on_server(LineResult r) {
   long long no = 0;
   if (id && !id->result_sets.empty() && !id->result_sets[0].rows.empty())
     (void)id->result_sets[0].rows[0][0].whole_number(no);
-  r.written = true;
-  r.no = static_cast<int>(no);
-  auto after = hooks_->after_line(state_);
-  if (!after) r.message = after.error().message;
-  after_record();
-  state_.doc.first = false;
-  state_.RESMAFTU();
-  return r;
+  return recorded(std::move(r), static_cast<int>(no), Recorded::Saved);
 }
 
 LineResult LineWriter::change_on_server(int32_t no) {
@@ -137,13 +130,7 @@ LineResult LineWriter::change_on_server(int32_t no) {
         !there->result_sets[0].rows[0][0].whole_number(n) || n < 1)
       return refuse(fmt::format("line {} is not on the server", no));
   }
-  LineResult out;
-  out.written = true;
-  out.no = no;
-  auto after = hooks_->after_line(state_);
-  if (!after) out.message = after.error().message;
-  after_record();
-  return out;
+  return recorded(LineResult{}, no, Recorded::Changed);
 }
 
 LineResult LineWriter::remove_on_server(int32_t no) {
@@ -154,12 +141,7 @@ LineResult LineWriter::remove_on_server(int32_t no) {
       server_exec(fmt::format("delete from {} where `No` = ?p0", *table), {rt::Value::numeric(no)});
   if (!r) return refuse(r.error().message);
   if (r->affected_rows < 1) return refuse(fmt::format("line {} is not on the server", no));
-  LineResult out;
-  out.written = true;
-  out.no = no;
-  auto after = hooks_->after_line(state_);
-  if (!after) out.message = after.error().message;
-  return out;
+  return recorded(LineResult{}, no, Recorded::Removed);
 }
 
 }  // namespace trans

@@ -8,18 +8,14 @@
 #include "runtime/mem/mem_file.h"
 #include "runtime/session/transfer.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace sql {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string trim(std::string_view t) {
-  size_t b = 0, e = t.size();
-  while (b < e && t[b] == ' ') ++b;
-  while (e > b && t[e - 1] == ' ') --e;
-  return std::string(t.substr(b, e - b));
-}
+std::string trim(std::string_view t) { return std::string(rt::trim_blanks(t)); }
 
 rt::Result<rt::WorkArea*> open_in(rt::Session& s, const std::string& path, rt::dbf::OpenMode m) {
   rt::UseOptions o;

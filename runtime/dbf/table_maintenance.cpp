@@ -12,6 +12,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/os/file.h"
 #include "runtime/os/path_map.h"
+#include "runtime/value/blanks.h"
 
 namespace rt::dbf {
 
@@ -20,11 +21,7 @@ namespace {
 constexpr char kEofMark = 0x1A;
 constexpr uint32_t kBatch = 4096;
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view trim(std::string_view s) { return rt::trim_blanks(s); }
 
 bool text_type(char t) {
   return t == 'C' || t == 'V' || t == 'M' || t == 'Q' || t == 'G' || t == 'W';

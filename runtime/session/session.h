@@ -40,6 +40,17 @@ struct UseOptions {
   std::string order;
   int in = -1;            // -1 the current area, 0 the lowest free one, n that area
   bool no_index = false;  // open without the structural index (after err::kStructuralCdxMissing)
+
+  // USE ... AGAIN ALIAS alias IN 0 in `mode`: a table the caller reads beside whatever else has
+  // it open, in the lowest free area.
+  static UseOptions again_in_free_area(std::string alias, dbf::OpenMode mode) {
+    UseOptions o;
+    o.alias = std::move(alias);
+    o.again = true;
+    o.mode = mode;
+    o.in = 0;
+    return o;
+  }
 };
 
 // One open table file shared by the areas that use it.

@@ -1,15 +1,12 @@
 #include "ui/grid/column_array.h"
 
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace grid {
 
 namespace {
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view trimmed(std::string_view s) { return rt::trim_blanks(s); }
 }  // namespace
 
 void ColumnArray::fillarray(ColumnRow row, std::string_view grsource_, std::string_view grsource) {

@@ -5,17 +5,13 @@
 #include <optional>
 
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace grid {
 
 namespace {
 
-std::string trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string trim(std::string_view s) { return std::string(rt::trim_blanks(s)); }
 
 bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace grid {
 
@@ -17,12 +18,7 @@ const std::vector<rt::dbf::FieldSpec>& layout_fields() {
   return f;
 }
 
-std::string trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string trim(std::string_view s) { return std::string(rt::trim_blanks(s)); }
 
 std::string path_of(const std::string& userdir) {
   return (std::filesystem::path(userdir) / "grdconfig.dbf").string();
