@@ -2,6 +2,11 @@
 // afterwards every table opens and each record decodes, after the reindex each tag finds every
 // record, and the per-key stock rule finds what is left over (a move whose line was never
 // written); its repair makes the stock equal the lines. TARVEL_SEED=<n> replays a run.
+//
+// The tables have no journal: a kill between a record's write and its keys' update leaves the
+// tags behind the records until the reindex, and a station working on such tags would not find
+// a stock row just written and add a second one. So, as after any crash, the tables are
+// reindexed before the next station starts.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -85,6 +90,42 @@ TEST(LineWriterKill, AStationKilledAnywhereLeavesTablesThatOpenAndAStockTheRuleR
     data::NetworkStatus status(s, m, data::StationId{"PC1#t", 1});
     ASSERT_TRUE(status.ini(dpath));
   }
+  // Each record of the tables a kill left decodes.
+  auto decodes = [&] {
+    rt::Session s;
+    test::open_tables(s, dpath);
+    for (const char* alias : {"stoc", "tran", "fmdc"}) {
+      SCOPED_TRACE(alias);
+      rt::WorkArea* w = s.area(alias);
+      ASSERT_NE(w, nullptr);
+      auto count = w->table().refresh_count();
+      ASSERT_TRUE(count);
+      for (uint32_t r = 1; r <= *count; ++r) {
+        rt::dbf::Record rec;
+        ASSERT_TRUE(w->table().read(r, rec)) << r;
+        for (size_t i = 0; i < w->table().field_count(); ++i) {
+          EXPECT_TRUE(w->table().value(rec, i)) << "record " << r << " field " << i;
+        }
+      }
+    }
+    s.close_all();
+  };
+  // The reindex of the three tables, as after a crash.
+  auto reindex = [&] {
+    rt::Session s;
+    ui::ScriptedMessages m;
+    sql::ReindexEnv env{
+        .session = s, .messages = m, .dpath = dpath, .ppath = dpath, .stpath = dpath, .keys = {}};
+    const sql::MacroLookup macros = sql::test::macros_for(test::local_profile());
+    for (const char* k : {"tk", "k", "k1", "ouk", "tk_pl", "tk_", "tkpl_", "tk1", "nk", "tnk"})
+      env.keys[k] = macros(k);
+    for (const char* t : {"stoc", "tran", "fismat"}) {
+      auto done = sql::ri(env, 'd', t);
+      ASSERT_TRUE(done) << t << ": " << done.error().message;
+      EXPECT_TRUE(*done) << t;
+    }
+    s.close_all();
+  };
   int killed_while_running = 0;
   for (int run = 0; run < 25; ++run) {
     const pid_t pid = fork();
@@ -99,44 +140,18 @@ TEST(LineWriterKill, AStationKilledAnywhereLeavesTablesThatOpenAndAStockTheRuleR
     int st = 0;
     ASSERT_EQ(waitpid(pid, &st, 0), pid);
     killed_while_running += WIFSIGNALED(st) ? 1 : 0;
+    SCOPED_TRACE(testing::Message() << "after run " << run);
+    ASSERT_NO_FATAL_FAILURE(decodes());
+    ASSERT_NO_FATAL_FAILURE(reindex());
   }
   EXPECT_EQ(killed_while_running, 25);
 
   rt::Session s;
   test::open_tables(s, dpath);
-  // Each record decodes.
-  for (const char* alias : {"stoc", "tran", "fmdc"}) {
-    SCOPED_TRACE(alias);
-    rt::WorkArea* w = s.area(alias);
-    ASSERT_NE(w, nullptr);
-    auto count = w->table().refresh_count();
-    ASSERT_TRUE(count);
-    for (uint32_t r = 1; r <= *count; ++r) {
-      rt::dbf::Record rec;
-      ASSERT_TRUE(w->table().read(r, rec)) << r;
-      for (size_t i = 0; i < w->table().field_count(); ++i) {
-        EXPECT_TRUE(w->table().value(rec, i)) << "record " << r << " field " << i;
-      }
-    }
-  }
   EXPECT_GT(s.area("tran")->reccount(), 0u);
   s.close_all();
 
-  // The reindex, then each tag finds every record by its key.
-  {
-    ui::ScriptedMessages m;
-    sql::ReindexEnv env{
-        .session = s, .messages = m, .dpath = dpath, .ppath = dpath, .stpath = dpath, .keys = {}};
-    const sql::MacroLookup macros = sql::test::macros_for(test::local_profile());
-    for (const char* k : {"tk", "k", "k1", "ouk", "tk_pl", "tk_", "tkpl_", "tk1", "nk", "tnk"})
-      env.keys[k] = macros(k);
-    for (const char* t : {"stoc", "tran", "fismat"}) {
-      auto done = sql::ri(env, 'd', t);
-      ASSERT_TRUE(done) << t << ": " << done.error().message;
-      EXPECT_TRUE(*done) << t;
-    }
-    s.close_all();
-  }
+  // After the last reindex each tag finds every record by its key.
   test::open_tables(s, dpath);
   for (const char* alias : {"stoc", "tran", "fmdc"}) {
     rt::WorkArea* w = s.area(alias);

@@ -102,8 +102,18 @@ rt::Status Stock::append_row(rt::WorkArea& w, std::string_view ks, const rt::Dec
   if (stamp) {
     for (auto& s : stamps()) row.push_back(std::move(s));
   }
-  if (auto st = w.append_blank(); !st.is_ok()) return st;
-  if (auto st = w.replace(row); !st.is_ok()) return st;
+  // One append of the whole row: a station stopped half-way leaves either no row or the row
+  // with its key, never a blank row that a later move could not find.
+  rt::dbf::Record rec = w.table().blank();
+  for (const auto& [name, v] : row) {
+    auto i = w.table().field_index(name);
+    if (!i)
+      return rt::Error(rt::err::kFieldNotFound,
+                       fmt::format("Field '{}' is not found in '{}'", rt::ascii_upper(name),
+                                   w.alias()));
+    if (auto st = w.table().set(rec, *i, v); !st.is_ok()) return st;
+  }
+  if (auto st = w.append_record(std::move(rec)); !st.is_ok()) return st;
   return w.flush();
 }
 

@@ -26,12 +26,12 @@ struct TableTags {
   std::vector<TagRow> tags;
 };
 
-// The fixed tags; "&x" is the key macro x.
+// The fixed tags; "&x" is the key macro x, in a tag name as in a key.
 const std::vector<TableTags>& tag_table() {
   static const std::vector<TableTags> t = {
       {{"surub"}, {{"artnr", "artnr"}}},
       {{"codbars"}, {{"codbar", "codbar"}}},
-      {{"ftran"}, {{"tnk", "&tk"}, {"nk", "&k1"}}},
+      {{"ftran"}, {{"&tnk", "&tk"}, {"&nk", "&k1"}}},
       {{"fukod"}, {{"fa", "STR(codi,5)+STR(artnr,8)"}, {"df", "df"}}},
       {{"bkod"}, {{"ca", "STR(codi,5)+STR(artnr,8)"}, {"df", "df"}}},
       {{"pcontact", "pcontac1"},
@@ -42,8 +42,8 @@ const std::vector<TableTags>& tag_table() {
       {{"valuta"}, {{"valuta", "UPPER(vta)"}}},
       {{"trase"}, {{"trase", "UPPER(trase)"}}},
       {{"lopa", "lopae"}, {{"lp", "lp"}, {"lopa", "UPPER(lopa)"}}},
-      {{"kstoc"}, {{"nk", "&k"}}},
-      {{"stoc"}, {{"nk", "&k"}, {"tl", "tl"}, {"onk", "&ouk"}}},
+      {{"kstoc"}, {{"&nk", "&k"}}},
+      {{"stoc"}, {{"&nk", "&k"}, {"tl", "tl"}, {"&onk", "&ouk"}}},
       {{"fismat"},
        {{"codbar", "codbar"},
         {"artnr", "artnr"},
@@ -54,15 +54,15 @@ const std::vector<TableTags>& tag_table() {
         {"dc", "UPPER(dema)+UPPER(cath)"}}},
       {{"ret"}, {{"fianr", "fianr"}, {"maanr", "maanr"}}},
       {{"tran"},
-       {{"nk", "&k"},
+       {{"&nk", "&k"},
         {"fetr", "fetr"},
-        {"tnk", "&tk"},
+        {"&tnk", "&tk"},
         {"manrd", "manrd", "fetr == lower(fetr)"}}},
       {{"cstoc"}, {{"nnsa", "STR(nrdo,7)+STR(nrcf,7)+status+STR(artnr,8)"}, {"status", "status"}}},
       {{"ctran"},
-       {{"nk", "&k1"},
+       {{"&nk", "&k1"},
         {"fetr", "fetr"},
-        {"tnk", "&tk"},
+        {"&tnk", "&tk"},
         {"ffnn", "LEFT(fetr,2)+fldo+STR(nrdo,7)+STR(no,4)"},
         {"na", "STR(nrdo,7)+STR(artnr,8)"}}},
       {{"ctrana"},
@@ -70,10 +70,10 @@ const std::vector<TableTags>& tag_table() {
         {"na", "STR(nrda,7)+STR(artnr,8)"},
         {"nna", "STR(nrda,7)+STR(nrcf,7)+STR(artnr,8)"}}},
       {{"fisdoc"},
-       {{"tnk", "&tk"},
-        {"tnk_pl", "&tk_pl"},
-        {"tnk_", "&tk_"},
-        {"tnkpl_", "&tkpl_"},
+       {{"&tnk", "&tk"},
+        {"&tnk_pl", "&tk_pl"},
+        {"&tnk_", "&tk_"},
+        {"&tnkpl_", "&tkpl_"},
         {"data", "data"},
         {"dplp", "dplp"},
         {"tipd", "tipd"},
@@ -81,8 +81,8 @@ const std::vector<TableTags>& tag_table() {
         {"dcod", "dcod", "deal"},
         {"dcod1", "dcod"},
         {"dden", "UPPER(denu)", "deal"}}},
-      {{"constot", "fistot", "tsfertot"}, {{"tnk", "&tk"}}},
-      {{"ftco"}, {{"tnk", "&tk"}, {"tnk1", "&tk1"}}},
+      {{"constot", "fistot", "tsfertot"}, {{"&tnk", "&tk"}}},
+      {{"ftco"}, {{"&tnk", "&tk"}, {"&tnk1", "&tk1"}}},
       {{"grdic"}, {{"den", "UPPER(den)"}, {"cod", "cod"}}},
       {{"cli", "fur"},
        {{"denu", "UPPER(denu)"},
@@ -202,11 +202,11 @@ std::vector<rt::cdx::TagSpec> ind(const ReindexEnv& env, std::string_view table)
     if (fisdoc && (name == "dcod" || name == "dcod1" || name == "dden") && env.variant != "ig")
       continue;
     rt::cdx::TagSpec s;
-    s.tag = name;
+    s.tag = expand(env, name);
     s.expression = expand(env, t.expr);
     s.condition = t.cond;
     s.unique = t.unique;
-    if (name == "onk") {
+    if (name == "&onk") {
       const std::string d = rt::ascii_upper(env.dges);
       if (d == "LIFO")
         s.descending = true;

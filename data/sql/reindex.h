@@ -27,7 +27,9 @@ struct ReindexEnv {
   std::string dpath;   // data folder, ending with a separator
   std::string ppath;   // firm folder
   std::string stpath;  // structure templates (cslpk.dbf)
-  // The key macros of the shell (tk, k, k1, ouk, tk_pl, tk_, tkpl_, tk1): their expressions.
+  // The key macros of the shell: the expressions (tk, k, k1, ouk, tk_pl, tk_, tkpl_, tk1) and
+  // the tag names (tnk, nk, onk, tnk_pl, tnk_, tnkpl_, tnk1: "alp" for nk); a macro missing
+  // here stands for its own name.
   std::map<std::string, std::string> keys;
   // The choice of the form: ri_<table> as set, nullopt when the table has no variable.
   std::function<std::optional<int>(std::string_view table)> choice = {};

@@ -170,6 +170,27 @@ TEST_F(ReindexTest, LifoBuildsTheIssueOrderDescending) {
   EXPECT_TRUE(ind(env_, "nosuch").empty());
 }
 
+// The tag names nk, tnk, onk, ... are key macros like the keys: the stock key's tag is "alp"
+// in a firm, the one the stock moves order by.
+TEST_F(ReindexTest, TagNamesComeFromTheKeyMacros) {
+  env_.keys["nk"] = "alp";
+  env_.keys["tnk"] = "ffn";
+  env_.keys["onk"] = "ad";
+  env_.keys["tnk1"] = "ffnl";
+  auto names = [&](std::string_view table) {
+    std::vector<std::string> out;
+    for (const auto& t : ind(env_, table)) out.push_back(t.tag);
+    return out;
+  };
+  EXPECT_EQ(names("stoc"), (std::vector<std::string>{"alp", "tl", "ad"}));
+  EXPECT_EQ(names("tran"), (std::vector<std::string>{"alp", "fetr", "ffn"}));
+  EXPECT_EQ(names("ftco"), (std::vector<std::string>{"ffn", "ffnl"}));
+  EXPECT_EQ(names("fisdoc")[1], "tnk_pl") << "a macro the shell did not give keeps its name";
+  ASSERT_TRUE(reindex(env_, true));
+  EXPECT_EQ(tags("d/stoc.dbf"), (std::vector<std::string>{"ALP", "TL", "AD"}));
+  EXPECT_EQ(walk("d/stoc.dbf", "alp", "trim(k)"), (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(ReindexTest, AnUntickedTableKeepsItsIndexAndItsLines) {
   choice_["tran"] = 0;
   const std::string cdx = bytes_of(file("d/tran.cdx"));
