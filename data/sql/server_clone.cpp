@@ -355,17 +355,30 @@ rt::Result<std::vector<std::string>> sync2srv(CloneEnv& env, std::string_view al
   if (auto r = plain("folder", env.work_folder); !r.is_ok()) return r.error();
   env.sqcmd.messages.ww(0, "tocsv..");
   std::vector<size_t> cols;
+  // The loads name their columns, so that a memo column between others (not in the files)
+  // shifts nothing; the changed rows keep the memos the server holds.
+  std::string names, memo_copy;
   const auto fields = a.afields();
   size_t yst = fields.size();
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (rt::ascii_lower(fields[i].name) == "yst")
+    const std::string name = rt::ascii_lower(fields[i].name);
+    if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") !=
+                            std::string::npos)
+      return rt::Error(rt::err::kDataTypeMismatch,
+                       fmt::format("The field '{}' cannot be given to the server", name));
+    if (name == "yst") {
       yst = i;
-    else if (fields[i].type != 'M' && fields[i].type != 'G')
+    } else if (fields[i].type != 'M' && fields[i].type != 'G') {
       cols.push_back(i);
+      names += fmt::format("`{}`, ", name);
+    } else {
+      memo_copy += fmt::format("{}u.`{}` = t.`{}`", memo_copy.empty() ? "" : ", ", name, name);
+    }
   }
   if (yst == fields.size())
     return rt::Error(rt::err::kDataTypeMismatch, fmt::format("{} is not a clone: no yst", alias));
   cols.push_back(yst);
+  names += "@yst";
   const bool deleted = s.settings().deleted;
   s.settings().deleted = false;
   const int32_t row = a.recno();
@@ -413,17 +426,25 @@ rt::Result<std::vector<std::string>> sync2srv(CloneEnv& env, std::string_view al
         "create table if not exists {0} like {1};\n"
         "delete from {0};\n"
         "load data local infile '{2}' into table {0} fields terminated by ',' optionally "
-        "enclosed by '{3}' lines terminated by '\\r\\n';",
-        st, table, file, d);
+        "enclosed by '{3}' lines terminated by '\\r\\n' ({4});",
+        st, table, file, d, names);
     auto r = qcmdx(env.sqcmd, script, fmt::format("/* {}... */", st));
     logs.push_back(r ? r->list->log : r.error().message);
   }
+  const std::string keep_memos =
+      memo_copy.empty()
+          ? std::string()
+          : fmt::format(
+                "update {0}_upd u join {0} t on u.fetr = t.fetr and u.fldo = t.fldo and "
+                "u.nrdo = t.nrdo set {1};\n",
+                table, memo_copy);
   const std::string apply = fmt::format(
       "delete from {0} where (fetr, fldo, nrdo) in (select fetr, fldo, nrdo from {0}_del);\n"
       "insert into {0} select * from {0}_ins;\n"
+      "{1}"
       "delete from {0} where (fetr, fldo, nrdo) in (select fetr, fldo, nrdo from {0}_upd);\n"
       "insert into {0} select * from {0}_upd;",
-      table);
+      table, keep_memos);
   auto r = qcmdx(env.sqcmd, apply, "/* sincronizare... */", {}, true);
   logs.push_back(r ? r->list->log : r.error().message);
   if (env.log) {

@@ -162,6 +162,38 @@ TEST_F(MariaDbClone, ARoundTripSendsTheEditsBack) {
     EXPECT_TRUE(fs::exists(dir() / f)) << f;
 }
 
+// A memo column between others is not in the sync files: the values after it land in their
+// own columns, and a changed row keeps the memo the server holds.
+TEST_F(MariaDbClone, AMemoBetweenColumnsShiftsNothingAndStaysOnAChangedRow) {
+  firm_.exec(
+      "create table docm (fetr char(3) not null, fldo char(2) not null, nrdo int not null, "
+      "obs text, suma decimal(12,2), primary key (fetr, fldo, nrdo))");
+  firm_.exec("insert into docm values ('co', 'FA', 1, 'linia 1\r\nlinia 2', 10.50)");
+  auto a = session_.create_table((dir() / "docm.dbf").string(), {{"fetr", 'C', 3},
+                                                                  {"fldo", 'C', 2},
+                                                                  {"nrdo", 'N', 7},
+                                                                  {"obs", 'M', 4},
+                                                                  {"suma", 'N', 12, 2},
+                                                                  {"yst", 'C', 1}});
+  ASSERT_TRUE(a) << a.error().message;
+  for (auto [n, suma, yst] : {std::tuple{1, "12.25", "u"}, std::tuple{2, "3.10", "i"}}) {
+    ASSERT_TRUE((*a)->append_blank());
+    ASSERT_TRUE((*a)->replace({{"fetr", rt::Value::character("co")},
+                               {"fldo", rt::Value::character("FA")},
+                               {"nrdo", rt::Value::numeric(n)},
+                               {"suma", rt::Value::numeric(*rt::Decimal::parse(suma))},
+                               {"yst", rt::Value::character(yst)}}));
+  }
+  auto logs = sync2srv(clone_, "docm");
+  ASSERT_TRUE(logs) << logs.error().message;
+  EXPECT_EQ(firm_.rows("select nrdo, replace(ifnull(obs, '-'), '\r\n', '|'), suma from docm "
+                       "order by nrdo"),
+            (std::vector<std::vector<std::string>>{{"1", "linia 1|linia 2", "12.25"},
+                                                   {"2", "-", "3.10"}}))
+      << (*logs)[0] << "\n"
+      << (*logs)[3];
+}
+
 TEST_F(MariaDbClone, MemoFieldsComeBackByPrimaryKey) {
   clone_.client_folder = clone_.server_folder = files_;
   ASSERT_TRUE(vz_->fill("clsd"));
