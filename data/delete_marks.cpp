@@ -188,7 +188,7 @@ rt::Result<bool> ctrlt(DeleteGuards& g, std::string_view window) {
     if (!stoc) return stoc.error();
     auto k = (*stoc)->value("k");
     if (!k) return k.error();
-    auto lines = exist(s, "tran", "nk", *k);
+    auto lines = exist(s, "tran", g.nk, *k);
     if (!lines) return lines.error();
     if (*lines) return refuse(g.messages, "Nu se sterge articolul daca are tranzactii.");
     auto q = (*stoc)->value("stoc");
@@ -210,7 +210,7 @@ rt::Result<bool> ctrlt(DeleteGuards& g, std::string_view window) {
     if (!has_stock && s.used("tran_")) {
       auto k1 = eval_on(s, *art, "k1");
       if (!k1) return k1.error();
-      auto orders = exist(s, "tran_", "nk", *k1);
+      auto orders = exist(s, "tran_", g.nk, *k1);
       if (!orders) return orders.error();
       has_stock = *orders;
     }
@@ -296,7 +296,7 @@ rt::Result<int> stkmpkt(Compaction& c, int a) {
   {
     KeepSelected keep(s);
     Borrowed b(s);
-    auto tran = b.open(c.dpath + "tran.dbf", "tran", "nk");
+    auto tran = b.open(c.dpath + "tran.dbf", "tran", c.nk);
     if (!tran) return tran.error();
     auto stoc = b.open(c.dpath + "stoc.dbf", "stoc", "");
     if (!stoc) return stoc.error();
@@ -385,18 +385,18 @@ rt::Result<int> compact_headers(Compaction& c, int a, std::string_view tk) {
       auto rel = reloff(s, "tran", "fisdoc");
       if (!rel) return rel.error();
       tran_relation = *rel;
-      auto w = b.open(c.dpath + "tran.dbf", "tran", "tnk");
+      auto w = b.open(c.dpath + "tran.dbf", "tran", c.tnk);
       if (!w) return w.error();
       lines.push_back(*w);
     }
     for (const char* name : {"tran", "ctran", "ftran", "tran_rx"}) {
       if (a == 0 && held == name) continue;
       const std::string alias = a == 0 ? fmt::format("k_{}", name) : std::string(name);
-      auto w = b.open(c.dpath + name + ".dbf", alias, "tnk", true);
+      auto w = b.open(c.dpath + name + ".dbf", alias, c.tnk, true);
       if (!w) return w.error();
       if (*w) lines.push_back(*w);
     }
-    auto hw = b.open(c.dpath + "fisdoc.dbf", "fisdoc", "tnk");
+    auto hw = b.open(c.dpath + "fisdoc.dbf", "fisdoc", c.tnk);
     if (!hw) return hw.error();
     rt::WorkArea& h = **hw;
     if (c.nwork) {

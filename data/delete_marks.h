@@ -44,6 +44,9 @@ struct DeleteGuards {
   ui::Messages& messages;
   // The operation password for deleting a validated document (or the quick delete).
   std::function<bool()> password;
+  // The tag names of the key macros nk (stock key) and tnk (document key).
+  std::string nk = "alp";
+  std::string tnk = "ffn";
 };
 
 // ctrlt: Ctrl+T in the window named `window` ("Materiale", "Nomenclator", "Tranzactii",
@@ -68,6 +71,9 @@ struct Compaction {
   std::string dpath;
   bool nwork = false;
   std::string variant = {};  // in variant ig the headers are also open as dfur
+  // The tag names of the key macros nk (stock key) and tnk (document key).
+  std::string nk = "alp";
+  std::string tnk = "ffn";
 };
 
 // stkmpkt on local tables: every stock row with stoc 0 and no line in tran (by k, tag nk)

@@ -43,8 +43,8 @@ class DeleteMarksTest : public tst::TempDirTest {
                                  {"nrdo", Value::numeric(r.nrdo)},
                                  {"k", Value::character(r.k)}}));
     }
-    tag(**a, "tnk", kTk);
-    tag(**a, "nk", "k");
+    tag(**a, "ffn", kTk);
+    tag(**a, "alp", "k");
   }
 
   void headers(const std::vector<Header>& rows) {
@@ -64,7 +64,7 @@ class DeleteMarksTest : public tst::TempDirTest {
                                  {"nrdo", Value::numeric(r.nrdo)},
                                  {"vali", Value::logical(r.vali)}}));
     }
-    tag(**a, "tnk", kTk);
+    tag(**a, "ffn", kTk);
   }
 
   void stock(const std::vector<std::pair<std::string, int>>& rows) {
@@ -137,7 +137,7 @@ TEST_F(DeleteMarksTest, StockCompactionRemovesOnlyEmptyRowsWithoutLines) {
 TEST_F(DeleteMarksTest, StockCompactionInsideAWindowKeepsItsAliases) {
   stock({{"A", 0}, {"C", 5}});
   lines("tran", {{"iv", "01", 1, "C"}, {"iv", "01", 2, "Z"}});
-  open("tran", "tnk");
+  open("tran", "ffn");
   ASSERT_TRUE(session_.current()->go(2));
   Compaction c{session_, messages_, wait_, dpath()};
   auto n = stkmpkt(c, 0);
@@ -145,7 +145,7 @@ TEST_F(DeleteMarksTest, StockCompactionInsideAWindowKeepsItsAliases) {
   EXPECT_EQ(*n, 1);
   rt::WorkArea* t = session_.area("tran");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->order(), "TNK");
+  EXPECT_EQ(t->order(), "FFN");
   EXPECT_EQ(t->recno(), 2);
   EXPECT_FALSE(session_.used("stoc"));
 }
@@ -186,9 +186,9 @@ TEST_F(HeaderCompactionTest, NetworkFlagsAndCapitalisesWithoutPacking) {
 }
 
 TEST_F(HeaderCompactionTest, InsideTheWindowTheLineAliasIsPutBack) {
-  open("fisdoc", "tnk");
+  open("fisdoc", "ffn");
   ASSERT_TRUE(session_.current()->set_filter("nrdo < 4"));
-  open("ctran", "nk", "tran");  // the window shows order lines
+  open("ctran", "alp", "tran");  // the window shows order lines
   ASSERT_TRUE(session_.current()->set_filter("nrdo = 4"));
   ASSERT_TRUE(session_.current()->set_relation(kTk, "fisdoc"));
   Compaction c{session_, messages_, wait_, dpath()};
@@ -197,7 +197,7 @@ TEST_F(HeaderCompactionTest, InsideTheWindowTheLineAliasIsPutBack) {
   EXPECT_EQ(*n, 3);
   rt::WorkArea* t = session_.area("tran");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->order(), "NK");
+  EXPECT_EQ(t->order(), "ALP");
   EXPECT_EQ(t->filter(), "nrdo = 4");
   ASSERT_EQ(t->relations().size(), 1u);
   EXPECT_EQ(session_.alias(), "TRAN");
@@ -217,13 +217,13 @@ TEST_F(HeaderCompactionTest, InVariantIgTheSecondHeaderAliasMakesWayForThePack) 
     ASSERT_TRUE(h);
     tag(**h, "dcod", "str(nrdo,7)");
   }
-  open("fisdoc", "tnk");
-  open("tran", "nk");
+  open("fisdoc", "ffn");
+  open("tran", "alp");
   rt::UseOptions o;
   o.in = 0;
   o.alias = "dfur";
   o.again = true;
-  o.order = "tnk";
+  o.order = "ffn";
   auto d = session_.use(file("fisdoc.dbf"), o);
   ASSERT_TRUE(d);
   const int area = (*d)->number();
@@ -244,7 +244,7 @@ TEST_F(HeaderCompactionTest, InVariantIgTheSecondHeaderAliasMakesWayForThePack) 
 TEST_F(DeleteMarksTest, CtrlTOnStockTogglesAndRefuses) {
   stock({{"A", 0}, {"B", 0}, {"C", 5}});
   lines("tran", {{"iv", "01", 1, "B"}});
-  open("tran", "nk");
+  open("tran", "alp");
   open("stoc", "");
   DeleteGuards g{session_, messages_, {}};
   rt::WorkArea* st = session_.current();
