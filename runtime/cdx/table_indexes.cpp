@@ -105,6 +105,7 @@ Status TableIndexes::attach_file(std::unique_ptr<CompoundFile> file, bool struct
   else
     files_.push_back(std::move(f));
   ++layout_;
+  ++tags_stamp_;
   return Status::ok();
 }
 
@@ -171,6 +172,8 @@ void TableIndexes::find_direct(OpenTag& t) const {
 Status TableIndexes::sync(OpenFile& f) {
   std::vector<OpenTag> tags;
   const auto& infos = f.file->tags();
+  const size_t before = f.tags.size();
+  size_t kept = 0;
   for (size_t i = 0; i < infos.size(); ++i) {
     const TagInfo& info = infos[i];
     auto same = std::find_if(f.tags.begin(), f.tags.end(), [&](const OpenTag& t) {
@@ -180,13 +183,18 @@ Status TableIndexes::sync(OpenFile& f) {
     if (same != f.tags.end()) {
       same->index = i;
       tags.push_back(std::move(*same));
+      ++kept;
       continue;
     }
     auto t = compile(info, *f.file);
-    if (!t) return t.status();
+    if (!t) {
+      ++tags_stamp_;  // the tags kept so far were taken out
+      return t.status();
+    }
     t->index = i;
     tags.push_back(std::move(*t));
   }
+  if (kept != tags.size() || kept != before) ++tags_stamp_;
   f.tags = std::move(tags);
   return Status::ok();
 }
@@ -551,6 +559,7 @@ Status TableIndexes::drop_empty_structural() {
     const std::string path = it->file->path();
     files_.erase(it);
     ++layout_;
+    ++tags_stamp_;
     std::error_code ec;
     fs::remove(path, ec);
     return table_.set_structural_index(false);

@@ -109,6 +109,9 @@ class TableIndexes : public dbf::RecordHook {
   };
   // Grows whenever an index file is opened or closed here (a CompoundFile* then may be gone).
   uint64_t layout() const { return layout_; }
+  // Grows whenever the tags seen here change: a file opened or closed, a tag made, dropped or
+  // made again (here, or by another process as a Section finds it).
+  uint64_t tags_stamp() const { return tags_stamp_; }
 
   // An operation on the indexes: the files locked (and re-read when others changed them)
   // until it ends. Sections nest; the outermost decides the lock's kind.
@@ -179,6 +182,7 @@ class TableIndexes : public dbf::RecordHook {
   std::vector<OpenFile> files_;
   int depth_ = 0;
   uint64_t layout_ = 0;
+  uint64_t tags_stamp_ = 0;
   bool pending_ = false;  // check() passed and holds the lock until apply()
 };
 

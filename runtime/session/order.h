@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ class OrderSource {
   virtual std::vector<std::string> tags() const = 0;  // upper case, in index order
   // err::kTagNotFound when there is no such tag.
   virtual Result<std::unique_ptr<Order>> open(std::string_view tag) = 0;
+  // A value that changes whenever the tags change, so that an area may keep the orders it
+  // opened while it stays the same; nullopt when orders are not to be kept.
+  virtual std::optional<uint64_t> tags_stamp() const { return std::nullopt; }
 };
 
 }  // namespace rt

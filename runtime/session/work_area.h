@@ -302,6 +302,10 @@ class WorkArea {
   std::string filter_text_;
   std::optional<BoundExpression> filter_;
   std::unique_ptr<Order> order_;
+  // Orders left by SET ORDER, taken again by a switch back while the tags stay the same: an
+  // area that goes between two or three tags does not open them again each time.
+  std::vector<std::unique_ptr<Order>> spare_orders_;
+  uint64_t spare_stamp_ = 0;
   std::optional<Value> key_lo_, key_hi_;
   std::vector<Relation> relations_;
   std::vector<BoundExpression> relation_exprs_;

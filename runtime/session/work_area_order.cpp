@@ -10,18 +10,39 @@
 
 namespace rt {
 
+namespace {
+constexpr size_t kSpareOrders = 4;
+}  // namespace
+
 Status WorkArea::set_order(std::string_view tag) {
-  if (tag.empty() || tag == "0") {
-    order_.reset();
-    clear_key();
-    return Status::ok();
+  const std::optional<uint64_t> stamp =
+      open_->orders ? open_->orders->tags_stamp() : std::nullopt;
+  if (!stamp || *stamp != spare_stamp_) {
+    spare_orders_.clear();
+    spare_stamp_ = stamp.value_or(0);
   }
-  if (!open_->orders)
-    return note(Error(err::kTagNotFound, fmt::format("Tag '{}' is not found: '{}' has no index",
-                                                     ascii_upper(tag), alias_)));
-  auto o = open_->orders->open(tag);
-  if (!o) return note(o.status());
-  order_ = std::move(*o);
+  std::unique_ptr<Order> next;
+  if (!tag.empty() && tag != "0") {
+    if (!open_->orders)
+      return note(Error(err::kTagNotFound, fmt::format("Tag '{}' is not found: '{}' has no index",
+                                                       ascii_upper(tag), alias_)));
+    for (auto it = spare_orders_.begin(); it != spare_orders_.end(); ++it) {
+      if (!ascii_iequal((*it)->tag(), tag)) continue;
+      next = std::move(*it);
+      spare_orders_.erase(it);
+      break;
+    }
+    if (!next) {
+      auto o = open_->orders->open(tag);
+      if (!o) return note(o.status());
+      next = std::move(*o);
+    }
+  }
+  if (order_ && stamp) {
+    spare_orders_.push_back(std::move(order_));
+    if (spare_orders_.size() > kSpareOrders) spare_orders_.erase(spare_orders_.begin());
+  }
+  order_ = std::move(next);
   clear_key();
   return Status::ok();
 }
@@ -157,6 +178,7 @@ Status WorkArea::delete_tag(std::string_view tag) {
   if (cdx == nullptr)
     return note(Error(err::kTagNotFound, fmt::format("'{}' was opened without its index", alias_)));
   if (ascii_iequal(order(), tag)) order_.reset();
+  spare_orders_.clear();
   return note(cdx->indexes().delete_tag(tag));
 }
 

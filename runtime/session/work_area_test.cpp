@@ -417,6 +417,67 @@ TEST_F(OrderedAreaTest, SeekUnderExactNearDeletedAndFilter) {
   }
 }
 
+// An area that goes back to a tag it left walks it as before, and sees the tag as it is when
+// the tags changed meanwhile: here, or in another session once this one has read the index.
+TEST_F(OrderedAreaTest, BackToAnOrderItLeftTheAreaSeesTheTagAsItIsNow) {
+  Session s;
+  UseOptions o;
+  o.mode = dbf::OpenMode::Shared;
+  auto opened = s.use(file("stock.dbf"), o);
+  ASSERT_TRUE(opened);
+  WorkArea& a = **opened;
+  ASSERT_TRUE(a.set_order("name"));
+  const std::vector<int> by_name = forward(a);
+  ASSERT_TRUE(a.set_order("iddesc"));
+  const std::vector<int> by_id = forward(a);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(a.set_order("name"));
+    EXPECT_EQ(forward(a), by_name);
+    ASSERT_TRUE(a.set_order("IDDESC"));
+    EXPECT_EQ(forward(a), by_id);
+  }
+  ASSERT_TRUE(a.set_order("name"));
+  ASSERT_TRUE(a.set_order("iddesc"));
+
+  // Made again here, with another key: the next switch takes the new tag.
+  cdx::TagSpec again;
+  again.tag = "name";
+  again.expression = "upper(name)";
+  ASSERT_TRUE(a.delete_tag("name"));
+  ASSERT_TRUE(a.index_on(again));
+  ASSERT_TRUE(a.set_order("iddesc"));
+  ASSERT_TRUE(a.set_order("name"));
+  EXPECT_EQ(a.current_order()->key_expression(), "upper(name)");
+  ASSERT_TRUE(a.set_order("iddesc"));
+
+  // Dropped and made again by another session: once this area has read the index (a walk),
+  // the switch back finds the tag as the other session left it.
+  {
+    Session other;
+    auto b = other.use(file("stock.dbf"), o);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE((*b)->delete_tag("name"));
+    cdx::TagSpec third;
+    third.tag = "name";
+    third.expression = "str(id,4)+name";
+    ASSERT_TRUE((*b)->index_on(third));
+  }
+  EXPECT_EQ(forward(a), by_id);
+  ASSERT_TRUE(a.set_order("name"));
+  EXPECT_EQ(a.current_order()->key_expression(), "str(id,4)+name");
+  EXPECT_EQ(forward(a), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  // A tag that is gone is not found, and the order stays.
+  {
+    Session other;
+    auto b = other.use(file("stock.dbf"), o);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE((*b)->delete_tag("iddesc"));
+  }
+  EXPECT_EQ(forward(a), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(a.set_order("iddesc").error().number, err::kTagNotFound);
+  EXPECT_EQ(a.order(), "NAME");
+}
+
 TEST_F(OrderedAreaTest, OrderFunctionsAndRelationBySeek) {
   test::make_stock(file("parent.dbf"), {{1, "saiba", 0}, {2, "nimic", 0}});
   Session s;
