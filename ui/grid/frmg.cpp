@@ -12,6 +12,7 @@
 #include "ui/base/protected_fields.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/grid_layout_table.h"
+#include "ui/grid/grid_server.h"
 #include "ui/grid/protected_columns.h"
 #include "ui/messages/messages.h"
 
@@ -76,6 +77,7 @@ Frmg::Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std
 Frmg::~Frmg() {
   saveconfig();
   if (grid_) grid_->set_grid_model(nullptr);
+  server_.reset();
 }
 
 void Frmg::poz(std::string_view mode) {
@@ -150,7 +152,8 @@ void Frmg::applyconfig() {
   ctx.form = name_;
   ctx.scxf = scxf;
   ctx.query_mode = rstyp_ > 1 || rstype_now_ > 1;
-  ctx.server = issqs;
+  ctx.server = issqs || (server_services && server_services->issqs);
+  ctx.cursor_adapter = !ca1_class.empty();
   ctx.configmode = configmode;
   ctx.fixorder = grd_fixorder;
   a.rows() = apply_layout(a.rows(), *saved, ctx);

@@ -59,6 +59,9 @@
 
 namespace grid {
 
+class GridServer;
+struct ServerServices;
+
 // What each grid column keeps of its declaration (the column's own properties).
 struct ColumnInfo {
   std::string alias;    // value 1 of its row (the grid source with ac_cs "hc")
@@ -278,6 +281,24 @@ class Frmg : public ui::Frm {
   bool cell_valid(int column, rt::Value& value, bool& tblupdate);
   bool cell_when(int column);
 
+  // On the SQL server (grid_server.h). server_services: what the window needs of the program
+  // to go there; without them mksqls leaves issqs as it is.
+  ServerServices* server_services = nullptr;
+  bool ifsqsok = false;   // the server decision has been taken
+  std::string schema;     // the server cursor's schema (made by the decision when empty)
+  std::string ca1_class;  // the form's own cursor-adapter class
+  // ifsqs: the first call decides: the server when the program's back end is and the FROM
+  // list is not empty (the schema made then); later calls give issqs unchanged.
+  bool ifsqs();
+  // Setting issqs true makes the window's connection and adapter the first time; false only
+  // stores the value.
+  void set_issqs(bool on);
+  GridServer* server() const { return server_.get(); }
+  // On the server: every row of the cursor fetched, the position kept unless nopoz.
+  void complete(bool nopoz = false);
+  // Re-queries the views of the FROM list.
+  void requerya();
+
   // Hooks (empty here; subclasses give them behaviour).
   virtual bool t_valid(HostCall&) { return true; }
   virtual bool t_when(HostCall&) { return true; }
@@ -357,6 +378,8 @@ class Frmg : public ui::Frm {
   QTimer* tmr1_ = nullptr;
   bool refresh_pending_ = false;
   bool row_in_edit() const;
+  friend class GridServer;
+  std::unique_ptr<GridServer> server_;
 };
 
 }  // namespace grid
