@@ -294,6 +294,9 @@ class Frmg : public ui::Frm {
   // stores the value.
   void set_issqs(bool on);
   GridServer* server() const { return server_.get(); }
+  // Progressive fetch of the server rows (false: every fill or refresh fetches them all).
+  bool pfetch = true;
+  void set_pfetch(bool on);
   // On the server: every row of the cursor fetched, the position kept unless nopoz.
   void complete(bool nopoz = false);
   // Re-queries the views of the FROM list.

@@ -28,6 +28,11 @@ void Frmg::set_issqs(bool on) {
   server_ = std::make_unique<GridServer>(*this, *server_services);
 }
 
+void Frmg::set_pfetch(bool on) {
+  pfetch = on;
+  if (issqs && server_) server_->set_pfetch(on);
+}
+
 void Frmg::complete(bool nopoz) {
   if (issqs && server_) server_->complete(nopoz);
 }

@@ -95,7 +95,7 @@ GridServer::GridServer(Frmg& form, ServerServices& services) : form_(form), serv
   tb1_->setFixedHeight(std::max(10, form.tba().height() - 4));
   tb1_->hide();
   tb1_->installEventFilter(new DoubleClick(tb1_, [this] {
-    set_pfetch(!ca_->pfetch);
+    form_.set_pfetch(!ca_->pfetch);
     form_.grd1().setFocus();
   }));
   QObject::connect(tb1_, &QLineEdit::editingFinished, tb1_, [this] {
@@ -109,7 +109,7 @@ GridServer::GridServer(Frmg& form, ServerServices& services) : form_(form), serv
   });
   backcolor_ = form.grd1().palette().color(QPalette::Base);
   showtips_ = form.showtips;
-  set_pfetch(ca_->pfetch);
+  set_pfetch(form.pfetch);
   place_tb1();
 }
 
@@ -209,6 +209,7 @@ bool GridServer::fill(bool write) {
     f.query_.state.doqpr_ok = cur != nullptr;
     ready = cur != nullptr && cur->source().type > 100;
     if (f.query_.state.doqpr_ok && ready) f.query_.state.ran(f.status);
+    sync_rows();
     if (ready && !shows_cursor()) {
       // The columns read the cursor's fields as in the local query modes.
       f.source_type_ = f.rstype_now_;
@@ -253,6 +254,7 @@ bool GridServer::dorefresh() {
     } else if (shows_cursor()) {
       ParamBinding bind(f.session_, f.sql.params);
       ok = ca_->crefresh();
+      sync_rows();
       show_time();
     }
   }
@@ -276,8 +278,19 @@ void GridServer::requerya() {
 
 void GridServer::complete(bool nopoz) {
   ca_->complete(nopoz);
-  if (form_.model_) form_.model_->rows_appended();
+  // Nothing is left for the fetch timer to bring.
+  if (sql::FetchTimer* t = ca_->otimer(); t && !ca_->fetching()) t->stop();
   set_fetching(ca_->time);
+}
+
+void GridServer::sync_rows() {
+  GridModel* m = form_.model_.get();
+  if (m == nullptr || !shows_cursor()) return;
+  rt::WorkArea* area = m->area();
+  if (area && area->reccount() != rows_seen_) {
+    rows_seen_ = area->reccount();
+    m->rows_appended();
+  }
 }
 
 // --- the adapter's hooks ---
@@ -328,13 +341,7 @@ void GridServer::set_fetching(double seconds) {
   const sql::FetchTimer* t = ca_->otimer();
   set_isfetching(t != nullptr && t->enabled());
   fetching_ = seconds;
-  if (GridModel* m = form_.model_.get(); m && shows_cursor()) {
-    rt::WorkArea* area = m->area();
-    if (area && area->reccount() != rows_seen_) {
-      rows_seen_ = area->reccount();
-      m->rows_appended();
-    }
-  }
+  sync_rows();
   if (isfetching_ && tb1_->text().isEmpty()) {
     tb1_->setText(QString::number(seconds, 'f', 2));
     place_tb1();

@@ -96,6 +96,7 @@ class GridServer : public sql::AdapterHost {
   // dorstype, with the statement written first or already written.
   bool fill(bool write);
   void set_isfetching(bool on);
+  void sync_rows();  // the grid told of the rows the cursor gained
   void show_time();
   void place_tb1();
   bool shows_cursor() const;  // the grid shows the adapter's cursor

@@ -218,5 +218,44 @@ TEST_F(MariaDbGridServer, TheWindowConnectionIsDefinedOnceWithItsPasswordSealed)
   EXPECT_EQ(rows("_frmtrei"), static_cast<uint32_t>(kRows));
 }
 
+TEST_F(MariaDbGridServer, WithoutProgressiveFetchEveryFillAndRefreshBringsAllRows) {
+  auto f = form();
+  f->pfetch = false;
+  f->set_rstype(3);
+  ASSERT_TRUE(f->dorstype());
+  EXPECT_EQ(rows("_frmsrv"), static_cast<uint32_t>(kRows));
+  EXPECT_EQ(f->model()->rowCount(), kRows);
+  tst::OdbcLink link(db_.connection_string());
+  link.exec("INSERT INTO fismat VALUES ('999999','nou')");
+  ASSERT_TRUE(f->dorefresh());
+  EXPECT_EQ(rows("_frmsrv"), static_cast<uint32_t>(kRows + 1));
+  EXPECT_EQ(f->model()->rowCount(), kRows + 1);
+
+  // Switched on again: the next fill shows its first page only, and complete brings the rest
+  // keeping the record.
+  f->set_pfetch(true);
+  f->sql.cwhere = "and nm.artnr>" + bind(f->sql, "artnr", rt::Value::character("000000")) + " ";
+  ASSERT_TRUE(f->dorstype());
+  ASSERT_LT(rows("_frmsrv"), static_cast<uint32_t>(kRows));
+  rt::WorkArea* area = session_.area("_frmsrv");
+  ASSERT_TRUE(area->go(5));
+  f->complete();
+  EXPECT_EQ(rows("_frmsrv"), static_cast<uint32_t>(kRows + 1));
+  EXPECT_EQ(f->model()->rowCount(), kRows + 1);
+  EXPECT_EQ(area->recno(), 5);
+  EXPECT_FALSE(f->server()->isfetching());
+}
+
+TEST_F(MariaDbGridServer, AFormOfCalculatedColumnsOnlyStaysLocal) {
+  Frmg f(env_, session_, hosts_, "frmcalc");
+  f.server_services = &services_;
+  f.fillarray("<>", "1+1", "DOI", 40);
+  f.set_rstype(3);
+  EXPECT_TRUE(f.ifsqsok);
+  EXPECT_FALSE(f.issqs);
+  EXPECT_EQ(f.server(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(services_.dbc_path));
+}
+
 }  // namespace
 }  // namespace grid
