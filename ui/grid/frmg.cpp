@@ -156,7 +156,7 @@ void Frmg::applyconfig() {
   ctx.cursor_adapter = !ca1_class.empty();
   ctx.configmode = configmode;
   ctx.fixorder = grd_fixorder;
-  a.rows() = apply_layout(a.rows(), *saved, ctx);
+  acontainer().rows() = apply_layout(acontainer().rows(), *saved, ctx);
 }
 
 void Frmg::build_frame() {
@@ -338,6 +338,7 @@ void Frmg::created() {
     setGeometry(0, y(), std::max(1, w), height());
   }
   if (fullheight && main) resize(width(), std::max(10, main->height() - y() - 4));
+  if (userfont) setuserfont(*grid_);
   const auto level = env().user_level;
   set_showtips(!(level && (*level == 1 || *level == 2)));
   set_icon("findicon", width() > 200);
@@ -957,6 +958,8 @@ void Frmg::readwh() {
   set_ulevel(env().user_level);
   apply_masks();
   istitlebar = kind() == Kind::TopLevel;
+  if (!fullheight) setheight();
+  if (shrink && !fullwidth) doshrink();
   tba_adjust();
   ui::Frm::readwh();
 }

@@ -47,6 +47,7 @@
 #include "ui/base/button_bar.h"
 #include "ui/base/ctrlg.h"
 #include "ui/base/frm.h"
+#include "shell/users_table.h"
 #include "ui/grid/column_array.h"
 #include "ui/grid/column_lookup.h"
 #include "ui/grid/grid_model.h"
@@ -280,6 +281,32 @@ class Frmg : public ui::Frm {
   // Callbacks of the cells, as the grid runs them.
   bool cell_valid(int column, rt::Value& value, bool& tblupdate);
   bool cell_when(int column);
+
+  // The user's font and window fitting (grid_font.h, grid_fit.h). With userfont the grid takes
+  // usfont (the user's font setting) at creation; its columns and headers follow the grid.
+  bool userfont = false;
+  std::optional<shell::SessionFont> usfont;
+  void setuserfont(QWidget& object);
+  // The first activation runs setheight unless fullheight, and doshrink with shrink and
+  // without fullwidth; doshrink_autofit fits the columns to their content first.
+  bool shrink = false;
+  bool doshrink_autofit = false;
+  void setheight(bool forced = false);
+  void doshrink();
+  // a_reorder(mode): "" fills `b` in display order (0); "ordercheck" the columns shown
+  // elsewhere than built; "widthcheck" those whose width is not the declared one; 0 without
+  // columns.
+  int a_reorder(std::string_view mode);
+  // acontainer: the object that holds the column list (the form; a transaction line grid
+  // gives its transaction's).
+  virtual ColumnArray& acontainer() { return a; }
+  // actkolumn: the current row's cell of column `column` (1 for the first) becomes the active
+  // cell; the grid takes the focus unless nosetfocus.
+  void actkolumn(int column, bool nosetfocus = false);
+  // key: the character of a key code for the type-ahead search, from the key table `ainkeys`
+  // (none: empty text).
+  const std::vector<KeyRow>* ainkeys = nullptr;
+  std::string key(int keycode, bool shift = false) const;
 
   // On the SQL server (grid_server.h). server_services: what the window needs of the program
   // to go there; without them mksqls leaves issqs as it is.
