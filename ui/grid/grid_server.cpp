@@ -118,6 +118,8 @@ GridServer::~GridServer() {
   // that is going.
   if (ca_) ca_->hostrefs();
   ca_.reset();
+  // The box's handlers reach this object: the box goes with it.
+  delete tb1_;
 }
 
 std::optional<int> GridServer::top() const { return form_.y(); }
@@ -218,10 +220,14 @@ bool GridServer::fill(bool write) {
       f.set_title_color(kQueryColour);
     }
   } else {
-    f.drop_model();
     f.source_type_ = 1;
-    f.grsource = f.grsource_;
-    f.grdrepair();
+    const bool bound =
+        f.model_ && !f.model_->detached() && rt::ascii_iequal(f.model_->alias(), f.grsource_);
+    if (!bound) {
+      f.drop_model();
+      f.grsource = f.grsource_;
+      f.grdrepair();
+    }
     f.set_title_color(kAliasColour);
     requerya();
     if (f.model_) {

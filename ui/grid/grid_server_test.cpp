@@ -250,6 +250,7 @@ TEST_F(MariaDbGridServer, AFormOfCalculatedColumnsOnlyStaysLocal) {
   Frmg f(env_, session_, hosts_, "frmcalc");
   f.server_services = &services_;
   f.fillarray("<>", "1+1", "DOI", 40);
+  f.query().set_folder(dir());  // the local query file
   f.set_rstype(3);
   EXPECT_TRUE(f.ifsqsok);
   EXPECT_FALSE(f.issqs);
