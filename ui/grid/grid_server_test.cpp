@@ -93,6 +93,9 @@ TEST_F(MariaDbGridServer,
        AFormFillsProgressivelyRefreshesAnUnchangedStatementAndRefillsAChangedOne) {
   auto f = form();
   ASSERT_TRUE(ui::test::show_active(*f));
+  QPalette designed = f->grd1().palette();
+  designed.setColor(QPalette::Base, QColor(100, 150, 245));
+  f->grd1().setPalette(designed);
   f->set_rstype(3);
   ASSERT_TRUE(f->issqs);
   ASSERT_NE(f->server(), nullptr);
@@ -104,7 +107,12 @@ TEST_F(MariaDbGridServer,
   EXPECT_LT(f->model()->rowCount(), kRows);
   EXPECT_GT(f->model()->rowCount(), 0);
   EXPECT_TRUE(f->server()->isfetching());
+  // While fetching: the refresh button's other picture and a lighter grid.
+  EXPECT_EQ(f->button("CmdRefresh")->text().toStdString(), "R_");
+  EXPECT_EQ(f->grd1().palette().color(QPalette::Base), QColor(120, 170, 255));
   const std::vector<int> seen = wait_fetch(*f);
+  EXPECT_EQ(f->button("CmdRefresh")->text().toStdString(), "R");
+  EXPECT_EQ(f->grd1().palette().color(QPalette::Base), QColor(100, 150, 245));
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int n) { return n > 100 && n < kRows; }))
       << "no page arrived between the first and the last";
   EXPECT_EQ(rows("_frmsrv"), static_cast<uint32_t>(kRows));
@@ -231,9 +239,14 @@ TEST_F(MariaDbGridServer, WithoutProgressiveFetchEveryFillAndRefreshBringsAllRow
   EXPECT_EQ(rows("_frmsrv"), static_cast<uint32_t>(kRows + 1));
   EXPECT_EQ(f->model()->rowCount(), kRows + 1);
 
-  // Switched on again: the next fill shows its first page only, and complete brings the rest
-  // keeping the record.
-  f->set_pfetch(true);
+  EXPECT_EQ(f->server()->tb1().palette().color(QPalette::Text), QColor(128, 255, 255));
+
+  // A double click on the fetch-time box switches it on again: the next fill shows its first
+  // page only, and complete brings the rest keeping the record.
+  QTest::mouseDClick(&f->server()->tb1(), Qt::LeftButton);
+  EXPECT_TRUE(f->pfetch);
+  EXPECT_TRUE(f->server()->pfetch());
+  EXPECT_EQ(f->server()->tb1().palette().color(QPalette::Text), QColor(255, 255, 0));
   f->sql.cwhere = "and nm.artnr>" + bind(f->sql, "artnr", rt::Value::character("000000")) + " ";
   ASSERT_TRUE(f->dorstype());
   ASSERT_LT(rows("_frmsrv"), static_cast<uint32_t>(kRows));
