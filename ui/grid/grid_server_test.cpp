@@ -205,6 +205,16 @@ TEST_F(MariaDbGridServer, TheWindowConnectionIsDefinedOnceWithItsPasswordSealed)
     EXPECT_EQ(bytes.find(secret), std::string::npos) << ext;
   }
 
+  // Without a grid source the name is the form's.
+  auto sourceless = form("frmfara");
+  sourceless->grsource.clear();
+  sourceless->set_rstype(3);
+  ASSERT_NE(sourceless->server(), nullptr);
+  cat = rt::dbc::read(services_.dbc_path);
+  ASSERT_TRUE(cat) << cat.error().message;
+  EXPECT_EQ(cat->connections.size(), 2u);
+  EXPECT_NE(cat->connection("_frmfara_ca"), nullptr);
+
   // Each window fills through its own connection, which goes with the window.
   ASSERT_TRUE(first->dorstype());
   wait_fetch(*first);
@@ -257,6 +267,23 @@ TEST_F(MariaDbGridServer, WithoutProgressiveFetchEveryFillAndRefreshBringsAllRow
   EXPECT_EQ(f->model()->rowCount(), kRows + 1);
   EXPECT_EQ(area->recno(), 5);
   EXPECT_FALSE(f->server()->isfetching());
+}
+
+TEST_F(MariaDbGridServer, ALookupRunCountedFetchesNothingMoreUntilTheCountIsReset) {
+  auto f = form();
+  f->status = "k/cod";
+  f->set_rstype(3);
+  ASSERT_TRUE(f->dorstype());
+  wait_fetch(*f);
+  EXPECT_EQ(f->query().state.nrdorstype, 1);
+  tst::OdbcLink link(db_.connection_string());
+  link.exec("DELETE FROM fismat WHERE artnr>'000500'");
+  ASSERT_TRUE(f->dorstype());
+  EXPECT_EQ(rows("_frmsrv"), static_cast<uint32_t>(kRows));
+  f->query().state.reset_lookup_count();
+  ASSERT_TRUE(f->dorstype());
+  wait_fetch(*f);
+  EXPECT_EQ(rows("_frmsrv"), 500u);
 }
 
 TEST_F(MariaDbGridServer, AFormOfCalculatedColumnsOnlyStaysLocal) {
