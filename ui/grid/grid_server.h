@@ -56,7 +56,7 @@ inline const QColor kRefreshTitleText(255, 255, 255);
 
 class GridServer : public sql::AdapterHost {
  public:
-  // Makes the window's connection and its adapter (Part of switching the form to the server).
+  // Makes the window's connection and its adapter: the form switched to the server.
   GridServer(Frmg& form, ServerServices& services);
   ~GridServer() override;
   GridServer(const GridServer&) = delete;

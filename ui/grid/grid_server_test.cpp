@@ -29,7 +29,7 @@ std::string file_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class MariaDbGridServer : public tst::TempDirTest {
+class ServerGridForm : public tst::TempDirTest {
  protected:
   void SetUp() override {
     ui::test::app();
@@ -89,8 +89,7 @@ class MariaDbGridServer : public tst::TempDirTest {
   ServerServices services_;
 };
 
-TEST_F(MariaDbGridServer,
-       AFormFillsProgressivelyRefreshesAnUnchangedStatementAndRefillsAChangedOne) {
+TEST_F(ServerGridForm, AFormFillsProgressivelyRefreshesAnUnchangedStatementAndRefillsAChangedOne) {
   auto f = form();
   ASSERT_TRUE(ui::test::show_active(*f));
   QPalette designed = f->grd1().palette();
@@ -152,7 +151,7 @@ TEST_F(MariaDbGridServer,
   EXPECT_TRUE(msgs_.texts("msgbox").empty());
 }
 
-TEST_F(MariaDbGridServer, ATimerTickOnARowBeingEditedWaitsAndKeepsTheRow) {
+TEST_F(ServerGridForm, ATimerTickOnARowBeingEditedWaitsAndKeepsTheRow) {
   auto f = form();
   f->refreshtime = 30;
   ASSERT_TRUE(ui::test::show_active(*f));
@@ -181,7 +180,7 @@ TEST_F(MariaDbGridServer, ATimerTickOnARowBeingEditedWaitsAndKeepsTheRow) {
   EXPECT_EQ(link.rows("SELECT denu FROM fismat WHERE artnr='000001'")[0][0], "art1");
 }
 
-TEST_F(MariaDbGridServer, TheWindowConnectionIsDefinedOnceWithItsPasswordSealed) {
+TEST_F(ServerGridForm, TheWindowConnectionIsDefinedOnceWithItsPasswordSealed) {
   const std::string secret = rt::password_of(db_.connection_string());
   ASSERT_FALSE(secret.empty());
   auto first = form("frmunu");
@@ -236,7 +235,7 @@ TEST_F(MariaDbGridServer, TheWindowConnectionIsDefinedOnceWithItsPasswordSealed)
   EXPECT_EQ(rows("_frmtrei"), static_cast<uint32_t>(kRows));
 }
 
-TEST_F(MariaDbGridServer, WithoutProgressiveFetchEveryFillAndRefreshBringsAllRows) {
+TEST_F(ServerGridForm, WithoutProgressiveFetchEveryFillAndRefreshBringsAllRows) {
   auto f = form();
   f->pfetch = false;
   f->set_rstype(3);
@@ -269,7 +268,7 @@ TEST_F(MariaDbGridServer, WithoutProgressiveFetchEveryFillAndRefreshBringsAllRow
   EXPECT_FALSE(f->server()->isfetching());
 }
 
-TEST_F(MariaDbGridServer, ALookupRunCountedFetchesNothingMoreUntilTheCountIsReset) {
+TEST_F(ServerGridForm, ALookupRunCountedFetchesNothingMoreUntilTheCountIsReset) {
   auto f = form();
   f->status = "k/cod";
   f->set_rstype(3);
@@ -286,7 +285,7 @@ TEST_F(MariaDbGridServer, ALookupRunCountedFetchesNothingMoreUntilTheCountIsRese
   EXPECT_EQ(rows("_frmsrv"), 500u);
 }
 
-TEST_F(MariaDbGridServer, AFormOfCalculatedColumnsOnlyStaysLocal) {
+TEST_F(ServerGridForm, AFormOfCalculatedColumnsOnlyStaysLocal) {
   Frmg f(env_, session_, hosts_, "frmcalc");
   f.server_services = &services_;
   f.fillarray("<>", "1+1", "DOI", 40);
