@@ -12,6 +12,7 @@
 #include "ui/base/protected_fields.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/grid_layout_table.h"
+#include "ui/grid/grid_server.h"
 #include "ui/grid/protected_columns.h"
 #include "ui/messages/messages.h"
 
@@ -76,6 +77,7 @@ Frmg::Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std
 Frmg::~Frmg() {
   saveconfig();
   if (grid_) grid_->set_grid_model(nullptr);
+  server_.reset();
 }
 
 void Frmg::poz(std::string_view mode) {
@@ -150,10 +152,11 @@ void Frmg::applyconfig() {
   ctx.form = name_;
   ctx.scxf = scxf;
   ctx.query_mode = rstyp_ > 1 || rstype_now_ > 1;
-  ctx.server = issqs;
+  ctx.server = issqs || (server_services && server_services->issqs);
+  ctx.cursor_adapter = !ca1_class.empty();
   ctx.configmode = configmode;
   ctx.fixorder = grd_fixorder;
-  a.rows() = apply_layout(a.rows(), *saved, ctx);
+  acontainer().rows() = apply_layout(acontainer().rows(), *saved, ctx);
 }
 
 void Frmg::build_frame() {
@@ -335,6 +338,7 @@ void Frmg::created() {
     setGeometry(0, y(), std::max(1, w), height());
   }
   if (fullheight && main) resize(width(), std::max(10, main->height() - y() - 4));
+  if (userfont) setuserfont(*grid_);
   const auto level = env().user_level;
   set_showtips(!(level && (*level == 1 || *level == 2)));
   set_icon("findicon", width() > 200);
@@ -954,6 +958,8 @@ void Frmg::readwh() {
   set_ulevel(env().user_level);
   apply_masks();
   istitlebar = kind() == Kind::TopLevel;
+  if (!fullheight) setheight();
+  if (shrink && !fullwidth) doshrink();
   tba_adjust();
   ui::Frm::readwh();
 }

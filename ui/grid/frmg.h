@@ -47,6 +47,7 @@
 #include "ui/base/button_bar.h"
 #include "ui/base/ctrlg.h"
 #include "ui/base/frm.h"
+#include "shell/users_table.h"
 #include "ui/grid/column_array.h"
 #include "ui/grid/column_lookup.h"
 #include "ui/grid/grid_model.h"
@@ -58,6 +59,9 @@
 #include "ui/grid/member_classes.h"
 
 namespace grid {
+
+class GridServer;
+struct ServerServices;
 
 // What each grid column keeps of its declaration (the column's own properties).
 struct ColumnInfo {
@@ -278,6 +282,53 @@ class Frmg : public ui::Frm {
   bool cell_valid(int column, rt::Value& value, bool& tblupdate);
   bool cell_when(int column);
 
+  // The user's font and window fitting (grid_font.h, grid_fit.h). With userfont the grid takes
+  // usfont (the user's font setting) at creation; its columns and headers follow the grid.
+  bool userfont = false;
+  std::optional<shell::SessionFont> usfont;
+  void setuserfont(QWidget& object);
+  // The first activation runs setheight unless fullheight, and doshrink with shrink and
+  // without fullwidth; doshrink_autofit fits the columns to their content first.
+  bool shrink = false;
+  bool doshrink_autofit = false;
+  void setheight(bool forced = false);
+  void doshrink();
+  // a_reorder(mode): "" fills `b` in display order (0); "ordercheck" the columns shown
+  // elsewhere than built; "widthcheck" those whose width is not the declared one; 0 without
+  // columns.
+  int a_reorder(std::string_view mode);
+  // acontainer: the object that holds the column list (the form; a transaction line grid
+  // gives its transaction's).
+  virtual ColumnArray& acontainer() { return a; }
+  // actkolumn: the current row's cell of column `column` (1 for the first) becomes the active
+  // cell; the grid takes the focus unless nosetfocus.
+  void actkolumn(int column, bool nosetfocus = false);
+  // key: the character of a key code for the type-ahead search, from the key table `ainkeys`
+  // (none: empty text).
+  const std::vector<KeyRow>* ainkeys = nullptr;
+  std::string key(int keycode, bool shift = false) const;
+
+  // On the SQL server (grid_server.h). server_services: what the window needs of the program
+  // to go there; without them mksqls leaves issqs as it is.
+  ServerServices* server_services = nullptr;
+  bool ifsqsok = false;   // the server decision has been taken
+  std::string schema;     // the server cursor's schema (made by the decision when empty)
+  std::string ca1_class;  // the form's own cursor-adapter class
+  // ifsqs: the first call decides: the server when the program's back end is and the FROM
+  // list is not empty (the schema made then); later calls give issqs unchanged.
+  bool ifsqs();
+  // Setting issqs true makes the window's connection and adapter the first time; false only
+  // stores the value.
+  void set_issqs(bool on);
+  GridServer* server() const { return server_.get(); }
+  // Progressive fetch of the server rows (false: every fill or refresh fetches them all).
+  bool pfetch = true;
+  void set_pfetch(bool on);
+  // On the server: every row of the cursor fetched, the position kept unless nopoz.
+  void complete(bool nopoz = false);
+  // Re-queries the views of the FROM list.
+  void requerya();
+
   // Hooks (empty here; subclasses give them behaviour).
   virtual bool t_valid(HostCall&) { return true; }
   virtual bool t_when(HostCall&) { return true; }
@@ -357,6 +408,8 @@ class Frmg : public ui::Frm {
   QTimer* tmr1_ = nullptr;
   bool refresh_pending_ = false;
   bool row_in_edit() const;
+  friend class GridServer;
+  std::unique_ptr<GridServer> server_;
 };
 
 }  // namespace grid

@@ -6,6 +6,7 @@
 #include "runtime/value/ascii.h"
 #include "ui/grid/frmg.h"
 #include "ui/grid/grid_query.h"
+#include "ui/grid/grid_server.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace grid {
@@ -54,9 +55,11 @@ void Frmg::mksqls() {
   const std::string& source = grsource_.empty() ? grsource : grsource_;
   grid::mksqls(sql, sql_columns(a.rows()), source, m, mk);
   if (a_reorder()) sql.cflds = mksqlflds(sql_columns(b), source, sql.left_out);
+  if (server_services) set_issqs(ifsqs());
 }
 
 bool Frmg::wrsqls() {
+  if (issqs && server_) return server_->wrsqls();
   ui::ScriptedMessages quiet;
   return query_.wrsqls(sql, messages() ? *messages() : quiet).is_ok();
 }
@@ -169,6 +172,7 @@ bool Frmg::fill(bool write_file, bool force) {
 
 bool Frmg::dorstype() {
   mksqls();
+  if (issqs && server_) return server_->dorstype();
   const bool short_text = rstype_now_ == 4 && fits_mode4(sql, name_);
   if (short_text) {
     qpr = mode4_qpr(sql, name_);
@@ -188,6 +192,7 @@ bool Frmg::dorstype() {
 }
 
 bool Frmg::dorefresh() {
+  if (issqs && server_) return server_->dorefresh();
   if (rstype_now_ == 1) {
     if (model_) {
       model_->reload();

@@ -71,6 +71,16 @@ TEST(ApplyLayout, SavedRowsPlaceAndSizeTheColumnsByMode) {
        {{"", "frmq", "_frmq.valoare", 80, 1}, {"", "frmq", "_frmq.artnr", 45, 2}},
        {"frmq", "", true},
        "Valoare:80 Cod:45 Denumire:120"},
+      {"query mode with a cursor-adapter class: a column left unplaced by alias and field",
+       query_cols,
+       {{"", "frmq", "fismat.denu", 80, 1}, {"", "frmq", "_frmq.artnr", 45, 2}},
+       {"frmq", "", true, false, true},
+       "Denumire:80 Cod:45 Valoare:70"},
+      {"query mode without one: alias and field are not looked at",
+       query_cols,
+       {{"", "frmq", "fismat.denu", 80, 1}, {"", "frmq", "_frmq.artnr", 45, 2}},
+       {"frmq", "", true},
+       "Cod:45 Valoare:70 Denumire:120"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(layout(apply_layout(c.a, c.saved, c.ctx)), c.expected) << c.what;

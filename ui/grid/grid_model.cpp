@@ -148,6 +148,24 @@ void GridModel::reload() {
   if (!direct_) fetchMore({});
 }
 
+void GridModel::rows_appended() {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    detach_views();
+    return;
+  }
+  if (!direct_) {
+    complete_ = false;
+    if (canFetchMore({})) fetchMore({});
+    return;
+  }
+  const uint32_t now = area->reccount();
+  if (now <= count_) return;
+  beginInsertRows({}, static_cast<int>(count_), static_cast<int>(now) - 1);
+  count_ = now;
+  endInsertRows();
+}
+
 rt::Status GridModel::set_order(std::string_view tag) {
   rt::WorkArea* area = live();
   if (area == nullptr) {

@@ -82,6 +82,9 @@ class GridModel : public QAbstractTableModel {
 
   // Rows.
   void reload();  // after a change of order, filter or of the rows from elsewhere
+  // Rows were appended to the area from elsewhere (a progressive fetch): the views learn of
+  // them without losing their place.
+  void rows_appended();
   rt::Status set_order(std::string_view tag);
   bool direct() const { return direct_; }
   int32_t recno_of(int row) const;  // 0 when the row is not known

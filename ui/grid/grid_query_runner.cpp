@@ -143,4 +143,14 @@ rt::Result<bool> QueryCache::run(StatementRunner& runner, std::string_view state
 
 void QueryCache::forget() { have_ = false; }
 
+struct ParamBinding::Scope {
+  Scope(rt::Session& session, const SqlParams& params) : scope(session, params) {}
+  ParamScope scope;
+};
+
+ParamBinding::ParamBinding(rt::Session& session, const SqlParams& params)
+    : scope_(std::make_unique<Scope>(session, params)) {}
+
+ParamBinding::~ParamBinding() = default;
+
 }  // namespace grid

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,20 @@ class ServerRunner : public StatementRunner {
   rt::Session& session_;
   rt::odbc::Connection& connection_;
   std::string server_text_;
+};
+
+// While the object lives, ?name in a statement run or re-run on the session reads the value of
+// `params` (which must outlive it) before the session's variables.
+class ParamBinding {
+ public:
+  ParamBinding(rt::Session& session, const SqlParams& params);
+  ~ParamBinding();
+  ParamBinding(const ParamBinding&) = delete;
+  ParamBinding& operator=(const ParamBinding&) = delete;
+
+ private:
+  struct Scope;
+  std::unique_ptr<Scope> scope_;
 };
 
 class QueryCache {
