@@ -44,10 +44,9 @@ bool starts_upper(std::string_view s, rt::CodePage page) {
   return rt::cp::upper(c, page) == c && rt::cp::lower(c, page) != c;
 }
 
-std::string value_text(const rt::Value& v) {
+std::string value_text(const rt::Value& v, const rt::Settings& s) {
   if (v.is_null()) return {};
   if (v.is_text()) return std::string(rt::trim_blanks(v.text()));
-  rt::Settings s;
   return std::string(rt::trim_blanks(v.display(s)));
 }
 
@@ -106,9 +105,10 @@ bool Frmg::flt_toggle(int column, std::optional<std::string> op, std::optional<r
     h->setFixedHeight(other ? tall : saved);
   } else {
     const std::string op_shown = rt::cp::from_utf8(col.flt_op, page);
-    const std::string second = is_null_operator(col.flt_op)
-                                   ? std::string()
-                                   : filter_header_value(col.flt_op, value_text(col.flt_val));
+    const std::string second =
+        is_null_operator(col.flt_op)
+            ? std::string()
+            : filter_header_value(col.flt_op, value_text(col.flt_val, session_.settings()));
     mc.header = filter_header_first(op_shown, base) + "\n" + second;
     h->setFixedHeight(tall);
   }
@@ -211,7 +211,7 @@ std::unique_ptr<QuickFilterWindow> Frmg::make_quick_filter(int column) {
                          grid_->columnWidth(column), host.is_text(), env().code_page);
   auto w = std::make_unique<QuickFilterWindow>(setup, this);
   LocalRunner local(session_);
-  if (auto loaded = w->load(session_, local, host); !loaded) {
+  if (auto loaded = w->load(session_, local, host, messages()); !loaded) {
     if (messages()) messages()->ww(-1, loaded.error().message);
     return nullptr;
   }

@@ -203,7 +203,7 @@ QuickFilterWindow::QuickFilterWindow(QuickFilterSetup setup, QWidget* parent)
 std::vector<std::string> QuickFilterWindow::operators() const { return ops_; }
 
 rt::Status QuickFilterWindow::load(rt::Session& session, StatementRunner& runner,
-                                   const rt::Value& host_value) {
+                                   const rt::Value& host_value, ui::Messages* messages) {
   if (!is_field_name(setup_.qfield) || !is_field_name(setup_.qalias)) {
     return rt::Error(rt::err::kFieldNotFound, fmt::format("Coloana nu poate fi filtrata: {}.{}",
                                                           setup_.qalias, setup_.qfield));
@@ -212,6 +212,7 @@ rt::Status QuickFilterWindow::load(rt::Session& session, StatementRunner& runner
   const std::string st = fmt::format("select distinct '= ' as op, {}.{} as {} from {}",
                                      setup_.qalias, setup_.qfield, name, setup_.qalias);
   if (auto ran = runner.run(st, kCursor, {}); !ran) return ran;
+  settings_ = session.settings();
   rt::WorkArea* c = session.area(kCursor);
   if (c == nullptr) return rt::Error(rt::err::kAliasNotFound, kCursor);
   values_.clear();
@@ -231,6 +232,7 @@ rt::Status QuickFilterWindow::load(rt::Session& session, StatementRunner& runner
   }
   filling_ = false;
   // The host's value, texts as far as it reaches.
+  if (messages) messages->ww(1, "Asteptati..");
   int found = -1;
   if (!host_value.is_null()) {
     for (int r = 0; r < rows() && found < 0; ++r) {
@@ -255,6 +257,7 @@ rt::Status QuickFilterWindow::load(rt::Session& session, StatementRunner& runner
   } else if (rows() > 0) {
     set_current_row(0);
   }
+  if (messages) messages->ww(0);
   // The focus on from the operator cell, as two Tab presses would move it.
   if (rows() > 0) grid_->setCurrentCell(current_row(), 1);
   return {};
@@ -294,8 +297,7 @@ void QuickFilterWindow::show_row(int row) {
   const rt::Value& v = values_[size_t(row)];
   const bool was = filling_;
   filling_ = true;
-  rt::Settings s;
-  it->setText(v.is_text() ? ui::to_q(v.text()) : ui::to_q(v.display(s)).trimmed());
+  it->setText(v.is_text() ? ui::to_q(v.text()) : ui::to_q(v.display(settings_)).trimmed());
   filling_ = was;
 }
 
@@ -304,7 +306,7 @@ rt::Value QuickFilterWindow::parse_value(int row, const QString& text) const {
   const std::string t = ui::from_q(text);
   switch (old.type()) {
     case rt::Type::Date:
-      return rt::Value::date(rt::Date::ctod(t, rt::Settings{}));
+      return rt::Value::date(rt::Date::ctod(t, settings_));
     case rt::Type::Logical: {
       const std::string u = rt::ascii_upper(std::string(rt::trim_blanks(t)));
       return rt::Value::logical(u == ".T." || u == "T" || u == "Y" || u == "D" || u == "DA");

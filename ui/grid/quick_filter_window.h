@@ -24,7 +24,9 @@
 
 #include "runtime/base/error.h"
 #include "runtime/value/codepage.h"
+#include "runtime/value/settings.h"
 #include "runtime/value/value.h"
+#include "ui/messages/messages.h"
 
 namespace rt {
 class Session;
@@ -59,8 +61,10 @@ class QuickFilterWindow : public QDialog {
   QuickFilterWindow(QuickFilterSetup setup, QWidget* parent = nullptr);
 
   // Runs the statement of distinct values into `_br_qf`, fills the rows and places the
-  // current row on the host's value; the error of the statement when it fails.
-  rt::Status load(rt::Session& session, StatementRunner& runner, const rt::Value& host_value);
+  // current row on the host's value ("Asteptati.." on the status line meanwhile); the error
+  // of the statement when it fails.
+  rt::Status load(rt::Session& session, StatementRunner& runner, const rt::Value& host_value,
+                  ui::Messages* messages = nullptr);
 
   const QuickFilterSetup& setup() const { return setup_; }
   std::vector<std::string> operators() const;  // the list the operator cells offer
@@ -97,6 +101,7 @@ class QuickFilterWindow : public QDialog {
   rt::Value parse_value(int row, const QString& text) const;
 
   QuickFilterSetup setup_;
+  rt::Settings settings_;  // the session's, for dates and numbers shown and typed
   std::vector<std::string> ops_;
   std::vector<rt::Value> values_;
   QLineEdit* title_ = nullptr;
