@@ -50,6 +50,7 @@
 #include "shell/users_table.h"
 #include "ui/grid/column_array.h"
 #include "ui/grid/column_lookup.h"
+#include "ui/grid/grid_filter.h"
 #include "ui/grid/grid_model.h"
 #include "ui/grid/grid_query.h"
 #include "ui/grid/grid_query_runner.h"
@@ -62,6 +63,7 @@ namespace grid {
 
 class GridServer;
 struct ServerServices;
+class QuickFilterWindow;
 
 // What each grid column keeps of its declaration (the column's own properties).
 struct ColumnInfo {
@@ -72,7 +74,11 @@ struct ColumnInfo {
   bool hclick = false;
   bool hfield = false;
   std::string valid, when;
-  std::string flt_val, flt_op;
+  // The column's quick filter (grid_filter.h): its operator (empty: none), its value, and
+  // the header's tag, the caption it had when the column was first filtered.
+  rt::Value flt_val;
+  std::string flt_op;
+  std::string htag;
   int row = 0;  // the row of `a` it came from
 };
 
@@ -275,6 +281,35 @@ class Frmg : public ui::Frm {
   // default), committing them or taking the marks back.
   void delonexit(std::string_view alias = {});
 
+  // Quick filters of the columns (0 for the first), frmg_filter.cpp. flt_toggle switches a
+  // filtered column off and an unfiltered one on, with the current cell's value when no value
+  // is given; false when refused (a null cell, an operator the value cannot take: told on the
+  // status line). A filtered header shows the filter on a second line. flt_fld and flt_flds
+  // give the conditions (" and <condition> " each) for the form's target, the values bound in
+  // `sql`; calcfields comes back true when a calculated column is filtered (HAVING). A 0,
+  // blank or .F. value filters for that value, so `emptyval` changes nothing.
+  bool flt_toggle(int column, std::optional<std::string> op = {},
+                  std::optional<rt::Value> value = {});
+  bool flt_set(int column, std::string op, rt::Value value);
+  void flt_reset(int column);
+  void flt_clearall();
+  std::string flt_fld(int column, bool emptyval = false);
+  std::string flt_flds(bool& calcfields, bool emptyval = false);
+  std::string flt__;    // the conditions flt_flds built last
+  std::string grd_tag;  // the header height when the first filter was set, as text
+  int header_height() const;
+  // Where the conditions go: the alias's filter in alias mode, else the local engine's SQL,
+  // or the server's on the server.
+  virtual FilterTarget filter_target() const;
+  // qfl_brow: the quick filter window for the column; 1 a filter was set, 0 a search was
+  // done, -1 nothing was opened or the window was left with Esc.
+  int qfl_brow(int column, bool directset);
+  // The window qfl_brow shows (a QuickFilterWindow unless a subclass gives its own).
+  virtual std::unique_ptr<QuickFilterWindow> make_quick_filter(int column);
+  // corder: the first column whose control source begins with the text takes that display
+  // position (1 for the first); false when none does.
+  bool corder(std::string_view controlsource, int position);
+
   // Protected columns follow the window's user level.
   void ulevel_changed() override;
 
@@ -410,6 +445,7 @@ class Frmg : public ui::Frm {
   bool row_in_edit() const;
   friend class GridServer;
   std::unique_ptr<GridServer> server_;
+  std::string flt_condition(int column, bool& calcfields);
 };
 
 }  // namespace grid
