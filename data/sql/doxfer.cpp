@@ -86,6 +86,14 @@ rt::Result<std::vector<std::vector<std::string>>> text_rows(rt::odbc::Connection
   return out;
 }
 
+// A server mode as it may stand in quotes: its names and commas only.
+std::string mode_text(std::string_view mode) {
+  std::string out;
+  for (char c : mode)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ',') out += c;
+  return out;
+}
+
 // The receiving halves of transfers, which the server keeps in tran_tsi.
 bool receiving_half(std::string_view kind) {
   const std::string k = rt::ascii_lower(std::string(rt::trim_blanks(kind)));
@@ -320,7 +328,7 @@ class Run {
         relaxed += (relaxed.empty() ? "" : ",") + item;
       at = end + 1;
     }
-    if (auto s = exec("set session sql_mode = '" + relaxed + "'"); !s) {
+    if (auto s = exec("set session sql_mode = '" + mode_text(relaxed) + "'"); !s) {
       drop_fresh();
       return s;
     }
@@ -330,7 +338,7 @@ class Run {
                                         bq(fresh), kLoadClauses, list);
     auto loaded = rt::odbc::sqlexec(c, sql, {}, {.direct = true});
     auto warnings = text_rows(c, "show warnings");
-    (void)exec("set session sql_mode = '" + was + "'");
+    (void)exec("set session sql_mode = '" + mode_text(was) + "'");
     if (!loaded) {
       drop_fresh();
       return loaded.error();
@@ -383,12 +391,16 @@ class Run {
       return s;
     }
     (void)exec("drop table " + bq(old));
+    // The rows are in; a trigger that cannot be made again fails the table all the same, as
+    // the server would no longer keep what follows from its lines.
+    std::string lost;
     for (const auto& [trigger_mode, statement] : triggers) {
-      (void)exec("set session sql_mode = '" + trigger_mode + "'");
-      if (auto s = exec(statement); !s) report += "ERROR: " + s.error().message + "\r\n";
+      (void)exec("set session sql_mode = '" + mode_text(trigger_mode) + "'");
+      if (auto s = exec(statement); !s) lost += "ERROR: " + s.error().message + "\r\n";
     }
-    if (!triggers.empty()) (void)exec("set session sql_mode = '" + was + "'");
-    t.log = fmt::format("{}-{}: {}", report, t.ali, t.loaded);
+    if (!triggers.empty()) (void)exec("set session sql_mode = '" + mode_text(was) + "'");
+    t.log = fmt::format("{}{}-{}: {}", lost, report, t.ali, t.loaded);
+    t.failed = !lost.empty();
     return rt::Status::ok();
   }
 

@@ -13,8 +13,8 @@
 // - A load never half-replaces a table: the rows go into a new table made like the server
 //   table; only when the load succeeded and the new table holds every exported row is it
 //   swapped in for the old one by one rename (the old table's triggers are made again on the
-//   new one). A failed load leaves the server table and its rows as they were and its report
-//   begins with "ERROR".
+//   new one; one that cannot be made fails the table). A failed load leaves the server table and
+//   its rows as they were and its report begins with "ERROR".
 // - The end of a load is the end of its statement on the connection; no password is ever
 //   written to a file or a command line.
 // - tran: the receiving halves of transfers (kinds tsi, tri, tsb) are left out and the kinds
