@@ -84,7 +84,7 @@ class MariaDbDoxfer : public tst::TempDirTest {
     rows("tran", {{{"fetr", Value::character("re")},
                    {"fldo", Value::character("FA")},
                    {"nrdo", Value::numeric(rt::Decimal(1))},
-                   {"no", Value::integer(1)},
+                   {"no", Value::integer(501)},
                    {"artnr", Value::numeric(rt::Decimal(100))},
                    {"lp", Value::numeric(rt::Decimal(1))},
                    {"prun", Value::numeric(*rt::Decimal::parse("10.5"))},
@@ -92,14 +92,14 @@ class MariaDbDoxfer : public tst::TempDirTest {
                   {{"fetr", Value::character("tso")},
                    {"fldo", Value::character("AV")},
                    {"nrdo", Value::numeric(rt::Decimal(2))},
-                   {"no", Value::integer(2)},
+                   {"no", Value::integer(502)},
                    {"artnr", Value::numeric(rt::Decimal(100))},
                    {"lp", Value::numeric(rt::Decimal(1))},
                    {"cant", Value::numeric(rt::Decimal(2))}},
                   {{"fetr", Value::character("tsi")},
                    {"fldo", Value::character("AV")},
                    {"nrdo", Value::numeric(rt::Decimal(2))},
-                   {"no", Value::integer(2)},
+                   {"no", Value::integer(502)},
                    {"artnr", Value::numeric(rt::Decimal(100))},
                    {"lp", Value::numeric(rt::Decimal(2))},
                    {"cant", Value::numeric(rt::Decimal(2))}}});
@@ -221,6 +221,9 @@ TEST_F(MariaDbDoxfer, EveryTableArrivesEqualRowByRowAndMemosWhole) {
               return rt::trim_blanks(t.value(rec, *t.field_index("fetr"))->text()) != "tsi";
             }));
   EXPECT_EQ(firm_.one("select group_concat(fetr order by nrdo) from tran"), "re,ts");
+  // The auto-increment line number stays out of the load: the server numbers the lines.
+  EXPECT_EQ(r.tables[1].aif, "no");
+  EXPECT_EQ(firm_.one("select group_concat(no order by nrdo) from tran"), "1,2");
 
   // Byte for byte as the server holds them, in UTF-8: CR LF, lone CR and LF kept.
   EXPECT_EQ(firm_.one("select notam from fisdoc where nrdo = 1"),
