@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "runtime/odbc/conversions.h"
 #include "runtime/value/ascii.h"
@@ -134,9 +135,23 @@ void VerifBrowseWindow::fill() {
     if (rt::ascii_iequal(rows_.columns[c].name, "stoc")) stoc = static_cast<int>(c);
   }
   table_->setHorizontalHeaderLabels(headers);
+  std::optional<size_t> is_new, kind;
+  for (size_t c = 0; c < rows_.columns.size(); ++c) {
+    if (rt::ascii_iequal(rows_.columns[c].name, "new")) is_new = c;
+    if (rt::ascii_iequal(rows_.columns[c].name, "fetr") && !kind) kind = c;
+  }
   for (size_t r = 0; r < rows_.rows.size(); ++r) {
+    // A new transfer row: blue for a transfer kind, green for another.
+    std::optional<QColor> colour;
+    if (check_ == sql::ServerCheck::tsok && is_new && kind) {
+      const rt::Value& n = rows_.rows[r][*is_new];
+      const rt::Value& k = rows_.rows[r][*kind];
+      if (n.is_number() && n.number() == rt::Decimal(1) && k.is_text())
+        colour = k.text().rfind("ts", 0) == 0 ? QColor(0, 0, 222) : QColor(0, 88, 0);
+    }
     for (size_t c = 0; c < rows_.rows[r].size() && c < rows_.columns.size(); ++c) {
       auto* item = new QTableWidgetItem(cell_text(rows_.rows[r][c], rows_.columns[c], page));
+      if (colour) item->setForeground(*colour);
       if (check_ == sql::ServerCheck::vstoc && static_cast<int>(c) == stoc)
         item->setBackground(QColor(255, 255, 160));
       table_->setItem(static_cast<int>(r), static_cast<int>(c), item);

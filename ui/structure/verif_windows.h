@@ -6,7 +6,9 @@
 // - VerifBrowseWindow: the browse of a check's rows, titled by the check, with the check's
 //   first button and "Renunta"; Delete marks the selected row as deleted (shown struck out)
 //   or unmarks it; in the stock check's browse Ctrl+S computes dif and stoc1 (CALC1) and the
-//   stoc column is highlighted. ok() is true when the window was left with the first button.
+//   stoc column is highlighted; in the wrong-transfers browse a row whose NEW is 1 is blue
+//   (0, 0, 222) when its kind begins with "ts" and (0, 88, 0) otherwise. ok() is true when the
+//   window was left with the first button.
 // - verif_browser(): a sql::VerifBrowser showing each browse as a modal VerifBrowseWindow.
 #pragma once
 

@@ -95,5 +95,26 @@ TEST_F(VerifWindowsTest, CtrlSInTheStockBrowseComputesDifAndStoc1) {
   EXPECT_FALSE(w.ok());
 }
 
+TEST_F(VerifWindowsTest, NewTransferRowsAreBlueOrGreenByTheirKind) {
+  rt::odbc::ResultSet rows;
+  for (const char* c : {"FILE", "NEW", "fetr", "nrdo"})
+    rows.columns.push_back({c,
+                            std::string(c) == "FILE" || std::string(c) == "fetr"
+                                ? rt::Type::Character
+                                : rt::Type::Numeric,
+                            8, 0, true});
+  auto row = [](const char* file, int is_new, const char* kind) {
+    return std::vector<rt::Value>{rt::Value::character(file),
+                                  rt::Value::numeric(rt::Decimal(is_new)),
+                                  rt::Value::character(kind), rt::Value::numeric(rt::Decimal(1))};
+  };
+  rows.rows = {row("TRAN", 1, "ts"), row("TRAN_TSI", 1, "tri"), row("TRAN", 0, "ts")};
+  std::vector<bool> marked;
+  VerifBrowseWindow w(FormEnv{}, {sql::ServerCheck::tsok, "x", "Repara", ""}, rows, marked);
+  EXPECT_EQ(w.table()->item(0, 3)->foreground().color(), QColor(0, 0, 222));
+  EXPECT_EQ(w.table()->item(1, 0)->foreground().color(), QColor(0, 88, 0));
+  EXPECT_EQ(w.table()->item(2, 0)->foreground().style(), Qt::NoBrush);
+}
+
 }  // namespace
 }  // namespace ui
