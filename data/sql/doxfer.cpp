@@ -458,10 +458,10 @@ rt::Status crealdbf(rt::Session& session, const std::string& dpath) {
   rt::WorkArea* a = session.area("acstrux");
   for (const char* tag : {"file", "rcc"}) {
     if (a->set_order(tag)) continue;
-    rt::cdx::TagSpec spec;
-    spec.expression = tag;
-    spec.tag = tag;
-    if (auto s = a->index_on(spec); !s)
+    rt::cdx::TagSpec tag_spec;
+    tag_spec.expression = tag;
+    tag_spec.tag = tag;
+    if (auto s = a->index_on(tag_spec); !s)
       return rt::Error(s.error().number, path + ": " + s.error().message);
   }
   return a->set_order("file");

@@ -38,7 +38,7 @@ const std::string kMemos[] = {
     std::string(600, 'x') + "\r\n" + std::string(300, '~'),
 };
 
-class MariaDbDoxfer : public tst::TempDirTest {
+class ServerDoxfer : public tst::TempDirTest {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir() / "data");
@@ -198,7 +198,7 @@ class MariaDbDoxfer : public tst::TempDirTest {
   std::optional<Vztru> vztru_;
 };
 
-TEST_F(MariaDbDoxfer, EveryTableArrivesEqualRowByRowAndMemosWhole) {
+TEST_F(ServerDoxfer, EveryTableArrivesEqualRowByRowAndMemosWhole) {
   firm();
   const DoxferResult r = run();
   ASSERT_TRUE(r.status) << r.status.error().message;
@@ -239,7 +239,7 @@ TEST_F(MariaDbDoxfer, EveryTableArrivesEqualRowByRowAndMemosWhole) {
   EXPECT_EQ(firm_.stock(100, 1), "3.125");
 }
 
-TEST_F(MariaDbDoxfer, TheRunLogAndTheLogTableTellEveryTable) {
+TEST_F(ServerDoxfer, TheRunLogAndTheLogTableTellEveryTable) {
   firm();
   const DoxferResult r = run();
   ASSERT_TRUE(r.status);
@@ -276,7 +276,7 @@ TEST_F(MariaDbDoxfer, TheRunLogAndTheLogTableTellEveryTable) {
   EXPECT_EQ((*again)->record_count(), 5u);
 }
 
-TEST_F(MariaDbDoxfer, AFailedLoadLeavesTheServerTableAsItWas) {
+TEST_F(ServerDoxfer, AFailedLoadLeavesTheServerTableAsItWas) {
   firm();
   firm_.exec("set session sql_mode = ''");
   firm_.exec("insert into fismat (artnr, dema) values (7, 'old one'), (8, 'old two')");
@@ -301,7 +301,7 @@ TEST_F(MariaDbDoxfer, AFailedLoadLeavesTheServerTableAsItWas) {
   EXPECT_EQ(firm_.one("select count(*) from fisdoc"), "6");
 }
 
-TEST_F(MariaDbDoxfer, TheTableKeepsItsTriggersAndTheServerModeComesBack) {
+TEST_F(ServerDoxfer, TheTableKeepsItsTriggersAndTheServerModeComesBack) {
   firm();
   const std::string triggers =
       "select group_concat(trigger_name order by trigger_name) from information_schema.triggers "
@@ -325,7 +325,7 @@ TEST_F(MariaDbDoxfer, TheTableKeepsItsTriggersAndTheServerModeComesBack) {
   EXPECT_EQ(firm_.stock(300, 1), "4.000");
 }
 
-TEST_F(MariaDbDoxfer, ATableMissingOnTheServerIsReportedAndTheRunGoesOn) {
+TEST_F(ServerDoxfer, ATableMissingOnTheServerIsReportedAndTheRunGoesOn) {
   firm();
   firm_.exec("drop table fismat");
   const DoxferResult r = run();
@@ -337,7 +337,7 @@ TEST_F(MariaDbDoxfer, ATableMissingOnTheServerIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(firm_.one("select count(*) from fisdoc"), "6");
 }
 
-TEST_F(MariaDbDoxfer, ProgressCanStopTheRun) {
+TEST_F(ServerDoxfer, ProgressCanStopTheRun) {
   firm();
   int steps = 0;
   const DoxferResult r = doxfer({.session = session_,

@@ -2,7 +2,7 @@
 // and their repairs:
 //   trmst  lines of tran and tran_tsi whose stock key has no row in stoc
 //   fdmtr  headers of fisdoc without lines (tran by kind, ctran for cc/cf, ftran for fc,
-//          tran_rx for rx; a part whose line table the server lacks is left out)
+//          tran_rx for rx; a kind whose line table the server lacks is not looked at)
 //   trmfd  lines of tran, tran_tsi, ctran and ftran without a header
 //   tsok   issuing transfer lines whose receiving half in tran_tsi is missing or differs, and
 //          halves whose issuing line is missing

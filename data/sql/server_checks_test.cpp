@@ -10,7 +10,7 @@ namespace {
 
 using rt::odbc::ResultSet;
 
-class MariaDbServerChecks : public ::testing::Test {
+class ServerChecksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto c = rt::odbc::Connection::open(firm_.db().connection_string());
@@ -58,7 +58,7 @@ class MariaDbServerChecks : public ::testing::Test {
   std::unique_ptr<rt::odbc::Connection> connection_;
 };
 
-TEST_F(MariaDbServerChecks, AStockRowIsRecalculatedAndOnlyTheListedOnesAreRepaired) {
+TEST_F(ServerChecksTest, AStockRowIsRecalculatedAndOnlyTheListedOnesAreRepaired) {
   initial(100, 1, "10");
   document("re", 1, 1, 100, "5");
   document("va", 2, 2, 100, "3");
@@ -90,14 +90,14 @@ TEST_F(MariaDbServerChecks, AStockRowIsRecalculatedAndOnlyTheListedOnesAreRepair
   EXPECT_EQ(cell(again, 0, "artnr"), "400");
 }
 
-TEST_F(MariaDbServerChecks, ATransferOutCountsAgainstItsStockRow) {
+TEST_F(ServerChecksTest, ATransferOutCountsAgainstItsStockRow) {
   initial(100, 1, "10");
   document("ts", 1, 1, 100, "4", 2);
   EXPECT_EQ(firm_.stock(100, 1), "6.000");
   EXPECT_TRUE(check(ServerCheck::vstoc).rows.empty());
 }
 
-TEST_F(MariaDbServerChecks, MissingStockRowsAreAddedForTheListedKeys) {
+TEST_F(ServerChecksTest, MissingStockRowsAreAddedForTheListedKeys) {
   document("re", 1, 1, 100, "5");
   firm_.line({.fetr = "re", .nrdo = 1, .no = 2, .artnr = 100, .lp = 1, .cant = "2"});
   firm_.exec("delete from stoc where artnr = 100");
@@ -117,7 +117,7 @@ TEST_F(MariaDbServerChecks, MissingStockRowsAreAddedForTheListedKeys) {
   EXPECT_EQ(*twice, 0);
 }
 
-TEST_F(MariaDbServerChecks, HeadersWithoutLinesGoUnlessTheyGotLinesMeanwhile) {
+TEST_F(ServerChecksTest, HeadersWithoutLinesGoUnlessTheyGotLinesMeanwhile) {
   document("re", 1, 1, 100, "5");
   firm_.header("re", "FA", 5);
   firm_.header("re", "FA", 6);
@@ -136,7 +136,7 @@ TEST_F(MariaDbServerChecks, HeadersWithoutLinesGoUnlessTheyGotLinesMeanwhile) {
   EXPECT_TRUE(check(ServerCheck::fdmtr).rows.empty());
 }
 
-TEST_F(MariaDbServerChecks, LinesWithoutHeaderAreDeletedPerTableOrGetAPlaceholderHeader) {
+TEST_F(ServerChecksTest, LinesWithoutHeaderAreDeletedPerTableOrGetAPlaceholderHeader) {
   document("re", 1, 1, 100, "5");
   document("re", 2, 2, 100, "1");
   firm_.header("cc", "CD", 3);
@@ -166,7 +166,7 @@ TEST_F(MariaDbServerChecks, LinesWithoutHeaderAreDeletedPerTableOrGetAPlaceholde
   EXPECT_TRUE(check(ServerCheck::trmfd).rows.empty());
 }
 
-TEST_F(MariaDbServerChecks, WrongTransferHalvesAreWrittenAgainFromTheirLines) {
+TEST_F(ServerChecksTest, WrongTransferHalvesAreWrittenAgainFromTheirLines) {
   initial(100, 1, "20");
   document("ts", 1, 1, 100, "4", 2);
   document("ts", 2, 2, 100, "3", 2);
@@ -197,7 +197,7 @@ TEST_F(MariaDbServerChecks, WrongTransferHalvesAreWrittenAgainFromTheirLines) {
   EXPECT_EQ(firm_.stock(100, 2), "8.000");
 }
 
-TEST_F(MariaDbServerChecks, ConsistentDataListsNothing) {
+TEST_F(ServerChecksTest, ConsistentDataListsNothing) {
   initial(100, 1, "10");
   document("re", 1, 1, 100, "5");
   document("ts", 2, 2, 100, "2", 2);

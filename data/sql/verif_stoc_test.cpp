@@ -8,7 +8,7 @@
 namespace sql {
 namespace {
 
-class MariaDbVerifStoc : public ::testing::Test {
+class ServerVerifStoc : public ::testing::Test {
  protected:
   void SetUp() override {
     auto c = rt::odbc::Connection::open(firm_.db().connection_string());
@@ -42,7 +42,7 @@ class MariaDbVerifStoc : public ::testing::Test {
   std::function<void(rt::odbc::ResultSet&, std::vector<bool>&)> delete_rows;
 };
 
-TEST_F(MariaDbVerifStoc, WithEveryFlagOffNothingRuns) {
+TEST_F(ServerVerifStoc, WithEveryFlagOffNothingRuns) {
   VerifStoc v = verif();
   v.set_tot(false);
   EXPECT_FALSE(v.dotrmst || v.dofdmtr || v.dotrmfd || v.dotsok || v.dovstoc);
@@ -52,7 +52,7 @@ TEST_F(MariaDbVerifStoc, WithEveryFlagOffNothingRuns) {
   EXPECT_TRUE(v.dotrmst && v.dofdmtr && v.dotrmfd && v.dotsok && v.dovstoc);
 }
 
-TEST_F(MariaDbVerifStoc, ConsistentDataShowsOnlyTheStatusAndDateCoerente) {
+TEST_F(ServerVerifStoc, ConsistentDataShowsOnlyTheStatusAndDateCoerente) {
   document("re", 1, 1, 100, "5");
   VerifStoc v = verif();
   v.run();
@@ -67,7 +67,7 @@ TEST_F(MariaDbVerifStoc, ConsistentDataShowsOnlyTheStatusAndDateCoerente) {
   EXPECT_EQ(messages_.texts("msgbox")[0], "DATE COERENTE");
 }
 
-TEST_F(MariaDbVerifStoc, TheStockCheckRepairsAndThenFindsTheDataCoherent) {
+TEST_F(ServerVerifStoc, TheStockCheckRepairsAndThenFindsTheDataCoherent) {
   document("re", 1, 1, 100, "5");
   document("va", 2, 2, 100, "3");
   firm_.exec("update stoc set stoc = 11 where artnr = 100");
@@ -85,7 +85,7 @@ TEST_F(MariaDbVerifStoc, TheStockCheckRepairsAndThenFindsTheDataCoherent) {
   EXPECT_EQ(messages_.texts("msgbox"), (std::vector<std::string>{"DATE COERENTE"}));
 }
 
-TEST_F(MariaDbVerifStoc, LeavingTheStockBrowseOtherwiseRepairsNothing) {
+TEST_F(ServerVerifStoc, LeavingTheStockBrowseOtherwiseRepairsNothing) {
   document("re", 1, 1, 100, "5");
   firm_.exec("update stoc set stoc = 11 where artnr = 100");
   leave_with_first = false;
@@ -97,7 +97,7 @@ TEST_F(MariaDbVerifStoc, LeavingTheStockBrowseOtherwiseRepairsNothing) {
   EXPECT_EQ(messages_.texts("ww").back(), "Nu s-au reparat datele. Apasati o tasta..");
 }
 
-TEST_F(MariaDbVerifStoc, OrphanLinesOfEveryTableAreOfferedAndANoLeavesTheRest) {
+TEST_F(ServerVerifStoc, OrphanLinesOfEveryTableAreOfferedAndANoLeavesTheRest) {
   document("re", 1, 1, 100, "5");
   firm_.header("cc", "CD", 3);
   firm_.order_line("ctran", "cc", "CD", 3, 1);
@@ -119,7 +119,7 @@ TEST_F(MariaDbVerifStoc, OrphanLinesOfEveryTableAreOfferedAndANoLeavesTheRest) {
   EXPECT_EQ(firm_.one("select count(*) from fisdoc"), "0");
 }
 
-TEST_F(MariaDbVerifStoc, ALineDeletedInTheBrowseStaysOnTheServer) {
+TEST_F(ServerVerifStoc, ALineDeletedInTheBrowseStaysOnTheServer) {
   document("re", 1, 1, 100, "5");
   document("re", 2, 2, 100, "1");
   firm_.exec("delete from fisdoc");
@@ -138,8 +138,8 @@ TEST_F(MariaDbVerifStoc, ALineDeletedInTheBrowseStaysOnTheServer) {
   EXPECT_EQ(firm_.one("select concat(fetr, nrdo, nota) from fisdoc"), "re2!!trmfd");
 }
 
-TEST_F(MariaDbVerifStoc, ServerNameIsTheFirstValueOfTheConnectionString) {
-  EXPECT_EQ(VerifStoc::server_of("DRIVER={MariaDB};SERVER=db1;UID=x"), "{MariaDB}");
+TEST_F(ServerVerifStoc, ServerNameIsTheFirstValueOfTheConnectionString) {
+  EXPECT_EQ(VerifStoc::server_of("DRIVER={the driver};SERVER=db1;UID=x"), "{the driver}");
   EXPECT_EQ(VerifStoc::server_of("dsn=firma"), "firma");
   EXPECT_EQ(VerifStoc::server_of("nothing"), "");
 }
