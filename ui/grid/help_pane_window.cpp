@@ -142,6 +142,12 @@ void Frmgw::resizeEvent(QResizeEvent* e) {
   place_panes();
 }
 
+// The first showing lays the grid form's top line out again, the grid down to the band.
+void Frmgw::showEvent(QShowEvent* e) {
+  Frmg::showEvent(e);
+  place_panes();
+}
+
 void Frmgw::dbl_resize(QWidget& upper, QWidget& lower, QWidget& bar, int top, int above,
                        int below) {
   const auto s = split_at({upper.y(), upper.height()}, {lower.y(), lower.height()}, bar.height(),

@@ -95,6 +95,7 @@ class Frmgw : public Frmg {
  protected:
   void readwh() override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   // The HELP box was clicked: the pane follows it, and so do the tooltips.
   virtual void help_clicked(bool checked);
   // Where the grid, the bar and the pane go: the pane at the bottom (above the total band)

@@ -95,6 +95,9 @@ TEST_F(HelpPaneWindowTest, TheHelpBoxShowsOnlyForATopicWithAText) {
     SCOPED_TRACE(topic);
     auto w = window(topic);
     ASSERT_TRUE(ui::test::show_active(*w));
+    // The grid ends at the drag bar, the hidden pane at the bottom.
+    EXPECT_EQ(w->grd1().y() + w->grd1().height(), w->shpsep().y());
+    EXPECT_EQ(w->edb1().y(), w->height());
     const bool has = std::string(topic) == "articole";
     EXPECT_EQ(w->help_available, has);
     EXPECT_EQ(w->button("Chk_help")->isVisible(), has);
@@ -234,6 +237,8 @@ TEST_F(HelpPaneWindowTest, BrFgwGivesFalseWhenTheWindowIsClosedWithoutAChoice) {
   auto w = window();
   ui::test::when_modal_opens([&](QWidget&) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), 2000));
+    // Set up before it showed, the window still keeps the grid above the drag bar.
+    EXPECT_EQ(w->grd1().y() + w->grd1().height(), w->shpsep().y());
     QTest::keyClick(&w->grd1(), Qt::Key_Escape);
   });
   const int selected = session.selected();
