@@ -249,3 +249,24 @@ TEST_F(HelpPaneWindowTest, BrFgwGivesFalseWhenTheWindowIsClosedWithoutAChoice) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(HelpPaneWindowTest, BrFgwModelessSetsTheWindowUpAndLeavesItHiddenWhenAsked) {
+  for (bool invisible : {true, false}) {
+    SCOPED_TRACE(invisible);
+    auto w = window();
+    Frmgw& shown = br_fgw_modeless(*w, "Lista", invisible);
+    EXPECT_EQ(&shown, w.get());
+    EXPECT_TRUE(w->rdwh());
+    EXPECT_TRUE(w->norefresh);
+    EXPECT_EQ(w->model()->columns(), 3);
+    EXPECT_EQ(w->isVisible(), !invisible);
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->tba().text().toStdString(), "Lista");
+  }
+}
+
+}  // namespace
+}  // namespace grid
