@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "ui/base/frmtxt.h"
 #include "ui/base/qt_text.h"
@@ -62,7 +63,10 @@ QPixmap gripper(bool active) {
   p.fill(Qt::transparent);
   QPainter g(&p);
   g.setPen(active ? QColor(80, 80, 80) : QColor(190, 190, 190));
-  for (int x = 1; x < 24; x += 4) g.drawPoint(x, 1), g.drawPoint(x + 1, 2);
+  for (int x = 1; x < 24; x += 4) {
+    g.drawPoint(x, 1);
+    g.drawPoint(x + 1, 2);
+  }
   return p;
 }
 

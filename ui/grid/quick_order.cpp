@@ -1,5 +1,6 @@
 #include "ui/grid/quick_order.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "runtime/value/ascii.h"
@@ -76,6 +77,14 @@ bool QuickOrder::indeon(rt::WorkArea& area, const std::string& expression, const
       tell(-1, s.error().message);
       return false;
     }
+  }
+  // A quick-order file this table has not opened was built for another opening (a query
+  // cursor made again): its tags do not describe these rows.
+  const std::vector<std::string> files = area.index_files();
+  if (std::none_of(files.begin(), files.end(),
+                   [&](const std::string& f) { return same_file(f, file_); })) {
+    std::error_code ec;
+    fs::remove(file_, ec);
   }
   rt::cdx::TagSpec spec;
   spec.expression = expression;

@@ -6,7 +6,8 @@
 // nothing), else a tag of the window's quick-order file `<window>_qord.cdx`, built on first
 // use. The tag is the column's field name in upper case (a computed column: its caption, on
 // its declared expression); the descending tag adds "_D". The record the source stood on
-// stays current when it can be reached.
+// stays current when it can be reached. A quick-order file left by another opening (the
+// window's query cursor made again) is deleted before the first tag is built on this one.
 //
 // A tag is not built while a table-buffered source holds unsaved changes: "Nu se creaza index
 // cu modificari neoperate." shows for 0.8 seconds and the order stays. Any other failure of a

@@ -94,6 +94,33 @@ TEST_F(QuickOrderTest, AHeaderCyclesAscendingDescendingAndOffBuildingEachTagOnce
   for (const auto& t : *tags) EXPECT_EQ(t.structural, t.name == "ID") << t.name;
 }
 
+TEST_F(QuickOrderTest, ASourceMadeAgainGetsFreshTagsNotThoseOfTheFileItFinds) {
+  const QuickOrderKey denu = quick_order_key(col("", "denu", "Denumire"));
+  {
+    QuickOrder q(qord(), &msgs);
+    ASSERT_EQ(q.click(*area, denu).arrow, HeaderArrow::Up);
+    ASSERT_EQ(q.click(*area, denu).arrow, HeaderArrow::Down);
+  }
+  // The window's cursor made again: fewer rows, other names.
+  ASSERT_TRUE(session.close("art"));
+  auto c = session.create_cursor("_frmart", "denu C(20)");
+  ASSERT_TRUE(c) << c.error().message;
+  for (const char* name : {"b", "c", "a"})
+    ASSERT_TRUE(session.insert_into("_frmart", {{"denu", rt::Value::character(name)}}));
+  area = *c;
+  QuickOrder q(qord(), &msgs);
+  ASSERT_EQ(q.click(*area, denu).arrow, HeaderArrow::Up);
+  ASSERT_EQ(q.click(*area, denu).arrow, HeaderArrow::Down);
+  EXPECT_EQ(indexings(), 4);
+  std::vector<std::string> names;
+  ASSERT_TRUE(area->go_top());
+  while (!area->eof()) {
+    names.push_back(std::string(rt::trim_blanks(area->value("denu")->text())));
+    ASSERT_TRUE(area->skip());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "b", "a"}));
+}
+
 TEST_F(QuickOrderTest, TheSourcesOwnTagGivesAscendingOrderAndFurtherClicksChangeNothing) {
   QuickOrder q(qord(), &msgs);
   const QuickOrderKey id = quick_order_key(col("", "id", "Id"));
