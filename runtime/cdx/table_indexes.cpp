@@ -117,6 +117,21 @@ Status TableIndexes::open_file(const std::string& path) {
   return attach_file(std::move(*cf), false);
 }
 
+void TableIndexes::close_files() {
+  const size_t before = files_.size();
+  std::erase_if(files_, [](const OpenFile& f) { return !f.structural; });
+  if (files_.size() != before) {
+    ++layout_;
+    ++tags_stamp_;
+  }
+}
+
+std::vector<std::string> TableIndexes::file_paths() const {
+  std::vector<std::string> out;
+  for (const OpenFile& f : files_) out.push_back(f.file->path());
+  return out;
+}
+
 Result<TableIndexes::OpenTag> TableIndexes::compile(const TagInfo& info, CompoundFile& file) {
   OpenTag t;
   t.name = info.name;

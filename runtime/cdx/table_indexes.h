@@ -80,6 +80,10 @@ class TableIndexes : public dbf::RecordHook {
 
   // SET INDEX TO file ADDITIVE: opens another compound file for this table.
   Status open_file(const std::string& path);
+  // SET INDEX TO: closes every file but the structural one (nothing is deleted).
+  void close_files();
+  // The paths of the open files, the structural one first, the others as they were opened.
+  std::vector<std::string> file_paths() const;
   Status index_on(const TagSpec& spec);
   Status delete_tag(std::string_view name);
   // DELETE TAG ALL: every tag of the structural file (the file itself goes away).

@@ -157,6 +157,13 @@ class WorkArea {
   Status delete_tag(std::string_view tag);
   // SET INDEX TO path ADDITIVE: opens a further index file (.cdx unless named) for the table.
   Status set_index_additive(const std::string& path);
+  // SET INDEX TO: closes the table's index files other than its structural one; an order
+  // whose tag was in one of them ends (record order).
+  Status close_index_files();
+  // The table's open index files, the structural one first (empty without an index).
+  std::vector<std::string> index_files() const;
+  // The tags with their files and keys, in index order.
+  Result<std::vector<cdx::TagDescription>> tag_descriptions();
   // TAG(n) names, in index order.
   std::vector<std::string> tags() const;
   Status set_relation(std::string_view expr, std::string_view target, bool additive = true);

@@ -1,6 +1,7 @@
 // Orders and SEEK of a work area.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "runtime/session/cdx_orders.h"
@@ -190,6 +191,35 @@ Status WorkArea::set_index_additive(const std::string& path) {
   if (!p.has_extension()) p += ".cdx";
   if (p.is_relative()) p = std::filesystem::path(dbf()).parent_path() / p;
   return note(cdx->indexes().open_file(p.string()));
+}
+
+Status WorkArea::close_index_files() {
+  auto* cdx = dynamic_cast<CdxOrders*>(open_->orders.get());
+  if (cdx == nullptr) return Status::ok();
+  const std::string tag = order();
+  cdx->indexes().close_files();
+  if (!tag.empty()) {
+    const std::vector<std::string> left = tags();
+    if (std::none_of(left.begin(), left.end(),
+                     [&](const std::string& t) { return ascii_iequal(t, tag); })) {
+      order_.reset();
+      clear_key();
+    }
+  }
+  return Status::ok();
+}
+
+std::vector<std::string> WorkArea::index_files() const {
+  auto* cdx = dynamic_cast<CdxOrders*>(open_->orders.get());
+  return cdx ? cdx->indexes().file_paths() : std::vector<std::string>();
+}
+
+Result<std::vector<cdx::TagDescription>> WorkArea::tag_descriptions() {
+  auto* cdx = dynamic_cast<CdxOrders*>(open_->orders.get());
+  if (cdx == nullptr) return std::vector<cdx::TagDescription>();
+  auto t = cdx->indexes().tags();
+  if (!t) return note(t.status());
+  return t;
 }
 
 std::vector<std::string> WorkArea::tags() const {

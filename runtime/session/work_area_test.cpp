@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "runtime/session/session.h"
 #include "runtime/session/test_tables.h"
 #include "testing/temp_dir.h"
@@ -311,6 +313,37 @@ class OrderedAreaTest : public WorkAreaTest {
     ASSERT_TRUE((*a)->index_on(down));
   }
 };
+
+TEST_F(OrderedAreaTest, SetIndexToClosesTheFurtherFilesAndEndsAnOrderFromThem) {
+  Session s;
+  WorkArea& a = open(s);
+  cdx::TagSpec qty;
+  qty.expression = "qty";
+  qty.tag = "qty";
+  qty.of_file = file("extra.cdx");
+  ASSERT_TRUE(a.index_on(qty));
+  ASSERT_EQ(a.index_files().size(), 2u);
+  EXPECT_EQ(a.order(), "QTY");
+  auto described = a.tag_descriptions();
+  ASSERT_TRUE(described);
+  ASSERT_EQ(described->size(), 3u);
+  EXPECT_TRUE((*described)[0].structural);
+  EXPECT_FALSE((*described)[2].structural);
+  EXPECT_EQ((*described)[2].name, "QTY");
+
+  ASSERT_TRUE(a.close_index_files());
+  EXPECT_EQ(a.index_files().size(), 1u);
+  EXPECT_EQ(a.tags(), (std::vector<std::string>{"NAME", "IDDESC"}));
+  EXPECT_EQ(a.order(), "");
+  EXPECT_EQ(forward(a), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(std::filesystem::exists(file("extra.cdx")));  // closed, not deleted
+  // An order of the structural index outlives the close.
+  ASSERT_TRUE(a.set_index_additive(file("extra.cdx")));
+  ASSERT_TRUE(a.set_order("name"));
+  ASSERT_TRUE(a.close_index_files());
+  EXPECT_EQ(a.order(), "NAME");
+  EXPECT_EQ(forward(a), (std::vector<int>{6, 1, 5, 3, 4, 2}));
+}
 
 TEST_F(OrderedAreaTest, NavigationFollowsOrderFilterAndDeleted) {
   struct Case {

@@ -85,7 +85,7 @@ class Frm : public QDialog {
   bool rdwh() const { return rdwh_; }
   // ich: the control that has focus was changed by the user during this visit.
   bool ich() const { return ich_; }
-  void set_ich(bool v) { ich_ = v; }
+  virtual void set_ich(bool v) { ich_ = v; }
 
   // The user level the window works at; nullopt when none is known (fields masked).
   std::optional<int> ulevel() const { return ulevel_; }

@@ -239,7 +239,7 @@ class Frmg : public ui::Frm {
   int rn = 0;
   void poz(std::string_view mode);
   // dorefresh: runs the query again even when its text did not change.
-  bool dorefresh();
+  virtual bool dorefresh();
   // mksqls with the form's column array; the tables no join reaches are told and left out.
   void mksqls();
   // The query file brought up to date; false when it could not be written.
@@ -260,7 +260,7 @@ class Frmg : public ui::Frm {
   // or disable theirs; a bar shows only its enabled buttons.
   void set_icon(std::string_view icon, bool on);
   bool maximized() const { return maximized_; }
-  void set_maximized(bool on);
+  virtual void set_maximized(bool on);
   void set_showtips(bool on);
 
   // ctrlg: the text search over a column (0 for the first): a new one for `text`, or again
@@ -271,11 +271,11 @@ class Frmg : public ui::Frm {
   virtual std::string search_text(int /*column*/) { return {}; }
 
   // Mouse and keys.
-  void dbclick(int column);  // double click in a cell (protected columns)
-  void hclickm(int column);  // header click
-  void ctrlt();              // deletion mark of the current row
+  void dbclick(int column);          // double click in a cell (protected columns)
+  virtual void hclickm(int column);  // header click
+  void ctrlt();                      // deletion mark of the current row
   // The close button's action; true when the window closed or hid.
-  bool cmdclose();
+  virtual bool cmdclose();
   void cmdsave();
   // delonexit: on the server, confirms the rows of `alias` marked for deletion ("Nu" the
   // default), committing them or taking the marks back.

@@ -406,6 +406,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                   static_cast<int>((rgb >> 16) & 0xFF));
   }
+  if (role == Qt::BackgroundRole && row_backcolor) {
+    const QColor back = row_backcolor(recno_of(index.row()));
+    if (back.isValid()) return back;
+  }
   if (role == Qt::TextAlignmentRole) {
     if (c.logical) return int(Qt::AlignCenter);
     if (c.field) {

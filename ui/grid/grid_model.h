@@ -99,6 +99,9 @@ class GridModel : public QAbstractTableModel {
   // may be edited.
   std::function<bool(int row, int column, rt::Value& value, bool& tblupdate)> valid;
   std::function<bool(int row, int column)> when;
+  // The back colour of a row by its record number; an invalid colour (or none set) leaves
+  // the grid's own.
+  std::function<QColor(int32_t recno)> row_backcolor;
 
   // The cell's value as the model shows it (Unknown for an unbound or unknown cell).
   rt::Value value(int row, int column) const;

@@ -3,122 +3,143 @@
 #include <algorithm>
 #include <system_error>
 
-#include "runtime/session/work_area.h"
 #include "runtime/value/ascii.h"
 
 namespace grid {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-constexpr const char* kPending = "Nu se creaza index cu modificari neoperate.";
-
-bool has_tag(const rt::WorkArea& area, std::string_view tag) {
-  for (const std::string& t : area.tags()) {
-    if (rt::ascii_upper(t) == tag) return true;
-  }
-  return false;
+bool is_qord_file(const std::string& path) {
+  return rt::ascii_lower(fs::path(path).filename().string()).ends_with("_qord.cdx");
 }
 
-// Back to the record noted before the click; one that cannot be reached is ignored.
-void go_back(rt::WorkArea& area, int32_t recno) {
-  if (recno > 0) {
-    (void)area.go(static_cast<uint32_t>(recno));
-  } else {
-    (void)area.go_eof();
-  }
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  const bool same = fs::equivalent(a, b, ec);
+  return !ec && same;
 }
 
 }  // namespace
 
-QuickOrder::QuickOrder(std::filesystem::path folder, std::string window_name)
-    : file_(std::move(folder) / (rt::ascii_lower(window_name) + "_qord.cdx")) {}
-
-bool QuickOrder::is_quick_order_file(std::string_view path) {
-  const std::string p = rt::ascii_lower(path);
-  constexpr std::string_view kEnd = "_qord.cdx";
-  return p.size() >= kEnd.size() && p.compare(p.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
+// Tag names hold ten characters: the ascending tag keeps the first ten, the descending one
+// eight and "_D".
+QuickOrderKey quick_order_key(const ColumnRow& declared) {
+  if (is_calculated(declared.alias))
+    return {rt::ascii_upper(declared.caption).substr(0, 10), declared.source};
+  const std::string field = field_part(declared.source);
+  return {rt::ascii_upper(field).substr(0, 10), field};
 }
 
-std::string QuickOrder::tag_name(const QuickOrderColumn& column) {
-  std::string name = rt::ascii_upper(column.computed ? column.caption : column.field);
-  // A tag name holds letters, digits and "_" only, ten at most; the descending name keeps
-  // eight of them before its "_D".
-  name.erase(
-      std::remove_if(
-          name.begin(), name.end(),
-          [](char c) { return !((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'); }),
-      name.end());
-  if (name.size() > 10) name.resize(10);
-  return name;
+fs::path QuickOrder::file_for(const fs::path& folder, std::string_view window) {
+  return folder / (std::string(window) + "_qord.cdx");
 }
 
-void QuickOrder::start() {
+void QuickOrder::tell(double seconds, std::string_view text) const {
+  if (messages_) messages_->ww(seconds, text);
+}
+
+std::string QuickOrder::start(rt::WorkArea& area) {
+  const std::vector<std::string> files = area.index_files();
+  const bool quick_first =
+      (!files.empty() && is_qord_file(files[0])) || (files.size() > 1 && is_qord_file(files[1]));
+  std::string od = quick_first ? std::string() : area.order();
+  (void)area.close_index_files();
   std::error_code ec;
-  std::filesystem::remove(file_, ec);
-  built_.clear();
+  fs::remove(file_, ec);
+  if (!rt::ascii_iequal(area.order(), od)) (void)area.set_order(od);
+  return od;
 }
 
-rt::Status QuickOrder::indeon(rt::WorkArea& area, const std::string& expression,
-                              const std::string& tag, bool descending, ui::Messages* messages) {
+QuickOrder::Found QuickOrder::find(rt::WorkArea& area, std::string_view tag) const {
+  Found f;
+  auto tags = area.tag_descriptions();
+  if (!tags) return f;
+  for (const rt::cdx::TagDescription& d : *tags) {
+    if (!rt::ascii_iequal(d.name, tag)) continue;
+    if (d.structural) {
+      f.own = true;
+    } else if (same_file(d.file, file_)) {
+      f.qord = true;
+    }
+  }
+  return f;
+}
+
+bool QuickOrder::indeon(rt::WorkArea& area, const std::string& expression, const std::string& tag,
+                        bool desc) {
+  const rt::Buffering kept = area.buffering();
+  const bool table_buffered = static_cast<int>(kept) > 3;
+  if (table_buffered) {
+    if (area.has_changes()) {
+      tell(0.8, kNoIndexWithChanges);
+      return false;
+    }
+    if (rt::Status s = area.set_buffering(rt::Buffering::OptimisticRow); !s) {
+      tell(-1, s.error().message);
+      return false;
+    }
+  }
+  // A quick-order file this table has not opened was built for another opening (a query
+  // cursor made again): its tags do not describe these rows.
+  const std::vector<std::string> files = area.index_files();
+  if (std::none_of(files.begin(), files.end(),
+                   [&](const std::string& f) { return same_file(f, file_); })) {
+    std::error_code ec;
+    fs::remove(file_, ec);
+  }
   rt::cdx::TagSpec spec;
   spec.expression = expression;
   spec.tag = tag;
   spec.of_file = file_.string();
-  spec.descending = descending;
-  const rt::Buffering mode = area.buffering();
-  const bool table_buffered = static_cast<int>(mode) > 3;
-  if (table_buffered) {
-    if (area.has_changes()) {
-      if (messages) messages->ww(0.8, kPending);
-      return rt::Error(rt::err::kPendingChanges, kPending);
-    }
-    if (auto s = area.set_buffering(rt::Buffering::OptimisticRow); !s) return s;
+  spec.descending = desc;
+  tell(1, kIndexing);
+  const rt::Status built = area.index_on(spec);
+  tell(0, {});
+  if (table_buffered) (void)area.set_buffering(kept);
+  if (!built) {
+    tell(-1, built.error().message);
+    return false;
   }
-  if (messages) messages->ww(1, "Indexare..");
-  rt::Status built = area.index_on(spec);
-  if (messages) messages->ww(0);
-  if (table_buffered) (void)area.set_buffering(mode);
-  if (built) built_.insert(tag);
-  return built;
+  return true;
 }
 
-rt::Result<QuickOrder::Click> QuickOrder::click(rt::WorkArea& area, const QuickOrderColumn& column,
-                                                ui::Messages* messages) {
-  const int32_t recno = area.eof() ? 0 : area.recno();
-  const std::string tag = tag_name(column);
-  if (tag.empty()) return Click{};
-  const std::string desc = tag.substr(0, 8) + "_D";
-  const std::string expression = column.computed ? column.expression : column.field;
-  const bool in_file = built_.count(tag) > 0;
-  const bool own = !in_file && has_tag(area, tag);
-  const std::string current = rt::ascii_upper(area.order());
-  Click out;
-  if (current != tag) {
-    if (current == desc && built_.count(desc) > 0) {
-      if (auto s = area.set_order(""); !s) return s.error();
-      out = {QuickOrderArrow::None, true};
-    } else {
-      rt::Status s =
-          own || in_file ? area.set_order(tag) : indeon(area, expression, tag, false, messages);
-      if (!s) {
-        go_back(area, recno);
-        if (s.error().number == rt::err::kPendingChanges) return Click{};
-        return s.error();
-      }
-      out = {QuickOrderArrow::Up, true};
+QuickOrderResult QuickOrder::click(rt::WorkArea& area, const QuickOrderKey& key) {
+  const int32_t at = area.eof() ? 0 : area.recno();
+  const std::string descending = key.tag.substr(0, 8) + "_D";
+  const Found found = find(area, key.tag);
+  const std::string current = area.order();
+  QuickOrderResult r;
+  auto use = [&](const std::string& tag) {
+    const rt::Status s = area.set_order(tag);
+    if (!s) tell(-1, s.error().message);
+    return static_cast<bool>(s);
+  };
+  if (!rt::ascii_iequal(current, key.tag)) {
+    if (rt::ascii_iequal(current, descending)) {
+      (void)area.set_order("");
+      r = {true, HeaderArrow::None};
+    } else if (found.own || found.qord ? use(key.tag)
+                                       : indeon(area, key.expression, key.tag, false)) {
+      r = {true, HeaderArrow::Up};
     }
-    go_back(area, recno);
-    return out;
+  } else if (!found.own) {
+    const bool ok = find(area, descending).qord ? use(descending)
+                                                : indeon(area, key.expression, descending, true);
+    if (ok) r = {true, HeaderArrow::Down};
+  } else {
+    return r;  // the source's own tag: ascending stays
   }
-  if (!in_file) return Click{QuickOrderArrow::Up, false};  // the source's own tag
-  rt::Status s = built_.count(desc) > 0 ? area.set_order(desc)
-                                        : indeon(area, expression, desc, true, messages);
-  go_back(area, recno);
-  if (!s) {
-    if (s.error().number == rt::err::kPendingChanges) return Click{QuickOrderArrow::Up, false};
-    return s.error();
-  }
-  return Click{QuickOrderArrow::Down, true};
+  if (at > 0) (void)area.go(at);
+  return r;
+}
+
+bool QuickOrder::tagex(rt::WorkArea& area, std::string_view tag) {
+  const std::vector<std::string> tags = area.tags();
+  for (size_t i = 0; i < tags.size() && i < 50; ++i)
+    if (rt::ascii_iequal(tags[i], tag)) return true;
+  return false;
 }
 
 }  // namespace grid

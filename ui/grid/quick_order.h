@@ -1,73 +1,88 @@
-// grid::QuickOrder: the ordering of a browse window's grid source by clicks on a column's
-// header, without widgets. Each click on one column moves it along no order -> ascending
-// (up arrow) -> descending (down arrow) -> no order; a click on another column starts that
-// column's cycle. The tags live in the window's quick-order file `<window>_qord.cdx` in the
-// given folder: the column's field name in upper case for ascending order, the same followed
-// by "_D" for descending; a computed column's tag is named after its caption in upper case
-// and built on its declared expression. A column whose field has a tag in the source's own
-// index uses that tag ascending, and further clicks on it change nothing.
+// grid::QuickOrder: the ordering of a grid window's source by clicks on a column header
+// (`quickorder` and `indeon` of the grid window with help pane), without a screen.
 //
-// A tag is built (and becomes the order) only while the source holds no unsaved changes of
-// table buffering: otherwise "Nu se creaza index cu modificari neoperate." is shown for 0.8
-// seconds and the order stays as it was. A table-buffered source is switched to row
-// buffering for the build and back afterwards. The record that was current stays current
-// (none when the pointer was at the end).
+// A header cycles through no order, ascending (up arrow) and descending (down arrow): a click
+// uses the source's own tag of the column when its index has one (and later clicks change
+// nothing), else a tag of the window's quick-order file `<window>_qord.cdx`, built on first
+// use. The tag is the column's field name in upper case (a computed column: its caption, on
+// its declared expression), cut to ten characters; the descending tag takes eight and "_D". The record the source stood on
+// stays current when it can be reached. A quick-order file left by another opening (the
+// window's query cursor made again) is deleted before the first tag is built on this one.
+//
+// A tag is not built while a table-buffered source holds unsaved changes: "Nu se creaza index
+// cu modificari neoperate." shows for 0.8 seconds and the order stays. Any other failure of a
+// build (a tag name the index refuses) is told on the status line, the order unchanged.
 #pragma once
 
 #include <filesystem>
-#include <set>
 #include <string>
+#include <string_view>
 
-#include "runtime/base/error.h"
+#include "runtime/session/work_area.h"
+#include "ui/grid/column_array.h"
 #include "ui/messages/messages.h"
-
-namespace rt {
-class WorkArea;
-}
 
 namespace grid {
 
-struct QuickOrderColumn {
-  std::string field;       // the field name (the part of the control source after the dot)
-  std::string caption;     // the header caption
-  std::string expression;  // the declared expression of a computed column
-  bool computed = false;   // declared alias "<>" or "<[..."
-};
+inline constexpr std::string_view kIndexing = "Indexare..";
+inline constexpr std::string_view kNoIndexWithChanges =
+    "Nu se creaza index cu modificari neoperate.";
 
-enum class QuickOrderArrow { None, Up, Down };
+enum class HeaderArrow { None, Up, Down };
+
+// The ascending tag of a column and its key expression.
+struct QuickOrderKey {
+  std::string tag;  // upper case
+  std::string expression;
+};
+QuickOrderKey quick_order_key(const ColumnRow& declared);
+
+// What a click did to the header pictures: when `changed`, every header loses its picture and
+// this one shows `arrow`.
+struct QuickOrderResult {
+  bool changed = false;
+  HeaderArrow arrow = HeaderArrow::None;
+};
 
 class QuickOrder {
  public:
-  QuickOrder(std::filesystem::path folder, std::string window_name);
+  // `messages` may be null (nothing is told).
+  QuickOrder(std::filesystem::path file, ui::Messages* messages)
+      : file_(std::move(file)), messages_(messages) {}
 
-  // <folder>/<window>_qord.cdx
+  // <folder>/<window name>_qord.cdx.
+  static std::filesystem::path file_for(const std::filesystem::path& folder,
+                                        std::string_view window);
   const std::filesystem::path& file() const { return file_; }
-  static bool is_quick_order_file(std::string_view path);
-  // The ascending tag's name of a column (its descending tag: eight of it and "_D").
-  static std::string tag_name(const QuickOrderColumn& column);
 
-  // The first set-up: the old quick-order file goes, so a new window starts without its tags.
-  void start();
+  // The window's first set-up on its source: gives the order to restore at the end (`od`:
+  // the current order, unless the source's first or second index file already is a
+  // quick-order file, then record order); every index file beside the structural one is
+  // closed, the quick-order file deleted, and the order `od` set again when it is not the
+  // current one.
+  std::string start(rt::WorkArea& area);
 
-  // One header click; the arrow the header shows afterwards. Headers of other columns show
-  // none after a change. `changed` false: the order stayed (a refused build, or the source's
-  // own tag clicked again).
-  struct Click {
-    QuickOrderArrow arrow = QuickOrderArrow::None;
-    bool changed = false;
-  };
-  rt::Result<Click> click(rt::WorkArea& area, const QuickOrderColumn& column,
-                          ui::Messages* messages);
+  // quickorder: one click on the header of the column with this key.
+  QuickOrderResult click(rt::WorkArea& area, const QuickOrderKey& key);
 
-  // The tags this object built in the quick-order file (upper case).
-  const std::set<std::string>& built() const { return built_; }
+  // indeon: builds one tag in the quick-order file (it becomes the current order); false when
+  // it was refused, told as the header comment says.
+  bool indeon(rt::WorkArea& area, const std::string& expression, const std::string& tag, bool desc);
+
+  // tagex: one of the area's first 50 tags has that name (case ignored).
+  static bool tagex(rt::WorkArea& area, std::string_view tag);
 
  private:
-  rt::Status indeon(rt::WorkArea& area, const std::string& expression, const std::string& tag,
-                    bool descending, ui::Messages* messages);
+  // Where a tag lies: the source's own (structural) index, the quick-order file.
+  struct Found {
+    bool own = false;
+    bool qord = false;
+  };
+  Found find(rt::WorkArea& area, std::string_view tag) const;
+  void tell(double seconds, std::string_view text) const;
 
   std::filesystem::path file_;
-  std::set<std::string> built_;
+  ui::Messages* messages_;
 };
 
 }  // namespace grid

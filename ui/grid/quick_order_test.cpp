@@ -4,139 +4,203 @@
 
 #include <filesystem>
 
-#include "runtime/expr/test_resolver.h"
-#include "runtime/session/session.h"
-#include "runtime/value/ascii.h"
-#include "testing/temp_dir.h"
+#include "runtime/value/blanks.h"
+#include "ui/grid/test_grid.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace grid {
 namespace {
 
-using Arrow = QuickOrderArrow;
+ColumnRow col(std::string alias, std::string source, std::string caption) {
+  ColumnRow r;
+  r.alias = std::move(alias);
+  r.source = std::move(source);
+  r.caption = std::move(caption);
+  return r;
+}
 
 class QuickOrderTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
-    session.set_outer(&vars);
-    auto t =
-        session.create_table(file("art.dbf"), {{"denu", 'C', 10, 0}, {"cant", 'N', 5, 0}}, "art");
-    ASSERT_TRUE(t) << t.error().message;
-    const std::vector<std::pair<std::string, int>> rows = {
-        {"bere", 3}, {"apa", 9}, {"vin", 1}, {"cafea", 5}};
-    for (const auto& [d, c] : rows) {
-      ASSERT_TRUE(session.insert_into(
-          "art", {{"denu", rt::Value::character(d)}, {"cant", rt::Value::numeric(c)}}));
-    }
-    area = session.area("art");
-    rt::cdx::TagSpec own;
-    own.expression = "denu";
-    own.tag = "denu";
-    ASSERT_TRUE(area->index_on(own));
+    session.settings().multilocks = true;
+    test::make_articles(file("art.dbf"), 30);
+    auto a = session.use(file("art.dbf"));
+    ASSERT_TRUE(a) << a.error().message;
+    area = *a;
+    rt::cdx::TagSpec id;
+    id.expression = "id";
+    id.tag = "id";
+    ASSERT_TRUE(area->index_on(id));
     ASSERT_TRUE(area->set_order(""));
   }
-
-  // The record numbers in the current order.
-  std::vector<int> order() {
-    auto r = area->visible_records();
-    return r ? std::vector<int>(r->begin(), r->end()) : std::vector<int>{-1};
-  }
-  int builds() {
+  int indexings() const {
     int n = 0;
-    for (const std::string& t : msgs.texts("ww")) n += t == "Indexare..";
+    for (const std::string& t : msgs.texts("ww")) n += t == kIndexing;
     return n;
+  }
+  std::string first_name() {
+    EXPECT_TRUE(area->go_top());
+    auto v = area->value("denu");
+    return v ? std::string(rt::trim_blanks(v->text())) : "<error>";
   }
 
   rt::Session session;
-  rt::test::MapResolver vars;
-  ui::ScriptedMessages msgs;
   rt::WorkArea* area = nullptr;
-  const QuickOrderColumn cant{"cant", "Cant", "", false};
-  const QuickOrderColumn denu{"denu", "Denumire", "", false};
+  ui::ScriptedMessages msgs;
+  std::filesystem::path qord() const { return QuickOrder::file_for(dir(), "frmart"); }
 };
 
-TEST_F(QuickOrderTest, AHeaderCyclesThroughUpDownAndNoOrderBuildingEachTagOnce) {
-  QuickOrder q(dir(), "frmgwArt");
-  q.start();
-  ASSERT_TRUE(area->go(2));
+TEST_F(QuickOrderTest, TheKeyIsTheFieldOrForAComputedColumnTheCaptionOnItsExpression) {
+  EXPECT_EQ(quick_order_key(col("", "denu", "Denumire")).tag, "DENU");
+  EXPECT_EQ(quick_order_key(col("art", "art.cant", "Cant")).expression, "cant");
+  const QuickOrderKey computed = quick_order_key(col("<>", "cant*2", "Dublu"));
+  EXPECT_EQ(computed.tag, "DUBLU");
+  EXPECT_EQ(computed.expression, "cant*2");
+  EXPECT_EQ(QuickOrder::file_for(dir(), "frmart").filename(), "frmart_qord.cdx");
+}
+
+TEST_F(QuickOrderTest, AHeaderCyclesAscendingDescendingAndOffBuildingEachTagOnce) {
+  QuickOrder q(qord(), &msgs);
+  const QuickOrderKey denu = quick_order_key(col("", "denu", "Denumire"));
+  ASSERT_TRUE(area->go(7));
   struct Step {
-    Arrow arrow;
-    std::string tag;
-    std::vector<int> rows;
-    int builds;
+    HeaderArrow arrow;
+    std::string order;
+    int indexings;  // tags built so far
   };
-  const std::vector<Step> steps = {
-      {Arrow::Up, "CANT", {3, 1, 4, 2}, 1},
-      {Arrow::Down, "CANT_D", {2, 4, 1, 3}, 2},
-      {Arrow::None, "", {1, 2, 3, 4}, 2},
-      {Arrow::Up, "CANT", {3, 1, 4, 2}, 2},  // the existing tag, not built again
-  };
+  const std::vector<Step> steps = {{HeaderArrow::Up, "DENU", 1},
+                                   {HeaderArrow::Down, "DENU_D", 2},
+                                   {HeaderArrow::None, "", 2},
+                                   {HeaderArrow::Up, "DENU", 2},
+                                   {HeaderArrow::Down, "DENU_D", 2}};
   for (size_t i = 0; i < steps.size(); ++i) {
-    SCOPED_TRACE(i + 1);
-    auto c = q.click(*area, cant, &msgs);
-    ASSERT_TRUE(c) << c.error().message;
-    EXPECT_EQ(c->arrow, steps[i].arrow);
-    EXPECT_TRUE(c->changed);
-    EXPECT_EQ(rt::ascii_upper(area->order()), steps[i].tag);
-    EXPECT_EQ(order(), steps[i].rows);
-    EXPECT_EQ(builds(), steps[i].builds);
-    EXPECT_EQ(area->recno(), 2);  // the current record stays
+    SCOPED_TRACE("click " + std::to_string(i + 1));
+    const QuickOrderResult r = q.click(*area, denu);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.arrow, steps[i].arrow);
+    EXPECT_EQ(area->order(), steps[i].order);
+    EXPECT_EQ(indexings(), steps[i].indexings);
+    EXPECT_EQ(area->recno(), 7);  // the row stays current
   }
-  EXPECT_TRUE(std::filesystem::exists(dir() / "frmgwart_qord.cdx"));
-  EXPECT_EQ(q.built(), (std::set<std::string>{"CANT", "CANT_D"}));
-  // A new window starts without the old file.
-  QuickOrder again(dir(), "frmgwArt");
-  ASSERT_TRUE(area->set_order(""));
+  EXPECT_TRUE(std::filesystem::exists(qord()));
+  // Names are the digits reversed: row 29 ("art920000") comes first in descending order,
+  // row 10 ("art010000") in ascending order.
+  EXPECT_EQ(first_name(), test::article_name(29));
+  ASSERT_TRUE(area->set_order("DENU"));
+  EXPECT_EQ(first_name(), test::article_name(10));
+  // The tags stay in the window's file, not in the table's own index.
+  auto tags = area->tag_descriptions();
+  ASSERT_TRUE(tags);
+  for (const auto& t : *tags) EXPECT_EQ(t.structural, t.name == "ID") << t.name;
+}
+
+TEST_F(QuickOrderTest, ASourceMadeAgainGetsFreshTagsNotThoseOfTheFileItFinds) {
+  const QuickOrderKey denu = quick_order_key(col("", "denu", "Denumire"));
+  {
+    QuickOrder q(qord(), &msgs);
+    ASSERT_EQ(q.click(*area, denu).arrow, HeaderArrow::Up);
+    ASSERT_EQ(q.click(*area, denu).arrow, HeaderArrow::Down);
+  }
+  // The window's cursor made again: fewer rows, other names.
   ASSERT_TRUE(session.close("art"));
-  again.start();
-  EXPECT_FALSE(std::filesystem::exists(dir() / "frmgwart_qord.cdx"));
-}
-
-TEST_F(QuickOrderTest, TheSourcesOwnTagOrdersAscendingAndStays) {
-  QuickOrder q(dir(), "frmgw1");
-  q.start();
-  for (int i = 0; i < 3; ++i) {
-    auto c = q.click(*area, denu, &msgs);
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->arrow, Arrow::Up);
-    EXPECT_EQ(c->changed, i == 0);
-    EXPECT_EQ(rt::ascii_upper(area->order()), "DENU");
-    EXPECT_EQ(order(), (std::vector<int>{2, 1, 4, 3}));
-  }
-  EXPECT_EQ(builds(), 0);
-  // Another header starts its own cycle.
-  auto c = q.click(*area, cant, &msgs);
-  ASSERT_TRUE(c);
-  EXPECT_EQ(c->arrow, Arrow::Up);
-  EXPECT_EQ(rt::ascii_upper(area->order()), "CANT");
-}
-
-TEST_F(QuickOrderTest, NoTagIsBuiltOverUnsavedTableBufferedChanges) {
-  QuickOrder q(dir(), "frmgw2");
-  q.start();
-  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticTable));
-  ASSERT_TRUE(area->go(1));
-  ASSERT_TRUE(area->replace({{"cant", rt::Value::numeric(4)}}));
-  auto c = q.click(*area, cant, &msgs);
-  ASSERT_TRUE(c);
-  EXPECT_FALSE(c->changed);
-  EXPECT_EQ(c->arrow, Arrow::None);
-  EXPECT_EQ(area->order(), "");
-  EXPECT_EQ(msgs.texts("ww").back(), "Nu se creaza index cu modificari neoperate.");
-  // Saved, the build goes through with row buffering and the table buffering comes back.
-  ASSERT_TRUE(area->tableupdate(1));
-  c = q.click(*area, cant, &msgs);
+  auto c = session.create_cursor("_frmart", "denu C(20)");
   ASSERT_TRUE(c) << c.error().message;
-  EXPECT_EQ(c->arrow, Arrow::Up);
-  EXPECT_EQ(area->buffering(), rt::Buffering::OptimisticTable);
-  EXPECT_EQ(rt::ascii_upper(area->order()), "CANT");
+  for (const char* name : {"b", "c", "a"})
+    ASSERT_TRUE(session.insert_into("_frmart", {{"denu", rt::Value::character(name)}}));
+  area = *c;
+  QuickOrder q(qord(), &msgs);
+  ASSERT_EQ(q.click(*area, denu).arrow, HeaderArrow::Up);
+  ASSERT_EQ(q.click(*area, denu).arrow, HeaderArrow::Down);
+  EXPECT_EQ(indexings(), 4);
+  std::vector<std::string> names;
+  ASSERT_TRUE(area->go_top());
+  while (!area->eof()) {
+    names.push_back(std::string(rt::trim_blanks(area->value("denu")->text())));
+    ASSERT_TRUE(area->skip());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "b", "a"}));
 }
 
-TEST(QuickOrderNames, TagNamesComeFromTheFieldOrTheComputedCaption) {
-  EXPECT_EQ(QuickOrder::tag_name({"pretgest", "Pret", "", false}), "PRETGEST");
-  EXPECT_EQ(QuickOrder::tag_name({"x", "Val tva", "pret*0.19", true}), "VALTVA");
-  EXPECT_TRUE(QuickOrder::is_quick_order_file("/a/Frmgw_QORD.CDX"));
-  EXPECT_FALSE(QuickOrder::is_quick_order_file("/a/art.cdx"));
+TEST_F(QuickOrderTest, TheSourcesOwnTagGivesAscendingOrderAndFurtherClicksChangeNothing) {
+  QuickOrder q(qord(), &msgs);
+  const QuickOrderKey id = quick_order_key(col("", "id", "Id"));
+  QuickOrderResult r = q.click(*area, id);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(r.arrow, HeaderArrow::Up);
+  EXPECT_EQ(area->order(), "ID");
+  for (int i = 0; i < 2; ++i) {
+    r = q.click(*area, id);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(area->order(), "ID");
+  }
+  EXPECT_EQ(indexings(), 0);
+  EXPECT_FALSE(std::filesystem::exists(qord()));
+  // Another header starts its own cycle from there.
+  r = q.click(*area, quick_order_key(col("<>", "cant*2", "Dublu")));
+  EXPECT_EQ(r.arrow, HeaderArrow::Up);
+  EXPECT_EQ(area->order(), "DUBLU");
+}
+
+TEST_F(QuickOrderTest, NoTagIsBuiltWhileATableBufferedSourceHoldsChanges) {
+  QuickOrder q(qord(), &msgs);
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticTable));
+  ASSERT_TRUE(area->go(3));
+  ASSERT_TRUE(area->replace({{"cant", rt::Value::numeric(99)}}));
+  const QuickOrderResult r = q.click(*area, quick_order_key(col("", "denu", "Denumire")));
+  EXPECT_FALSE(r.changed);
+  EXPECT_EQ(area->order(), "");
+  ASSERT_FALSE(msgs.shown().empty());
+  EXPECT_EQ(msgs.shown().back().text, kNoIndexWithChanges);
+  EXPECT_EQ(msgs.shown().back().seconds, 0.8);
+  EXPECT_TRUE(area->has_changes());  // nothing of the user's is lost
+  // Without changes the tag is built under row buffering and the table buffering comes back.
+  area->tablerevert(true);
+  EXPECT_TRUE(q.click(*area, quick_order_key(col("", "denu", "Denumire"))).changed);
+  EXPECT_EQ(area->order(), "DENU");
+  EXPECT_EQ(area->buffering(), rt::Buffering::OptimisticTable);
+}
+
+TEST_F(QuickOrderTest, ATagNameTheIndexRefusesIsToldAndTheOrderStays) {
+  QuickOrder q(qord(), &msgs);
+  const QuickOrderResult r = q.click(*area, quick_order_key(col("<>", "cant*2", "Pret mediu")));
+  EXPECT_FALSE(r.changed);
+  EXPECT_EQ(area->order(), "");
+  ASSERT_FALSE(msgs.shown().empty());
+  EXPECT_NE(msgs.shown().back().text.find("PRET MEDIU"), std::string::npos);
+}
+
+TEST_F(QuickOrderTest, ALongNameGivesTagsOfTenCharactersBothWays) {
+  QuickOrder q(qord(), &msgs);
+  const QuickOrderKey key = quick_order_key(col("<>", "cant*2", "Cantitatedubla"));
+  EXPECT_EQ(key.tag, "CANTITATED");
+  QuickOrderResult r = q.click(*area, key);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(r.arrow, HeaderArrow::Up);
+  EXPECT_EQ(area->order(), "CANTITATED");
+  r = q.click(*area, key);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(r.arrow, HeaderArrow::Down);
+  EXPECT_EQ(area->order(), "CANTITAT_D");
+}
+
+TEST_F(QuickOrderTest, StartClosesTheOldQuickOrderFileDeletesItAndKeepsTheOrder) {
+  {
+    QuickOrder q(qord(), &msgs);
+    ASSERT_TRUE(q.click(*area, quick_order_key(col("", "denu", "Denumire"))).changed);
+  }
+  ASSERT_TRUE(std::filesystem::exists(qord()));
+  // A window opened again on the source left in a quick order: od is record order.
+  QuickOrder again(qord(), &msgs);
+  EXPECT_EQ(again.start(*area), "");
+  EXPECT_EQ(area->order(), "");
+  EXPECT_FALSE(std::filesystem::exists(qord()));
+  EXPECT_EQ(area->tags(), (std::vector<std::string>{"ID"}));
+  // A source in its own order keeps it.
+  ASSERT_TRUE(area->set_order("id"));
+  EXPECT_EQ(again.start(*area), "ID");
+  EXPECT_EQ(area->order(), "ID");
+  EXPECT_TRUE(QuickOrder::tagex(*area, "id"));
+  EXPECT_FALSE(QuickOrder::tagex(*area, "denu"));
 }
 
 }  // namespace
