@@ -74,8 +74,10 @@ rt::Result<rt::WorkArea*> open_settings(const BackendSwitchEnv& env) {
 rt::Status browse_settings(const BackendSwitchEnv& env, rt::WorkArea& settings, bool editable) {
   if (!env.browse) return rt::Status::ok();
   std::vector<rt::dbf::FieldSpec> specs;
-  for (size_t i = 0; i < settings.table().field_count(); ++i)
+  for (size_t i = 0; i < settings.table().field_count(); ++i) {
     specs.push_back(rt::dbf::FieldSpec::of(settings.table().field(i)));
+    specs.back().autoinc = false;  // the cursor takes the record's values as they are
+  }
   rt::Session& s = env.session;
   auto cursor = s.create_cursor(kBrowseCursor, specs);
   if (!cursor) return cursor.error();
@@ -261,7 +263,9 @@ rt::Result<bool> switch_to_server(const BackendSwitchEnv& env) {
   const rt::Status reached =
       env.probe ? env.probe(without_database(parked)) : default_probe(without_database(parked));
   if (!reached) return failed(env, reached.error(), parked);
-  if (env.transfer) {
+  // The local tables are the firm's data only while it works on them: a firm moved from one
+  // server to another takes none of them along.
+  if (env.transfer && cs.empty()) {
     if (auto s = env.transfer(FirmTransfer{env.cdb, env.ppath, env.dpath, parked}); !s)
       return failed(env, s.error(), parked);
   }

@@ -20,7 +20,9 @@
 //   and the string, its password sealed by the caller's sealer, masked without one).
 // - Nothing is changed before every check has passed: the new string is not empty and fits
 //   the column that takes it; tosql reaches the server with it (the probe, without its
-//   database) and runs the bulk transfer of the firm (the caller's step) first. A failure
+//   database) and, when the firm works on its local tables (cs empty), runs the bulk transfer
+//   of the firm (the caller's step) first; a firm moved from one server to another takes no
+//   local table along, so its server data is never overwritten by older local rows. A failure
 //   on the way (probe, transfer, container held by another workstation, settings table not
 //   written) leaves the firm on its old back end: the container is put back as it was and
 //   vzini keeps its old cs and mpath. The failure is shown on the status line and returned.
@@ -72,8 +74,8 @@ struct BackendSwitchEnv {
   // Whether the server answers to the new string (given without its database); none: an
   // ODBC connection is opened and closed again.
   std::function<rt::Status(std::string_view cs)> probe = {};
-  // The bulk transfer of the firm's tables to the server, run by tosql before it switches;
-  // none: no transfer.
+  // The bulk transfer of the firm's tables to the server, run by tosql before it switches a
+  // firm that works on its local tables; none: no transfer.
   std::function<rt::Status(const FirmTransfer& firm)> transfer = {};
 };
 

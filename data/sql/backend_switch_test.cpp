@@ -254,6 +254,7 @@ TEST_F(BackendSwitchTest, TheVariantIkHasNoSwitchToTheServer) {
 TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
   struct Case {
     const char* what;
+    const char* cs;  // before the switch
     int cs_width;
     bool probe_fails;
     bool transfer_fails;
@@ -262,14 +263,15 @@ TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
     const char* message;  // a part of the failure shown
   };
   const Case cases[] = {
-      {"server not reached", 254, true, false, false, false, "Access denied for ion (PWD=****)"},
-      {"transfer failed", 254, false, true, false, false, "load failed"},
-      {"container held", 254, false, false, true, false, "vz.dbc"},
-      {"string too wide for cs", 30, false, false, false, false, "vzini.cs doar 30"},
-      {"replaced string not kept", 254, false, false, false, true, "vzcs.dbf"},
+      {"server not reached", kOld, 254, true, false, false, false,
+       "Access denied for ion (PWD=****)"},
+      {"transfer failed", "", 254, false, true, false, false, "load failed"},
+      {"container held", "", 254, false, false, true, false, "vz.dbc"},
+      {"string too wide for cs", "", 30, false, false, false, false, "vzini.cs doar 30"},
+      {"replaced string not kept", kOld, 254, false, false, false, true, "vzcs.dbf"},
   };
   for (const Case& c : cases) {
-    settings(kOld, kNew, c.cs_width);
+    settings(c.cs, kNew, c.cs_width);
     container_with(kOld);
     messages.clear();
     probe_result =

@@ -227,6 +227,7 @@ rt::Status CleanupTable::show(std::string_view title, const std::vector<int32_t>
                               });
     if (!wanted) continue;
     specs.push_back(rt::dbf::FieldSpec::of(f));
+    specs.back().autoinc = false;  // the cursor takes the table's numbers as they are
     names.push_back(rt::ascii_lower(f.name));
   }
   if (!counts.empty()) specs.push_back({"nr", 'N', 5});
