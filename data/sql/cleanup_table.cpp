@@ -34,6 +34,11 @@ int compare(const rt::Value& a, const rt::Value& b) {
       return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     case 2: {
+      if (a.type() == rt::Type::Double || b.type() == rt::Type::Double) {
+        // A double need not have a decimal form (an infinity read from a damaged field).
+        const double x = a.as_double(), y = b.as_double();
+        return x < y ? -1 : y < x ? 1 : 0;
+      }
       const auto c = a.number() <=> b.number();
       return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
@@ -129,15 +134,6 @@ rt::Result<std::vector<int32_t>> CleanupTable::rows() {
 rt::Result<rt::Value> CleanupTable::value(int32_t r, std::string_view field) {
   if (auto s = go(r); !s) return s.error();
   auto v = area().value(field);
-  if (!v) return named(v.error());
-  return *v;
-}
-
-rt::Result<rt::Value> CleanupTable::eval(int32_t r, std::string_view expression) {
-  if (auto s = go(r); !s) return s.error();
-  auto bound = area().bind(expression);
-  if (!bound) return named(bound.error());
-  auto v = bound->eval(session_->settings());
   if (!v) return named(v.error());
   return *v;
 }

@@ -49,9 +49,8 @@ class CleanupTable {
 
   // The rows the clean-ups see (all but those marked before the open), in record order.
   rt::Result<std::vector<int32_t>> rows();
-  // The value of a field, or of an expression, on row r.
+  // The value of a field on row r.
   rt::Result<rt::Value> value(int32_t r, std::string_view field);
-  rt::Result<rt::Value> eval(int32_t r, std::string_view expression);
   rt::Status replace(int32_t r, const rt::NameValues& values);
   rt::Status mark(int32_t r);
   rt::Status unmark(int32_t r);

@@ -21,6 +21,19 @@ rt::Result<std::string> text(CleanupTable& t, int32_t r, std::string_view field)
 }
 
 bool blank(std::string_view s) { return rt::trim_blanks(s).empty(); }
+
+// A number of a field against a limit; a double (which need not have a decimal form) as a
+// double. -1, 0 or 1; 0 also for a null or a value that is no number.
+int against(const rt::Value& v, long long limit) {
+  if (!v.is_number() || v.is_null()) return 0;
+  if (v.type() == rt::Type::Double) {
+    const double d = v.as_double();
+    const double l = static_cast<double>(limit);
+    return d < l ? -1 : d > l ? 1 : 0;
+  }
+  const auto c = v.number() <=> rt::Decimal(limit);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
 bool capital(std::string_view s) { return !s.empty() && s[0] >= 'A' && s[0] <= 'Z'; }
 
 // Duplicates by query: all rows of every repeated key shown; OK keeps the first of each.
@@ -135,7 +148,7 @@ rt::Status kstoc(CleanupTable& t) {
   return remove_rows(t, [&](int32_t r) -> rt::Result<bool> {
     auto stoc = t.value(r, "stoc");
     if (!stoc) return stoc.error();
-    return stoc->is_number() && stoc->number() == rt::Decimal(0);
+    return stoc->is_number() && !stoc->is_null() && against(*stoc, 0) == 0;
   });
 }
 
@@ -146,7 +159,7 @@ rt::Status fismat(CleanupTable& t) {
   for (int32_t r : *all) {
     auto cmin = t.value(r, "cmin");
     if (!cmin) return cmin.error();
-    if (cmin->is_number() && cmin->number() > rt::Decimal(999999999)) wrong.push_back(r);
+    if (against(*cmin, 999999999) > 0) wrong.push_back(r);
   }
   if (wrong.empty()) return rt::Status::ok();
   if (auto s = t.show("Fismat: cmin eronat", wrong); !s) return s;

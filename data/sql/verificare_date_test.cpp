@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "runtime/value/blanks.h"
@@ -401,6 +402,18 @@ TEST_F(VerificareDateTest, PlainRemovalsAndImpossibleMinimumStocks) {
   EXPECT_EQ(dump("kstoc", {"artnr"}), (std::vector<std::string>{"2", "3"}));
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_TRUE(browses.empty());
+
+  // A double without a decimal form (read from a damaged table) is compared, never thrown.
+  {
+    rt::Session s;
+    auto a = s.create_table(path("kstoc"), {{"artnr", 'N', 8}, {"stoc", 'B', 8, 2}});
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(s.insert_into(
+        "kstoc", {{"artnr", n(1)}, {"stoc", Value::dbl(std::numeric_limits<double>::infinity())}}));
+    ASSERT_TRUE(s.insert_into("kstoc", {{"artnr", n(2)}, {"stoc", Value::dbl(0.0)}}));
+  }
+  ASSERT_TRUE(clean("kstoc"));
+  EXPECT_EQ(dump("kstoc", {"artnr"}), std::vector<std::string>{"1"});
 
   for (int answer : {ui::kCancel, ui::kOk}) {
     table("fismat",
