@@ -260,7 +260,7 @@ TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
     bool transfer_fails;
     bool container_held;
     bool keep_fails;      // after the container was rebuilt
-    const char* message;  // a part of the failure shown
+    const char* message;  // a text the failure shown holds
   };
   const Case cases[] = {
       {"server not reached", kOld, 254, true, false, false, false,
