@@ -183,6 +183,7 @@ bool sqscheck(rt::Session& session, ui::Messages& messages, const std::string& p
   const bool has = chkfield(session, messages, folder, "vzini", {"cs", 'C', 60});
   bool ok = false;
   if (rt::WorkArea* a = session.area("vzini")) {
+    if (!has && a->field_index("cs")) messages.ww(1, "vzini.cs added..");
     if (has && a->go_top() && !a->eof()) {
       const std::string value = field_text(*a, "cs");
       if (cs) *cs = value;

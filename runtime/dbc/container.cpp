@@ -474,4 +474,43 @@ Status put_connection(const std::string& path, const ConnectionEntry& connection
                     [&](int32_t) { return std::vector<Row>{connection_row(connection)}; });
 }
 
+Status drop_connections(const std::string& path) {
+  {
+    auto probe = dbf::Table::open(path, dbf::OpenMode::ReadOnly);
+    if (!probe) return probe.error();
+    if (auto s = whole(**probe); !s) return s;
+  }
+  std::string table_path;
+  {
+    auto opened = dbf::Table::open(path, dbf::OpenMode::Exclusive);
+    if (!opened) return opened.error();
+    dbf::Table& t = **opened;
+    table_path = t.path();
+    auto cols = columns_of(t);
+    if (!cols) return cols.error();
+    auto stored = read_rows(t, *cols);
+    if (!stored) return stored.error();
+    std::vector<int32_t> dropped;
+    for (const StoredRow& r : *stored) {
+      if (!r.deleted && r.object.type == "Connection" && r.object.parent == kDatabaseId)
+        dropped.push_back(r.object.id);
+    }
+    for (const StoredRow& r : *stored) {
+      if (r.deleted) continue;
+      const auto gone = [&](int32_t id) {
+        return std::find(dropped.begin(), dropped.end(), id) != dropped.end();
+      };
+      if (gone(r.object.id) || gone(r.object.parent)) {
+        if (auto s = t.set_deleted(r.recno, true); !s) return s;
+      }
+    }
+    if (auto s = t.pack(); !s) return s;
+    // The record numbers moved: the index is made again over the rows left.
+    std::error_code ec;
+    std::filesystem::remove(os::sibling(t.path(), ".dcx"), ec);
+    if (auto s = build_index(t); !s) return s;
+  }
+  return set_container_flags(table_path);
+}
+
 }  // namespace rt::dbc

@@ -33,5 +33,10 @@ Status put_view(const std::string& path, const ViewEntry& view);
 // Adds a named connection to an existing container in the same way, replacing the connection
 // of that name.
 Status put_connection(const std::string& path, const ConnectionEntry& connection);
+// Drops every named connection of an existing container and packs it: the rows of the
+// connections go from the table and their properties (connection strings) from its memo, the
+// index is built again over the rows left, and every other object stays as it was. A damaged
+// container is refused before anything is written.
+Status drop_connections(const std::string& path);
 
 }  // namespace rt::dbc

@@ -242,6 +242,61 @@ TEST_F(ContainerWrite, PutViewReplacesOneViewAndKeepsTheRestAndTheIndex) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(ContainerWrite, DropConnectionsPacksThemOutAndKeepsEveryOtherObject) {
+  const std::string path = file("vz.dbc");
+  Catalogue c = sample();
+  c.connections.push_back({"cn_x", "DSN=alt;UID=v;PWD=altsecret;", "", "v", "altsecret", "x"});
+  ASSERT_TRUE(create(path, c).is_ok());
+  const auto before = read(path);
+  ASSERT_TRUE(before.is_ok());
+
+  ASSERT_TRUE(drop_connections(path).is_ok());
+  auto cat = read(path);
+  ASSERT_TRUE(cat.is_ok()) << cat.error().message;
+  EXPECT_TRUE(cat->connections.empty());
+  EXPECT_EQ(cat->objects.size(), before->objects.size() - 2);
+  ASSERT_NE(cat->view("v_fisdoc"), nullptr);
+  EXPECT_EQ(cat->view("v_fisdoc")->connection, "cn1");
+  EXPECT_EQ(cat->view("v_fisdoc")->fields.size(), 2u);
+  ASSERT_EQ(cat->tables.size(), 1u);
+  EXPECT_EQ(cat->tables[0].fields, before->tables[0].fields);
+
+  // Packed: no deleted row is left, and no connection string stays behind in either file.
+  {
+    auto t = dbf::Table::open(path, dbf::OpenMode::ReadOnly);
+    ASSERT_TRUE(t.is_ok());
+    EXPECT_EQ((*t)->record_count(), cat->objects.size());
+  }
+  for (const char* name : {"vz.dbc", "vz.dct"}) {
+    std::ifstream f(file(name), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.find("s3cret"), std::string::npos) << name;
+    EXPECT_EQ(bytes.find("altsecret"), std::string::npos) << name;
+  }
+  // The index was made again over the packed rows, and a connection put afterwards is found.
+  {
+    auto dcx = cdx::CompoundFile::open(file("vz.dcx"), false);
+    ASSERT_TRUE(dcx.is_ok()) << dcx.error().message;
+    (*dcx)->set_pad("OBJECTNAME", ' ');
+    size_t keys = 0;
+    cdx::BTree& tree = (*dcx)->tree(0);
+    for (auto p = tree.first(); p.is_ok() && !p->at_end(); p = tree.next(*p)) ++keys;
+    EXPECT_EQ(keys, cat->objects.size());
+  }
+  const Status put = put_connection(path, before->connections[0]);
+  ASSERT_TRUE(put.is_ok()) << put.error().message;
+  auto again = read(path);
+  ASSERT_TRUE(again.is_ok());
+  ASSERT_NE(again->connection("cn1"), nullptr);
+
+  // A container without connections is packed and kept as it is.
+  ASSERT_TRUE(drop_connections(path).is_ok());
+  ASSERT_TRUE(drop_connections(path).is_ok());
+  auto none = read(path);
+  ASSERT_TRUE(none.is_ok());
+  EXPECT_EQ(none->objects.size(), cat->objects.size());
+}
+
 TEST(Catalogue, PasswordsAreMasked) {
   struct Case {
     const char* in;
@@ -361,6 +416,9 @@ class DamagedContainer : public tst::TempDirTest {
     EXPECT_EQ(put.error().number, number) << label << ": " << put.error().message;
     EXPECT_NE(put.error().message.find("SAMPLE-DB-TEST"), std::string::npos)
         << label << ": " << put.error().message;
+    const Status drop = drop_connections(dbc());
+    ASSERT_FALSE(drop.is_ok()) << label;
+    EXPECT_EQ(drop.error().number, number) << label << ": " << drop.error().message;
     EXPECT_TRUE(snapshot() == before) << label << ": the files changed";
   }
 };

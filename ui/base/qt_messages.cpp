@@ -320,6 +320,18 @@ int QtMessages::yes_no_cancel(std::string_view title, std::string_view text) {
   return r == QMessageBox::Yes ? kYes : r == QMessageBox::No ? kNo : kCancel;
 }
 
+int QtMessages::okcancel(std::string_view title, std::string_view text) {
+  QMessageBox mb(main_);
+  mb.setObjectName("okcancel");
+  mb.setWindowTitle(q(title));
+  mb.setText(q(text));
+  mb.setIcon(QMessageBox::Question);
+  mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  mb.setDefaultButton(QMessageBox::Cancel);
+  mb.setEscapeButton(QMessageBox::Cancel);
+  return mb.exec() == QMessageBox::Ok ? kOk : kCancel;
+}
+
 void QtMessages::sayc(std::string_view msg) {
   if (progress_) {
     progress_->setText(q(msg));

@@ -29,6 +29,7 @@ class QtMessages : public Messages {
   int msgbox(std::string_view title, const std::vector<std::string>& lines) override;
   int msgbox1(std::string_view title, const std::vector<std::string>& lines) override;
   int yes_no_cancel(std::string_view title, std::string_view text) override;
+  int okcancel(std::string_view title, std::string_view text) override;
   void sayc(std::string_view msg) override;
   int inkey(std::optional<double> wait_seconds = std::nullopt) override;
   std::string getfile(const FileDialog& dialog) override;

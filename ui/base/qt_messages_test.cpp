@@ -116,6 +116,25 @@ TEST_F(QtMessagesTest, MsgboxQuestionGivesThePressedButtonOthersOk) {
   EXPECT_EQ(msgs.msgbox1("Initializare ferestre?", {"Sigur?"}), kNo);
 }
 
+TEST_F(QtMessagesTest, OkCancelAsksWithAQuestionIconAndCancelAsTheDefault) {
+  std::string caption;
+  test::when_modal_opens([&](QWidget& w) {
+    auto& mb = static_cast<QMessageBox&>(w);
+    caption = mb.windowTitle().toStdString();
+    EXPECT_EQ(mb.text().toStdString(), "Stergeti ?");
+    EXPECT_EQ(mb.icon(), QMessageBox::Question);
+    EXPECT_EQ(mb.defaultButton(), mb.button(QMessageBox::Cancel));
+    mb.button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(msgs.okcancel("surub", "Stergeti ?"), kOk);
+  EXPECT_EQ(caption, "surub");
+
+  test::when_modal_opens([](QWidget& w) { QTest::keyClick(&w, Qt::Key_Return); });
+  EXPECT_EQ(msgs.okcancel("surub", "Stergeti ?"), kCancel);
+  test::when_modal_opens([](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+  EXPECT_EQ(msgs.okcancel("surub", "Stergeti ?"), kCancel);
+}
+
 TEST_F(QtMessagesTest, WwShowsTimesAndClearsTheStatusLine) {
   msgs.ww(1, "INDEXARE..");
   EXPECT_EQ(msgs.status_text(), "INDEXARE..");

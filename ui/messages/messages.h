@@ -87,6 +87,10 @@ class Messages {
   // A Yes/No/Cancel box (the developer's tracer): 6, 7 or 2.
   virtual int yes_no_cancel(std::string_view title, std::string_view text) = 0;
 
+  // okcancel: the system message box with a question icon and the buttons OK and Cancel,
+  // Cancel the default: 1 (kOk) for OK, 2 (kCancel) for Cancel and for a box closed otherwise.
+  virtual int okcancel(std::string_view title, std::string_view text) = 0;
+
   // sayc: clears the main window and writes msg on its progress line.
   virtual void sayc(std::string_view msg) = 0;
 

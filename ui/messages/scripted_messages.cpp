@@ -63,6 +63,11 @@ int ScriptedMessages::yes_no_cancel(std::string_view title, std::string_view tex
   return next_answer(kYes);
 }
 
+int ScriptedMessages::okcancel(std::string_view title, std::string_view text) {
+  shown_.push_back({"okcancel", std::string(title), std::string(text)});
+  return next_answer(kCancel) == kOk ? kOk : kCancel;
+}
+
 void ScriptedMessages::sayc(std::string_view msg) {
   shown_.push_back({"sayc", {}, std::string(msg)});
   progress_line_ = std::string(msg);

@@ -1,7 +1,8 @@
 // ui::ScriptedMessages: the message interface for tests. Every call is recorded in order
 // (shown()); questions and key waits take their answers from the script queued with answer()
 // and press(), and when the script is empty they give the dialog's default button (nuda "Da",
-// msgbox1 and a msgbox that asks "No", ster "Nu", yes_no_cancel "Yes"), no key for inkey, and
+// msgbox1 and a msgbox that asks "No", ster "Nu", yes_no_cancel "Yes", okcancel "Cancel"), no
+// key for inkey, and
 // no file for getfile. warn and gwarn are recorded and need no answer. The status line and the
 // progress line keep their last text for inspection.
 #pragma once
@@ -17,8 +18,8 @@ namespace ui {
 class ScriptedMessages : public Messages {
  public:
   struct Shown {
-    // "ww", "nuda", "msgbox", "msgbox1", "warn", "gwarn", "ster", "yes_no_cancel", "sayc",
-    // "getfile"
+    // "ww", "nuda", "msgbox", "msgbox1", "warn", "gwarn", "ster", "yes_no_cancel", "okcancel",
+    // "sayc", "getfile"
     std::string kind;
     std::string title;   // caption, when the call has one
     std::string text;    // the message; a box's lines joined by "\n"; ster: the count
@@ -27,7 +28,7 @@ class ScriptedMessages : public Messages {
   };
 
   // Queues the answer of the next question (nuda, msgbox with "?", msgbox1, ster,
-  // yes_no_cancel).
+  // yes_no_cancel, okcancel).
   void answer(int button) { answers_.push_back(button); }
   // Queues a key for the next inkey or key wait.
   void press(int key) { keys_.push_back(key); }
@@ -48,6 +49,7 @@ class ScriptedMessages : public Messages {
   void gwarn(std::string_view msg) override;
   int ster(int delnr) override;
   int yes_no_cancel(std::string_view title, std::string_view text) override;
+  int okcancel(std::string_view title, std::string_view text) override;
   void sayc(std::string_view msg) override;
   int inkey(std::optional<double> wait_seconds = std::nullopt) override;
   std::string getfile(const FileDialog& dialog) override;

@@ -84,6 +84,29 @@ TEST(ScriptedMessagesTest, SterAnswersDaOnlyForOneAndDefaultsToNu) {
   }
 }
 
+TEST(ScriptedMessagesTest, OkCancelConfirmsOnlyWithOkAndDefaultsToCancel) {
+  struct Case {
+    std::optional<int> scripted;
+    int result;
+  };
+  const Case cases[] = {
+      {std::nullopt, kCancel},
+      {kOk, kOk},
+      {kCancel, kCancel},
+      {kYes, kCancel},  // a yes of another box is no OK
+  };
+  for (const Case& c : cases) {
+    ScriptedMessages scripted;
+    if (c.scripted) scripted.answer(*c.scripted);
+    Messages& m = scripted;
+    EXPECT_EQ(m.okcancel("surub", "Stergeti ?"), c.result) << c.scripted.value_or(-1);
+    ASSERT_EQ(scripted.shown().size(), 1u);
+    EXPECT_EQ(scripted.shown()[0].kind, "okcancel");
+    EXPECT_EQ(scripted.shown()[0].title, "surub");
+    EXPECT_EQ(scripted.shown()[0].text, "Stergeti ?");
+  }
+}
+
 TEST(ScriptedMessagesTest, WarningsAreRecordedInOrderAndTakeNoAnswer) {
   ScriptedMessages scripted;
   scripted.answer(kSter_Da);
