@@ -263,13 +263,6 @@ rt::Result<bool> switch_to_server(const BackendSwitchEnv& env) {
   const rt::Status reached =
       env.probe ? env.probe(without_database(parked)) : default_probe(without_database(parked));
   if (!reached) return failed(env, reached.error(), parked);
-  // The local tables are the firm's data only while it works on them: a firm moved from one
-  // server to another takes none of them along.
-  if (env.transfer && cs.empty()) {
-    if (auto s = env.transfer(FirmTransfer{env.cdb, env.ppath, env.dpath, parked}); !s)
-      return failed(env, s.error(), parked);
-  }
-
   const ContainerCopy copy(env.dpath);
   if (auto s = rebuild_connections(env, copy, parked); !s) {
     copy.restore();

@@ -20,11 +20,10 @@
 //   and the string, its password sealed by the caller's sealer, masked without one).
 // - Nothing is changed before every check has passed: the new string is not empty and fits
 //   the column that takes it; tosql reaches the server with it (the probe, without its
-//   database) and, when the firm works on its local tables (cs empty), runs the bulk transfer
-//   of the firm (the caller's step) first; a firm moved from one server to another takes no
-//   local table along, so its server data is never overwritten by older local rows. A failure
-//   on the way (probe, transfer, container held by another workstation, settings table not
-//   written) leaves the firm on its old back end: the container is put back as it was and
+//   database). The switch moves the connection only: the tables go to the server by the
+//   structure update or the bulk transfer. A failure on the way (probe, container held by
+//   another workstation, settings table not written) leaves the firm on its old back end:
+//   the container is put back as it was and
 //   vzini keeps its old cs and mpath. The failure is shown on the status line and returned.
 // - cn1 holds the firm's password sealed by the caller's sealer, never in the clear (masked
 //   when there is none), as the structure update writes it.
@@ -51,15 +50,6 @@ inline constexpr std::string_view kSwitchFailed = "Comutarea nu s-a efectuat: ";
 // The table of the firm folder that keeps the connection strings the switch replaced.
 inline constexpr std::string_view kKeptStrings = "vzcs";
 
-// What the bulk transfer of one firm works on: its folders and the connection string of
-// its server database.
-struct FirmTransfer {
-  std::string cdb;    // the firm's folder name without its leading underscore
-  std::string ppath;  // firm folder, with its trailing separator
-  std::string dpath;  // data folder, with its trailing separator
-  std::string cs;     // the new connection string (unmasked: for connecting, never to show)
-};
-
 struct BackendSwitchEnv {
   rt::Session& session;  // its tables are closed first
   ui::Messages& messages;
@@ -74,9 +64,6 @@ struct BackendSwitchEnv {
   // Whether the server answers to the new string (given without its database); none: an
   // ODBC connection is opened and closed again.
   std::function<rt::Status(std::string_view cs)> probe = {};
-  // The bulk transfer of the firm's tables to the server, run by tosql before it switches a
-  // firm that works on its local tables; none: no transfer.
-  std::function<rt::Status(const FirmTransfer& firm)> transfer = {};
 };
 
 // true when the firm was switched; false when the user declined or was refused (told on the

@@ -52,14 +52,6 @@ class BackendSwitchServer : public tst::TempDirTest {
     e.browse = [this](rt::Session&, std::string_view, std::string_view title, bool) {
       titles_.emplace_back(title);
     };
-    // The bulk transfer's stand-in moves one table over the string it is given.
-    e.transfer = [this](const FirmTransfer& f) {
-      tst::OdbcLink link(f.cs);
-      link.exec("create table moved (cod int)");
-      link.exec("insert into moved values (7)");
-      transferred_ = true;
-      return rt::Status::ok();
-    };
     return e;
   }
 
@@ -69,8 +61,8 @@ class BackendSwitchServer : public tst::TempDirTest {
     EXPECT_TRUE(c) << c.error().message;
     if (!c) return {};
     tst::OdbcLink link(field("cs"));
-    auto rows = link.rows("select database(), (select cod from moved)");
-    return rows.empty() ? std::string() : rows[0][0] + "/" + rows[0][1];
+    auto rows = link.rows("select database()");
+    return rows.empty() ? std::string() : rows[0][0];
   }
 
   tst::ScratchDatabase db_;
@@ -78,16 +70,14 @@ class BackendSwitchServer : public tst::TempDirTest {
   rt::Session session_;
   ui::ScriptedMessages messages_;
   std::vector<std::string> titles_;
-  bool transferred_ = false;
 };
 
 TEST_F(BackendSwitchServer, TheFirmGoesToTheServerAndBack) {
   auto to = tosql(env());
   ASSERT_TRUE(to) << to.error().message;
   ASSERT_TRUE(*to);
-  EXPECT_TRUE(transferred_);
   EXPECT_EQ(field("cs"), db_.connection_string());
-  EXPECT_EQ(database_of_cs(), db_.name() + "/7");
+  EXPECT_EQ(database_of_cs(), db_.name());
   auto cat = rt::dbc::read(dpath_ + "vz.dbc");
   ASSERT_TRUE(cat) << cat.error().message;
   ASSERT_NE(cat->connection("cn1"), nullptr);
@@ -121,7 +111,7 @@ TEST_F(BackendSwitchServer, NoToTheOverwriteKeepsTheFirmOnItsServer) {
   EXPECT_EQ(messages_.texts("nuda")[1].rfind("suprascrieti ", 0), 0u);
   EXPECT_EQ(messages_.texts("nuda")[1].find(rt::password_of(cs)), std::string::npos);
   EXPECT_EQ(field("cs"), cs);
-  EXPECT_EQ(database_of_cs(), db_.name() + "/7");
+  EXPECT_EQ(database_of_cs(), db_.name());
 }
 
 TEST_F(BackendSwitchServer, AStringTheServerRefusesLeavesTheFirmLocal) {
@@ -132,7 +122,6 @@ TEST_F(BackendSwitchServer, AStringTheServerRefusesLeavesTheFirmLocal) {
   set_mpath(wrong);
   auto r = tosql(env());
   ASSERT_FALSE(r);
-  EXPECT_FALSE(transferred_);
   EXPECT_EQ(field("cs"), "");
   EXPECT_FALSE(std::filesystem::exists(dpath_ + "vz.dbc"));
   ASSERT_EQ(messages_.texts("ww").size(), 1u);

@@ -100,10 +100,6 @@ class BackendSwitchTest : public tst::TempDirTest {
       probed.emplace_back(cs);
       return probe_result;
     };
-    e.transfer = [this](const FirmTransfer& f) {
-      transferred.push_back(f);
-      return transfer_result;
-    };
     return e;
   }
 
@@ -135,12 +131,10 @@ class BackendSwitchTest : public tst::TempDirTest {
   std::vector<Browsed> browsed;
   std::function<void(rt::WorkArea&)> edit;
   std::vector<std::string> probed;
-  std::vector<FirmTransfer> transferred;
   rt::Status probe_result = rt::Status::ok();
-  rt::Status transfer_result = rt::Status::ok();
 };
 
-TEST_F(BackendSwitchTest, ToSqlPutsTheParkedStringInCsAndMakesCn1AfterTheTransfer) {
+TEST_F(BackendSwitchTest, ToSqlPutsTheParkedStringInCsAndMakesCn1) {
   settings("", kNew);
   auto r = tosql(env());
   ASSERT_TRUE(r) << r.error().message;
@@ -149,10 +143,6 @@ TEST_F(BackendSwitchTest, ToSqlPutsTheParkedStringInCsAndMakesCn1AfterTheTransfe
   EXPECT_EQ(field("mpath"), kNew);  // mpath keeps its value
   EXPECT_EQ(messages.texts("nuda"), std::vector<std::string>{"va conectati la serverul sql ?"});
   EXPECT_EQ(probed, std::vector<std::string>{"DSN=nou;UID=ion;PWD=newsecret;"});
-  ASSERT_EQ(transferred.size(), 1u);
-  EXPECT_EQ(transferred[0].cs, kNew);
-  EXPECT_EQ(transferred[0].cdb, "firma");
-  EXPECT_EQ(transferred[0].dpath, dpath_);
 
   auto cat = rt::dbc::read(dpath_ + "vz.dbc");
   ASSERT_TRUE(cat) << cat.error().message;
@@ -187,7 +177,6 @@ TEST_F(BackendSwitchTest, ToSqlOverACsAsksAndItsNoChangesNothing) {
                                       "DSN=nou;UID=ion;PWD=****;DATABASE=firma;?"}));
   EXPECT_TRUE(files() == before) << "cs, mpath and the container stay as they were";
   EXPECT_TRUE(probed.empty());
-  EXPECT_TRUE(transferred.empty());
   ASSERT_EQ(browsed.size(), 2u);  // the record is shown again before the switch stops
   EXPECT_FALSE(browsed[1].editable);
   expect_no_password_shown();
@@ -257,18 +246,16 @@ TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
     const char* cs;  // before the switch
     int cs_width;
     bool probe_fails;
-    bool transfer_fails;
     bool container_held;
     bool keep_fails;      // after the container was rebuilt
     const char* message;  // a text the failure shown holds
   };
   const Case cases[] = {
-      {"server not reached", kOld, 254, true, false, false, false,
+      {"server not reached", kOld, 254, true, false, false,
        "Access denied for ion (PWD=****)"},
-      {"transfer failed", "", 254, false, true, false, false, "load failed"},
-      {"container held", "", 254, false, false, true, false, "vz.dbc"},
-      {"string too wide for cs", "", 30, false, false, false, false, "vzini.cs doar 30"},
-      {"replaced string not kept", kOld, 254, false, false, false, true, "vzcs.dbf"},
+      {"container held", "", 254, false, true, false, "vz.dbc"},
+      {"string too wide for cs", "", 30, false, false, false, "vzini.cs doar 30"},
+      {"replaced string not kept", kOld, 254, false, false, true, "vzcs.dbf"},
   };
   for (const Case& c : cases) {
     settings(c.cs, kNew, c.cs_width);
@@ -278,7 +265,6 @@ TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
         c.probe_fails
             ? rt::Status(rt::Error(rt::err::kOdbc, "Access denied for ion (PWD=newsecret)"))
             : rt::Status::ok();
-    transfer_result = c.transfer_fails ? rt::Status(rt::Error(1, "load failed")) : rt::Status::ok();
     std::filesystem::remove(ppath_ + "vzcs.dbf");
     if (c.keep_fails) std::filesystem::create_directory(ppath_ + "vzcs.dbf");
     const auto before = files();
@@ -335,7 +321,6 @@ TEST_F(BackendSwitchTest, ToSimaParksCsWhenMpathIsEmptyAndDropsTheConnection) {
   EXPECT_EQ(browsed[1].row["mpath"], "DSN=nou;UID=ion;PWD=****;DATABASE=firma;");
   expect_no_password_shown();
   EXPECT_TRUE(probed.empty());
-  EXPECT_TRUE(transferred.empty());
 
   // Back again: tosql restores the string from mpath.
   messages.clear();
