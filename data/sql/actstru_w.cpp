@@ -244,6 +244,7 @@ ActstruWResult actstru_w(const ActstruWEnv& env, const ActstruWSwitches& sw) {
         change_all = env.messages.nuda("Schimb tot?", title) == ui::kNuda_Da;
       }
     }
+    if (env.sqs && env.cleanups) env.cleanups();
   }
 
   if (env.sqs && sw.any()) {
@@ -298,6 +299,11 @@ ActstruWResult actstru_w(const ActstruWEnv& env, const ActstruWSwitches& sw) {
         table.c2sq(run, number);
         add(out.log, "    " + table.clog());
       }
+    }
+    if (env.extended && sw.dois && env.transfer) {
+      add(out.log, "-> DOXFER:");
+      out.log += env.transfer();
+      add(out.log, "-<");
     }
     if (sw.dosprocs && env.routines && connection) {
       add(out.log, "  STOREPROCS: ->");

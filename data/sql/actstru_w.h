@@ -79,6 +79,11 @@ struct ActstruWEnv {
   const RoutineSwitches* routines = nullptr;  // the bodies of the stored objects
   std::function<std::string(std::string_view)> seal = {};  // seals the password of cn1
   std::function<void(std::string& log)> chkdbc2 = {};      // in place of the order views
+  // Extended mode with the copy (dois), on the server: the local data clean-ups after the
+  // local pass, and the bulk transfer after the server pass, whose text the log holds
+  // between "-> DOXFER:" and "-<". None: the step is left out.
+  std::function<void()> cleanups = {};
+  std::function<std::string()> transfer = {};
   // The end of the run: the conversion of the line tables to the older text-mode variant's
   // format (after "Doriti date compatibile cu varianta <older> ?" is answered yes), and the
   // full reindex, which follows the conversion, or runs on local tables alone.

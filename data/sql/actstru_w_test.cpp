@@ -170,6 +170,42 @@ TEST_F(MariaDbActstruW, LeavingTheChoicesWithNothingOnChangesNothingAndWritesNoL
   EXPECT_TRUE(messages_.shown().empty());
 }
 
+// Extended mode with the copy: the local tables are checked and cleaned, the server gets the
+// tables without rows, and the bulk transfer's text stands in the log in its block.
+TEST_F(MariaDbActstruW, ExtendedModeCleansTheLocalTablesAndLogsTheBulkTransfer) {
+  fixture("VALUTA", {{{"vta", Value::character("EUR")}}});
+  std::vector<std::string> steps;
+  ActstruWEnv env{.session = session_,
+                  .messages = messages_,
+                  .sqs = &sqs_,
+                  .catalogue = *vztru_,
+                  .dpath = dpath(),
+                  .ppath = (dir() / "firm").string() + "/",
+                  .extended = true,
+                  .network = &network_};
+  env.cleanups = [&] { steps.push_back("cleanups"); };
+  env.transfer = [&] {
+    steps.push_back("transfer");
+    return std::string("-valuta: 1\r\n");
+  };
+  env.progress = [&](std::string_view title, std::string_view, int step, int) {
+    if (step == 1) steps.push_back(std::string(title));
+    return true;
+  };
+  const ActstruWResult r = actstru_w(env, {});
+  EXPECT_EQ(steps, (std::vector<std::string>{"cleanups", "=> MYSQL... (schema only)", "transfer"}));
+  EXPECT_NE(r.log.find("-> DOXFER:\r\n-valuta: 1\r\n-<\r\n"), std::string::npos) << r.log;
+  EXPECT_EQ(cell("select count(*) from valuta"), "0") << "no rows copied in extended mode";
+
+  // Outside extended mode neither step runs.
+  steps.clear();
+  env.extended = false;
+  const ActstruWResult plain = actstru_w(env, {});
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "cleanups"), 0);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "transfer"), 0);
+  EXPECT_EQ(plain.log.find("DOXFER"), std::string::npos);
+}
+
 TEST_F(MariaDbActstruW, DeletingTheContainerTakesItsOwnFilesOnly) {
   for (const char* f : {"vz.dbc", "vz.dct", "vz.dcx", "vz.dbf", "vz.dat", "vzx.dbc"})
     std::ofstream(dpath() + f) << "old";
