@@ -202,4 +202,22 @@ bool Value::identical(const Value& o) const {
   return payload_ == o.payload_;
 }
 
+Value blank_like(const Value& like) {
+  switch (like.type()) {
+    case Type::Date:
+      return Value::date(Date());
+    case Type::DateTime:
+      return Value::datetime(DateTime());
+    case Type::Logical:
+      return Value::logical(false);
+    case Type::Integer:
+      return Value::integer(0);
+    case Type::Currency:
+      return Value::currency(Decimal());
+    default:
+      if (like.is_number()) return Value::numeric(Decimal());
+      return Value::character("");
+  }
+}
+
 }  // namespace rt

@@ -179,4 +179,8 @@ class Value {
   Payload payload_;
 };
 
+// The empty value of `like`'s type: the empty date or date-time, .F., 0 of the number types
+// (each its own), an empty text for every other.
+Value blank_like(const Value& like);
+
 }  // namespace rt

@@ -11,23 +11,7 @@
 
 namespace ui {
 
-rt::Value Ibox::empty_of(const rt::Value& like) {
-  switch (like.type()) {
-    case rt::Type::Date:
-      return rt::Value::date(rt::Date());
-    case rt::Type::DateTime:
-      return rt::Value::datetime(rt::DateTime());
-    case rt::Type::Logical:
-      return rt::Value::logical(false);
-    case rt::Type::Integer:
-      return rt::Value::integer(0);
-    case rt::Type::Currency:
-      return rt::Value::currency(rt::Decimal());
-    default:
-      if (like.is_number()) return rt::Value::numeric(rt::Decimal());
-      return rt::Value::character("");
-  }
-}
+rt::Value Ibox::empty_of(const rt::Value& like) { return rt::blank_like(like); }
 
 Ibox::Ibox(FormEnv env, IboxArgs args, QWidget* parent)
     : Frm(std::move(env), parent),

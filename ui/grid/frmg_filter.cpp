@@ -16,21 +16,6 @@ namespace grid {
 
 namespace {
 
-rt::Value blank_of(const rt::Value& v) {
-  switch (v.type()) {
-    case rt::Type::Date:
-      return rt::Value::date(rt::Date());
-    case rt::Type::DateTime:
-      return rt::Value::datetime(rt::DateTime());
-    case rt::Type::Logical:
-      return rt::Value::logical(false);
-    case rt::Type::Integer:
-      return rt::Value::integer(0);
-    default:
-      if (v.is_number()) return rt::Value::numeric(rt::Decimal());
-      return rt::Value::character("");
-  }
-}
 
 std::string first_line_of(std::string_view s) { return std::string(s.substr(0, s.find('\n'))); }
 
@@ -72,20 +57,20 @@ bool Frmg::flt_toggle(int column, std::optional<std::string> op, std::optional<r
     }
     value = std::move(v);
   }
-  if (col.flt_val.is_unknown() || col.flt_val.is_null()) col.flt_val = blank_of(*value);
+  if (col.flt_val.is_unknown() || col.flt_val.is_null()) col.flt_val = rt::blank_like(*value);
   std::string new_op;
   rt::Value new_val;
   if (col.flt_op.empty()) {
     new_op = op ? *op : (from_cell || value->empty() ? "=" : "==");
     // The null operators take the blank of the column's type, so that their condition
     // knows the type.
-    new_val = is_null_operator(new_op) ? blank_of(value->is_null() ? col.flt_val : *value) : *value;
+    new_val = is_null_operator(new_op) ? rt::blank_like(value->is_null() ? col.flt_val : *value) : *value;
     if (auto ok = check_filter(new_op, new_val); !ok) {
       if (messages()) messages()->ww(-1, ok.error().message);
       return false;
     }
   } else {
-    new_val = blank_of(col.flt_val);
+    new_val = rt::blank_like(col.flt_val);
   }
   col.flt_op = new_op;
   col.flt_val = new_val;
@@ -143,7 +128,7 @@ void Frmg::flt_clearall() {
     ColumnInfo& col = cols_[static_cast<size_t>(i)];
     if (col.flt_op.empty()) continue;
     col.flt_op.clear();
-    col.flt_val = blank_of(col.flt_val);
+    col.flt_val = rt::blank_like(col.flt_val);
     if (!col.htag.empty()) model_->column(i).header = col.htag;
   }
   if (!grd_tag.empty()) {
@@ -252,7 +237,7 @@ int Frmg::qfl_brow(int column, bool directset) {
     return -1;
   }
   if (answer == QuickFilterWindow::Answer::Filter) {
-    if (value.is_null() || op == "!\u00d8") value = blank_of(value);
+    if (value.is_null() || op == "!\u00d8") value = rt::blank_like(value);
     if (value.is_text())
       value = rt::Value::character(std::string(rt::trim_right_blanks(value.text())));
     const bool set = directset ? flt_set(column, op, value) : flt_toggle(column, op, value);

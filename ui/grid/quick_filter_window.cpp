@@ -57,19 +57,6 @@ bool is_field_name(std::string_view s) {
   return true;
 }
 
-rt::Value blank_like(const rt::Value& v) {
-  switch (v.type()) {
-    case rt::Type::Date:
-      return rt::Value::date(rt::Date());
-    case rt::Type::DateTime:
-      return rt::Value::datetime(rt::DateTime());
-    case rt::Type::Logical:
-      return rt::Value::logical(false);
-    default:
-      if (v.is_number()) return rt::Value::numeric(rt::Decimal());
-      return rt::Value::character("");
-  }
-}
 
 // The operator cell: a combo box of the operator list.
 class OperatorDelegate : public QStyledItemDelegate {
@@ -288,7 +275,7 @@ void QuickFilterWindow::set_value(int row, rt::Value v) {
 }
 
 void QuickFilterWindow::opv(int row) {
-  if (is_null_operator(op(row))) set_value(row, blank_like(values_[size_t(row)]));
+  if (is_null_operator(op(row))) set_value(row, rt::blank_like(values_[size_t(row)]));
 }
 
 void QuickFilterWindow::show_row(int row) {
