@@ -506,6 +506,11 @@ Summary fuzz(const Target& t, const Options& options, const fs::path& work) {
         since = now;
       }
       if (shm.running.load() && now - since > timeout) {
+        // A child that is writing a sanitizer's report is crashing, not hanging: on a loaded
+        // machine the report can take longer than the time an input has, so it may finish.
+        if (!failure_signature(read_log(child_dir / "child.log")).empty() &&
+            wait_exit(pid, status, std::chrono::seconds(30)))
+          break;
         ::kill(pid, SIGABRT);
         if (!wait_exit(pid, status, std::chrono::seconds(10))) {
           ::kill(pid, SIGKILL);

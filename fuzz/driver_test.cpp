@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -24,11 +25,18 @@ Target scripted_target() {
   Target t;
   t.name = "scripted";
   t.text = true;
-  for (const char* s : {"ok", "crash", "hang", "throw", "broken", "ok again"})
+  for (const char* s : {"ok", "crash", "hang", "throw", "broken", "ok again", "slow crash"})
     t.seeds.push_back(text_input(s));
   t.run = [](const Input& in, const fs::path&) -> std::optional<std::string> {
     const std::string& s = in.text();
     if (s == "crash") ::raise(SIGSEGV);
+    if (s == "slow crash") {
+      // A report begun that takes longer than an input's time to finish.
+      std::fprintf(stderr, "==1==ERROR: AddressSanitizer: SEGV on unknown address 0x0\n");
+      std::fflush(stderr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(900));
+      std::_Exit(1);
+    }
     if (s == "hang") std::this_thread::sleep_for(std::chrono::seconds(30));
     if (s == "throw") throw std::runtime_error("thrown past a Result");
     if (s == "broken") return std::string("a promise was broken");
@@ -41,15 +49,15 @@ class FuzzDriverTest : public tst::TempDirTest {};
 
 TEST_F(FuzzDriverTest, EachKindOfFailureIsWrittenOutWithItsInputAndTheLoopGoesOn) {
   Options o;
-  o.runs = 6;  // the seeds only, unmutated
+  o.runs = 7;  // the seeds only, unmutated
   o.seconds = 120;
   o.timeout_ms = 300;
   o.out = dir() / "out";
   const Summary s = fuzz(scripted_target(), o, dir() / "work");
-  EXPECT_EQ(s.inputs, 6u) << "the inputs after a crash and a hang are run too";
-  EXPECT_EQ(s.failures, 4u);
+  EXPECT_EQ(s.inputs, 7u) << "the inputs after a crash and a hang are run too";
+  EXPECT_EQ(s.failures, 5u);
 
-  std::map<std::string, std::string> found;  // kind -> the input written
+  std::map<std::string, std::string> found;  // the input written -> its kind
   for (const auto& e : fs::directory_iterator(o.out)) {
     const std::string name = e.path().filename().string();
     const std::string kind = name.substr(9, name.rfind('-') - 9);  // scripted-<kind>-<n>
@@ -57,10 +65,13 @@ TEST_F(FuzzDriverTest, EachKindOfFailureIsWrittenOutWithItsInputAndTheLoopGoesOn
     auto why = read_file(e.path() / "why.txt");
     ASSERT_TRUE(input && why) << name;
     EXPECT_NE(why->find("kind: " + kind), std::string::npos) << *why;
-    found[kind] = *input;
+    found[*input] = kind;
   }
-  const std::map<std::string, std::string> expected = {
-      {"crash", "crash"}, {"hang", "hang"}, {"exception", "throw"}, {"broken", "broken"}};
+  const std::map<std::string, std::string> expected = {{"crash", "crash"},
+                                                       {"slow crash", "crash"},
+                                                       {"hang", "hang"},
+                                                       {"throw", "exception"},
+                                                       {"broken", "broken"}};
   EXPECT_EQ(found, expected);
   EXPECT_FALSE(fs::exists(dir() / "work" / "child")) << "the child's folder is removed";
 }
