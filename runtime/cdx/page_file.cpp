@@ -160,6 +160,14 @@ void PageFile::unlock() {
   ::fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
+Result<bool> PageFile::locked_for_writing() const {
+  struct flock fl = lock_request(F_RDLCK);
+  if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0)
+    return Error(err::kLockFailed, fmt::format("cannot test the lock of index file {}: {}", path_,
+                                               std::strerror(errno)));
+  return fl.l_type != F_UNLCK;
+}
+
 Status PageFile::truncate(uint64_t size) {
   if (::ftruncate(fd_, off_t(size)) != 0) return io_error("truncate", 0);
   end_ = size;
