@@ -692,8 +692,10 @@ bool plan_of(const Node& n, Resolver& r, const uint8_t* states, const Slot* slot
 // A field read where the resolver said it lies, while the table keeps the layout it had when
 // the expression was bound.
 [[gnu::always_inline]] inline bool in_place(const FieldInPlace& p, std::string_view& out) {
-  if (!p.record || *p.layout != p.stamp || p.record->size() < p.record_size) return false;
-  out = std::string_view(p.record->data() + p.offset, p.width);
+  if (!p.layout || *p.layout != p.stamp) return false;
+  const std::string_view record = p.record ? *p.record : std::string_view(*p.bytes);
+  if (record.size() < p.record_size) return false;
+  out = std::string_view(record.data() + p.offset, p.width);
   return true;
 }
 
