@@ -16,9 +16,9 @@ namespace {
 // Entries a batch starts with after a jump (top, bottom, a new place) and holds at most: a
 // short walk reads little ahead, a long one few times.
 constexpr size_t kFirstBatch = 16;
-constexpr size_t kMaxBatch = 512;
+constexpr size_t kMaxBatch = 2048;
 // Times a move asks without the index's lock whether only appends happened, and reads of
-// the counter it waits for a writer inside a change with before it asks again.
+// the table's count it watches a writer inside a change with before it asks again.
 constexpr int kUnlockedTries = 4;
 constexpr int kPollsForWriter = 64;
 
