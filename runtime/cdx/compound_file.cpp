@@ -119,10 +119,16 @@ Result<bool> CompoundFile::refresh() {
   return true;
 }
 
-bool CompoundFile::still_at(uint32_t version) const {
+std::optional<uint32_t> CompoundFile::version_now() const {
   uint8_t v[4];
-  if (Status s = file_.read_raw(8, v, sizeof v); !s) return false;
-  return get_le32(v) == version;
+  if (Status s = file_.read_raw(8, v, sizeof v); !s) return std::nullopt;
+  return get_le32(v);
+}
+
+std::optional<bool> CompoundFile::changing() const {
+  auto held = file_.locked_for_writing();
+  if (!held) return std::nullopt;
+  return *held;
 }
 
 Status CompoundFile::touch() {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,15 @@ class CompoundFile {
   Status touch();
   // Grows with every change seen or made; positions taken at another generation are stale.
   uint64_t generation() const { return generation_; }
-  // The change counter as last seen under the lock, and whether the file still holds it:
-  // one pread without the lock, for a reader that keeps what it read under the lock while
-  // nobody changed the file (false also when the counter cannot be read).
+  // The change counter as last seen under the lock, and the one the file holds now: one
+  // pread without the lock, for a reader that keeps what it read under the lock while nobody
+  // changed the file (nullopt when the counter cannot be read). Every writer raises the
+  // counter once per change, last, still under the exclusive lock (touch()).
   uint32_t version() const { return seen_version_; }
-  bool still_at(uint32_t version) const;
+  std::optional<uint32_t> version_now() const;
+  // Whether a writer holds the file's exclusive lock now, asked without waiting: a writer in
+  // the middle of a change, which it has not counted yet. nullopt when it cannot be told.
+  std::optional<bool> changing() const;
 
   Status lock(bool exclusive) { return file_.lock(exclusive); }
   void unlock() { file_.unlock(); }

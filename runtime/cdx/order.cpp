@@ -16,7 +16,11 @@ namespace {
 // Entries a batch starts with after a jump (top, bottom, a new place) and holds at most: a
 // short walk reads little ahead, a long one few times.
 constexpr size_t kFirstBatch = 16;
-constexpr size_t kMaxBatch = 512;
+constexpr size_t kMaxBatch = 2048;
+// Times a move asks without the index's lock whether only appends happened, and reads of
+// the table's count it watches a writer inside a change with before it asks again.
+constexpr int kUnlockedTries = 4;
+constexpr int kPollsForWriter = 64;
 
 }  // namespace
 
@@ -46,8 +50,9 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
     forget_ahead();
     return std::optional<Step>();
   }
-  if ((a.file->generation() != a.generation || !a.file->still_at(a.version)) &&
-      !holds_after_appends()) {
+  const std::optional<uint32_t> now =
+      a.file->generation() == a.generation ? a.file->version_now() : std::nullopt;
+  if ((!now || *now != a.version) && !holds_after_appends(now)) {
     forget_ahead();
     return std::optional<Step>();
   }
@@ -70,9 +75,70 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
   return std::optional<Step>(Step{false, e.record});
 }
 
-bool Order::holds_after_appends() {
+bool Order::new_keys_outside(const BTree& tree, std::string_view records, uint32_t first,
+                             uint32_t n) {
+  const size_t size = ix_->table().structure().record_size;
+  const Entry& lo = ahead_.entries.front();
+  const Entry& hi = ahead_.entries.back();
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t recno = first + k;
+    auto key = ix_->key_of(tag_, records.substr(k * size, size), recno);
+    if (!key) return false;
+    if (!*key) continue;  // the tag's FOR condition leaves it out
+    if (tree.compare(**key, recno, lo.key, lo.record) > 0 &&
+        tree.compare(**key, recno, hi.key, hi.record) < 0)
+      return false;
+  }
+  return true;
+}
+
+Order::Judged Order::judge_appends_unlocked(uint32_t now) {
+  Ahead& a = ahead_;
+  dbf::Table& t = ix_->table();
+  auto count = t.refresh_count();
+  if (!count || *count < *a.count || *count - *a.count > kMaxBatch + 1) return Judged::Unknown;
+  const uint32_t grown = *count - *a.count;
+  if (grown > 0) {
+    // No guard: a writer at these records would be inside a change, which the test below
+    // sees, and what it read is then dropped.
+    auto got = t.read_block_unguarded(*a.count + 1, grown, added_);
+    if (!got || *got != grown) return Judged::Unknown;
+  }
+  const std::optional<bool> changing = a.file->changing();
+  if (!changing || a.file->version_now() != now) return Judged::Unknown;
+  const uint32_t counted = now - a.version;
+  // With nobody inside a change, the count and the records are those of the changes counted:
+  // only appends when the table grew by as many. With a writer inside one, which no other can
+  // be, the count may hold its record already: then only appends were counted when the table
+  // grew by one more, and the writer's record, not yet in the tree, waits for its count.
+  if (*changing ? grown == 0 || counted != grown - 1 : counted != grown)
+    return *changing ? Judged::WriterInside : Judged::Unknown;
+  if (!new_keys_outside(*a.tree, added_, *a.count + 1, counted)) return Judged::Fails;
+  a.positions_stale = a.positions_stale || counted > 0;
+  a.version = now;
+  a.count = *a.count + counted;
+  return Judged::Holds;
+}
+
+bool Order::holds_after_appends(std::optional<uint32_t> now) {
   Ahead& a = ahead_;
   if (!a.count || a.entries.size() < 2) return false;
+  // A writer inside a change leaves the question open for the few moments it takes: asking
+  // again once it counted its change costs less than waiting for the lock, which a process
+  // that appends all along takes again at once.
+  for (int tries = 0; now && tries < kUnlockedTries; ++tries) {
+    const Judged j = judge_appends_unlocked(*now);
+    if (j == Judged::Holds || j == Judged::Fails) return j == Judged::Holds;
+    if (j == Judged::Unknown) break;
+    // Its count, once written, may settle the question while it is still inside.
+    dbf::Table& t = ix_->table();
+    const uint32_t count = t.record_count();
+    for (int polls = 0; polls < kPollsForWriter; ++polls) {
+      auto c = t.refresh_count();
+      if (!c || *c != count) break;
+    }
+    now = a.file->version_now();
+  }
   TableIndexes::Section section(*ix_, false);
   if (!section.status()) return false;  // the move that reads the tree reports it
   auto access = ix_->access(tag_);
@@ -83,27 +149,15 @@ bool Order::holds_after_appends() {
   const uint32_t added = *count - *a.count;
   if (access->file->version() - a.version != added || added > kMaxBatch) return false;
   if (added > 0) {
-    std::string buf;
-    auto got = t.read_block(*a.count + 1, added, buf);
+    auto got = t.read_block(*a.count + 1, added, added_);
     if (!got || *got != added) return false;
-    const size_t size = t.structure().record_size;
-    const Entry& first = a.entries.front();
-    const Entry& last = a.entries.back();
-    const BTree& tree = *access->tree;
-    for (uint32_t k = 0; k < added; ++k) {
-      const uint32_t recno = *a.count + 1 + k;
-      auto key = ix_->key_of(tag_, std::string_view(buf).substr(k * size, size), recno);
-      if (!key) return false;
-      if (!*key) continue;  // the tag's FOR condition leaves it out
-      if (tree.compare(**key, recno, first.key, first.record) > 0 &&
-          tree.compare(**key, recno, last.key, last.record) < 0)
-        return false;
-    }
+    if (!new_keys_outside(*access->tree, added_, *a.count + 1, added)) return false;
   }
   // Positions taken before the file was read again (or grew) are found again by key.
   a.positions_stale = a.positions_stale || added > 0 || access->generation != a.generation;
   a.version = access->file->version();
   a.generation = access->generation;
+  a.tree = access->tree;
   a.count = *count;
   return true;
 }
@@ -193,6 +247,7 @@ Status Order::fill(BTree& tree, const TableIndexes::TagAccess& access, const BTr
     landed_ = true;
   }
   a.file = access.file;
+  a.tree = access.tree;
   a.layout = ix_->layout();
   a.generation = access.generation;
   a.version = access.file->version();

@@ -20,13 +20,24 @@
 // With set_reading(), moves also give the record they land on (record()): a batch's records
 // are read under the index's lock with one read guard over them (dbf::Table::read_records),
 // so they are whole and agree with their keys, and a walk never hands out a key out of order.
-// Once the counter moved, the next move takes the lock and asks whether appends were all
-// that happened: the table grew by as many records as the counter moved (each record write
-// counts once, so any change to an existing record shows as a shortfall). Then the batch
-// still holds, unless one of the new records has its key between the batch's first and last
-// entry; the new records are read whole and their keys made by this process. Otherwise, or
-// then, the move reads the tree again under the lock and finds its place from the last key
-// it handed out.
+// Once the counter moved, the next move asks whether appends were all that happened: the
+// table grew by as many records as the counter moved (each record write counts once, so any
+// change to an existing record shows as a shortfall). Then the batch still holds, unless one
+// of the new records has its key between the batch's first and last entry; the new records
+// are read whole and their keys made by this process. Otherwise, or then, the move reads the
+// tree again under the lock and finds its place from the last key it handed out.
+// The question is first put without the lock, so that a walk does not wait for a process
+// that appends: with the counter read, then the count and the new records, then whether a
+// writer holds the index's exclusive lock (asked without waiting), then the counter again.
+// Every writer changes the table and the tree only under that lock and raises the counter
+// last, before it lets go; so with the counter unchanged and no writer inside, what was read
+// is what the counted changes made. With a writer inside (one at most), its record may be
+// counted in the table already and not yet in the counter: only appends were counted when
+// the table grew by exactly one more, and that record waits until its writer counts it. The
+// new records are read without the read guard: a writer at them would be inside a change,
+// which the test after the read sees, and the read is then dropped. While a writer inside
+// leaves the question open, the move watches the count for a few reads and asks again a few
+// times; only then, or when the answer is no, it asks under the lock.
 #pragma once
 
 #include <cstdint>
@@ -85,10 +96,19 @@ class Order {
   // The next entry of the batch in direction d, when the batch still holds; nullopt when the
   // tree must be read.
   Result<std::optional<Step>> move_ahead(Dir d);
-  // Under a Section: whether the batch still holds after the index's counter moved, which it
-  // does when records appended at the table's end were all that changed and none has its
-  // key inside the batch's span. Adopts the new counter when it does.
-  bool holds_after_appends();
+  // Whether the batch still holds after the index's counter moved (to `now`, when it could
+  // be read), which it does when records appended at the table's end were all that changed
+  // and none has its key inside the batch's span. Adopts the new counter when it does. Tried
+  // first without the index's lock (holds_after_appends_unlocked), then under a Section.
+  bool holds_after_appends(std::optional<uint32_t> now);
+  // The same without a lock, from the count, the new records, whether a writer is inside a
+  // change and the counter read again. Unknown when these cannot tell, WriterInside when they
+  // cannot tell while a writer is inside a change (once it is out, they may).
+  enum class Judged { Holds, Fails, Unknown, WriterInside };
+  Judged judge_appends_unlocked(uint32_t now);
+  // Whether none of the n record images in `records`, numbered from `first`, has a key inside
+  // the batch's span in `tree`'s order.
+  bool new_keys_outside(const BTree& tree, std::string_view records, uint32_t first, uint32_t n);
   // Inside a Section, after a landing at `pos`: the batch from there on in direction d, and
   // with reading on the records of it.
   Status fill(BTree& tree, const TableIndexes::TagAccess& access, const BTree::Position& pos,
@@ -123,6 +143,7 @@ class Order {
     std::string records;
     size_t at = 0;
     CompoundFile* file = nullptr;
+    const BTree* tree = nullptr;  // the tag's tree in `file`, alive while `generation` holds
     uint64_t layout = 0;
     uint64_t generation = 0;
     uint32_t version = 0;
@@ -130,6 +151,7 @@ class Order {
     bool positions_stale = false;   // the tree grew since: positions are found again by key
   };
   Ahead ahead_;
+  std::string added_;  // records appended since the batch was read, while judging them
   size_t batch_ = 0;
   bool reading_ = false;
   bool landed_ = false;  // record_ is the record of the entry the pointer is on

@@ -133,6 +133,8 @@ Result<uint32_t> PageFile::allocate(uint32_t count) {
 namespace {
 
 constexpr off_t kLockByte = 0x7FFFFFFE;
+// Times lock() asks without waiting before it waits.
+constexpr int kLockTries = 200;
 
 struct flock lock_request(short type) {
   struct flock fl = {};
@@ -147,6 +149,13 @@ struct flock lock_request(short type) {
 
 Status PageFile::lock(bool exclusive) {
   struct flock fl = lock_request(short(exclusive ? F_WRLCK : F_RDLCK));
+  // A writer holds the lock for moments; asking again for a while gets it as soon as it is
+  // free, where a sleeping wait is woken late on a busy machine, often after the writer has
+  // taken it again.
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return Status::ok();
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) break;
+  }
   while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
     if (errno == EINTR) continue;
     return Error(err::kLockFailed,
@@ -158,6 +167,14 @@ Status PageFile::lock(bool exclusive) {
 void PageFile::unlock() {
   struct flock fl = lock_request(F_UNLCK);
   ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+Result<bool> PageFile::locked_for_writing() const {
+  struct flock fl = lock_request(F_RDLCK);
+  if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0)
+    return Error(err::kLockFailed, fmt::format("cannot test the lock of index file {}: {}", path_,
+                                               std::strerror(errno)));
+  return fl.l_type != F_UNLCK;
 }
 
 Status PageFile::truncate(uint64_t size) {

@@ -50,6 +50,9 @@ class PageFile {
   // Waits until granted.
   Status lock(bool exclusive);
   void unlock();
+  // Whether another open of the file holds the exclusive lock now (a writer is in the middle
+  // of a change); asks without taking or waiting for anything.
+  Result<bool> locked_for_writing() const;
 
  private:
   PageFile(int fd, std::string path, bool writable);

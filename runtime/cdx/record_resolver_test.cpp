@@ -72,7 +72,7 @@ TEST_F(RecordResolverTest, TextFieldsComparedInPlaceAnswerAsTheirValues) {
     const char* condition;
     const std::string* bytes;
     bool exact;
-    int expected;  // 1 true, 0 false, -1 an error
+    int expected;  // 1 true, 0 false, < 0 an error
   } cases[] = {
       {"name = 'ana'", &named.bytes, false, 1},
       {"name = 'ana'", &nameless.bytes, false, 0},
@@ -86,6 +86,16 @@ TEST_F(RecordResolverTest, TextFieldsComparedInPlaceAnswerAsTheirValues) {
       {"'ana ' = name", &named.bytes, true, 1},
       {"code = 'C3  x'", &named.bytes, true, 0},
       {"code = 'C3'", &cut, false, -1},
+      {"code = 'C3' .and. code = 'C'", &cut, false, -1},
+      {"code = 'C3' .and. code = 'C'", &named.bytes, false, 1},
+      {"code = 'X' .or. 'C' = code", &named.bytes, false, 0},
+      {"code = 'X' .and. nosuch > 1", &named.bytes, false, 0},
+      {"code = 'C3' .or. nosuch > 1", &named.bytes, false, 1},
+      {"code = 'C3' .and. nosuch > 1", &named.bytes, false, -2},
+      {"code = 'X' .or. nosuch > 1", &named.bytes, false, -2},
+      {"code = 'C3' .and. qty > 5", &named.bytes, false, 0},
+      {"code <> 'C3' .or. name = 'ana'", &named.bytes, false, 1},
+      {"code <> 'C3' .or. name = 'ana'", &nameless.bytes, false, 0},
   };
   for (const Case& c : cases) {
     auto e = Expression::compile(c.condition);
@@ -95,9 +105,10 @@ TEST_F(RecordResolverTest, TextFieldsComparedInPlaceAnswerAsTheirValues) {
     Settings s;
     s.exact = c.exact;
     auto r = bound.condition(s);
-    if (c.expected < 0) {
+    if (c.expected < 0) {  // -1 the damaged record, -2 the unknown name
       ASSERT_FALSE(r) << c.condition;
-      EXPECT_EQ(r.error().number, err::kTableDamaged) << r.error().message;
+      EXPECT_EQ(r.error().number, c.expected == -1 ? err::kTableDamaged : err::kVariableNotFound)
+          << r.error().message;
       continue;
     }
     ASSERT_TRUE(r) << c.condition << ": " << r.error().message;
@@ -114,7 +125,7 @@ TEST_F(RecordResolverTest, AFilterBoundBeforeARebuildReadsTheNewLayout) {
     const char* condition;
     std::function<Status(dbf::Table&)> apply;
     std::function<void(dbf::Table&, dbf::Record&)> fill;
-    int expected;  // 1 true, 0 false, -1 an error
+    int expected;  // 1 true, 0 false, < 0 an error
   } cases[] = {
       {"CODE widened", "name = 'ana'",
        [](dbf::Table& t) {

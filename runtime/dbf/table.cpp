@@ -250,14 +250,21 @@ Status Table::read(uint32_t recno, Record& out) const {
 }
 
 Result<uint32_t> Table::read_block(uint32_t first, uint32_t n, std::string& buf) const {
+  return read_block(first, n, buf, guarded());
+}
+
+Result<uint32_t> Table::read_block_unguarded(uint32_t first, uint32_t n, std::string& buf) const {
+  return read_block(first, n, buf, false);
+}
+
+Result<uint32_t> Table::read_block(uint32_t first, uint32_t n, std::string& buf, bool guard) const {
   if (first == 0 || first > structure_.record_count) return uint32_t{0};
   n = std::min(n, structure_.record_count - first + 1);
   buf.resize(size_t(n) * structure_.record_size);
   const uint64_t at = structure_.header_size + uint64_t(first - 1) * structure_.record_size;
-  if (guarded())
-    os::lock_range_blocking(file_->fd(), kGuardOffset + first, n, os::LockKind::Shared);
+  if (guard) os::lock_range_blocking(file_->fd(), kGuardOffset + first, n, os::LockKind::Shared);
   auto got = file_->read_at(at, buf.data(), buf.size());
-  if (guarded()) os::unlock_range(file_->fd(), kGuardOffset + first, n);
+  if (guard) os::unlock_range(file_->fd(), kGuardOffset + first, n);
   if (!got) return got.error();
   const auto whole = static_cast<uint32_t>(*got / structure_.record_size);
   if (whole < n)

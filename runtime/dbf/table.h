@@ -113,6 +113,9 @@ class Table {
   // Reads up to `n` records from `first` into `buf` (record_size bytes each) with one pread;
   // returns how many were read. For scans.
   Result<uint32_t> read_block(uint32_t first, uint32_t n, std::string& buf) const;
+  // The same without the read guard, so the bytes may be torn by a writer at them: only for a
+  // reader that learns afterwards whether anyone wrote while it read, and drops them if so.
+  Result<uint32_t> read_block_unguarded(uint32_t first, uint32_t n, std::string& buf) const;
   // Reads the records numbered in `recnos` (each 1..count, in any order) into `buf`,
   // record_size bytes each in the order given, under one read guard over the span from the
   // lowest to the highest: for walks in index order, whose records lie apart.
@@ -195,6 +198,7 @@ class Table {
   static Result<std::unique_ptr<Table>> open_locked(os::File file, OpenMode mode,
                                                     const Settings& settings);
   static uint64_t next_layout_stamp();
+  Result<uint32_t> read_block(uint32_t first, uint32_t n, std::string& buf, bool guard) const;
   bool locking() const { return mode_ == OpenMode::Shared; }
   // Reads take the short read guards whenever another open may be writing: a read-only
   // open shares the file with writers too.

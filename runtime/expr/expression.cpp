@@ -692,8 +692,10 @@ bool plan_of(const Node& n, Resolver& r, const uint8_t* states, const Slot* slot
 // A field read where the resolver said it lies, while the table keeps the layout it had when
 // the expression was bound.
 [[gnu::always_inline]] inline bool in_place(const FieldInPlace& p, std::string_view& out) {
-  if (!p.record || *p.layout != p.stamp || p.record->size() < p.record_size) return false;
-  out = std::string_view(p.record->data() + p.offset, p.width);
+  if (!p.layout || *p.layout != p.stamp) return false;
+  const std::string_view record = p.record ? *p.record : std::string_view(*p.bytes);
+  if (record.size() < p.record_size) return false;
+  out = std::string_view(record.data() + p.offset, p.width);
   return true;
 }
 
@@ -749,6 +751,39 @@ Truth term_truth(const expr::Term* terms, size_t i, Ctx& c, std::string_view op_
 // An evaluation holds its tree's levels (nesting.h) for as long as it runs; one that would
 // pass the limit with what the evaluations around it hold is refused.
 bool room_for(const Program& p) { return expr::nesting_held + p.root.depth <= expr::kMaxNesting; }
+
+// A relation of a text field read in place, when it can be read there now.
+[[gnu::always_inline]] inline bool in_place_relation(const expr::Term& t, const Settings& s,
+                                                     bool& holds) {
+  std::string_view field;
+  if (t.kind != expr::Term::kRelation || !t.text_field || !in_place(t.place, field)) return false;
+  holds =
+      t.field_left ? text_relation(t.op, field, t.text, s) : text_relation(t.op, t.text, field, s);
+  return true;
+}
+
+// The answer of a plan whose relations, up to the one that decides it, are all of text
+// fields read in place (such a relation is never null and never fails): the usual filter
+// row asks nothing of the resolver and sets nothing up. nullopt when another term comes
+// first, which the full walk then takes from the start.
+std::optional<bool> quick_truth(const Program& p, const expr::Plan& plan, const Settings& s) {
+  using expr::Term;
+  const Term* terms = plan.terms.data();
+  const Term& root = terms[0];
+  if (!room_for(p)) return std::nullopt;
+  bool holds = false;
+  if (root.kind == Term::kRelation) {
+    if (in_place_relation(root, s, holds)) return holds;
+    return std::nullopt;
+  }
+  if (root.kind != Term::kAnd && root.kind != Term::kOr) return std::nullopt;
+  const bool stop = root.kind == Term::kOr;
+  for (size_t j = 1; j < root.end; j = terms[j].end) {
+    if (!in_place_relation(terms[j], s, holds)) return std::nullopt;
+    if (holds == stop) return stop;
+  }
+  return !stop;
+}
 
 [[gnu::cold]] Error too_deep(const Program& p) {
   return Error(err::kFunctionArgument,
@@ -859,6 +894,8 @@ Result<Value> BoundExpression::eval(const Settings& settings) const {
 }
 
 Result<bool> BoundExpression::condition(const Settings& settings) const {
+  if (plan_)
+    if (const std::optional<bool> quick = quick_truth(*expr_.p_, *plan_, settings)) return *quick;
   return run_condition(*expr_.p_, *resolver_, settings, slots_.data(), states_.data(), plan_.get());
 }
 

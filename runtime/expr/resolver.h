@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "runtime/base/error.h"
@@ -41,12 +42,15 @@ using Slot = int64_t;
 
 // Where a bound character field lies in the record image a resolver keeps, so that a filter
 // reads it per row without a call. `record` points at the resolver's view of its current
-// record and `layout` at its table's layout stamp, which moves whenever the table's fields
-// may lie elsewhere (a rebuild, PACK, ZAP). While *layout == stamp and the record holds at
-// least record_size bytes, the field's value is exactly the non-null text of
-// record->substr(offset, width); otherwise the reader asks text_in_place() as before.
+// record, or `bytes` at the string that holds it, and `layout` at a stamp that moves whenever
+// the fields may lie elsewhere (a rebuild, PACK, ZAP) or the record is no longer kept there;
+// `layout` is read first and must stay valid while the resolver lives. While *layout ==
+// stamp and the record holds at least record_size bytes, the field's value is exactly the
+// non-null text of the record's substr(offset, width); otherwise the reader asks
+// text_in_place() as before.
 struct FieldInPlace {
   const std::string_view* record = nullptr;
+  const std::string* bytes = nullptr;
   const uint64_t* layout = nullptr;
   uint64_t stamp = 0;
   size_t record_size = 0;

@@ -8,7 +8,11 @@
 //   each change; appends beside a change to a record, or with a key inside the stretch the
 //   walk has read (behind it too), are seen as well; under SET KEY the same holds inside the
 //   range, and a key moved out of it is no longer walked.
+// - Under way: another process stops in the middle of an append, its record counted in the
+//   table but not yet in the index; a SKIP then still sees a record rewritten just before,
+//   and when only appends came before it, the SKIP goes on without waiting for the append.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -60,6 +64,34 @@ int fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
   return 1;
 }
+
+// A hook attached before the indexes: once armed, on the next append it stops, with the
+// record and the count written and the index still locked and not yet told, and says so
+// through `reached`; it goes on when `go` says so or after `limit_ms`.
+class StopInAppend : public dbf::RecordHook {
+ public:
+  StopInAppend(int reached, int go, int limit_ms) : reached_(reached), go_(go), limit_(limit_ms) {}
+  Status check(const dbf::Table&, uint32_t, std::optional<std::string_view>,
+               std::string_view) override {
+    return Status::ok();
+  }
+  Status apply(const dbf::Table&, uint32_t, std::optional<std::string_view> old_record,
+               std::string_view) override {
+    if (old_record || !armed_) return Status::ok();
+    armed_ = false;
+    const char c = 'r';
+    if (::write(reached_, &c, 1) != 1) return Error(err::kLockFailed, "cannot signal");
+    pollfd p{go_, POLLIN, 0};
+    ::poll(&p, 1, limit_);
+    return Status::ok();
+  }
+  Status rebuilt(const dbf::Table&) override { return Status::ok(); }
+  void arm() { armed_ = true; }
+
+ private:
+  int reached_, go_, limit_;
+  bool armed_ = false;
+};
 
 class OrderedWalkMultiProcessTest : public tst::TempDirTest {
  protected:
@@ -342,6 +374,124 @@ TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhe
     seen.push_back(key);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"S013", "S013A", "S014", "S015"}));
+}
+
+// While another process makes the changes `before` and then stops inside an append of
+// `stopped_key` for up to `limit_ms`, runs `then`. Returns whether the append was still under
+// way when `then` had run.
+bool while_append_under_way(const std::string& path,
+                            const std::function<Status(dbf::Table&)>& before,
+                            const std::string& stopped_key, int limit_ms,
+                            const std::function<void()>& then) {
+  int reached[2], go[2], done[2];
+  if (::pipe(reached) != 0 || ::pipe(go) != 0 || ::pipe(done) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Settings ws;
+    ws.lock_retry_ms = 10000;
+    auto t = dbf::Table::open(path, dbf::OpenMode::Shared, ws);
+    if (!t) _exit(fail(t.error().message));
+    auto stop = std::make_shared<StopInAppend>(reached[1], go[0], limit_ms);
+    (*t)->attach(stop);
+    auto ix = cdx::TableIndexes::open(**t, ws);
+    if (!ix) _exit(fail(ix.error().message));
+    Status st = before(**t);
+    stop->arm();
+    dbf::Record added = (*t)->blank();
+    if (st) st = fill(**t, added, stopped_key);
+    if (st) st = (*t)->append(added);
+    const char c = 'd';
+    if (::write(done[1], &c, 1) != 1) _exit(1);
+    _exit(st ? 0 : fail(st.error().message));
+  }
+  char c = 0;
+  const bool stopped = ::read(reached[0], &c, 1) == 1;
+  if (stopped) then();
+  pollfd p{done[0], POLLIN, 0};
+  const bool under_way = stopped && ::poll(&p, 1, 0) == 0;
+  if (::write(go[1], "g", 1) != 1) return false;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  for (int fd : {reached[0], reached[1], go[0], go[1], done[0], done[1]}) ::close(fd);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return under_way;
+}
+
+TEST_F(OrderedWalkMultiProcessTest, SkipSeesARewriteMadeJustBeforeAnAppendStillUnderWay) {
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  ASSERT_TRUE(w.seek(Value::character("S010")));
+  ASSERT_TRUE(w.skip());
+  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  const auto s012 = uint32_t(w.recno() + 1);
+  // The rewrite is counted and the table grew by one record: as many as if both were appends.
+  std::string body;
+  while_append_under_way(
+      path_,
+      [&](dbf::Table& tb) {
+        dbf::Record rec;
+        if (Status st = tb.read(s012, rec); !st) return st;
+        std::string changed = body_of("S012");
+        changed[0] = '*';
+        if (Status st = tb.set(rec, 1, Value::character(changed)); !st) return st;
+        return tb.write(rec);
+      },
+      "Z0000001", 300,
+      [&] {
+        ASSERT_TRUE(w.skip());
+        body = test::text_of(w, "body1");
+      });
+  EXPECT_EQ(body.substr(0, 5), "*012S");
+  EXPECT_EQ(test::text_of(w, "key"), "S012");
+}
+
+TEST_F(OrderedWalkMultiProcessTest, SkipDoesNotWaitForAnAppendUnderWayAfterOtherAppends) {
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  ASSERT_TRUE(w.seek(Value::character("S010")));
+  ASSERT_TRUE(w.skip());
+  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  std::vector<std::string> seen;
+  const bool under_way = while_append_under_way(
+      path_,
+      [&](dbf::Table& tb) {
+        dbf::Record added = tb.blank();
+        if (Status st = fill(tb, added, "Z0000001"); !st) return st;
+        return tb.append(added);
+      },
+      "Z0000002", 20'000,
+      [&] {
+        for (int i = 0; i < 3; ++i) {
+          ASSERT_TRUE(w.skip());
+          seen.push_back(test::text_of(w, "key"));
+        }
+      });
+  EXPECT_TRUE(under_way) << "the SKIPs waited for the append to end";
+  EXPECT_EQ(seen, (std::vector<std::string>{"S012", "S013", "S014"}));
+  // Both appends are walked once the second is done.
+  std::string key, last = "S014";
+  int z = 0;
+  for (Status st = w.skip(); !w.eof(); st = w.skip()) {
+    ASSERT_TRUE(st) << st.error().message;
+    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
+    ASSERT_LT(last, key);
+    z += key[0] == 'Z';
+    last = key;
+  }
+  EXPECT_EQ(z, 2);
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ class Session : public Resolver {
   Result<Value> value(Slot slot) override;
   const Value* peek(Slot slot) override;
   bool text_in_place(Slot slot, std::string_view& out) override;
+  bool field_in_place(Slot slot, FieldInPlace& out) override;
   bool is_array(std::string_view name) override;
   Result<Value> array_element(std::string_view name, int row, int col) override;
   Array* array(std::string_view name) override;
@@ -174,6 +175,10 @@ class Session : public Resolver {
   std::filesystem::path temp_folder_;
   bool own_temp_ = false;
   Resolver* outer_ = nullptr;
+  // Per area number, the mark of the area in it that field_in_place() hands out (see
+  // WorkArea::field_in_place): kept for the session's life, so that a filter bound to an
+  // area that has since closed reads 0 there. Declared before areas_, which go first.
+  std::map<int, uint64_t> area_marks_;
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int selected_ = 1;
   int bind_area_ = 0;  // 0: the selected area

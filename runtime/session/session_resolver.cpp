@@ -93,6 +93,14 @@ bool Session::text_in_place(Slot slot, std::string_view& out) {
   return a != nullptr && a->text_in_place(info.field, out);
 }
 
+bool Session::field_in_place(Slot slot, FieldInPlace& out) {
+  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return false;
+  const SlotInfo& info = slots_[static_cast<size_t>(slot)];
+  if (info.area == 0) return outer_ && outer_->field_in_place(info.outer, out);
+  WorkArea* a = area(info.area);
+  return a != nullptr && a->field_in_place(info.field, out);
+}
+
 bool Session::is_array(std::string_view name) { return outer_ && outer_->is_array(name); }
 
 Result<Value> Session::array_element(std::string_view name, int row, int col) {

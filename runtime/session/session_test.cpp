@@ -159,6 +159,35 @@ TEST_F(SessionTest, ExpressionsReadFieldsAndWorkAreaFunctions) {
   EXPECT_NE(eval(s, "DBF('fmb')").find("STOCK.DBF"), std::string::npos);
 }
 
+TEST_F(SessionTest, ABoundConditionReadsTheTextFieldOfTheAreaInItsNumberNow) {
+  test::make_stock(file("other.dbf"), {{7, "surub", 1}});
+  Session s;
+  ASSERT_TRUE(s.use(file("stock.dbf"), test::as("fma")));
+  UseOptions again = test::as("fmb", 2);
+  again.again = true;
+  ASSERT_TRUE(s.use(file("stock.dbf"), again));
+  ASSERT_TRUE(s.select("fma"));
+  auto bound = s.area("fma")->bind("fmb.name = \"surub\"");
+  ASSERT_TRUE(bound) << bound.error().message;
+  const auto holds = [&]() -> std::string {
+    auto r = bound->condition(s.settings());
+    return r ? (*r ? "yes" : "no") : "error";
+  };
+  ASSERT_TRUE(s.area("fmb")->go(2));
+  EXPECT_EQ(holds(), "yes");
+  ASSERT_TRUE(s.area("fmb")->go(3));
+  EXPECT_EQ(holds(), "no");
+  s.close(2);
+  EXPECT_EQ(holds(), "error");
+  // The same table again in that number, then another one: each time the area there now.
+  ASSERT_TRUE(s.use(file("stock.dbf"), again));
+  ASSERT_TRUE(s.area("fmb")->go(2));
+  EXPECT_EQ(holds(), "yes");
+  s.close(2);
+  ASSERT_TRUE(s.use(file("other.dbf"), test::as("fmb", 2)));
+  EXPECT_EQ(holds(), "yes");
+}
+
 TEST_F(SessionTest, CursorsLiveInATemporaryTableThatGoesWithThem) {
   std::string path;
   {

@@ -26,11 +26,14 @@ WorkArea::WorkArea(Session& session, int number, std::string alias,
       number_(number),
       opening_(next_opening()),
       alias_(std::move(alias)),
-      open_(std::move(table)) {
+      open_(std::move(table)),
+      mark_(&session.area_marks_[number]) {
+  remark();
   set_eof();
 }
 
 WorkArea::~WorkArea() {
+  if (*mark_ == own_mark_) *mark_ = 0;
   for (int32_t r : buffer_.order()) {
     const BufferedRow* row = buffer_.find(r);
     if (row && row->locked_by_us && r > 0) table().unlock_record(static_cast<uint32_t>(r));
@@ -99,6 +102,30 @@ const Value* WorkArea::peek(size_t i) {
 bool WorkArea::text_in_place(size_t i, std::string_view& out) const {
   if (i >= fcount() || pending_memo(i)) return false;
   return table().text_in_place(rec_.bytes, i, out);
+}
+
+void WorkArea::remark() {
+  // Marks are never 0, which a closed area leaves, and never given twice in the process.
+  static std::atomic<uint64_t> last{0};
+  own_mark_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  *mark_ = own_mark_;
+  marked_layout_ = table().layout_stamp();
+}
+
+bool WorkArea::field_in_place(size_t i, FieldInPlace& out) {
+  if (i >= fcount()) return false;
+  const dbf::Field& f = table().field(i);
+  const size_t size = table().structure().record_size;
+  if (f.type != 'C' || f.nullable() || size_t(f.offset) + f.width > size) return false;
+  if (table().layout_stamp() != marked_layout_ || *mark_ != own_mark_) remark();
+  out = FieldInPlace{};
+  out.bytes = &rec_.bytes;
+  out.layout = mark_;
+  out.stamp = own_mark_;
+  out.record_size = size;
+  out.offset = f.offset;
+  out.width = f.width;
+  return true;
 }
 
 // ---- positions
@@ -526,7 +553,7 @@ Status WorkArea::scan_next() {
     }
     recno_ = static_cast<int32_t>(r);
     eof_ = false;
-    ++record_stamp_;
+    record_changed();
     if (hide_deleted && rec_.deleted()) continue;
     if (!filter_) return Status::ok();
     auto v = condition(filter_);

@@ -107,6 +107,11 @@ class WorkArea {
   // Field i's bytes in the current record when it is a character field that is not null, as
   // peek() would give it as text (Resolver::text_in_place).
   bool text_in_place(size_t i, std::string_view& out) const;
+  // Where field `i` lies in the current record when it is a character field that is never
+  // null (Resolver::field_in_place). The place holds while this area keeps its table's
+  // layout: a rebuild of the table, or another area in this number, moves the mark that
+  // `out.layout` points at, which the session keeps.
+  bool field_in_place(size_t i, FieldInPlace& out);
 
   // Navigation.
   Status go_top();
@@ -277,8 +282,14 @@ class WorkArea {
   Status write_unbuffered(dbf::Record& rec, bool append);
   Status commit_row(int32_t recno, bool force);
   Status note(Status s);
-  // The current record changed: decoded fields are stale.
-  void record_changed() { ++record_stamp_; }
+  // The current record changed: decoded fields are stale, and the fields may lie elsewhere
+  // when the table was rebuilt.
+  void record_changed() {
+    ++record_stamp_;
+    if (table().layout_stamp() != marked_layout_) remark();
+  }
+  // A new mark for field_in_place(), for the table's layout now.
+  void remark();
 
   Session& session_;
   int number_;
@@ -288,6 +299,11 @@ class WorkArea {
 
   dbf::Record rec_;  // current record: as read, or the buffered image
   uint64_t record_stamp_ = 1;
+  // field_in_place(): the session's mark for this area number, this area's own mark and
+  // the table layout it stands for.
+  uint64_t* mark_ = nullptr;
+  uint64_t own_mark_ = 0;
+  uint64_t marked_layout_ = 0;
   std::vector<Value> decoded_;
   std::vector<uint64_t> decoded_stamp_;
   // Read-ahead of the record-order walks inside one scan: records [block_first_,
