@@ -10,6 +10,7 @@
 #include "runtime/value/blanks.h"
 #include "shell/session_slot.h"
 #include "ui/grid/grid_filter.h"
+#include "ui/result/typed_filter.h"
 
 namespace ui {
 
@@ -160,25 +161,9 @@ rt::Status ResultView::header_click(std::string_view field) {
 bool ResultView::set_flt(std::string_view condition) {
   auto a = area();
   if (!a) return false;
-  const std::string cond(rt::trim_blanks(condition));
-  const std::string previous = (*a)->filter();
-  rt::Status s = (*a)->set_filter(cond);
-  // Every row is tried, so a condition that fails on some row (not logical, a wrong type) is
-  // refused here rather than while the user scrolls.
-  if (s) {
-    auto rows = (*a)->visible_records();
-    if (!rows) s = rows.status();
-  }
-  if (!s) {
-    (void)(*a)->set_filter(previous);
-    messages_.ww(-1, std::string(kBadFilter) + s.error().message);
-    flt_ = previous;
-    (void)(*a)->go_top();
-    return false;
-  }
-  flt_ = cond;
-  (void)(*a)->go_top();
-  return true;
+  const bool ok = apply_typed_filter(**a, condition, messages_);
+  flt_ = (*a)->filter();
+  return ok;
 }
 
 bool ResultView::toggle_empty_rows(std::string_view field) {

@@ -27,6 +27,7 @@
 #include "runtime/session/session.h"
 #include "runtime/value/value.h"
 #include "ui/messages/messages.h"
+#include "ui/result/typed_filter.h"
 
 namespace ui {
 
@@ -41,7 +42,6 @@ struct SavedProperty {
 inline constexpr std::string_view kMemoInactive = "Inactiva pt campuri \"memo\". Apasati o tasta..";
 inline constexpr std::string_view kIndexing = "Indexare..";
 inline constexpr std::string_view kIncompatible = ".mem incompatibil!";
-inline constexpr std::string_view kBadFilter = "Conditie de filtrare incorecta: ";
 inline constexpr std::string_view kQuickFilterTitle = "Filtru rapid";
 
 class ResultView {
