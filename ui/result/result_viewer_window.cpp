@@ -194,4 +194,22 @@ void ResultViewerWindow::done(int r) {
   QDialog::done(r);
 }
 
+void prezult(rt::Session& session, Messages& messages, QWidget* main_window,
+             const std::filesystem::path& users_root, std::string_view uname, int level,
+             const std::filesystem::path& rspath) {
+  rt::WorkArea* area = session.current();
+  if (area == nullptr) return;
+  const std::string alias = area->alias();
+  const QString caption = main_window != nullptr ? main_window->windowTitle() : QString();
+  if (main_window != nullptr)
+    main_window->setWindowTitle(caption + " [" + to_q(rt::ascii_upper(alias)) + "]");
+  {
+    auto view = std::make_unique<ResultView>(session, messages, alias, rspath,
+                                             ResultView::option_file_for(users_root, uname, alias));
+    ResultViewerWindow w(std::move(view), *area, level, main_window);
+    w.exec();
+  }
+  if (main_window != nullptr) main_window->setWindowTitle(caption);
+}
+
 }  // namespace ui

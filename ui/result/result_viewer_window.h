@@ -54,4 +54,11 @@ class ResultViewerWindow : public QDialog {
   QLineEdit* filtexpr_;
 };
 
+// prezult: the viewer over the selected work area, shown modally; meanwhile the main window's
+// caption ends with " [ALIAS]". The ordering index goes to `rspath`, the option file to the
+// user's folder under `users_root`. Nothing happens when no table is selected.
+void prezult(rt::Session& session, Messages& messages, QWidget* main_window,
+             const std::filesystem::path& users_root, std::string_view uname, int level,
+             const std::filesystem::path& rspath);
+
 }  // namespace ui

@@ -110,5 +110,22 @@ TEST_F(ResultViewerWindowTest, ClosingSavesThePersonalConfigurationWhichTheHouse
   EXPECT_EQ(w->button("setdefault")->toolTip(), "configuratie implicita");
 }
 
+TEST_F(ResultViewerWindowTest, PrezultShowsTheAliasInTheMainCaptionWhileTheViewerIsOpen) {
+  QWidget main;
+  main.setWindowTitle("Gestiune");
+  QString during;
+  ui::test::when_modal_opens([&](QWidget& m) {
+    during = main.windowTitle();
+    EXPECT_EQ(m.objectName(), "prezult1");
+    EXPECT_EQ(m.windowTitle(), QString::fromStdString(file("rez.dbf")));  // level 1: the file
+    static_cast<QDialog&>(m).reject();
+  });
+  ASSERT_TRUE(session.select("rez"));
+  prezult(session, messages, &main, dir(), "ion", 1, dir());
+  EXPECT_EQ(during, "Gestiune [REZ]");
+  EXPECT_EQ(main.windowTitle(), "Gestiune");
+  EXPECT_TRUE(std::filesystem::exists(ResultView::option_file_for(dir(), "ion", "rez")));
+}
+
 }  // namespace
 }  // namespace ui
