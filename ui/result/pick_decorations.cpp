@@ -4,6 +4,7 @@
 
 #include "runtime/value/ascii.h"
 #include "shell/utilities.h"
+#include "ui/grid/column_lookup.h"
 #include "ui/grid/grid_filter.h"
 
 namespace ui {
@@ -56,6 +57,35 @@ std::string fgw1_header_tooltip(const PickLists& lists, std::string_view caption
     tip += (tip.empty() ? "" : "\n") + std::string("CLICK pe antet: ordonare crecator/descrecator");
   }
   return tip;
+}
+
+std::string colour_where(std::string_view condition, int64_t colour1,
+                         std::string_view otherwise) {
+  return "iif(" + std::string(condition) + ", " + std::to_string(colour1) + ", " +
+         std::string(otherwise.empty() ? "0" : otherwise) + ")";
+}
+
+PickColours fgw1_colours(const PickLists& lists, std::string_view caption,
+                         std::string_view alias, std::string_view field, int64_t backcolor) {
+  constexpr int64_t kGrey = 122 + 122 * 256 + 122 * 65536;
+  constexpr int64_t kRed = 255;
+  const std::string c = rt::ascii_lower(caption);
+  const std::string f = rt::ascii_lower(field);
+  const bool expression = alias == "<>" || alias == "<[";
+  PickColours out;
+  out.forecolor = colour_where("deleted()", kGrey, "0");
+  if (grid::isin(c, lists.martor_list) && !expression)
+    out.forecolor = colour_where(f + " # " + witness_field(f), kRed, out.forecolor);
+  int64_t back = backcolor;
+  if (grid::isin(c, lists.valid_list)) {
+    back = grid::color_add_offset(backcolor, 20);
+    out.backcolor = std::to_string(back);
+  }
+  if (grid::isin(c, lists.hlght_list)) {
+    out.backcolor = colour_where(f + " > 0", grid::color_add_offset(back, 15), std::to_string(back));
+    out.forecolor = colour_where(f + " < 0", kRed, out.forecolor);
+  }
+  return out;
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 // - hclick_list: clicking the header orders the rows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,20 @@ SpinnerSteps fgw1_spinner_steps(const rt::WorkArea* area, std::string_view alias
 std::string witness_field(std::string_view field);
 // The header's tool tip for a column captioned `caption`.
 std::string fgw1_header_tooltip(const PickLists& lists, std::string_view caption);
+
+// dfc / dybc: the colour expression `colour1` where `condition` holds, else `otherwise` (the
+// expression in force, or a constant).
+std::string colour_where(std::string_view condition, int64_t colour1, std::string_view otherwise);
+
+// The colours fgw1 gives a column on its first activation, as expressions of the row: deleted
+// rows grey (122,122,122); a watched column (not of an expression) red where its field differs
+// from its witness; an editable column's back colour lightened by 20; a highlighted column's
+// back colour lightened by 15 where the value is above 0 and its text red where it is below.
+struct PickColours {
+  std::string forecolor;
+  std::string backcolor;  // empty: the column's own
+};
+PickColours fgw1_colours(const PickLists& lists, std::string_view caption,
+                         std::string_view alias, std::string_view field, int64_t backcolor);
 
 }  // namespace ui

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "runtime/expr/expression.h"
 #include "runtime/session/session.h"
 #include "testing/temp_dir.h"
 
@@ -57,6 +60,51 @@ TEST(PickDecorations, HeaderTipsAndWitnessFields) {
             "rosu daca pv_#pv\nCLICK pe antet: ordonare crecator/descrecator");
   EXPECT_EQ(fgw1_header_tooltip(l, "denu"), "CLICK pe antet: ordonare crecator/descrecator");
   EXPECT_EQ(fgw1_header_tooltip(l, "cod"), "");
+}
+
+TEST_F(PickDecorationsTest, ColoursMarkWitnessDifferencesEditableAndSignedColumns) {
+  rt::Session session;
+  auto t = session.create_table(
+      file("c.dbf"), {{"prvp_", 'N', 8, 2}, {"prvp", 'N', 8, 2}, {"sold", 'N', 8, 2}}, "c");
+  ASSERT_TRUE(t);
+  for (const auto& [a, b, s] : std::vector<std::tuple<int, int, int>>{{5, 5, 3}, {6, 5, -2}}) {
+    ASSERT_TRUE(session.insert_into("c", {{"prvp_", rt::Value::numeric(dec(a, 0))},
+                                          {"prvp", rt::Value::numeric(dec(b, 0))},
+                                          {"sold", rt::Value::numeric(dec(s, 0))}}));
+  }
+  PickLists l;
+  l.martor_list = ",prvp_,";
+  l.valid_list = ",sold,";
+  l.hlght_list = ",sold,";
+  const int64_t back = 100 + 100 * 256 + 100 * 65536;
+  const PickColours w = fgw1_colours(l, "PRVP_", "c", "prvp_", back);
+  const PickColours h = fgw1_colours(l, "sold", "c", "sold", back);
+  EXPECT_EQ(w.backcolor, "");
+  EXPECT_EQ(fgw1_colours(l, "prvp_", "<>", "prvp_*2", back).forecolor,
+            colour_where("deleted()", 122 + 122 * 256 + 122 * 65536, "0"));
+  struct Row {
+    int recno;
+    long long witness_fore, sold_fore, sold_back;
+  };
+  const long long lighter20 = 120 + 120 * 256 + 120 * 65536;
+  const long long lighter35 = 135 + 135 * 256 + 135 * 65536;
+  for (const Row& r : {Row{1, 0, 0, lighter35}, Row{2, 255, 255, lighter20}}) {
+    SCOPED_TRACE(r.recno);
+    ASSERT_TRUE((*t)->go(r.recno));
+    auto eval = [&](const std::string& e) {
+      auto x = rt::Expression::compile(e);
+      EXPECT_TRUE(x) << e;
+      auto v = x->eval(session, session.settings());
+      EXPECT_TRUE(v) << e << ": " << v.error().message;
+      return v->number().to_int64();
+    };
+    EXPECT_EQ(eval(w.forecolor), r.witness_fore);
+    EXPECT_EQ(eval(h.forecolor), r.sold_fore);
+    EXPECT_EQ(eval(h.backcolor), r.sold_back);
+  }
+  ASSERT_TRUE((*t)->delete_records());
+  auto x = rt::Expression::compile(h.forecolor);
+  EXPECT_EQ(x->eval(session, session.settings())->number().to_int64(), 255);  // red wins
 }
 
 }  // namespace
