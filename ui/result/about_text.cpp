@@ -34,7 +34,8 @@ std::string shown(const rt::Value& v) {
 rt::Result<AboutText> about_text(rt::Session& session, const std::string& root,
                                  std::string_view firma, std::string_view pvar) {
   const int selected = session.selected();
-  rt::UseOptions o = rt::UseOptions::again_in_free_area("editii_about", rt::dbf::OpenMode::ReadOnly);
+  rt::UseOptions o =
+      rt::UseOptions::again_in_free_area("editii_about", rt::dbf::OpenMode::ReadOnly);
   auto a = session.use((std::filesystem::path(root) / "editii.dbf").string(), o);
   if (!a) {
     (void)session.select(selected);
@@ -47,8 +48,10 @@ rt::Result<AboutText> about_text(rt::Session& session, const std::string& root,
   if (s && !(*a)->eof()) {
     auto v = (*a)->value("gvar");
     auto d = (*a)->value("gv_data");
-    if (!v) s = v.status();
-    else if (!d) s = d.status();
+    if (!v)
+      s = v.status();
+    else if (!d)
+      s = d.status();
     else {
       t.version = shown(*v);
       t.date = shown(*d);

@@ -30,10 +30,10 @@ void CmdRelvo::run_query() {
   }
   const std::string folder = ctx_.bv.exepath();
   const std::string program = (fs::path(folder) / "bv.exe").string();
-  auto code = ctx_.runner.run(program,
-                              {"run", std::to_string(cod), ctx_.host, ctx_.working_folder,
-                               folder, ctx_.uname, set},
-                              ctx_.working_folder);
+  auto code = ctx_.runner.run(
+      program,
+      {"run", std::to_string(cod), ctx_.host, ctx_.working_folder, folder, ctx_.uname, set},
+      ctx_.working_folder);
   if (!code) ctx_.messages.ww(-1, kRelvoCannotStart);
   // Ended by itself: not stopped by a signal.
   dorelvo_ = code && *code < 128;

@@ -28,7 +28,8 @@ inline constexpr std::string_view kRelvoNotReachable = "Nu se poate accesa progr
 inline constexpr std::string_view kRelvoRightClick = "Click dreapta pentru configurare";
 inline constexpr std::string_view kRelvoCannotStart = "Nu se poate lansa Brelvo..";
 inline constexpr std::string_view kRelvoNeedsRoot = "Operatia necesita nivel de utilizator 1";
-inline constexpr std::string_view kImportDuringCorrection = "Operatie nepermisa in timpul corectiei";
+inline constexpr std::string_view kImportDuringCorrection =
+    "Operatie nepermisa in timpul corectiei";
 
 // What a button needs of the running program.
 struct RelvoContext {
@@ -36,10 +37,10 @@ struct RelvoContext {
   rt::Session& session;
   Messages& messages;
   rt::os::ProcessRunner& runner;
-  std::string working_folder;     // the program's current folder, with a trailing separator
-  std::string uname;              // the logged-in user
-  std::optional<int> ulevel;      // the user's level; none when unknown
-  std::string host = "tarvelw";   // the main program's name, handed to the companion program
+  std::string working_folder;    // the program's current folder, with a trailing separator
+  std::string uname;             // the logged-in user
+  std::optional<int> ulevel;     // the user's level; none when unknown
+  std::string host = "tarvelw";  // the main program's name, handed to the companion program
 };
 
 class CmdRelvo {

@@ -24,8 +24,8 @@ class CompanionButtonTest : public tst::TempDirTest {
     fs::create_directories(dir() / "firma");
     fs::create_directories(dir() / "lucru");
     bv.emplace(dir().string(), (dir() / "firma").string(), false);
-    ctx.emplace(RelvoContext{*bv, session, messages, runner, (dir() / "lucru").string() + "/",
-                             "ion", 1});
+    ctx.emplace(
+        RelvoContext{*bv, session, messages, runner, (dir() / "lucru").string() + "/", "ion", 1});
   }
 
   // The stand-in companion program: records its arguments and writes the result table by
@@ -33,7 +33,8 @@ class CompanionButtonTest : public tst::TempDirTest {
   void install(const std::string& template_dbf) {
     const fs::path exe = dir() / "Q" / "bv.exe";
     std::ofstream(exe) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$4/args.txt\"\n"
-                       << (template_dbf.empty() ? "" : "cp '" + template_dbf + "' \"$4/relrez.dbf\"\n");
+                       << (template_dbf.empty() ? ""
+                                                : "cp '" + template_dbf + "' \"$4/relrez.dbf\"\n");
     fs::permissions(exe, fs::perms::owner_all);
   }
 

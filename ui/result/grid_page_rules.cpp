@@ -19,12 +19,13 @@ void GridPageRules::grid_got_focus(std::string_view tooltip) {
 void GridPageRules::grid_lost_focus(std::string_view tooltip) {
   if (tooltip.empty()) return;
   const std::string part = tip_part(tooltip);
-  for (size_t at; (at = tba_value.find(part)) != std::string::npos;) tba_value.erase(at, part.size());
+  for (size_t at; (at = tba_value.find(part)) != std::string::npos;)
+    tba_value.erase(at, part.size());
 }
 
-bool GridPageRules::before_move(int column, bool changes_row, bool has_columns,
-                                bool cell_selection, const std::optional<std::string>& selected,
-                                GridLastCol& last, bool& doqpr_ok) const {
+bool GridPageRules::before_move(int column, bool changes_row, bool has_columns, bool cell_selection,
+                                const std::optional<std::string>& selected, GridLastCol& last,
+                                bool& doqpr_ok) const {
   if (nobrc) return false;
   if (nobr && changes_row) return false;
   if (has_columns && cell_selection) {

@@ -53,8 +53,7 @@ TEST(MemoCycleTest, MarksShowWhichContentsHoldText) {
 TEST(MemoCycleTest, ShortDescriptionsArePaddedAndNameEachContent) {
   MemoCycle m("m.nota,m.notam,m.txt2");
   EXPECT_EQ(m.descr_list(), "sir de 69 caractere,text,-");
-  EXPECT_EQ(m.button_status_text(),
-            "NOTA: <sir de 69 caractere> | NOTAM: <text> | TXT2: <-> | ");
+  EXPECT_EQ(m.button_status_text(), "NOTA: <sir de 69 caractere> | NOTAM: <text> | TXT2: <-> | ");
   m.click();
   EXPECT_EQ(m.caption_tooltip("NOTAM"), "NOTAM (text)");
   EXPECT_TRUE(m.caption_visible());

@@ -1,9 +1,9 @@
 #include "ui/result/month_view.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
-
-#include <fmt/format.h>
 
 namespace ui {
 

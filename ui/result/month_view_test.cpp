@@ -20,11 +20,11 @@ TEST(MonthViewTest, RowsColumnsAndCaptionFollowTheDistanceToTheDate) {
       {ymd(2026, 12, 5), 1, 1, "Data (-10 ZILE)"},
       {ymd(2026, 11, 16), 1, 2, "Data (-29 ZILE)"},  // after the same day of the month before
       {ymd(2026, 11, 15), 1, 2, "Data (-1 LUNA)"},
-      {ymd(2026, 7, 10), 2, 3, "Data (-5 LUNI)"},  // 5 months back: 2 rows of 3
+      {ymd(2026, 7, 10), 2, 3, "Data (-5 LUNI)"},   // 5 months back: 2 rows of 3
       {ymd(2024, 12, 1), 4, 3, "Data (-24 LUNI)"},  // 2 years back: at most 12 months
-      {ymd(2027, 1, 24), 1, 2, "Data (1 LUNA)"},   // 40 days ahead, the next month
+      {ymd(2027, 1, 24), 1, 2, "Data (1 LUNA)"},    // 40 days ahead, the next month
       {ymd(2027, 1, 14), 1, 2, "Data (30 ZILE)"},
-      {ymd(2027, 3, 20), 2, 3, "Data (3 LUNI)"},   // the third month ahead
+      {ymd(2027, 3, 20), 2, 3, "Data (3 LUNI)"},  // the third month ahead
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);

@@ -59,14 +59,13 @@ std::string fgw1_header_tooltip(const PickLists& lists, std::string_view caption
   return tip;
 }
 
-std::string colour_where(std::string_view condition, int64_t colour1,
-                         std::string_view otherwise) {
+std::string colour_where(std::string_view condition, int64_t colour1, std::string_view otherwise) {
   return "iif(" + std::string(condition) + ", " + std::to_string(colour1) + ", " +
          std::string(otherwise.empty() ? "0" : otherwise) + ")";
 }
 
-PickColours fgw1_colours(const PickLists& lists, std::string_view caption,
-                         std::string_view alias, std::string_view field, int64_t backcolor) {
+PickColours fgw1_colours(const PickLists& lists, std::string_view caption, std::string_view alias,
+                         std::string_view field, int64_t backcolor) {
   constexpr int64_t kGrey = 122 + 122 * 256 + 122 * 65536;
   constexpr int64_t kRed = 255;
   const std::string c = rt::ascii_lower(caption);
@@ -82,7 +81,8 @@ PickColours fgw1_colours(const PickLists& lists, std::string_view caption,
     out.backcolor = std::to_string(back);
   }
   if (grid::isin(c, lists.hlght_list)) {
-    out.backcolor = colour_where(f + " > 0", grid::color_add_offset(back, 15), std::to_string(back));
+    out.backcolor =
+        colour_where(f + " > 0", grid::color_add_offset(back, 15), std::to_string(back));
     out.forecolor = colour_where(f + " < 0", kRed, out.forecolor);
   }
   return out;

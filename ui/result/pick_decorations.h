@@ -46,7 +46,7 @@ struct PickColours {
   std::string forecolor;
   std::string backcolor;  // empty: the column's own
 };
-PickColours fgw1_colours(const PickLists& lists, std::string_view caption,
-                         std::string_view alias, std::string_view field, int64_t backcolor);
+PickColours fgw1_colours(const PickLists& lists, std::string_view caption, std::string_view alias,
+                         std::string_view field, int64_t backcolor);
 
 }  // namespace ui

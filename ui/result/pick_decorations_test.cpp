@@ -31,11 +31,10 @@ TEST_F(PickDecorationsTest, SpinnerStepsComeFromTheFieldsDigits) {
   };
   const std::vector<Case> cases = {
       {"p", "pret", dec(1000000, 0), dec(1, 2)},  // 7 integer digits, 2 decimals
-      {"p", "cant", dec(10, 0), dec(1, 3)},
-      {"p", "nr", dec(10000, 0), dec(1, 0)},
-      {"p", "mic", dec(1, 0), dec(1, 2)},         // one integer digit: 10^0
-      {"p", "denu", dec(100, 0), dec(1, 2)},      // not a number
-      {"<>", "pret*2", dec(100, 0), dec(1, 2)},   // an expression
+      {"p", "cant", dec(10, 0), dec(1, 3)},      {"p", "nr", dec(10000, 0), dec(1, 0)},
+      {"p", "mic", dec(1, 0), dec(1, 2)},        // one integer digit: 10^0
+      {"p", "denu", dec(100, 0), dec(1, 2)},     // not a number
+      {"<>", "pret*2", dec(100, 0), dec(1, 2)},  // an expression
       {"<[", "pret", dec(100, 0), dec(1, 2)},
   };
   for (const Case& c : cases) {

@@ -37,8 +37,8 @@ class Frmga {
 };
 
 struct GrdaColumn {
-  std::string field;    // upper case
-  std::string caption;  // FIELD, or .FIELD when a tag of that name exists
+  std::string field;         // upper case
+  std::string caption;       // FIELD, or .FIELD when a tag of that name exists
   bool check_box = false;    // a logical column: a check box
   bool check_shown = false;  // ... shown unless the field is in rdonlylist
 };

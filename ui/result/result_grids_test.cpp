@@ -21,8 +21,7 @@ class ResultGridsTest : public tst::TempDirTest {
     tst::TempDirTest::SetUp();
     auto t = session.create_table(
         file("lst.dbf"),
-        {{"denu", 'C', 8, 0}, {"hide", 'L', 1, 0}, {"dist", 'L', 1, 0}, {"cod", 'C', 4, 0}},
-        "lst");
+        {{"denu", 'C', 8, 0}, {"hide", 'L', 1, 0}, {"dist", 'L', 1, 0}, {"cod", 'C', 4, 0}}, "lst");
     ASSERT_TRUE(t) << t.error().message;
     for (const auto& [d, h] : std::vector<std::pair<std::string, bool>>{
              {"cc", false}, {"aa", true}, {" bb", true}, {"dd", false}}) {
@@ -121,7 +120,8 @@ TEST_F(ResultGridsTest, QhelpShowsTheRowsOfItsClassApartFromTheCallersTables) {
       "mk");
   ASSERT_TRUE(t);
   ASSERT_TRUE(session.insert_into("mk", {{"class", txt("altceva")}, {"topic", txt("Nu")}}));
-  ASSERT_TRUE(session.insert_into("mk", {{"class", txt("prezult")}, {"topic", txt("Vizualizare")},
+  ASSERT_TRUE(session.insert_into("mk", {{"class", txt("prezult")},
+                                         {"topic", txt("Vizualizare")},
                                          {"details", Value::memo("click pe antet")}}));
   ASSERT_TRUE(session.close("mk"));
   ASSERT_TRUE(session.select("lst"));

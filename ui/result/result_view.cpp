@@ -34,10 +34,13 @@ bool same(const rt::Value& a, const rt::Value& b) {
   if (a.is_number() && b.is_number()) return a.number() == b.number();
   if (a.vartype() != b.vartype()) return false;
   switch (a.type()) {
-    case rt::Type::Logical: return a.logical() == b.logical();
+    case rt::Type::Logical:
+      return a.logical() == b.logical();
     case rt::Type::Date:
-    case rt::Type::DateTime: return a.date() == b.date();
-    default: return false;
+    case rt::Type::DateTime:
+      return a.date() == b.date();
+    default:
+      return false;
   }
 }
 
@@ -81,8 +84,7 @@ ResultView::ResultView(rt::Session& session, Messages& messages, std::string ali
 }
 
 std::filesystem::path ResultView::option_file_for(const std::filesystem::path& users_root,
-                                                  std::string_view uname,
-                                                  std::string_view alias) {
+                                                  std::string_view uname, std::string_view alias) {
   return users_root / shell::udir(uname) / (rt::ascii_lower(alias) + ".mem");
 }
 
@@ -198,8 +200,10 @@ rt::Result<std::vector<rt::Value>> ResultView::quick_filter_values(std::string_v
                      [&](const rt::Value& x) { return same(x, value); }))
       values.push_back(std::move(value));
   }
-  if (here > 0) (void)wa.go(here);
-  else (void)wa.go_eof();
+  if (here > 0)
+    (void)wa.go(here);
+  else
+    (void)wa.go_eof();
   std::stable_sort(values.begin(), values.end(), before);
   return values;
 }
@@ -208,8 +212,9 @@ std::string ResultView::quick_filter_condition(std::string_view field, const rt:
   const std::string f = rt::ascii_lower(rt::trim_blanks(field));
   if (value.is_null()) return "isnull(" + f + ")";
   if (value.is_text())
-    return f + " = " + grid::expression_literal(
-                           rt::Value::character(std::string(rt::trim_blanks(value.text()))));
+    return f + " = " +
+           grid::expression_literal(
+               rt::Value::character(std::string(rt::trim_blanks(value.text()))));
   if (value.is_number()) return f + " = " + value.number().to_string(4);
   if (value.type() == rt::Type::Date) return f + " = " + grid::expression_literal(value);
   if (value.type() == rt::Type::Logical) return f + " = " + (value.logical() ? ".T." : ".F.");
@@ -224,10 +229,14 @@ int ResultView::quick_filter_width(const std::vector<rt::Value>& values) {
   int width = 2;
   for (const rt::Value& v : values) {
     int w = 10;
-    if (v.is_null()) w = 10;
-    else if (v.is_text()) w = static_cast<int>(rt::trim_blanks(v.text()).size());
-    else if (v.is_number()) w = static_cast<int>(v.number().to_string(4).size());
-    else if (v.type() == rt::Type::Date) w = 12;
+    if (v.is_null())
+      w = 10;
+    else if (v.is_text())
+      w = static_cast<int>(rt::trim_blanks(v.text()).size());
+    else if (v.is_number())
+      w = static_cast<int>(v.number().to_string(4).size());
+    else if (v.type() == rt::Type::Date)
+      w = 12;
     width = std::max(width, w);
   }
   return width;
@@ -238,9 +247,7 @@ void ResultView::flip_view() {
   view = left_active ? (1 - left) * 2 + right : left * 2 + (1 - right);
 }
 
-bool ResultView::active_pane_across() const {
-  return (left_active ? view / 2 : view % 2) == 0;
-}
+bool ResultView::active_pane_across() const { return (left_active ? view / 2 : view % 2) == 0; }
 
 void ResultView::cell_double_click(std::string_view caption) {
   if (!caption.empty() && caption.front() == '_') return;
@@ -347,12 +354,9 @@ rt::Status ResultView::restfrom() {
 
 rt::Status ResultView::saveto() {
   const std::vector<std::pair<std::string_view, std::pair<rt::Value, rt::Value>>> pairs = {
-      {kLinkmode, {num(linkmode), num(1)}},
-      {kLockcolumns, {num(lockcolumns), num(0)}},
-      {kPartition, {num(partition), num(0)}},
-      {kLeftcolumn, {num(leftcolumn), num(1)}},
-      {kIcoli, {num(icoli_), num(0)}},
-      {kIcol, {txt(icol_), txt("")}},
+      {kLinkmode, {num(linkmode), num(1)}},   {kLockcolumns, {num(lockcolumns), num(0)}},
+      {kPartition, {num(partition), num(0)}}, {kLeftcolumn, {num(leftcolumn), num(1)}},
+      {kIcoli, {num(icoli_), num(0)}},        {kIcol, {txt(icol_), txt("")}},
       {kFlt, {txt(flt_), txt("")}},
   };
   rt::Array array(pairs.size(), 3);

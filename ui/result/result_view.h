@@ -60,12 +60,12 @@ class ResultView {
 
   // Properties the option file keeps, bound by the window.
   int linkmode = 1;
-  int lockcolumns = 0;      // frozen columns of the right pane
-  int lockcolumnsleft = 0;  // frozen columns of the left pane
-  int partition = 0;        // width of the left pane; 0: none
-  int leftcolumn = 1;       // first visible column of the right pane
-  int view = 2;             // left-pane layout x 2 + right-pane layout (0 across, 1 down)
-  bool left_active = false; // the active pane is the left one
+  int lockcolumns = 0;       // frozen columns of the right pane
+  int lockcolumnsleft = 0;   // frozen columns of the left pane
+  int partition = 0;         // width of the left pane; 0: none
+  int leftcolumn = 1;        // first visible column of the right pane
+  int view = 2;              // left-pane layout x 2 + right-pane layout (0 across, 1 down)
+  bool left_active = false;  // the active pane is the left one
 
   // Ordering.
   int icoli() const { return icoli_; }
@@ -95,8 +95,8 @@ class ResultView {
   // Link mode and view.
   void cycle_linkmode() { linkmode = (linkmode + 1) % 3; }
   bool links_panes() const { return linkmode == 1; }
-  void flip_view();                // the active pane flips between across and down
-  bool active_pane_across() const; // what the chview button shows
+  void flip_view();                 // the active pane flips between across and down
+  bool active_pane_across() const;  // what the chview button shows
   // Double click in a cell of a column captioned `caption`: opens or closes the left pane
   // unless the caption begins with "_".
   void cell_double_click(std::string_view caption);

@@ -22,11 +22,13 @@ class ResultViewTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     tst::TempDirTest::SetUp();
-    auto t = session.create_table(
-        file("rez.dbf"),
-        {{"denu", 'C', 10, 0}, {"cant", 'N', 8, 2}, {"zi", 'D', 8, 0}, {"bifat", 'L', 1, 0},
-         {"nota", 'M', 10, 0}},
-        "rez");
+    auto t = session.create_table(file("rez.dbf"),
+                                  {{"denu", 'C', 10, 0},
+                                   {"cant", 'N', 8, 2},
+                                   {"zi", 'D', 8, 0},
+                                   {"bifat", 'L', 1, 0},
+                                   {"nota", 'M', 10, 0}},
+                                  "rez");
     ASSERT_TRUE(t) << t.error().message;
     struct Row {
       const char* denu;
@@ -34,14 +36,14 @@ class ResultViewTest : public tst::TempDirTest {
       int day;
       bool bifat;
     };
-    for (const Row& r : {Row{"mere", 250, 3, true}, Row{"", 100, 5, false},
-                         Row{"pere", -75, 3, false}, Row{"caise", 100, 9, true},
-                         Row{"", 0, 1, false}}) {
-      ASSERT_TRUE(session.insert_into(
-          "rez", {{"denu", txt(r.denu)},
-                  {"cant", Value::numeric(rt::Decimal::from_units(r.cant, 2))},
-                  {"zi", Value::date(*rt::Date::from_ymd(2026, 3, r.day))},
-                  {"bifat", Value::logical(r.bifat)}}));
+    for (const Row& r :
+         {Row{"mere", 250, 3, true}, Row{"", 100, 5, false}, Row{"pere", -75, 3, false},
+          Row{"caise", 100, 9, true}, Row{"", 0, 1, false}}) {
+      ASSERT_TRUE(
+          session.insert_into("rez", {{"denu", txt(r.denu)},
+                                      {"cant", Value::numeric(rt::Decimal::from_units(r.cant, 2))},
+                                      {"zi", Value::date(*rt::Date::from_ymd(2026, 3, r.day))},
+                                      {"bifat", Value::logical(r.bifat)}}));
     }
     users.emplace(dir() / "users");
   }

@@ -67,7 +67,8 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
   grid_->setObjectName("Grd1");
   grid_->setModel(model_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setStatusTip("[ctrl.click.dreapta pe antet=blocare coloana] [dublu.click=panel stanga da/nu]");
+  grid_->setStatusTip(
+      "[ctrl.click.dreapta pe antet=blocare coloana] [dublu.click=panel stanga da/nu]");
   auto* header = grid_->horizontalHeader();
   header->setToolTip("ordonare/filtrare");
   header->setSectionsClickable(true);
@@ -182,8 +183,8 @@ void ResultViewerWindow::update_buttons() {
   static const char* const link_tips[] = {"ferestre fara legatura", "ferestre legate (standard)",
                                           "ferestre legate (avansat)"};
   button("chlinkmode")->setToolTip(link_tips[std::clamp(view_->linkmode, 0, 2)]);
-  button("setdefault")->setToolTip(view_->is_default()
-                                       ? "configuratie implicita"
+  button("setdefault")
+      ->setToolTip(view_->is_default() ? "configuratie implicita"
                                        : "configuratie personalizata de utilizator");
   button("chview")->setToolTip(view_->active_pane_across() ? "campuri pe orizontala"
                                                            : "campuri pe verticala");

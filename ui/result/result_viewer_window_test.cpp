@@ -22,14 +22,14 @@ class ResultViewerWindowTest : public tst::TempDirTest {
   void SetUp() override {
     tst::TempDirTest::SetUp();
     ui::test::app();
-    auto t = session.create_table(file("rez.dbf"), {{"denu", 'C', 10, 0}, {"cant", 'N', 6, 0}},
-                                  "rez");
+    auto t =
+        session.create_table(file("rez.dbf"), {{"denu", 'C', 10, 0}, {"cant", 'N', 6, 0}}, "rez");
     ASSERT_TRUE(t) << t.error().message;
     for (const auto& [d, c] : std::vector<std::pair<std::string, int>>{
              {"mere", 3}, {"", 1}, {"pere", 3}, {"caise", 2}}) {
-      ASSERT_TRUE(session.insert_into(
-          "rez", {{"denu", Value::character(d)},
-                  {"cant", Value::numeric(rt::Decimal::from_units(c, 0))}}));
+      ASSERT_TRUE(
+          session.insert_into("rez", {{"denu", Value::character(d)},
+                                      {"cant", Value::numeric(rt::Decimal::from_units(c, 0))}}));
     }
   }
 
