@@ -1,0 +1,101 @@
+#include "ui/result/companion_button.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/value/ascii.h"
+
+namespace ui {
+
+namespace fs = std::filesystem;
+
+CmdRelvo::CmdRelvo(RelvoContext& context, std::string bvsettings)
+    : ctx_(context), child_(&context.bv.add_child(bvsettings)) {
+  cfgok_ = ctx_.bv.reachable();
+}
+
+std::string CmdRelvo::result_path() const {
+  return (fs::path(ctx_.working_folder) / (dbf_ + ".dbf")).string();
+}
+
+void CmdRelvo::run_query() {
+  dbf_ = rt::ascii_lower(child_->dbf());
+  const std::string set = child_->set();
+  const int cod = child_->cod();
+  if (!dbf_.empty() && ctx_.session.used(dbf_)) (void)ctx_.session.close(dbf_);
+  std::error_code ec;
+  if (!dbf_.empty()) {
+    fs::remove(fs::path(ctx_.working_folder) / (dbf_ + ".dbf"), ec);
+    fs::remove(fs::path(ctx_.working_folder) / (dbf_ + ".cdx"), ec);
+  }
+  const std::string folder = ctx_.bv.exepath();
+  const std::string program = (fs::path(folder) / "bv.exe").string();
+  auto code = ctx_.runner.run(
+      program,
+      {"run", std::to_string(cod), ctx_.host, ctx_.working_folder, folder, ctx_.uname, set},
+      ctx_.working_folder);
+  if (!code) ctx_.messages.ww(-1, kRelvoCannotStart);
+  // Ended by itself: not stopped by a signal.
+  dorelvo_ = code && *code < 128;
+  isrzfile_ = !dbf_.empty() && fs::is_regular_file(result_path(), ec);
+}
+
+void CmdRelvo::click() {
+  if (cfgok_) {
+    run_query();
+    if (dorelvo_ && isrzfile_ && verif()) {
+      action();
+    } else {
+      ctx_.messages.msgbox(kRelvoErrorTitle, {"Fisierul ", result_path(), " nu exista.."});
+    }
+  } else {
+    ctx_.messages.msgbox(kRelvoConfigTitle,
+                         {std::string(kRelvoNotReachable), std::string(kRelvoRightClick)});
+  }
+  afterclick();
+}
+
+void CmdRelvo::right_click(const std::function<void(shell::BvChild&)>& open_settings) {
+  if (!ctx_.ulevel || *ctx_.ulevel < 2) {
+    if (open_settings) open_settings(*child_);
+  } else {
+    ctx_.messages.ww(-1, kRelvoNeedsRoot);
+  }
+  cfgok_ = ctx_.bv.reachable();
+  afterclick();
+}
+
+CmdImport::CmdImport(RelvoContext& context, std::string bvsettings,
+                     std::function<void(rt::WorkArea&)> on_import)
+    : CmdRelvo(context, std::move(bvsettings)), on_import_(std::move(on_import)) {}
+
+bool CmdImport::when(bool kor) {
+  if (!kor) return true;
+  ctx_.messages.ww(-1, kImportDuringCorrection);
+  return false;
+}
+
+void CmdImport::click() {
+  if (type == "relvo") CmdRelvo::click();
+}
+
+bool CmdImport::verif() {
+  result_ = nullptr;
+  rt::UseOptions o;
+  o.alias = dbf();
+  o.in = 0;
+  auto a = ctx_.session.use(result_path(), o);
+  if (!a) return true;  // errors are ignored here; action finds no table
+  result_ = *a;
+  rt::Scope all = rt::Scope::all();
+  all.for_cond = "empty(artnr) or isnull(artnr)";
+  (void)result_->delete_records(all);
+  (void)result_->go_top();
+  return true;
+}
+
+void CmdImport::action() {
+  if (result_ != nullptr && on_import_) on_import_(*result_);
+}
+
+}  // namespace ui

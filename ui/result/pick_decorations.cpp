@@ -1,0 +1,91 @@
+#include "ui/result/pick_decorations.h"
+
+#include <algorithm>
+
+#include "runtime/value/ascii.h"
+#include "shell/utilities.h"
+#include "ui/grid/column_lookup.h"
+#include "ui/grid/grid_filter.h"
+
+namespace ui {
+
+namespace {
+
+// 10^n for n in -18..18 (a field holds at most 20 digits; beyond 18 a step means nothing).
+rt::Decimal power_of_ten(int n) {
+  n = std::clamp(n, -18, 18);
+  if (n < 0) return rt::Decimal::from_units(1, -n);
+  long long v = 1;
+  for (int i = 0; i < n; ++i) v *= 10;
+  return rt::Decimal::from_units(v, 0);
+}
+
+}  // namespace
+
+SpinnerSteps fgw1_spinner_steps(const rt::WorkArea* area, std::string_view alias,
+                                std::string_view field) {
+  SpinnerSteps s;
+  s.step = rt::Decimal::from_units(1, 2);
+  s.maximum = rt::Decimal::from_units(100, 0);
+  s.minimum = rt::Decimal::from_units(1, 2);
+  if (alias == "<>" || alias == "<[" || area == nullptr) return s;
+  const int digits = shell::ndplaces(*area, field);
+  const int decimals = shell::dplaces(*area, field);
+  if (digits == 0 && decimals == 0) return s;
+  s.maximum = power_of_ten(digits - 1);
+  s.minimum = power_of_ten(-decimals);
+  return s;
+}
+
+std::string witness_field(std::string_view field) {
+  std::string out;
+  for (char c : field)
+    if (c != '_') out += c;
+  return out;
+}
+
+std::string fgw1_header_tooltip(const PickLists& lists, std::string_view caption) {
+  const std::string c = rt::ascii_lower(caption);
+  std::string tip;
+  if (grid::isin(c, lists.spn_list)) {
+    tip = "SHIFT+SUS(JOS): spinner on/off";
+  } else if (grid::isin(c, lists.martor_list)) {
+    tip = "rosu daca " + std::string(caption) + "#" +
+          std::string(caption.substr(0, caption.empty() ? 0 : caption.size() - 1));
+  }
+  if (grid::isin(c, lists.hclick_list)) {
+    tip += (tip.empty() ? "" : "\n") + std::string("CLICK pe antet: ordonare crecator/descrecator");
+  }
+  return tip;
+}
+
+std::string colour_where(std::string_view condition, int64_t colour1, std::string_view otherwise) {
+  return "iif(" + std::string(condition) + ", " + std::to_string(colour1) + ", " +
+         std::string(otherwise.empty() ? "0" : otherwise) + ")";
+}
+
+PickColours fgw1_colours(const PickLists& lists, std::string_view caption, std::string_view alias,
+                         std::string_view field, int64_t backcolor) {
+  constexpr int64_t kGrey = 122 + 122 * 256 + 122 * 65536;
+  constexpr int64_t kRed = 255;
+  const std::string c = rt::ascii_lower(caption);
+  const std::string f = rt::ascii_lower(field);
+  const bool expression = alias == "<>" || alias == "<[";
+  PickColours out;
+  out.forecolor = colour_where("deleted()", kGrey, "0");
+  if (grid::isin(c, lists.martor_list) && !expression)
+    out.forecolor = colour_where(f + " # " + witness_field(f), kRed, out.forecolor);
+  int64_t back = backcolor;
+  if (grid::isin(c, lists.valid_list)) {
+    back = grid::color_add_offset(backcolor, 20);
+    out.backcolor = std::to_string(back);
+  }
+  if (grid::isin(c, lists.hlght_list)) {
+    out.backcolor =
+        colour_where(f + " > 0", grid::color_add_offset(back, 15), std::to_string(back));
+    out.forecolor = colour_where(f + " < 0", kRed, out.forecolor);
+  }
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,216 @@
+#include "ui/result/result_viewer_window.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <algorithm>
+
+#include "runtime/value/ascii.h"
+#include "ui/base/qt_text.h"
+#include "ui/base/work_area_model.h"
+
+namespace ui {
+
+namespace {
+
+QToolButton* add_button(QWidget* parent, QBoxLayout* row, const char* name, const char* text,
+                        const char* tip) {
+  auto* b = child<QToolButton>(parent);
+  b->setObjectName(name);
+  b->setText(QString::fromUtf8(text));
+  b->setToolTip(QString::fromUtf8(tip));
+  row->addWidget(b);
+  return b;
+}
+
+// The value shown in the quick filter's list.
+QString shown(const rt::Value& v) {
+  if (v.is_null()) return QStringLiteral(".NULL.");
+  if (v.is_text()) return to_q(v.text());
+  if (v.is_number()) return QString::fromStdString(v.number().to_string(4));
+  if (v.type() == rt::Type::Logical) return v.logical() ? ".T." : ".F.";
+  if (v.type() == rt::Type::Date) return QString::fromStdString(v.date().dtos());
+  return {};
+}
+
+}  // namespace
+
+ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::WorkArea& area,
+                                       int level, QWidget* parent)
+    : QDialog(parent), view_(std::move(view)), area_(area) {
+  setObjectName("prezult1");
+  setModal(true);
+  setWindowTitle(level >= 3 ? to_q(area_.alias()) : to_q(area_.dbf()));
+  auto* layout = child<QVBoxLayout>(this);
+  auto* bar = child<QHBoxLayout>();
+  filtexpr_ = child<QLineEdit>(this);
+  filtexpr_->setObjectName("filtexpr");
+  filtexpr_->setToolTip("CLICK DREAPTA pe antet pt FILTRU RAPID");
+  filtexpr_->setStatusTip("ALT+CLICK  DREAPTA pe antet afiseaza/ascunde NUMAI RANDURI GOALE");
+  bar->addWidget(filtexpr_, 1);
+  add_button(this, bar, "fontup", "A+", "Marire font");
+  add_button(this, bar, "fontdown", "A-", "Micsorare font");
+  add_button(this, bar, "rfilt", "x", "Remove filter");
+  add_button(this, bar, "chlinkmode", "L", "legatura intre ferestre");
+  add_button(this, bar, "setdefault", "H", "configuratie  implicita/personalizata");
+  add_button(this, bar, "chview", "V", "campuri pe orizontala");
+  layout->addLayout(bar);
+
+  model_ = child<WorkAreaModel>(area_, this);
+  for (const rt::FieldInfo& f : area_.afields())
+    (void)model_->add_column({rt::ascii_upper(f.name), f.name, 0, false, {}, {}, {}});
+  grid_ = child<QTableView>(this);
+  grid_->setObjectName("Grd1");
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setStatusTip(
+      "[ctrl.click.dreapta pe antet=blocare coloana] [dublu.click=panel stanga da/nu]");
+  auto* header = grid_->horizontalHeader();
+  header->setToolTip("ordonare/filtrare");
+  header->setSectionsClickable(true);
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QHeaderView::sectionClicked, this, [this](int c) { header_clicked(c); });
+  connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& p) {
+    header_right_clicked(header->logicalIndexAt(p), QApplication::keyboardModifiers());
+  });
+  connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+    view_->cell_double_click(header_caption(i.column()).toStdString());
+    update_buttons();
+  });
+  layout->addWidget(grid_, 1);
+
+  connect(filtexpr_, &QLineEdit::editingFinished, this, [this] { filter_box_left(); });
+  connect(button("rfilt"), &QToolButton::clicked, this, [this] {
+    view_->rfilt();
+    refresh();
+  });
+  connect(button("chlinkmode"), &QToolButton::clicked, this, [this] {
+    view_->cycle_linkmode();
+    update_buttons();
+  });
+  connect(button("setdefault"), &QToolButton::clicked, this, [this] {
+    view_->set_default(!view_->is_default());
+    refresh();
+  });
+  connect(button("chview"), &QToolButton::clicked, this, [this] {
+    view_->flip_view();
+    update_buttons();
+  });
+  for (const char* name : {"fontup", "fontdown"}) {
+    const int delta = name[4] == 'u' ? 1 : -1;
+    connect(button(name), &QToolButton::clicked, this, [this, delta] {
+      QFont f = grid_->font();
+      f.setPointSize(std::max(1, f.pointSize() + delta));
+      grid_->setFont(f);
+      grid_->resizeColumnsToContents();
+    });
+  }
+  refresh();
+}
+
+ResultViewerWindow::~ResultViewerWindow() = default;
+
+QToolButton* ResultViewerWindow::button(const char* name) const {
+  return findChild<QToolButton*>(name);
+}
+
+std::string ResultViewerWindow::field(int column) const {
+  const auto fields = area_.afields();
+  if (column < 0 || static_cast<size_t>(column) >= fields.size()) return {};
+  return fields[static_cast<size_t>(column)].name;
+}
+
+QString ResultViewerWindow::header_caption(int column) const {
+  const std::string f = field(column);
+  QString caption = to_q(rt::ascii_upper(f));
+  if (!f.empty() && rt::ascii_iequal(f, view_->icol()) && view_->icoli() != 0)
+    caption += view_->icoli() == 1 ? QStringLiteral(" \u2193") : QStringLiteral(" \u2191");
+  return caption;
+}
+
+void ResultViewerWindow::header_clicked(int column) {
+  const std::string f = field(column);
+  if (f.empty()) return;
+  (void)view_->header_click(f);
+  refresh();
+}
+
+void ResultViewerWindow::header_right_clicked(int column, Qt::KeyboardModifiers modifiers) {
+  const std::string f = field(column);
+  if (f.empty()) return;
+  if (modifiers & Qt::ControlModifier) {
+    view_->freeze_to(column + 1);
+  } else if (modifiers & Qt::AltModifier) {
+    view_->toggle_empty_rows(f);
+  } else {
+    auto values = view_->quick_filter_values(f);
+    if (values && !values->empty()) {
+      QDialog pick(this);
+      pick.setObjectName("qfilt");
+      pick.setWindowTitle(to_q(kQuickFilterTitle));
+      auto* l = child<QVBoxLayout>(&pick);
+      auto* list = child<QListWidget>(&pick);
+      list->setObjectName("qfilt_list");
+      list->setFont(QFont("Lucida Console", 8));
+      for (const rt::Value& v : *values) list->addItem(shown(v));
+      list->setCurrentRow(0);
+      l->addWidget(list);
+      connect(list, &QListWidget::itemDoubleClicked, &pick, &QDialog::accept);
+      if (pick.exec() == QDialog::Accepted && list->currentRow() >= 0)
+        view_->apply_quick_filter(f, (*values)[static_cast<size_t>(list->currentRow())]);
+    }
+  }
+  refresh();
+}
+
+void ResultViewerWindow::filter_box_left() {
+  view_->set_flt(from_q(filtexpr_->text()));
+  refresh();
+}
+
+void ResultViewerWindow::refresh() {
+  model_->reload();
+  filtexpr_->setText(to_q(view_->flt()));
+  grid_->resizeColumnsToContents();
+  update_buttons();
+}
+
+void ResultViewerWindow::update_buttons() {
+  static const char* const link_tips[] = {"ferestre fara legatura", "ferestre legate (standard)",
+                                          "ferestre legate (avansat)"};
+  button("chlinkmode")->setToolTip(link_tips[std::clamp(view_->linkmode, 0, 2)]);
+  button("setdefault")
+      ->setToolTip(view_->is_default() ? "configuratie implicita"
+                                       : "configuratie personalizata de utilizator");
+  button("chview")->setToolTip(view_->active_pane_across() ? "campuri pe orizontala"
+                                                           : "campuri pe verticala");
+}
+
+void ResultViewerWindow::done(int r) {
+  (void)view_->close();
+  QDialog::done(r);
+}
+
+void prezult(rt::Session& session, Messages& messages, QWidget* main_window,
+             const std::filesystem::path& users_root, std::string_view uname, int level,
+             const std::filesystem::path& rspath) {
+  rt::WorkArea* area = session.current();
+  if (area == nullptr) return;
+  const std::string alias = area->alias();
+  const QString caption = main_window != nullptr ? main_window->windowTitle() : QString();
+  if (main_window != nullptr)
+    main_window->setWindowTitle(caption + " [" + to_q(rt::ascii_upper(alias)) + "]");
+  {
+    auto view = std::make_unique<ResultView>(session, messages, alias, rspath,
+                                             ResultView::option_file_for(users_root, uname, alias));
+    ResultViewerWindow w(std::move(view), *area, level, main_window);
+    w.exec();
+  }
+  if (main_window != nullptr) main_window->setWindowTitle(caption);
+}
+
+}  // namespace ui
