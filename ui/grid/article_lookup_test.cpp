@@ -5,6 +5,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/session/session.h"
 #include "testing/temp_dir.h"
+#include "ui/base/test_app.h"
 #include "ui/grid/grid_query.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -114,6 +115,38 @@ TEST_F(ArticleQueryLocal, OneLinePerArticleWithSummedStockAndWeightedPrice) {
   GridQuery q2("frmgkdex2", dir());
   ASSERT_TRUE(q2.fill(runner, hidden, "", messages));
   EXPECT_EQ(column(session, "_frmgkdex2", "dema"), (std::vector<std::string>{"bere"}));
+}
+
+
+// Which columns the lookup declares writable for a user level (lower levels have more
+// rights), and which the settings add.
+TEST(ArticleLookupColumns, WritableByLevelAndAddedBySettings) {
+  ui::test::app();
+  rt::Session session;
+  HostRegistry hosts;
+  ui::ScriptedMessages messages;
+  ui::FormEnv env;
+  env.messages = &messages;
+  auto writable = [&](int level, const ArticleLookupSettings& s) {
+    FrmgKdex form(env, session, hosts);
+    form.declare_columns(s, level);
+    std::string out;
+    for (const auto& row : form.a.rows()) out += row.caption + (row.writable ? "+ " : " ");
+    return out;
+  };
+  EXPECT_EQ(writable(3, {}),
+            "Denumire articol+ Caracteristici+ PretGest Stoc dt_rec Masa+ Volum+ UMas PretVanz "
+            "valuta PretV1 v1vta LocPas Cutie+ Bax+ Palet+ Tip+ Den_alternativa Cod barcod ");
+  EXPECT_EQ(writable(4, {}).find('+'), std::string::npos);
+  const std::string two = writable(2, {});
+  EXPECT_NE(two.find("PretVanz+ valuta+ PretV1+ v1vta+ "), std::string::npos);
+  ArticleLookupSettings all;
+  all.surubdb = all.islot = all.lppalet = all.codart = all.bravon = true;
+  all.pvar = "ia";
+  EXPECT_EQ(writable(4, all),
+            "din Denumire articol Caracteristici Lot PretGest Stoc Masa Volum UMas PretVanz "
+            "valuta PretV1 v1vta LocPas Cutie Bax Palet Tip Den_alternativa Cod prvp codart "
+            "barcod umsec umcoef ");
 }
 
 }  // namespace
