@@ -93,6 +93,7 @@ void FrmgK::set_keresmode(bool on) {
 }
 
 void FrmgK::envisave() {
+  seek_order_ = "\x01";  // the next search binds the grid to the order of this opening
   wa = session().selected();
   if (rstype() < 3) {
     ali_ = grsource;
@@ -295,7 +296,13 @@ void FrmgK::seek_title(const std::string& text) {
     if (before > 0) (void)area->go(before);
   }
   if (!norefresh && model()) {
-    model()->reload();
+    // The rows change only with the order (the host's kbri may set one); a seek moves the
+    // pointer alone.
+    const std::string order = area->order();
+    if (order != seek_order_) {
+      model()->reload();
+      seek_order_ = order;
+    }
     grd1().sync_to_pointer();
   }
 }

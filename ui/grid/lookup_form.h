@@ -106,6 +106,7 @@ class FrmgK : public Frmg {
   bool closing_ = false;
   bool env_saved_ = false;
   std::string title_;  // `_title` without " ESC=IESIRE"
+  std::string seek_order_ = "\x01";  // the order the grid's rows were last read in
   QPointer<Tbk> host_box_;
 };
 
