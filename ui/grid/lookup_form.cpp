@@ -173,7 +173,7 @@ void FrmgK::showait(int mode) {
 void FrmgK::lost_activation() {
   if (!status.empty() && !starts_with_k(status)) return;
   if (!noclose) {
-    if (keres_now_ == 0 && keres_ != 0 && keres__ == 0) keres__ = keres_;
+    if (keres_now_ == 0 && keres_ != 0) set_keres(keres_);
     if (isVisible()) cmdclose();
     elsokeres = true;
   }
@@ -331,7 +331,12 @@ bool FrmgK::preview_key(QKeyEvent& e) {
   if (enter && mods == Qt::ControlModifier) {
     const int col = grd1().currentIndex().isValid() ? grd1().currentIndex().column() : -1;
     if (!noqfl_brow && rstype() > 1 && col >= 0) {
-      if (qfl_brow(col, true) == 1) dorefresh();
+      // The quick filter window takes the activation: the lookup must not close meanwhile.
+      const bool held = noclose;
+      noclose = true;
+      const int answer = qfl_brow(col, true);
+      noclose = held;
+      if (answer == 1) dorefresh();
     } else if (keres_now_ != 0) {
       keres__ = keres_now_;
       set_keres(0);

@@ -324,6 +324,33 @@ TEST_F(LookupTest, AContainerCyclesItsModeFromTheLabel) {
   EXPECT_EQ(ctbk->mode(), 1);
 }
 
+// Ctrl+Enter on a column of a query lookup opens the quick filter window; the lookup stays
+// open behind it and hands nothing back until it is closed.
+TEST_F(LookupTest, TheQuickFilterWindowOfAQueryLookupDoesNotCloseIt) {
+  lookup->set_rstype(3);
+  box->setText("art5");
+  box->right_click();
+  ASSERT_TRUE(ui::test::show_active(*lookup));
+  ASSERT_GT(lookup->model()->rowCount(), 0);
+  // The query lookup runs the host's kbri after its query.
+  ASSERT_EQ(rec.calls.size(), 1u);
+  lookup->grd1().setFocus();
+  lookup->grd1().setCurrentIndex(lookup->model()->index(0, 1));
+  bool opened = false;
+  ui::test::when_modal_opens([&](QWidget& w) {
+    opened = true;
+    EXPECT_TRUE(lookup->isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  QTest::keyClick(&lookup->grd1(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(opened);
+  QApplication::processEvents();
+  EXPECT_TRUE(lookup->isVisible());
+  EXPECT_EQ(rec.calls.size(), 1u);
+  escape();
+  EXPECT_EQ(rec.calls.size(), 3u);
+}
+
 TEST(LookupBoxHth, TitleAllowanceByCaption) {
   EXPECT_EQ(Tbk::hth(20, 0), 5);
   EXPECT_EQ(Tbk::hth(20, 1), 19);
