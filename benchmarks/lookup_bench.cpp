@@ -4,10 +4,9 @@
 // so one iteration is six searches; the time per character is what a user waits for.
 //   QT_QPA_PLATFORM=offscreen build/benchmarks/lookup_bench
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <unistd.h>
 
+#include <QApplication>
 #include <filesystem>
 #include <string>
 
@@ -29,7 +28,8 @@ std::string make_articles(const fs::path& dir, int n) {
     rt::dbf::Record rec = (*t)->blank();
     std::string digits = std::to_string(1000000 + i).substr(1);
     (void)(*t)->set(rec, 0, rt::Value::numeric(rt::Decimal(i)));
-    (void)(*t)->set(rec, 1, rt::Value::character("art" + std::string(digits.rbegin(), digits.rend())));
+    (void)(*t)->set(rec, 1,
+                    rt::Value::character("art" + std::string(digits.rbegin(), digits.rend())));
     if (!(*t)->append(rec)) std::abort();
   }
   return path;
@@ -73,9 +73,9 @@ void BM_LookupTypeAhead(benchmark::State& state) {
       form.tba_changed();
       form.set_keresmode(false);
     }
-    state.counters["per_char_us"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 6, benchmark::Counter::kIsRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_char_us"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   }
   fs::remove_all(dir);
 }

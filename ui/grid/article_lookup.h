@@ -26,8 +26,8 @@ struct ArticleLookupSettings {
   bool islot = false;    // batches: the "Lot" column
   bool lppalet = false;  // on: no "dt_rec" column
   bool codart = false;
-  bool bravon = false;   // the secondary unit columns
-  std::string pvar;      // program variant: "ik" adds "Ret", "ia" adds "prvp"
+  bool bravon = false;  // the secondary unit columns
+  std::string pvar;     // program variant: "ik" adds "Ret", "ia" adds "prvp"
 };
 
 inline constexpr std::string_view kArticleLookupTitle = "CAUTARE ARTICOL";
@@ -55,7 +55,7 @@ class FrmgKdex : public FrmgK {
   void build_query();
   // host box set: a name box puts the name column first, a characteristics box the
   // characteristics column.
-  void set_hostobj(std::string path);
+  void set_hostobj(std::string path) override;
 };
 
 }  // namespace grid

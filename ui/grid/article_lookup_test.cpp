@@ -78,7 +78,8 @@ class ArticleQueryLocal : public tst::TempDirTest {
           {txt("A2"), txt("G1"), num(1), txt(""), num(0), num(4)},
           {txt("A2"), txt("G1"), num(2), txt(""), num(0), num(8)}});
     make("lpk.dbf", {{"tl", 'C', 2, 0}, {"lp", 'N', 5, 0}, {"lopa", 'C', 5, 0}},
-         {{txt("G1"), num(1), txt("P1")}, {txt("G1"), num(2), txt("P2")},
+         {{txt("G1"), num(1), txt("P1")},
+          {txt("G1"), num(2), txt("P2")},
           {txt("G1"), num(3), txt("P3")}});
   }
   void make(const std::string& name, const std::vector<rt::dbf::FieldSpec>& fields,
@@ -116,7 +117,6 @@ TEST_F(ArticleQueryLocal, OneLinePerArticleWithSummedStockAndWeightedPrice) {
   ASSERT_TRUE(q2.fill(runner, hidden, "", messages));
   EXPECT_EQ(column(session, "_frmgkdex2", "dema"), (std::vector<std::string>{"bere"}));
 }
-
 
 // Which columns the lookup declares writable for a user level (lower levels have more
 // rights), and which the settings add.

@@ -185,7 +185,7 @@ void Tbk::rclick() {
     const std::string n = w->objectName().toStdString();
     if (!n.empty() && n.rfind("qt_", 0) != 0) path = n + "." + path;
   }
-  lk->hostobj = path + objectName().toStdString();
+  lk->set_hostobj(path + objectName().toStdString());
   place(*lk);
   const int k = lk->keres_;
   lk->set_keres(k == 3 && trimmed(text().toStdString()).empty() ? 2 : k);
@@ -307,7 +307,8 @@ Ctbk::~Ctbk() {
 }
 
 void Ctbk::set_mode(int mode) {
-  std::string tip = mode == 0 ? "dublu click: Schimba mod de cautare" : "click: Schimba mod de cautare";
+  std::string tip =
+      mode == 0 ? "dublu click: Schimba mod de cautare" : "click: Schimba mod de cautare";
   tip += "\nclick dreapta: Help";
   lbl1->setToolTip(QString::fromStdString(tip));
   if (nolabel) {

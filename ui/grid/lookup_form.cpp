@@ -53,8 +53,8 @@ void FrmgK::set_keres(int mode) {
     std::string t = title_;
     if (t.find(kEscTitle) == std::string::npos) {
       const std::string with = t + std::string(kEscTitle);
-      const double w = static_cast<double>(with.size()) *
-                       tba().fontMetrics().averageCharWidth() * 1.3;
+      const double w =
+          static_cast<double>(with.size()) * tba().fontMetrics().averageCharWidth() * 1.3;
       if (w < tba().width()) t = with;
     }
     tba().setText(QString::fromStdString(t));

@@ -24,7 +24,6 @@
 
 namespace grid {
 
-
 class FrmgK : public Frmg {
  public:
   FrmgK(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
@@ -50,6 +49,8 @@ class FrmgK : public Frmg {
   std::string hostformset;
   std::string hostformset_;
   std::string hostobj;  // the host box's path below its host form
+  // hostobj_assign: the box gives its path when it opens the form (subclasses react to it).
+  virtual void set_hostobj(std::string path) { hostobj = std::move(path); }
   bool hostobjfocus = true;
   void set_host_box(Tbk* box) { host_box_ = box; }
   Tbk* host_box() const { return host_box_.data(); }
@@ -105,7 +106,7 @@ class FrmgK : public Frmg {
   bool waiting_ = false;
   bool closing_ = false;
   bool env_saved_ = false;
-  std::string title_;  // `_title` without " ESC=IESIRE"
+  std::string title_;                // `_title` without " ESC=IESIRE"
   std::string seek_order_ = "\x01";  // the order the grid's rows were last read in
   QPointer<Tbk> host_box_;
 };

@@ -52,8 +52,10 @@ class LookupTest : public tst::TempDirTest {
           fmt::format("kbre {} {}", c.name, id ? id->number().to_string() : std::string("?")));
       return true;
     });
-    hosts.add("comtranz", "kbrs",
-              [this](HostCall& c) { rec.calls.push_back("kbrs " + c.name); return true; });
+    hosts.add("comtranz", "kbrs", [this](HostCall& c) {
+      rec.calls.push_back("kbrs " + c.name);
+      return true;
+    });
     set = std::make_unique<ui::Frms>(env);
     host = &set->add(std::make_unique<ui::Frm>(env));
     host->set_kind(ui::Frm::Kind::Modeless);
@@ -118,9 +120,9 @@ TEST_F(LookupTest, ARightClickOpensOnTheTypedRowOnceAndTheCloseHandsItBackOnce) 
   EXPECT_EQ(lookup->keres(), 2);
   escape();
   EXPECT_FALSE(lookup->isVisible());
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{
-                           "kbri txtdenu " + test::article_name(37) + " frmgkart 0",
-                           "kbre frmgkart 37", "kbrs frmgkart"}));
+  EXPECT_EQ(rec.calls,
+            (std::vector<std::string>{"kbri txtdenu " + test::article_name(37) + " frmgkart 0",
+                                      "kbre frmgkart 37", "kbrs frmgkart"}));
   // Losing activation after the close hands nothing back again.
   lookup->lost_activation();
   QApplication::processEvents();
