@@ -88,7 +88,7 @@ class FrmgK : public Frmg {
   bool waiting() const { return waiting_; }
   // The title box's type-ahead (each change of its text) and its leaving.
   void tba_changed();
-  void tba_left();
+  virtual void tba_left();
 
   bool cmdclose() override;
 

@@ -7,6 +7,7 @@
 #include "ui/base/frms.h"
 #include "ui/grid/lookup_box.h"
 #include "ui/grid/lookup_form.h"
+#include "ui/grid/older_lookup_form.h"
 #include "ui/grid/test_grid.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -351,6 +352,47 @@ TEST_F(LookupTest, TheQuickFilterWindowOfAQueryLookupDoesNotCloseIt) {
   EXPECT_EQ(rec.calls.size(), 1u);
   escape();
   EXPECT_EQ(rec.calls.size(), 3u);
+}
+
+// The older lookup form: the host receives kbre once and no kbrs; Ctrl+T marks nothing
+// unless the window shows deletion marks; an empty title box turns mode 1 to mode 2.
+TEST_F(LookupTest, TheOlderLookupFormHandsBackThroughKbreOnlyAndOnce) {
+  auto older = std::make_unique<Frmgk>(env, session, hosts, "frmgk");
+  older->resize(300, 250);
+  older->query().set_folder(dir());
+  older->grsource = "art";
+  older->fillarray("", "denu", "Denumire", 140);
+  older->keres_ = 1;
+  Frmgk* k = &set->add(std::move(older));
+  box->kform = "frmgk";
+  box->iskbre = true;  // not used by the older form
+  kbri_filter = "id > 20";
+  box->setText(QString::fromStdString(test::article_name(44)));
+  box->right_click();
+  ASSERT_TRUE(k->isVisible());
+  ASSERT_TRUE(ui::test::show_active(*k));
+  k->grd1().setFocus();
+  QTest::keyClick(&k->grd1(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_FALSE(area->deleted());
+  EXPECT_EQ(msgs.texts("ww").back(), "Aici nu se permite marcarea pt stergere..");
+  // Typing, then clearing the title box and leaving it: mode 2.
+  QTest::keyClick(&k->grd1(), Qt::Key_A);
+  ASSERT_TRUE(k->keresmode());
+  k->tba().clear();
+  k->grd1().setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(k->keres(), 2);
+  const int found = current_id();  // the row the search moved to
+  EXPECT_NE(found, 44);
+  QTest::keyClick(&k->grd1(), Qt::Key_Escape);
+  EXPECT_FALSE(k->isVisible());
+  EXPECT_EQ(rec.calls,
+            (std::vector<std::string>{"kbri txtdenu " + test::article_name(44) + " frmgk 0",
+                                      "kbre frmgk " + std::to_string(found)}));
+  // The host's filter is undone.
+  EXPECT_EQ(area->filter(), "");
+  k->lost_activation();
+  EXPECT_EQ(rec.calls.size(), 2u);
 }
 
 TEST(LookupBoxHth, TitleAllowanceByCaption) {
