@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 #include "ui/base/frms.h"
 #include "ui/grid/lookup_box.h"
 #include "ui/grid/lookup_form.h"
@@ -393,6 +394,42 @@ TEST_F(LookupTest, TheOlderLookupFormHandsBackThroughKbreOnlyAndOnce) {
   EXPECT_EQ(area->filter(), "");
   k->lost_activation();
   EXPECT_EQ(rec.calls.size(), 2u);
+}
+
+// A query lookup over a base table with grsrestore hands the host the base table's row,
+// found again by its key; a key the base table lacks leaves the query row.
+TEST_F(LookupTest, AQueryLookupWithGrsrestoreHandsBackTheBaseTablesRow) {
+  std::vector<std::string> got;
+  hosts.add("comtranz", "kbre", [&](HostCall&) {
+    auto v = session.current()->value("denu");
+    got.push_back(session.alias() + " " + (v ? std::string(rt::trim_right_blanks(v->text())) : ""));
+    return true;
+  });
+  ASSERT_TRUE(area->set_order("denu"));
+  lookup->grsource_ = "art";
+  lookup->grsrestore = true;
+  lookup->set_rstype(3);
+  ASSERT_TRUE(lookup->hibrid);
+  lookup->grspkey = "denu";  // the key of a table the grid form has no rule for
+  lookup->grsptag = "denu";
+  box->right_click();
+  rt::WorkArea* cursor = session.area(lookup->cursor_name());
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_TRUE(cursor->go(5));
+  const std::string name(rt::trim_right_blanks(cursor->value("denu")->text()));
+  ASSERT_TRUE(session.select(lookup->cursor_name()));
+  lookup->hibrid = true;  // the query's fill set the mode again
+  EXPECT_EQ(lookup->kbre_source(), "restore_ok");
+  EXPECT_EQ(session.alias(), "ART");
+  EXPECT_EQ(std::string(rt::trim_right_blanks(area->value("denu")->text())), name);
+
+  // The row's key is missing from the base table: the query row is handed back.
+  ASSERT_TRUE(cursor->replace({{"denu", rt::Value::character("nosuch")}}));
+  ASSERT_TRUE(session.select(lookup->cursor_name()));
+  EXPECT_EQ(lookup->kbre_source(), "restore_fail");
+  escape();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], "_FRMGKART nosuch");
 }
 
 TEST(LookupBoxHth, TitleAllowanceByCaption) {
