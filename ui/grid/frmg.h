@@ -98,6 +98,7 @@ class Frmg : public ui::Frm {
 
   const std::string& name() const { return name_; }
   rt::Session& session() { return session_; }
+  const HostRegistry& hosts() const { return hosts_; }
   Grid& grd1() { return *grid_; }
   GridModel* model() const { return model_.get(); }
   QLineEdit& tba() { return *tba_; }

@@ -31,6 +31,11 @@ struct HostCall {
   rt::Value old_value;         // the value the cell had when it took the focus
   bool tblupdate = false;      // set by a valid check: commit the buffered row
   bool chk_when = true;        // a check-box when: cleared by the procedure to refuse
+  // The lookup hooks: kbri gets the box's name, its value, its kform and the container's
+  // search mode; kbre and kbrs get the lookup form's name.
+  std::string name;
+  std::string kform;
+  int mode = 0;
 };
 
 using HostProc = std::function<bool(HostCall&)>;

@@ -1,0 +1,371 @@
+#include "ui/grid/lookup_box.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "runtime/value/ascii.h"
+#include "ui/base/frm.h"
+#include "ui/base/frms.h"
+#include "ui/base/small_classes.h"
+#include "ui/grid/lookup_form.h"
+
+namespace grid {
+namespace {
+
+std::string trimmed(std::string s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+bool filtering(const Ctbk* c) { return c && c->mode() >= 1 && c->mode() <= 3; }
+
+}  // namespace
+
+Tbk::Tbk(QWidget* parent) : ui::Tb(parent) {
+  protectable_ = false;
+  setStatusTip("cick dreapta=cautare");
+  setToolTip({});
+  backcolor_ = palette().color(QPalette::Base);
+  valid = [this] { return valid_check(); };
+}
+
+Tbk::~Tbk() = default;
+
+void Tbk::set_nokeres(bool on) {
+  nokeres_ = on;
+  QPalette p = palette();
+  p.setColor(QPalette::Base, on ? backcolor_ : kerescolor);
+  setPalette(p);
+}
+
+FrmgK* Tbk::lookup() const {
+  if (lookup_) return lookup_.data();
+  ui::Frm* f = ui::form_of(this);
+  if (!f || !f->formset()) return nullptr;
+  for (const auto& form : f->formset()->forms()) {
+    auto* k = dynamic_cast<FrmgK*>(form.get());
+    if (k && rt::ascii_iequal(k->name(), kform)) return k;
+  }
+  return nullptr;
+}
+
+Ctbk* Tbk::container() const { return dynamic_cast<Ctbk*>(parentWidget()); }
+
+std::string Tbk::kbri_name() const {
+  const std::string own = objectName().toStdString();
+  if (Ctbk* c = container()) return c->objectName().toStdString() + "." + own;
+  return own;
+}
+
+int Tbk::hth(int title_box_height, int caption_kind) {
+  const int h = title_box_height + 5;
+  switch (caption_kind) {
+    case 1:
+      return h / 2 + 7;  // half-height caption
+    case 2:
+      return h;  // full title bar
+    default:
+      return 5;  // no title bar
+  }
+}
+
+bool Tbk::valid_check() {
+  if (nokeres_) return true;
+  ui::Frm* f = ui::form_of(this);
+  if (!validkeres || !f || !f->ich()) {
+    if (f) f->set_ich(false);
+    return true;
+  }
+  const std::string v = trimmed(text().toStdString());
+  if (text().toStdString() != v) setText(QString::fromStdString(v));
+  if (filtering(container())) lastvalue = v;
+  f->set_ich(false);
+  FrmgK* lk = lookup();
+  if (!lk) return true;
+  lk->status = "k/v.rc-";
+  lk->set_nrdorstype(0);
+  rclick();
+  lk->status = "k/v.aa-";
+  lk->activate();
+  lk->status = "k/v.aa+";
+  lk->plain_activate = true;
+  lk->status = "k.end/v";
+  lk->grd1().setFocus();
+  return true;
+}
+
+void Tbk::right_click() {
+  if (nokeres_) return;
+  FrmgK* lk = lookup();
+  if (!lk) return;
+  // The change typed together with the click must not open the lookup a second time.
+  if (ui::Frm* f = ui::form_of(this)) f->set_ich(false);
+  validkeres = false;
+  lk->status = "k/r.rc-";
+  lk->set_nrdorstype(0);
+  rclick();
+  validkeres = validkeres_;
+  skipvalidcode = true;
+  const bool ngs = lk->nogridsetfocus;
+  lk->nogridsetfocus = true;
+  lk->status = "k/r.aa-";
+  lk->activate();
+  lk->status = "k/r.aa+";
+  lk->plain_activate = true;
+  lk->grd1().setFocus();
+  lk->nogridsetfocus = ngs;
+  lk->status = "k.end/r";
+  if (lk->nrdorstype() > 1) lk->activate();
+  skipvalidcode = false;
+}
+
+void Tbk::ctrl_enter() {
+  if (nokeres_) return;
+  FrmgK* lk = lookup();
+  if (!lk) return;
+  bool back = false;
+  ui::Frm* f = ui::form_of(this);
+  if (filtering(container())) {
+    if (!f || !f->ich()) {
+      setText(QString::fromStdString(lastvalue));
+      back = true;
+    } else {
+      lastvalue = trimmed(text().toStdString());
+    }
+  }
+  if (f) f->set_ich(false);
+  validkeres = false;
+  lk->status = "k/k.rc-";
+  lk->set_nrdorstype(0);
+  rclick();
+  validkeres = validkeres_;
+  lk->status = "k/k.aa-";
+  lk->activate();
+  lk->status = "k/k.aa+";
+  lk->plain_activate = true;
+  if (back && lastrn != 0) {
+    if (rt::WorkArea* a = lk->session().area(lk->grsource)) {
+      (void)a->go(lastrn);  // a row that went stays where the lookup opened
+      if (lk->model()) {
+        lk->model()->reload();
+        lk->grd1().sync_to_pointer();
+      }
+    }
+  }
+  lk->grd1().setFocus();
+  lk->status = "k.end/k";
+  if (lk->nrdorstype() > 1) lk->activate();
+}
+
+void Tbk::rclick() {
+  FrmgK* lk = lookup();
+  if (!lk) return;
+  if (hostform.empty()) {
+    lk->hostformset = lk->hostformset_;
+    lk->hostform = lk->hostform_;
+  } else {
+    lk->hostform = hostform;
+    lk->hostformset = hostformset;
+  }
+  lk->query().state.doqpr_ok = false;
+  lk->envisave();
+  lk->set_host_box(this);
+  if (lk->rstype() == 1 || lk->rstyp() == 1) do_kbri();
+  if (Ctbk* c = container()) c->cwhere_set();
+  // The path of the box below its host form: its named parents, outermost first.
+  std::string path;
+  ui::Frm* f = ui::form_of(this);
+  for (QWidget* w = parentWidget(); w && w != f; w = w->parentWidget()) {
+    const std::string n = w->objectName().toStdString();
+    if (!n.empty() && n.rfind("qt_", 0) != 0) path = n + "." + path;
+  }
+  lk->set_hostobj(path + objectName().toStdString());
+  place(*lk);
+  const int k = lk->keres_;
+  lk->set_keres(k == 3 && trimmed(text().toStdString()).empty() ? 2 : k);
+  if (!(lk->rstype() == 1 && lk->rstyp() == 3)) lk->show();
+  lk->grd1().setFocus();
+}
+
+void Tbk::place(FrmgK& form) {
+  QWidget* ref = container() ? static_cast<QWidget*>(container()) : this;
+  const QRect screen = ref->screen() ? ref->screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+  const QPoint at = ref->mapToGlobal(QPoint(0, 0));
+  int left = 0;
+  if (!form.fullwidth) {
+    left = std::max(0, at.x() + (ref->width() - form.width()) / 2);
+    left = std::max(0, std::min(left, screen.right() + 1 - form.width()));
+  } else {
+    form.resize(screen.width(), form.height());
+  }
+  const int top = at.y() + ref->height();
+  if (form.fullheight) form.resize(form.width(), std::max(40, screen.bottom() + 1 - 5 - top));
+  form.move(left, top);
+}
+
+void Tbk::do_kbri() {
+  if (iskbri) {
+    kbri();
+    return;
+  }
+  FrmgK* lk = lookup();
+  if (!lk) return;
+  HostCall call;
+  call.form = lk;
+  call.name = kbri_name();
+  // A box bound to a number or a date passes its value; any other passes its text.
+  const rt::Type t = value().type();
+  const bool typed = !value().is_null() && (t == rt::Type::Date || t == rt::Type::Numeric ||
+                                            t == rt::Type::Integer || t == rt::Type::Logical);
+  call.value = typed ? value() : rt::Value::character(text().toStdString());
+  call.kform = kform;
+  call.mode = container() ? container()->mode() : 0;
+  (void)lk->hosts().call(hostproc, "kbri", call);
+}
+
+void Tbk::do_kbre(FrmgK& form) {
+  if (iskbre) {
+    kbre();
+    return;
+  }
+  HostCall call;
+  call.form = &form;
+  call.name = form.name();
+  (void)form.hosts().call(form.hostproc, "kbre", call);
+}
+
+void Tbk::kbri() {
+  FrmgK* lk = lookup();
+  if (lk && !lk->grsource.empty() && lk->session().used(lk->grsource)) {
+    (void)lk->session().select(lk->grsource);
+  }
+}
+
+void Tbk::contextMenuEvent(QContextMenuEvent* e) {
+  e->accept();
+  right_click();
+}
+
+void Tbk::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && (e->modifiers() & Qt::ControlModifier)) {
+    e->accept();
+    ctrl_enter();
+    return;
+  }
+  if (e->key() == Qt::Key_Space && e->modifiers() == Qt::ControlModifier) {
+    e->accept();
+    if (Ctbk* c = container()) c->set_mode((c->mode() + 1) % 4);
+    return;
+  }
+  ui::Tb::keyPressEvent(e);
+}
+
+void Tbk::mouseDoubleClickEvent(QMouseEvent* e) {
+  const bool clear = container() ? container()->dblclick_clear : dblclick_clear;
+  if (!clear) {
+    ui::Tb::mouseDoubleClickEvent(e);
+    return;
+  }
+  // A blank of the box's own type: an empty date stays a date.
+  if (value().type() == rt::Type::Date) {
+    set_value(rt::Value::date(rt::Date{}));
+  } else if (value().is_text() || value().is_null()) {
+    set_value(rt::Value::character(""));
+  } else {
+    set_value(rt::Value::numeric(rt::Decimal{}));
+  }
+  if (ui::Frm* f = ui::form_of(this)) f->set_ich(true);
+}
+
+Ctbk::Ctbk(QWidget* parent) : ui::Cntn(parent) {
+  auto* lay = new QHBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lbl1 = new ui::Lbl("Lbl1", this);
+  lbl1->setObjectName("Lbl1");
+  tb1 = new Tbk(this);
+  tb1->setObjectName("Tb1");
+  lay->addWidget(lbl1);
+  lay->addWidget(tb1, 1);
+  lbl1->installEventFilter(this);
+  set_mode(0);
+}
+
+Ctbk::~Ctbk() {
+  if (kcursor_close && tb1) {
+    if (FrmgK* lk = tb1->lookup()) {
+      const std::string cursor = "_" + tb1->kform;
+      if (lk->session().used(cursor)) (void)lk->session().close(cursor);
+    }
+  }
+}
+
+void Ctbk::set_mode(int mode) {
+  std::string tip =
+      mode == 0 ? "dublu click: Schimba mod de cautare" : "click: Schimba mod de cautare";
+  tip += "\nclick dreapta: Help";
+  lbl1->setToolTip(QString::fromStdString(tip));
+  if (nolabel) {
+    lbl1->setText(mode == 0 ? QString::fromUtf8("\u00bb") : QStringLiteral("%"));
+    lbl1->setAlignment(mode == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+  } else {
+    QFont f = lbl1->font();
+    f.setUnderline(mode >= 1 && mode <= 3);
+    lbl1->setFont(f);
+  }
+  if (FrmgK* lk = tb1 ? tb1->lookup() : nullptr) lk->norefresh = false;
+  mode_ = mode;
+}
+
+void Ctbk::label_click() {
+  if (mode_ > 0) set_mode((mode_ + 1) % 4);
+}
+
+void Ctbk::label_dblclick() { set_mode((mode_ + 1) % 4); }
+
+void Ctbk::cwhere_set(std::string field) {
+  FrmgK* lk = tb1->lookup();
+  if (!lk || !lk->hobjmode) return;
+  lk->hobjmode = mode_;
+  lk->hobjvalue = trimmed(tb1->text().toStdString());
+  if (field.empty()) {
+    const std::string& cs = tb1->control_source();
+    const auto dot = cs.find('.');
+    field = dot == std::string::npos ? cs : cs.substr(dot + 1);
+  }
+  if (lk->columns().empty()) lk->grdrepair();
+  for (int i = 0; i < static_cast<int>(lk->columns().size()); ++i) {
+    if (!rt::ascii_iequal(lk->fieldname(i), field)) continue;
+    if (mode_ == 0 || hobjs_check) {
+      lk->flt_reset(i);
+    } else {
+      static constexpr const char* kOps[] = {"", "%%", "_%", "%_"};
+      (void)lk->flt_set(i, kOps[mode_], rt::Value::character(lk->hobjvalue));
+    }
+    break;
+  }
+  fld = field;
+}
+
+bool Ctbk::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == lbl1) {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      label_dblclick();
+      return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+      label_click();
+      return true;
+    }
+  }
+  return ui::Cntn::eventFilter(watched, e);
+}
+
+}  // namespace grid

@@ -1,0 +1,114 @@
+// grid::FrmgK (`frmg_k`): the lookup grid form. A lookup text box (lookup_box.h) places it
+// below itself, lets the host module position it on the typed value (`kbri`) and shows it;
+// the user hands the row under the cursor back by Enter, a right click, Esc or by leaving the
+// form, which runs the host module's `kbre` (only when the lookup is not empty) and then
+// `kbrs` (always), each exactly once per close.
+//
+// Search modes (`keres`): 0 editing (writable columns editable), 1 quick pick (Enter anywhere
+// closes; typing more than keres1nrch characters moves to the grid), 2 search (Enter closes
+// from the grid only), 3 search that continues the host box's text (typing D after a box
+// holding ABC searches ABCD). Typing a letter, digit or space in a search mode moves the
+// typing into the title box, which seeks the text in the grid source's order.
+//
+// Environment: envisave (run by the box before the host's kbri) remembers the selected work
+// area and the order and filter of the lookup table; losing activation, which also follows
+// the close, restores them once, so whatever the host's kbri set on the table is undone.
+#pragma once
+
+#include <QPointer>
+#include <optional>
+#include <string>
+
+#include "ui/grid/frmg.h"
+#include "ui/grid/lookup_box.h"
+
+namespace grid {
+
+class FrmgK : public Frmg {
+ public:
+  FrmgK(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
+        QWidget* parent = nullptr);
+  ~FrmgK() override;
+
+  // Search modes.
+  int keres() const { return keres_now_; }
+  void set_keres(int mode);  // keres_assign
+  int keres_ = 0;            // the designed mode (copied from keres at creation)
+  int keres__ = 0;           // the search mode editing returns to
+  bool keresmode() const { return keresmode_; }
+  void set_keresmode(bool on);
+  bool elsokeres = true;
+  int keres1nrch = 1;
+  bool upperk = false;
+  bool insmode_ = true;
+  char key_ = '\0';  // `_key`: the character typed in mode 3
+
+  // Host binding (written by the lookup box).
+  std::string hostform = "form1";
+  std::string hostform_ = "form1";
+  std::string hostformset;
+  std::string hostformset_;
+  std::string hostobj;  // the host box's path below its host form
+  // hostobj_assign: the box gives its path when it opens the form (subclasses react to it).
+  virtual void set_hostobj(std::string path) { hostobj = std::move(path); }
+  bool hostobjfocus = true;
+  void set_host_box(Tbk* box) { host_box_ = box; }
+  Tbk* host_box() const { return host_box_.data(); }
+
+  bool noqfl_brow = false;
+  bool grsrestore = false;
+  std::string grsource_1, grspkey1, grsptag1;
+  bool usedby_ctbk = false;
+  std::optional<int> hobjmode;  // present with usedby_ctbk
+  std::string hobjvalue;
+  bool noshowait = false;
+  bool noenvirestore = false;
+  bool refreshicon_force = false;
+  bool relabreak = false;
+  int nrdorstype() const { return const_cast<FrmgK*>(this)->query().state.nrdorstype; }
+  void set_nrdorstype(int n) { query().state.nrdorstype = n; }
+
+  // Environment of the lookup table.
+  void envisave();
+  void envirestore();
+  int wa = 0;
+  std::string ali_, od, fl;
+  virtual void rela_break() { relabreak = true; }
+  virtual void rela_restore() { relabreak = false; }
+
+  // The activation the box raises (the whole activation protocol of the window).
+  void activate();
+  // Losing activation: closes (hands back) a visible form unless noclose, then restores the
+  // environment.
+  void lost_activation();
+  // Which work area the host reads the row from; leaves it selected: "ok", "set",
+  // "restore_ok", "restore_ok1", "restore_fail", "restore_fail1".
+  std::string kbre_source();
+  void showait(int mode = 1);
+  bool waiting() const { return waiting_; }
+  // The title box's type-ahead (each change of its text) and its leaving.
+  void tba_changed();
+  virtual void tba_left();
+
+  bool cmdclose() override;
+
+ protected:
+  void m2a() override;
+  bool preview_key(QKeyEvent& e) override;
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  bool query_on_activate() const override { return true; }
+
+ private:
+  void seek_title(const std::string& text);
+  int keres_now_ = 0;
+  bool keresmode_ = false;
+  bool waiting_ = false;
+  bool closing_ = false;
+  bool env_saved_ = false;
+  std::string title_;                // `_title` without " ESC=IESIRE"
+  std::string seek_order_ = "\x01";  // the order the grid's rows were last read in
+  QPointer<Tbk> host_box_;
+};
+
+}  // namespace grid
