@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -133,6 +134,27 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
     }
     return true;
   }
+  // The table open in key order under SET DELETED ON in a session of the test's, on S011;
+  // null (with the failure told) when it cannot be had.
+  WorkArea* on_s011() {
+    Settings settings;
+    settings.deleted = true;
+    session_.emplace(settings);
+    UseOptions o;
+    o.order = "key";
+    auto a = session_->use(path_, o);
+    EXPECT_TRUE(a) << a.error().message;
+    if (!a) return nullptr;
+    WorkArea& w = **a;
+    EXPECT_TRUE(w.seek(Value::character("S010")));
+    EXPECT_TRUE(w.skip());
+    if (test::text_of(w, "key") != "S011") {
+      ADD_FAILURE() << "the walk does not start on S011";
+      return nullptr;
+    }
+    return &w;
+  }
+  std::optional<Session> session_;
   std::string path_;
 };
 
@@ -264,17 +286,9 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceT
 }
 
 TEST_F(OrderedWalkMultiProcessTest, SkipSeesAppendsInsideItsStretchAndChangesMadeBesideAppends) {
-  Settings settings;
-  settings.deleted = true;
-  Session s(settings);
-  UseOptions o;
-  o.order = "key";
-  auto a = s.use(path_, o);
-  ASSERT_TRUE(a) << a.error().message;
-  WorkArea& w = **a;
-  ASSERT_TRUE(w.seek(Value::character("S010")));
-  ASSERT_TRUE(w.skip());
-  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  WorkArea* on = on_s011();
+  ASSERT_NE(on, nullptr);
+  WorkArea& w = *on;
   const int32_t s012 = w.recno() + 1;
   const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
     return run_child([&] {
@@ -419,17 +433,9 @@ bool while_append_under_way(const std::string& path,
 }
 
 TEST_F(OrderedWalkMultiProcessTest, SkipSeesARewriteMadeJustBeforeAnAppendStillUnderWay) {
-  Settings settings;
-  settings.deleted = true;
-  Session s(settings);
-  UseOptions o;
-  o.order = "key";
-  auto a = s.use(path_, o);
-  ASSERT_TRUE(a) << a.error().message;
-  WorkArea& w = **a;
-  ASSERT_TRUE(w.seek(Value::character("S010")));
-  ASSERT_TRUE(w.skip());
-  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  WorkArea* on = on_s011();
+  ASSERT_NE(on, nullptr);
+  WorkArea& w = *on;
   const auto s012 = uint32_t(w.recno() + 1);
   // The rewrite is counted and the table grew by one record: as many as if both were appends.
   std::string body;
@@ -453,17 +459,9 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesARewriteMadeJustBeforeAnAppendStillU
 }
 
 TEST_F(OrderedWalkMultiProcessTest, SkipDoesNotWaitForAnAppendUnderWayAfterOtherAppends) {
-  Settings settings;
-  settings.deleted = true;
-  Session s(settings);
-  UseOptions o;
-  o.order = "key";
-  auto a = s.use(path_, o);
-  ASSERT_TRUE(a) << a.error().message;
-  WorkArea& w = **a;
-  ASSERT_TRUE(w.seek(Value::character("S010")));
-  ASSERT_TRUE(w.skip());
-  ASSERT_EQ(test::text_of(w, "key"), "S011");
+  WorkArea* on = on_s011();
+  ASSERT_NE(on, nullptr);
+  WorkArea& w = *on;
   std::vector<std::string> seen;
   const bool under_way = while_append_under_way(
       path_,
