@@ -1,0 +1,248 @@
+#include "ui/grid/pgfg.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/dbf/table.h"
+#include "testing/temp_dir.h"
+#include "ui/base/test_app.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace grid {
+namespace {
+
+using rt::Value;
+
+// Counts the statements it passes on to the local engine.
+class CountingRunner : public StatementRunner {
+ public:
+  explicit CountingRunner(rt::Session& s) : local_(s) {}
+  rt::Status run(std::string_view statement, std::string_view cursor,
+                 const SqlParams& params) override {
+    statements.emplace_back(statement);
+    return local_.run(statement, cursor, params);
+  }
+  bool has(std::string_view cursor) const override { return local_.has(cursor); }
+  std::vector<std::string> statements;
+
+ private:
+  LocalRunner local_;
+};
+
+class PgfgTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    tst::TempDirTest::SetUp();
+    ui::test::app();
+    make("tran.dbf", {{"artnr", 'C', 10, 0},
+                      {"cant", 'N', 8, 2},
+                      {"fetr", 'C', 2, 0},
+                      {"fldo", 'C', 3, 0},
+                      {"nrdo", 'N', 8, 0}});
+    make("fisdoc.dbf",
+         {{"fetr", 'C', 2, 0}, {"fldo", 'C', 3, 0}, {"nrdo", 'N', 8, 0}, {"dest", 'C', 6, 0}});
+    line("surub  ", 2, 12345678);
+    line("piulita", 5, 12345679);
+    line("saiba", 7, 12345679);
+    doc(12345678, "ALFA");
+    doc(12345679, "BETA");
+    form_ = std::make_unique<QWidget>();
+    formp = form_.get();
+    formp->resize(640, 400);
+    g = new Pgfg(session, &msgs, "pg1", formp);
+    g->setGeometry(0, 0, 600, 300);
+    g->query().set_folder(dir());
+    g->runner = &runner;
+    g->grsource = "tran";
+    g->fillarray("", "artnr", "artnr", 80);
+    g->fillarray("", "cant", "cant", 60);
+    g->init();
+  }
+  void make(const std::string& name, std::vector<rt::dbf::FieldSpec> fields) {
+    auto t = rt::dbf::Table::create(file(name), fields);
+    ASSERT_TRUE(t) << t.error().message;
+    t->reset();
+    rt::UseOptions in_free;
+    in_free.in = 0;
+    ASSERT_TRUE(session.use(file(name), in_free));
+  }
+  void line(const char* artnr, int cant, int nrdo) {
+    auto st = session.insert_into("tran", {{"artnr", Value::character(artnr)},
+                                           {"cant", Value::numeric(cant)},
+                                           {"fetr", Value::character("IN")},
+                                           {"fldo", Value::character("FAC")},
+                                           {"nrdo", Value::numeric(nrdo)}});
+    ASSERT_TRUE(st) << st.error().message;
+  }
+  void doc(int nrdo, const char* dest) {
+    ASSERT_TRUE(session.insert_into("fisdoc", {{"fetr", Value::character("IN")},
+                                               {"fldo", Value::character("FAC")},
+                                               {"nrdo", Value::numeric(nrdo)},
+                                               {"dest", Value::character(dest)}}));
+  }
+  std::string cell(int row, int col) {
+    return g->model()->index(row, col).data().toString().toStdString();
+  }
+  std::string header(int col) {
+    return g->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+  }
+  std::string query_file() {
+    std::ifstream in(dir() / "pg1.qpr", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  rt::Session session;
+  ui::ScriptedMessages msgs;
+  std::unique_ptr<QWidget> form_;
+  QWidget* formp = nullptr;
+  Pgfg* g = nullptr;
+  CountingRunner runner{session};
+};
+
+TEST_F(PgfgTest, AnAliasGridShowsItsDeclaredColumnsOnTheFirstActivation) {
+  EXPECT_EQ(g->lbl1().text().toStdString(), "SCREEN NAME");
+  g->activate();
+  EXPECT_EQ(g->lbl1().text().toStdString(), "Asteptati..");
+  ASSERT_NE(g->model(), nullptr);
+  ASSERT_EQ(g->model()->columns(), 2);
+  EXPECT_EQ(header(0), "ARTNR");
+  EXPECT_EQ(g->model()->rowCount(), 3);
+  EXPECT_EQ(cell(1, 0), "piulita");
+  EXPECT_EQ(g->grd1().columnWidth(1), 60);
+  EXPECT_EQ(g->kolumn1(" Cant "), 2);
+  EXPECT_EQ(g->kolumn1("pret"), 0);
+  EXPECT_EQ(g->fieldalias(1), "tran");
+  EXPECT_EQ(g->a.sources(), std::vector<std::string>{"tran"});
+  EXPECT_TRUE(runner.statements.empty());
+  EXPECT_FALSE(g->refreshicon());
+}
+
+TEST_F(PgfgTest, TheGeneratedQueryRunsIntoTheCursorAndIsCachedByItsText) {
+  g->set_rstype(3);
+  ASSERT_TRUE(g->dorstype()) << (msgs.texts("ww").empty() ? "" : msgs.texts("ww").back());
+  ASSERT_NE(g->model(), nullptr);
+  EXPECT_EQ(g->model()->alias(), "_PG1");
+  EXPECT_EQ(g->grsource, "_pg1");
+  EXPECT_EQ(g->columns().at(0).source, "_pg1.artnr");
+  EXPECT_EQ(g->model()->rowCount(), 3);
+  EXPECT_NE(query_file().find(" select tr.artnr, tr.cant from tran tr  into cursor _pg1 readwr"),
+            std::string::npos)
+      << query_file();
+  ASSERT_EQ(runner.statements.size(), 1u);
+  EXPECT_TRUE(g->doqpr_ok());
+
+  // Unchanged: neither the file nor the run again.
+  std::filesystem::remove(dir() / "pg1.qpr");
+  g->activate();  // norefresh is on: no rebuild
+  EXPECT_EQ(runner.statements.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir() / "pg1.qpr"));
+  ASSERT_TRUE(g->dorstype());
+  EXPECT_EQ(runner.statements.size(), 1u);
+
+  // Back to the alias and again to the query: generated, written and run again.
+  g->set_rstype(1);
+  EXPECT_TRUE(g->sql.cflds.empty());
+  EXPECT_FALSE(session.used("_pg1"));
+  EXPECT_EQ(g->model()->alias(), "TRAN");
+  g->set_rstype(3);
+  EXPECT_TRUE(std::filesystem::exists(dir() / "pg1.qpr"));
+  ASSERT_TRUE(g->dorstype());
+  EXPECT_EQ(runner.statements.size(), 2u);
+  EXPECT_EQ(g->model()->rowCount(), 3);
+}
+
+TEST_F(PgfgTest, DocumentsOfEightDigitNumbersJoinOnlyTheirOwnLines) {
+  g->fillarray("fisdoc", "dest", "dest", 60);
+  g->set_rstype(3);
+  ASSERT_TRUE(g->dorstype()) << (msgs.texts("ww").empty() ? "" : msgs.texts("ww").back());
+  ASSERT_EQ(g->model()->rowCount(), 3);
+  for (int r = 0; r < 3; ++r)
+    EXPECT_EQ(cell(r, 2), cell(r, 0) == "surub" ? "ALFA" : "BETA") << cell(r, 0);
+}
+
+TEST_F(PgfgTest, AStatementOfTwoHundredFiftySixCharactersRunsFromTheQueryFile) {
+  g->mksqls();
+  const std::string base = statement(g->sql) + " into cursor _pg1";
+  // cwhere "where " + blanks + "1=1 " makes the whole text exactly 256 characters.
+  g->sql.cwhere = "where " + std::string(256 - base.size() - 10, ' ') + "1=1 ";
+  g->set_rstype(4);
+  ASSERT_TRUE(g->dorstype());
+  EXPECT_EQ((statement(g->sql) + " into cursor _pg1").size(), 256u);
+  EXPECT_EQ(g->grid_type(), 3);
+  EXPECT_EQ(g->qpr, "pg1");
+  EXPECT_TRUE(std::filesystem::exists(dir() / "pg1.qpr"));
+
+  g->sql.cwhere = "where 1=1 ";
+  ASSERT_TRUE(g->dorstype());
+  EXPECT_EQ(g->grid_type(), 4);
+  EXPECT_EQ(g->qpr, statement(g->sql) + " into cursor _pg1 readwr");
+}
+
+TEST_F(PgfgTest, ANarrowFrameHasNoSearchButtonsAndMaximizeRestoresTheGeometry) {
+  Pgfg narrow(session, &msgs, "pg2", formp);
+  narrow.setGeometry(10, 20, 200, 150);
+  narrow.init();
+  EXPECT_FALSE(narrow.findicon());
+  EXPECT_EQ(narrow.tba().x(), 0);
+  EXPECT_TRUE(g->findicon());
+  EXPECT_GT(g->tba().x(), 0);
+
+  const QRect before = narrow.geometry();
+  narrow.set_maximized(true);
+  EXPECT_EQ(narrow.geometry(), QRect(0, 0, formp->width() - 2, formp->height() - 2));
+  narrow.set_maximized(false);
+  EXPECT_EQ(narrow.geometry(), before);
+}
+
+TEST_F(PgfgTest, QuickFiltersGiveBoundConditionsInColumnOrderAndKeepTheHeaderHeight) {
+  g->set_rstype(3);
+  ASSERT_TRUE(g->dorstype());
+  EXPECT_TRUE(g->flt_flds().empty());
+  const int base = g->header_height();
+  g->grd1().setCurrentIndex(g->model()->index(0, 1));
+  g->flt_toggle(1);  // cant = 2
+  g->grd1().setCurrentIndex(g->model()->index(0, 0));
+  g->flt_toggle(0);  // artnr "surub" (stored with trailing blanks)
+  EXPECT_EQ(g->header_height(), base * 3 / 2);
+  EXPECT_EQ(header(0), "ARTNR ==\nsurub");
+  const std::string text = g->flt_flds();
+  const size_t first = text.find("tr.artnr"), second = text.find(" and tr.cant");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(text.find("surub"), std::string::npos) << "the value is bound, not written";
+  bool trimmed = false;
+  for (const auto& [name, v] : g->sql.params)
+    if (v.is_text() && v.text() == "surub") trimmed = true;
+  EXPECT_TRUE(trimmed);
+
+  // The conditions select the rows when the host puts them into its where clause.
+  g->sql.cwhere = "where .t. " + text;
+  ASSERT_TRUE(g->dorstype());
+  EXPECT_EQ(g->model()->rowCount(), 1);
+
+  g->flt_toggle(0);  // cleared: one filter left keeps the raised height
+  EXPECT_EQ(header(0), "ARTNR");
+  EXPECT_EQ(g->header_height(), base * 3 / 2);
+  g->flt_clearall();
+  EXPECT_EQ(g->header_height(), base);
+  EXPECT_TRUE(g->flt_flds().empty());
+}
+
+TEST_F(PgfgTest, AComputedColumnCannotBeFiltered) {
+  g->fillarray("<>", "tr.cant*2", "dublu", 50);
+  g->set_rstype(3);
+  ASSERT_TRUE(g->dorstype()) << (msgs.texts("ww").empty() ? "" : msgs.texts("ww").back());
+  g->grd1().setCurrentIndex(g->model()->index(0, 2));
+  g->flt_toggle(2);
+  EXPECT_TRUE(g->flt_flds().empty());
+  EXPECT_EQ(cell(0, 2), "4.00");
+}
+
+}  // namespace
+}  // namespace grid
