@@ -128,6 +128,8 @@ class Pgfg : public QWidget {
   void fillarray(std::string alias, std::string source, std::string caption, int width,
                  bool writable = false, std::string valid = {}, std::string when = {});
   const std::vector<PgfgColumn>& columns() const { return cols_; }
+  // A column (0 for the first), for a container that stores a filter operator of its own.
+  PgfgColumn& column(int i) { return cols_.at(static_cast<size_t>(i)); }
   // grini: "ini" builds one column per row (none for a caption of loop_list); "ccs1" re-points
   // column i to row i for the rows outside loop_list, "ccs" for every row.
   void grini(std::string_view mode);

@@ -41,7 +41,9 @@ class PgfgTest : public tst::TempDirTest {
                       {"cant", 'N', 8, 2},
                       {"fetr", 'C', 2, 0},
                       {"fldo", 'C', 3, 0},
-                      {"nrdo", 'N', 8, 0}});
+                      {"nrdo", 'N', 8, 0},
+                      {"dtdo", 'D', 8, 0},
+                      {"blocat", 'L', 1, 0}});
     make("fisdoc.dbf",
          {{"fetr", 'C', 2, 0}, {"fldo", 'C', 3, 0}, {"nrdo", 'N', 8, 0}, {"dest", 'C', 6, 0}});
     line("surub  ", 2, 12345678);
@@ -70,11 +72,14 @@ class PgfgTest : public tst::TempDirTest {
     ASSERT_TRUE(session.use(file(name), in_free));
   }
   void line(const char* artnr, int cant, int nrdo) {
-    auto st = session.insert_into("tran", {{"artnr", Value::character(artnr)},
-                                           {"cant", Value::numeric(cant)},
-                                           {"fetr", Value::character("IN")},
-                                           {"fldo", Value::character("FAC")},
-                                           {"nrdo", Value::numeric(nrdo)}});
+    auto st =
+        session.insert_into("tran", {{"artnr", Value::character(artnr)},
+                                     {"cant", Value::numeric(cant)},
+                                     {"fetr", Value::character("IN")},
+                                     {"fldo", Value::character("FAC")},
+                                     {"nrdo", Value::numeric(nrdo)},
+                                     {"dtdo", Value::date(*rt::Date::from_ymd(2026, 3, cant))},
+                                     {"blocat", Value::logical(cant > 4)}});
     ASSERT_TRUE(st) << st.error().message;
   }
   void doc(int nrdo, const char* dest) {
@@ -231,6 +236,74 @@ TEST_F(PgfgTest, QuickFiltersGiveBoundConditionsInColumnOrderAndKeepTheHeaderHei
   EXPECT_EQ(g->header_height(), base * 3 / 2);
   g->flt_clearall();
   EXPECT_EQ(g->header_height(), base);
+  EXPECT_TRUE(g->flt_flds().empty());
+}
+
+TEST_F(PgfgTest, FilterTextsPerFieldTypeAndOperator) {
+  g->fillarray("", "dtdo", "data", 70);
+  g->fillarray("", "blocat", "blocat", 30);
+  struct Case {
+    int column;
+    const char* op;  // empty: toggled from the cell
+    Value value;
+    const char* alias_text;  // the condition in the alias kind
+    int rows;                // the rows the query keeps with it
+  };
+  const Case cases[] = {
+      {0, "", {}, " and rtrim(artnr)=='surub' ", 1},
+      {1, "", {}, " and cant=2.00 ", 1},
+      {2, "", {}, " and tran.dtdo={^2026-03-02} ", 1},
+      {3, "", {}, " and tran.blocat=.F. ", 1},
+      {0, "%%", Value::character("iul"), nullptr, 1},
+      {0, "_%", Value::character("SA"), nullptr, 1},
+      {0, "%_", Value::character("ub"), nullptr, 1},
+      {1, ">=", Value::numeric(5), " and cant>=5 ", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + c.op);
+    // The alias kind: literals of the expression language.
+    g->set_rstype(1);
+    g->activate();
+    g->flt_clearall();
+    g->grd1().setCurrentIndex(g->model()->index(0, c.column));
+    if (*c.op) {
+      g->column(c.column).flt_op = c.op;
+      g->column(c.column).flt_val = c.value;
+    } else {
+      g->flt_toggle(c.column);
+    }
+    if (c.alias_text) {
+      EXPECT_EQ(g->flt_flds(), c.alias_text);
+    }
+    const std::string op = g->column(c.column).flt_op;
+    const Value value = g->column(c.column).flt_val;
+    // The query kind: bound values, and the rows they keep.
+    g->set_rstype(3);
+    g->sql.params.clear();
+    g->sql.cwhere.clear();
+    ASSERT_TRUE(g->dorstype()) << (msgs.texts("ww").empty() ? "" : msgs.texts("ww").back())
+                               << msgs.texts("msgbox").size();
+    g->column(c.column).flt_op = op;
+    g->column(c.column).flt_val = value;
+    const std::string text = g->flt_flds();
+    EXPECT_TRUE(text.starts_with(" and ")) << text;
+    if (value.is_text()) {
+      EXPECT_EQ(text.find(value.text()), std::string::npos) << "bound, not written: " << text;
+    }
+    g->sql.cwhere = "where .t. " + text;
+    ASSERT_TRUE(g->dorstype()) << text;
+    EXPECT_EQ(g->model()->rowCount(), c.rows) << text;
+    g->flt_clearall();
+  }
+}
+
+TEST_F(PgfgTest, AColumnOnATableThatIsNotOpenCannotBeFiltered) {
+  g->fillarray("valuta", "curs", "curs", 50);
+  g->activate();
+  ASSERT_EQ(g->model()->columns(), 3);
+  g->grd1().setCurrentIndex(g->model()->index(0, 2));
+  g->flt_toggle(2);
+  EXPECT_TRUE(g->column(2).flt_op.empty());
   EXPECT_TRUE(g->flt_flds().empty());
 }
 
