@@ -1,6 +1,7 @@
 #include "ui/grid/pgfg.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -113,6 +114,18 @@ Pgfg::Pgfg(rt::Session& session, ui::Messages* messages, std::string name, QWidg
     set_maximized(!maximized_);
   });
   grd1_->row_left = [this] { set_doqpr_ok(false); };
+  grd1_->installEventFilter(this);
+  connect(grd1_, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& index) { dbclick(index.column()); });
+}
+
+bool Pgfg::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grd1_ && e->type() == QEvent::KeyPress && onins &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Insert) {
+    on_ins();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 Pgfg::~Pgfg() { grd1_->set_grid_model(nullptr); }
@@ -505,7 +518,6 @@ bool Pgfg::run_query(bool write_file) {
 }
 
 bool Pgfg::dorstype() {
-  if (!mksqls()) return false;
   if (rstype_now_ == 1) {
     if (grid_type_ != 1 || !model_) {
       grid_type_ = 1;
@@ -515,6 +527,7 @@ bool Pgfg::dorstype() {
     }
     return true;
   }
+  if (!mksqls()) return false;
   const bool short_text = rstype_now_ == 4 && fits_mode4(sql, name_);
   if (short_text) qpr = mode4_qpr(sql, name_);
   grid_type_ = short_text ? 4 : 3;

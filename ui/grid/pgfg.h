@@ -196,6 +196,12 @@ class Pgfg : public QWidget {
   static int nc2rgb(int colour, int component);
   static int col_add(int colour, int offset);
 
+  // Ins in the grid runs on_ins when onins is set; a double click in a cell runs dbclick with
+  // its column (0 for the first).
+  bool onins = false;
+  virtual void on_ins() {}
+  virtual void dbclick(int /*column*/) {}
+
   // Hooks (empty here).
   virtual void m2a() {}
   virtual void grdcolsinit1() {}
@@ -203,6 +209,7 @@ class Pgfg : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   static std::string rt_lower(std::string_view s);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QTest>
 #include <fstream>
 #include <sstream>
 
@@ -315,6 +316,31 @@ TEST_F(PgfgTest, AComputedColumnCannotBeFiltered) {
   g->flt_toggle(2);
   EXPECT_TRUE(g->flt_flds().empty());
   EXPECT_EQ(cell(0, 2), "4.00");
+}
+
+// A host's grid that records its Ins and double-click hooks.
+class HostGrid : public Pgfg {
+ public:
+  using Pgfg::Pgfg;
+  std::vector<std::string> calls;
+  void on_ins() override { calls.push_back("on_ins"); }
+  void dbclick(int column) override { calls.push_back("dbclick " + std::to_string(column)); }
+};
+
+TEST_F(PgfgTest, InsRunsTheHostsOnInsOnlyWhenAskedAndADoubleClickItsDbclick) {
+  HostGrid h(session, &msgs, "pg3", formp);
+  h.setGeometry(0, 0, 400, 200);
+  h.grsource = "tran";
+  h.fillarray("", "artnr", "artnr", 80);
+  h.fillarray("", "cant", "cant", 60);
+  h.init();
+  h.activate();
+  QTest::keyClick(&h.grd1(), Qt::Key_Insert);
+  EXPECT_TRUE(h.calls.empty());
+  h.onins = true;
+  QTest::keyClick(&h.grd1(), Qt::Key_Insert);
+  Q_EMIT h.grd1().doubleClicked(h.model()->index(0, 1));
+  EXPECT_EQ(h.calls, (std::vector<std::string>{"on_ins", "dbclick 1"}));
 }
 
 }  // namespace
