@@ -240,6 +240,13 @@ void Pgfg::tba_adjust() {
 }
 
 void Pgfg::initx() {
+  layout_page();
+  const bool one = model_ && model_->columns() == 1;
+  grd1_->horizontalHeader()->setVisible(!one);
+  grd1_->setHorizontalScrollBarPolicy(one ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void Pgfg::layout_page() {
   tba_adjust();
   const int title = tba_->height();
   int band = 0;
@@ -250,8 +257,6 @@ void Pgfg::initx() {
   } else {
     shp1_->hide();
   }
-  const bool one = model_ && model_->columns() == 1;
-  grd1_->horizontalHeader()->setVisible(!one);
   grd1_->setGridStyle(Qt::SolidLine);
   grd1_->setGeometry(0, title + band + 1, page1_->width(),
                      std::max(page1_->height() - title - 1 - band, 0));
@@ -259,7 +264,7 @@ void Pgfg::initx() {
 
 void Pgfg::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  initx();
+  layout_page();
 }
 
 int Pgfg::nc2rgb(int colour, int component) {
@@ -358,7 +363,6 @@ void Pgfg::grdcolsinit() {
     }
     model_->headers_changed();
   }
-  initx();
   grdcolsinit1();
 }
 

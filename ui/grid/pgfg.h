@@ -214,6 +214,7 @@ class Pgfg : public QWidget {
  private:
   static std::string rt_lower(std::string_view s);
   void bind_model(std::string_view alias);
+  void layout_page();  // initx without the header rule (a resize)
   void set_title_color(QColor c);
   void add_column(int row);
   BindingContext binding_context() const;

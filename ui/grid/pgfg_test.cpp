@@ -318,6 +318,21 @@ TEST_F(PgfgTest, AComputedColumnCannotBeFiltered) {
   EXPECT_EQ(cell(0, 2), "4.00");
 }
 
+TEST_F(PgfgTest, FullHeightReachesTheFormsBottomAndOneColumnLosesItsHeaderOnInitx) {
+  Pgfg one(session, &msgs, "pg4", formp);
+  one.setGeometry(5, 40, 300, 50);
+  one.fullheight = true;
+  one.grsource = "tran";
+  one.fillarray("", "artnr", "artnr", 80);
+  one.init();
+  EXPECT_EQ(one.y() + one.height(), formp->height());
+  one.activate();
+  EXPECT_FALSE(one.grd1().horizontalHeader()->isHidden());  // built after the first layout
+  one.initx();
+  EXPECT_TRUE(one.grd1().horizontalHeader()->isHidden());
+  EXPECT_EQ(one.grd1().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
 // A host's grid that records its Ins and double-click hooks.
 class HostGrid : public Pgfg {
  public:
