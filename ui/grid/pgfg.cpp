@@ -132,7 +132,21 @@ Pgfg::~Pgfg() { grd1_->set_grid_model(nullptr); }
 
 // ---- set-up, activation and geometry ------------------------------------------------------
 
+void Pgfg::page1_init() { flt = std::make_unique<lib::IFILT>(session_, grsource); }
+
+void Pgfg::flt_init() {
+  if (!flt) return;
+  rt::WorkArea* area = session_.area(flt->db);
+  if (!area) return;
+  flt->dtag = area->order();
+  flt->xtag = flt->dtag;
+  rt::Order* order = area->current_order();
+  flt->dkey = order ? order->key_expression() : std::string();
+  flt->ifnm = flt->db + "_flt";
+}
+
 void Pgfg::init() {
+  if (!flt) page1_init();
   QWidget* form = parentWidget() ? window() : nullptr;
   if (fullwidth && form) resize(form->width() - 5, height());
   set_findicon(findicon_ && width() > 200);

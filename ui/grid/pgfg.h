@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/index_filter.h"
 #include "runtime/session/session.h"
 #include "ui/base/button_bar.h"
 #include "ui/grid/grid_filter.h"
@@ -178,7 +179,15 @@ class Pgfg : public QWidget {
   void flt_clearall();
   int header_height() const;
 
-  // Set-up and activation.
+  // The page's index-filter object over grsource (the stock card drives it).
+  std::unique_ptr<lib::IFILT> flt;
+  // flt_init: the filter object takes its table's current order tag (dtag, xtag), that tag's
+  // key expression (dkey) and the index file name "<table>_flt"; nothing without a table.
+  void flt_init();
+
+  // Set-up and activation. page1_init (the page's Init) makes the filter object; a host runs
+  // it, then declares its columns, then init (run by init when the host did not).
+  void page1_init();
   void init();
   void activate();
   void doreadwh();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "runtime/dbf/table.h"
+#include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
@@ -331,6 +332,21 @@ TEST_F(PgfgTest, FullHeightReachesTheFormsBottomAndOneColumnLosesItsHeaderOnInit
   one.initx();
   EXPECT_TRUE(one.grd1().horizontalHeader()->isHidden());
   EXPECT_EQ(one.grd1().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(PgfgTest, TheIndexFilterTakesTheCurrentOrderOfItsTable) {
+  ASSERT_NE(g->flt, nullptr);
+  EXPECT_EQ(g->flt->db, "tran");
+  rt::WorkArea* area = session.area("tran");
+  rt::cdx::TagSpec tag;
+  tag.expression = "artnr+str(cant,8,2)";
+  tag.tag = "ac";
+  ASSERT_TRUE(area->index_on(tag));
+  g->flt_init();
+  EXPECT_EQ(rt::ascii_lower(g->flt->dtag), "ac");
+  EXPECT_EQ(g->flt->xtag, g->flt->dtag);
+  EXPECT_EQ(rt::ascii_lower(g->flt->dkey), "artnr+str(cant,8,2)");
+  EXPECT_EQ(g->flt->ifnm, "tran_flt");
 }
 
 // A host's grid that records its Ins and double-click hooks.
