@@ -253,8 +253,20 @@ void Pgfg::tba_adjust() {
   tba_->setGeometry(lw, 0, std::max(width() - lw - rw + 1, 0), 22);
 }
 
+void Pgfg::setuserfont(QWidget& object) {
+  if (!usfont) return;
+  QFont f = object.font();
+  if (!usfont->name.empty()) f.setFamily(QString::fromStdString(usfont->name));
+  if (usfont->size > 0) f.setPointSize(usfont->size);
+  const std::string style = rt::ascii_upper(usfont->style);
+  if (style.find('B') != std::string::npos) f.setBold(true);
+  if (style.find('I') != std::string::npos) f.setItalic(true);
+  object.setFont(f);
+}
+
 void Pgfg::initx() {
   layout_page();
+  if (userfont) setuserfont(*grd1_);
   const bool one = model_ && model_->columns() == 1;
   grd1_->horizontalHeader()->setVisible(!one);
   grd1_->setHorizontalScrollBarPolicy(one ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);

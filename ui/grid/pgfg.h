@@ -33,11 +33,13 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lib/index_filter.h"
 #include "runtime/session/session.h"
+#include "shell/users_table.h"
 #include "ui/base/button_bar.h"
 #include "ui/grid/grid_filter.h"
 #include "ui/grid/grid_model.h"
@@ -204,6 +206,13 @@ class Pgfg : public QWidget {
   void initx();
   static int nc2rgb(int colour, int component);
   static int col_add(int colour, int offset);
+
+  // The user's font (name, size, style letters of the login); with userfont, initx gives it to
+  // the grid. setuserfont sets the name and size, bold with "B" and italic with "I" in the
+  // style, and never switches bold or italic off; without a font it changes nothing.
+  bool userfont = false;
+  std::optional<shell::SessionFont> usfont;
+  void setuserfont(QWidget& object);
 
   // Ins in the grid runs on_ins when onins is set; a double click in a cell runs dbclick with
   // its column (0 for the first).

@@ -349,6 +349,20 @@ TEST_F(PgfgTest, TheIndexFilterTakesTheCurrentOrderOfItsTable) {
   EXPECT_EQ(g->flt->ifnm, "tran_flt");
 }
 
+TEST_F(PgfgTest, TheUsersFontSwitchesBoldAndItalicOnOnly) {
+  QFont bold = g->grd1().font();
+  bold.setBold(true);
+  g->grd1().setFont(bold);
+  g->userfont = true;
+  g->initx();  // no font known: as designed
+  EXPECT_TRUE(g->grd1().font().bold());
+  g->usfont = shell::SessionFont{"DejaVu Sans", 11, "I"};
+  g->initx();
+  EXPECT_EQ(g->grd1().font().pointSize(), 11);
+  EXPECT_TRUE(g->grd1().font().italic());
+  EXPECT_TRUE(g->grd1().font().bold());
+}
+
 // A host's grid that records its Ins and double-click hooks.
 class HostGrid : public Pgfg {
  public:
