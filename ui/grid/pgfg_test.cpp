@@ -363,6 +363,26 @@ TEST_F(PgfgTest, TheUsersFontSwitchesBoldAndItalicOnOnly) {
   EXPECT_TRUE(g->grd1().font().bold());
 }
 
+TEST_F(PgfgTest, AKindSwitchRecordsTheKeysOfTheDeclaredAliasOrNamesOneWithout) {
+  g->tk = "left(fetr,2)+fldo+str(nrdo,7)";
+  g->set_rstype(3);
+  EXPECT_TRUE(g->hibrid);
+  EXPECT_EQ(g->grspkey, g->tk);
+  EXPECT_EQ(g->grsptag, "ffn");
+
+  Pgfg other(session, &msgs, "pg5", formp);
+  other.grsource = "fisdoc1";
+  other.fillarray("", "dest", "dest", 50);
+  other.init();
+  other.set_rstype(3);
+  EXPECT_TRUE(other.grspkey.empty());
+  ASSERT_FALSE(msgs.texts("ww").empty());
+  bool told = false;
+  for (const std::string& t : msgs.texts("ww"))
+    if (t.starts_with("grspkey,grsptag not defined for FISDOC1")) told = true;
+  EXPECT_TRUE(told);
+}
+
 // A host's grid that records its Ins and double-click hooks.
 class HostGrid : public Pgfg {
  public:
