@@ -1,11 +1,13 @@
 #include "ui/grid/pgfg.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <algorithm>
 
 #include "runtime/value/ascii.h"
+#include "ui/base/frm.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace grid {
@@ -132,7 +134,10 @@ Pgfg::~Pgfg() { grd1_->set_grid_model(nullptr); }
 
 // ---- set-up, activation and geometry ------------------------------------------------------
 
-void Pgfg::page1_init() { flt = std::make_unique<lib::IFILT>(session_, grsource); }
+void Pgfg::page1_init() {
+  if (addobjectpoz) poz = std::make_unique<lib::POZ>(session_, grsource);
+  flt = std::make_unique<lib::IFILT>(session_, grsource);
+}
 
 void Pgfg::flt_init() {
   if (!flt) return;
@@ -266,6 +271,8 @@ void Pgfg::setuserfont(QWidget& object) {
 
 void Pgfg::initx() {
   layout_page();
+  ui::Frm::set_anchor(shp1_, 11);
+  ui::Frm::set_anchor(grd1_, 15);
   if (userfont) setuserfont(*grd1_);
   const bool one = model_ && model_->columns() == 1;
   grd1_->horizontalHeader()->setVisible(!one);
@@ -286,6 +293,49 @@ void Pgfg::layout_page() {
   grd1_->setGridStyle(Qt::SolidLine);
   grd1_->setGeometry(0, title + band + 1, page1_->width(),
                      std::max(page1_->height() - title - 1 - band, 0));
+}
+
+int Pgfg::ar(std::string_view alias) {
+  rt::WorkArea* area = session_.area(alias);
+  if (!area) return 10;
+  const bool eof = area->eof();
+  const int32_t at = area->recno();
+  auto n = area->count();
+  if (!eof && at > 0) (void)area->go(at);
+  return n ? static_cast<int>(*n) : 10;
+}
+
+void Pgfg::setheight(bool forced) {
+  const int row = static_cast<int>(1.2 * QFontMetrics(grd1_->font()).height() + 0.5);
+  const int rows = grsource.empty() ? 0 : ar(grsource);
+  const int fit = tba_->height() + (rows + 2) * row;
+  int h = forced ? fit : std::max(fit, height());
+  if (QWidget* form = parentWidget() ? window() : nullptr) h = std::min(h, form->height() - y());
+  resize(width(), std::max(h, 1));
+}
+
+void Pgfg::doshrink() {
+  int columns = 0;
+  for (int i = 0; model_ && i < model_->columns(); ++i) columns += grd1_->columnWidth(i);
+  const QFontMetrics fm(tba_->font());
+  const int title =
+      static_cast<int>((tba_->text().size() + 2) * fm.averageCharWidth() * 1.3) + 5;
+  int w = std::max(columns + 25, title);
+  if (QWidget* form = parentWidget() ? window() : nullptr) w = std::min(w, form->width() - 5);
+  resize(std::max(w, 1), height());
+}
+
+void Pgfg::anchors(std::string_view action) {
+  for (QWidget* c : page1_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (action == "save") {
+      if (const int a = ui::Frm::anchor(c); a != 0) c->setProperty("anchor_", a);
+    } else if (action == "clear") {
+      ui::Frm::set_anchor(c, 0);
+    } else if (action == "load") {
+      const QVariant kept = c->property("anchor_");
+      if (kept.isValid()) ui::Frm::set_anchor(c, kept.toInt());
+    }
+  }
 }
 
 void Pgfg::resizeEvent(QResizeEvent* e) {
@@ -558,6 +608,12 @@ bool Pgfg::dorstype() {
     return true;
   }
   if (!mksqls()) return false;
+  // A rebuild of the cursor comes back on the row it stood on.
+  const bool again = poz && rt::ascii_iequal(grsource, cursor_name()) && session_.area(grsource);
+  if (again) {
+    poz->master = grsource;
+    poz->save();
+  }
   const bool short_text = rstype_now_ == 4 && fits_mode4(sql, name_);
   if (short_text) qpr = mode4_qpr(sql, name_);
   grid_type_ = short_text ? 4 : 3;
@@ -587,6 +643,7 @@ bool Pgfg::dorstype() {
     }
   }
   if (model_ && model_->area()) recc = static_cast<int>(model_->area()->reccount());
+  if (again) (void)poz->go();
   return true;
 }
 

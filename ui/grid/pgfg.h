@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "lib/index_filter.h"
+#include "lib/poz.h"
 #include "runtime/session/session.h"
 #include "shell/users_table.h"
 #include "ui/base/button_bar.h"
@@ -183,6 +184,10 @@ class Pgfg : public QWidget {
 
   // The page's index-filter object over grsource (the stock card drives it).
   std::unique_ptr<lib::IFILT> flt;
+  // With addobjectpoz, page1_init also makes the position object over grsource; a query
+  // kind's rebuild saves the source's row before and goes back to it after.
+  bool addobjectpoz = false;
+  std::unique_ptr<lib::POZ> poz;
   // flt_init: the filter object takes its table's current order tag (dtag, xtag), that tag's
   // key expression (dkey) and the index file name "<table>_flt"; nothing without a table.
   void flt_init();
@@ -204,6 +209,18 @@ class Pgfg : public QWidget {
   bool refreshicon() const { return refreshicon_; }
   void tba_adjust();
   void initx();
+  // Sizing to the content. setheight: rows of 1.2 times the font's text height, (ar of
+  // grsource + 2) of them under the title box; forced, the frame takes that height, otherwise
+  // it only grows to it; never past the form's bottom. ar: the rows the alias shows under its
+  // filter and its order's FOR condition (the distinct keys of a unique tag), 10 when it is not
+  // open. doshrink: as wide as its columns + 25 or its title ((characters + 2) x the average
+  // character width x 1.3 + 5), whichever is wider, at most the form's width - 5.
+  void setheight(bool forced = false);
+  int ar(std::string_view alias);
+  void doshrink();
+  // anchors: "save" keeps the anchor of each control of the page that has one, "clear" takes
+  // them all off, "load" puts the kept ones back (initx anchors the band and the grid).
+  void anchors(std::string_view action);
   static int nc2rgb(int colour, int component);
   static int col_add(int colour, int offset);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
+#include "ui/base/frm.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -332,6 +334,66 @@ TEST_F(PgfgTest, FullHeightReachesTheFormsBottomAndOneColumnLosesItsHeaderOnInit
   one.initx();
   EXPECT_TRUE(one.grd1().horizontalHeader()->isHidden());
   EXPECT_EQ(one.grd1().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// Sizing to the content, and the anchors the page's controls keep.
+TEST_F(PgfgTest, SetheightFitsTheRowsDoshrinkTheColumnsAndAnchorsAreKeptAndPutBack) {
+  g->activate();
+  const int row = static_cast<int>(1.2 * QFontMetrics(g->grd1().font()).height() + 0.5);
+  EXPECT_EQ(g->ar("tran"), 3);
+  EXPECT_EQ(g->ar("nosuch"), 10);
+  g->setheight(true);
+  EXPECT_EQ(g->height(), g->tba().height() + 5 * row);
+  g->resize(g->width(), 250);
+  g->setheight();  // not forced: it never gets lower
+  EXPECT_EQ(g->height(), 250);
+  g->move(0, 300);
+  g->setheight();
+  EXPECT_EQ(g->height(), formp->height() - 300) << "never past the form's bottom";
+
+  g->doshrink();
+  const int title = static_cast<int>((g->tba().text().size() + 2) *
+                                     QFontMetrics(g->tba().font()).averageCharWidth() * 1.3) +
+                    5;
+  EXPECT_EQ(g->width(), std::max(80 + 60 + 25, title));
+
+  EXPECT_EQ(ui::Frm::anchor(&g->grd1()), 15);
+  EXPECT_EQ(ui::Frm::anchor(&g->shp1()), 11);
+  g->anchors("save");
+  g->anchors("clear");
+  EXPECT_EQ(ui::Frm::anchor(&g->grd1()), 0);
+  g->anchors("load");
+  EXPECT_EQ(ui::Frm::anchor(&g->grd1()), 15);
+  EXPECT_EQ(ui::Frm::anchor(&g->shp1()), 11);
+}
+
+// With addobjectpoz a rebuilt query comes back on the row it stood on.
+TEST_F(PgfgTest, ThePositionObjectBringsARebuiltQueryBackToItsRow) {
+  for (const bool with : {false, true}) {
+    SCOPED_TRACE(with ? "with the position object" : "without");
+    Pgfg p(session, &msgs, "pg5", formp);
+    p.query().set_folder(dir());
+    p.runner = &runner;
+    p.grsource = "tran";
+    p.addobjectpoz = with;
+    p.page1_init();
+    p.fillarray("", "artnr", "artnr", 80);
+    p.init();
+    EXPECT_EQ(p.poz != nullptr, with);
+    p.set_rstype(3);
+    ASSERT_TRUE(p.dorstype());
+    rt::WorkArea* cursor = session.area("_pg5");
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_TRUE(cursor->go(3));
+    p.sql.cwhere = "where tr.cant > 0";
+    const size_t runs = runner.statements.size();
+    ASSERT_TRUE(p.dorstype()) << (msgs.texts("ww").empty() ? "" : msgs.texts("ww").back());
+    EXPECT_EQ(runner.statements.size(), runs + 1) << "the changed statement runs again";
+    cursor = session.area("_pg5");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->recno(), with ? 3 : 1);
+    ASSERT_TRUE(session.close("_pg5"));
+  }
 }
 
 TEST_F(PgfgTest, TheIndexFilterTakesTheCurrentOrderOfItsTable) {
