@@ -81,15 +81,7 @@ TEST(LineWriterKill, AStationKilledAnywhereLeavesTablesThatOpenAndAStockTheRuleR
   std::mt19937_64 rng(seed);
   tst::TempDir dir;
   const std::string dpath = dir.path().string() + "/";
-  test::make_tables(dpath);
-  {
-    rt::Session s;
-    test::open_tables(s, dpath);
-    for (int a : {10, 20, 30}) test::add_article(s, a);
-    ui::ScriptedMessages m;
-    data::NetworkStatus status(s, m, data::StationId{"PC1#t", 1});
-    ASSERT_TRUE(status.ini(dpath));
-  }
+  ASSERT_NO_FATAL_FAILURE(test::make_station_firm(dpath, data::StationId{"PC1#t", 1}));
   // Each record of the tables a kill left decodes.
   auto decodes = [&] {
     rt::Session s;

@@ -57,15 +57,7 @@ TEST(LineWriterMultiProcess, StockStaysWhatTheLinesImplyWithFourStations) {
   std::cout << "seed " << seed << "\n";
   tst::TempDir dir;
   const std::string dpath = dir.path().string() + "/";
-  test::make_tables(dpath);
-  {
-    rt::Session s;
-    test::open_tables(s, dpath);
-    for (int a : {10, 20, 30}) test::add_article(s, a);
-    ui::ScriptedMessages m;
-    data::NetworkStatus status(s, m, data::StationId{"PC0#t", 0});
-    ASSERT_TRUE(status.ini(dpath));
-  }
+  ASSERT_NO_FATAL_FAILURE(test::make_station_firm(dpath, data::StationId{"PC0#t", 0}));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     std::vector<pid_t> children;

@@ -12,9 +12,22 @@
 #include "data/network_status.h"
 #include "runtime/session/session.h"
 #include "transactions/line_writer.h"
+#include "transactions/test_firm.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace trans::test {
+
+// The firm the stations work on: the tables in `dpath`, articles 10, 20 and 30, and the
+// network status table made by `station`.
+inline void make_station_firm(const std::string& dpath, const data::StationId& station) {
+  make_tables(dpath);
+  rt::Session s;
+  open_tables(s, dpath);
+  for (int a : {10, 20, 30}) add_article(s, a);
+  ui::ScriptedMessages m;
+  data::NetworkStatus status(s, m, station);
+  ASSERT_TRUE(status.ini(dpath));
+}
 
 // The live issuing lines of the line table: (record, kind, form, number).
 struct LiveLine {

@@ -62,6 +62,16 @@ class MariaDbActstruW : public tst::TempDirTest {
     ASSERT_TRUE(session_.close("fx"));
   }
 
+  // The run on the test server over the fixture folders, with this station's mark.
+  ActstruWEnv server_env() {
+    return {.session = session_,
+            .messages = messages_,
+            .sqs = &sqs_,
+            .catalogue = *vztru_,
+            .dpath = dpath(),
+            .ppath = (dir() / "firm").string() + "/",
+            .network = &network_};
+  }
   std::string dpath() const { return (dir() / "data").string() + "/"; }
   std::string cell(const std::string& sql) {
     auto rows = link_.rows(sql);
@@ -90,13 +100,7 @@ TEST_F(MariaDbActstruW, AnEmptyDatabaseGetsEveryTableWithItsKeysAndTheFixtureRow
   fixture("tran", {line("in", 1, 10), line("in", 1, 11), line("tsi", 2, 12), line("ies", 3, 13)});
   fixture("VALUTA", {{{"vta", Value::character("EUR")}, {"curs", Value::numeric(rt::Decimal(5))}},
                      {{"vta", Value::character("USD")}}});
-  const ActstruWEnv env{.session = session_,
-                        .messages = messages_,
-                        .sqs = &sqs_,
-                        .catalogue = *vztru_,
-                        .dpath = dpath(),
-                        .ppath = (dir() / "firm").string() + "/",
-                        .network = &network_};
+  const ActstruWEnv env = server_env();
   const ActstruWResult r = actstru_w(env);
   EXPECT_EQ(r.chkdb, kChkdbCreated);
 
@@ -153,13 +157,7 @@ TEST_F(MariaDbActstruW, AnEmptyDatabaseGetsEveryTableWithItsKeysAndTheFixtureRow
 
 TEST_F(MariaDbActstruW, LeavingTheChoicesWithNothingOnChangesNothingAndWritesNoLog) {
   fixture("VALUTA", {{{"vta", Value::character("EUR")}}});
-  const ActstruWEnv env{.session = session_,
-                        .messages = messages_,
-                        .sqs = &sqs_,
-                        .catalogue = *vztru_,
-                        .dpath = dpath(),
-                        .ppath = (dir() / "firm").string() + "/",
-                        .network = &network_};
+  const ActstruWEnv env = server_env();
   const ActstruWResult r =
       actstru_w(env, {false, false, false, false, false, false, false, false, false});
   EXPECT_FALSE(r.logged);
@@ -175,14 +173,8 @@ TEST_F(MariaDbActstruW, LeavingTheChoicesWithNothingOnChangesNothingAndWritesNoL
 TEST_F(MariaDbActstruW, ExtendedModeCleansTheLocalTablesAndLogsTheBulkTransfer) {
   fixture("VALUTA", {{{"vta", Value::character("EUR")}}});
   std::vector<std::string> steps;
-  ActstruWEnv env{.session = session_,
-                  .messages = messages_,
-                  .sqs = &sqs_,
-                  .catalogue = *vztru_,
-                  .dpath = dpath(),
-                  .ppath = (dir() / "firm").string() + "/",
-                  .extended = true,
-                  .network = &network_};
+  ActstruWEnv env = server_env();
+  env.extended = true;
   env.cleanups = [&] { steps.push_back("cleanups"); };
   env.transfer = [&] {
     steps.push_back("transfer");
@@ -209,13 +201,7 @@ TEST_F(MariaDbActstruW, ExtendedModeCleansTheLocalTablesAndLogsTheBulkTransfer) 
 TEST_F(MariaDbActstruW, DeletingTheContainerTakesItsOwnFilesOnly) {
   for (const char* f : {"vz.dbc", "vz.dct", "vz.dcx", "vz.dbf", "vz.dat", "vzx.dbc"})
     std::ofstream(dpath() + f) << "old";
-  const ActstruWEnv env{.session = session_,
-                        .messages = messages_,
-                        .sqs = &sqs_,
-                        .catalogue = *vztru_,
-                        .dpath = dpath(),
-                        .ppath = (dir() / "firm").string() + "/",
-                        .network = &network_};
+  const ActstruWEnv env = server_env();
   const ActstruWResult r = actstru_w(env, {.dotot = false,
                                            .doddb = false,
                                            .dochkdb = false,
@@ -243,13 +229,7 @@ TEST_F(MariaDbActstruW, ThePassCountsThePickedTablesAndEscapeEndsIt) {
   ASSERT_EQ(vztru_->count(), 2u);
   std::vector<std::string> texts;
   bool escape = false;
-  ActstruWEnv env{.session = session_,
-                  .messages = messages_,
-                  .sqs = &sqs_,
-                  .catalogue = *vztru_,
-                  .dpath = dpath(),
-                  .ppath = (dir() / "firm").string() + "/",
-                  .network = &network_};
+  ActstruWEnv env = server_env();
   env.progress = [&](std::string_view title, std::string_view text, int, int) {
     EXPECT_EQ(title, "=> MYSQL...");
     texts.emplace_back(text);

@@ -245,17 +245,11 @@ class Run {
       cols.push_back({name, *at, on_server->second.nullable});
     }
     const std::string dir = env_.wxpth.empty() ? env_.dpath : env_.wxpth;
+    auto target = load_file(dir + t.ali + ".csv");
+    if (!target) return target.error();
+    const fs::path file = target->file;
+    path = target->path;
     std::error_code ec;
-    const fs::path file = fs::absolute(fs::path(dir + t.ali + ".csv"), ec);
-    if (ec) return rt::Error(rt::err::kFileNotFound, dir + t.ali + ".csv: " + ec.message());
-    path = file.string();
-    for (char& c : path)
-      if (c == '\\') c = '/';
-    for (unsigned char c : path) {
-      if (c == '\'' || c < 0x20)
-        return rt::Error(rt::err::kFunctionArgument,
-                         fmt::format("The path {} cannot be given to the server", path));
-    }
     fs::remove(file, ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) return rt::Error(rt::err::kFileNotFound, path + ": cannot be written");

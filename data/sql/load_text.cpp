@@ -1,5 +1,7 @@
 #include "data/sql/load_text.h"
 
+#include <fmt/format.h>
+
 #include "runtime/odbc/conversions.h"
 
 namespace sql {
@@ -70,6 +72,22 @@ std::string load_line(std::span<const rt::Value> values, rt::CodePage page) {
   }
   line += "\r\n";
   return line;
+}
+
+rt::Result<LoadFile> load_file(const std::string& name) {
+  std::error_code ec;
+  LoadFile out;
+  out.file = std::filesystem::absolute(std::filesystem::path(name), ec);
+  if (ec) return rt::Error(rt::err::kFileNotFound, name + ": " + ec.message());
+  out.path = out.file.string();
+  for (char& c : out.path)
+    if (c == '\\') c = '/';
+  for (unsigned char c : out.path) {
+    if (c == '\'' || c < 0x20)
+      return rt::Error(rt::err::kFunctionArgument,
+                       fmt::format("The path {} cannot be given to the server", out.path));
+  }
+  return out;
 }
 
 }  // namespace sql

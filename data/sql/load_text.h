@@ -9,9 +9,11 @@
 // kLoadClauses are the clauses of the load statement that read the text exactly this way.
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 
+#include "runtime/base/error.h"
 #include "runtime/value/codepage.h"
 #include "runtime/value/value.h"
 
@@ -25,5 +27,14 @@ inline constexpr const char* kLoadClauses =
 std::string load_field(const rt::Value& v, rt::CodePage page);
 // One row with its line end.
 std::string load_line(std::span<const rt::Value> values, rt::CodePage page);
+
+// The file a load reads: its absolute path, and that path as the load statement names it
+// (forward slashes). A path holding a quote or a control character is refused: it could end
+// the statement's literal.
+struct LoadFile {
+  std::filesystem::path file;
+  std::string path;
+};
+rt::Result<LoadFile> load_file(const std::string& name);
 
 }  // namespace sql

@@ -313,19 +313,10 @@ rt::Result<long long> DB::tosrvr(ui::Messages& messages, std::string_view folder
   if (!fields) return fields.error();
   rt::WorkArea* a = area();
   const std::string dir(folder.empty() ? std::string_view(pth2s) : folder);
-  std::error_code ec;
-  const fs::path file = fs::absolute(fs::path(dir + alias_ + ".txt"), ec);
-  if (ec)
-    return rt::Error(rt::err::kFileNotFound,
-                     fmt::format("{}{}.txt: {}", dir, alias_, ec.message()));
-  std::string path = file.string();
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  for (unsigned char c : path) {
-    if (c == '\'' || c < 0x20)
-      return rt::Error(rt::err::kFunctionArgument,
-                       fmt::format("The path {} cannot be given to the server", path));
-  }
+  auto target = load_file(dir + alias_ + ".txt");
+  if (!target) return target.error();
+  const fs::path file = target->file;
+  const std::string path = target->path;
 
   auto exists = exists_on_server();
   if (!exists) return exists.error();

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "runtime/value/ascii.h"
+#include "ui/grid/grid_fit.h"
 #include "runtime/value/codepage.h"
 #include "ui/base/protected_fields.h"
 #include "ui/base/qt_text.h"
@@ -447,15 +448,7 @@ void Frmg::set_buffering(int mode) {
   buffering_ = mode;
 }
 
-int Frmg::ar(std::string_view alias) {
-  rt::WorkArea* area = session_.area(alias);
-  if (!area) return 10;
-  const bool eof = area->eof();
-  const int32_t at = area->recno();
-  auto n = area->count();
-  if (!eof && at > 0) (void)area->go(at);
-  return n ? static_cast<int>(*n) : 10;
-}
+int Frmg::ar(std::string_view alias) { return rows_shown(session_, alias); }
 
 void Frmg::grini(std::string_view mode) {
   if (mode == "ini") {

@@ -1,9 +1,21 @@
 #include "ui/grid/grid_fit.h"
 
+#include "runtime/session/session.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace grid {
+
+int rows_shown(rt::Session& session, std::string_view alias) {
+  rt::WorkArea* area = session.area(alias);
+  if (!area) return 10;
+  const bool eof = area->eof();
+  const int32_t at = area->recno();
+  auto n = area->count();
+  if (!eof && at > 0) (void)area->go(at);
+  return n ? static_cast<int>(*n) : 10;
+}
 
 int fit_height(const HeightFit& in) {
   const double h = 1.2 * in.text_height;

@@ -9,7 +9,17 @@
 //   at most the screen's width - 5.
 #pragma once
 
+#include <string_view>
+
+namespace rt {
+class Session;
+}
+
 namespace grid {
+
+// The rows an alias shows under its filter and its order (the distinct keys of a unique tag),
+// for sizing: every row is counted, and the record pointer stays; 10 when it is not open.
+int rows_shown(rt::Session& session, std::string_view alias);
 
 struct HeightFit {
   int text_height = 0;

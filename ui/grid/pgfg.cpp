@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "runtime/value/ascii.h"
+#include "ui/grid/grid_fit.h"
 #include "ui/base/frm.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -295,15 +296,7 @@ void Pgfg::layout_page() {
                      std::max(page1_->height() - title - 1 - band, 0));
 }
 
-int Pgfg::ar(std::string_view alias) {
-  rt::WorkArea* area = session_.area(alias);
-  if (!area) return 10;
-  const bool eof = area->eof();
-  const int32_t at = area->recno();
-  auto n = area->count();
-  if (!eof && at > 0) (void)area->go(at);
-  return n ? static_cast<int>(*n) : 10;
-}
+int Pgfg::ar(std::string_view alias) { return rows_shown(session_, alias); }
 
 void Pgfg::setheight(bool forced) {
   const int row = static_cast<int>(1.2 * QFontMetrics(grd1_->font()).height() + 0.5);
