@@ -1,0 +1,157 @@
+#include "ui/grid/pgfg_text_box.h"
+
+#include <fmt/format.h>
+
+#include "runtime/base/error.h"
+#include "runtime/expr/expression.h"
+
+namespace grid {
+
+namespace {
+
+// The field state of a changed field of a row that was read (not appended).
+constexpr int kChanged = 2;
+
+}  // namespace
+
+std::vector<std::string> changed_fields(const rt::WorkArea& area) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < area.fcount(); ++i) {
+    auto state = area.getfldstate(static_cast<int>(i) + 1);
+    if (state && *state == kChanged) names.push_back(area.field(i));
+  }
+  return names;
+}
+
+std::vector<std::string> conflicted_fields(const rt::WorkArea& area) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < area.fcount(); ++i) {
+    const std::string name = area.field(i);
+    auto stored = area.curval(name);
+    auto read = area.oldval(name);
+    // A stored row that can no longer be read counts as changed by someone else.
+    if (!stored || !read || !stored->identical(*read)) names.push_back(name);
+  }
+  return names;
+}
+
+std::string comma_list(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) {
+    if (!s.empty()) s += ',';
+    s += n;
+  }
+  return s;
+}
+
+void tell_conflict(rt::WorkArea& area, ui::Messages* messages,
+                   const std::vector<std::string>& fields) {
+  if (messages) messages->msgbox(std::string(kConflictAt) + comma_list(fields), kConflictLines);
+  (void)area.tablerevert(false);
+}
+
+std::string PgfgTextBox::cprocv() const {
+  return resolve_callback(control_source, proc_valid, true).text;
+}
+
+void PgfgTextBox::got_focus(const rt::Value& value) {
+  bctrltvalue = value;
+  if (saveoldvalue) value_ = value;
+}
+
+bool PgfgTextBox::lost_focus() {
+  if (!nolostfocus) return true;
+  nolostfocus = false;
+  return false;
+}
+
+HostCall PgfgTextBox::call_for(const rt::Value& value) const {
+  HostCall c;
+  c.column = column;
+  c.control_source = control_source;
+  c.value = value;
+  c.old_value = value_;
+  return c;
+}
+
+bool PgfgTextBox::when(const CellAround& around, const rt::Value& value) {
+  const Callback cb = resolve_callback(control_source, proc_when, false);
+  if (cb.kind == Callback::Kind::None) return true;
+  HostCall call = call_for(value);
+  if (cb.kind == Callback::Kind::Container) return around.t_when ? around.t_when(call) : true;
+  if (hosts_ == nullptr) return true;
+  return hosts_->call(hostproc, cb.text, call).value_or(true);
+}
+
+bool PgfgTextBox::valid(const CellAround& around, rt::Value& value, bool& tblupdate) {
+  tblupdate = false;
+  const bool has_valid = !proc_valid.empty();
+  rt::WorkArea* area = session_.current();
+  if (area != nullptr && area->buffering() == rt::Buffering::OptimisticRow &&
+      (has_valid || around.rowcolchange == 1 || around.rowcolchange == 3)) {
+    (void)rchanges(around, has_valid);
+  }
+  const Callback cb = resolve_callback(control_source, proc_valid, true);
+  if (cb.kind == Callback::Kind::None) return true;
+  if (around.noclose != nullptr) {
+    hostnoclose = *around.noclose;
+    *around.noclose = true;
+  }
+  HostCall call = call_for(value);
+  bool ok = true;
+  switch (cb.kind) {
+    case Callback::Kind::Container:
+      ok = around.t_valid ? around.t_valid(call) : true;
+      break;
+    case Callback::Kind::Host:
+      ok = hosts_ == nullptr || hosts_->call(hostproc, cb.text, call).value_or(true);
+      break;
+    case Callback::Kind::Expression: {
+      auto v = rt::evaluate(cb.text, session_, session_.settings());
+      ok = !v || v->type() != rt::Type::Logical || v->is_null() || v->logical();
+      break;
+    }
+    case Callback::Kind::None:
+      break;
+  }
+  if (around.noclose != nullptr) *around.noclose = hostnoclose;
+  if (ok) {
+    value = call.value;
+    tblupdate = call.tblupdate;
+  }
+  return ok;
+}
+
+bool PgfgTextBox::rchanges(const CellAround& around, bool chforced) {
+  if (norchanges) return false;
+  rt::WorkArea* area = session_.current();
+  if (area == nullptr || area->eof()) return true;
+  const std::vector<std::string> changed = changed_fields(*area);
+  if (changed.empty()) return true;
+  if (!around.darchanges && messages_ != nullptr &&
+      messages_->nuda(kSaveChanges, fmt::format("{}{}{}", changed.size(), kChangesCaption,
+                                                comma_list(changed))) != ui::kNuda_Da) {
+    (void)area->tablerevert(false);
+    return false;
+  }
+  if (const std::vector<std::string> conflicts = conflicted_fields(*area); !conflicts.empty()) {
+    tell_conflict(*area, messages_, conflicts);
+    return false;
+  }
+  if (!chforced) return true;
+  auto done = area->tableupdate(0, false);
+  if (done && *done) return true;
+  const bool conflict =
+      !session_.errors().empty() && session_.errors().front().number == rt::err::kUpdateConflict;
+  if (conflict) {
+    std::vector<std::string> fields = conflicted_fields(*area);
+    tell_conflict(*area, messages_, fields.empty() ? changed : fields);
+  } else if (messages_ != nullptr) {
+    messages_->ww(
+        -1, done ? (session_.errors().empty() ? std::string() : session_.errors().front().message)
+                 : done.error().message);
+  }
+  return false;
+}
+
+}  // namespace grid
