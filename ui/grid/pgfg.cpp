@@ -120,6 +120,7 @@ Pgfg::Pgfg(rt::Session& session, ui::Messages* messages, std::string name, QWidg
   grd1_->installEventFilter(this);
   connect(grd1_, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { dbclick(index.column()); });
+  order_init();
 }
 
 bool Pgfg::eventFilter(QObject* watched, QEvent* e) {

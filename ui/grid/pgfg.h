@@ -42,12 +42,14 @@
 #include "runtime/session/session.h"
 #include "shell/users_table.h"
 #include "ui/base/button_bar.h"
+#include "ui/base/ctrlg.h"
 #include "ui/grid/grid_filter.h"
 #include "ui/grid/grid_model.h"
 #include "ui/grid/grid_query.h"
 #include "ui/grid/grid_query_runner.h"
 #include "ui/grid/grid_view.h"
 #include "ui/grid/pgfg_columns.h"
+#include "ui/grid/pgfg_order.h"
 #include "ui/grid/pgfg_sql.h"
 #include "ui/messages/messages.h"
 
@@ -242,6 +244,36 @@ class Pgfg : public QWidget {
   virtual void grdcolsinit1() {}
   virtual void grdrepair1() {}
 
+  // Ordering and search (pgfg_order.h, defined in pgfg_order.cpp). A header click orders by
+  // its column when its caption is in hclick_list; the order's header picture is in
+  // header_arrow / header_picture (the program's graphics folder `graphics`). Pending changes
+  // are committed through the row-conflict check first, never over another station's values.
+  // The quick-order file "<name>_qord.cdx" lies in the query's folder (the current folder).
+  std::filesystem::path graphics;
+  std::vector<std::string> flde;  // per column: its index expression with the server back end
+  std::string glastcol_seltext;   // the text selected in the column entered last
+  ColumnOrder ao;
+  std::unique_ptr<ui::Ctrlg> ctrlg1;
+  // The search dialog (1 search, 2 cancel); unset, the text given is searched at once.
+  std::function<int(ui::Ctrlg&)> ctrlg_dialog;
+  // The page keys: CTRL+SHIFT+I (showallhfields) and CTRL+SHIFT+F10 (the saved layout reset).
+  std::function<void()> on_showallhfields_key;
+  std::function<void()> on_layout_reset_key;
+  void hclickm(int column);
+  void quickorder(int column);
+  HeaderArrow header_arrow(int column) const;
+  std::filesystem::path header_picture(int column) const;
+  bool indeon(std::string_view alias, const std::string& expression, const std::string& tag,
+              bool desc, bool forced);
+  void ctrlg(int column, bool again, std::string text);
+  // poz(mode, nobrc): "save", "go", "block", "free" on the grid source (or the query cursor).
+  void poz_mode(std::string_view mode, bool nobrc = false);
+  void saveorder();
+  void savedorder();
+  // The keys of a cell: the searches and the page keys. True when the key was consumed.
+  bool t_keypress(int column, int key, Qt::KeyboardModifiers mods);
+  void order_init();  // binds the header, the search buttons and the keys (the constructor)
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -282,6 +314,8 @@ class Pgfg : public QWidget {
   QRect restore_;
   QColor title_color_;
   int header_base_ = 0;  // the header height kept when a filter was first toggled (0: none)
+  std::vector<HeaderArrow> arrows_;  // per column, the order's picture
+  int search_column_ = 0;
 };
 
 }  // namespace grid
