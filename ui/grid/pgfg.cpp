@@ -373,6 +373,7 @@ void Pgfg::bind_model(std::string_view alias) {
   if (!area) return;
   model_ = std::make_unique<GridModel>(*area);
   grd1_->set_grid_model(model_.get());
+  bind_text1();
 }
 
 BindingContext Pgfg::binding_context() const {

@@ -51,6 +51,7 @@
 #include "ui/grid/pgfg_columns.h"
 #include "ui/grid/pgfg_order.h"
 #include "ui/grid/pgfg_sql.h"
+#include "ui/grid/pgfg_text_box.h"
 #include "ui/messages/messages.h"
 
 namespace grid {
@@ -274,6 +275,17 @@ class Pgfg : public QWidget {
   bool t_keypress(int column, int key, Qt::KeyboardModifiers mods);
   void order_init();  // binds the header, the search buttons and the keys (the constructor)
 
+  // The grid text boxes (pgfg_text_box.h, defined in pgfg_text_box.cpp): one per column, made
+  // from its declaration row (valid, when) on first use, with the frame's hostproc. The
+  // model's when and valid checks of a cell go through its box (bind_text1, at binding).
+  const HostRegistry* hosts = nullptr;  // the host program modules answering the callbacks
+  bool darchanges = false;              // the grid's: changed rows are kept without asking
+  int rowcolchange = 0;                 // the grid's RowColChange: 0 none, 1 row, 2 column, 3
+  bool noclose = false;
+  std::function<bool(HostCall&)> t_when, t_valid;  // the container's own, when it has them
+  PgfgTextBox& text1(int column);
+  void bind_text1();
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -315,7 +327,7 @@ class Pgfg : public QWidget {
   QColor title_color_;
   int header_base_ = 0;  // the header height kept when a filter was first toggled (0: none)
   std::vector<HeaderArrow> arrows_;  // per column, the order's picture
-  int search_column_ = 0;
+  std::vector<std::unique_ptr<PgfgTextBox>> text1_;
 };
 
 }  // namespace grid

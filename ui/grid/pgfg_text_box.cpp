@@ -4,6 +4,7 @@
 
 #include "runtime/base/error.h"
 #include "runtime/expr/expression.h"
+#include "ui/grid/pgfg.h"
 
 namespace grid {
 
@@ -152,6 +153,53 @@ bool PgfgTextBox::rchanges(const CellAround& around, bool chforced) {
                  : done.error().message);
   }
   return false;
+}
+
+}  // namespace grid
+
+// ---- the page-frame grid's boxes ----------------------------------------------------------
+
+namespace grid {
+
+PgfgTextBox& Pgfg::text1(int column) {
+  const size_t i = static_cast<size_t>(column);
+  if (text1_.size() < cols_.size()) text1_.resize(cols_.size());
+  if (!text1_[i] || text1_[i]->row != cols_[i].row) {
+    auto box = std::make_unique<PgfgTextBox>(session_, messages_, hosts);
+    const PgfgColumn& c = cols_[i];
+    if (c.row >= 0 && c.row < static_cast<int>(a.size())) {
+      box->proc_valid = a[static_cast<size_t>(c.row)].valid;
+      box->proc_when = a[static_cast<size_t>(c.row)].when;
+    }
+    box->hostproc = hostproc;
+    box->row = c.row;
+    text1_[i] = std::move(box);
+  }
+  PgfgTextBox& box = *text1_[i];
+  box.column = column;
+  box.control_source = cols_[i].source;  // the column may have been bound again
+  return box;
+}
+
+void Pgfg::bind_text1() {
+  if (!model_) return;
+  auto around = [this] {
+    CellAround c;
+    c.darchanges = darchanges;
+    c.rowcolchange = rowcolchange;
+    c.t_when = t_when;
+    c.t_valid = t_valid;
+    c.noclose = &noclose;
+    return c;
+  };
+  model_->when = [this, around](int row, int column) {
+    if (column < 0 || column >= static_cast<int>(cols_.size())) return true;
+    return text1(column).when(around(), model_->value(row, column));
+  };
+  model_->valid = [this, around](int /*row*/, int column, rt::Value& value, bool& tblupdate) {
+    if (column < 0 || column >= static_cast<int>(cols_.size())) return true;
+    return text1(column).valid(around(), value, tblupdate);
+  };
 }
 
 }  // namespace grid

@@ -75,6 +75,7 @@ class PgfgTextBox {
       : session_(session), messages_(messages), hosts_(hosts) {}
 
   int column = -1;             // the grid column it edits (0 for the first)
+  int row = -1;                // that column's declaration row
   std::string control_source;  // the column's
   std::string proc_valid;
   std::string proc_when;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "runtime/value/blanks.h"
+#include "ui/base/test_app.h"
+#include "ui/grid/pgfg.h"
 #include "ui/grid/test_grid.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -254,6 +256,75 @@ TEST_F(PgfgTextBoxTest, NolostfocusSwallowsOneLossOfFocus) {
   box.got_focus(num(8));
   EXPECT_EQ(box.value_.number(), rt::Decimal(8));
   EXPECT_EQ(box.bctrltvalue.number(), rt::Decimal(8));
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+// A page-frame grid over the article table, its Cant cells checked by the host's cantv.
+class PgfgCellTest : public PgfgTextBoxTest {
+ protected:
+  void SetUp() override {
+    PgfgTextBoxTest::SetUp();
+    ui::test::app();
+    form = std::make_unique<QWidget>();
+    g = new Pgfg(session, &msgs, "pgf1", form.get());
+    g->query().set_folder(dir());
+    g->grsource = "art";
+    g->hostproc = "comtranz";
+    g->hosts = &hosts;
+    g->fillarray("", "denu", "Denumire", 120, true);
+    g->fillarray("", "cant", "Cant", 60, true, "v", "wh");
+    g->init();
+    g->activate();
+    ASSERT_NE(g->model(), nullptr);
+    // Making the cells writable is the editing's; here the columns are opened directly.
+    for (int c = 0; c < g->model()->columns(); ++c) g->model()->column(c).writable = true;
+    ASSERT_TRUE(g->model()->move_to(3));  // a cell is left on its own row
+    hosts.add("comtranz", "cantv", [this](HostCall& c) {
+      seen.push_back(c.control_source + "=" + c.value.number().to_string());
+      return c.value.number() >= rt::Decimal(0);
+    });
+    hosts.add("comtranz", "cantwh", [](HostCall& c) { return c.value.number() != rt::Decimal(7); });
+  }
+  std::unique_ptr<QWidget> form;
+  Pgfg* g = nullptr;
+  std::vector<std::string> seen;
+};
+
+TEST_F(PgfgCellTest, AnEditedCellGoesThroughItsColumnsCallbacksByName) {
+  GridModel& m = *g->model();
+  ASSERT_TRUE(m.when) << "the grid's cells are bound to their boxes";
+  EXPECT_TRUE(m.when(3, 1));
+  EXPECT_FALSE(m.when(6, 1)) << "cantwh refuses the row whose quantity is 7";
+  EXPECT_TRUE(m.when(6, 0)) << "Denumire declares no when";
+
+  EXPECT_FALSE(m.set_value(3, 1, num(-1)));
+  EXPECT_TRUE(m.set_value(3, 1, num(40)));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "cant=-1");
+  EXPECT_EQ(seen[1], "cant=40");
+  ASSERT_TRUE(area->go(4));
+  EXPECT_EQ(cant_now(), "40.00");
+  EXPECT_TRUE(m.set_value(3, 0, Value::character("fara verificare")));
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(PgfgCellTest, ACellLeftInARowAnotherProcessChangedRevertsTheRow) {
+  GridModel& m = *g->model();
+  ASSERT_TRUE(m.set_value(3, 0, Value::character("local")));
+  other_process_writes(4, "denu", Value::character("de departe"));
+  msgs.answer(ui::kNuda_Da);
+  EXPECT_TRUE(m.set_value(3, 1, num(41)));
+  EXPECT_EQ(msgs.shown().back().title, "Conflict la: DENU");
+  ASSERT_TRUE(area->go(4));
+  auto denu = area->value("denu");
+  ASSERT_TRUE(denu);
+  EXPECT_EQ(rt::trim_blanks(denu->text()), "de departe") << "the other process's value stays";
+  EXPECT_EQ(test::disk_text(file("art.dbf"), 4, 1), "de departe");
 }
 
 }  // namespace
