@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "runtime/value/ascii.h"
+#include "ui/base/frm.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/grid_view.h"
 #include "ui/grid/pgfg.h"
@@ -73,6 +74,12 @@ bool commit_checked(rt::WorkArea& area, ui::Messages* messages) {
   if (at > 0 && area.recno() != at) (void)area.go(at);
   auto done = area.tableupdate(1, false);
   return done && *done;
+}
+
+void toggle_showallhfields(bool& showallhfields, ui::Rights* rights) {
+  if (showallhfields ||
+      (rights != nullptr && rights->passw_a("showallhfields", kShowAllHfieldsText)))
+    showallhfields = !showallhfields;
 }
 
 bool PgfgOrder::indeon(rt::WorkArea& area, const std::string& expression, const std::string& tag,

@@ -29,6 +29,10 @@
 #include "ui/grid/quick_order.h"
 #include "ui/messages/messages.h"
 
+namespace ui {
+class Rights;
+}
+
 namespace grid {
 
 class Grid;
@@ -48,6 +52,12 @@ std::filesystem::path header_picture(HeaderArrow arrow, const std::filesystem::p
 // changed meanwhile are told and reverted (see the header comment). False when a row could
 // still not be committed; the pointer is back on the row it was on when that still exists.
 bool commit_checked(rt::WorkArea& area, ui::Messages* messages);
+
+// The key CTRL+SHIFT+I: showallhfields is switched off at once, and on only when the operation
+// password "showallhfields" ("DblClick va afisa tot") is granted; without a rights object it
+// stays off.
+inline constexpr std::string_view kShowAllHfieldsText = "DblClick va afisa tot";
+void toggle_showallhfields(bool& showallhfields, ui::Rights* rights);
 
 class PgfgOrder {
  public:

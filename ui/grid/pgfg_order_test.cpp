@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "runtime/value/blanks.h"
+#include "ui/base/frm.h"
 #include "ui/base/test_app.h"
 #include "ui/grid/grid_model.h"
 #include "ui/grid/grid_view.h"
@@ -369,6 +370,40 @@ TEST_F(PgfgGridOrderTest, ThePageKeysAreConsumedAndRunTheirHooks) {
   EXPECT_FALSE(g->t_keypress(0, Qt::Key_I, Qt::ControlModifier));
   EXPECT_EQ(showall, 1);
   EXPECT_EQ(reset, 1);
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+class GrantingRights : public ui::Rights {
+ public:
+  bool passw_a(std::string_view operation, std::string_view message) override {
+    asked.push_back(std::string(operation) + "|" + std::string(message));
+    return grant;
+  }
+  bool grant = false;
+  std::vector<std::string> asked;
+};
+
+TEST(PgfgPageKeys, ShowallhfieldsGoesOffFreelyAndOnOnlyWithThePassword) {
+  GrantingRights rights;
+  bool on = false;
+  toggle_showallhfields(on, &rights);
+  EXPECT_FALSE(on) << "refused";
+  rights.grant = true;
+  toggle_showallhfields(on, &rights);
+  EXPECT_TRUE(on);
+  ASSERT_EQ(rights.asked.size(), 2u);
+  EXPECT_EQ(rights.asked[1], "showallhfields|DblClick va afisa tot");
+  rights.grant = false;
+  toggle_showallhfields(on, &rights);
+  EXPECT_FALSE(on) << "switching off asks nothing";
+  EXPECT_EQ(rights.asked.size(), 2u);
+  toggle_showallhfields(on, nullptr);
+  EXPECT_FALSE(on);
 }
 
 }  // namespace
