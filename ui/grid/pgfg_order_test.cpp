@@ -165,6 +165,24 @@ TEST_F(PgfgOrderTest, AClickWithPendingChangesCommitsThemButNeverOverAnotherStat
   EXPECT_EQ(area->buffering(), rt::Buffering::OptimisticTable);
 }
 
+TEST_F(PgfgOrderTest, UnderRowBufferingTheChangedRowIsCheckedBeforeTheTagIsBuilt) {
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticRow));
+  ASSERT_TRUE(area->go(5));
+  ASSERT_TRUE(area->replace({{"cant", Value::numeric(rt::Decimal(72))}}));
+  other_process_writes(5, "denu", Value::character("altul"));
+  PgfgOrder o(qord(), &msgs);
+  const QuickOrderResult r =
+      o.quickorder(*area, pgfg_order_key(col("", "cant", "Cant"), false, {}, {}));
+  EXPECT_EQ(r.arrow, HeaderArrow::Up);
+  EXPECT_EQ(area->order(), "CANT");
+  EXPECT_FALSE(area->has_changes());
+  EXPECT_EQ(test::disk_text(file("art.dbf"), 5, 1), "altul");
+  EXPECT_EQ(test::disk_text(file("art.dbf"), 5, 2), "5.00");
+  ASSERT_EQ(msgs.texts("msgbox").size(), 1u);
+  EXPECT_EQ(msgs.shown()[0].title, "Conflict la: DENU");
+  EXPECT_EQ(area->recno(), 5);
+}
+
 TEST_F(PgfgOrderTest, AnUnforcedBuildWithChangesIsRefusedAndTheOrderStays) {
   ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticTable));
   ASSERT_TRUE(area->go(3));
@@ -314,10 +332,11 @@ TEST_F(PgfgGridOrderTest, CtrlFAsksCtrlGAndTheButtonsSearchAgainForTheFoundText)
     c.expr = "art2";
     return answer;
   };
+  g->column(0).header = "DENUMIRE ARTICOL";  // an upper-case header: a read-only column
   g->grd1().setCurrentIndex(g->model()->index(0, 0));
   QTest::keyClick(&g->grd1(), Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Denumire:|");
+  EXPECT_EQ(asked[0], "Denumire Articol:|");
   EXPECT_TRUE(g->plain_activate);
   EXPECT_EQ(current_recno(), 2);
   EXPECT_EQ(g->grd1().currentIndex().row(), 1);
@@ -333,7 +352,7 @@ TEST_F(PgfgGridOrderTest, CtrlFAsksCtrlGAndTheButtonsSearchAgainForTheFoundText)
   answer = 2;
   g->cmd_search().click();
   EXPECT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[1], "Denumire:|art2");
+  EXPECT_EQ(asked[1], "Denumire Articol:|art2");
   EXPECT_EQ(current_recno(), 2) << "a cancelled dialog searches nothing";
 
   g->glastcol_seltext.clear();
