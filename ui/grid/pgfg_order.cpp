@@ -320,7 +320,7 @@ void Pgfg::poz_mode(std::string_view mode, bool nobrc) {
     if (area != nullptr) rn = poz_save(*area);
     if (nobrc) grd1_->nobrc = true;
     if (grd1_->nobrc) {
-      setUpdatesEnabled(false);
+      window()->setUpdatesEnabled(false);
       grd1_->hide();
     }
   } else if (mode == "go") {
@@ -329,7 +329,7 @@ void Pgfg::poz_mode(std::string_view mode, bool nobrc) {
       if (model_ && rn > 0) grd1_->sync_to_pointer();
     }
     if (grd1_->nobrc) {
-      setUpdatesEnabled(true);
+      window()->setUpdatesEnabled(true);
       grd1_->show();
       grd1_->setFocus();
       if (!grd1_->hasFocus() && messages_ != nullptr) messages_->ww(0.5, "...");

@@ -368,11 +368,13 @@ TEST_F(PgfgGridOrderTest, APositionSavedWithTheFlagBlocksTheGridUntilItGoesBack)
   EXPECT_EQ(g->rn, 6);
   EXPECT_TRUE(g->grd1().nobrc);
   EXPECT_TRUE(g->grd1().isHidden());
+  EXPECT_FALSE(form->updatesEnabled()) << "the form stops repainting";
   ASSERT_TRUE(area->go(1));
   g->poz_mode("go", true);
   EXPECT_EQ(current_recno(), 6);
   EXPECT_FALSE(g->grd1().nobrc);
   EXPECT_FALSE(g->grd1().isHidden());
+  EXPECT_TRUE(form->updatesEnabled());
   g->poz_mode("block");
   EXPECT_TRUE(g->grd1().nobrc);
   g->poz_mode("free");
