@@ -194,7 +194,11 @@ void Pgfg::bind_text1() {
   };
   model_->when = [this, around](int row, int column) {
     if (column < 0 || column >= static_cast<int>(cols_.size())) return true;
-    return text1(column).when(around(), model_->value(row, column));
+    // The cell is being entered: its value is the one it took the focus with.
+    PgfgTextBox& box = text1(column);
+    const rt::Value value = model_->value(row, column);
+    box.got_focus(value);
+    return box.when(around(), value);
   };
   model_->valid = [this, around](int /*row*/, int column, rt::Value& value, bool& tblupdate) {
     if (column < 0 || column >= static_cast<int>(cols_.size())) return true;

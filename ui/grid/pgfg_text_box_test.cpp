@@ -285,7 +285,10 @@ class PgfgCellTest : public PgfgTextBoxTest {
     for (int c = 0; c < g->model()->columns(); ++c) g->model()->column(c).writable = true;
     ASSERT_TRUE(g->model()->move_to(3));  // a cell is left on its own row
     hosts.add("comtranz", "cantv", [this](HostCall& c) {
-      seen.push_back(c.control_source + "=" + c.value.number().to_string());
+      seen.push_back(c.control_source + "=" + c.value.number().to_string() +
+                     (c.old_value.is_null() || c.old_value.type() != rt::Type::Numeric
+                          ? std::string()
+                          : " was " + c.old_value.number().to_string()));
       return c.value.number() >= rt::Decimal(0);
     });
     hosts.add("comtranz", "cantwh", [](HostCall& c) { return c.value.number() != rt::Decimal(7); });
@@ -302,11 +305,12 @@ TEST_F(PgfgCellTest, AnEditedCellGoesThroughItsColumnsCallbacksByName) {
   EXPECT_FALSE(m.when(6, 1)) << "cantwh refuses the row whose quantity is 7";
   EXPECT_TRUE(m.when(6, 0)) << "Denumire declares no when";
 
+  EXPECT_TRUE(m.when(3, 1));  // entering the cell keeps the value it had
   EXPECT_FALSE(m.set_value(3, 1, num(-1)));
   EXPECT_TRUE(m.set_value(3, 1, num(40)));
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0], "cant=-1");
-  EXPECT_EQ(seen[1], "cant=40");
+  EXPECT_EQ(seen[0], "cant=-1 was 4.00");
+  EXPECT_EQ(seen[1], "cant=40 was 4.00");
   ASSERT_TRUE(area->go(4));
   EXPECT_EQ(cant_now(), "40.00");
   EXPECT_TRUE(m.set_value(3, 0, Value::character("fara verificare")));
