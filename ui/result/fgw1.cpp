@@ -19,29 +19,52 @@ QColor from_number(int64_t n) {
                 static_cast<int>((n >> 16) & 0xFF));
 }
 
-// Paints a decorated column's back colour; the editors stay those of the grid's own delegate.
+// A decorated column's cells: the back colour its lists give (none: the grid's) and, for a
+// spinner column, a spinner with the column's steps and font as the cell editor; the other
+// editors stay those of the grid's own delegate.
 class DecoratedCells : public QStyledItemDelegate {
  public:
-  DecoratedCells(QAbstractItemDelegate* cells, PickLists lists, std::string caption,
-                 QObject* parent)
-      : QStyledItemDelegate(parent),
-        cells_(cells),
+  DecoratedCells(grid::Grid& grid, PickLists lists, std::string caption, const Spn* spinner)
+      : QStyledItemDelegate(&grid),
+        grid_(grid),
+        cells_(grid.itemDelegate()),
         lists_(std::move(lists)),
-        caption_(std::move(caption)) {}
+        caption_(std::move(caption)),
+        spinner_(spinner) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
-    return cells_->createEditor(parent, option, index);
+    if (spinner_ == nullptr) return cells_->createEditor(parent, option, index);
+    const SpinnerSteps& s = spinner_->steps();
+    auto* spn = new Spn(parent, false, 3, s.step, s.maximum, s.minimum);
+    spn->setObjectName("spn1");
+    spn->setFont(spinner_->font());
+    spn->setProperty("grid_column", index.column());
+    spn->installEventFilter(&grid_);
+    return spn;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    cells_->setEditorData(editor, index);
+    auto* spn = dynamic_cast<Spn*>(editor);
+    const auto* m = dynamic_cast<const grid::GridModel*>(index.model());
+    if (spn == nullptr || m == nullptr) return cells_->setEditorData(editor, index);
+    const rt::Value v = m->value(index.row(), index.column());
+    spn->set_value(v.is_number() ? v.number() : rt::Decimal());
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
-    cells_->setModelData(editor, model, index);
+    auto* spn = dynamic_cast<Spn*>(editor);
+    auto* m = dynamic_cast<grid::GridModel*>(model);
+    if (spn == nullptr || m == nullptr) return cells_->setModelData(editor, model, index);
+    auto typed = rt::Decimal::parse(from_q(spn->text().trimmed()));
+    (void)m->set_value(index.row(), index.column(),
+                       rt::Value::numeric(typed ? *typed : spn->value()));
   }
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override {
+    if (dynamic_cast<Spn*>(editor) != nullptr) {
+      editor->setGeometry(option.rect);
+      return;
+    }
     cells_->updateEditorGeometry(editor, option, index);
   }
 
@@ -56,9 +79,11 @@ class DecoratedCells : public QStyledItemDelegate {
   }
 
  private:
+  grid::Grid& grid_;
   QAbstractItemDelegate* cells_;
   PickLists lists_;
   std::string caption_;
+  const Spn* spinner_;
 };
 
 }  // namespace
@@ -105,7 +130,7 @@ void Fgw1::aac(int column, std::string_view caption) {
     const SpinnerSteps s = fgw1_spinner_steps(area, alias, fieldname(column));
     auto spn = std::make_unique<Spn>(&grd1(), false, 3, s.step, s.maximum, s.minimum);
     spn->setObjectName("spn1");
-    spn->hide();  // a cell editor of the grid stands in for it while the cell is edited
+    spn->hide();  // the pattern of the spinners the column's cells edit with
     spinners_[column] = std::move(spn);
   }
 }
@@ -150,10 +175,9 @@ void Fgw1::decorate() {
     const grid::ColumnInfo& c = columns()[i];
     const PickColours colours = fgw1_colours(l, c.caption, c.alias, fieldname(col), base);
     m->set_forecolor(col, colours.forecolor);
-    if (!colours.backcolor.empty()) {
-      grd1().setItemDelegateForColumn(
-          col, new DecoratedCells(grd1().itemDelegate(), l, c.caption, &grd1()));
-    }
+    const Spn* spn = spinner(col);
+    if (!colours.backcolor.empty() || spn != nullptr)
+      grd1().setItemDelegateForColumn(col, new DecoratedCells(grd1(), l, c.caption, spn));
   }
   grd1().setUpdatesEnabled(true);
   QFont f = grd1().font();

@@ -3,7 +3,8 @@
 // - valid_list: editable columns, on a background lightened by 20;
 // - hlght_list: a back colour lightened by 15 more where the value is above 0, red text where
 //   it is below;
-// - spn_list: the column gets a spinner (`spn1`, ui::Spn) whose steps come from its field;
+// - spn_list: the column's cells are edited with a spinner (`spn1`, ui::Spn) whose steps come
+//   from its field and whose font is the grid's, one point smaller;
 // - martor_list: red text where the field differs from its witness (its name without "_").
 // Every column shows deleted rows in grey. The header tips follow the lists (and hclick_list).
 // The collections hlght, valid and martor (column numbers, 0 for the first) are filed as each
@@ -38,7 +39,8 @@ class Fgw1 : public grid::Frmgw1 {
   const std::vector<int>& hlght() const { return hlght_; }
   const std::vector<int>& valid() const { return valid_; }
   const std::vector<int>& martor() const { return martor_; }
-  // The spinner of a column (0 for the first); nullptr when it has none.
+  // The spinner pattern of a column (0 for the first): its steps and font; nullptr when it has
+  // none.
   Spn* spinner(int column) const;
   // The header's tool tip of a column (h_tooltips).
   std::string header_tip(int column) const;

@@ -56,7 +56,7 @@ class Fgw1Test : public tst::TempDirTest {
     w->hclick_list = ",denu,";
     w->cfocus = "sold";
     w->fillarray("", "denu", "Denu", 80);
-    w->fillarray("", "prvp_", "prvp_", 70);
+    w->fillarray("", "prvp_", "prvp_", 70, true);
     w->fillarray("", "prvp", "PRVP", 70);
     w->fillarray("", "sold", "sold", 70);
     QPalette p = w->grd1().palette();
@@ -121,6 +121,24 @@ TEST_F(Fgw1Test, TheFirstActivationColoursTheRows) {
   EXPECT_EQ(painted(*w, 0, 2), QColor(100, 100, 100));
   EXPECT_EQ(painted(*w, 1, 3), QColor(120, 120, 120));
   EXPECT_EQ(painted(*w, 0, 3), QColor(135, 135, 135));
+}
+
+TEST_F(Fgw1Test, ASpinnerColumnsCellIsEditedWithItsSpinner) {
+  auto w = open();
+  const QModelIndex cell = w->model()->index(1, 1);
+  w->grd1().setCurrentIndex(cell);
+  static_cast<QAbstractItemView&>(w->grd1()).edit(cell);
+  auto* spn = w->grd1().viewport()->findChild<Spn*>("spn1");
+  ASSERT_NE(spn, nullptr);
+  EXPECT_EQ(spn->steps().maximum, rt::Decimal::from_units(10000, 0));
+  EXPECT_EQ(spn->font().pointSize(), w->grd1().font().pointSize() - 1);
+  EXPECT_EQ(spn->value(), rt::Decimal::from_units(6, 0));
+  spn->stepBy(2);
+  QTest::keyClick(spn, Qt::Key_Return);
+  const rt::Value v = w->model()->value(1, 1);
+  ASSERT_TRUE(v.is_number());
+  EXPECT_EQ(v.number(), rt::Decimal::from_units(602, 2));
+  EXPECT_EQ(text_colour(*w, 1, 1), QColor(255, 0, 0));  // still unlike its witness
 }
 
 }  // namespace
