@@ -76,7 +76,10 @@ TEST_F(ResultViewerPanesTest, TheLeftPaneShowsOneFieldPerLineAndOpensOnADoubleCl
   EXPECT_EQ(w->left_grid()->model()->rowCount(), 2);
   EXPECT_EQ(w->left_grid()->model()->columnCount(), rows);
   EXPECT_EQ(w->grid()->model()->rowCount(), rows);
-  Q_EMIT w->grid()->doubleClicked(w->grid()->model()->index(0, 0));
+  // A double click in the left pane closes it too; the font buttons size both panes.
+  w->button("fontup")->click();
+  EXPECT_EQ(w->left_grid()->font().pointSize(), w->grid()->font().pointSize());
+  Q_EMIT w->left_grid()->doubleClicked(w->left_grid()->model()->index(1, 4));
   EXPECT_TRUE(w->left_grid()->isHidden());
 }
 

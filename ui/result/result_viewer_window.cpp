@@ -96,12 +96,14 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
   connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& p) {
     header_right_clicked(header->logicalIndexAt(p), QApplication::keyboardModifiers());
   });
-  connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-    const int field = across(grid_) ? i.column() : i.row();
-    view_->cell_double_click(from_q(header_caption(field)));
-    apply_panes();
-    update_buttons();
-  });
+  for (QTableView* pane : {left_, grid_}) {
+    connect(pane, &QAbstractItemView::doubleClicked, this, [this, pane](const QModelIndex& i) {
+      const int field = across(pane) ? i.column() : i.row();
+      view_->cell_double_click(from_q(header_caption(field)));
+      apply_panes();
+      update_buttons();
+    });
+  }
   layout->addWidget(split_, 1);
   connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
     if (view_->links_panes() && across(left_) && across(grid_))
@@ -137,8 +139,10 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
     connect(button(name), &QToolButton::clicked, this, [this, delta] {
       QFont f = grid_->font();
       f.setPointSize(std::max(1, f.pointSize() + delta));
-      grid_->setFont(f);
-      grid_->resizeColumnsToContents();
+      for (QTableView* pane : {left_, grid_}) {
+        pane->setFont(f);
+        pane->resizeColumnsToContents();
+      }
     });
   }
   refresh();
