@@ -22,14 +22,16 @@ void set_disabled_base(QWidget& w, const QColor& c) {
 }  // namespace
 
 PgfgPage::PgfgPage(grid::Pgfg& frame, Messages& messages)
-    : QObject(&frame), frame_(frame), messages_(messages) {
+    : QObject(&frame), frame_(frame), frame_object_(&frame), messages_(messages) {
   setObjectName("pgfg_pg");
   grid::Grid& g = frame_.grd1();
   g.setSelectionBehavior(QAbstractItemView::SelectItems);
   g.mark_allowed = [this](int) {
     return GridPageRules::deletion_mark_click(nomousedelete, messages_);
   };
-  g.cell_leaving = [this](int column) { cell_left(column); };
+  g.cell_leaving = [this](int column) {
+    if (alive()) cell_left(column);
+  };
   g.installEventFilter(this);
   frame_.tba().installEventFilter(this);
   frame_.tb1().installEventFilter(this);
@@ -108,6 +110,7 @@ void PgfgPage::tb1_left() {
 }
 
 bool PgfgPage::eventFilter(QObject* watched, QEvent* e) {
+  if (!alive()) return QObject::eventFilter(watched, e);
   grid::Grid& g = frame_.grd1();
   if (watched == &g) {
     if (e->type() == QEvent::FocusIn) grid_focus(true);

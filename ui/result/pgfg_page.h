@@ -59,8 +59,11 @@ class PgfgPage : public QObject {
   void cell_left(int column);
   void tb1_left();
   bool form_ich() const;
+  // False once the frame's destruction began (its widgets still send events then).
+  bool alive() const { return dynamic_cast<const grid::Pgfg*>(frame_object_) != nullptr; }
 
   grid::Pgfg& frame_;
+  const QObject* frame_object_;
   Messages& messages_;
   GridPageRules rules_;
 };
