@@ -10,6 +10,7 @@
 
 #include "runtime/dbf/table.h"
 #include "testing/temp_dir.h"
+#include "ui/base/frm.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -181,6 +182,29 @@ TEST_F(PgfgPageTest, RefreshRereadsTheRowsAndShowsTheGridAgain) {
   EXPECT_FALSE(g->grd1().isHidden());
   ASSERT_FALSE(msgs.texts("ww").empty());
   EXPECT_NE(msgs.texts("ww")[0].find("Asteptati.."), std::string::npos);
+}
+
+TEST_F(PgfgPageTest, OnAFormTheGridsFocusSwitchesKeyPreviewAndTheFormsIchCounts) {
+  Frm frm(FormEnv{});
+  auto* f = new grid::Pgfg(session, &msgs, "pg2", &frm);
+  f->grsource = "tran";
+  f->fillarray("", "artnr", "artnr", 80);
+  f->init();
+  auto* p = new PgfgPage(*f, msgs);
+  focus(f->grd1(), true);
+  EXPECT_TRUE(frm.key_preview());
+  focus(f->grd1(), false);
+  EXPECT_FALSE(frm.key_preview());
+  QTimer timer;
+  timer.setInterval(50);
+  p->ca_timer = &timer;
+  f->issqs = true;
+  f->tb1().setText("3");
+  focus(f->tb1(), false);
+  EXPECT_EQ(timer.interval(), 50);  // no change by the user
+  frm.set_ich(true);
+  focus(f->tb1(), false);
+  EXPECT_EQ(timer.interval(), 3000);
 }
 
 }  // namespace
