@@ -66,7 +66,7 @@ void CmdRelvo::right_click(const std::function<void(shell::BvChild&)>& open_sett
 }
 
 CmdImport::CmdImport(RelvoContext& context, std::string bvsettings,
-                     std::function<void(rt::WorkArea&)> on_import)
+                     std::function<void(const ImportHandover&)> on_import)
     : CmdRelvo(context, std::move(bvsettings)), on_import_(std::move(on_import)) {}
 
 bool CmdImport::when(bool kor) {
@@ -85,7 +85,8 @@ bool CmdImport::verif() {
   o.alias = dbf();
   o.in = 0;
   auto a = ctx_.session.use(result_path(), o);
-  if (!a) return true;  // errors are ignored here; action finds no table
+  // A table that cannot be opened is no result: the button tells it as a missing one.
+  if (!a) return false;
   result_ = *a;
   rt::Scope all = rt::Scope::all();
   all.for_cond = "empty(artnr) or isnull(artnr)";
@@ -95,7 +96,8 @@ bool CmdImport::verif() {
 }
 
 void CmdImport::action() {
-  if (result_ != nullptr && on_import_) on_import_(*result_);
+  if (result_ == nullptr || !on_import_) return;
+  on_import_(ImportHandover{*result_, static_cast<int>(result_->reccount())});
 }
 
 }  // namespace ui

@@ -77,12 +77,21 @@ class CmdRelvo {
   bool dorelvo_ = false;
 };
 
+// What the import hands the automatic-lines page of the transaction window, which the host
+// gives as `on_import`: the page shows the result table, its title box (in white) the title.
+struct ImportHandover {
+  rt::WorkArea& result;  // on its first row; the rows without an article code marked deleted
+  int rows = 0;          // the rows of the result, those marked deleted included
+  std::string title() const { return std::to_string(rows) + " pozitii"; }
+};
+
 // The "IMPORT" button of the document header pages: the result's rows without an article code
-// are marked deleted; `on_import` loads the result (the rows, deleted ones included, counted).
+// are marked deleted; `on_import` is called once per click that got a result, never when the
+// program failed or its table is missing or cannot be opened (told, naming the file).
 class CmdImport : public CmdRelvo {
  public:
   CmdImport(RelvoContext& context, std::string bvsettings,
-            std::function<void(rt::WorkArea&)> on_import);
+            std::function<void(const ImportHandover&)> on_import);
 
   std::string type = "relvo";
   // Before taking the focus: refused, with the message, while a line is being corrected.
@@ -94,7 +103,7 @@ class CmdImport : public CmdRelvo {
   void action() override;
 
  private:
-  std::function<void(rt::WorkArea&)> on_import_;
+  std::function<void(const ImportHandover&)> on_import_;
   rt::WorkArea* result_ = nullptr;
 };
 

@@ -67,9 +67,14 @@ class CompanionButtonTest : public tst::TempDirTest {
 
 TEST_F(CompanionButtonTest, ImportRunsTheProgramAndMarksRowsWithoutArticleDeleted) {
   install(make_template());
-  int imported = -1, deleted = 0;
-  CmdImport b(*ctx, "pgftr_re", [&](rt::WorkArea& a) {
-    imported = static_cast<int>(a.reccount());
+  int imported = -1, deleted = 0, calls = 0;
+  std::string title;
+  CmdImport b(*ctx, "pgftr_re", [&](const ImportHandover& h) {
+    ++calls;
+    rt::WorkArea& a = h.result;
+    EXPECT_EQ(a.recno(), 1);  // on its first row
+    imported = h.rows;
+    title = h.title();
     for (uint32_t r = 1; r <= a.reccount(); ++r) {
       EXPECT_TRUE(a.go(static_cast<int32_t>(r)));
       deleted += a.deleted() ? 1 : 0;
@@ -83,8 +88,10 @@ TEST_F(CompanionButtonTest, ImportRunsTheProgramAndMarksRowsWithoutArticleDelete
   b.click();
   EXPECT_TRUE(b.dorelvo());
   EXPECT_TRUE(b.isrzfile());
+  EXPECT_EQ(calls, 1);
   EXPECT_EQ(imported, 4);
   EXPECT_EQ(deleted, 2);
+  EXPECT_EQ(title, "4 pozitii");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(args(), (std::vector<std::string>{"run", "21", "tarvelw", ctx->working_folder,
                                               bv->exepath(), "ion", "vzdos traut"}));
@@ -95,7 +102,7 @@ TEST_F(CompanionButtonTest, AStaleResultIsDeletedAndAMissingOneIsReported) {
   fs::copy_file(make_template(), dir() / "lucru" / "relrez.dbf");
   ASSERT_TRUE(session.use((dir() / "lucru" / "relrez.dbf").string()));
   bool imported = false;
-  CmdImport b(*ctx, "pgftr_re", [&](rt::WorkArea&) { imported = true; });
+  CmdImport b(*ctx, "pgftr_re", [&](const ImportHandover&) { imported = true; });
   b.settings().props().set("dbf", Value::character("relrez"));
   b.click();
   EXPECT_FALSE(imported);
@@ -151,6 +158,58 @@ TEST_F(CompanionButtonTest, ImportRefusesTheFocusWhileALineIsCorrected) {
   EXPECT_TRUE(b.when(false));
   EXPECT_FALSE(b.when(true));
   EXPECT_EQ(messages.texts("ww").at(0).rfind(std::string(kImportDuringCorrection), 0), 0u);
+}
+
+TEST_F(CompanionButtonTest, AResultWithoutArticleCodesIsHandedOverWithEveryRowDeleted) {
+  const std::string path = file("empty_codes.dbf");
+  {
+    auto t = rt::dbf::Table::create(path, {{"artnr", 'C', 10, 0}});
+    ASSERT_TRUE(t);
+    for (int i = 0; i < 3; ++i) {
+      rt::dbf::Record rec = (*t)->blank();
+      ASSERT_TRUE((*t)->append(rec));
+    }
+  }
+  install(path);
+  std::vector<std::pair<int, int>> calls;  // rows, deleted
+  CmdImport b(*ctx, "pgftr_re", [&](const ImportHandover& h) {
+    int deleted = 0;
+    for (int r = 1; r <= h.rows; ++r) {
+      EXPECT_TRUE(h.result.go(r));
+      deleted += h.result.deleted() ? 1 : 0;
+    }
+    calls.emplace_back(h.rows, deleted);
+  });
+  b.settings().props().set("dbf", Value::character("relrez"));
+  b.click();
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{3, 3}}));
+}
+
+TEST_F(CompanionButtonTest, TheImportStepIsNotCalledWhenTheRunGaveNoUsableTable) {
+  struct Case {
+    const char* name;
+    std::string program;  // what the stand-in does in its working folder ($4)
+  };
+  const std::vector<Case> cases = {
+      {"no table", "true"},
+      {"damaged table", "printf 'not a table' > \"$4/relrez.dbf\""},
+      {"killed", "kill -9 $$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    const fs::path exe = dir() / "Q" / "bv.exe";
+    std::ofstream(exe) << "#!/bin/sh\n" << c.program << "\n";
+    fs::permissions(exe, fs::perms::owner_all);
+    int calls = 0;
+    CmdImport b(*ctx, "pgftr_re", [&](const ImportHandover&) { ++calls; });
+    b.settings().props().set("dbf", Value::character("relrez"));
+    b.click();
+    EXPECT_EQ(calls, 0);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().back().title, kRelvoErrorTitle);
+    EXPECT_NE(messages.shown().back().text.find(b.result_path()), std::string::npos);
+  }
 }
 
 }  // namespace

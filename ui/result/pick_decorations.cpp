@@ -88,4 +88,17 @@ PickColours fgw1_colours(const PickLists& lists, std::string_view caption, std::
   return out;
 }
 
+std::optional<int64_t> fgw1_backcolor(const PickLists& lists, std::string_view caption,
+                                      int64_t backcolor, const rt::Value& value) {
+  const std::string c = rt::ascii_lower(caption);
+  const bool valid = grid::isin(c, lists.valid_list);
+  const bool hlght = grid::isin(c, lists.hlght_list);
+  if (!valid && !hlght) return std::nullopt;
+  const int64_t back = valid ? grid::color_add_offset(backcolor, 20) : backcolor;
+  if (hlght && value.is_number() && value.number() > rt::Decimal()) {
+    return grid::color_add_offset(back, 15);
+  }
+  return back;
+}
+
 }  // namespace ui

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,5 +49,9 @@ struct PickColours {
 };
 PickColours fgw1_colours(const PickLists& lists, std::string_view caption, std::string_view alias,
                          std::string_view field, int64_t backcolor);
+// The back colour fgw1_colours gives, for a cell showing `value`; none for a column that keeps
+// its own.
+std::optional<int64_t> fgw1_backcolor(const PickLists& lists, std::string_view caption,
+                                      int64_t backcolor, const rt::Value& value);
 
 }  // namespace ui

@@ -106,5 +106,32 @@ TEST_F(PickDecorationsTest, ColoursMarkWitnessDifferencesEditableAndSignedColumn
   EXPECT_EQ(x->eval(session, session.settings())->number().to_int64(), 255);  // red wins
 }
 
+TEST(PickDecorations, ACellsBackColourFollowsItsColumnAndSign) {
+  PickLists l;
+  l.valid_list = ",sold,pret,";
+  l.hlght_list = ",sold,dif,";
+  const int64_t back = 100 + 100 * 256 + 100 * 65536;
+  auto grey = [](int v) -> int64_t { return v + v * 256 + v * 65536; };
+  struct Case {
+    const char* caption;
+    rt::Value value;
+    std::optional<int64_t> colour;
+  };
+  const std::vector<Case> cases = {
+      {"SOLD", rt::Value::numeric(dec(3, 0)), grey(135)},   // editable and above 0
+      {"sold", rt::Value::numeric(dec(-2, 0)), grey(120)},  // editable only
+      {"sold", rt::Value::numeric(dec(0, 0)), grey(120)},
+      {"pret", rt::Value::numeric(dec(5, 0)), grey(120)},
+      {"dif", rt::Value::numeric(dec(1, 2)), grey(115)},
+      {"dif", rt::Value::numeric(dec(-1, 2)), back},
+      {"dif", rt::Value::character("x"), back},
+      {"denu", rt::Value::numeric(dec(5, 0)), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(fgw1_backcolor(l, c.caption, back, c.value), c.colour);
+  }
+}
+
 }  // namespace
 }  // namespace ui

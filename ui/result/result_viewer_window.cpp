@@ -3,15 +3,21 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <QTransposeProxyModel>
 #include <algorithm>
 
 #include "runtime/value/ascii.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/work_area_model.h"
+#include "ui/result/table_window.h"
 
 namespace ui {
 
@@ -58,15 +64,28 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
   add_button(this, bar, "chlinkmode", "L", "legatura intre ferestre");
   add_button(this, bar, "setdefault", "H", "configuratie  implicita/personalizata");
   add_button(this, bar, "chview", "V", "campuri pe orizontala");
+  add_button(this, bar, "tabel", "T", "Tabel");
+  add_button(this, bar, "search", "?", "Cautare (CTRL+G)");
   layout->addLayout(bar);
 
   model_ = child<WorkAreaModel>(area_, this);
   for (const rt::FieldInfo& f : area_.afields())
     (void)model_->add_column({rt::ascii_upper(f.name), f.name, 0, false, {}, {}, {}});
-  grid_ = child<QTableView>(this);
+  right_down_ = child<QTransposeProxyModel>(this);
+  right_down_->setSourceModel(model_);
+  left_down_ = child<QTransposeProxyModel>(this);
+  left_down_->setSourceModel(model_);
+  split_ = child<QSplitter>(this);
+  left_ = child<QTableView>(split_);
+  left_->setObjectName("Grd1_left");
+  left_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_ = child<QTableView>(split_);
   grid_->setObjectName("Grd1");
   grid_->setModel(model_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (QTableView* pane : {left_, grid_}) pane->installEventFilter(this);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { moved(grid_); });
   grid_->setStatusTip(
       "[ctrl.click.dreapta pe antet=blocare coloana] [dublu.click=panel stanga da/nu]");
   auto* header = grid_->horizontalHeader();
@@ -77,11 +96,23 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
   connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& p) {
     header_right_clicked(header->logicalIndexAt(p), QApplication::keyboardModifiers());
   });
-  connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-    view_->cell_double_click(header_caption(i.column()).toStdString());
-    update_buttons();
+  for (QTableView* pane : {left_, grid_}) {
+    connect(pane, &QAbstractItemView::doubleClicked, this, [this, pane](const QModelIndex& i) {
+      const int field = across(pane) ? i.column() : i.row();
+      view_->cell_double_click(from_q(header_caption(field)));
+      apply_panes();
+      update_buttons();
+    });
+  }
+  layout->addWidget(split_, 1);
+  connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+    if (view_->links_panes() && across(left_) && across(grid_))
+      grid_->verticalScrollBar()->setValue(v);
   });
-  layout->addWidget(grid_, 1);
+  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+    if (view_->links_panes() && across(left_) && across(grid_))
+      left_->verticalScrollBar()->setValue(v);
+  });
 
   connect(filtexpr_, &QLineEdit::editingFinished, this, [this] { filter_box_left(); });
   connect(button("rfilt"), &QToolButton::clicked, this, [this] {
@@ -98,21 +129,33 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
   });
   connect(button("chview"), &QToolButton::clicked, this, [this] {
     view_->flip_view();
+    apply_panes();
     update_buttons();
   });
+  connect(button("tabel"), &QToolButton::clicked, this, [this] { tabel(false); });
+  connect(button("search"), &QToolButton::clicked, this, [this] { tabel(true); });
   for (const char* name : {"fontup", "fontdown"}) {
     const int delta = name[4] == 'u' ? 1 : -1;
     connect(button(name), &QToolButton::clicked, this, [this, delta] {
       QFont f = grid_->font();
       f.setPointSize(std::max(1, f.pointSize() + delta));
-      grid_->setFont(f);
-      grid_->resizeColumnsToContents();
+      for (QTableView* pane : {left_, grid_}) {
+        pane->setFont(f);
+        pane->resizeColumnsToContents();
+      }
     });
   }
   refresh();
 }
 
-ResultViewerWindow::~ResultViewerWindow() = default;
+ResultViewerWindow::~ResultViewerWindow() {
+  // The dialog hides itself after the members are gone: the focus leaving the filter box or a
+  // pane must not reach the view any more.
+  for (QObject* o : findChildren<QObject*>()) {
+    QObject::disconnect(o, nullptr, this, nullptr);
+    o->removeEventFilter(this);
+  }
+}
 
 QToolButton* ResultViewerWindow::button(const char* name) const {
   return findChild<QToolButton*>(name);
@@ -175,8 +218,94 @@ void ResultViewerWindow::filter_box_left() {
 void ResultViewerWindow::refresh() {
   model_->reload();
   filtexpr_->setText(to_q(view_->flt()));
+  apply_panes();
   grid_->resizeColumnsToContents();
   update_buttons();
+}
+
+bool ResultViewerWindow::across(const QTableView* pane) const {
+  const int layout = pane == left_ ? view_->view / 2 : view_->view % 2;
+  return layout == 0;
+}
+
+void ResultViewerWindow::apply_panes() {
+  for (QTableView* pane : {left_, grid_}) {
+    QAbstractItemModel* m =
+        across(pane) ? static_cast<QAbstractItemModel*>(model_)
+                     : static_cast<QAbstractItemModel*>(pane == left_ ? left_down_ : right_down_);
+    if (pane->model() != m) {
+      const int record = current_record(pane);
+      pane->setModel(m);
+      connect(pane->selectionModel(), &QItemSelectionModel::currentChanged, this,
+              [this, pane] { moved(pane); });
+      if (record >= 0) show_record(pane, record);
+    }
+  }
+  left_->setVisible(view_->partition > 0);
+  if (view_->partition > 0) {
+    const int total = std::max(split_->width(), view_->partition + 1);
+    split_->setSizes({view_->partition, total - view_->partition});
+  }
+}
+
+int ResultViewerWindow::current_record(const QTableView* pane) const {
+  const QModelIndex i = pane->currentIndex();
+  if (!i.isValid()) return -1;
+  return across(pane) ? i.row() : i.column();
+}
+
+void ResultViewerWindow::show_record(QTableView* pane, int record) {
+  QAbstractItemModel* m = pane->model();
+  if (m == nullptr || record < 0 || record >= model_->rowCount()) return;
+  const QModelIndex cur = pane->currentIndex();
+  const QModelIndex to = across(pane) ? m->index(record, cur.isValid() ? cur.column() : 0)
+                                      : m->index(cur.isValid() ? cur.row() : 0, record);
+  pane->setCurrentIndex(to);
+  pane->scrollTo(to);
+}
+
+void ResultViewerWindow::leftpanelrefresh() {
+  const int record = current_record(grid_);
+  if (record < 0 || record >= model_->rowCount()) return;
+  const bool was = linking_;
+  linking_ = true;
+  show_record(left_, record);
+  linking_ = was;
+}
+
+void ResultViewerWindow::moved(QTableView* pane) {
+  if (linking_ || view_->partition == 0) return;
+  linking_ = true;
+  if (view_->linkmode == 1) {
+    show_record(pane == grid_ ? left_ : grid_, current_record(pane));
+  } else if (view_->linkmode == 2 && pane == grid_ && !view_->left_active) {
+    show_record(left_, current_record(grid_));
+  }
+  linking_ = false;
+}
+
+void ResultViewerWindow::tabel(bool find) {
+  {
+    TableWindow t(area_, messages, this);
+    if (find) QTimer::singleShot(0, &t, [&t] { t.open_find(); });
+    t.exec();
+  }
+  refresh();
+}
+
+bool ResultViewerWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && (watched == left_ || watched == grid_)) {
+    view_->left_active = watched == left_;
+    update_buttons();
+  }
+  if (e->type() == QEvent::KeyPress && watched == grid_) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_G && (k->modifiers() & Qt::ControlModifier)) {
+      tabel(true);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 void ResultViewerWindow::update_buttons() {
@@ -208,6 +337,7 @@ void prezult(rt::Session& session, Messages& messages, QWidget* main_window,
     auto view = std::make_unique<ResultView>(session, messages, alias, rspath,
                                              ResultView::option_file_for(users_root, uname, alias));
     ResultViewerWindow w(std::move(view), *area, level, main_window);
+    w.messages = &messages;
     w.exec();
   }
   if (main_window != nullptr) main_window->setWindowTitle(caption);

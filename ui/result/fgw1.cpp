@@ -1,0 +1,201 @@
+#include "ui/result/fgw1.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include "runtime/value/ascii.h"
+#include "ui/base/qt_text.h"
+#include "ui/grid/grid_filter.h"
+
+namespace ui {
+
+namespace {
+
+int64_t rgb_number(const QColor& c) { return c.red() + c.green() * 256 + c.blue() * 65536; }
+QColor from_number(int64_t n) {
+  return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF),
+                static_cast<int>((n >> 16) & 0xFF));
+}
+
+// A decorated column's cells: the back colour its lists give (none: the grid's) and, for a
+// spinner column, a spinner with the column's steps and font as the cell editor; the other
+// editors stay those of the grid's own delegate.
+class DecoratedCells : public QStyledItemDelegate {
+ public:
+  DecoratedCells(grid::Grid& grid, PickLists lists, std::string caption, const Spn* spinner)
+      : QStyledItemDelegate(&grid),
+        grid_(grid),
+        cells_(grid.itemDelegate()),
+        lists_(std::move(lists)),
+        caption_(std::move(caption)),
+        spinner_(spinner) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    if (spinner_ == nullptr) return cells_->createEditor(parent, option, index);
+    const SpinnerSteps& s = spinner_->steps();
+    auto* spn = new Spn(parent, false, 3, s.step, s.maximum, s.minimum);
+    spn->setObjectName("spn1");
+    spn->setFont(spinner_->font());
+    spn->setProperty("grid_column", index.column());
+    spn->installEventFilter(&grid_);
+    return spn;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* spn = dynamic_cast<Spn*>(editor);
+    const auto* m = dynamic_cast<const grid::GridModel*>(index.model());
+    if (spn == nullptr || m == nullptr) return cells_->setEditorData(editor, index);
+    const rt::Value v = m->value(index.row(), index.column());
+    spn->set_value(v.is_number() ? v.number() : rt::Decimal());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    auto* spn = dynamic_cast<Spn*>(editor);
+    auto* m = dynamic_cast<grid::GridModel*>(model);
+    if (spn == nullptr || m == nullptr) return cells_->setModelData(editor, model, index);
+    auto typed = rt::Decimal::parse(from_q(spn->text().trimmed()));
+    (void)m->set_value(index.row(), index.column(),
+                       rt::Value::numeric(typed ? *typed : spn->value()));
+  }
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    if (dynamic_cast<Spn*>(editor) != nullptr) {
+      editor->setGeometry(option.rect);
+      return;
+    }
+    cells_->updateEditorGeometry(editor, option, index);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto* m = dynamic_cast<const grid::GridModel*>(index.model());
+    if (m == nullptr) return;
+    const int64_t base = rgb_number(option->palette.color(QPalette::Base));
+    if (auto c = fgw1_backcolor(lists_, caption_, base, m->value(index.row(), index.column())))
+      option->backgroundBrush = from_number(*c);
+  }
+
+ private:
+  grid::Grid& grid_;
+  QAbstractItemDelegate* cells_;
+  PickLists lists_;
+  std::string caption_;
+  const Spn* spinner_;
+};
+
+}  // namespace
+
+Fgw1::Fgw1(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts, std::string name,
+           QWidget* parent)
+    : grid::Frmgw1(env, session, hosts, std::move(name), parent) {
+  userfont = true;
+  lbl1().setText("-");
+  grd1().horizontalHeader()->viewport()->installEventFilter(this);
+}
+
+Fgw1::~Fgw1() = default;
+
+PickLists Fgw1::lists() const {
+  return {valid_list, hlght_list, spn_list, martor_list, hclick_list};
+}
+
+Spn* Fgw1::spinner(int column) const {
+  auto it = spinners_.find(column);
+  return it == spinners_.end() ? nullptr : it->second.get();
+}
+
+std::string Fgw1::header_tip(int column) const {
+  return column >= 0 && static_cast<size_t>(column) < tips_.size()
+             ? tips_[static_cast<size_t>(column)]
+             : std::string();
+}
+
+void Fgw1::aac(int column, std::string_view caption) {
+  if (column == 0) {  // the columns are being built (again)
+    hlght_.clear();
+    valid_.clear();
+    martor_.clear();
+    spinners_.clear();
+  }
+  const std::string c(caption);
+  if (grid::isin(c, martor_list)) martor_.push_back(column);
+  if (grid::isin(c, hlght_list)) hlght_.push_back(column);
+  if (grid::isin(c, valid_list)) valid_.push_back(column);
+  if (grid::isin(c, spn_list)) {
+    const std::string alias = columns()[static_cast<size_t>(column)].alias;
+    const rt::WorkArea* area = session().area(alias.empty() ? grsource : alias);
+    const SpinnerSteps s = fgw1_spinner_steps(area, alias, fieldname(column));
+    auto spn = std::make_unique<Spn>(&grd1(), false, 3, s.step, s.maximum, s.minimum);
+    spn->setObjectName("spn1");
+    spn->hide();  // the pattern of the spinners the column's cells edit with
+    spinners_[column] = std::move(spn);
+  }
+}
+
+void Fgw1::h_tooltips() {
+  const PickLists l = lists();
+  tips_.clear();
+  for (const grid::ColumnInfo& c : columns()) tips_.push_back(fgw1_header_tooltip(l, c.caption));
+}
+
+void Fgw1::c_tot() {
+  const std::string alias = model() != nullptr ? model()->alias() : grsource;
+  set_recc(ar(alias));
+}
+
+void Fgw1::readwh() {
+  grid::Frmgw1::readwh();
+  h_tooltips();
+  set_buffering(1);
+  c_tot();
+  decorate();
+  if (!cfocus.empty()) {
+    for (size_t i = 0; i < columns().size(); ++i) {
+      if (rt::ascii_lower(columns()[i].caption) == rt::ascii_lower(cfocus) && model() &&
+          model()->rowCount() > 0) {
+        grd1().setFocus();
+        grd1().setCurrentIndex(model()->index(0, static_cast<int>(i)));
+        break;
+      }
+    }
+  }
+}
+
+void Fgw1::decorate() {
+  grid::GridModel* m = model();
+  if (m == nullptr) return;
+  const PickLists l = lists();
+  const int64_t base = rgb_number(grd1().palette().color(QPalette::Base));
+  grd1().setUpdatesEnabled(false);
+  for (size_t i = 0; i < columns().size() && static_cast<int>(i) < m->columns(); ++i) {
+    const int col = static_cast<int>(i);
+    const grid::ColumnInfo& c = columns()[i];
+    const PickColours colours = fgw1_colours(l, c.caption, c.alias, fieldname(col), base);
+    m->set_forecolor(col, colours.forecolor);
+    const Spn* spn = spinner(col);
+    if (!colours.backcolor.empty() || spn != nullptr)
+      grd1().setItemDelegateForColumn(col, new DecoratedCells(grd1(), l, c.caption, spn));
+  }
+  grd1().setUpdatesEnabled(true);
+  QFont f = grd1().font();
+  f.setPointSize(std::max(1, f.pointSize() - 1));
+  for (auto& [col, spn] : spinners_) spn->setFont(f);
+}
+
+bool Fgw1::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grd1().horizontalHeader()->viewport() && e->type() == QEvent::ToolTip) {
+    auto* he = static_cast<QHelpEvent*>(e);
+    const int column = grd1().horizontalHeader()->logicalIndexAt(he->pos());
+    const std::string tip = header_tip(column);
+    if (!tip.empty()) {
+      QToolTip::showText(he->globalPos(), to_q(tip), grd1().horizontalHeader());
+      return true;
+    }
+  }
+  return grid::Frmgw1::eventFilter(watched, e);
+}
+
+}  // namespace ui

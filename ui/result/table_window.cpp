@@ -1,0 +1,85 @@
+#include "ui/result/table_window.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "runtime/value/ascii.h"
+#include "ui/base/qt_text.h"
+#include "ui/base/work_area_model.h"
+#include "ui/result/table_find.h"
+
+namespace ui {
+
+TableWindow::TableWindow(rt::WorkArea& area, Messages* messages, QWidget* parent)
+    : QDialog(parent), area_(area), messages_(messages) {
+  setObjectName(to_q("tabel_" + rt::ascii_lower(area_.alias())));
+  setWindowTitle(to_q(rt::ascii_upper(area_.alias())));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  model_ = new WorkAreaModel(area_, this);
+  for (const rt::FieldInfo& f : area_.afields())
+    (void)model_->add_column({rt::ascii_upper(f.name), f.name, 0, false, {}, {}, {}});
+  grid_ = new QTableView(this);
+  grid_->setObjectName("tabel");
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->installEventFilter(this);
+  layout->addWidget(grid_);
+  model_->reload();
+  const int row = model_->row_of(area_.recno());
+  if (row >= 0) grid_->setCurrentIndex(model_->index(row, 0));
+  resize(720, 480);
+}
+
+bool TableWindow::find(const QString& text, bool again) {
+  last_ = text;
+  auto found = table_find(*model_, text, grid_->currentIndex(), again);
+  if (!found) {
+    if (messages_ != nullptr) messages_->ww(1, kNotFound);
+    return false;
+  }
+  grid_->setCurrentIndex(*found);
+  (void)model_->move_to(found->row());
+  return true;
+}
+
+void TableWindow::open_find() {
+  QDialog d(this);
+  d.setObjectName("find");
+  d.setWindowTitle("Cautare");
+  auto* l = new QHBoxLayout(&d);
+  auto* text = new QLineEdit(last_, &d);
+  text->setObjectName("find_text");
+  l->addWidget(text);
+  connect(text, &QLineEdit::returnPressed, &d, &QDialog::accept);
+  if (d.exec() == QDialog::Accepted) (void)find(text->text(), false);
+}
+
+bool TableWindow::key(QKeyEvent& e) {
+  const auto mods = e.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (mods == Qt::ControlModifier && e.key() == Qt::Key_F) {
+    open_find();
+    return true;
+  }
+  if (mods == Qt::ControlModifier && e.key() == Qt::Key_G) {
+    (void)find(last_, true);
+    return true;
+  }
+  return false;
+}
+
+void TableWindow::keyPressEvent(QKeyEvent* e) {
+  if (!key(*e)) QDialog::keyPressEvent(e);
+}
+
+bool TableWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grid_ && e->type() == QEvent::KeyPress && key(*static_cast<QKeyEvent*>(e)))
+    return true;
+  return QDialog::eventFilter(watched, e);
+}
+
+}  // namespace ui
