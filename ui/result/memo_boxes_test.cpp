@@ -169,29 +169,33 @@ TEST_F(HelpPaneTest, OpeningWidensTheWindowOverTheMainWindowsFreeWidthAndCentres
   main.setGeometry(0, 0, 1280, 900);
   Frm w(env());
   w.resize(600, 400);
-  auto* pane = child<Cntnhlp>(w, QRect(560, 0, 40, 400), &main);
+  auto* pane = child<Cntnhlp>(w, QRect(588, 0, Cntnhlp::kStripWidth, 400), &main);
   EXPECT_TRUE(w.no_dimlimit);
-  EXPECT_EQ(pane->hostmnw(), 560);
+  EXPECT_EQ(pane->hostmnw(), 588);
   EXPECT_EQ(w.maximumHeight(), 800);
   pane->cedb1->refresh();
   EXPECT_EQ(pane->cedb1->edb1->toPlainText(), "ajutor");
   EXPECT_EQ(pane->cedb1->tb1->text(), "vzhelp.details");
 
+  ASSERT_TRUE(test::show_active(w));
   pane->set_open(false);
-  EXPECT_EQ(pane->width(), Cntnhlp::kStripWidth);
-  EXPECT_EQ(w.width(), 560 + Cntnhlp::kStripWidth);
+  EXPECT_EQ(w.width(), 600);
   EXPECT_FALSE(pane->cedb1->isVisibleTo(pane));
 
-  w.resize(600, 400);
-  QTest::mousePress(pane->shp1, Qt::LeftButton);  // the strip opens it again
+  QTest::mousePress(pane->shp1, Qt::LeftButton);  // the strip opens it
   EXPECT_TRUE(pane->open());
   EXPECT_EQ(pane->cedb1->width(), 670);
-  EXPECT_EQ(w.width(), 560 + Cntnhlp::kStripWidth + 670);
-  EXPECT_EQ(w.minimumWidth(), Cntnhlp::kStripWidth + 670 + 560);
-  EXPECT_EQ(w.x(), (1280 - (w.width() - 10)) / 2);
+  EXPECT_EQ(w.width(), 600 + 670);
+  EXPECT_EQ(w.minimumWidth(), Cntnhlp::kStripWidth + 670 + 588);
+  EXPECT_EQ(w.x(), (1280 - (1270 - 10)) / 2);
   EXPECT_TRUE(pane->cedb1->isVisibleTo(pane));
-  QTest::mousePress(pane->img1, Qt::LeftButton);
+
+  QTest::mousePress(pane->img1, Qt::LeftButton);  // and the picture closes it
   EXPECT_FALSE(pane->open());
+  EXPECT_EQ(w.width(), 600);
+  EXPECT_EQ(pane->width(), Cntnhlp::kStripWidth);
+  EXPECT_EQ(w.minimumWidth(), Cntnhlp::kStripWidth + 588);
+  EXPECT_EQ(w.x(), (1280 - 590) / 2);
 }
 
 }  // namespace
