@@ -145,7 +145,11 @@ void ResultGrid::keyPressEvent(QKeyEvent* e) {
     refresh();
     return;
   }
-  if (shift && !ctrl && !field.empty()) {
+  bool text_column = false;
+  for (const rt::FieldInfo& f : area_.afields())
+    text_column = text_column || (f.type == 'C' && rt::ascii_iequal(f.name, field));
+  // Elsewhere the keys type their characters as usual.
+  if (shift && !ctrl && text_column && !area_.eof() && area_.deleted()) {
     if (e->key() == Qt::Key_6 || e->key() == Qt::Key_AsciiCircum) {
       (void)rules_.indent_deleted(field);
       refresh();

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include "runtime/value/blanks.h"
@@ -95,7 +96,11 @@ TEST_F(ResultGridTest, CtrlTAndTheShiftKeysWorkOnDeletedRowsAndKeepTheRow) {
   key_on(g, 2, 0, Qt::Key_T, Qt::ControlModifier);
   EXPECT_EQ(area().recno(), 3);
   EXPECT_TRUE(area().deleted());
-  key_on(g, 0, 0, Qt::Key_6, Qt::ShiftModifier);  // a live row: nothing
+  key_on(g, 0, 0, Qt::Key_6, Qt::ShiftModifier);  // a live row: the key is typed as usual
+  auto* editor = g.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);  // the cell went into editing
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(denu(1), "cc");
   EXPECT_EQ(denu(2), "aa");
   key_on(g, 1, 1, Qt::Key_6, Qt::ShiftModifier);  // a logical column: nothing
   EXPECT_EQ(denu(2), "aa");
