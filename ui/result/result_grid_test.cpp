@@ -30,10 +30,10 @@ class ResultGridTest : public tst::TempDirTest {
       ASSERT_TRUE(
           session.insert_into("lst", {{"denu", Value::character(d)}, {"hide", Value::logical(h)}}));
     }
-    rt::cdx::TagSpec spec;
-    spec.expression = "denu";
-    spec.tag = "denu";
-    ASSERT_TRUE(area().index_on(spec));
+    rt::cdx::TagSpec denu_tag;
+    denu_tag.expression = "denu";
+    denu_tag.tag = "denu";
+    ASSERT_TRUE(area().index_on(denu_tag));
     ASSERT_TRUE(area().set_order(""));
     ASSERT_TRUE(area().go_top());
   }

@@ -29,10 +29,10 @@ class ResultGridWindowTest : public ::testing::Test {
           session.insert_into("rez", {{"denu", Value::character(d)},
                                       {"cant", Value::numeric(rt::Decimal::from_units(c, 0))}}));
     }
-    rt::cdx::TagSpec spec;
-    spec.expression = "denu";
-    spec.tag = "denu";
-    ASSERT_TRUE(area().index_on(spec));
+    rt::cdx::TagSpec denu_tag;
+    denu_tag.expression = "denu";
+    denu_tag.tag = "denu";
+    ASSERT_TRUE(area().index_on(denu_tag));
   }
   rt::WorkArea& area() { return *session.area("rez"); }
   void type_filter(ResultGridWindow& w, const char* text) {
