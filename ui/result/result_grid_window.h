@@ -1,0 +1,52 @@
+// ui::ResultGridWindow (`frmga`): a plain full-screen window over the selected cursor, bound to
+// the rules of ui::Frmga: a read-only grid with one column per field (captioned with the field
+// in capitals, header font 2 smaller than the cells'), the filter box filtexpr and the buttons
+// fontup ("Marire font"), fontdown ("Micsorare font"), tabel ("Tabel") and rfilt ("Remove
+// filter"). Leaving the filter box applies its condition (one that is not a condition leaves
+// the filter in force, which the box then shows again); tabel shows the current record with its
+// fields down beside the rows; Esc closes the window. It drops the tags of a cursor it shows.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "ui/result/result_grids.h"
+
+class QLineEdit;
+class QTableView;
+class QToolButton;
+
+namespace ui {
+
+class WorkAreaModel;
+
+class ResultGridWindow : public QDialog {
+ public:
+  ResultGridWindow(rt::WorkArea& area, Messages& messages, QWidget* parent = nullptr);
+  ~ResultGridWindow() override;
+
+  QTableView* grid() const { return grid_; }
+  QLineEdit* filtexpr() const { return filtexpr_; }
+  QToolButton* button(const char* name) const;
+  // The point size of the cells and of the headers.
+  int font_size() const;
+  int header_font_size() const;
+  // Reads the rows again from the top.
+  void refresh();
+
+ private:
+  void set_font_size(int size);
+  void tabel();
+
+  Frmga rules_;
+  rt::WorkArea& area_;
+  WorkAreaModel* model_;
+  QTableView* grid_;
+  QLineEdit* filtexpr_;
+};
+
+// frmga: the window over the selected work area, shown modally and maximised; nothing happens
+// when no table is selected.
+void frmga(rt::Session& session, Messages& messages, QWidget* parent = nullptr);
+
+}  // namespace ui
