@@ -215,9 +215,9 @@ void Tbk::place(FrmgK& form) {
   in.screen = space ? space->rect() : avail;
   if (host) {
     const QRect frame = host->frameGeometry();
-    const QPoint global =
-        host->isWindow() || !host->parentWidget() ? frame.topLeft()
-                                                  : host->parentWidget()->mapToGlobal(frame.topLeft());
+    const QPoint global = host->isWindow() || !host->parentWidget()
+                              ? frame.topLeft()
+                              : host->parentWidget()->mapToGlobal(frame.topLeft());
     in.host = QRect(to_space(global), frame.size());
     in.box = mapTo(host, QPoint(0, 0));
     in.hth = hth(form.tba().height(), caption_kind(*host));

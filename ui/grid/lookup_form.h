@@ -16,8 +16,8 @@
 #pragma once
 
 #include <QLabel>
-#include <QTimer>
 #include <QPointer>
+#include <QTimer>
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 // The lookup grid form's header filter, ordering, refresh control, wait display and insert
 // mode, and the lookup box's placement, focus colours, path and mode chooser.
+#include "ui/grid/lookup_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include "ui/base/frms.h"
 #include "ui/grid/ctbk_helpform.h"
 #include "ui/grid/lookup_box.h"
-#include "ui/grid/lookup_form.h"
 #include "ui/grid/lookup_place.h"
 #include "ui/grid/test_grid.h"
 #include "ui/messages/scripted_messages.h"
@@ -141,9 +142,10 @@ TEST_F(LookupFormTest, TheHeaderFilterIsRefusedWhereItDoesNotApply) {
     lookup->h1_dblclick(1);
     EXPECT_EQ(lookup->model()->rowCount(), rows) << c.what;
     EXPECT_TRUE(lookup->columns()[1].flt_op.empty()) << c.what;
-    EXPECT_EQ(!msgs.texts("ww").empty() &&
-                  msgs.texts("ww").back().rfind("Nu se aplica filtru rapid la aceasta coloana", 0) == 0,
-              c.told)
+    EXPECT_EQ(
+        !msgs.texts("ww").empty() &&
+            msgs.texts("ww").back().rfind("Nu se aplica filtru rapid la aceasta coloana", 0) == 0,
+        c.told)
         << c.what;
     lookup->cmdclose();
   }
@@ -161,7 +163,8 @@ TEST_F(LookupFormTest, HeaderClicksOrderThroughTheQuickOrderFile) {
     const char* order;
     HeaderArrow arrow;
   };
-  const Step steps[] = {{"ID", HeaderArrow::Up}, {"ID_D", HeaderArrow::Down}, {"", HeaderArrow::None}};
+  const Step steps[] = {
+      {"ID", HeaderArrow::Up}, {"ID_D", HeaderArrow::Down}, {"", HeaderArrow::None}};
   for (const Step& s : steps) {
     lookup->hclickm(0);
     EXPECT_TRUE(rt::ascii_iequal(area->order(), s.order)) << s.order << " " << area->order();
@@ -345,12 +348,27 @@ TEST_F(LookupFormTest, TheModeChooserSetsTheContainersMode) {
     focused = chooser.cmd(1).hasFocus();
     chooser.cmd(3).click();
   });
-  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), c->lbl1->mapToGlobal(QPoint(2, 2)));
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                          c->lbl1->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(c->lbl1, &click);
   EXPECT_TRUE(focused);
   EXPECT_EQ(c->mode(), 3);
   EXPECT_FALSE(c->helpform().isVisible());
   EXPECT_EQ(c->lbl1->palette().color(QPalette::WindowText), CtbkHelpform::mode_color(3));
+}
+
+// Editing (mode 0) gives the title box its editing colour and leaves the highlight alone
+// with highlightfix.
+TEST_F(LookupFormTest, EditingColoursTheTitleBoxAndHighlightfixKeepsTheHighlight) {
+  lookup->highlightfix = true;
+  box->right_click();
+  ASSERT_TRUE(ui::test::show_active(*lookup));
+  const auto behaviour = lookup->grd1().selectionBehavior();
+  QTest::keyClick(&lookup->grd1(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(lookup->keres(), 0);
+  EXPECT_EQ(lookup->tba().palette().color(QPalette::Disabled, QPalette::Base),
+            QColor(102, 151, 181));
+  EXPECT_EQ(lookup->grd1().selectionBehavior(), behaviour);
 }
 
 TEST(LookupPlace, TheLookupOpensCentredUnderItsBoxWithinTheScreen) {

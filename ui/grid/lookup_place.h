@@ -18,15 +18,15 @@
 namespace grid {
 
 struct LookupPlaceInput {
-  QRect screen;          // the available screen
-  QRect host;            // the host form: left, top, width, height
-  QPoint box;            // the box's left and top in the host form (offsets added)
+  QRect screen;  // the available screen
+  QRect host;    // the host form: left, top, width, height
+  QPoint box;    // the box's left and top in the host form (offsets added)
   QSize box_size;
-  QSize lookup;          // the lookup form's size
+  QSize lookup;  // the lookup form's size
   bool fullwidth = false;
   bool fullheight = false;
-  int hth = 5;           // Tbk::hth for the host form's title bar
-  bool in_grid = false;  // the box stands in a grid column
+  int hth = 5;                 // Tbk::hth for the host form's title bar
+  bool in_grid = false;        // the box stands in a grid column
   bool host_floats = false;    // the host form floats on the desktop
   bool lookup_floats = false;  // the lookup form floats on the desktop
   int main_left = 0;           // the main window's left
