@@ -394,6 +394,7 @@ bool FrmgK::preview_key(QKeyEvent& e) {
       const bool held = noclose;
       noclose = true;
       const int answer = qfl_brow(col, true);
+      actkolumn(col + 1, true);
       noclose = held;
       if (answer == 1) refresh_click();
     } else if (keres_now_ != 0) {

@@ -392,7 +392,7 @@ TEST(LookupPlace, TheLookupOpensCentredUnderItsBoxWithinTheScreen) {
       {"centred under the box", base(), QRect(70, 129, 300, 250), {}},
       {"moved left to end at the screen's edge", base(), QRect(700, 129, 300, 250), {}},
       {"never left of 0", base(), QRect(0, 129, 300, 250), {}},
-      {"full width", base(), QRect(0, 129, 1000, 250), {}},
+      {"full width", base(), QRect(0, 129, 300, 250), {}},
       {"full height", base(), QRect(70, 129, 300, 666), {}},
       {"in a grid: below the host form", base(), QRect(70, 499, 300, 250), {}},
       {"in a grid of a desktop form reaching low", base(), QRect(70, 649, 300, 250), 550},
@@ -410,6 +410,36 @@ TEST(LookupPlace, TheLookupOpensCentredUnderItsBoxWithinTheScreen) {
     EXPECT_EQ(at.lookup, c.want) << c.what;
     EXPECT_EQ(at.host_height, c.host_height) << c.what;
   }
+}
+
+TEST(LookupBoxHth, TheCaptionKindOfTheHostForm) {
+  ui::test::app();
+  struct Case {
+    const char* what;
+    Qt::WindowFlags flags;
+    bool child;
+    int kind;
+  };
+  const Case cases[] = {
+      {"a window with a title bar", Qt::Window, false, 2},
+      {"a tool window", Qt::Tool, false, 1},
+      {"a window without a title bar", Qt::Window | Qt::FramelessWindowHint, false, 0},
+      {"a form inside the main window", Qt::Widget, true, 0}};
+  QWidget main;
+  for (const Case& c : cases) {
+    QWidget w(c.child ? &main : nullptr, c.flags);
+    EXPECT_EQ(Tbk::caption_kind(w), c.kind) << c.what;
+  }
+}
+
+TEST_F(LookupFormTest, ABoxInAGridIsKnownByTheGridAndItsColumn) {
+  auto* g = new Grid(host);
+  g->setGeometry(0, 40, 300, 150);
+  auto* cell = new Tbk(g->viewport());
+  cell->setObjectName("Text1");
+  EXPECT_TRUE(cell->in_grid());
+  EXPECT_FALSE(box->in_grid());
+  EXPECT_EQ(cell->host_path(), "grd1.column1.Text1");
 }
 
 TEST(LookupBoxColours, AnOffsetColourStaysWithinItsRange) {

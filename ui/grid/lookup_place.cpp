@@ -6,7 +6,7 @@ namespace grid {
 
 LookupPlace lookup_place(const LookupPlaceInput& in) {
   LookupPlace out;
-  const int width = in.fullwidth ? in.screen.width() : in.lookup.width();
+  const int width = in.lookup.width();  // a full-width lookup took its width at creation
   int left = 0;
   if (!in.fullwidth) {
     left = std::max(0, in.host.left() + in.box.x() + (in.box_size.width() - width) / 2);

@@ -3,9 +3,9 @@
 // All positions are in the coordinates the lookup form is moved in. The lookup is centred
 // under the box (the box's own left and width, the offsets of its containers and page frames
 // already in `box`), moved left so that it ends at the screen's right edge, and never left of
-// 0; a full-width lookup starts at 0. Its top is the base (the host form's top) plus the box's
-// top and height plus the title allowance `hth`. For a box in a grid column the vertical
-// offset is the smaller of the host form's bottom and three quarters of the screen height;
+// 0; a full-width lookup (sized at its creation) starts at 0. Its top is the base (the host form's
+// top) plus the box's top and height plus the title allowance `hth`. For a box in a grid column the
+// vertical offset is the smaller of the host form's bottom and three quarters of the screen height;
 // with a desktop host form that reaches below those three quarters the host form becomes
 // shorter by the overlap (not below min_height), and the base is 0 when, besides, the lookup
 // does not float and the host form lies wholly left of the main window. A full-height lookup
