@@ -28,6 +28,11 @@
 
 namespace grid {
 
+// The tag and key expression a header click of the lookup orders by: the column's field; for
+// a "<>" column its expression under its caption; for a "<[" column (a column of the query's
+// result) its caption for both.
+QuickOrderKey lookup_order_key(const ColumnRow& declared);
+
 class FrmgK : public Frmg {
  public:
   FrmgK(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,

@@ -9,6 +9,13 @@
 
 namespace grid {
 
+QuickOrderKey lookup_order_key(const ColumnRow& declared) {
+  // A "<[" column is a column of the result: it orders on itself, by its name.
+  if (declared.alias.rfind("<[", 0) == 0)
+    return {rt::ascii_upper(declared.caption).substr(0, 10), declared.caption};
+  return quick_order_key(declared);
+}
+
 std::filesystem::path FrmgK::qord_file() { return QuickOrder::file_for(query().folder(), name()); }
 
 HeaderArrow FrmgK::arrow(int column) const {
@@ -31,10 +38,7 @@ void FrmgK::quickorder(int column) {
   const int row = columns()[column].row;
   if (row < 0 || row >= static_cast<int>(a.size())) return;
   const ColumnRow& declared = a[static_cast<size_t>(row)];
-  QuickOrderKey key = quick_order_key(declared);
-  // A "<[" column is a column of the result: it orders on itself, by its name.
-  if (declared.alias.rfind("<[", 0) == 0)
-    key = {rt::ascii_upper(declared.caption).substr(0, 10), declared.caption};
+  const QuickOrderKey key = lookup_order_key(declared);
   QuickOrder q(qord_file(), messages());
   const QuickOrderResult r = q.click(*area, key);
   if (arrows_.size() != columns().size()) arrows_.assign(columns().size(), HeaderArrow::None);

@@ -442,6 +442,24 @@ TEST_F(LookupFormTest, ABoxInAGridIsKnownByTheGridAndItsColumn) {
   EXPECT_EQ(cell->host_path(), "grd1.column1.Text1");
 }
 
+TEST(LookupOrderKey, ByTheKindOfColumn) {
+  struct Case {
+    ColumnRow declared;
+    std::string tag, expression;
+  };
+  const Case cases[] = {
+      {{"art", "art.denu", "Denumire", 100, false, {}, {}}, "DENU", "denu"},
+      {{"<>", "cant*pret", "Valoare", 80, false, {}, {}}, "VALOARE", "cant*pret"},
+      {{"<[", "sum(st.stoc)", "stoctotal", 80, false, {}, {}}, "STOCTOTAL", "stoctotal"},
+      {{"<[", "sum(st.stoc)", "stocdisponibil", 80, false, {}, {}}, "STOCDISPON", "stocdisponibil"},
+  };
+  for (const Case& c : cases) {
+    const QuickOrderKey k = lookup_order_key(c.declared);
+    EXPECT_EQ(k.tag, c.tag) << c.declared.caption;
+    EXPECT_EQ(k.expression, c.expression) << c.declared.caption;
+  }
+}
+
 TEST(LookupBoxColours, AnOffsetColourStaysWithinItsRange) {
   EXPECT_EQ(Tbk::add_offset(QColor(240, 100, 0), 30), QColor(255, 130, 30));
   EXPECT_EQ(Tbk::add_offset(QColor(10, 255, 225), 30), QColor(40, 255, 255));
