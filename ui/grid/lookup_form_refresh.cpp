@@ -31,7 +31,8 @@ void FrmgK::set_norefresh(bool on) {
   norefresh = on;
   if (refreshtime > 0 && refresh_timer()) {
     refresh_timer()->setInterval(refreshtime * 1000);
-    if (on) {
+    // A hidden lookup does not refresh: its next opening reads its rows anyway.
+    if (on || !isVisible()) {
       refresh_timer()->stop();
     } else {
       refresh_timer()->start();

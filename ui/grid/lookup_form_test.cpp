@@ -223,6 +223,11 @@ TEST_F(LookupFormTest, TheRefreshButtonsRightClickStopsAndStartsTheRefresh) {
   EXPECT_FALSE(c->lbl1->autoFillBackground());
   EXPECT_TRUE(lookup->timer()->isActive());
   EXPECT_EQ(lookup->timer()->interval(), 2000);
+  // A closed lookup does not refresh behind the window.
+  lookup->cmdclose();
+  c->set_mode(1);
+  EXPECT_FALSE(lookup->norefresh);
+  EXPECT_FALSE(lookup->timer()->isActive());
 }
 
 // On local tables the refresh button reads the rows again and comes back to the record.
