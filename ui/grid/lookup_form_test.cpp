@@ -118,6 +118,12 @@ TEST_F(LookupFormTest, AHeaderDoubleClickRunsTheQueryAgainWithoutClosing) {
   EXPECT_FALSE(msgs.texts("ww").empty());
   EXPECT_TRUE(lookup->isVisible());
   EXPECT_EQ(kbre_calls, 0);
+  // Typed into the title box it is a blank of the search.
+  QTest::keyClick(&lookup->grd1(), Qt::Key_A);
+  ASSERT_TRUE(lookup->keresmode());
+  lookup->tba().setFocus();
+  QTest::keyClick(&lookup->tba(), Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_EQ(lookup->tba().text().toStdString(), "a ");
 }
 
 TEST_F(LookupFormTest, TheHeaderFilterIsRefusedWhereItDoesNotApply) {
