@@ -383,8 +383,7 @@ bool FrmgK::preview_key(QKeyEvent& e) {
   const int key = e.key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   // In the title box Shift+Space is typing.
-  if (key == Qt::Key_Space && mods == Qt::ShiftModifier && !grd1().editing() &&
-      !tba().hasFocus()) {
+  if (key == Qt::Key_Space && mods == Qt::ShiftModifier && !grd1().editing() && !tba().hasFocus()) {
     const QModelIndex cur = grd1().currentIndex();
     if (cur.isValid()) h1_dblclick(cur.column());
     return true;
