@@ -401,6 +401,8 @@ class Frmg : public ui::Frm {
   void resizeEvent(QResizeEvent* e) override;
   // Whether activation runs the query first (the lookup and pick windows).
   virtual bool query_on_activate() const { return false; }
+  // The refresh timer (refreshtime), for the windows that start and stop it themselves.
+  QTimer* refresh_timer() const { return tmr1_; }
 
  private:
   void build_frame();

@@ -11,7 +11,10 @@
 #include "ui/base/frm.h"
 #include "ui/base/frms.h"
 #include "ui/base/small_classes.h"
+#include "ui/grid/ctbk_helpform.h"
+#include "ui/grid/grid_view.h"
 #include "ui/grid/lookup_form.h"
+#include "ui/grid/lookup_place.h"
 
 namespace grid {
 namespace {
@@ -168,7 +171,16 @@ void Tbk::rclick() {
   if (!lk) return;
   if (hostform.empty()) {
     lk->hostformset = lk->hostformset_;
+    // The designed host form when the lookup's form set has it, else that set's first form.
     lk->hostform = lk->hostform_;
+    if (ui::Frms* set = lk->formset(); set && !set->forms().empty()) {
+      const auto& forms = set->forms();
+      const bool there = std::any_of(forms.begin(), forms.end(), [&](const auto& f) {
+        return rt::ascii_iequal(f->objectName().toStdString(), lk->hostform_);
+      });
+      const std::string first = forms.front()->objectName().toStdString();
+      if (!there && !first.empty()) lk->hostform = first;
+    }
   } else {
     lk->hostform = hostform;
     lk->hostformset = hostformset;
@@ -178,14 +190,7 @@ void Tbk::rclick() {
   lk->set_host_box(this);
   if (lk->rstype() == 1 || lk->rstyp() == 1) do_kbri();
   if (Ctbk* c = container()) c->cwhere_set();
-  // The path of the box below its host form: its named parents, outermost first.
-  std::string path;
-  ui::Frm* f = ui::form_of(this);
-  for (QWidget* w = parentWidget(); w && w != f; w = w->parentWidget()) {
-    const std::string n = w->objectName().toStdString();
-    if (!n.empty() && n.rfind("qt_", 0) != 0) path = n + "." + path;
-  }
-  lk->set_hostobj(path + objectName().toStdString());
+  lk->set_hostobj(host_path());
   place(*lk);
   const int k = lk->keres_;
   lk->set_keres(k == 3 && trimmed(text().toStdString()).empty() ? 2 : k);
@@ -193,20 +198,73 @@ void Tbk::rclick() {
   lk->grd1().setFocus();
 }
 
+int Tbk::caption_kind(const QWidget& host) {
+  if (!host.isWindow() || (host.windowFlags() & Qt::FramelessWindowHint)) return 0;
+  if ((host.windowFlags() & Qt::WindowType_Mask) == Qt::Tool) return 1;
+  return 2;
+}
+
 void Tbk::place(FrmgK& form) {
-  QWidget* ref = container() ? static_cast<QWidget*>(container()) : this;
-  const QRect screen = ref->screen() ? ref->screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
-  const QPoint at = ref->mapToGlobal(QPoint(0, 0));
-  int left = 0;
-  if (!form.fullwidth) {
-    left = std::max(0, at.x() + (ref->width() - form.width()) / 2);
-    left = std::max(0, std::min(left, screen.right() + 1 - form.width()));
+  ui::Frm* host = ui::form_of(this);
+  QWidget* space = form.isWindow() ? nullptr : form.parentWidget();
+  // Global positions into the coordinates the lookup moves in.
+  auto to_space = [&](QPoint global) { return space ? space->mapFromGlobal(global) : global; };
+  LookupPlaceInput in;
+  const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect avail = scr ? scr->availableGeometry() : QRect(0, 0, 1280, 1024);
+  in.screen = space ? space->rect() : avail;
+  if (host) {
+    const QRect frame = host->frameGeometry();
+    const QPoint global = host->isWindow() || !host->parentWidget()
+                              ? frame.topLeft()
+                              : host->parentWidget()->mapToGlobal(frame.topLeft());
+    in.host = QRect(to_space(global), frame.size());
+    in.box = mapTo(host, QPoint(0, 0));
+    in.hth = hth(form.tba().height(), caption_kind(*host));
+    in.host_floats = host->kind() == ui::Frm::Kind::TopLevel;
+    in.min_height = std::max(host->minimumHeight(), 40);
+    if (QWidget* main = host->parentWidget() ? host->parentWidget()->window() : nullptr) {
+      in.main_left = to_space(main->mapToGlobal(QPoint(0, 0))).x();
+    } else {
+      in.main_left = in.screen.left();
+    }
   } else {
-    form.resize(screen.width(), form.height());
+    in.host = QRect(to_space(mapToGlobal(QPoint(0, 0))), size());
   }
-  const int top = at.y() + ref->height();
-  if (form.fullheight) form.resize(form.width(), std::max(40, screen.bottom() + 1 - 5 - top));
-  form.move(left, top);
+  in.box_size = size();
+  in.lookup = form.size();
+  in.fullwidth = form.fullwidth;
+  in.fullheight = form.fullheight;
+  in.in_grid = in_grid();
+  in.lookup_floats = form.kind() == ui::Frm::Kind::TopLevel;
+  const LookupPlace at = lookup_place(in);
+  if (at.host_height && host) host->resize(host->width(), *at.host_height);
+  form.setGeometry(at.lookup);
+}
+
+bool Tbk::in_grid() const {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (dynamic_cast<Grid*>(w)) return true;
+  }
+  return false;
+}
+
+std::string Tbk::host_path() const {
+  // A box in a grid column: the grid and the column.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* g = dynamic_cast<Grid*>(w)) {
+      const int c = g->currentIndex().isValid() ? g->currentIndex().column() + 1 : 1;
+      return "grd1.column" + std::to_string(c) + "." + objectName().toStdString();
+    }
+  }
+  // Else its named parents below the host form (page frame, page, container), outermost first.
+  std::string path;
+  ui::Frm* f = ui::form_of(this);
+  for (QWidget* w = parentWidget(); w && w != f; w = w->parentWidget()) {
+    const std::string n = w->objectName().toStdString();
+    if (!n.empty() && n.rfind("qt_", 0) != 0) path = n + "." + path;
+  }
+  return path + objectName().toStdString();
 }
 
 void Tbk::do_kbri() {
@@ -245,6 +303,32 @@ void Tbk::kbri() {
   if (lk && !lk->grsource.empty() && lk->session().used(lk->grsource)) {
     (void)lk->session().select(lk->grsource);
   }
+}
+
+QColor Tbk::add_offset(QColor c, int offset) {
+  return QColor(std::clamp(c.red() + offset, 0, 255), std::clamp(c.green() + offset, 0, 255),
+                std::clamp(c.blue() + offset, 0, 255));
+}
+
+void Tbk::focusInEvent(QFocusEvent* e) {
+  // The colours follow the background the window gave the box before its first focus.
+  if (!lostfocus_color.isValid()) {
+    lostfocus_color = palette().color(QPalette::Base);
+    gotfocus_color = add_offset(lostfocus_color, 30);
+  }
+  ui::Tb::focusInEvent(e);
+  QPalette p = palette();
+  p.setColor(QPalette::Base, gotfocus_color);
+  setPalette(p);
+}
+
+void Tbk::focusOutEvent(QFocusEvent* e) {
+  if (lostfocus_color.isValid()) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, lostfocus_color);
+    setPalette(p);
+  }
+  ui::Tb::focusOutEvent(e);
 }
 
 void Tbk::contextMenuEvent(QContextMenuEvent* e) {
@@ -319,8 +403,18 @@ void Ctbk::set_mode(int mode) {
     f.setUnderline(mode >= 1 && mode <= 3);
     lbl1->setFont(f);
   }
-  if (FrmgK* lk = tb1 ? tb1->lookup() : nullptr) lk->norefresh = false;
+  QPalette lp = lbl1->palette();
+  lp.setColor(QPalette::WindowText, CtbkHelpform::mode_color(mode));
+  lbl1->setPalette(lp);
+  if (FrmgK* lk = tb1 ? tb1->lookup() : nullptr) {
+    lk->set_norefresh(false);
+  }
   mode_ = mode;
+}
+
+CtbkHelpform& Ctbk::helpform() {
+  if (!helpform_) helpform_ = std::make_unique<CtbkHelpform>(*this);
+  return *helpform_;
 }
 
 void Ctbk::label_click() {
@@ -331,7 +425,7 @@ void Ctbk::label_dblclick() { set_mode((mode_ + 1) % 4); }
 
 void Ctbk::cwhere_set(std::string field) {
   FrmgK* lk = tb1->lookup();
-  if (!lk || !lk->hobjmode) return;
+  if (!lk || !lk->takes_filter()) return;
   lk->hobjmode = mode_;
   lk->hobjvalue = trimmed(tb1->text().toStdString());
   if (field.empty()) {
@@ -362,6 +456,10 @@ bool Ctbk::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
       label_click();
+      return true;
+    }
+    if (e->type() == QEvent::ContextMenu) {
+      helpform().show_at(static_cast<QContextMenuEvent*>(e)->globalPos());
       return true;
     }
   }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QPointer>
+#include <memory>
 #include <string>
 
 #include "ui/base/cntn.h"
@@ -28,6 +29,7 @@ namespace grid {
 
 class FrmgK;
 class Ctbk;
+class CtbkHelpform;
 
 class Tbk : public ui::Tb {
  public:
@@ -53,6 +55,10 @@ class Tbk : public ui::Tb {
 
   QColor kerescolor{183, 208, 221};
   QColor backcolor_;
+  // The background while the box has the focus and after it left (the first: the second with
+  // 30 added to each component, within 0..255); taken at the first focus.
+  QColor gotfocus_color, lostfocus_color;
+  static QColor add_offset(QColor c, int offset);
 
   // The lookup form: the one given, else the member `kform` of the window's form set.
   void set_lookup(FrmgK* form) { lookup_ = form; }
@@ -76,10 +82,18 @@ class Tbk : public ui::Tb {
   virtual void kbre() {}
   virtual void kbrs() {}
 
-  // The height allowance for the host form's title bar.
+  // The height allowance for the host form's title bar (caption_kind 0 none, 1 half-height,
+  // 2 full), and the kind a host form has.
   static int hth(int title_box_height, int caption_kind);
+  static int caption_kind(const QWidget& host);
+  // The path the lookup form keeps of the box (hostobj): page frame, page and container
+  // names, or "grd1." and the column in a grid, then the box's name.
+  std::string host_path() const;
+  bool in_grid() const;
 
  protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -111,12 +125,15 @@ class Ctbk : public ui::Cntn {
   // cwhere_set: the lookup's column filter for the mode; field from Tb1's control source
   // when none is given.
   virtual void cwhere_set(std::string field = {});
+  // The mode chooser window (a right click on the label shows it at the mouse).
+  CtbkHelpform& helpform();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   int mode_ = 0;
+  std::unique_ptr<CtbkHelpform> helpform_;
 };
 
 }  // namespace grid

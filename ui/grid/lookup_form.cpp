@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "runtime/expr/expression.h"
@@ -31,6 +32,12 @@ std::string upper(std::string s) {
 
 bool starts_with_k(std::string_view status) { return !status.empty() && status[0] == 'k'; }
 
+void set_disabled_base(QLineEdit& box, QColor c) {
+  QPalette p = box.palette();
+  p.setColor(QPalette::Disabled, QPalette::Base, c);
+  box.setPalette(p);
+}
+
 }  // namespace
 
 FrmgK::FrmgK(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
@@ -39,6 +46,15 @@ FrmgK::FrmgK(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, s
   grd1().setToolTip("CTRL+ENTER: Mod Editare / Mod Cautare");
   tba().installEventFilter(this);
   connect(&tba(), &QLineEdit::textEdited, this, [this] { tba_changed(); });
+  lbl_wait_ = new QLabel("Asteptati..", this);
+  lbl_wait_->setObjectName("Lblwait");
+  lbl_wait_->hide();
+  img1_ = new QLabel(this);
+  img1_->setObjectName("Img1");
+  img1_->setScaledContents(false);
+  img1_->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+  img1_->hide();
+  hook_refresh_button();
   hide();
 }
 
@@ -49,7 +65,8 @@ void FrmgK::set_keres(int mode) {
   if (mode == 0) {
     set_buffering(3);
     setwr();
-    grd1().setSelectionBehavior(QAbstractItemView::SelectItems);
+    if (!highlightfix) grd1().setSelectionBehavior(QAbstractItemView::SelectItems);
+    set_disabled_base(tba(), QColor(102, 151, 181));
     std::string t = title_;
     if (t.find(kEscTitle) == std::string::npos) {
       const std::string with = t + std::string(kEscTitle);
@@ -62,7 +79,7 @@ void FrmgK::set_keres(int mode) {
   } else {
     set_buffering(1);
     clearwr();
-    grd1().setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (!highlightfix) grd1().setSelectionBehavior(QAbstractItemView::SelectRows);
     tba().setText(QString::fromStdString(title_));
   }
   keres_now_ = mode;
@@ -87,7 +104,7 @@ void FrmgK::set_keresmode(bool on) {
     return;
   }
   tba().setReadOnly(true);
-  tba().setStyleSheet({});
+  tba().setStyleSheet("color: rgb(255,255,255); font-weight: normal;");
   tba().setAlignment(Qt::AlignCenter);
   tba().setText(QString::fromStdString(title_));
 }
@@ -157,17 +174,47 @@ void FrmgK::m2a() {
 void FrmgK::showait(int mode) {
   if (noshowait) return;
   if (mode > 0) {
+    setCursor(Qt::WaitCursor);
     if (messages()) messages()->ww(1, "asteptati..");
     waiting_ = true;
+    // Before the first set-up the form shows the label with the picture below it.
+    lbl_wait_->setVisible(!rdwh());
+    place_wait();
+    img1_->show();
     grd1().hide();
     return;
   }
   if (messages()) messages()->ww(0);
   waiting_ = false;
+  img1_->hide();
+  lbl_wait_->hide();
   if (grd1().isHidden()) {
     grd1().show();
     plain_activate = true;
   }
+  unsetCursor();
+}
+
+void FrmgK::place_wait() {
+  lbl_wait_->adjustSize();
+  img1_->adjustSize();
+  const int below = lbl_wait_->isVisible() ? lbl_wait_->height() : 0;
+  const int top = std::max(0, (height() - below - img1_->height()) / 2);
+  lbl_wait_->move(std::max(0, (width() - lbl_wait_->width()) / 2), top);
+  img1_->move(std::max(0, (width() - img1_->width()) / 2), top + below);
+}
+
+void FrmgK::resizeEvent(QResizeEvent* e) {
+  Frmg::resizeEvent(e);
+  place_wait();
+}
+
+void FrmgK::showEvent(QShowEvent* e) {
+  if (!shown_once_) {
+    shown_once_ = true;
+    if (keres_ == 3) set_disabled_base(tba(), QColor(23, 70, 232));
+  }
+  Frmg::showEvent(e);
 }
 
 void FrmgK::lost_activation() {
@@ -177,6 +224,7 @@ void FrmgK::lost_activation() {
     if (isVisible()) cmdclose();
     elsokeres = true;
   }
+  insmode = insmode_;
   if (!noenvirestore) envirestore();
 }
 
@@ -276,6 +324,12 @@ bool FrmgK::eventFilter(QObject* watched, QEvent* e) {
         grd1().setFocus();
         return true;
       }
+      // Overwrite while insert mode is off: the typed character replaces the one after the
+      // cursor.
+      if (!insmode && !tba().isReadOnly() && k->text().size() == 1 && k->text().at(0).isPrint() &&
+          !tba().hasSelectedText() && tba().cursorPosition() < tba().text().size()) {
+        tba().setSelection(tba().cursorPosition(), 1);
+      }
     }
   }
   return Frmg::eventFilter(watched, e);
@@ -328,6 +382,12 @@ bool FrmgK::preview_key(QKeyEvent& e) {
   const auto mods = e.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   const int key = e.key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  // In the title box Shift+Space is typing.
+  if (key == Qt::Key_Space && mods == Qt::ShiftModifier && !grd1().editing() && !tba().hasFocus()) {
+    const QModelIndex cur = grd1().currentIndex();
+    if (cur.isValid()) h1_dblclick(cur.column());
+    return true;
+  }
   if (enter && mods == Qt::ControlModifier) {
     const int col = grd1().currentIndex().isValid() ? grd1().currentIndex().column() : -1;
     if (!noqfl_brow && rstype() > 1 && col >= 0) {
@@ -335,8 +395,9 @@ bool FrmgK::preview_key(QKeyEvent& e) {
       const bool held = noclose;
       noclose = true;
       const int answer = qfl_brow(col, true);
+      actkolumn(col + 1, true);
       noclose = held;
-      if (answer == 1) dorefresh();
+      if (answer == 1) refresh_click();
     } else if (keres_now_ != 0) {
       keres__ = keres_now_;
       set_keres(0);
@@ -365,6 +426,10 @@ bool FrmgK::preview_key(QKeyEvent& e) {
       !grd1().editing()) {
     const char c = t.at(0).toLatin1();
     if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ') {
+      if (keres_now_ == 3) {
+        insmode_ = insmode;
+        insmode = true;
+      }
       key_ = c;
       set_keresmode(true);
       if (keres_now_ != 3) tba().insert(t);

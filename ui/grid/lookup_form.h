@@ -15,14 +15,23 @@
 // the close, restores them once, so whatever the host's kbri set on the table is undone.
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
+#include <QTimer>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "ui/grid/frmg.h"
 #include "ui/grid/lookup_box.h"
+#include "ui/grid/quick_order.h"
 
 namespace grid {
+
+// The tag and key expression a header click of the lookup orders by: the column's field; for
+// a "<>" column its expression under its caption; for a "<[" column (a column of the query's
+// result) its caption for both.
+QuickOrderKey lookup_order_key(const ColumnRow& declared);
 
 class FrmgK : public Frmg {
  public:
@@ -56,11 +65,18 @@ class FrmgK : public Frmg {
   Tbk* host_box() const { return host_box_.data(); }
 
   bool noqfl_brow = false;
+  bool highlightfix = false;  // the mode change leaves the grid's highlight style alone
   bool grsrestore = false;
   std::string grsource_1, grspkey1, grsptag1;
   bool usedby_ctbk = false;
   std::optional<int> hobjmode;  // present with usedby_ctbk
   std::string hobjvalue;
+  // The form takes a lookup container's column filter: it has hobjmode (made, 0, for a form
+  // usedby_ctbk the first time it is asked).
+  bool takes_filter() {
+    if (usedby_ctbk && !hobjmode) hobjmode = 0;
+    return hobjmode.has_value();
+  }
   bool noshowait = false;
   bool noenvirestore = false;
   bool refreshicon_force = false;
@@ -92,8 +108,53 @@ class FrmgK : public Frmg {
 
   bool cmdclose() override;
 
+  // The header's quick filter (lookup_form_filter.cpp): a header double click or Shift+Space
+  // toggles the column's quick filter with the current cell's value and runs the query again,
+  // only in a query lookup, or with issqs1 and doqfl_brow (then the grid form's refresh). A
+  // column whose caption is in notoggle_list refuses it; while the server still fetches the
+  // rows the refresh completes the fetch instead. With a code expression the row holding the
+  // current row's code is found again in the fresh result (else the first row).
+  std::string notoggle_list;  // ",caption," list of the columns without a quick filter
+  bool issqs1 = false;        // the lookup browses a server cursor of its own
+  bool doqfl_brow = false;    // a server lookup allows the quick filter
+  bool isfetching() const;
+  void h1_dblclick(int column) override { h1_dblclick(column, {}); }
+  void h1_dblclick(int column, const std::string& code);
+
+  // Ordering by header click (lookup_form_order.cpp): with hclick_quickorder a click on a
+  // header-click column cycles none, ascending, descending through the tags of the index file
+  // `<form name>_qord.cdx`, built on demand; a column declared "<[" orders on its result
+  // column (tag and expression its caption), a "<>" column on its expression under its
+  // caption. indeon builds one tag (refused with unsaved changes of a table-buffered source);
+  // index runs a subclass's index of the query cursor when forced or while it has no order.
+  void quickorder(int column);
+  HeaderArrow arrow(int column) const;
+  bool indeon(std::string_view alias, const std::string& expression, const std::string& tag,
+              const std::filesystem::path& file, std::string_view option = {});
+  bool index(const rt::cdx::TagSpec& command, bool forced);
+  void hclickm(int column) override;
+  std::filesystem::path qord_file();
+
+  // Refresh control (lookup_form_refresh.cpp). norefresh_assign: the refresh button's
+  // picture, the host container's label opaque while refresh is off, and the refresh timer
+  // (refreshtime seconds) stopped while it is off. The refresh button: on the server the grid
+  // form's refresh; locally the rows read again, back on the record they stood on; its right
+  // click switches norefresh.
+  void set_norefresh(bool on);
+  const QTimer* timer() const { return refresh_timer(); }
+  void refresh_click();
+  void refresh_rclick();
+  QLabel& img1() { return *img1_; }
+  QLabel& lbl_wait() { return *lbl_wait_; }
+
+  // Insert mode of the typing (the title box overwrites while it is off); mode 3 switches it
+  // on for the typing, losing activation puts back insmode_.
+  bool insmode = true;
+
  protected:
   void m2a() override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool preview_key(QKeyEvent& e) override;
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -109,6 +170,12 @@ class FrmgK : public Frmg {
   std::string title_;                // `_title` without " ESC=IESIRE"
   std::string seek_order_ = "\x01";  // the order the grid's rows were last read in
   QPointer<Tbk> host_box_;
+  QLabel* img1_ = nullptr;
+  QLabel* lbl_wait_ = nullptr;
+  std::vector<HeaderArrow> arrows_;
+  void place_wait();
+  void hook_refresh_button();
+  bool shown_once_ = false;
 };
 
 }  // namespace grid
