@@ -34,8 +34,8 @@ struct XlsxGridLook {
   int backcolor = 0xFFFFFF;  // RGB number
   // The width in pixels of the grid's column whose caption is the field name; 0: none.
   std::function<int(std::string_view caption)> column_width;
-  int row_height = 0;   // pixels; 0: the workbook's
-  XlsxFont user_font;   // name and size of the user's font
+  int row_height = 0;  // pixels; 0: the workbook's
+  XlsxFont user_font;  // name and size of the user's font
 };
 
 // The grid colour lightened by `offset` on each component, at most 255 (col_add).

@@ -42,7 +42,8 @@ rt::Status XlsxWriter::from_area(rt::Session& session, std::string_view alias,
                                  const std::vector<std::string>& fields,
                                  const std::vector<std::string>& masked, std::string_view mask) {
   rt::WorkArea* area = session.area(alias);
-  if (!area) return rt::Error(rt::err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias));
+  if (!area)
+    return rt::Error(rt::err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias));
   std::vector<size_t> idx;
   names_.clear();
   cells_.clear();
@@ -67,9 +68,8 @@ rt::Status XlsxWriter::from_area(rt::Session& session, std::string_view alias,
     const std::string name = rt::ascii_lower(area->field(i));
     names_.push_back(name);
     header.push_back(rt::Value::character(name));
-    hide.push_back(std::any_of(masked.begin(), masked.end(), [&](const std::string& m) {
-      return rt::ascii_iequal(m, name);
-    }));
+    hide.push_back(std::any_of(masked.begin(), masked.end(),
+                               [&](const std::string& m) { return rt::ascii_iequal(m, name); }));
     if (hide.back()) masked_cols_.insert(static_cast<int>(names_.size()) - 1);
   }
   cells_.push_back(std::move(header));
@@ -171,9 +171,8 @@ rt::Status XlsxWriter::save(const std::filesystem::path& file) const {
   };
 
   for (const auto& [col, px] : widths_px_)
-    if (worksheet_set_column_pixels(sheet, static_cast<lxw_col_t>(col),
-                                    static_cast<lxw_col_t>(col), static_cast<uint32_t>(px),
-                                    nullptr) != LXW_NO_ERROR)
+    if (worksheet_set_column_pixels(sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
+                                    static_cast<uint32_t>(px), nullptr) != LXW_NO_ERROR)
       return failed("column");
   for (int row = 0; row < rows(); ++row) {
     const auto h = heights_.find(row);
@@ -187,9 +186,9 @@ rt::Status XlsxWriter::save(const std::filesystem::path& file) const {
       const auto c = static_cast<lxw_col_t>(col);
       lxw_error e = LXW_NO_ERROR;
       if (row > 0 && masked_cols_.count(col)) {
-        e = mask_.empty() ? (s ? worksheet_write_blank(sheet, r, c, format_of(s, false))
-                               : LXW_NO_ERROR)
-                          : worksheet_write_string(sheet, r, c, mask_.c_str(), format_of(s, false));
+        e = mask_.empty()
+                ? (s ? worksheet_write_blank(sheet, r, c, format_of(s, false)) : LXW_NO_ERROR)
+                : worksheet_write_string(sheet, r, c, mask_.c_str(), format_of(s, false));
       } else if (v.is_null() || v.is_unknown()) {
         if (s) e = worksheet_write_blank(sheet, r, c, format_of(s, false));
       } else if (v.is_number()) {
@@ -205,9 +204,9 @@ rt::Status XlsxWriter::save(const std::filesystem::path& file) const {
         }
       } else if (v.is_text()) {
         const std::string text = rt::cp::to_utf8(rtrim(v.text()), code_page);
-        e = text.empty() ? (s ? worksheet_write_blank(sheet, r, c, format_of(s, false))
-                              : LXW_NO_ERROR)
-                         : worksheet_write_string(sheet, r, c, text.c_str(), format_of(s, false));
+        e = text.empty()
+                ? (s ? worksheet_write_blank(sheet, r, c, format_of(s, false)) : LXW_NO_ERROR)
+                : worksheet_write_string(sheet, r, c, text.c_str(), format_of(s, false));
       } else if (s) {
         e = worksheet_write_blank(sheet, r, c, format_of(s, false));
       }

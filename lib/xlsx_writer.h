@@ -40,8 +40,8 @@ struct XlsxRange {
 
 class XlsxWriter {
  public:
-  int mx2f_rows = 500;                // fills and borders only below this many rows
-  std::string nr_fld_name = "nr";     // the numeric field whose 1 marks a bold row
+  int mx2f_rows = 500;             // fills and borders only below this many rows
+  std::string nr_fld_name = "nr";  // the numeric field whose 1 marks a bold row
   rt::CodePage code_page = rt::CodePage::Cp1250;
 
   // Fills the sheet from the area (fields: the listed ones, in that order, default all);
@@ -62,7 +62,9 @@ class XlsxWriter {
   void set_column_width_px(int col, int pixels);
   void set_row_height(int first_row, int last_row, double points);
   void set_font(XlsxRange r, const XlsxFont& font);
-  void set_cell_font(int row, int col, const XlsxFont& font) { set_font({row, col, row, col}, font); }
+  void set_cell_font(int row, int col, const XlsxFont& font) {
+    set_font({row, col, row, col}, font);
+  }
 
   // Writes the workbook with the sheet "Sheet1"; an error names the file.
   rt::Status save(const std::filesystem::path& file) const;
