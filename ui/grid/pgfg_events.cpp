@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "runtime/value/ascii.h"
 #include "ui/base/frm.h"
@@ -30,6 +31,7 @@ void Pgfg::connect_events() {
     return false;
   };
   grd1_->rclick = [this] { rightclick(); };
+  grd1_->viewport()->installEventFilter(this);
   if (QItemSelectionModel* sel = grd1_->selectionModel()) {
     connect(sel, &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
@@ -41,7 +43,13 @@ void Pgfg::connect_events() {
 }
 
 bool Pgfg::grid_event(QEvent* e) {
-  if (e->type() == QEvent::FocusIn) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    // Ctrl+click in a cell; the click goes on to the cell.
+    const auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() == Qt::LeftButton && m->modifiers() == Qt::ControlModifier &&
+        grd1_->indexAt(m->position().toPoint()).isValid())
+      on_cins();
+  } else if (e->type() == QEvent::FocusIn) {
     grid_when();
   } else if (e->type() == QEvent::FocusOut) {
     grid_valid();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "ui/base/frm.h"
@@ -101,6 +103,34 @@ TEST_F(PgfgEventsTest, KeysOfTheGridRunTheContainersHooks) {
     QTest::keyClick(&g->grd1(), c.key, c.mods);
     EXPECT_EQ(g->hooks, c.hooks);
   }
+}
+
+TEST_F(PgfgEventsTest, ACtrlClickInACellRunsOnCins) {
+  start(2);
+  g->hooks.clear();
+  QWidget* cells = g->grd1().viewport();
+  const QPoint inside = g->grd1().visualRect(g->model()->index(1, 1)).center();
+  QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, inside);
+  EXPECT_TRUE(g->hooks.empty());
+  QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier, inside);
+  EXPECT_EQ(g->hooks, (std::vector<std::string>{"on_cins"}));
+}
+
+TEST_F(PgfgEventsTest, TheTextSelectedInTheEditorIsKeptWithTheColumnLeft) {
+  start(2);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  at(0, 1);
+  g->grd1().setFocus();
+  static_cast<QAbstractItemView&>(g->grd1()).edit(g->model()->index(0, 1));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  at(1, 0);
+  EXPECT_EQ(g->glastcol_activecolumn, 2);
+  EXPECT_EQ(QString::fromStdString(g->glastcol_seltext).trimmed().toStdString(), cell(0, 1));
+  EXPECT_FALSE(g->glastcol_seltext.empty());
 }
 
 }  // namespace
