@@ -210,12 +210,18 @@ TEST_F(PgfgEditTest, DelrowRemovesTheFirstExactDeclaration) {
 TEST_F(PgfgEditTest, TheWorkbookExportMasksWhatTheGridMasks) {
   const struct {
     int user;
+    bool query;  // the grid shows the cursor of its generated query
     bool values_shown;
-  } cases[] = {{4, false}, {2, true}};
+  } cases[] = {{4, false, false}, {2, false, true}, {4, true, false}, {2, true, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.user);
+    SCOPED_TRACE(testing::Message() << c.user << " " << c.query);
     fresh();
     start(c.user);
+    if (c.query) {
+      g->set_rstype(3);
+      ASSERT_TRUE(g->dorstype());
+      ASSERT_EQ(g->model()->alias(), "_PG1");
+    }
     lib::XlsxWriter writer;
     const std::string name = g->toxlsx(writer, dir(), "art");
     ASSERT_FALSE(name.empty()) << (msgs.texts("ww").empty() ? "" : msgs.texts("ww").back());
