@@ -26,6 +26,16 @@ std::string rtrim(std::string s) {
   return s;
 }
 
+// A cell holds at most 32767 bytes of text; a longer memo is cut at a character's start.
+std::string fit_cell(std::string utf8) {
+  constexpr size_t kMax = 32767;
+  if (utf8.size() <= kMax) return utf8;
+  size_t end = kMax;
+  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  utf8.resize(end);
+  return utf8;
+}
+
 struct WorkbookCloser {
   void operator()(lxw_workbook* w) const { workbook_close(w); }
 };
@@ -203,7 +213,7 @@ rt::Status XlsxWriter::save(const std::filesystem::path& file) const {
           e = worksheet_write_number(sheet, r, c, d.julian() - kExcelEpoch, format_of(s, true));
         }
       } else if (v.is_text()) {
-        const std::string text = rt::cp::to_utf8(rtrim(v.text()), code_page);
+        const std::string text = fit_cell(rt::cp::to_utf8(rtrim(v.text()), code_page));
         e = text.empty()
                 ? (s ? worksheet_write_blank(sheet, r, c, format_of(s, false)) : LXW_NO_ERROR)
                 : worksheet_write_string(sheet, r, c, text.c_str(), format_of(s, false));

@@ -6,7 +6,8 @@
 // table holds them (a row-buffered change not yet committed is not seen); the first row holds
 // the field names. Numbers are numbers, dates are dates (day.month.year), logical fields
 // are booleans, text is converted from the table's code page to the workbook's UTF-8 with the
-// trailing blanks dropped; a null cell stays empty. A field named in `masked` shows `mask`
+// trailing blanks dropped (a memo longer than a cell holds is cut to 32767 bytes); a null
+// cell stays empty. A field named in `masked` shows `mask`
 // (UTF-8) in every row instead of its value, so its values never reach the file.
 //
 // Rows and columns are numbered from 0 (row 0 is the header row). Colours are RGB numbers as

@@ -119,6 +119,27 @@ TEST(XlsxWriterErrors, EachNamesWhatFailed) {
   EXPECT_NE(saved.error().message.find(out), std::string::npos);
 }
 
+TEST(XlsxWriterMemo, AMemoLongerThanACellIsCutAndTheWorkbookStillSaved) {
+  tst::TempDir dir;
+  auto t = rt::dbf::Table::create(dir.file("nota.dbf"), {{"nota", 'M', 4, 0}});
+  ASSERT_TRUE(t) << t.error().message;
+  t->reset();
+  rt::Session session;
+  rt::UseOptions in_free;
+  in_free.in = 0;
+  ASSERT_TRUE(session.use(dir.file("nota.dbf"), in_free));
+  // 20000 two-byte letters: 40000 bytes once in UTF-8.
+  ASSERT_TRUE(session.insert_into("nota", {{"nota", Value::memo(std::string(20000, '\xE3'))}}));
+  XlsxWriter w;
+  ASSERT_TRUE(w.from_area(session, "nota"));
+  auto st = w.save(dir.file("out.xlsx"));
+  ASSERT_TRUE(st) << st.error().message;
+  const std::string strings = tst::zip_entry(dir.file("out.xlsx"), "xl/sharedStrings.xml");
+  size_t letters = 0;
+  for (size_t at = 0; (at = strings.find("\xC4\x83", at)) != std::string::npos; at += 2) ++letters;
+  EXPECT_EQ(letters, 16383u);  // the last whole letter within 32767 bytes
+}
+
 TEST_F(XlsxWriterTest, AnUnknownFieldIsRefusedNamingIt) {
   XlsxWriter w;
   auto st = w.from_area(session, "art", {"denu", "nosuch"});
