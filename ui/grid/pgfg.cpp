@@ -121,9 +121,11 @@ Pgfg::Pgfg(rt::Session& session, ui::Messages* messages, std::string name, QWidg
   connect(grd1_, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { dbclick(index.column()); });
   order_init();
+  connect_events();
 }
 
 bool Pgfg::eventFilter(QObject* watched, QEvent* e) {
+  if ((watched == grd1_ || watched == grd1_->viewport()) && grid_event(e)) return true;
   if (watched == grd1_ && e->type() == QEvent::KeyPress && onins &&
       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Insert) {
     on_ins();
@@ -172,6 +174,7 @@ void Pgfg::init() {
 void Pgfg::doreadwh() {
   if (rdwh) return;
   rdwh = true;
+  ulevel = user_level ? *user_level : hfieldslevel() + 1;
   lbl1_->setText("Asteptati..");
   lbl1_->adjustSize();
   lbl1_->move(std::max((width() - lbl1_->width()) / 2, 0),
@@ -374,6 +377,7 @@ void Pgfg::bind_model(std::string_view alias) {
   model_ = std::make_unique<GridModel>(*area);
   grd1_->set_grid_model(model_.get());
   bind_text1();
+  connect_events();
 }
 
 BindingContext Pgfg::binding_context() const {
@@ -394,6 +398,7 @@ void Pgfg::add_column(int row) {
     model_->column(model_->columns() - 1).unbound = b.unbound;
   }
   cols_.push_back(std::move(c));
+  ac_setup(static_cast<int>(cols_.size()) - 1);
 }
 
 void Pgfg::grini(std::string_view mode) {
@@ -417,6 +422,7 @@ void Pgfg::grdrepair() {
   grini("ini");
   grdcolsinit();
   setgrwidths();
+  prepare_edit();
   showait(0);
   grdrepair1();
 }

@@ -54,6 +54,13 @@
 #include "ui/grid/pgfg_text_box.h"
 #include "ui/messages/messages.h"
 
+namespace ui {
+class Rights;
+}
+namespace lib {
+class XlsxWriter;
+}
+
 namespace grid {
 
 // What a page-frame grid column keeps of its declaration and its quick filter.
@@ -67,6 +74,10 @@ struct PgfgColumn {
   rt::Value flt_val;
   std::string htag;  // the caption kept when a filter was first toggled
   bool wordwrap = false;
+  // Editing (pgfg_edit.h): the declared alias, the index expression, the declared writable
+  // flag, a header click that orders, a protected column, a check-box column.
+  std::string alias, flde;
+  bool wr = false, hclick = false, hfield = false, check = false;
 };
 
 class Pgfg : public QWidget {
@@ -238,7 +249,7 @@ class Pgfg : public QWidget {
   // its column (0 for the first).
   bool onins = false;
   virtual void on_ins() {}
-  virtual void dbclick(int /*column*/) {}
+  virtual void dbclick(int column);
 
   // Hooks (empty here).
   virtual void m2a() {}
@@ -252,7 +263,6 @@ class Pgfg : public QWidget {
   // The quick-order file "<name>_qord.cdx" lies in the query's folder (the current folder).
   std::filesystem::path graphics;
   std::vector<std::string> flde;  // per column: its index expression with the server back end
-  std::string glastcol_seltext;   // the text selected in the column entered last
   ColumnOrder ao;
   std::unique_ptr<ui::Ctrlg> ctrlg1;
   // The search dialog (1 search, 2 cancel); unset, the text given is searched at once.
@@ -285,6 +295,44 @@ class Pgfg : public QWidget {
   std::function<bool(HostCall&)> t_when, t_valid;  // the container's own, when it has them
   PgfgTextBox& text1(int column);
   void bind_text1();
+  // Editing, protected columns and deletion marks (pgfg_edit.cpp).
+  ui::Rights* rights = nullptr;   // plcy: hfieldslevel and the operation password; none: 3, none
+  std::optional<int> user_level;  // the logged-in user's level; none: never entitled
+  bool showallhfields = false;
+  bool nomousedelete = false;
+  // ac: the column of declaration row `row` (0 for the first); false for a caption of
+  // loop_list, which gets none.
+  bool ac(int row);
+  // Hooks around a column's set-up (column 0 for the first, the caption in lower case).
+  virtual void aac(int /*column*/, std::string_view /*caption*/) {}
+  virtual void aac1(int /*column*/, std::string_view /*caption*/) {}
+  void setwr();
+  void clearwr();
+  bool setwr_applies() const;
+  int hfieldslevel() const;
+  bool hfields_hidden() const;  // ulevel above hfieldslevel
+  bool hfields_entitled() const;
+  void ulevel_assign(int level);
+  void ctrlt();
+  bool delrow(std::string_view alias, std::string_view source);
+
+  // The grid's own events (pgfg_events.cpp).
+  int nextcol = 0;               // the column (1 for the first) to focus after the next move
+  std::string glastcol_seltext;  // the text selected in the column last left
+  virtual void on_cins() {}
+  virtual void t_interactivechange(int /*column*/) {}
+  virtual void rightclick() {}
+  void grid_when();
+  void grid_valid();
+  // BeforeRowColChange, leaving column `column` (0 for the first): false when refused.
+  bool before_row_col_change(int column, bool row_change);
+  void after_row_col_change();
+
+  // The workbook export of the grid's cursor (pgfg_toxlsx.cpp): the file written, or empty.
+  // Protected columns the grid hides, or shows to a user not entitled to them, are written
+  // masked, and so is any field of hfieldlist.
+  std::string toxlsx(lib::XlsxWriter& writer, const std::filesystem::path& folder,
+                     std::string_view base_name, const std::vector<std::string>& fields = {});
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -298,6 +346,11 @@ class Pgfg : public QWidget {
   void add_column(int row);
   BindingContext binding_context() const;
   bool run_query(bool write_file);
+  void ac_setup(int column);   // pgfg_edit.cpp
+  void prepare_edit();         // pgfg_edit.cpp: after the columns are built
+  void connect_events();       // pgfg_events.cpp: after the model is bound
+  bool grid_event(QEvent* e);  // pgfg_events.cpp: true when the event is taken
+  bool leaving_pending_ = false;
 
   rt::Session& session_;
   ui::Messages* messages_;
