@@ -53,6 +53,9 @@
 
 namespace grid {
 
+class PgfgServer;
+struct ServerServices;
+
 // What a page-frame grid column keeps of its declaration and its quick filter.
 struct PgfgColumn {
   int row = 0;          // its declaration row (0 for the first)
@@ -242,6 +245,22 @@ class Pgfg : public QWidget {
   virtual void grdcolsinit1() {}
   virtual void grdrepair1() {}
 
+  // On the SQL server (pgfg_server.h): what the grid needs of the program there (none: the
+  // grid stays local), the server decision, the statement's cursor adapter and fetch display.
+  ServerServices* server_services = nullptr;
+  bool ifsqsok = false;
+  bool ssps = false;   // server-side prepared statements on the grid's connection
+  std::string schema;  // the server cursor's schema (made by the decision when empty)
+  bool pfetch = false;
+  PgfgServer* server() const { return server_.get(); }
+  bool ifsqs();
+  void set_issqs(bool on);
+  void set_pfetch(bool on);
+  // dorefresh: the grid's data read again (the refresh button, the timer, hosts); requerya:
+  // every source table re-queried (hosts override it for a single cursor).
+  bool dorefresh();
+  virtual void requerya();
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -282,6 +301,8 @@ class Pgfg : public QWidget {
   QRect restore_;
   QColor title_color_;
   int header_base_ = 0;  // the header height kept when a filter was first toggled (0: none)
+  friend class PgfgServer;
+  std::unique_ptr<PgfgServer> server_;
 };
 
 }  // namespace grid
