@@ -400,6 +400,8 @@ void Pgfg::add_column(int row) {
 
 void Pgfg::grini(std::string_view mode) {
   if (mode == "ini") {
+    if (!config_read_) applyconfig();
+    config_read_ = true;
     cols_.clear();
     for (size_t i = 0; i < a.size(); ++i)
       if (!in_comma_list(loop_list, a[i].caption)) add_column(static_cast<int>(i));

@@ -261,6 +261,15 @@ class Pgfg : public QWidget {
   bool dorefresh();
   virtual void requerya();
 
+  // The user's column layout (pgfg_layout.h), kept in `userdir` under the window `scxf`.
+  std::string userdir;
+  bool nosaveconfig = false;
+  int configmode = 0;
+  bool grd_fixorder = false;
+  bool saveconfig();
+  void applyconfig();
+  void deleconfig(std::string_view window, std::string_view frame);
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -303,6 +312,7 @@ class Pgfg : public QWidget {
   int header_base_ = 0;  // the header height kept when a filter was first toggled (0: none)
   friend class PgfgServer;
   std::unique_ptr<PgfgServer> server_;
+  bool config_read_ = false;  // the layout is read once, when the columns are first built
 };
 
 }  // namespace grid

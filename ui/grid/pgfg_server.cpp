@@ -128,6 +128,8 @@ PgfgServer::~PgfgServer() {
 
 std::optional<int> PgfgServer::top() const { return grid_.y(); }
 
+void PgfgServer::saveconfig() { grid_.saveconfig(); }
+
 void PgfgServer::set_scmd(std::string text, const SqlParams& params) {
   scmdnew_ = rt::trim_blanks(text) != rt::trim_blanks(scmd_) || !same(params, params_);
   scmd_ = std::move(text);

@@ -75,6 +75,7 @@ class PgfgServer : public sql::AdapterHost {
   // The adapter's hooks.
   void set_fetching(double seconds) override;
   std::optional<int> top() const override;
+  void saveconfig() override;
   bool ca_bcf(bool& use_schema, bool& no_data, std::string& statement) override;
   void ca_acf(bool use_schema, bool no_data, const std::string& statement, bool result) override;
   bool ca_bcr(std::string& statement) override;
