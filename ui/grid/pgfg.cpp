@@ -108,6 +108,7 @@ Pgfg::Pgfg(rt::Session& session, ui::Messages* messages, std::string name, QWidg
   shp1_->hide();
   tmr1_ = new QTimer(this);
   tmr1_->setObjectName("TMR1");
+  connect(tmr1_, &QTimer::timeout, this, [this] { dorefresh(); });
   set_refreshicon(false);
   connect(cmd_refresh_, &QToolButton::clicked, this, [this] {
     set_doqpr_ok(false);

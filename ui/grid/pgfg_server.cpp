@@ -38,21 +38,22 @@ class GridAdapter : public sql::SQSCSA {
   }
 };
 
-// Runs `action` on a double click in the watched widget.
-class DoubleClick : public QObject {
+// Runs `dblclick` on a double click in the watched widget and `focus` when it takes the focus.
+class Tb1Events : public QObject {
  public:
-  DoubleClick(QObject* parent, std::function<void()> action)
-      : QObject(parent), action_(std::move(action)) {}
+  Tb1Events(QObject* parent, std::function<void()> dblclick, std::function<void()> focus)
+      : QObject(parent), dblclick_(std::move(dblclick)), focus_(std::move(focus)) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::MouseButtonDblClick) {
-      action_();
+      dblclick_();
       return true;
     }
+    if (e->type() == QEvent::FocusIn) focus_();
     return QObject::eventFilter(watched, e);
   }
 
  private:
-  std::function<void()> action_;
+  std::function<void()> dblclick_, focus_;
 };
 
 QColor lighter_by(QColor c, int by) {
@@ -93,10 +94,19 @@ PgfgServer::PgfgServer(Pgfg& grid, ServerServices& services) : grid_(grid), serv
 
   QLineEdit& tb1 = grid.tb1();
   tb1.setFixedWidth(44);
-  dblclick_ = new DoubleClick(&tb1, [this] {
-    grid_.set_pfetch(!grid_.pfetch);
-    grid_.grd1().setFocus();
-  });
+  dblclick_ = new Tb1Events(
+      &tb1,
+      [this] {
+        grid_.set_pfetch(!grid_.pfetch);
+        grid_.grd1().setFocus();
+      },
+      [this] {
+        // On focus the box takes the title box's disabled colour.
+        QLineEdit& box = grid_.tb1();
+        QPalette p = box.palette();
+        p.setColor(QPalette::Base, grid_.tba().palette().color(QPalette::Disabled, QPalette::Base));
+        box.setPalette(p);
+      });
   tb1.installEventFilter(dblclick_);
   tb1_edit_ = QObject::connect(&tb1, &QLineEdit::editingFinished, &tb1, [this] {
     // A number the user typed sets the adapter timer's interval in seconds.

@@ -105,7 +105,7 @@ class PgfgServer : public sql::AdapterHost {
   int32_t kept_recno_ = 0;
   size_t rows_seen_ = 0;
   QColor backcolor_;
-  QObject* dblclick_ = nullptr;
+  QObject* dblclick_ = nullptr;  // Tb1's double click and focus
   QMetaObject::Connection tb1_edit_;
 };
 

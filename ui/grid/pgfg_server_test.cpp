@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 #include <fstream>
 #include <iterator>
 
 #include "runtime/dbc/container.h"
+#include "runtime/dbf/table.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/secrets.h"
 #include "testing/mariadb.h"
@@ -44,6 +46,69 @@ TEST(PgfgConnectionString, WithSspsEveryNoSspsItemGoes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(pgfg_connection_string(c.cs, c.ssps), c.expected) << c.cs << " " << c.ssps;
+}
+
+// Off the server: the refresh button, the host's timer and dorefresh run the query again on
+// the row the grid stood on; a kind-1 grid on local tables is left as it is.
+class LocalPgfgRefresh : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    tst::TempDirTest::SetUp();
+    ui::test::app();
+    auto t = rt::dbf::Table::create(file("tran.dbf"), {{"artnr", 'C', 6, 0}});
+    ASSERT_TRUE(t) << t.error().message;
+    t->reset();
+    rt::UseOptions in_free;
+    in_free.in = 0;
+    ASSERT_TRUE(session.use(file("tran.dbf"), in_free));
+    for (const char* a : {"a1", "a2", "a3"}) add(a);
+    form = std::make_unique<QWidget>();
+    g = new Pgfg(session, &msgs, "pgloc", form.get());
+    g->query().set_folder(dir());
+    g->grsource = "tran";
+    g->fillarray("", "artnr", "artnr", 60);
+    g->init();
+  }
+  void add(const char* artnr) {
+    ASSERT_TRUE(session.insert_into("tran", {{"artnr", rt::Value::character(artnr)}}));
+  }
+  rt::Session session;
+  ui::ScriptedMessages msgs;
+  std::unique_ptr<QWidget> form;
+  Pgfg* g = nullptr;
+};
+
+TEST_F(LocalPgfgRefresh, TheQueryRunsAgainOnItsRowByButtonAndByTheHostsTimer) {
+  g->set_rstype(3);
+  g->norefresh = false;
+  g->activate();
+  ASSERT_NE(g->model(), nullptr);
+  ASSERT_EQ(g->model()->rowCount(), 3);
+  rt::WorkArea* cursor = session.area("_pgloc");
+  ASSERT_TRUE(cursor->go(2));
+  add("a4");
+  g->cmd_refresh().click();
+  ASSERT_EQ(g->model()->rowCount(), 4);
+  EXPECT_EQ(session.area("_pgloc")->recno(), 2);
+  EXPECT_TRUE(g->doqpr_ok());
+
+  // The class never starts its timer; a host that starts it gets periodic refreshes.
+  EXPECT_FALSE(g->tmr1().isActive());
+  add("a5");
+  g->set_doqpr_ok(false);  // the grid moved since the last run
+  g->tmr1().start(5);
+  for (int i = 0; i < 200 && g->model()->rowCount() < 5; ++i) QTest::qWait(5);
+  g->tmr1().stop();
+  EXPECT_EQ(g->model()->rowCount(), 5);
+}
+
+TEST_F(LocalPgfgRefresh, AnAliasGridOnLocalTablesIsLeftAsItIs) {
+  g->activate();
+  ASSERT_EQ(g->model()->rowCount(), 3);
+  GridModel* before = g->model();
+  EXPECT_TRUE(g->dorefresh());
+  EXPECT_EQ(g->model(), before);
+  EXPECT_FALSE(session.used("_pgloc"));
 }
 
 class ServerPgfg : public tst::TempDirTest {
@@ -257,6 +322,10 @@ TEST_F(ServerPgfg, ADoubleClickOnTheFetchBoxFlipsProgressiveFetching) {
   QTest::mouseDClick(&g.tb1(), Qt::LeftButton);
   EXPECT_FALSE(g.server()->ca().pfetch);
   EXPECT_EQ(g.tb1().palette().color(QPalette::Text), QColor(128, 255, 255));
+  // On focus the box takes the title box's disabled colour.
+  QFocusEvent focus(QEvent::FocusIn);
+  QApplication::sendEvent(&g.tb1(), &focus);
+  EXPECT_EQ(g.tb1().palette().color(QPalette::Base), QColor(102, 151, 181));
   // Without progressive fetching a fill brings every row at once; the display still goes on
   // and off once and leaves the seconds in Tb1.
   g.activate();
