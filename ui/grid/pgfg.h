@@ -260,6 +260,11 @@ class Pgfg : public QWidget {
   // every source table re-queried (hosts override it for a single cursor).
   bool dorefresh();
   virtual void requerya();
+  // buffering: on the server, 3 or 5 given to the adapter's cursor the grid shows and to the
+  // adapter; otherwise to every open source alias of `d` that is not a view. Kept whatever
+  // it changed.
+  void set_buffering(int mode);
+  int buffering() const { return buffering_; }
 
   // The user's column layout (pgfg_layout.h), kept in `userdir` under the window `scxf`.
   std::string userdir;
@@ -312,6 +317,7 @@ class Pgfg : public QWidget {
   int header_base_ = 0;  // the header height kept when a filter was first toggled (0: none)
   friend class PgfgServer;
   std::unique_ptr<PgfgServer> server_;
+  int buffering_ = 1;
   bool config_read_ = false;  // the layout is read once, when the columns are first built
 };
 

@@ -419,6 +419,26 @@ void Pgfg::set_pfetch(bool on) {
   if (issqs && server_) server_->set_pfetch(on);
 }
 
+void Pgfg::set_buffering(int mode) {
+  buffering_ = mode;
+  if (mode < 1 || mode > 5) return;
+  const auto b = static_cast<rt::Buffering>(mode);
+  if (issqs && server_ && model_ && rt::ascii_iequal(model_->alias(), cursor_name())) {
+    if (mode != 3 && mode != 5) return;
+    if (rt::WorkArea* area = session_.area(cursor_name()); area && area->buffering() != b)
+      (void)area->set_buffering(b);
+    server_->ca().buffering = mode;
+    return;
+  }
+  for (const std::string& alias : a.sources()) {
+    rt::WorkArea* area = session_.area(alias);
+    if (!area) continue;
+    const int type = area->source().type;
+    if (type == 1 || type == 2) continue;  // a view keeps its own
+    if (area->buffering() != b) (void)area->set_buffering(b);
+  }
+}
+
 void Pgfg::requerya() {
   if (server_) server_->requerya();
 }

@@ -102,6 +102,15 @@ TEST_F(LocalPgfgRefresh, TheQueryRunsAgainOnItsRowByButtonAndByTheHostsTimer) {
   EXPECT_EQ(g->model()->rowCount(), 5);
 }
 
+TEST_F(LocalPgfgRefresh, BufferingReachesTheSourceTablesAndIsKeptWhateverItChanged) {
+  g->activate();
+  g->set_buffering(5);
+  EXPECT_EQ(session.area("tran")->buffering(), rt::Buffering::OptimisticTable);
+  g->set_buffering(9);
+  EXPECT_EQ(g->buffering(), 9);
+  EXPECT_EQ(session.area("tran")->buffering(), rt::Buffering::OptimisticTable);
+}
+
 TEST_F(LocalPgfgRefresh, AnAliasGridOnLocalTablesIsLeftAsItIs) {
   g->activate();
   ASSERT_EQ(g->model()->rowCount(), 3);
@@ -239,6 +248,15 @@ TEST_F(ServerPgfg, TheFirstActivationFillsTheCursorAndAnUnchangedStatementRefres
   wait_fetch(g);
   EXPECT_EQ(rows("_pgsrv"), 10u);
   EXPECT_TRUE(msgs_.texts("msgbox").empty());
+
+  // Buffering on the server: 3 or 5 reach the adapter and its cursor, other modes do not.
+  g.set_buffering(5);
+  EXPECT_EQ(session_.area("_pgsrv")->buffering(), rt::Buffering::OptimisticTable);
+  EXPECT_EQ(g.server()->ca().buffering, 5);
+  g.set_buffering(1);
+  EXPECT_EQ(g.buffering(), 1);
+  EXPECT_EQ(session_.area("_pgsrv")->buffering(), rt::Buffering::OptimisticTable);
+  EXPECT_EQ(g.server()->ca().buffering, 5);
 }
 
 TEST_F(ServerPgfg, AFailedFillKeepsTheGridAndTheNextRefreshTriesAgain) {
