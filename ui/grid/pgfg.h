@@ -265,6 +265,10 @@ class Pgfg : public QWidget {
   // it changed.
   void set_buffering(int mode);
   int buffering() const { return buffering_; }
+  // iscal: set true once on the server, adds `cal`, a local adapter over the server cursor
+  // under the alias grsource (pgfg_server.h).
+  bool iscal = false;
+  void set_iscal(bool on);
 
   // The user's column layout (pgfg_layout.h), kept in `userdir` under the window `scxf`.
   std::string userdir;

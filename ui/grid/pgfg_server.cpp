@@ -126,6 +126,7 @@ PgfgServer::~PgfgServer() {
   // The release settles pending changes with the user and saves the layout through the host
   // while the grid still shows the cursor; then the cursor goes and nothing binds it again.
   releasing_ = true;
+  cal_.reset();
   ca_.reset();
   if (grid_.model_ && grid_.model_->detached()) {
     grid_.grd1_->set_grid_model(nullptr);
@@ -134,6 +135,12 @@ PgfgServer::~PgfgServer() {
   // The box's handlers reach this object.
   delete dblclick_;
   QObject::disconnect(tb1_edit_);
+}
+
+void PgfgServer::make_cal(std::string alias) {
+  if (cal_) return;
+  ui::Messages& m = grid_.messages_ ? *grid_.messages_ : quiet_;
+  cal_ = std::make_unique<sql::CAL>(grid_.session_, m, std::move(alias), ca_->alias, *ca_);
 }
 
 std::optional<int> PgfgServer::top() const { return grid_.y(); }
@@ -437,6 +444,11 @@ void Pgfg::set_buffering(int mode) {
     if (type == 1 || type == 2) continue;  // a view keeps its own
     if (area->buffering() != b) (void)area->set_buffering(b);
   }
+}
+
+void Pgfg::set_iscal(bool on) {
+  if (on && !iscal && server_) server_->make_cal(grsource);
+  iscal = iscal || on;
 }
 
 void Pgfg::requerya() {

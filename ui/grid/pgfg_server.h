@@ -31,6 +31,7 @@
 #include <string>
 
 #include "data/sql/adapter_host.h"
+#include "data/sql/cal.h"
 #include "data/sql/sqscsa.h"
 #include "ui/grid/grid_query_runner.h"
 #include "ui/grid/grid_server.h"
@@ -56,6 +57,9 @@ class PgfgServer : public sql::AdapterHost {
   PgfgServer& operator=(const PgfgServer&) = delete;
 
   sql::SQSCSA& ca() { return *ca_; }
+  // The local adapter over the server cursor (iscal); null until made.
+  sql::CAL* cal() const { return cal_.get(); }
+  void make_cal(std::string alias);
   // 0 in native mode; negative when the named connection could not be opened (the adapter
   // then connects with the firm's string before its first fill).
   int handle() const { return handle_; }
@@ -95,6 +99,7 @@ class PgfgServer : public sql::AdapterHost {
   ui::ScriptedMessages quiet_;
   int handle_ = 0;
   std::unique_ptr<sql::SQSCSA> ca_;
+  std::unique_ptr<sql::CAL> cal_;
   std::string scmd_;
   SqlParams params_;
   bool scmdnew_ = false;

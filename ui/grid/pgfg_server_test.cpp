@@ -326,6 +326,23 @@ TEST_F(ServerPgfg, TheGridConnectionIsDefinedOnceSealedAndWithSspsWithoutNoSsps)
   EXPECT_FALSE(third.server()->ca().usecursorschema);
 }
 
+TEST_F(ServerPgfg, WithIscalALocalCopyOfTheServerCursorIsMadeOnce) {
+  Pgfg& g = grid();
+  g.set_rstype(3);
+  ASSERT_NE(g.server(), nullptr);
+  g.set_iscal(true);
+  sql::CAL* cal = g.server()->cal();
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->alias, "fismat");
+  EXPECT_EQ(rt::ascii_lower(cal->halias), "_pgsrv");
+  g.set_iscal(true);
+  EXPECT_EQ(g.server()->cal(), cal);
+  g.set_pfetch(false);
+  g.activate();
+  ASSERT_TRUE(cal->cfill()) << msgs_.status_line();
+  EXPECT_EQ(rows("fismat"), static_cast<uint32_t>(kRows));
+}
+
 TEST_F(ServerPgfg, ADoubleClickOnTheFetchBoxFlipsProgressiveFetching) {
   Pgfg& g = grid();
   g.set_rstype(3);
