@@ -296,7 +296,6 @@ void PgfgServer::requerya() {
   const auto& from = g.sql.afrom;
   if (from.empty()) return;
   ui::Thermo thermo("Asteptati..", static_cast<int>(from.size()), {}, &g);
-  if (g.messages_) g.messages_->ww(0.2, {});
   int step = 0;
   for (const FromEntry& e : from) {
     if (e.alias.empty()) continue;
@@ -369,7 +368,8 @@ void PgfgServer::set_fetching(double seconds) {
   fetching_ = seconds;
   sync_rows();
   QLineEdit& tb1 = grid_.tb1();
-  if (isfetching_ && tb1.text().isEmpty()) {
+  // The box counts as empty while it shows no time yet (0, as a fill leaves it).
+  if (isfetching_ && tb1.text().toDouble() == 0) {
     tb1.setText(QString::number(seconds, 'f', 2));
     tb1.show();
   }
