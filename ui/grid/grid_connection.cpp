@@ -28,7 +28,8 @@ std::string item_value(std::string_view plain) {
 }
 
 rt::Status ensure_definition(const sql::SQS& sqs, const std::string& dbc_path,
-                             const ui::SettingsKey* key, std::string_view name) {
+                             const ui::SettingsKey* key, std::string_view name,
+                             const std::string& cs) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(dbc_path, ec);
   if (exists) {
@@ -38,10 +39,9 @@ rt::Status ensure_definition(const sql::SQS& sqs, const std::string& dbc_path,
   }
   rt::dbc::ConnectionEntry cn;
   cn.name = std::string(name);
-  const std::string password = rt::password_of(sqs.cs());
-  cn.connect_string = key && !password.empty()
-                          ? sql::replace_password(sqs.cs(), key->encrypt(password))
-                          : rt::dbc::mask_password(sqs.cs());
+  const std::string password = rt::password_of(cs);
+  cn.connect_string = key && !password.empty() ? sql::replace_password(cs, key->encrypt(password))
+                                               : rt::dbc::mask_password(cs);
   cn.database = sqs.db();
   if (exists) return rt::dbc::put_connection(dbc_path, cn);
   rt::dbc::Catalogue cat;
@@ -57,25 +57,32 @@ std::string connection_name(std::string_view grsource, std::string_view form) {
 
 rt::Result<int> open_form_connection(sql::SQS& sqs, const std::string& dbc_path,
                                      const ui::SettingsKey* key, std::string_view name) {
+  return open_form_connection(sqs, dbc_path, key, name, sqs.cs());
+}
+
+rt::Result<int> open_form_connection(sql::SQS& sqs, const std::string& dbc_path,
+                                     const ui::SettingsKey* key, std::string_view name,
+                                     std::string_view cs) {
   if (sqs.server() == sql::ServerKind::Native) return 0;
-  if (rt::Status s = ensure_definition(sqs, dbc_path, key, name); !s) return s.error();
+  if (rt::Status s = ensure_definition(sqs, dbc_path, key, name, std::string(cs)); !s)
+    return s.error();
   auto read = rt::dbc::read(dbc_path);
   if (!read) return read.error();
   const rt::dbc::ConnectionEntry* cn = read->connection(name);
   if (cn == nullptr)
     return rt::Error(rt::err::kConnectionHandleInvalid,
                      fmt::format("The connection '{}' is not in {}", name, dbc_path));
-  std::string cs = cn->connect_string;
-  const std::string stored = rt::password_of(cs);
+  std::string defined = cn->connect_string;
+  const std::string stored = rt::password_of(defined);
   if (!stored.empty()) {
     auto plain = key ? key->decrypt(stored)
                      : rt::Result<std::string>(rt::Error(rt::err::kConnectionHandleInvalid, ""));
     if (!plain)
       return rt::Error(rt::err::kConnectionHandleInvalid,
                        fmt::format("The password of the connection '{}' cannot be opened", name));
-    cs = sql::replace_password(cs, item_value(*plain));
+    defined = sql::replace_password(defined, item_value(*plain));
   }
-  return sqs.handles().connect(std::move(cs));
+  return sqs.handles().connect(std::move(defined));
 }
 
 }  // namespace grid

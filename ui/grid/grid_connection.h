@@ -30,5 +30,10 @@ std::string connection_name(std::string_view grsource, std::string_view form);
 // mode).
 rt::Result<int> open_form_connection(sql::SQS& sqs, const std::string& dbc_path,
                                      const ui::SettingsKey* key, std::string_view name);
+// The same with the connection string a new definition is made from (the server object's,
+// changed by the caller).
+rt::Result<int> open_form_connection(sql::SQS& sqs, const std::string& dbc_path,
+                                     const ui::SettingsKey* key, std::string_view name,
+                                     std::string_view cs);
 
 }  // namespace grid

@@ -57,8 +57,13 @@ std::vector<ColumnRow> apply_layout(const std::vector<ColumnRow>& a,
 
   if (ctx.query_mode) {
     const std::string q = "_" + ctx.form + ".";
-    pass([](const Work& w) { return w.row.alias != "<>"; },
-         [&](const ColumnRow& r) { return q + r.source; });
+    pass(
+        [&](const Work& w) {
+          return w.row.alias != "<>" &&
+                 (!ctx.lower_sources ||
+                  (!w.row.source.empty() && w.row.source[0] >= 'a' && w.row.source[0] <= 'z'));
+        },
+        [&](const ColumnRow& r) { return q + r.source; });
     pass([](const Work& w) { return w.row.alias == "<>" || starts(w.row.alias, "<["); },
          [&](const ColumnRow& r) { return q + r.caption; });
     if (ctx.cursor_adapter) {

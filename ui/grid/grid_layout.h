@@ -7,7 +7,8 @@
 // - The matching passes run in order for the mode; each gives every column row that meets
 //   its condition the position and width of the saved row whose trimmed field equals the
 //   pass's expected text (both in lower case). Q is "_" and the form's name:
-//   query mode: (1) alias not "<>": Q.source; (2) alias "<>" or beginning with "<[": Q.caption;
+//   query mode: (1) alias not "<>" (with lower_sources, a source beginning with a lower-case
+//   letter too): Q.source; (2) alias "<>" or beginning with "<[": Q.caption;
 //   (3) with a cursor-adapter class, a row still unplaced whose alias is neither empty nor
 //   begins with "<": alias.source (source alone in field mode 1);
 //   alias mode on the server: (1) empty alias: source; (2) alias beginning with "<": caption;
@@ -46,6 +47,9 @@ struct LayoutContext {
   bool cursor_adapter = false;  // the form has a cursor-adapter class
   int configmode = 0;           // 1: fields without their alias
   bool fixorder = false;        // grd_fixorder
+  // Query mode pass (1) only for control sources beginning with a lower-case letter (the
+  // page-frame grid's rule).
+  bool lower_sources = false;
 };
 
 std::vector<ColumnRow> apply_layout(const std::vector<ColumnRow>& a,

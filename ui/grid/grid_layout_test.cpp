@@ -81,6 +81,16 @@ TEST(ApplyLayout, SavedRowsPlaceAndSizeTheColumnsByMode) {
        {{"", "frmq", "fismat.denu", 80, 1}, {"", "frmq", "_frmq.artnr", 45, 2}},
        {"frmq", "", true},
        "Cod:45 Valoare:70 Denumire:120"},
+      {"query mode: an upper-case source matches by the cursor name",
+       {col("fismat", "Denu", "Denumire", 120), col("fismat", "artnr", "Cod", 50)},
+       {{"", "frmq", "_frmq.denu", 80, 2}, {"", "frmq", "_frmq.artnr", 45, 1}},
+       {"frmq", "", true},
+       "Cod:45 Denumire:80"},
+      {"query mode of the page-frame grid: only a lower-case source does",
+       {col("fismat", "Denu", "Denumire", 120), col("fismat", "artnr", "Cod", 50)},
+       {{"", "frmq", "_frmq.denu", 80, 2}, {"", "frmq", "_frmq.artnr", 45, 1}},
+       {"frmq", "", true, false, false, 0, false, true},
+       "Cod:45 Denumire:120"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(layout(apply_layout(c.a, c.saved, c.ctx)), c.expected) << c.what;

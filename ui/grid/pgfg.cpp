@@ -8,6 +8,7 @@
 
 #include "runtime/value/ascii.h"
 #include "ui/grid/grid_fit.h"
+#include "ui/grid/pgfg_server.h"
 #include "ui/base/frm.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -107,10 +108,11 @@ Pgfg::Pgfg(rt::Session& session, ui::Messages* messages, std::string name, QWidg
   shp1_->hide();
   tmr1_ = new QTimer(this);
   tmr1_->setObjectName("TMR1");
+  connect(tmr1_, &QTimer::timeout, this, [this] { dorefresh(); });
   set_refreshicon(false);
   connect(cmd_refresh_, &QToolButton::clicked, this, [this] {
     set_doqpr_ok(false);
-    dorstype();
+    dorefresh();
   });
   connect(cmd_maximize_, &QToolButton::clicked, this, [this] {
     raise();
@@ -134,7 +136,10 @@ bool Pgfg::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-Pgfg::~Pgfg() { grd1_->set_grid_model(nullptr); }
+Pgfg::~Pgfg() {
+  server_.reset();
+  grd1_->set_grid_model(nullptr);
+}
 
 // ---- set-up, activation and geometry ------------------------------------------------------
 
@@ -403,6 +408,8 @@ void Pgfg::add_column(int row) {
 
 void Pgfg::grini(std::string_view mode) {
   if (mode == "ini") {
+    if (!config_read_) applyconfig();
+    config_read_ = true;
     cols_.clear();
     for (size_t i = 0; i < a.size(); ++i)
       if (!in_comma_list(loop_list, a[i].caption)) add_column(static_cast<int>(i));
@@ -563,16 +570,18 @@ bool Pgfg::mksqls() {
       if (rt::ascii_iequal(fi.name, f)) return fi.width;
     return 0;
   };
-  PgfgBuild b{source, mk, issqs, widths};
+  PgfgBuild b{source, mk, issqs || (server_services && server_services->issqs), widths};
   auto built = pgfg_mksqls(sql, a.sql_rows(), b, messages_ ? *messages_ : quiet);
   if (!built) {
     if (messages_) messages_->ww(-1, built.error().message);
     return false;
   }
+  set_issqs(ifsqs());
   return true;
 }
 
 bool Pgfg::wrsqls() {
+  if (issqs && server_) return server_->wrsqls();
   ui::ScriptedMessages quiet;
   return query_.wrsqls(sql, messages_ ? *messages_ : quiet).is_ok();
 }
@@ -606,9 +615,11 @@ bool Pgfg::dorstype() {
       cols_.clear();
       grdrepair();
     }
+    if (issqs && server_) requerya();
     return true;
   }
   if (!mksqls()) return false;
+  if (issqs && server_) return server_->dorstype();
   // A rebuild of the cursor comes back on the row it stood on.
   const bool again = poz && rt::ascii_iequal(grsource, cursor_name()) && session_.area(grsource);
   if (again) {

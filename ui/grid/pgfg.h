@@ -63,6 +63,9 @@ class XlsxWriter;
 
 namespace grid {
 
+class PgfgServer;
+struct ServerServices;
+
 // What a page-frame grid column keeps of its declaration and its quick filter.
 struct PgfgColumn {
   int row = 0;          // its declaration row (0 for the first)
@@ -334,6 +337,40 @@ class Pgfg : public QWidget {
   std::string toxlsx(lib::XlsxWriter& writer, const std::filesystem::path& folder,
                      std::string_view base_name, const std::vector<std::string>& fields = {});
 
+  // On the SQL server (pgfg_server.h): what the grid needs of the program there (none: the
+  // grid stays local), the server decision, the statement's cursor adapter and fetch display.
+  ServerServices* server_services = nullptr;
+  bool ifsqsok = false;
+  bool ssps = false;   // server-side prepared statements on the grid's connection
+  std::string schema;  // the server cursor's schema (made by the decision when empty)
+  bool pfetch = false;
+  PgfgServer* server() const { return server_.get(); }
+  bool ifsqs();
+  void set_issqs(bool on);
+  void set_pfetch(bool on);
+  // dorefresh: the grid's data read again (the refresh button, the timer, hosts); requerya:
+  // every source table re-queried (hosts override it for a single cursor).
+  bool dorefresh();
+  virtual void requerya();
+  // buffering: on the server, 3 or 5 given to the adapter's cursor the grid shows and to the
+  // adapter; otherwise to every open source alias of `d` that is not a view. Kept whatever
+  // it changed.
+  void set_buffering(int mode);
+  int buffering() const { return buffering_; }
+  // iscal: set true once on the server, adds `cal`, a local adapter over the server cursor
+  // under the alias grsource (pgfg_server.h).
+  bool iscal = false;
+  void set_iscal(bool on);
+
+  // The user's column layout (pgfg_layout.h), kept in `userdir` under the window `scxf`.
+  std::string userdir;
+  bool nosaveconfig = false;
+  int configmode = 0;
+  bool grd_fixorder = false;
+  bool saveconfig();
+  void applyconfig();
+  void deleconfig(std::string_view window, std::string_view frame);
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -381,6 +418,11 @@ class Pgfg : public QWidget {
   int header_base_ = 0;  // the header height kept when a filter was first toggled (0: none)
   std::vector<HeaderArrow> arrows_;  // per column, the order's picture
   std::vector<std::unique_ptr<PgfgTextBox>> text1_;
+
+  friend class PgfgServer;
+  std::unique_ptr<PgfgServer> server_;
+  int buffering_ = 1;
+  bool config_read_ = false;  // the layout is read once, when the columns are first built
 };
 
 }  // namespace grid
