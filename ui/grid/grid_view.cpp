@@ -157,7 +157,9 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
       syncing_ = false;
       return;
     }
+    rowcolchange_ = (row_change ? 1 : 0) | (current.column() != previous.column() ? 2 : 0);
     if (cell_leaving) cell_leaving(previous.column());
+    rowcolchange_ = 0;
     if (row_change && !model_->move_to(current.row())) {
       syncing_ = true;
       setCurrentIndex(previous);

@@ -45,6 +45,8 @@ class Grid : public QTableView {
   void toggle_lock(int position);
 
   std::function<void(int column_left)> cell_leaving;
+  // While cell_leaving runs: 1 the row changes, 2 the column, 3 both.
+  int rowcolchange() const { return rowcolchange_; }
   std::function<void(int column)> header_click;
   std::function<void(int column)> header_dblclick;
   std::function<void(int column)> header_rclick;
@@ -71,6 +73,7 @@ class Grid : public QTableView {
   std::unique_ptr<QTableView> locked_;
   int lockcolumns_ = 0;
   bool syncing_ = false;
+  int rowcolchange_ = 0;
 };
 
 }  // namespace grid

@@ -270,7 +270,9 @@ class Pgfg : public QWidget {
   std::unique_ptr<ui::Ctrlg> ctrlg1;
   // The search dialog (1 search, 2 cancel); unset, the text given is searched at once.
   std::function<int(ui::Ctrlg&)> ctrlg_dialog;
-  // The page keys: CTRL+SHIFT+I (showallhfields) and CTRL+SHIFT+F10 (the saved layout reset).
+  // The page keys: CTRL+SHIFT+I (showallhfields, asking the operation password to turn it on)
+  // and CTRL+SHIFT+F10 (the saved layout of this window's grid reset). A hook set replaces the
+  // frame's own handling.
   std::function<void()> on_showallhfields_key;
   std::function<void()> on_layout_reset_key;
   void hclickm(int column);
@@ -418,6 +420,8 @@ class Pgfg : public QWidget {
   int header_base_ = 0;  // the header height kept when a filter was first toggled (0: none)
   std::vector<HeaderArrow> arrows_;  // per column, the order's picture
   std::vector<std::unique_ptr<PgfgTextBox>> text1_;
+  CellAround cell_around();
+  void row_check(int column);  // the row-conflict check of a row being left
 
   friend class PgfgServer;
   std::unique_ptr<PgfgServer> server_;

@@ -22,7 +22,11 @@ std::string tip_part(const QString& tooltip) {
 
 void Pgfg::connect_events() {
   grd1_->cell_leaving = [this](int column) {
-    (void)before_row_col_change(column, false);
+    rowcolchange = grd1_->rowcolchange();
+    (void)before_row_col_change(column, (rowcolchange & 1) != 0);
+    // A row left under optimistic row buffering is checked before the move commits it.
+    if ((rowcolchange & 1) != 0) row_check(column);
+    rowcolchange = 0;
     leaving_pending_ = true;
   };
   grd1_->mark_allowed = [this](int) {

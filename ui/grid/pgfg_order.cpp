@@ -359,11 +359,17 @@ bool Pgfg::t_keypress(int column, int key, Qt::KeyboardModifiers mods) {
   const bool ctrl = m == Qt::ControlModifier;
   const bool ctrl_shift = m == (Qt::ControlModifier | Qt::ShiftModifier);
   if (ctrl_shift && key == Qt::Key_I) {
-    if (on_showallhfields_key) on_showallhfields_key();
+    if (on_showallhfields_key)
+      on_showallhfields_key();
+    else
+      toggle_showallhfields(showallhfields, rights);
     return true;
   }
   if (ctrl_shift && key == Qt::Key_F10) {
-    if (on_layout_reset_key) on_layout_reset_key();
+    if (on_layout_reset_key)
+      on_layout_reset_key();
+    else
+      deleconfig(scxf, name());
     return true;
   }
   const bool find = key == Qt::Key_F && (ctrl || ctrl_shift);

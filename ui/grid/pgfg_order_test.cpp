@@ -427,5 +427,18 @@ TEST(PgfgPageKeys, ShowallhfieldsGoesOffFreelyAndOnOnlyWithThePassword) {
   EXPECT_FALSE(on);
 }
 
+TEST_F(PgfgGridOrderTest, WithoutAHookCtrlShiftITogglesShowallhfieldsOnTheFrame) {
+  GrantingRights rights;
+  rights.grant = true;
+  g->rights = &rights;
+  const auto cs = Qt::ControlModifier | Qt::ShiftModifier;
+  EXPECT_TRUE(g->t_keypress(0, Qt::Key_I, cs));
+  EXPECT_TRUE(g->showallhfields);
+  EXPECT_TRUE(g->t_keypress(0, Qt::Key_I, cs));
+  EXPECT_FALSE(g->showallhfields);
+  EXPECT_EQ(rights.asked.size(), 1u);
+  g->rights = nullptr;
+}
+
 }  // namespace
 }  // namespace grid

@@ -181,17 +181,26 @@ PgfgTextBox& Pgfg::text1(int column) {
   return box;
 }
 
+CellAround Pgfg::cell_around() {
+  CellAround c;
+  c.darchanges = darchanges;
+  c.rowcolchange = rowcolchange;
+  c.t_when = t_when;
+  c.t_valid = t_valid;
+  c.noclose = &noclose;
+  return c;
+}
+
+void Pgfg::row_check(int column) {
+  rt::WorkArea* area = model_ ? model_->area() : nullptr;
+  if (area == nullptr || area->buffering() != rt::Buffering::OptimisticRow) return;
+  if (column < 0 || column >= static_cast<int>(cols_.size())) return;
+  (void)text1(column).rchanges(cell_around(), false);
+}
+
 void Pgfg::bind_text1() {
   if (!model_) return;
-  auto around = [this] {
-    CellAround c;
-    c.darchanges = darchanges;
-    c.rowcolchange = rowcolchange;
-    c.t_when = t_when;
-    c.t_valid = t_valid;
-    c.noclose = &noclose;
-    return c;
-  };
+  auto around = [this] { return cell_around(); };
   model_->when = [this, around](int row, int column) {
     if (column < 0 || column >= static_cast<int>(cols_.size())) return true;
     // The cell is being entered: its value is the one it took the focus with.

@@ -333,3 +333,23 @@ TEST_F(PgfgCellTest, ACellLeftInARowAnotherProcessChangedRevertsTheRow) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+// A row changed in a column without callbacks and then left for another row: the row check
+// runs before the row buffer commits on the move.
+TEST_F(PgfgCellTest, LeavingForAnotherRowARowAnotherProcessChangedRevertsIt) {
+  GridModel& m = *g->model();
+  g->grd1().setCurrentIndex(m.index(3, 0));
+  ASSERT_TRUE(m.set_value(3, 0, Value::character("local")));
+  other_process_writes(4, "denu", Value::character("de departe"));
+  msgs.answer(ui::kNuda_Da);
+  g->grd1().setCurrentIndex(m.index(5, 0));
+  ASSERT_FALSE(msgs.shown().empty());
+  EXPECT_EQ(msgs.shown().back().title, "Conflict la: DENU");
+  EXPECT_EQ(test::disk_text(file("art.dbf"), 4, 1), "de departe");
+}
+
+}  // namespace
+}  // namespace grid
