@@ -8,12 +8,27 @@
 //   kbre), only when the table is not at its end, and calls no `kbrs`;
 // - leaving the title box empty turns any search mode to mode 2;
 // - Ctrl+T toggles the deletion mark of the current row only when the window shows deletion
-//   marks (deletemarks), and otherwise says "Aici nu se permite marcarea pt stergere..".
+//   marks (deletemarks), and otherwise says "Aici nu se permite marcarea pt stergere..";
+// - its own sizing at the first activation (older_fit_height, older_fit_width): setheight
+//   unless fullheight, doshrink with shrink;
+// - with userfont, the first set-up writes the columns' widths to the older layout table
+//   (older_lookup_layout.h) in `layout_dir`, applies the user's font and reads the widths
+//   back; the grid form's own layout (userdir) is not used.
 #pragma once
 
+#include "ui/grid/grid_fit.h"
 #include "ui/grid/lookup_form.h"
 
 namespace grid {
+
+// The older sizing rules. Height: rows of 1.35 x the character height; forced, the title box
+// and (rows + 2) rows; otherwise the larger of the title box and (rows + 2 with a horizontal
+// scroll bar, rows alone without) rows and the current height; at most the screen's height
+// less the window's top. Width: the larger of the columns' widths + 30 and the title's width
+// ((characters + 2) x average character width x 1.3) + the close button + 5, at most the
+// screen's width - 5. (total_band_height, row_view and delete_mark are not read.)
+int older_fit_height(const HeightFit& in);
+int older_fit_width(const WidthFit& in);
 
 class Frmgk : public FrmgK {
  public:
@@ -24,8 +39,19 @@ class Frmgk : public FrmgK {
   bool cmdclose() override;
   void tba_left() override;
 
+  // Sizing (hide the grid form's: the older form has its own rules).
+  void setheight(bool forced = false);
+  void doshrink();
+  // The older layout table's folder (empty: the widths are not kept).
+  std::string layout_dir;
+  // Writes the columns' widths; reads them back onto the columns found. False when the
+  // table could not be used (told on the status line).
+  bool saveconfig();
+  bool loadconfig();
+
  protected:
   bool preview_key(QKeyEvent& e) override;
+  void readwh() override;
 
  private:
   bool closing_ = false;
