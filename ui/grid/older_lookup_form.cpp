@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/table_openers.h"
 #include "ui/base/frms.h"
 #include "ui/grid/older_lookup_layout.h"
 #include "ui/messages/messages.h"
+#include "ui/messages/scripted_messages.h"
 
 namespace grid {
 
@@ -30,8 +32,23 @@ int older_fit_width(const WidthFit& in) {
 }
 
 Frmgk::Frmgk(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
+             const data::FolderRoles& folders, std::string uname, QWidget* parent)
+    : FrmgkDataSession{std::make_unique<rt::Session>()},
+      FrmgK(std::move(env), *own, hosts, std::move(name), parent),
+      shared_(session),
+      folders_(&folders),
+      uname_(std::move(uname)) {
+  own->settings() = session.settings();
+  noqfl_brow = true;
+  noshowait = true;
+  for (const char* icon : {"findicon", "helpicon", "refreshicon", "saveicon", "configicon"}) {
+    set_icon(icon, false);
+  }
+}
+
+Frmgk::Frmgk(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
              QWidget* parent)
-    : FrmgK(std::move(env), session, hosts, std::move(name), parent) {
+    : FrmgK(std::move(env), session, hosts, std::move(name), parent), shared_(session) {
   noqfl_brow = true;
   noshowait = true;
   for (const char* icon : {"findicon", "helpicon", "refreshicon", "saveicon", "configicon"}) {
@@ -121,6 +138,35 @@ bool Frmgk::loadconfig() {
     if ((*widths)[i]) grd1().setColumnWidth(static_cast<int>(i), *(*widths)[i]);
   }
   return true;
+}
+
+bool Frmgk::opentables() {
+  if (!csession() || grsource.empty()) return false;
+  if (own->used(grsource)) return true;
+  ui::ScriptedMessages quiet;
+  data::TableOpeners openers(*own, *folders_, messages() ? *messages() : quiet, uname_);
+  auto opened = openers.dcu(grsource, grsource, "");
+  if (!opened) {
+    if (messages()) messages()->ww(-1, opened.error().message);
+    return false;
+  }
+  return true;
+}
+
+void Frmgk::m2a() {
+  if (csession() && opentables()) {
+    // The record the host's kbri left the program's table on.
+    rt::WorkArea* mine = own->area(grsource);
+    rt::WorkArea* theirs = shared_.area(grsource);
+    if (mine && theirs) {
+      if (theirs->eof()) {
+        (void)mine->go_eof();
+      } else {
+        (void)mine->go(theirs->recno());
+      }
+    }
+  }
+  FrmgK::m2a();
 }
 
 void Frmgk::readwh() {

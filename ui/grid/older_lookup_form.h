@@ -13,9 +13,19 @@
 //   unless fullheight, doshrink with shrink;
 // - with userfont, the first set-up writes the columns' widths to the older layout table
 //   (older_lookup_layout.h) in `layout_dir`, applies the user's font and reads the widths
-//   back; the grid form's own layout (userdir) is not used.
+//   back; the grid form's own layout (userdir) is not used;
+// - csession: made with the data folders, the form keeps its table in a data session of its
+//   own (session() is that one; shared() the program's). Its first activation opens
+//   `grsource` there under its own name, without an order, through the data-folder opener;
+//   each activation puts it on the record the host's kbri left the program's table on. The
+//   row the user picks is the private one: the host's kbre reads it through the form's
+//   session(). The program's table keeps whatever order and filter kbri gave it (there is
+//   nothing of the private table to restore).
 #pragma once
 
+#include <memory>
+
+#include "data/folder_roles.h"
 #include "ui/grid/grid_fit.h"
 #include "ui/grid/lookup_form.h"
 
@@ -30,10 +40,25 @@ namespace grid {
 int older_fit_height(const HeightFit& in);
 int older_fit_width(const WidthFit& in);
 
-class Frmgk : public FrmgK {
+// The private data session of a csession form, made before the form's base.
+struct FrmgkDataSession {
+  std::unique_ptr<rt::Session> own;
+};
+
+class Frmgk : private FrmgkDataSession, public FrmgK {
  public:
   Frmgk(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
         QWidget* parent = nullptr);
+  // csession: the table in a private data session, opened from `folders` (data folder) as
+  // the user `uname`.
+  Frmgk(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
+        const data::FolderRoles& folders, std::string uname, QWidget* parent = nullptr);
+
+  bool csession() const { return own != nullptr; }
+  rt::Session& shared() { return shared_; }
+  // opentables: grsource in the private session; false when it could not be opened (told
+  // on the status line).
+  bool opentables();
 
   bool deletemarks = false;
   bool cmdclose() override;
@@ -52,9 +77,13 @@ class Frmgk : public FrmgK {
  protected:
   bool preview_key(QKeyEvent& e) override;
   void readwh() override;
+  void m2a() override;
 
  private:
   bool closing_ = false;
+  rt::Session& shared_;
+  const data::FolderRoles* folders_ = nullptr;
+  std::string uname_;
 };
 
 }  // namespace grid

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 #include <filesystem>
 
 #include "runtime/session/session.h"
@@ -13,6 +14,7 @@
 #include "testing/temp_dir.h"
 #include "ui/base/frms.h"
 #include "ui/base/test_app.h"
+#include "ui/grid/lookup_box.h"
 #include "ui/grid/older_lookup_layout.h"
 #include "ui/grid/test_grid.h"
 #include "ui/messages/scripted_messages.h"
@@ -187,6 +189,108 @@ TEST_F(OlderForm, FullheightLeavesTheHeightAndNoLayoutIsWrittenWithoutUserfont) 
   QApplication::processEvents();
   EXPECT_EQ(k.height(), 40);
   EXPECT_FALSE(std::filesystem::exists(dir() / "grdconfig.dbf"));
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+// csession: the lookup's table in a data session of its own, opened from the data folder and
+// put on the row the host's kbri found; the host's kbre reads the row the user picked there.
+class OlderPrivateSession : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    ui::test::app();
+    test::make_articles(file("art.dbf"), 50);
+    auto a = session.use(file("art.dbf"));
+    ASSERT_TRUE(a) << a.error().message;
+    area = *a;
+    rt::cdx::TagSpec tag;
+    tag.expression = "denu";
+    tag.tag = "denu";
+    ASSERT_TRUE(area->index_on(tag));
+    ASSERT_TRUE(area->set_order(""));
+    folders.set(data::FolderRole::dpath, dir().string());
+    env.messages = &msgs;
+    env.user_level = 2;
+    hosts.add("hostm", "kbri", [this](HostCall& c) {
+      (void)session.select("art");
+      (void)area->set_order("denu");
+      (void)area->set_filter("id > 10");
+      auto found = area->seek(rt::Value::character(c.value.text()));
+      if (!found || !*found) (void)area->go_top();
+      return true;
+    });
+    hosts.add("comtranz", "kbre", [this](HostCall& c) {
+      rt::Session& from = c.form->session();
+      auto id = from.current()->value("id");
+      kbre.push_back(from.alias() + " " + (id ? id->number().to_string() : "?"));
+      return true;
+    });
+    set = std::make_unique<ui::Frms>(env);
+    host = &set->add(std::make_unique<ui::Frm>(env));
+    host->set_kind(ui::Frm::Kind::Modeless);
+    host->resize(400, 200);
+    box = new Tbk(host);
+    box->setObjectName("txtdenu");
+    box->kform = "frmk";
+    box->hostproc = "hostm";
+    box->setGeometry(10, 10, 150, 24);
+    auto f = std::make_unique<Frmgk>(env, session, hosts, "frmk", folders, "ana");
+    f->query().set_folder(dir());
+    f->grsource = "art";
+    f->fillarray("", "denu", "Denumire", 140);
+    f->keres_ = 2;
+    f->resize(300, 250);
+    form = &set->add(std::move(f));
+    ASSERT_TRUE(ui::test::show_active(*host));
+  }
+  void TearDown() override { set.reset(); }
+
+  rt::Session session;
+  rt::WorkArea* area = nullptr;
+  data::FolderRoles folders;
+  ui::ScriptedMessages msgs;
+  ui::FormEnv env;
+  HostRegistry hosts;
+  std::vector<std::string> kbre;
+  std::unique_ptr<ui::Frms> set;
+  ui::Frm* host = nullptr;
+  Tbk* box = nullptr;
+  Frmgk* form = nullptr;
+};
+
+TEST_F(OlderPrivateSession, TheLookupMovesInItsOwnSessionAndHandsThatRowBack) {
+  ASSERT_TRUE(form->csession());
+  box->setText(QString::fromStdString(test::article_name(30)));
+  box->right_click();
+  ASSERT_TRUE(form->isVisible());
+  ASSERT_TRUE(ui::test::show_active(*form));
+  rt::WorkArea* mine = form->session().area("art");
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(mine, area);
+  EXPECT_EQ(mine->order(), "");
+  EXPECT_EQ(mine->filter(), "");
+  EXPECT_EQ(mine->recno(), 30);
+  // The user moves down a row: only the private table moves.
+  form->grd1().setFocus();
+  QTest::keyClick(&form->grd1(), Qt::Key_Down);
+  EXPECT_EQ(mine->recno(), 31);
+  EXPECT_EQ(area->recno(), 30);
+  QTest::keyClick(&form->grd1(), Qt::Key_Escape);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(kbre, std::vector<std::string>{"ART 31"});
+}
+
+TEST_F(OlderPrivateSession, ATableTheDataFolderLacksIsToldAndNothingIsHandedBack) {
+  form->grsource = "nosuch";
+  box->right_click();
+  EXPECT_FALSE(msgs.texts("ww").empty());
+  EXPECT_EQ(form->session().area("nosuch"), nullptr);
+  if (form->isVisible()) QTest::keyClick(&form->grd1(), Qt::Key_Escape);
+  EXPECT_TRUE(kbre.empty());
 }
 
 }  // namespace
