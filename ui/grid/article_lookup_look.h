@@ -1,13 +1,12 @@
-// grid::ArticleCellLook: how the article lookup draws some of its columns, as one delegate
-// set on those columns of its grid. Editing goes through the grid's own delegate, except on
-// the type column while it shows its combo box:
+// grid::ArticleCellLook: how the article lookup draws its cells, as the delegate of its
+// grid. Editing goes through the delegate the grid had before (which tells the grid what is
+// typed), except on the type column while it shows its combo box:
 // - font-following columns take, row by row, the size `row_points` gives (on a stock row that
 //   is not the article's first, 2, so that only the stock columns stay readable);
 // - a column may have its own back colour (the stock column, lighter than the grid);
 // - every cell shows `cell_tooltip` when it is set;
 // - the type column shows, while `combo_on` says so (the editing mode), a combo box of
-// `combo_items`
-//   in the column's font as its editor; otherwise its plain text box.
+//   `combo_items` in the grid's font as its editor; otherwise its plain text box.
 #pragma once
 
 #include <QColor>

@@ -302,6 +302,55 @@ TEST_F(ArticleWindow, TypingSeeksInsideTheCharacteristicsOfTheLinesArticle) {
   }
 }
 
+// In query mode the typing first lets the document's page object index the query cursor,
+// then seeks in that order.
+TEST_F(ArticleWindow, QueryModeTypingSeeksInTheOrderThePageObjectBuilds) {
+  on_server = true;
+  int indexed = 0;
+  form->frmgkde_index = [&](FrmgKdex& f) {
+    ++indexed;
+    rt::WorkArea* cursor = session.area(f.cursor_name());
+    ASSERT_NE(cursor, nullptr);
+    if (cursor->order().empty()) {
+      rt::cdx::TagSpec dc;
+      dc.expression = "upper(dema)+upper(cath)";
+      dc.tag = "dc";
+      ASSERT_TRUE(cursor->index_on(dc));
+      f.query().state.ciexpr = dc.expression;
+    }
+  };
+  activate();
+  ASSERT_EQ(form->rstype(), 3);
+  rt::WorkArea* cursor = form->model()->area();
+  ASSERT_TRUE(cursor->go(1));  // apa
+  form->grd1().setFocus();
+  QTest::keyClick(&form->grd1(), Qt::Key_B);
+  ASSERT_TRUE(form->keresmode());
+  QTest::keyClicks(&form->tba(), "ere");
+  EXPECT_GE(indexed, 1);
+  // The first "bere" of the name and characteristics order.
+  EXPECT_EQ(current("dema"), "bere");
+  EXPECT_EQ(current("cath"), "alb");
+  form->set_keresmode(false);
+}
+
+// While zero stocks are hidden a firm with storage-place rules keeps only the places valid
+// for issue; the quick filters of the columns are part of the condition.
+TEST_F(ArticleWindow, TheHiddenZeroStocksConditionOfTheStatement) {
+  on_server = true;
+  activate();
+  form->surubdb = true;
+  form->hide_zero_stock = true;
+  form->mksqls();
+  EXPECT_NE(form->query_statement().find("and st.stoc#0 and lpvalid(lpk.lopa) "),
+            std::string::npos)
+      << form->query_statement();
+  form->hide_zero_stock = false;
+  form->mksqls();
+  EXPECT_EQ(form->query_statement().find("lpvalid"), std::string::npos);
+  EXPECT_EQ(form->query_statement().find("st.stoc#0"), std::string::npos);
+}
+
 TEST(ArticleSeekValue, FixedPartTypedTextAndCase) {
   struct Case {
     ArticleSeek in;
