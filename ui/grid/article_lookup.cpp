@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/value/ascii.h"
 #include "ui/grid/article_lookup_rules.h"
 #include "ui/grid/column_lookup.h"
 #include "ui/grid/grid_filter.h"
@@ -172,7 +173,7 @@ void FrmgKdex::mksqls() {
 }
 
 void FrmgKdex::stock_caption() {
-  if (!model() || rstype() < 3) return;
+  if (!shows_query()) return;
   for (int i = 0; i < model()->columns(); ++i) {
     if (lowered(columns()[static_cast<size_t>(i)].caption) != "stoc") continue;
     model()->column(i).header = article_stock_caption(hide_zero_stock);
@@ -209,10 +210,12 @@ void FrmgKdex::aac(int column, std::string_view caption) {
     look_->follows.clear();
     look_->combo_column = -1;
   }
-  if (rstype() == 1 && article_font_follows_row(caption)) look_->follows.insert(column);
+  // The columns are built for the source the grid shows (the mode may change after them).
+  const bool query = shows_query();
+  if (!query && article_font_follows_row(caption)) look_->follows.insert(column);
   if (caption == "stoc") {
-    model()->set_forecolor(column, article_stock_color_rule(rstype() >= 3));
-    if (rstype() >= 3) model()->column(column).header = article_stock_caption(hide_zero_stock);
+    model()->set_forecolor(column, article_stock_color_rule(query));
+    if (query) model()->column(column).header = article_stock_caption(hide_zero_stock);
   }
   if (article_type_coloured(caption)) model()->set_forecolor(column, article_type_color_rule(""));
   if (caption == "tip") {
@@ -223,13 +226,17 @@ void FrmgKdex::aac(int column, std::string_view caption) {
 
 void FrmgKdex::set_tooltips() { look_->cell_tooltip = std::string(kArticleColumnTooltip); }
 
+bool FrmgKdex::shows_query() const {
+  return model() && rt::ascii_iequal(model()->alias(), cursor_name());
+}
+
 bool FrmgKdex::title_italic() const { return cautsur == 1; }
 
 int FrmgKdex::row_points(int row) {
   rt::WorkArea* area = model() ? model()->area() : nullptr;
   rt::WorkArea* stoc = session().area("stoc");
   rt::WorkArea* first = session().area("stnoskip");
-  if (rstype() != 1 || !area || !stoc || !first) return usfntsize;
+  if (shows_query() || !area || !stoc || !first) return usfntsize;
   const int32_t rec = model()->recno_of(row);
   if (rec <= 0) return usfntsize;
   const bool eof = area->eof();

@@ -86,6 +86,8 @@ class FrmgKdex : public FrmgK {
   void chbkstz();
   void chksur();
   bool title_italic() const;
+  // The grid shows the query cursor (else the alias).
+  bool shows_query() const;
   ArticleCellLook& look() { return *look_; }
   // The font size of a row's font-following cells: 2 on a stock row that is not the
   // article's first (stoc and stnoskip on different records), else usfntsize.

@@ -230,7 +230,13 @@ TEST_F(ArticleWindow, CtrlHKAndSpaceInAliasMode) {
 // The colour rules: names and characteristics by the article type, the stock grey at 0 and
 // red below; the font of the article's columns small on its further stock rows.
 TEST_F(ArticleWindow, TypeAndStockColoursAndTheFontOfFurtherStockRows) {
+  // Back from the query mode: the columns follow the alias again.
+  on_server = true;
   activate();
+  close();
+  on_server = false;
+  activate();
+  ASSERT_EQ(form->rstype(), 1);
   GridModel& m = *form->model();
   auto colour = [&](int row, std::string_view header) {
     return m.data(m.index(row, col(header)), Qt::ForegroundRole).value<QColor>();
@@ -342,8 +348,7 @@ TEST_F(ArticleWindow, TheHiddenZeroStocksConditionOfTheStatement) {
   form->surubdb = true;
   form->hide_zero_stock = true;
   form->mksqls();
-  EXPECT_NE(form->query_statement().find("and st.stoc#0 and lpvalid(lpk.lopa) "),
-            std::string::npos)
+  EXPECT_NE(form->query_statement().find("and st.stoc#0 and lpvalid(lpk.lopa) "), std::string::npos)
       << form->query_statement();
   form->hide_zero_stock = false;
   form->mksqls();
