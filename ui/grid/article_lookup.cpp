@@ -241,9 +241,12 @@ int FrmgKdex::row_points(int row) {
   if (rec <= 0) return usfntsize;
   const bool eof = area->eof();
   const int32_t at = area->recno();
-  if (rec != at && !area->go(rec)) return usfntsize;
-  const bool further = stoc->recno() != first->recno();
-  if (rec != at) (void)(eof ? area->go_eof() : area->go(at));
+  if (rec == at) return stoc->recno() != first->recno() ? 2 : usfntsize;
+  // Drawing never moves off a row that holds changes not yet written.
+  if (area->has_changes()) return usfntsize;
+  const bool moved = area->go(rec).is_ok();
+  const bool further = moved && stoc->recno() != first->recno();
+  (void)(eof ? area->go_eof() : area->go(at));
   return further ? 2 : usfntsize;
 }
 

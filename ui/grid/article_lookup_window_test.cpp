@@ -257,6 +257,15 @@ TEST_F(ArticleWindow, TypeAndStockColoursAndTheFontOfFurtherStockRows) {
   EXPECT_EQ(look.font_for(m.index(1, col("DENUMIRE ARTICOL")), base).pointSize(), 2);
   EXPECT_EQ(look.font_for(m.index(1, col("STOC")), base).pointSize(), base.pointSize());
   EXPECT_EQ(look.font_for(m.index(1, col("LOCPAS")), base).pointSize(), base.pointSize());
+  // Drawing another row does not move off an edited row (which would write it).
+  rt::WorkArea* fmdc = session.area("fmdc");
+  ASSERT_TRUE(fmdc->set_buffering(rt::Buffering::OptimisticRow));
+  ASSERT_TRUE(fmdc->go(1));
+  ASSERT_TRUE(fmdc->replace({{"dema", txt("edited")}}));
+  (void)look.font_for(m.index(1, col("DENUMIRE ARTICOL")), base);
+  EXPECT_TRUE(fmdc->has_changes());
+  EXPECT_EQ(fmdc->recno(), 1);
+  (void)fmdc->tablerevert();
   // The stock column is lighter than the grid.
   ASSERT_EQ(look.backs.count(col("STOC")), 1u);
   EXPECT_EQ(look.backs.size(), 1u);
