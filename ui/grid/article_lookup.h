@@ -73,7 +73,7 @@ class FrmgKdex : public FrmgK {
   // What the window reads of the document form set and its host module.
   std::function<bool()> lines_on_server;         // the line page frame works on the server
   std::function<void(FrmgKdex&)> frmgkde_index;  // the page object indexes the query cursor
-  bool surubdb = false;  // storage places must be valid for issue while zero stocks hide
+  bool surubdb = false;  // storage places must be valid for goods going out while zero stocks hide
   int cautsur = 0;       // searching inside the characteristics
   std::string dema;      // the document line's article name
   int usfntsize = 9;     // the user's font size

@@ -6,7 +6,7 @@
 // - the header tooltip of each mode;
 // - which columns the row-dependent font size and the type colours apply to;
 // - the value the title box's typing seeks: with the search inside the characteristics on,
-//   the fixed part (the article name) followed by the typed text without trailing blanks,
+//   the fixed text (the article name) followed by the typed text without trailing blanks,
 //   else the typed text trimmed; upper-cased when the form's searches are.
 #pragma once
 

@@ -350,7 +350,7 @@ TEST_F(ArticleWindow, QueryModeTypingSeeksInTheOrderThePageObjectBuilds) {
 }
 
 // While zero stocks are hidden a firm with storage-place rules keeps only the places valid
-// for issue; the quick filters of the columns are part of the condition.
+// for goods going out; the quick filters of the columns join the condition.
 TEST_F(ArticleWindow, TheHiddenZeroStocksConditionOfTheStatement) {
   on_server = true;
   activate();

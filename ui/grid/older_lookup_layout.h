@@ -7,7 +7,7 @@
 // A column's key is the screen name, the form's name and the column's control source, each
 // trimmed and compared as written (no change of case), in the program, never spliced into an
 // expression. Saving replaces the width of the row it finds and inserts the others (screen,
-// form, column number, source, width); a key part longer than its field is not saved, since
+// form, column number, source, width); a key piece longer than its field is not saved, since
 // cut it could stand for another column. Loading gives the saved width of each source, or
 // nothing for a source without a row. Both leave the selected work area selected and the
 // table closed; with no user folder they do nothing.
