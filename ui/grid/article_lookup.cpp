@@ -1,7 +1,14 @@
 #include "ui/grid/article_lookup.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cctype>
+
+#include "runtime/value/ascii.h"
+#include "ui/grid/article_lookup_rules.h"
+#include "ui/grid/column_lookup.h"
+#include "ui/grid/grid_filter.h"
 
 namespace grid {
 namespace {
@@ -83,11 +90,15 @@ std::vector<std::string> article_mksqls(SqlParts& parts, const std::vector<SqlCo
                                         std::string_view mk) {
   parts.wher_join = true;
   std::vector<std::string> left = mksqls(parts, a, "fmdc", messages, mk);
+  article_grouping(parts, hide_zero_stock);
+  return left;
+}
+
+void article_grouping(SqlParts& parts, bool hide_zero_stock) {
   parts.cflds = article_query_fields(parts.cflds);
-  if (hide_zero_stock) parts.cwhere += "and st.stoc#0 ";
+  parts.cwhere = hide_zero_stock ? "and st.stoc#0 " : "";
   parts.cgrby = "group by nm.artnr ";
   parts.cordeby = "orde by nm.dema,nm.cath ";
-  return left;
 }
 
 std::string article_stock_caption(bool hide_zero_stock) {
@@ -109,6 +120,10 @@ FrmgKdex::FrmgKdex(ui::FormEnv env, rt::Session& session, const HostRegistry& ho
   tba().setToolTip(
       "CTRL+H: afiseaza/ascunde stocurile zero la tranzactii tip iesire CTRL+K: cautare "
       "caracteristici in cadrul denumirii ");
+  look_ = new ArticleCellLook(grd1());
+  look_->row_points = [this](int row) { return row_points(row); };
+  look_->combo_on = [this] { return keres() == 0; };
+  grd1().setItemDelegate(look_);
 }
 
 void FrmgKdex::declare_columns(const ArticleLookupSettings& s, int level) {
@@ -145,10 +160,201 @@ void FrmgKdex::declare_columns(const ArticleLookupSettings& s, int level) {
   }
 }
 
-void FrmgKdex::build_query() {
-  std::vector<SqlColumn> cols;
-  for (const auto& row : a.rows()) cols.push_back({row.alias, row.source, row.caption});
-  if (messages()) (void)article_mksqls(sql, cols, hide_zero_stock, *messages(), mk);
+void FrmgKdex::build_query() { mksqls(); }
+
+void FrmgKdex::mksqls() {
+  sql.wher_join = true;
+  Frmg::mksqls();
+  article_grouping(sql, hide_zero_stock);
+  bool calcfields = false;
+  sql.cwhere += flt_flds(calcfields);
+  if (hide_zero_stock && surubdb) sql.cwhere += "and lpvalid(lpk.lopa) ";
+  stock_caption();
+}
+
+void FrmgKdex::stock_caption() {
+  if (!shows_query()) return;
+  for (int i = 0; i < model()->columns(); ++i) {
+    if (lowered(columns()[static_cast<size_t>(i)].caption) != "stoc") continue;
+    model()->column(i).header = article_stock_caption(hide_zero_stock);
+    model()->headers_changed();
+  }
+}
+
+void FrmgKdex::m2a() {
+  const bool server = lines_on_server && lines_on_server();
+  if (auto mode = article_mode_switch(rstype(), server)) set_rstype(*mode);
+  FrmgK::m2a();
+  grd1().horizontalHeader()->setToolTip(QString::fromStdString(article_header_tooltip(rstype())));
+  QFont f = tba().font();
+  f.setItalic(title_italic());
+  tba().setFont(f);
+  grd1().setFocus();
+}
+
+void FrmgKdex::readwh() {
+  FrmgK::readwh();
+  if (!model()) return;
+  for (int i = 0; i < model()->columns(); ++i) {
+    if (lowered(columns()[static_cast<size_t>(i)].caption) != "stoc") continue;
+    const QColor b = grd1().palette().color(QPalette::Base);
+    const int64_t lighter = color_add_offset(b.red() + b.green() * 256 + b.blue() * 65536, 35);
+    look_->backs[i] =
+        QColor(static_cast<int>(lighter & 0xFF), static_cast<int>((lighter >> 8) & 0xFF),
+               static_cast<int>((lighter >> 16) & 0xFF));
+  }
+}
+
+void FrmgKdex::aac(int column, std::string_view caption) {
+  if (column == 0) {
+    look_->follows.clear();
+    look_->combo_column = -1;
+  }
+  // The columns are built for the source the grid shows (the mode may change after them).
+  const bool query = shows_query();
+  if (!query && article_font_follows_row(caption)) look_->follows.insert(column);
+  if (caption == "stoc") {
+    model()->set_forecolor(column, article_stock_color_rule(query));
+    if (query) model()->column(column).header = article_stock_caption(hide_zero_stock);
+  }
+  if (article_type_coloured(caption)) model()->set_forecolor(column, article_type_color_rule(""));
+  if (caption == "tip") {
+    look_->combo_column = column;
+    look_->combo_items = gr1_array;
+  }
+}
+
+void FrmgKdex::set_tooltips() { look_->cell_tooltip = std::string(kArticleColumnTooltip); }
+
+bool FrmgKdex::shows_query() const {
+  return model() && rt::ascii_iequal(model()->alias(), cursor_name());
+}
+
+bool FrmgKdex::title_italic() const { return cautsur == 1; }
+
+int FrmgKdex::row_points(int row) {
+  rt::WorkArea* area = model() ? model()->area() : nullptr;
+  rt::WorkArea* stoc = session().area("stoc");
+  rt::WorkArea* first = session().area("stnoskip");
+  if (shows_query() || !area || !stoc || !first) return usfntsize;
+  const int32_t rec = model()->recno_of(row);
+  if (rec <= 0) return usfntsize;
+  const bool eof = area->eof();
+  const int32_t at = area->recno();
+  if (rec == at) return stoc->recno() != first->recno() ? 2 : usfntsize;
+  // Drawing never moves off a row that holds changes not yet written.
+  if (area->has_changes()) return usfntsize;
+  const bool moved = area->go(rec).is_ok();
+  const bool further = moved && stoc->recno() != first->recno();
+  (void)(eof ? area->go_eof() : area->go(at));
+  return further ? 2 : usfntsize;
+}
+
+void FrmgKdex::chbkstz() {
+  hide_zero_stock = !hide_zero_stock;
+  HostCall call;
+  call.form = this;
+  call.name = name();
+  (void)hosts().call(hostproc, "chbkstz", call);
+  if (rstype() < 3) {
+    (void)hosts().call(hostproc, "sfltstzero", call);
+    if (model()) {
+      model()->reload();
+      grd1().sync_to_pointer();
+    }
+    return;
+  }
+  showait();
+  std::string key;
+  int32_t rec = 0;
+  if (rt::WorkArea* area = model() ? model()->area() : nullptr; area && !area->eof()) {
+    rec = area->recno();
+    auto d = area->value("dema");
+    auto c = area->value("cath");
+    if (d && c && d->is_text() && c->is_text()) key = d->text() + c->text();
+  }
+  dorstype();
+  if (rt::WorkArea* area = model() ? model()->area() : nullptr) {
+    bool found = false;
+    if (!key.empty()) {
+      const std::string cond = "dema+cath==" + expression_literal(rt::Value::character(key));
+      found = area->locate(cond) && area->found();
+    }
+    if (!found && rec > 0 && static_cast<uint32_t>(rec) <= area->reccount()) (void)area->go(rec);
+    model()->reload();
+    grd1().sync_to_pointer();
+  }
+  stock_caption();
+  showait(0);
+  grd1().setFocus();
+}
+
+void FrmgKdex::chksur() {
+  cautsur = cautsur == 1 ? 0 : 1;
+  HostCall call;
+  call.form = this;
+  call.name = name();
+  (void)hosts().call(hostproc, "chksur", call);
+  QFont f = tba().font();
+  f.setItalic(title_italic());
+  tba().setFont(f);
+}
+
+bool FrmgKdex::preview_key(QKeyEvent& e) {
+  if (FrmgK::preview_key(e)) return true;
+  const auto mods = e.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (mods != Qt::ControlModifier) return false;
+  switch (e.key()) {
+    case Qt::Key_H:
+      chbkstz();
+      return true;
+    case Qt::Key_K:
+      chksur();
+      return true;
+    case Qt::Key_Space:
+      if (isVisible()) {
+        norefresh = !norefresh;
+        grd1().setFocus();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void FrmgKdex::tba_changed() {
+  if (!keresmode()) return;
+  if (frmgkde_index && rstype() >= 3) frmgkde_index(*this);
+  set_ich(true);
+  rt::WorkArea* area = session().area(grsource);
+  if (!area) return;
+  std::string& ciexpr = query().state.ciexpr;
+  if (ciexpr.empty()) {
+    if (auto* order = area->current_order()) ciexpr = order->key_expression();
+  }
+  if (ciexpr.empty()) return;
+  if (lowered(ciexpr).rfind("uppe", 0) == 0) upperk = true;
+  ArticleSeek in;
+  in.query_mode = rstype() >= 3;
+  in.cautsur = cautsur;
+  in.hostobj = hostobj;
+  in.dema = dema;
+  in.upperk = upperk;
+  if (const int name = kolumn1("Denumire articol"); name > 0) {
+    const ColumnInfo& c = columns()[static_cast<size_t>(name - 1)];
+    if (!c.flt_op.empty() && c.flt_val.is_text()) in.name_filter = c.flt_val.text();
+  }
+  const int32_t before = area->eof() ? 0 : area->recno();
+  auto found = area->seek(rt::Value::character(article_seek_value(in, tba().text().toStdString())));
+  if ((!found || !*found) && area->eof() && before > 0) (void)area->go(before);
+  if (!norefresh && model()) {
+    const std::string order = area->order();
+    if (order != seek_order_) {
+      model()->reload();
+      seek_order_ = order;
+    }
+    grd1().sync_to_pointer();
+  }
 }
 
 void FrmgKdex::set_hostobj(std::string path) {

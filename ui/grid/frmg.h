@@ -242,7 +242,7 @@ class Frmg : public ui::Frm {
   // dorefresh: runs the query again even when its text did not change.
   virtual bool dorefresh();
   // mksqls with the form's column array; the tables no join reaches are told and left out.
-  void mksqls();
+  virtual void mksqls();
   // The query file brought up to date; false when it could not be written.
   bool wrsqls();
   std::string query_statement() const { return statement(sql); }

@@ -103,7 +103,7 @@ class FrmgK : public Frmg {
   void showait(int mode = 1);
   bool waiting() const { return waiting_; }
   // The title box's type-ahead (each change of its text) and its leaving.
-  void tba_changed();
+  virtual void tba_changed();
   virtual void tba_left();
 
   bool cmdclose() override;
