@@ -219,6 +219,14 @@ void FrmgK::showEvent(QShowEvent* e) {
 
 void FrmgK::lost_activation() {
   if (!status.empty() && !starts_with_k(status)) return;
+  // The close below hides the form, which deactivates it again (and a form hidden by the
+  // program is still visible while its hiding deactivates it): one pass does it all.
+  if (losing_) return;
+  losing_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{losing_};
   if (!noclose) {
     if (keres_now_ == 0 && keres_ != 0) set_keres(keres_);
     if (isVisible()) cmdclose();

@@ -166,6 +166,7 @@ class FrmgK : public Frmg {
   bool keresmode_ = false;
   bool waiting_ = false;
   bool closing_ = false;
+  bool losing_ = false;  // lost_activation is running
   bool env_saved_ = false;
   std::string title_;                // `_title` without " ESC=IESIRE"
   std::string seek_order_ = "\x01";  // the order the grid's rows were last read in

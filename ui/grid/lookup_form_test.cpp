@@ -293,6 +293,23 @@ TEST_F(LookupFormTest, ModeThreeTypingSwitchesInsertModeOnUntilTheFormLosesActiv
   EXPECT_FALSE(lookup->insmode);
 }
 
+// A lookup hidden by its program (not closed by the user) closes once and hands back once.
+TEST_F(LookupFormTest, ALookupHiddenFromOutsideClosesOnce) {
+  int kbrs_calls = 0;
+  hosts.add("comtranz", "kbrs", [&](HostCall&) {
+    ++kbrs_calls;
+    return true;
+  });
+  box->setText("art1");
+  box->right_click();
+  ASSERT_TRUE(ui::test::show_active(*lookup));
+  lookup->hide();
+  QApplication::processEvents();
+  EXPECT_TRUE(lookup->isHidden());
+  EXPECT_EQ(kbrs_calls, 1);
+  EXPECT_TRUE(lookup->status.empty());
+}
+
 TEST_F(LookupFormTest, TheBoxInAPageFrameIsKnownByItsPath) {
   auto* pgf = new QTabWidget(host);
   pgf->setObjectName("pgftr");
