@@ -31,7 +31,7 @@ std::string toxlsx(rt::Session& session, std::string_view alias,
   const std::filesystem::path file = folder / fmt::format("{}_{}.xlsx", base_name, stamp);
   const std::string name = file.string();
   const auto fail = [&] {
-    messages.ww(5, fmt::format("eroare la salvarea in [{}]", name));
+    messages.ww(-1, fmt::format("eroare la salvarea in [{}]", name));
     return std::string();
   };
   if (!writer.from_area(session, alias, fields, masked, mask)) return fail();
@@ -52,15 +52,18 @@ std::string toxlsx(rt::Session& session, std::string_view alias,
   header.bold = true;
   header.color = 44 + 44 * 256 + 111 * 65536;
   if (cols > 0) writer.set_font({0, 0, 0, last_col}, header);
-  const auto& names = writer.field_names();
-  const auto nr = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
-    return rt::ascii_iequal(n, writer.nr_fld_name);
-  });
+  // The bold mark is read from the alias, whether or not its field is exported.
+  std::vector<rt::Value> marks;
+  if (const rt::WorkArea* a = session.area(alias)) {
+    const auto i = a->field_index(rt::ascii_upper(writer.nr_fld_name));
+    if (i && std::string_view("NFIYB").find(a->afields()[*i].type) != std::string_view::npos)
+      if (auto m = XlsxWriter::column_of(session, alias, writer.nr_fld_name)) marks = std::move(*m);
+  }
   for (int r = 1; r < rows; ++r) {
     XlsxFont font = grid.user_font;
-    if (nr != names.end()) {
-      const rt::Value* v = writer.cell(r, static_cast<int>(nr - names.begin()));
-      font.bold = v && v->is_number() && !v->is_null() && v->as_double() == 1;
+    if (static_cast<size_t>(r - 1) < marks.size()) {
+      const rt::Value& v = marks[static_cast<size_t>(r - 1)];
+      font.bold = v.is_number() && !v.is_null() && v.as_double() == 1;
     }
     writer.set_font({r, 0, r, last_col}, font);
   }

@@ -10,9 +10,11 @@
 // - a column is as wide as the grid's column of the same caption times 1.06 (none: the
 //   workbook's width); rows are the grid's row height times 0.6 high;
 // - the header row is in the user font one point smaller, bold, RGB 44, 44, 111; a row whose
-//   nr_fld_name field is 1 is bold, the others plain;
+//   nr_fld_name field (a numeric field of the alias, exported or not) is 1 is bold, the
+//   others plain;
 // - the fields named in `masked` (protected columns the grid hides) hold `mask` in every row.
-// It tells "S-a salvat in [<file>]" for 5 seconds, or "eroare la salvarea in [<file>]", and
+// It tells "S-a salvat in [<file>]" for 5 seconds, or "eroare la salvarea in [<file>]" until a
+// key is pressed, and
 // gives the file name, or empty when nothing was saved.
 #pragma once
 

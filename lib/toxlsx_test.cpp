@@ -85,6 +85,18 @@ TEST_F(ToxlsxTest, RowsWithNrOneAreBoldAndTheHeaderIsOnePointSmaller) {
   EXPECT_EQ(bold, 2u);
 }
 
+TEST_F(ToxlsxTest, TheBoldMarkIsReadFromTheAliasWhenItsFieldIsNotExported) {
+  XlsxWriter w;
+  const std::string name =
+      toxlsx(session, "lst", dir(), "lista", w, look, {"denu"}, {}, {}, msgs, when);
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(w.cols(), 1);
+  const std::string styles = tst::zip_entry(name, "xl/styles.xml");
+  size_t bold = 0;
+  for (size_t at = 0; (at = styles.find("<b/>", at)) != std::string::npos; ++at) ++bold;
+  EXPECT_EQ(bold, 2u);  // the header and the row whose nr is 1
+}
+
 TEST_F(ToxlsxTest, FillsAndBordersStopAtTheRowLimit) {
   XlsxWriter w;
   w.mx2f_rows = 4;  // the header and three rows reach it
@@ -99,7 +111,8 @@ TEST_F(ToxlsxTest, AFailureIsToldAndGivesNoName) {
   XlsxWriter w;
   EXPECT_EQ(run(w, dir() / "missing"), "");
   const std::string name = (dir() / "missing" / "lista_20261231_235958.xlsx").string();
-  EXPECT_EQ(msgs.texts("ww"), (std::vector<std::string>{"eroare la salvarea in [" + name + "]"}));
+  EXPECT_EQ(msgs.texts("ww"), (std::vector<std::string>{"eroare la salvarea in [" + name + "]" +
+                                                        std::string(ui::kPressAKey)}));
 }
 
 TEST(RgbLighten, EachComponentStopsAt255) {

@@ -105,6 +105,46 @@ rt::Status XlsxWriter::from_area(rt::Session& session, std::string_view alias,
   return {};
 }
 
+void XlsxWriter::from_rows(std::vector<std::string> names,
+                           std::vector<std::vector<rt::Value>> rows) {
+  names_ = std::move(names);
+  cells_.clear();
+  styles_.clear();
+  masked_cols_.clear();
+  mask_.clear();
+  std::vector<rt::Value> header;
+  for (const std::string& n : names_) header.push_back(rt::Value::character(n));
+  cells_.push_back(std::move(header));
+  for (auto& row : rows) {
+    row.resize(names_.size());
+    cells_.push_back(std::move(row));
+  }
+}
+
+rt::Result<std::vector<rt::Value>> XlsxWriter::column_of(rt::Session& session,
+                                                         std::string_view alias,
+                                                         std::string_view field) {
+  rt::WorkArea* area = session.area(alias);
+  if (!area)
+    return rt::Error(rt::err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias));
+  const auto i = area->field_index(rt::ascii_upper(field));
+  if (!i)
+    return rt::Error(rt::err::kFieldNotFound,
+                     fmt::format("Variable '{}' is not found ({})", field, alias));
+  auto recnos = area->visible_records();
+  if (!recnos) return recnos.error();
+  std::vector<rt::Value> out;
+  rt::dbf::Record rec;
+  for (int32_t recno : *recnos) {
+    if (auto read = area->table().read(static_cast<uint32_t>(recno), rec); !read)
+      return rt::Error(read.error().number, fmt::format("{} ({})", read.error().message, alias));
+    auto v = area->table().value(rec, *i);
+    if (!v) return rt::Error(v.error().number, fmt::format("{} ({})", v.error().message, alias));
+    out.push_back(std::move(*v));
+  }
+  return out;
+}
+
 const rt::Value* XlsxWriter::cell(int row, int col) const {
   if (row < 0 || row >= rows() || col < 0 || col >= cols()) return nullptr;
   return &cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];

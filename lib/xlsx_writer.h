@@ -50,6 +50,13 @@ class XlsxWriter {
   rt::Status from_area(rt::Session& session, std::string_view alias,
                        const std::vector<std::string>& fields = {},
                        const std::vector<std::string>& masked = {}, std::string_view mask = {});
+  // Fills the sheet from rows already read: the header of `names`, then one row per entry
+  // (a row shorter than the header leaves its last cells empty).
+  void from_rows(std::vector<std::string> names, std::vector<std::vector<rt::Value>> rows);
+  // The values of one field of the area over the rows from_area takes, in the same order
+  // (whether or not the field is among those written); an error names the alias or field.
+  static rt::Result<std::vector<rt::Value>> column_of(rt::Session& session, std::string_view alias,
+                                                      std::string_view field);
 
   int rows() const { return static_cast<int>(cells_.size()); }
   int cols() const { return static_cast<int>(names_.size()); }
