@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ui/messages/scripted_messages.h"
 
 namespace lib {
@@ -247,6 +249,44 @@ TEST_F(ClpBoardTest, InsertedRowsTakeTheMarkedColumnsThatAreFieldsOfTheTable) {
   EXPECT_EQ(prices(), (std::vector<std::string>{"1.25", "-2.00"}));
   ASSERT_TRUE(c.dbins(session, "tinta", "cod"));
   EXPECT_EQ(prices(), (std::vector<std::string>{"1.25", "-2.00", "0.00", "0.00"}));
+}
+
+TEST_F(ClpBoardTest, AnyTextGivesACursorOfItsLinesOrAToldRefusal) {
+  std::mt19937 rng(7);
+  const std::string alphabet = "\t\r\n[],~ aN(0123456789)-.CFx";
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 60);
+    for (int i = 0; i < n; ++i) text += alphabet[rng() % alphabet.size()];
+    if (round % 3 == 0) text = "[a N(5,2)]\t[b C(3,0)]\r\n" + text;
+    ClpBoard::Options o;
+    o.instype = round % 2 ? 'N' : 'C';
+    o.iscc = round % 4 == 1;
+    o.maxlines = 4;
+    msgs.clear();
+    ClpBoard c(msgs, text, o);
+    ASSERT_LE(c.lines(), 4) << text;
+    const rt::Status s = c.mkcursor(session);
+    if (!s) {
+      EXPECT_FALSE(session.used(ClpBoard::kCursor)) << text;
+      EXPECT_FALSE(msgs.texts("ww").empty()) << text;
+      continue;
+    }
+    if (!c.iscursor()) {
+      EXPECT_EQ(c.cols() * c.lines(), 0) << text;
+      continue;
+    }
+    EXPECT_EQ(cursor().reccount(), static_cast<uint32_t>(c.lines() - (c.istbl() ? 1 : 0))) << text;
+    // Typed: the header's fields; plain: a column per cell of the widest line.
+    const size_t columns = c.istbl() ? c.cells()[0].size() : static_cast<size_t>(c.cols());
+    EXPECT_EQ(c.captions().size(), columns + (o.iscc && !c.istbl() ? 1 : 0)) << text;
+    if (session.used("tinta")) {
+      ASSERT_TRUE(session.close("tinta"));
+    }
+    make_target(3);
+    ASSERT_TRUE(session.area("tinta")->go_top());
+    ASSERT_TRUE(c.dbpaste(session, "tinta", o.instype == 'N' ? "pret" : "cod")) << text;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "testing/temp_dir.h"
 
 namespace lib {
@@ -101,6 +103,24 @@ TEST(CGrid, TommemoPutsTheBlockOnALineOfItsOwn) {
     std::string memo = c.memo;
     g.tommemo(memo);
     EXPECT_EQ(memo, std::string(c.prefix) + kBlock) << c.memo;
+  }
+}
+
+TEST(CGrid, WhateverABlockReadsWritesBackToTheSameTable) {
+  std::mt19937 rng(11);
+  const std::string alphabet = "~,\r\nab1 ";
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 40);
+    for (int i = 0; i < n; ++i) text += alphabet[rng() % alphabet.size()];
+    CGrid first;
+    first.fromtext(text);
+    first.totext();
+    CGrid second;
+    second.fromtext(first.text);
+    EXPECT_EQ(dump(second), dump(first)) << text;
+    second.totext();
+    EXPECT_EQ(second.text, first.text) << text;
   }
 }
 
