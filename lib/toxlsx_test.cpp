@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <regex>
 
 #include "runtime/dbf/table.h"
 #include "testing/temp_dir.h"
@@ -13,6 +14,27 @@ namespace lib {
 namespace {
 
 using rt::Value;
+
+// Whether the cell (e.g. "A2") of the workbook's sheet is drawn in a bold font, read from
+// the sheet's style index, the style's font and that font's definition.
+bool bold_cell(const std::string& file, const std::string& ref) {
+  const std::string sheet = tst::zip_entry(file, "xl/worksheets/sheet1.xml");
+  const std::string styles = tst::zip_entry(file, "xl/styles.xml");
+  std::smatch m;
+  if (!std::regex_search(sheet, m, std::regex("<c r=\"" + ref + "\" s=\"([0-9]+)\""))) return false;
+  const size_t style = std::stoul(m[1]);
+  const std::string xfs = styles.substr(styles.find("<cellXfs"));
+  std::vector<size_t> font_of;
+  const std::regex xf("<xf [^>]*fontId=\"([0-9]+)\"");
+  for (std::sregex_iterator it(xfs.begin(), xfs.end(), xf), end; it != end; ++it)
+    font_of.push_back(std::stoul((*it)[1]));
+  std::vector<std::string> fonts;
+  const std::string font_list = styles.substr(0, styles.find("</fonts>"));
+  for (size_t at = 0; (at = font_list.find("<font>", at)) != std::string::npos; ++at)
+    fonts.push_back(font_list.substr(at, font_list.find("</font>", at) - at));
+  return style < font_of.size() && font_of[style] < fonts.size() &&
+         fonts[font_of[style]].find("<b/>") != std::string::npos;
+}
 
 class ToxlsxTest : public tst::TempDirTest {
  protected:
@@ -113,6 +135,29 @@ TEST_F(ToxlsxTest, AFailureIsToldAndGivesNoName) {
   const std::string name = (dir() / "missing" / "lista_20261231_235958.xlsx").string();
   EXPECT_EQ(msgs.texts("ww"), (std::vector<std::string>{"eroare la salvarea in [" + name + "]" +
                                                         std::string(ui::kPressAKey)}));
+}
+
+TEST_F(ToxlsxTest, TheSheetReadsBackWithTheBoldRowsAndTheGridWidth) {
+  XlsxWriter w;
+  const std::string name = run(w, dir());
+  ASSERT_FALSE(name.empty());
+  // Rows 2..4 hold nr 1, 0 and 2: only the header row and row 2 are bold.
+  const struct {
+    const char* cell;
+    bool bold;
+  } cases[] = {{"A1", true},  {"B1", true},  {"A2", true}, {"B2", true},
+               {"A3", false}, {"B3", false}, {"A4", false}};
+  for (const auto& c : cases) EXPECT_EQ(bold_cell(name, c.cell), c.bold) << c.cell;
+  const std::string sheet = tst::xlsx_sheet_text(name);
+  for (const char* text : {"denu", "r1", "r0", "r2"})
+    EXPECT_NE(sheet.find(text), std::string::npos) << text;
+  // 100 grid pixels times 1.06 is 106 pixels, about 15.1 width units (100 would be 14.3).
+  std::smatch m;
+  ASSERT_TRUE(
+      std::regex_search(sheet, m, std::regex("<col min=\"1\" max=\"1\" width=\"([0-9.]+)\"")));
+  const double width = std::stod(m[1]);
+  EXPECT_GT(width, 15.0);
+  EXPECT_LT(width, 15.3);
 }
 
 TEST(RgbLighten, EachComponentStopsAt255) {
