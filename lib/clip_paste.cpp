@@ -118,8 +118,11 @@ void ClpBoard::read(std::string_view clipboard) {
       }
     }
   }
+  // Only a text with more breaks than the limit is cut; the limit's own last line stays.
   if (cut < clipboard.size() && clipboard.find_first_of("\r\n", cut) != std::string_view::npos)
     messages_.ww(-1, fmt::format("Clipboard limitat la {} linii", options_.maxlines));
+  else
+    cut = clipboard.size();
   text_ = std::string(clipboard.substr(0, cut));
 
   std::string line;

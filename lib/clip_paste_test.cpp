@@ -232,6 +232,11 @@ TEST_F(ClpBoardTest, MoreThanTheLineLimitIsCutAndTold) {
   ClpBoard d(msgs, text.substr(0, text.size() - 6), {});
   EXPECT_EQ(d.lines(), 5000);
   EXPECT_TRUE(msgs.texts("ww").empty());
+  // Nor is a last line without its break after the limit's breaks.
+  ClpBoard e(msgs, text.substr(0, text.size() - 6) + "ultima", {});
+  EXPECT_EQ(e.lines(), 5001);
+  EXPECT_EQ(e.cells().back(), (std::vector<std::string>{"ultima"}));
+  EXPECT_TRUE(msgs.texts("ww").empty());
 }
 
 TEST_F(ClpBoardTest, AnEmptyClipboardMakesNoCursor) {
@@ -265,7 +270,7 @@ TEST_F(ClpBoardTest, AnyTextGivesACursorOfItsLinesOrAToldRefusal) {
     o.maxlines = 4;
     msgs.clear();
     ClpBoard c(msgs, text, o);
-    ASSERT_LE(c.lines(), 4) << text;
+    ASSERT_LE(c.lines(), 5) << text;  // four breaks and the text after the last
     const rt::Status s = c.mkcursor(session);
     if (!s) {
       EXPECT_FALSE(session.used(ClpBoard::kCursor)) << text;
