@@ -70,7 +70,11 @@ bool Pgfg::grid_event(QEvent* e) {
       on_ins();
       grd1_->setFocus();
       grid_when();
-      page1_->update();
+      // Refreshing the page re-reads the rows: on_ins has usually added one.
+      if (model_) {
+        model_->reload();
+        grd1_->sync_to_pointer();
+      }
       return true;
     }
   }

@@ -12,6 +12,7 @@
 #include "testing/temp_dir.h"
 #include "ui/base/frm.h"
 #include "ui/base/test_app.h"
+#include "ui/grid/pgfg_edit.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace ui {
@@ -19,12 +20,20 @@ namespace {
 
 using rt::Value;
 
-// A frame that counts the runs of its Ins handler.
+// A frame that counts the runs of its Ins and on_cins handlers; its Ins appends an article.
 class CountingPgfg : public grid::Pgfg {
  public:
-  using grid::Pgfg::Pgfg;
-  void on_ins() override { ++ins; }
-  int ins = 0;
+  CountingPgfg(rt::Session& session, Messages* messages, std::string name, QWidget* parent)
+      : grid::Pgfg(session, messages, std::move(name), parent), session_(session) {}
+  void on_ins() override {
+    ++ins;
+    ASSERT_TRUE(session_.insert_into("tran", {{"artnr", Value::character("cui")}}));
+  }
+  void on_cins() override { ++cins; }
+  int ins = 0, cins = 0;
+
+ private:
+  rt::Session& session_;
 };
 
 class PgfgPageTest : public tst::TempDirTest {
@@ -46,7 +55,7 @@ class PgfgPageTest : public tst::TempDirTest {
     g->fillarray("", "artnr", "artnr", 80);
     g->fillarray("", "cant", "cant", 60);
     g->init();
-    page = new PgfgPage(*g, msgs);
+    page = new PgfgPage(*g);
     g->activate();
     ASSERT_NE(g->model(), nullptr);
   }
@@ -80,12 +89,12 @@ TEST_F(PgfgPageTest, TheDeletionMarkIsClickedOnlyWithoutNomousedelete) {
   for (const Case c : {Case{true, false, 1}, Case{false, true, 0}}) {
     SCOPED_TRACE(c.nomousedelete);
     msgs.clear();
-    page->nomousedelete = c.nomousedelete;
+    g->nomousedelete = c.nomousedelete;
     Q_EMIT g->grd1().verticalHeader()->sectionClicked(1);
     EXPECT_EQ(deleted(1), c.marked_after);
     ASSERT_EQ(msgs.texts("ww").size(), c.messages);
     if (c.messages > 0) {
-      EXPECT_EQ(msgs.texts("ww")[0], kMarkWithCtrlT);
+      EXPECT_EQ(msgs.texts("ww")[0], grid::kMarkOnlyWithCtrlT);
     }
   }
 }
@@ -100,14 +109,19 @@ TEST_F(PgfgPageTest, TheTitleBoxShowsTheGridTipOnlyWhileTheGridHasTheFocus) {
   focus(g->grd1(), false);
   EXPECT_EQ(g->tba().text(), "---");
   EXPECT_EQ(g->tba().palette().color(QPalette::Disabled, QPalette::Base), g->notselcolor);
+  g->grd1().setToolTip("");
+  focus(g->grd1(), true);
+  EXPECT_EQ(g->tba().text(), "---");
+  EXPECT_EQ(g->tba().palette().color(QPalette::Disabled, QPalette::Base), selected);
 }
 
 TEST_F(PgfgPageTest, AMoveRecordsTheColumnLeftAndForgetsTheQueryPosition) {
   g->grd1().setCurrentIndex(g->model()->index(0, 1));
+  g->glastcol_seltext = "old";
   g->set_doqpr_ok(true);
   g->grd1().setCurrentIndex(g->model()->index(0, 0));
-  EXPECT_EQ(page->glastcol.activecolumn, 2);
   EXPECT_EQ(g->glastcol_activecolumn, 2);
+  EXPECT_EQ(g->glastcol_seltext, "old");  // no cell editor was open: the text stays
   EXPECT_FALSE(g->doqpr_ok());
 
   g->grd1().nobr = true;  // a move to another row is refused, one along the row is not
@@ -117,33 +131,57 @@ TEST_F(PgfgPageTest, AMoveRecordsTheColumnLeftAndForgetsTheQueryPosition) {
   EXPECT_TRUE(g->doqpr_ok());
   g->grd1().setCurrentIndex(g->model()->index(0, 1));
   EXPECT_EQ(g->grd1().currentIndex().column(), 1);
-  EXPECT_EQ(page->glastcol.activecolumn, 1);
+  EXPECT_EQ(g->glastcol_activecolumn, 1);
+  EXPECT_FALSE(g->doqpr_ok());
+}
+
+TEST_F(PgfgPageTest, OnlyAGridOfCellsWithColumnsRecordsTheColumnLeft) {
+  grid::Pgfg bare(session, &msgs, "pg3");  // no columns declared
+  bare.grsource = "tran";
+  bare.init();
+  bare.glastcol_activecolumn = 7;
+  g->grd1().setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->glastcol_activecolumn = 7;
+  for (grid::Pgfg* f : {&bare, static_cast<grid::Pgfg*>(g)}) {
+    SCOPED_TRACE(f->name());
+    f->set_doqpr_ok(true);
+    EXPECT_TRUE(f->before_row_col_change(1, true));
+    EXPECT_EQ(f->glastcol_activecolumn, 7);
+    EXPECT_FALSE(f->doqpr_ok());  // the move is allowed all the same
+  }
 }
 
 TEST_F(PgfgPageTest, KeysRunTheFrameHandlersOnce) {
-  int cins = 0;
-  page->on_cins = [&] { ++cins; };
   key(Qt::Key_Return, Qt::ShiftModifier);
   key(Qt::Key_Insert, Qt::ShiftModifier | Qt::ControlModifier);
-  EXPECT_EQ(cins, 2);
+  EXPECT_EQ(g->cins, 2);
   key(Qt::Key_Insert);
   EXPECT_EQ(g->ins, 0);  // the frame's onins is off
   g->onins = true;
   g->grd1().setToolTip("linii");
   key(Qt::Key_Insert);
   EXPECT_EQ(g->ins, 1);
-  EXPECT_EQ(cins, 2);
+  EXPECT_EQ(g->cins, 2);
   EXPECT_EQ(g->tba().text(), "--- (linii)");  // the grid's entry ran again
+  EXPECT_EQ(g->model()->rowCount(), 4);       // the page shows the row on_ins added
 }
 
-TEST_F(PgfgPageTest, TheSearchButtonsSearchTheColumnLastLeft) {
-  std::vector<std::tuple<int, bool, std::string>> calls;
-  page->search = [&](int c, bool again, const std::string& t) { calls.emplace_back(c, again, t); };
-  page->glastcol = {2, "piu"};
+TEST_F(PgfgPageTest, TheSearchButtonsSearchTheColumnLastLeftOncePerClick) {
+  std::vector<std::string> asked;
+  g->ctrlg_dialog = [&](Ctrlg& c) {
+    asked.push_back(c.cautain + "|" + c.expr);
+    return 1;
+  };
+  g->grd1().setCurrentIndex(g->model()->index(0, 1));
+  ASSERT_TRUE(g->model()->move_to(0));
+  g->glastcol_activecolumn = 1;
+  g->glastcol_seltext = "s";
   g->cmd_search().click();
+  EXPECT_EQ(asked, std::vector<std::string>{"Artnr:|s"});
+  EXPECT_EQ(session.area("tran")->recno(), 3) << "from the row after the matching current one";
   g->cmd_search_again().click();
-  EXPECT_EQ(calls,
-            (std::vector<std::tuple<int, bool, std::string>>{{2, false, "piu"}, {2, true, "piu"}}));
+  EXPECT_EQ(session.area("tran")->recno(), 1) << "again, from the top";
+  EXPECT_EQ(asked.size(), 1u) << "searching again opens no dialog";
 }
 
 TEST_F(PgfgPageTest, LeavingTb1SetsTheAdapterTimerOnTheServerAfterAChange) {
@@ -190,7 +228,7 @@ TEST_F(PgfgPageTest, OnAFormTheGridsFocusSwitchesKeyPreviewAndTheFormsIchCounts)
   f->grsource = "tran";
   f->fillarray("", "artnr", "artnr", 80);
   f->init();
-  auto* p = new PgfgPage(*f, msgs);
+  auto* p = new PgfgPage(*f);
   focus(f->grd1(), true);
   EXPECT_TRUE(frm.key_preview());
   focus(f->grd1(), false);
