@@ -30,11 +30,9 @@ void PgfgPage::refresh() {
   frame_.img1().show();
   frame_.set_doqpr_ok(false);
   frame_.showait(1);
-  if (frame_.rstype() >= 3) {
-    (void)frame_.dorstype();
-  } else if (frame_.model() != nullptr) {
-    frame_.model()->reload();
-  }
+  // The frame's refresh: the query again, or the server cursor refreshed; the rows re-read.
+  (void)frame_.dorefresh();
+  if (frame_.model() != nullptr) frame_.model()->reload();
   frame_.showait(0);
   frame_.img1().hide();
   frame_.grd1().show();
