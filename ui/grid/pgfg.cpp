@@ -128,11 +128,6 @@ Pgfg::Pgfg(rt::Session& session, ui::Messages* messages, std::string name, QWidg
 
 bool Pgfg::eventFilter(QObject* watched, QEvent* e) {
   if ((watched == grd1_ || watched == grd1_->viewport()) && grid_event(e)) return true;
-  if (watched == grd1_ && e->type() == QEvent::KeyPress && onins &&
-      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Insert) {
-    on_ins();
-    return true;
-  }
   return QWidget::eventFilter(watched, e);
 }
 
