@@ -433,6 +433,7 @@ TEST_F(PgfgTest, AKindSwitchRecordsTheKeysOfTheDeclaredAliasOrNamesOneWithout) {
   EXPECT_EQ(g->grsptag, "ffn");
 
   Pgfg other(session, &msgs, "pg5", formp);
+  other.query().set_folder(dir());
   other.grsource = "fisdoc1";
   other.fillarray("", "dest", "dest", 50);
   other.init();
