@@ -12,9 +12,6 @@ namespace grid {
 
 namespace {
 constexpr std::string_view kNoQuickFilter = "Nu se aplica filtru rapid la aceasta coloana";
-}
-
-namespace {
 
 // Takes `tail` off the end of `part` when it stands there (what was appended last time).
 void drop_tail(std::string& part, std::string& tail) {
