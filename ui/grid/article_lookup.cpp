@@ -166,8 +166,7 @@ void FrmgKdex::mksqls() {
   sql.wher_join = true;
   Frmg::mksqls();
   article_grouping(sql, hide_zero_stock);
-  bool calcfields = false;
-  sql.cwhere += flt_flds(calcfields);
+  append_quick_filters();
   if (hide_zero_stock && surubdb) sql.cwhere += "and lpvalid(lpk.lopa) ";
   stock_caption();
 }

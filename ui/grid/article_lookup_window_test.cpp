@@ -387,3 +387,31 @@ TEST(ArticleSeekValue, FixedPartTypedTextAndCase) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+// A quick filter on the stock column narrows the grouped rows to the stock rows that pass it
+// (the column is declared on the stock table, so its condition is part of the WHERE), and taken
+// off brings them all back.
+TEST_F(ArticleWindow, AQuickFilterOnTheStockNarrowsTheGroupedRows) {
+  on_server = true;
+  activate();
+  ASSERT_EQ(form->rstype(), 3);
+  int stock = -1;
+  for (size_t i = 0; i < form->columns().size(); ++i)
+    if (rt::ascii_iequal(form->columns()[i].caption, "stoc")) stock = static_cast<int>(i);
+  ASSERT_GE(stock, 0);
+  ASSERT_TRUE(form->flt_set(stock, ">", rt::Value::numeric(rt::Decimal(0))));
+  ASSERT_TRUE(form->dorefresh());
+  EXPECT_NE(form->query_statement().find("and st.stoc>?"), std::string::npos)
+      << form->query_statement();
+  EXPECT_EQ(shown("DENUMIRE ARTICOL"), (std::vector<std::string>{"bere"}));
+  form->flt_reset(stock);
+  ASSERT_TRUE(form->dorefresh());
+  EXPECT_EQ(shown("DENUMIRE ARTICOL"), (std::vector<std::string>{"apa", "bere", "bere"}));
+  EXPECT_EQ(form->query_statement().find("?qp_flt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace grid

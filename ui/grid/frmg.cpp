@@ -475,6 +475,7 @@ bool Frmg::set_grid_source(std::string_view alias) {
     return cell_valid(column, v, tbl);
   };
   model_->when = [this](int, int column) { return cell_when(column); };
+  keep_filters();
   cols_.clear();
   grid_->set_grid_model(model_.get());
   return true;
@@ -504,6 +505,7 @@ void Frmg::grdrepair() {
     const bool list = model_->columns() == 1;
     grid_->horizontalHeader()->setVisible(!list);
     grid_->setHorizontalScrollBarPolicy(list ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    restore_filters();
   }
   setUpdatesEnabled(true);
 }

@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -242,6 +243,7 @@ class Frmg : public ui::Frm {
   // dorefresh: runs the query again even when its text did not change.
   virtual bool dorefresh();
   // mksqls with the form's column array; the tables no join reaches are told and left out.
+  // A subclass that writes its own parts (the quick filters among them) replaces it.
   virtual void mksqls();
   // The query file brought up to date; false when it could not be written.
   bool wrsqls();
@@ -449,6 +451,15 @@ class Frmg : public ui::Frm {
   friend class GridServer;
   std::unique_ptr<GridServer> server_;
   std::string flt_condition(int column, bool& calcfields);
+  // The quick filters live as long as the form: a rebuild of the columns (each query fill)
+  // keeps them by the row of `a` the column came from and puts them back on the new columns.
+  struct KeptFilter {
+    std::string caption, op, htag;
+    rt::Value val;
+  };
+  std::map<int, KeptFilter> kept_filters_;
+  void keep_filters();
+  void restore_filters();
 };
 
 }  // namespace grid

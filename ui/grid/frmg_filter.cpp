@@ -274,4 +274,25 @@ bool Frmg::corder(std::string_view controlsource, int position) {
   return false;
 }
 
+void Frmg::keep_filters() {
+  if (cols_.empty()) return;
+  kept_filters_.clear();
+  for (const ColumnInfo& c : cols_) {
+    if (!c.flt_op.empty()) kept_filters_[c.row] = {c.caption, c.flt_op, c.htag, c.flt_val};
+  }
+}
+
+void Frmg::restore_filters() {
+  if (kept_filters_.empty() || !model_) return;
+  for (int i = 0; i < static_cast<int>(cols_.size()); ++i) {
+    ColumnInfo& col = cols_[static_cast<size_t>(i)];
+    const auto k = kept_filters_.find(col.row);
+    if (k == kept_filters_.end() || k->second.caption != col.caption) continue;
+    col.htag = k->second.htag;
+    col.flt_val = k->second.val;
+    col.flt_op.clear();
+    (void)flt_toggle(i, k->second.op, k->second.val);
+  }
+}
+
 }  // namespace grid

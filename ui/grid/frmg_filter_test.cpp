@@ -157,11 +157,12 @@ TEST_F(FrmgFilterTest, QueryConditionsNameTheShortAliasAndACalculatedColumnGoesT
   EXPECT_EQ(f->flt_flds(calc), " and art.cant=?qp_flt ");
   EXPECT_EQ(f->sql.params.size(), 1u);
 
+  // The columns built again keep the filter they had.
   f->fillarray("<>", "x.dublu", "Dublu", 40);
   f->grdrepair();
   ASSERT_EQ(f->columns().size(), 4u);
   ASSERT_TRUE(f->flt_set(3, ">", num(4)));
-  EXPECT_EQ(f->flt_flds(calc), " and dublu>?qp_flt ");
+  EXPECT_EQ(f->flt_flds(calc), " and art.cant=?qp_flt  and dublu>?qp_flt2 ");
   EXPECT_TRUE(calc);
 }
 

@@ -67,6 +67,7 @@ bool Frmg::wrsqls() {
 void Frmg::drop_model() {
   grid_->set_grid_model(nullptr);
   model_.reset();
+  keep_filters();
   cols_.clear();
 }
 

@@ -120,6 +120,13 @@ class FrmgK : public Frmg {
   bool isfetching() const;
   void h1_dblclick(int column) override { h1_dblclick(column, {}); }
   void h1_dblclick(int column, const std::string& code);
+  // The generated statement with the columns' quick filters (flt_flds) after whatever the
+  // creator put in cwhere, or in chaving when a calculated column is filtered; their values
+  // are bound. On the server the cursor's alias prefix is taken off the conditions.
+  void mksqls() override;
+  // The quick-filter part of it, for a subclass that writes its own statement parts: what it
+  // appended last time is taken off first, so conditions never pile up.
+  void append_quick_filters();
 
   // Ordering by header click (lookup_form_order.cpp): with hclick_quickorder a click on a
   // header-click column cycles none, ascending, descending through the tags of the index file
@@ -177,6 +184,7 @@ class FrmgK : public Frmg {
   void place_wait();
   void hook_refresh_button();
   bool shown_once_ = false;
+  std::string qfl_where_, qfl_having_;  // what mksqls appended to cwhere and chaving last
 };
 
 }  // namespace grid

@@ -12,6 +12,47 @@ namespace grid {
 
 namespace {
 constexpr std::string_view kNoQuickFilter = "Nu se aplica filtru rapid la aceasta coloana";
+
+// Takes `tail` off the end of `part` when it stands there (what was appended last time).
+void drop_tail(std::string& part, std::string& tail) {
+  if (!tail.empty() && part.size() >= tail.size() &&
+      part.compare(part.size() - tail.size(), tail.size(), tail) == 0) {
+    part.erase(part.size() - tail.size());
+  }
+  tail.clear();
+}
+
+// Every "<prefix>." of the text, case aside, taken away.
+std::string without_prefix(std::string text, const std::string& prefix) {
+  const std::string lower_prefix = rt::ascii_lower(prefix + ".");
+  for (size_t at = rt::ascii_lower(text).find(lower_prefix); at != std::string::npos;
+       at = rt::ascii_lower(text).find(lower_prefix, at)) {
+    text.erase(at, lower_prefix.size());
+  }
+  return text;
+}
+
+}  // namespace
+
+void FrmgK::mksqls() {
+  Frmg::mksqls();
+  append_quick_filters();
+}
+
+void FrmgK::append_quick_filters() {
+  drop_tail(sql.cwhere, qfl_where_);
+  drop_tail(sql.chaving, qfl_having_);
+  bool calcfields = false;
+  std::string conditions = flt_flds(calcfields);
+  if (conditions.empty()) return;
+  if (issqs) conditions = without_prefix(std::move(conditions), cursor_name());
+  if (calcfields) {
+    qfl_having_ = sql.chaving.empty() ? "having .t." + conditions : conditions;
+    sql.chaving += qfl_having_;
+  } else {
+    qfl_where_ = conditions;
+    sql.cwhere += qfl_where_;
+  }
 }
 
 bool FrmgK::isfetching() const { return server() != nullptr && server()->isfetching(); }

@@ -110,10 +110,13 @@ TEST_F(LookupFormTest, AHeaderDoubleClickRunsTheQueryAgainWithoutClosing) {
   lookup->h1_dblclick(1, "id");
   EXPECT_EQ(shown()->recno(), top);
   EXPECT_TRUE(lookup->isVisible());
-  lookup->grd1().setCurrentIndex(lookup->model()->index(6, 1));
-  ASSERT_TRUE(lookup->model()->move_to(6));
+  // The one row of that name is left; Shift+Space on it takes the filter off again.
+  ASSERT_EQ(lookup->model()->rowCount(), 1);
+  lookup->grd1().setCurrentIndex(lookup->model()->index(0, 1));
+  ASSERT_TRUE(lookup->model()->move_to(0));
   msgs.clear();
   QTest::keyClick(&lookup->grd1(), Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_EQ(lookup->model()->rowCount(), 200);
   EXPECT_EQ(shown()->recno(), top);
   EXPECT_FALSE(msgs.texts("ww").empty());
   EXPECT_TRUE(lookup->isVisible());
@@ -124,6 +127,65 @@ TEST_F(LookupFormTest, AHeaderDoubleClickRunsTheQueryAgainWithoutClosing) {
   lookup->tba().setFocus();
   QTest::keyClick(&lookup->tba(), Qt::Key_Space, Qt::ShiftModifier);
   EXPECT_EQ(lookup->tba().text().toStdString(), "a ");
+}
+
+// The header filter of a query lookup narrows the rows to the current cell's value, for a
+// text, a number and a computed column (that one through HAVING); a second double click
+// brings every row back, on the row of the code the user stood on.
+TEST_F(LookupFormTest, AHeaderDoubleClickNarrowsAQueryLookupAndASecondOneBringsAllBack) {
+  lookup->fillarray("", "cant", "Cant", 60);
+  lookup->fillarray("<>", "cant*2", "dublu", 60);
+  struct Case {
+    const char* what;
+    int column;
+    int rows;  // of the 200 articles (quantity i % 100), matching article 5's cell
+  };
+  const Case cases[] = {{"a text column", 1, 1}, {"a number column", 2, 2}, {"computed", 3, 2}};
+  for (const Case& c : cases) {
+    open_query(4, c.column);
+    const rt::Value cell = lookup->model()->value(4, c.column);
+    lookup->h1_dblclick(c.column, "id");
+    EXPECT_EQ(lookup->model()->rowCount(), c.rows) << c.what << "\n" << lookup->query_statement();
+    for (int r = 0; r < lookup->model()->rowCount(); ++r) {
+      EXPECT_TRUE(lookup->model()->value(r, c.column).identical(cell)) << c.what << " row " << r;
+    }
+    EXPECT_EQ(lookup->query_statement().find("art5"), std::string::npos) << "the value is bound";
+    const int last = lookup->model()->rowCount() - 1;
+    lookup->grd1().setCurrentIndex(lookup->model()->index(last, c.column));
+    ASSERT_TRUE(lookup->model()->move_to(last));
+    const int kept = current_id(shown());
+    lookup->h1_dblclick(c.column, "id");
+    EXPECT_EQ(lookup->model()->rowCount(), 200) << c.what;
+    EXPECT_EQ(current_id(shown()), kept) << c.what;
+    EXPECT_TRUE(lookup->columns()[static_cast<size_t>(c.column)].flt_op.empty()) << c.what;
+    lookup->cmdclose();
+  }
+}
+
+// The filter lives as long as the form: a refresh and the next opening fill the lookup with
+// it again, its header still showing it.
+TEST_F(LookupFormTest, TheHeaderFilterSurvivesARefreshAndTheNextOpening) {
+  lookup->fillarray("", "cant", "Cant", 60);
+  open_query(4, 2);
+  lookup->h1_dblclick(2);
+  ASSERT_EQ(lookup->model()->rowCount(), 2);
+  const std::string header = lookup->model()->column(2).header;
+  ASSERT_NE(header.find('\n'), std::string::npos);
+  const auto still_filtered = [&](const char* after) {
+    EXPECT_EQ(lookup->model()->rowCount(), 2) << after;
+    EXPECT_EQ(lookup->columns()[2].flt_op, "=") << after;
+    EXPECT_EQ(lookup->model()->column(2).header, header) << after;
+  };
+  lookup->refresh_click();
+  still_filtered("a refresh");
+  lookup->cmdclose();
+  box->right_click();
+  ASSERT_TRUE(ui::test::show_active(*lookup));
+  still_filtered("the next opening");
+  lookup->grd1().setCurrentIndex(lookup->model()->index(0, 2));
+  lookup->h1_dblclick(2);
+  EXPECT_EQ(lookup->model()->rowCount(), 200);
+  EXPECT_EQ(lookup->model()->column(2).header.find('\n'), std::string::npos);
 }
 
 TEST_F(LookupFormTest, TheHeaderFilterIsRefusedWhereItDoesNotApply) {
