@@ -7,10 +7,12 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "data/folder_roles.h"
 #include "runtime/os/file_ops.h"
@@ -39,8 +41,27 @@ std::string text_of(const shell::App& app, const char* name) {
   return v.is_text() ? std::string(v.text()) : std::string();
 }
 
-// The list frmgk12 over the reachable rows, opened on `start`; the recno it closes on.
-int32_t choose_row(QWidget* parent, const std::vector<shell::UserRow>& rows, size_t start) {
+// Ctrl+T on the list marks or unmarks its current row for deletion.
+class MarkKey : public QObject {
+ public:
+  MarkKey(QTreeWidget* list, std::function<void()> toggle)
+      : QObject(list), toggle_(std::move(toggle)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_T || !(k->modifiers() & Qt::ControlModifier)) return false;
+    toggle_();
+    return true;
+  }
+
+ private:
+  std::function<void()> toggle_;
+};
+
+// The list frmgk12 over the reachable rows, opened on `start`, with the deletion marks in its
+// first column; the recno it closes on. `mark` sets a row's mark and says whether it was set.
+int32_t choose_row(QWidget* parent, std::vector<shell::UserRow> rows, size_t start,
+                   const std::function<bool(int32_t, bool)>& mark) {
   if (rows.empty()) return 0;
   QDialog d(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   d.setObjectName("frmgk12");
@@ -50,15 +71,23 @@ int32_t choose_row(QWidget* parent, const std::vector<shell::UserRow>& rows, siz
   list->setObjectName("frmgk12_grid");
   list->setRootIsDecorated(false);
   list->setHeaderLabels(
-      {to_q("NAME"), to_q("LEVEL"), to_q("UGRUP"), to_q("PPDIR"), to_q("USFONT")});
+      {QString(), to_q("NAME"), to_q("LEVEL"), to_q("UGRUP"), to_q("PPDIR"), to_q("USFONT")});
   for (const shell::UserRow& r : rows) {
     auto* item = child<QTreeWidgetItem>(list);
-    item->setText(0, to_q(r.name));
-    item->setText(1, QString::number(r.level));
-    item->setText(2, to_q(r.ugrup));
-    item->setText(3, to_q(r.ppdir));
-    item->setText(4, to_q(r.usfont));
+    item->setText(0, r.deleted ? "*" : "");
+    item->setText(1, to_q(r.name));
+    item->setText(2, QString::number(r.level));
+    item->setText(3, to_q(r.ugrup));
+    item->setText(4, to_q(r.ppdir));
+    item->setText(5, to_q(r.usfont));
   }
+  list->installEventFilter(child<MarkKey>(list, [&] {
+    const int at = list->indexOfTopLevelItem(list->currentItem());
+    if (at < 0) return;
+    shell::UserRow& r = rows[static_cast<size_t>(at)];
+    if (mark(r.recno, !r.deleted)) r.deleted = !r.deleted;
+    list->currentItem()->setText(0, r.deleted ? "*" : "");
+  }));
   list->setCurrentItem(list->topLevelItem(static_cast<int>(start < rows.size() ? start : 0)));
   auto* layout = child<QVBoxLayout>(&d);
   layout->addWidget(list);
@@ -224,7 +253,8 @@ void UserAdminWindow::open_list() {
       break;
     }
   }
-  const int32_t recno = choose_row(this, rows, start);
+  const int32_t recno = choose_row(
+      this, rows, start, [this](int32_t at, bool on) { return admin_.mark_deleted(at, on); });
   if (recno == 0) return;
   if (auto r = admin_.load(recno)) show_row(*r);
 }
