@@ -135,5 +135,39 @@ TEST_F(UserAdminWindowTest, ARootEditorChangesAPasswordThroughBothBoxes) {
   EXPECT_TRUE(data::upwok("NOUA", stored("ROOT").pw));
 }
 
+TEST_F(UserAdminWindowTest, UEditGivesTheSessionItsUserBackAndRemovesConfirmedMarks) {
+  ASSERT_TRUE(users->go(stored("U5").recno));
+  ASSERT_TRUE(users->delete_records());
+  session.close_all();
+  app.set("uname", Value::character("ADM"));
+  app.set("ulevel", Value::numeric(rt::Decimal(2)));
+  app.set("ppdir", Value::character("F9"));
+  bool shown = false;
+  test::when_modal_opens([&shown](QWidget& w) {
+    EXPECT_EQ(w.objectName(), "u_edit");
+    auto* name = w.findChild<QLineEdit*>("name");
+    EXPECT_EQ(name->text(), "ADM");
+    ASSERT_TRUE(test::show_active(w));
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, "U3");
+    QTest::keyClick(name, Qt::Key_Return);  // loads U3 into the session variables
+    shown = true;
+    w.findChild<QPushButton*>("iesire")->click();
+  });
+  messages.answer(ui::kYes);
+  u_edit(app, session, messages, {dir().string(), file("logon_.bat"), {}});
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(app.uname(), "ADM");
+  EXPECT_EQ(app.ulevel(), 2);
+  EXPECT_EQ(app.ppdir(), "F9");
+  EXPECT_EQ(messages.shown().back().title, "1 pozitii marcate la stergere");
+  rt::Session s;
+  auto t = s.use(file("users.dbf"));
+  ASSERT_TRUE(t);
+  EXPECT_EQ((*t)->reccount(), 3u);
+  EXPECT_TRUE(s.used("users") && session.area("users_edit") == nullptr);
+}
+
 }  // namespace
 }  // namespace ui
