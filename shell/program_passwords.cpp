@@ -33,8 +33,10 @@ void Chpw::newv(int row, std::string_view typed) {
   if (!new_enabled(row)) return;
   const std::string t = capitals(typed);
   std::string& form = row == 1 ? stored_.browpw : row == 2 ? stored_.clspw : stored_.genpw;
-  form = data::upwhash(t);
   new_[row - 1] = t;
+  // Passing through the box with the row's own password changes nothing to write.
+  if (data::upwcheck(t, form) == data::PasswordMatch::Yes) return;
+  form = data::upwhash(t);
   changed_[row - 1] = true;
 }
 

@@ -118,5 +118,24 @@ TEST_F(PasswordChangeTest, NoStoredFormReachesABox) {
   EXPECT_EQ(w.new_text(2), "LOCK");
 }
 
+// Leaving a new box that still holds the row's own password is no change: Continua leaves the
+// field as the table holds it, even when another station changed it meanwhile.
+TEST_F(PasswordChangeTest, PassingThroughANewBoxWithTheSamePasswordWritesNothing) {
+  auto pw = read_firm_passwords(session, vzini());
+  ASSERT_TRUE(pw);
+  Chpw w(*pw, false, false);
+  elsewhere({{"browpw", Value::character(data::upwhash("B2"))}});
+  w.oldv(1, "reset");
+  w.newv(1, w.new_text(1));
+  EXPECT_EQ(w.stored().browpw, pw->browpw);
+  ASSERT_TRUE(w.continua(session, vzini()));
+  EXPECT_TRUE(data::upwok("B2", std::string(rt::trim_blanks(field("browpw").text()))));
+  // The administrator's password passed into row 1 does make it row 1's password.
+  w.oldv(1, "admin");
+  w.newv(1, w.new_text(1));
+  ASSERT_TRUE(w.continua(session, vzini()));
+  EXPECT_TRUE(data::upwok("ADMIN", std::string(rt::trim_blanks(field("browpw").text()))));
+}
+
 }  // namespace
 }  // namespace shell
