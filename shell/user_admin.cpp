@@ -35,9 +35,6 @@ bool passive(const rt::WorkArea& a) {
   return v && !v->is_null() && v->type() == rt::Type::Logical && v->logical();
 }
 
-// The row loaded last keeps the pointer: callers of the window rely on it.
-rt::Result<std::vector<UserRow>> all_rows(rt::WorkArea& users) { return read_users(users); }
-
 }  // namespace
 
 bool may_reach(const Editor& editor, const UserRow& row) {
@@ -58,7 +55,7 @@ UserAdmin::UserAdmin(App& app, rt::Session& session, ui::Messages& messages, rt:
 
 Editor UserAdmin::editor() const {
   Editor now{editor_.name, 0};
-  auto rows = all_rows(users_);
+  auto rows = read_users(users_);
   if (!rows) return now;
   for (const UserRow& r : *rows) {
     // The stricter of the two: a level lowered meanwhile counts, a raised one does not.
@@ -73,7 +70,7 @@ Editor UserAdmin::editor() const {
 std::vector<UserRow> UserAdmin::reachable() const {
   std::vector<UserRow> out;
   const Editor e = editor();
-  auto rows = all_rows(users_);
+  auto rows = read_users(users_);
   if (!rows) return out;
   for (const UserRow& r : *rows) {
     if (may_reach(e, r)) out.push_back(r);
@@ -139,7 +136,7 @@ bool UserAdmin::schimba(const UserEdit& edit, LoginFocus* focus) {
   }
   // The row of exactly that name, looked up again in the table: one out of reach is not found.
   std::optional<UserRow> row;
-  auto rows = all_rows(users_);
+  auto rows = read_users(users_);
   if (rows) {
     for (const UserRow& r : *rows) {
       if (r.name != name || !may_reach(e, r)) continue;
@@ -280,7 +277,7 @@ rt::Status UserAdmin::write_cell(int32_t recno, std::string_view field, std::str
 
 int UserAdmin::marked() const {
   int n = 0;
-  auto rows = all_rows(users_);
+  auto rows = read_users(users_);
   if (!rows) return 0;
   for (const UserRow& r : *rows) n += r.deleted ? 1 : 0;
   return n;
