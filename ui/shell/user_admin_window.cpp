@@ -343,6 +343,10 @@ void u_edit(shell::App& app, rt::Session& session, ui::Messages& messages, UserA
   o.order = "aname";
   const std::string folder = data::with_trailing_separator(places.u_path);
   auto emp = session.use(folder + "angajati.dbf", o);
+  if (!emp) {
+    o.order.clear();
+    emp = session.use(folder + "angajati.dbf", o);
+  }
   o.alias = "users_edit";
   o.order.clear();
   auto users = session.use(shell::users_path(places.u_path), o);
