@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/folder_roles.h"
 #include "ui/base/qt_text.h"
 
 namespace ui {
@@ -107,6 +108,39 @@ void PasswordWindow::refresh() {
     new_[r]->setText(to_q(chpw_.new_text(r + 1)));
   }
   pwp_->setEnabled(chpw_.pwp_enabled());
+}
+
+void chpw(shell::App& app, rt::Session& session, ui::Messages& messages, QWidget* parent) {
+  const std::string vzini = app.folder(data::FolderRole::ppath) + "vzini.dbf";
+  auto pw = shell::read_firm_passwords(session, vzini);
+  if (!pw) {
+    messages.ww(-1, pw.error().message);
+    return;
+  }
+  bool pwp = false;
+  bool uss = false;
+  {
+    rt::Session s;
+    rt::UseOptions o;
+    o.mode = rt::dbf::OpenMode::Shared;
+    auto a = s.use(vzini, o);
+    if (a && (*a)->go_top() && !(*a)->eof()) {
+      for (auto [name, flag] : {std::pair{"pwp", &pwp}, std::pair{"uss", &uss}}) {
+        auto v = (*a)->value(name);
+        *flag = v && v->type() == rt::Type::Logical && v->logical();
+      }
+    }
+  }
+  shell::Chpw state(*pw, pwp, uss);
+  {
+    PasswordWindow w(state, session, messages, vzini, parent);
+    w.exec();
+  }
+  app.set("browpw", rt::Value::character(state.stored().browpw));
+  app.set("clspw", rt::Value::character(state.stored().clspw));
+  app.set("genpw", rt::Value::character(state.stored().genpw));
+  app.set("pwp", rt::Value::logical(state.pwp()));
+  app.set("uss", rt::Value::logical(state.uss()));
 }
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <string>
 
+#include "shell/app.h"
 #include "shell/program_passwords.h"
 
 class QCheckBox;
@@ -36,5 +37,11 @@ class PasswordWindow : public QDialog {
   QCheckBox* pwp_;
   QCheckBox* uss_;
 };
+
+// chpw: the window over the firm's settings table vzini.dbf of the firm folder (ppath): the
+// stored forms and switches are read from the table, and what the window left (changed
+// passwords are taken at once, whether Continua or Renunta closed it) goes into the session's
+// variables browpw, clspw, genpw, pwp and uss.
+void chpw(shell::App& app, rt::Session& session, ui::Messages& messages, QWidget* parent = nullptr);
 
 }  // namespace ui

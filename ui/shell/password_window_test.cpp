@@ -107,5 +107,22 @@ TEST_F(PasswordWindowTest, RenuntaWritesNothingButTheSessionKeepsTheNewPassword)
   EXPECT_TRUE(data::upwok("ALT", chpw.stored().browpw));
 }
 
+TEST_F(PasswordWindowTest, ChpwReadsTheFirmsTableAndLeavesTheNewFormsInTheSession) {
+  shell::App app;
+  app.folders().set(data::FolderRole::ppath, dir().string());
+  app.set("genpw", Value::character("stale"));
+  test::when_modal_opens([this](QWidget& w) {
+    EXPECT_EQ(w.objectName(), "WCHPW");
+    ASSERT_TRUE(test::show_active(w));
+    leave(w.findChild<QLineEdit*>("old3"), "admin");
+    leave(w.findChild<QLineEdit*>("new3"), "nou");
+    w.findChild<QPushButton*>("renunta")->click();
+  });
+  chpw(app, session, messages);
+  EXPECT_TRUE(data::upwok("NOU", std::string(app.get("genpw").text())));
+  EXPECT_TRUE(data::upwok("LOCK", std::string(app.get("clspw").text())));
+  EXPECT_TRUE(data::upwok("ADMIN", stored("genpw")));  // Renunta: the table unchanged
+}
+
 }  // namespace
 }  // namespace ui
