@@ -360,6 +360,9 @@ void u_edit(shell::App& app, rt::Session& session, ui::Messages& messages, UserA
       w.exec();
     }
     for (const auto& [n, v] : saved) app.set(n, v);
+    // An editor who lowered his own level keeps the lower one for the rest of the session.
+    const shell::Editor now = admin.editor();
+    if (now.level > app.ulevel()) app.set("ulevel", rt::Value::numeric(rt::Decimal(now.level)));
     admin.finish();
   }
   if (emp) session.close((*emp)->number());

@@ -69,8 +69,8 @@ class UserAdminWindow : public QDialog {
 
 // u_edit: opens the users and employees tables of the users folder shared, shows the window
 // for the session user as editor, gives the session its own user's values back when it closes
-// (loading rows changed them), removes rows marked for deletion after confirmation and closes
-// the two tables.
+// (loading rows changed them; a level he lowered for himself stays lowered), removes rows marked
+// for deletion after confirmation and closes the two tables.
 void u_edit(shell::App& app, rt::Session& session, ui::Messages& messages, UserAdminPlaces places,
             QWidget* parent = nullptr);
 

@@ -169,5 +169,19 @@ TEST_F(UserAdminWindowTest, UEditGivesTheSessionItsUserBackAndRemovesConfirmedMa
   EXPECT_TRUE(s.used("users") && session.area("users_edit") == nullptr);
 }
 
+TEST_F(UserAdminWindowTest, AnEditorWhoLowersHisOwnLevelKeepsTheLowerOne) {
+  session.close_all();
+  app.set("uname", Value::character("ADM"));
+  app.set("ulevel", Value::numeric(rt::Decimal(2)));
+  test::when_modal_opens([](QWidget& w) {
+    w.findChild<QComboBox*>("level")->setCurrentIndex(3);
+    w.findChild<QPushButton*>("schimba")->click();
+    w.findChild<QPushButton*>("iesire")->click();
+  });
+  u_edit(app, session, messages, {dir().string(), file("logon_.bat"), {}});
+  EXPECT_EQ(app.uname(), "ADM");
+  EXPECT_EQ(app.ulevel(), 4);
+}
+
 }  // namespace
 }  // namespace ui
