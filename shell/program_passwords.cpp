@@ -17,7 +17,7 @@ bool unlocks(const std::string& own, const std::string& admin, const std::string
 }  // namespace
 
 Chpw::Chpw(FirmPasswords stored, bool pwp, bool uss)
-    : stored_(std::move(stored)), pwp_(pwp), uss_(uss) {}
+    : stored_(std::move(stored)), pwp_(pwp), uss_(uss), pwp_read_(pwp), uss_read_(uss) {}
 
 void Chpw::oldv(int row, std::string_view typed) {
   if (!valid(row)) return;
@@ -33,8 +33,11 @@ void Chpw::newv(int row, std::string_view typed) {
   if (!new_enabled(row)) return;
   const std::string t = capitals(typed);
   std::string& form = row == 1 ? stored_.browpw : row == 2 ? stored_.clspw : stored_.genpw;
-  form = data::upwhash(t);
   new_[row - 1] = t;
+  // Passing through the box with the row's own password changes nothing to write.
+  if (data::upwcheck(t, form) == data::PasswordMatch::Yes) return;
+  form = data::upwhash(t);
+  changed_[row - 1] = true;
 }
 
 bool Chpw::set_pwp(bool on) {
@@ -44,12 +47,14 @@ bool Chpw::set_pwp(bool on) {
 }
 
 rt::Status Chpw::continua(rt::Session& session, const std::string& vzini_path) const {
-  return store_firm_fields(session, vzini_path,
-                           {{"browpw", rt::Value::character(stored_.browpw)},
-                            {"clspw", rt::Value::character(stored_.clspw)},
-                            {"genpw", rt::Value::character(stored_.genpw)},
-                            {"pwp", rt::Value::logical(pwp_)},
-                            {"uss", rt::Value::logical(uss_)}});
+  std::vector<std::pair<std::string, rt::Value>> fields;
+  if (changed_[0]) fields.push_back({"browpw", rt::Value::character(stored_.browpw)});
+  if (changed_[1]) fields.push_back({"clspw", rt::Value::character(stored_.clspw)});
+  if (changed_[2]) fields.push_back({"genpw", rt::Value::character(stored_.genpw)});
+  if (pwp_ != pwp_read_) fields.push_back({"pwp", rt::Value::logical(pwp_)});
+  if (uss_ != uss_read_) fields.push_back({"uss", rt::Value::logical(uss_)});
+  if (fields.empty()) return {};
+  return store_firm_fields(session, vzini_path, fields);
 }
 
 }  // namespace shell

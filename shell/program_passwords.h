@@ -6,8 +6,9 @@
 // Every box turns what is typed into capitals. A current password unlocks its row when it is
 // that row's password or the administrator's (the administrator's row only by its own); the
 // start-password switch opens with the screen-lock or the administrator row. Leaving a new box
-// stores upwhash of its text into the session's forms at once; Continua writes them with the
-// switches into the settings table, Renunta writes nothing. An empty administrator password
+// stores upwhash of its text into the session's forms at once; Continua writes into the settings
+// table only the passwords changed in the window and the switches that were switched, so a
+// setting another station changed meanwhile is kept; Renunta writes nothing. An empty administrator password
 // never unlocks another row.
 #pragma once
 
@@ -42,7 +43,7 @@ class Chpw {
 
   const FirmPasswords& stored() const { return stored_; }
 
-  // Continua: the three forms and the two switches into the record of `vzini_path`.
+  // Continua: the changed forms and switches into the record of `vzini_path`.
   rt::Status continua(rt::Session& session, const std::string& vzini_path) const;
 
  private:
@@ -52,6 +53,9 @@ class Chpw {
   bool pwp_ = false;
   bool uss_ = false;
   bool enabled_[3] = {false, false, false};
+  bool changed_[3] = {false, false, false};
+  bool pwp_read_ = false;
+  bool uss_read_ = false;
   bool pwp_enabled_ = false;
   std::string new_[3];
 };

@@ -31,6 +31,9 @@
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/operation_password_windows.h"
+#include "ui/shell/password_window.h"
+#include "ui/shell/user_admin_window.h"
 
 namespace {
 
@@ -133,6 +136,26 @@ int main(int argc, char** argv) {
   program.runner().set_error_window(&error_window);
   program.runner().set_exit_program([&program] { program.shutdown(); });
   window.set_on_close([&program] { program.shutdown(); });
+  // Users, program passwords and the screen lock.
+  program.forms().add("u_edit", [&](const std::string&, int) {
+    ui::UserAdminPlaces places{
+        app.get("u_path").text(), app.get("vzroot_").text() + "logon_.bat", {}};
+    for (const shell::Firm& f : program.appdir()) places.firms.emplace_back(f.firma, f.spdir);
+    ui::u_edit(app, session, messages, std::move(places), &window);
+  });
+  program.commands().add("do u_edit", [&program] { program.forms().dospr("u_edit"); });
+  program.commands().add("do chpw", [&] { ui::chpw(app, session, messages, &window); });
+  shell::FailureDelay lock_delay;
+  program.commands().add("do scrsaver", [&] {
+    const auto text = [&app](const char* n) {
+      const rt::Value v = app.get(n);
+      return v.is_text() ? std::string(v.text()) : std::string();
+    };
+    ui::QtPasswfs screen(text("firma"), {}, &window);
+    shell::scrsaver(
+        {text("genpw"), text("clspw"), text("browpw")}, [&screen] { return screen.ask(); },
+        lock_delay);
+  });
   qt.on_error = [&program](const std::string& message) {
     program.runner().onerror(message, "tarvelw");
   };
