@@ -5,6 +5,7 @@
 
 #include "lib/xlsx_writer.h"
 #include "runtime/os/path_map.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/session/transfer.h"
 #include "runtime/sql/session_source.h"
 #include "runtime/value/ascii.h"
@@ -39,19 +40,6 @@ std::string tagged_name(std::string_view tag2) {
   if (name.size() > 50) name.resize(50);
   return name;
 }
-
-// The selected work area, selected again when the guard goes.
-class SelectedArea {
- public:
-  explicit SelectedArea(rt::Session& s) : session_(s), number_(s.selected()) {}
-  ~SelectedArea() { (void)session_.select(number_); }
-  SelectedArea(const SelectedArea&) = delete;
-  SelectedArea& operator=(const SelectedArea&) = delete;
-
- private:
-  rt::Session& session_;
-  int number_;
-};
 
 rt::Status remove_stale(const std::string& file) {
   std::error_code ec;
@@ -90,7 +78,7 @@ std::string LtoDbf::file_name() const {
 
 rt::Result<std::vector<LtoDbf::Field>> LtoDbf::repo2flds(rt::Session& session) const {
   const std::string frx = rpath + repof + ".frx";
-  SelectedArea keep(session);
+  rt::KeepSelected keep(session);
   auto opened = session.use(frx, rt::UseOptions::again_in_free_area("_ltofrx", rt::dbf::OpenMode::ReadOnly));
   if (!opened) return rt::Error{opened.error().number, frx + ": " + opened.error().message};
   rt::WorkArea& area = *opened.value();
@@ -159,7 +147,7 @@ rt::Result<bool> LtoDbf::write_rows(rt::Session& session, rt::WorkArea& area,
 }
 
 rt::Result<bool> LtoDbf::run(rt::Session& session, std::string_view alias) const {
-  SelectedArea keep(session);
+  rt::KeepSelected keep(session);
   const std::string file = file_name();
   if (fromalias) {
     if (!alias.empty())
