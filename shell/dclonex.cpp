@@ -1,8 +1,9 @@
 #include "shell/dclonex.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <filesystem>
-#include <fmt/format.h>
 
 #include "runtime/os/file_ops.h"
 #include "runtime/os/path_map.h"
@@ -46,16 +47,16 @@ Dclonex::Dclonex(Clone clone, std::function<void(const std::string&)> log, Clock
 
 Dclonex::Clone Dclonex::server(sql::SqcmdEnv& env, const sql::Vztru& catalogue,
                                std::function<void(std::string_view)> clone_log) {
-  return [&env, &catalogue, clone_log](Dclonei& item,
-                                       const std::string& options) -> rt::Result<bool> {
-    const sql::VZ_ACTSTRU* table = catalogue.get(item.table);
-    if (!table)
-      return rt::Error(rt::err::kAliasNotFound,
-                       "Tabelul " + item.table + " nu este in catalogul structurilor");
-    sql::CloneEnv ce{env, item.work_folder, item.import_folder, item.import_folder2, clone_log};
-    ce.catalogue = &catalogue;
-    return sql::dclone(ce, *table, item.alias, item.order, options, item.holder);
-  };
+  return
+      [&env, &catalogue, clone_log](Dclonei& item, const std::string& options) -> rt::Result<bool> {
+        const sql::VZ_ACTSTRU* table = catalogue.get(item.table);
+        if (!table)
+          return rt::Error(rt::err::kAliasNotFound,
+                           "Tabelul " + item.table + " nu este in catalogul structurilor");
+        sql::CloneEnv ce{env, item.work_folder, item.import_folder, item.import_folder2, clone_log};
+        ce.catalogue = &catalogue;
+        return sql::dclone(ce, *table, item.alias, item.order, options, item.holder);
+      };
 }
 
 Dclonei* Dclonex::item(std::string_view alias) {
@@ -109,8 +110,8 @@ rt::Status Dclonex::outfiles() {
   tout = clock_() - start;
   log_(fmt::format("{} files\t\t{:.3f} sec", items_.size(), tout));
   if (auto bytes = folder_bytes(folder)) {
-    const rt::Decimal mb = rt::Decimal::from_units(static_cast<rt::Decimal::Int>(*bytes), 0) /
-                           rt::Decimal(1048576);
+    const rt::Decimal mb =
+        rt::Decimal::from_units(static_cast<rt::Decimal::Int>(*bytes), 0) / rt::Decimal(1048576);
     log_("Total:\t" + mb.round(2).to_string(2) + " Mb");
   }
   return {};

@@ -5,11 +5,11 @@
 // the parameters and the server command in the item's holder; an item is keyed by its alias
 // (a second addx of an alias replaces the first). outfiles() deletes every "*.csv" of the
 // first item's import folder, then runs each item's export in order and writes the log:
-//   an item without a server command:  " " + (alias + ".csv" padded on the left to 15) + tab + " - "
-//   an exported one:                   " > " + alias + ".csv" + tab + seconds + " sec"
+//   an item without a server command: " " + alias.csv padded on the left to 15 + tab + " - "
+//   an exported one: " > " + alias.csv + tab + seconds + " sec"
 //   then the count + " files" + two tabs + the total seconds + " sec", and "Total:" + tab +
-//   the import folder's size in megabytes (bytes / 1048576, 2 decimals) + " Mb" (nothing for a
-//   folder whose size cannot be read). Seconds are written with 3 decimals.
+//   the import folder's size in megabytes (bytes / 1048576, 2 decimals) + " Mb" (nothing for
+//   a folder whose size cannot be read). Seconds are written with 3 decimals.
 // The callers then read each CSV into its local table through the clone procedure with "/2"
 // and the item. An export that fails stops outfiles() with its error; the log keeps what ran.
 #pragma once
@@ -47,9 +47,8 @@ class Dclonex {
   static Clone server(sql::SqcmdEnv& env, const sql::Vztru& catalogue,
                       std::function<void(std::string_view)> clone_log = {});
 
-  rt::Status addx(std::string table, std::string alias, std::string order,
-                  std::string work_folder, std::string import_folder, std::string import_folder2,
-                  std::string options);
+  rt::Status addx(std::string table, std::string alias, std::string order, std::string work_folder,
+                  std::string import_folder, std::string import_folder2, std::string options);
   rt::Status outfiles();
 
   const std::vector<std::unique_ptr<Dclonei>>& items() const { return items_; }

@@ -33,8 +33,8 @@ TEST(Dclonex, PreparesEachCopyAndLogsTheExportsWithTheirTimesAndTheFolderSize) {
   ASSERT_EQ(x.items().size(), 3u);
   EXPECT_EQ(x.items()[0]->options, "");
   ASSERT_TRUE(x.outfiles());
-  EXPECT_EQ(calls, (std::vector<std::string>{"stoc/nomemo/0", "gol/0", "tran/0", "STOC/0",
-                                             "STOC/1", "tran/1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"stoc/nomemo/0", "gol/0", "tran/0", "STOC/0", "STOC/1",
+                                             "tran/1"}));
   EXPECT_EQ(log, (std::vector<std::string>{" > STOC.csv\t1.500 sec", "         gol.csv\t - ",
                                            " > tran.csv\t1.500 sec", "3 files\t\t3.000 sec",
                                            "Total:\t2.00 Mb"}));
@@ -50,7 +50,8 @@ TEST(Dclonex, AFailedPreparationOrExportIsTheCallersError) {
       [](Dclonei& item, const std::string& options) -> rt::Result<bool> {
         if (item.alias == "bad") return rt::Error(rt::err::kFileNotFound, "bad.csv nu a venit");
         if (options.ends_with("/0")) item.holder.statement = "export";
-        if (options.ends_with("/1")) return rt::Error(rt::err::kFileNotFound, "lipsa " + item.alias);
+        if (options.ends_with("/1"))
+          return rt::Error(rt::err::kFileNotFound, "lipsa " + item.alias);
         return true;
       },
       [&](const std::string& line) { log.push_back(line); });

@@ -44,7 +44,9 @@ std::string tagged_name(std::string_view tag2) {
 rt::Status remove_stale(const std::string& file) {
   std::error_code ec;
   fs::remove(file, ec);
-  if (ec) return rt::Error{rt::err::kFileAccessDenied, "Nu se poate sterge " + file + ": " + ec.message()};
+  if (ec)
+    return rt::Error{rt::err::kFileAccessDenied,
+                     "Nu se poate sterge " + file + ": " + ec.message()};
   return {};
 }
 
@@ -79,7 +81,8 @@ std::string LtoDbf::file_name() const {
 rt::Result<std::vector<LtoDbf::Field>> LtoDbf::repo2flds(rt::Session& session) const {
   const std::string frx = rpath + repof + ".frx";
   rt::KeepSelected keep(session);
-  auto opened = session.use(frx, rt::UseOptions::again_in_free_area("_ltofrx", rt::dbf::OpenMode::ReadOnly));
+  auto opened =
+      session.use(frx, rt::UseOptions::again_in_free_area("_ltofrx", rt::dbf::OpenMode::ReadOnly));
   if (!opened) return rt::Error{opened.error().number, frx + ": " + opened.error().message};
   rt::WorkArea& area = *opened.value();
   struct Found {
@@ -89,7 +92,8 @@ rt::Result<std::vector<LtoDbf::Field>> LtoDbf::repo2flds(rt::Session& session) c
   std::vector<Found> found;
   std::optional<rt::Error> failure;
   for (const char* f : {"objtype", "expr", "hpos", "tag2"})
-    if (!area.field_index(f)) failure = rt::Error{rt::err::kFieldNotFound, frx + ": lipseste campul " + f};
+    if (!area.field_index(f))
+      failure = rt::Error{rt::err::kFieldNotFound, frx + ": lipseste campul " + f};
   if (!failure) {
     const rt::Status walked = area.scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
       auto type = area.value("objtype");

@@ -37,15 +37,15 @@ namespace shell {
 
 class LtoDbf {
  public:
-  LtoDbf(std::string rpath, std::string repof, std::string tpath, std::string prefix,
-         int64_t nrdo, std::string ltotype = "fox2x");
+  LtoDbf(std::string rpath, std::string repof, std::string tpath, std::string prefix, int64_t nrdo,
+         std::string ltotype = "fox2x");
 
   std::string rpath, repof;
-  std::string tpath;  // target folder
+  std::string tpath;    // target folder
   std::string ltotype;  // "fox2x" a DBF table, "xl5" an XLS sheet
   bool fromalias = false;
-  std::string lang;         // language column of the translation table; empty: none
-  std::string szotar_dbf;   // the translation table's file
+  std::string lang;        // language column of the translation table; empty: none
+  std::string szotar_dbf;  // the translation table's file
   // The select command's parts: the lines the report's fields are read over.
   std::string from, wher, ordby;
 
@@ -79,10 +79,10 @@ class LtoDbf {
 
 // What a new PRSETTINGS takes from the session it is made in.
 struct PrintContext {
-  std::string ppath;  // firm configuration folder
+  std::string ppath;                               // firm configuration folder
   std::optional<std::string> rpath, repof, range;  // the variables, when defined
-  std::string pdf_path;  // pdfsettings.pdf_path
-  std::string fldo;      // the current document's form, empty when none
+  std::string pdf_path;                            // pdfsettings.pdf_path
+  std::string fldo;                                // the current document's form, empty when none
   int64_t nrdo = 0;
   bool server = false;  // the lines come from the server view TRANN
   std::string tk, tmk;  // document key over the lines' fields and over the variables

@@ -1,9 +1,10 @@
 #include "shell/print_settings_repos.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fmt/format.h>
 
 #include "runtime/os/file_ops.h"
 #include "runtime/os/path_map.h"

@@ -32,7 +32,6 @@ std::string unaliased(std::string_view expr);
 rt::Status patchrepo(rt::Session& session, const std::string& frx, bool server);
 
 rt::Status checkrepos(rt::Session& session, std::string& rpath, std::string_view subfolder,
-                      bool server,
-                      const std::function<void(int done, int total)>& progress = {});
+                      bool server, const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace shell

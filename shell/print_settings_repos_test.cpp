@@ -15,12 +15,9 @@ namespace fs = std::filesystem;
 
 TEST(Unaliased, RemovesTheLineHeaderAndArticleAliasesWhereTheyBeginAName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"tran.cant*fma.pret", "cant*pret"},
-      {"FISDOC.data", "data"},
-      {"TRAN.no+ctran.no", "no+ctran.no"},
-      {"Tran.no", "Tran.no"},
-      {"STR(fisdoc.nrdo,7)", "STR(nrdo,7)"},
-      {"", ""},
+      {"tran.cant*fma.pret", "cant*pret"},   {"FISDOC.data", "data"},
+      {"TRAN.no+ctran.no", "no+ctran.no"},   {"Tran.no", "Tran.no"},
+      {"STR(fisdoc.nrdo,7)", "STR(nrdo,7)"}, {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(unaliased(in), out) << in;
 }
@@ -69,8 +66,7 @@ TEST_F(CheckRepos, CopiesRecentReportsPatchedAndPointsTheFolderToTheCopies) {
   EXPECT_EQ(told, 3);
   const fs::path q = r / "_issqs";  // new folders are made in lower case
   EXPECT_EQ(rpath, r.string() + "/_ISSQS\\");
-  EXPECT_EQ(exprs(q / "lisfv.frx"),
-            (std::vector<std::string>{"cant*pret", "data", "tran.no"}));
+  EXPECT_EQ(exprs(q / "lisfv.frx"), (std::vector<std::string>{"cant*pret", "data", "tran.no"}));
   EXPECT_EQ(exprs(q / "fact.frx"), (std::vector<std::string>{"tran.cant"}));  // not a listing
   EXPECT_TRUE(fs::exists(q / "lisfv.frt"));
   EXPECT_FALSE(fs::exists(q / "old.frx"));

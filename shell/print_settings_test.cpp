@@ -106,8 +106,11 @@ TEST_F(PrintSettingsTest, ChoosingThePrinterKindSetsThePort) {
     int kind;
     const char* then;
     bool grafic;
-  } cases[] = {{"win", 1, "LPT1", false}, {"WIN", 1, "LPT1", false}, {"LPT2", 1, "LPT2", false},
-               {"LPT1", 2, "WIN", true}, {"win", 2, "WIN", true}};
+  } cases[] = {{"win", 1, "LPT1", false},
+               {"WIN", 1, "LPT1", false},
+               {"LPT2", 1, "LPT2", false},
+               {"LPT1", 2, "WIN", true},
+               {"win", 2, "WIN", true}};
   for (const Case& c : cases) {
     PrSettings ps("lfv", context());
     ps.set_port(c.port);
@@ -163,8 +166,8 @@ TEST(FtoOutput, AWindowOrItsFormSetAsks) {
     const PrintWindow* w;
     bool pdf, dbf, xls;
   } cases[] = {
-      {nullptr, false, false, false},   {&set_on, true, true, false},
-      {&own_pdf, true, false, false},   {&in_set, true, true, false},
+      {nullptr, false, false, false},       {&set_on, true, true, false},
+      {&own_pdf, true, false, false},       {&in_set, true, true, false},
       {&off_in_plain, false, false, false},
   };
   for (const Case& k : cases) {
@@ -213,10 +216,9 @@ class LtoDbfExport : public tst::TempDirTest {
   void make_report(const std::string& name,
                    std::vector<std::tuple<int, int, std::string, std::string>> objects) {
     rt::Session s;
-    auto r = s.create_table(file(name + ".frx"), {{"objtype", 'N', 2},
-                                                 {"hpos", 'N', 9, 3},
-                                                 {"expr", 'M'},
-                                                 {"tag2", 'M'}});
+    auto r =
+        s.create_table(file(name + ".frx"),
+                       {{"objtype", 'N', 2}, {"hpos", 'N', 9, 3}, {"expr", 'M'}, {"tag2", 'M'}});
     ASSERT_TRUE(r) << r.error().message;
     for (const auto& [type, hpos, expr, tag2] : objects)
       ASSERT_TRUE(s.insert_into(name, {{"objtype", rt::Value::numeric(rt::Decimal(type))},
@@ -331,7 +333,8 @@ TEST_F(LtoDbfExport, FromAnAliasCopiesItsRowsToDbfOrXls) {
     ASSERT_TRUE(done) << done.error().message;
     EXPECT_TRUE(*done);
   }
-  EXPECT_EQ(column(file("Articole.dbf"), "denu"), (std::vector<std::string>{"apa       ", "bere      "}));
+  EXPECT_EQ(column(file("Articole.dbf"), "denu"),
+            (std::vector<std::string>{"apa       ", "bere      "}));
   EXPECT_GT(fs::file_size(file("articole.xls")), 0u);
 
   ASSERT_TRUE(session.current()->set_filter("artnr = 'Z'"));
@@ -346,9 +349,7 @@ TEST_F(LtoDbfExport, FromAnAliasCopiesItsRowsToDbfOrXls) {
 }
 
 TEST_F(LtoDbfExport, AReportThatIsNotOneIsAnErrorNamingItsFile) {
-  {
-    std::ofstream(file("broken.frx")) << "not a table";
-  }
+  { std::ofstream(file("broken.frx")) << "not a table"; }
   rt::Session s;
   ASSERT_TRUE(s.create_table(file("odd.frx"), {{"objtype", 'N', 2}}));
   s.close_all();

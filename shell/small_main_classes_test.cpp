@@ -24,8 +24,8 @@ TEST(Wws, TemplatesPutTheTextsTabsAndLineEnds) {
   struct Case {
     const char* templ;
     const char* out;
-  } cases[] = {{"1t2", "a\tb"}, {"1tt2", "a\t\tb"}, {"2", "b"}, {"1c2", "a\r\nb"},
-               {"[1]-x", "[a]-x"}, {"", ""}};
+  } cases[] = {{"1t2", "a\tb"},   {"1tt2", "a\t\tb"}, {"2", "b"},
+               {"1c2", "a\r\nb"}, {"[1]-x", "[a]-x"}, {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(wws_text(c.templ, "a", "b"), c.out) << c.templ;
 }
 

@@ -68,9 +68,9 @@ rt::Status tvaini_write(rt::Session& session, const std::string& path,
   rt::Status s;
   for (const VatRow& r : rows)
     if (!valid_rate(r.valoare)) {
-      s = rt::Error(rt::err::kDataTypeMismatch,
-                    fmt::format("{}: randul {}: cota {} nu este intre 0 si 99", a.dbf(), r.recno,
-                                r.valoare));
+      s = rt::Error(
+          rt::err::kDataTypeMismatch,
+          fmt::format("{}: randul {}: cota {} nu este intre 0 si 99", a.dbf(), r.recno, r.valoare));
       break;
     }
   for (size_t i = 0; s && i < rows.size(); ++i) {

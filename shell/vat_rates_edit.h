@@ -51,7 +51,7 @@ struct VatEditHooks {
 };
 
 // The whole edit; false when the password was refused (nothing shown or changed).
-rt::Result<bool> tvaini_edit(rt::Session& session, const std::string& tvaini_path,
-                             VatRates& rates, const VatEditHooks& hooks, ui::Messages& messages);
+rt::Result<bool> tvaini_edit(rt::Session& session, const std::string& tvaini_path, VatRates& rates,
+                             const VatEditHooks& hooks, ui::Messages& messages);
 
 }  // namespace shell

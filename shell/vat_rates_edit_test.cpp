@@ -53,8 +53,9 @@ TEST_F(VatRatesEdit, AChangedRateReachesTheTableTheVariableAndTheRateListsWithTw
   EXPECT_EQ(rates.get("ktva"), rt::Decimal(19));
   EXPECT_EQ(rates.atva1, (std::vector<std::string>{" 0", " 5", " 9", "19", "21"}));
   const std::string key(ui::kPressAKey);
-  EXPECT_EQ(messages.texts("ww"), (std::vector<std::string>{std::string(kVatChanged) + key,
-                                                            std::string(kVatAdjustReminder) + key}));
+  EXPECT_EQ(messages.texts("ww"),
+            (std::vector<std::string>{std::string(kVatChanged) + key,
+                                      std::string(kVatAdjustReminder) + key}));
   auto again = tvaini_read(session, path);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->get("ntva1"), rt::Decimal(21));

@@ -165,8 +165,8 @@ void CmdConfig::init() {
   if (!g || comma_items(settings_list).empty()) return;
   for (const std::string& name : comma_items(settings_list))
     if (g->props.has(name)) copies_.add(name, g->props.get(name));
-  frmcfg_ = std::make_unique<FrmSettings>(env_, copies_, sname, settings_list, descr_list,
-                                          xmlfile, xmlpath, sdescr);
+  frmcfg_ = std::make_unique<FrmSettings>(env_, copies_, sname, settings_list, descr_list, xmlfile,
+                                          xmlpath, sdescr);
   frmcfg_->hide();
   if (dospeci2) dospeci2(*frmcfg_);
 }

@@ -50,9 +50,8 @@ struct ConfigGlobal {
 class FrmSettings : public Frm {
  public:
   FrmSettings(FormEnv env, PropertyRegistry& copies, std::string sname,
-              const std::string& settings_list, const std::string& descr_list,
-              std::string xmlfile, std::string xmlpath, std::string_view sdescr,
-              QWidget* parent = nullptr);
+              const std::string& settings_list, const std::string& descr_list, std::string xmlfile,
+              std::string xmlpath, std::string_view sdescr, QWidget* parent = nullptr);
 
   QWidget* field(std::string_view name) const;
   QLabel* label(std::string_view name) const;

@@ -19,8 +19,8 @@ class CmdConfigTest : public tst::TempDirTest {
   void SetUp() override {
     test::app();
     astr.emplace(dir().string() + "/");
-    global.emplace(ConfigGlobal{astr->props(), astr->osettings(), astr->settings_list(),
-                                astr->descr_list()});
+    global.emplace(
+        ConfigGlobal{astr->props(), astr->osettings(), astr->settings_list(), astr->descr_list()});
   }
   FormEnv env() {
     FormEnv e;
@@ -93,8 +93,8 @@ TEST_F(CmdConfigTest, SalvareWritesTheFileThatTheNextFormReads) {
   }
   ASSERT_TRUE(std::filesystem::exists(dir() / "actstru.xml"));
   ASTRUCFG fresh(dir().string() + "/");
-  global.emplace(ConfigGlobal{fresh.props(), fresh.osettings(), fresh.settings_list(),
-                              fresh.descr_list()});
+  global.emplace(
+      ConfigGlobal{fresh.props(), fresh.osettings(), fresh.settings_list(), fresh.descr_list()});
   auto b = button();
   EXPECT_EQ(dynamic_cast<QLineEdit*>(b->frmcfg()->field("sopth"))->text(), "/srv/out/");
   b.reset();
