@@ -1,10 +1,24 @@
 #include "ui/grid/layout_helpers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
+#include "lib/list_procs.h"
+#include "runtime/value/ascii.h"
+
 namespace grid {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+}  // namespace
 
 std::vector<int> edbx_widths(int width, std::string_view w_list, int count) {
   std::vector<int> out;
@@ -89,5 +103,26 @@ ui::Rect cntn_tbs_place(int parent_width, const ui::Rect& left_object, int right
 }
 
 bool edbx_readonly(std::string_view caption) { return caption.empty() || caption.front() != '_'; }
+
+std::vector<EdbxBox> edbx_boxes(const std::vector<QueryField>& fields, std::string_view ali,
+                                std::string_view loop_list, int cw) {
+  std::vector<EdbxBox> out;
+  for (const QueryField& f : fields) {
+    const std::string alias = rt::ascii_lower(trimmed(f.alias));
+    const size_t dot = f.name.find('.');
+    const std::string extension = rt::ascii_lower(trimmed(
+        dot == std::string::npos ? std::string_view() : std::string_view(f.name).substr(dot + 1)));
+    if ((!alias.empty() && lib::isin(alias, loop_list)) ||
+        (!extension.empty() && lib::isin(extension, loop_list)))
+      continue;
+    const char t = static_cast<char>(std::toupper(static_cast<unsigned char>(f.type)));
+    if (t != 'M' && !(t == 'C' && f.width > cw)) continue;
+    std::string caption = trimmed(f.alias);
+    if (caption.empty())
+      caption = trimmed(dot == std::string::npos ? f.name : f.name.substr(dot + 1));
+    out.push_back({caption, std::string(ali) + "." + caption});
+  }
+  return out;
+}
 
 }  // namespace grid

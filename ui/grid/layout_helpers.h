@@ -55,4 +55,23 @@ ui::Rect cntn_tbs_place(int parent_width, const ui::Rect& left_object, int right
 // A box of EDBX is read-only unless its caption begins with "_".
 bool edbx_readonly(std::string_view caption);
 
+// A field of the current query as the companion program's field table describes it.
+struct QueryField {
+  std::string name;   // "fismat.denu"
+  std::string alias;  // the column's name in the result, may be empty
+  char type = 'C';
+  int width = 0;
+};
+// A box EDBX.fill makes: its caption and its control source.
+struct EdbxBox {
+  std::string caption;
+  std::string cs;
+};
+// The boxes for the query's long fields, in the order given: memo fields and character
+// fields wider than `cw`, unless the trimmed lower-case alias or the name's extension (the
+// part after its point) is in `loop_list`. The caption is the alias, else the name without
+// the text up to its first point; the control source `ali` + "." + caption.
+std::vector<EdbxBox> edbx_boxes(const std::vector<QueryField>& fields, std::string_view ali,
+                                std::string_view loop_list, int cw = 40);
+
 }  // namespace grid

@@ -99,3 +99,28 @@ TEST(LayoutHelpers, OnlyUnderscoreCaptionsAreEditable) {
 
 }  // namespace
 }  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST(LayoutHelpers, EdbxBoxesAreTheLongFieldsNotLeftOut) {
+  const std::vector<QueryField> fields = {
+      {"fismat.denu", "", 'C', 60},       // long: captioned by its name
+      {"fismat.cod", "", 'C', 8},         // short
+      {"tran.nota", "obs", 'M', 10},      // memo: captioned by its alias
+      {"tran.expl", "", 'm', 4},          // memo, left out by its extension
+      {"fisdoc.descr", "Lung", 'C', 41},  // left out by its alias
+      {"x", "", 'C', 40},                 // exactly cw: not long
+      {"y", "", 'N', 80},                 // a number is never a box
+  };
+  const auto boxes = edbx_boxes(fields, "_into", "lung,expl");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].caption, "denu");
+  EXPECT_EQ(boxes[0].cs, "_into.denu");
+  EXPECT_EQ(boxes[1].caption, "obs");
+  EXPECT_EQ(boxes[1].cs, "_into.obs");
+  EXPECT_EQ(edbx_boxes(fields, "q", "", 80).size(), 2u);  // memos only
+}
+
+}  // namespace
+}  // namespace grid
