@@ -25,8 +25,8 @@ class FrmgK3 : public FrmgK {
   std::string fld_list;           // the field names of the schema, comma separated
   std::vector<std::string> flds;  // the same as a list
 
-  // Load: fld_list and flds from the schema; one column per field (the declarations made
-  // again when they exist).
+  // The form's Load, for its creator to call once the schema is set: fld_list and flds from
+  // the schema; one column per field (the declarations made again when they exist).
   void load();
   void hclickm(int column) override;
   void mksqls() override;
