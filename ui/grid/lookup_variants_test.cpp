@@ -73,6 +73,27 @@ TEST_F(LookupVariantsTest, K3MakesOneColumnPerSchemaFieldOnceAndPicksQuickly) {
   EXPECT_EQ(f.a[1].width, 30);
 }
 
+TEST_F(LookupVariantsTest, K3OrdersOnAnyHeaderClickWhileHclickorderIsOn) {
+  FrmgK3 f(env, session, hosts, "frmgk3");
+  f.query().set_folder(dir());
+  f.rstype_ = 1;
+  f.resize(400, 300);
+  f.grsource = "art";
+  f.fillarray("art", "denu", "Denumire", 120);
+  f.fillarray("art", "cant", "Cant", 60);
+  ASSERT_TRUE(ui::test::show_active(f));
+  ASSERT_FALSE(f.columns()[1].hclick);
+  f.hclickorder = false;
+  f.hclickm(1);
+  EXPECT_EQ(f.arrow(1), HeaderArrow::None);
+  f.hclickorder = true;
+  f.hclickm(1);
+  EXPECT_EQ(f.arrow(1), HeaderArrow::Up);
+  EXPECT_EQ(session.area("art")->order(), "CANT");
+  f.hclickm(1);
+  EXPECT_EQ(f.arrow(1), HeaderArrow::Down);
+}
+
 TEST_F(LookupVariantsTest, K1FiltersItsCursorByTheQuickFiltersOnEachActivation) {
   FrmgK1 f(env, session, hosts, "frmgk1");
   EXPECT_EQ(f.keres_, 2);
