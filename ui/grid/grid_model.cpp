@@ -284,8 +284,7 @@ GridModel::Row GridModel::read_live(rt::WorkArea& area) const {
     } else if (c.expr) {
       if (auto v = c.expr->eval(set)) r[i] = std::move(*v);
     }
-    const std::optional<rt::BoundExpression>* looks[kLooks] = {&c.fore, &c.back, &c.size,
-                                                               &c.bold};
+    const std::optional<rt::BoundExpression>* looks[kLooks] = {&c.fore, &c.back, &c.size, &c.bold};
     for (size_t k = 0; k < kLooks; ++k) {
       if (!*looks[k]) continue;
       if (auto v = (*looks[k])->eval(set)) r[look_at(k, i)] = std::move(*v);
@@ -299,8 +298,8 @@ void GridModel::load_block(rt::WorkArea& area, int first) const {
   std::vector<Row> rows(static_cast<size_t>(std::max(0, last - first)));
   const bool pinned = pointer_pinned(area);
   const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
-    return c.expr.has_value() || c.fore.has_value() || c.back.has_value() ||
-           c.size.has_value() || c.bold.has_value();
+    return c.expr.has_value() || c.fore.has_value() || c.back.has_value() || c.size.has_value() ||
+           c.bold.has_value();
   });
   const int32_t current = area.eof() ? 0 : area.recno();
   const bool eof = area.eof();
