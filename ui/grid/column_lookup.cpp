@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "lib/grid_colours.h"
 #include "runtime/value/ascii.h"
 
 namespace grid {
@@ -48,14 +49,7 @@ std::string key_char(const std::vector<KeyRow>& ainkeys, int keycode) {
   return {};
 }
 
-int64_t color_add_offset(int64_t color, int offset) {
-  int64_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int64_t part = std::clamp<int64_t>(((color >> shift) & 0xFF) + offset, 0, 255);
-    out |= part << shift;
-  }
-  return out;
-}
+int64_t color_add_offset(int64_t color, int offset) { return lib::coladd1(color, offset); }
 
 std::optional<BaseKey> base_key(std::string_view grsource_, std::string_view tk,
                                 std::string_view k) {

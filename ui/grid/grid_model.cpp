@@ -115,12 +115,30 @@ void GridModel::set_source(int i, std::string source) {
 }
 
 void GridModel::set_forecolor(int i, std::string expression) {
+  set_look(i, &Column::fore, &ModelColumn::dynamic_forecolor, std::move(expression));
+}
+
+void GridModel::set_backcolor(int i, std::string expression) {
+  set_look(i, &Column::back, &ModelColumn::dynamic_backcolor, std::move(expression));
+}
+
+void GridModel::set_fontsize(int i, std::string expression) {
+  set_look(i, &Column::size, &ModelColumn::dynamic_fontsize, std::move(expression));
+}
+
+void GridModel::set_fontbold(int i, std::string expression) {
+  set_look(i, &Column::bold, &ModelColumn::dynamic_fontbold, std::move(expression));
+}
+
+void GridModel::set_look(int i, std::optional<rt::BoundExpression> Column::*look,
+                         std::string ModelColumn::*text, std::string expression) {
   if (i < 0 || i >= columns()) return;
-  cols_[i].fore.reset();
-  cols_[i].decl.dynamic_forecolor = std::move(expression);
+  Column& c = cols_[i];
+  (c.*look).reset();
+  c.decl.*text = std::move(expression);
   rt::WorkArea* area = live();
-  if (area != nullptr && !cols_[i].decl.dynamic_forecolor.empty()) {
-    if (auto b = area->bind(cols_[i].decl.dynamic_forecolor)) cols_[i].fore = std::move(*b);
+  if (area != nullptr && !(c.decl.*text).empty()) {
+    if (auto b = area->bind(c.decl.*text)) c.*look = std::move(*b);
   }
   drop_window();
   if (rowCount() > 0) Q_EMIT dataChanged(index(0, i), index(rowCount() - 1, i));
@@ -256,7 +274,7 @@ void GridModel::check_generation(const rt::WorkArea& area) const {
 }
 
 GridModel::Row GridModel::read_live(rt::WorkArea& area) const {
-  Row r(2 * cols_.size() + 1);
+  Row r(row_size());
   r.back() = rt::Value::logical(area.deleted());
   const rt::Settings& set = session_.settings();
   for (size_t i = 0; i < cols_.size(); ++i) {
@@ -266,8 +284,10 @@ GridModel::Row GridModel::read_live(rt::WorkArea& area) const {
     } else if (c.expr) {
       if (auto v = c.expr->eval(set)) r[i] = std::move(*v);
     }
-    if (c.fore) {
-      if (auto v = c.fore->eval(set)) r[cols_.size() + i] = std::move(*v);
+    const std::optional<rt::BoundExpression>* looks[kLooks] = {&c.fore, &c.back, &c.size, &c.bold};
+    for (size_t k = 0; k < kLooks; ++k) {
+      if (!*looks[k]) continue;
+      if (auto v = (*looks[k])->eval(set)) r[look_at(k, i)] = std::move(*v);
     }
   }
   return r;
@@ -278,7 +298,8 @@ void GridModel::load_block(rt::WorkArea& area, int first) const {
   std::vector<Row> rows(static_cast<size_t>(std::max(0, last - first)));
   const bool pinned = pointer_pinned(area);
   const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
-    return c.expr.has_value() || c.fore.has_value();
+    return c.expr.has_value() || c.fore.has_value() || c.back.has_value() || c.size.has_value() ||
+           c.bold.has_value();
   });
   const int32_t current = area.eof() ? 0 : area.recno();
   const bool eof = area.eof();
@@ -324,7 +345,7 @@ void GridModel::load_block(rt::WorkArea& area, int first) const {
       for (size_t k = 0; k < disk.size(); ++k) {
         const std::string_view bytes(buf.data() + k * size, size);
         Row& out = rows[disk_rows[k] - first];
-        out.assign(2 * cols_.size() + 1, rt::Value());
+        out.assign(row_size(), rt::Value());
         out.back() = rt::Value::logical(!bytes.empty() && bytes[0] == '*');
         for (size_t i = 0; i < cols_.size(); ++i) {
           if (!cols_[i].field) continue;
@@ -334,7 +355,7 @@ void GridModel::load_block(rt::WorkArea& area, int first) const {
     }
   }
   for (Row& r : rows) {
-    if (r.size() != 2 * cols_.size() + 1) r.assign(2 * cols_.size() + 1, rt::Value());
+    if (r.size() != row_size()) r.assign(row_size(), rt::Value());
   }
   window_[first] = std::move(rows);
   window_order_.push_back(first);
@@ -400,11 +421,42 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ForegroundRole && c.fore) {
     const Row* r = row_cells(*area, index.row());
     if (!r) return {};
-    const rt::Value& v = (*r)[cols_.size() + static_cast<size_t>(index.column())];
+    const rt::Value& v = (*r)[look_at(0, static_cast<size_t>(index.column()))];
     if (!v.is_number()) return {};
     const int64_t rgb = v.number().to_int64();
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                   static_cast<int>((rgb >> 16) & 0xFF));
+  }
+  if (role == Qt::BackgroundRole && c.back) {
+    if (const Row* r = row_cells(*area, index.row())) {
+      const rt::Value& v = (*r)[look_at(1, static_cast<size_t>(index.column()))];
+      if (v.is_number() && !v.is_null()) {
+        const int64_t rgb = v.number().to_int64();
+        return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                      static_cast<int>((rgb >> 16) & 0xFF));
+      }
+    }
+  }
+  if (role == Qt::FontRole && (c.size || c.bold)) {
+    const Row* r = row_cells(*area, index.row());
+    if (!r) return {};
+    QFont font = cell_font_.value_or(QFont());
+    bool changed = false;
+    const rt::Value& size = (*r)[look_at(2, static_cast<size_t>(index.column()))];
+    if (c.size && size.is_number() && !size.is_null()) {
+      const int points = static_cast<int>(size.number().to_int64());
+      if (points > 0) {
+        font.setPointSize(points);
+        changed = true;
+      }
+    }
+    const rt::Value& bold = (*r)[look_at(3, static_cast<size_t>(index.column()))];
+    if (c.bold && bold.type() == rt::Type::Logical && !bold.is_null()) {
+      font.setBold(bold.logical());
+      changed = true;
+    }
+    if (changed) return font;
+    return {};
   }
   if (role == Qt::BackgroundRole && row_backcolor) {
     const QColor back = row_backcolor(recno_of(index.row()));

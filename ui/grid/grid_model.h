@@ -30,6 +30,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -52,6 +53,9 @@ struct ModelColumn {
   bool masked = false;            // a protected column at a level that hides it
   bool restricted = false;        // a protected column of a user not entitled to it
   std::string dynamic_forecolor;  // an expression giving the cell's colour (RGB number)
+  std::string dynamic_backcolor;  // the cell's back colour (RGB number)
+  std::string dynamic_fontsize;   // the cell's font size in points
+  std::string dynamic_fontbold;   // the cell's font is bold where it is true
 };
 
 class GridModel : public QAbstractTableModel {
@@ -77,6 +81,13 @@ class GridModel : public QAbstractTableModel {
   // The column's text colour, evaluated on each row (an RGB number); empty: none. An
   // expression that does not bind colours nothing.
   void set_forecolor(int i, std::string expression);
+  // The same for the back colour (before row_backcolor), the font size and bold; a value of
+  // the wrong type leaves the cell as it is.
+  void set_backcolor(int i, std::string expression);
+  void set_fontsize(int i, std::string expression);
+  void set_fontbold(int i, std::string expression);
+  // The font a dynamic size or bold starts from (the view's); unset: the application's.
+  void set_cell_font(const QFont& font) { cell_font_ = font; }
   // Tells the view that column headers changed.
   void headers_changed();
 
@@ -127,9 +138,20 @@ class GridModel : public QAbstractTableModel {
     std::optional<size_t> field;
     std::optional<rt::BoundExpression> expr;
     std::optional<rt::BoundExpression> fore;
+    std::optional<rt::BoundExpression> back;
+    std::optional<rt::BoundExpression> size;
+    std::optional<rt::BoundExpression> bold;
     bool logical = false;
   };
-  using Row = std::vector<rt::Value>;  // the cells, the text colours, the deletion mark
+  // The cells, then per look (text colour, back colour, font size, bold) one value per
+  // column, then the deletion mark.
+  using Row = std::vector<rt::Value>;
+  static constexpr size_t kLooks = 4;
+  size_t row_size() const { return (1 + kLooks) * cols_.size() + 1; }
+  // Where look `look` (0 text colour, 1 back colour, 2 size, 3 bold) of column i stands.
+  size_t look_at(size_t look, size_t i) const { return (1 + look) * cols_.size() + i; }
+  void set_look(int i, std::optional<rt::BoundExpression> Column::*look,
+                std::string ModelColumn::*text, std::string expression);
   void bind(Column& c);
   // The bound area while it is still open, else nullptr (the model detaches on first sight).
   rt::WorkArea* live() const;
@@ -162,6 +184,7 @@ class GridModel : public QAbstractTableModel {
   mutable uint64_t reads_ = 0;
   mutable bool reading_ = false;
   std::string last_error_;
+  std::optional<QFont> cell_font_;
 };
 
 }  // namespace grid

@@ -73,6 +73,7 @@ void Grid::set_grid_model(GridModel* m) {
   model_ = m;
   setModel(m);
   set_lockcolumns(lockcolumns_);
+  if (m) m->set_cell_font(font());
 }
 
 void Grid::sync_to_pointer() {
