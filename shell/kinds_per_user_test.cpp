@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "runtime/value/blanks.h"
@@ -174,6 +175,52 @@ TEST(Employees, OneActiveRowPerUser) {
   ASSERT_TRUE((*a)->go(2));
   EXPECT_TRUE((*a)->value("pasiv")->logical());
   EXPECT_FALSE(active_employee(**a, "ion").found);
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(KindLevel, TheFirstRowOfADescriptionSetsTheWholeKindOthersOnlyThemselves) {
+  tst::TempDir d;
+  struct Case {
+    int32_t recno;
+    int editor;
+    std::vector<int> after;  // ulevel of rows 1..4
+  };
+  // Rows: va/FA "Factura" (first of it), va/FA "Factura", va/AV "Aviz" (first of it), re/NR
+  // "Factura".
+  for (const Case& c : {Case{1, 1, {2, 2, 2, 6}}, Case{2, 1, {6, 2, 6, 6}},
+                        Case{3, 1, {2, 2, 2, 6}}, Case{4, 1, {6, 6, 6, 2}},
+                        Case{1, 2, {6, 6, 6, 6}}}) {
+    SCOPED_TRACE(c.recno);
+    rt::Session s;
+    std::filesystem::remove(d.file("fetr.dbf"));
+    auto f = s.create_table(d.file("fetr.dbf"), {{"cdetr", 'C', 3},
+                                                 {"cdotr", 'C', 2},
+                                                 {"ulevel", 'N', 1},
+                                                 {"detr", 'C', 30}});
+    ASSERT_TRUE(f);
+    for (auto [k, fo, detr] : {std::tuple{"va", "FA", "Factura"}, {"va", "FA", "Factura"},
+                               {"va", "AV", "Aviz"}, {"re", "NR", "Factura"}}) {
+      ASSERT_TRUE((*f)->append_blank());
+      ASSERT_TRUE((*f)->replace({{"cdetr", rt::Value::character(k)},
+                                 {"cdotr", rt::Value::character(fo)},
+                                 {"ulevel", rt::Value::numeric(rt::Decimal(6))},
+                                 {"detr", rt::Value::character(detr)}}));
+    }
+    ASSERT_TRUE((*f)->go(c.recno));
+    EXPECT_EQ(set_kind_level(**f, 2, c.editor).is_ok(), c.editor == 1);
+    EXPECT_EQ((*f)->recno(), c.recno);
+    std::vector<int> after;
+    (void)(*f)->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+      after.push_back((*f)->value("ulevel")->as_int());
+      return true;
+    });
+    EXPECT_EQ(after, c.after);
+  }
 }
 
 }  // namespace
