@@ -153,6 +153,47 @@ TEST_F(KindsPerUserTest, QueryRightsFollowTheUserLevel) {
   EXPECT_EQ(rows("usersqry.dbf").size(), 6u);
 }
 
+TEST_F(KindsPerUserTest, BulkQueryRightsAreRootsOnlyAndTouchOnlyTheirQueries) {
+  // Users ana (3) and ion (5); queries 1 (level 0) and 2 (level 2).
+  ASSERT_TRUE(usersqry_sync(session, messages, dir().string(), dir().string(), {{1, 0}, {2, 2}},
+                            false));
+  using Oks = std::map<std::string, bool>;
+  auto oks = [&] {
+    Oks out;
+    for (const auto& [k, v] : rows("usersqry.dbf")) out[k] = std::get<1>(v);
+    return out;
+  };
+  const Oks defaults = {{"ana/1", true}, {"ana/2", true}, {"ion/1", false}, {"ion/2", true}};
+  ASSERT_EQ(oks(), defaults);
+  struct Case {
+    std::map<int, int> queries;
+    QueryRightsBulk what;
+    int editor;
+    Oks after;
+  };
+  const Case cases[] = {
+      {{{2, 2}}, QueryRightsBulk::ClearAll, 2, defaults},
+      {{{2, 2}}, QueryRightsBulk::ClearAll, 1,
+       {{"ana/1", true}, {"ana/2", false}, {"ion/1", false}, {"ion/2", false}}},
+      {{{1, 0}}, QueryRightsBulk::SetAll, 1,
+       {{"ana/1", true}, {"ana/2", false}, {"ion/1", true}, {"ion/2", false}}},
+      {{{1, 0}, {2, 2}}, QueryRightsBulk::Implicit, 3,
+       {{"ana/1", true}, {"ana/2", false}, {"ion/1", true}, {"ion/2", false}}},
+      {{{1, 0}, {2, 2}}, QueryRightsBulk::Implicit, 1, defaults},
+  };
+  rt::UseOptions o;
+  o.order = "name";
+  auto q = session.use(file("usersqry.dbf"), o);
+  ASSERT_TRUE(q);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.what) * 10 + c.editor);
+    // A key range on the area (the window's current query) does not narrow a bulk edit.
+    ASSERT_TRUE((*q)->set_key(Value::character("  1")));
+    EXPECT_EQ(usersqry_bulk(**q, c.queries, c.what, c.editor).is_ok(), c.editor == 1);
+    EXPECT_EQ(oks(), c.after);
+  }
+}
+
 TEST(Employees, OneActiveRowPerUser) {
   tst::TempDir d;
   rt::Session s;

@@ -191,6 +191,13 @@ rt::Status ftrancfg(FormEnv env, rt::Session& session, const grid::HostRegistry&
     KindsPerUserWindow w(env, session, hosts, setup.policy_path);
     w.set_kind(Frm::Kind::Modal);
     w.exec();
+    // The row being edited when the window closed is written, not dropped with the buffer.
+    for (const char* alias : {"fetr", "usersft"}) {
+      rt::WorkArea* a = session.area(alias);
+      if (!a || a->buffering() == rt::Buffering::None) continue;
+      auto done = a->tableupdate(1);
+      if (!done) env.messages->ww(-1, done.error().message);
+    }
   }
   session.close_all();
   shell::pack_marked(session, *env.messages, base + "usersft.dbf");
