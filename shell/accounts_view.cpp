@@ -30,7 +30,8 @@ int number_of(const rt::WorkArea& a, std::string_view name) {
 }
 
 rt::Error root_only() {
-  return rt::Error(rt::err::kFileAccessDenied, "Modificarea statiilor este permisa doar pentru root.");
+  return rt::Error(rt::err::kFileAccessDenied,
+                   "Modificarea statiilor este permisa doar pentru root.");
 }
 
 // Runs `f` over every row of `area`, marked ones included.
@@ -151,8 +152,8 @@ rt::Result<AccountsView> AccountsView::open(rt::Session& session, const std::str
                          {"ip", Value::character(o.ip)}});
     }
     if (!a) {
-      for (std::string_view alias : {kAccountsViewAlias, std::string_view("stations"),
-                                     std::string_view("accounts")}) {
+      for (std::string_view alias :
+           {kAccountsViewAlias, std::string_view("stations"), std::string_view("accounts")}) {
         (void)session.close(alias);
       }
       return a.error();
@@ -216,7 +217,8 @@ rt::Status AccountsView::save(const ui::SettingsKey& key, int level) {
     }
     if (ch.was.has_account && !ch.parola.empty()) {
       if (!seek_row(*ac, [&] {
-            return number_of(*ac, "station") == ch.was.station && text_of(*ac, "name") == ch.was.cont;
+            return number_of(*ac, "station") == ch.was.station &&
+                   text_of(*ac, "name") == ch.was.cont;
           })) {
         continue;
       }

@@ -155,8 +155,8 @@ TEST_F(KindsPerUserTest, QueryRightsFollowTheUserLevel) {
 
 TEST_F(KindsPerUserTest, BulkQueryRightsAreRootsOnlyAndTouchOnlyTheirQueries) {
   // Users ana (3) and ion (5); queries 1 (level 0) and 2 (level 2).
-  ASSERT_TRUE(usersqry_sync(session, messages, dir().string(), dir().string(), {{1, 0}, {2, 2}},
-                            false));
+  ASSERT_TRUE(
+      usersqry_sync(session, messages, dir().string(), dir().string(), {{1, 0}, {2, 2}}, false));
   using Oks = std::map<std::string, bool>;
   auto oks = [&] {
     Oks out;
@@ -173,11 +173,17 @@ TEST_F(KindsPerUserTest, BulkQueryRightsAreRootsOnlyAndTouchOnlyTheirQueries) {
   };
   const Case cases[] = {
       {{{2, 2}}, QueryRightsBulk::ClearAll, 2, defaults},
-      {{{2, 2}}, QueryRightsBulk::ClearAll, 1,
+      {{{2, 2}},
+       QueryRightsBulk::ClearAll,
+       1,
        {{"ana/1", true}, {"ana/2", false}, {"ion/1", false}, {"ion/2", false}}},
-      {{{1, 0}}, QueryRightsBulk::SetAll, 1,
+      {{{1, 0}},
+       QueryRightsBulk::SetAll,
+       1,
        {{"ana/1", true}, {"ana/2", false}, {"ion/1", true}, {"ion/2", false}}},
-      {{{1, 0}, {2, 2}}, QueryRightsBulk::Implicit, 3,
+      {{{1, 0}, {2, 2}},
+       QueryRightsBulk::Implicit,
+       3,
        {{"ana/1", true}, {"ana/2", false}, {"ion/1", true}, {"ion/2", false}}},
       {{{1, 0}, {2, 2}}, QueryRightsBulk::Implicit, 1, defaults},
   };
@@ -233,19 +239,20 @@ TEST(KindLevel, TheFirstRowOfADescriptionSetsTheWholeKindOthersOnlyThemselves) {
   };
   // Rows: va/FA "Factura" (first of it), va/FA "Factura", va/AV "Aviz" (first of it), re/NR
   // "Factura".
-  for (const Case& c : {Case{1, 1, {2, 2, 2, 6}}, Case{2, 1, {6, 2, 6, 6}},
-                        Case{3, 1, {2, 2, 2, 6}}, Case{4, 1, {6, 6, 6, 2}},
-                        Case{1, 2, {6, 6, 6, 6}}}) {
+  for (const Case& c :
+       {Case{1, 1, {2, 2, 2, 6}}, Case{2, 1, {6, 2, 6, 6}}, Case{3, 1, {2, 2, 2, 6}},
+        Case{4, 1, {6, 6, 6, 2}}, Case{1, 2, {6, 6, 6, 6}}}) {
     SCOPED_TRACE(c.recno);
     rt::Session s;
     std::filesystem::remove(d.file("fetr.dbf"));
-    auto f = s.create_table(d.file("fetr.dbf"), {{"cdetr", 'C', 3},
-                                                 {"cdotr", 'C', 2},
-                                                 {"ulevel", 'N', 1},
-                                                 {"detr", 'C', 30}});
+    auto f = s.create_table(
+        d.file("fetr.dbf"),
+        {{"cdetr", 'C', 3}, {"cdotr", 'C', 2}, {"ulevel", 'N', 1}, {"detr", 'C', 30}});
     ASSERT_TRUE(f);
-    for (auto [k, fo, detr] : {std::tuple{"va", "FA", "Factura"}, {"va", "FA", "Factura"},
-                               {"va", "AV", "Aviz"}, {"re", "NR", "Factura"}}) {
+    for (auto [k, fo, detr] : {std::tuple{"va", "FA", "Factura"},
+                               {"va", "FA", "Factura"},
+                               {"va", "AV", "Aviz"},
+                               {"re", "NR", "Factura"}}) {
       ASSERT_TRUE((*f)->append_blank());
       ASSERT_TRUE((*f)->replace({{"cdetr", rt::Value::character(k)},
                                  {"cdotr", rt::Value::character(fo)},

@@ -113,7 +113,8 @@ rt::Result<SyncCounts> usersqry_sync(rt::Session& session, ui::Messages& message
 rt::Status usersqry_bulk(rt::WorkArea& usersqry, const std::map<int, int>& queries,
                          QueryRightsBulk what, int editor_level) {
   if (editor_level != 1) {
-    return rt::Error(rt::err::kFileAccessDenied, "Drepturile la interogari se modifica doar de root.");
+    return rt::Error(rt::err::kFileAccessDenied,
+                     "Drepturile la interogari se modifica doar de root.");
   }
   usersqry.clear_key();
   const int32_t at = usersqry.eof() ? 0 : usersqry.recno();

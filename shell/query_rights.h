@@ -29,9 +29,9 @@ rt::Result<SyncCounts> usersqry_sync(rt::Session& session, ui::Messages& message
                                      const std::vector<QueryLevel>& queries, bool log);
 
 // The bulk edits of the query rights window, on the rows of `usersqry` (the whole table: a key
-// range set on the area is cleared; the caller sets again what it shows) whose query is in `queries`
-// (query code -> the query's level): Implicit gives `ok` = the user's level minus 3 not above
-// the query's level, SetAll and ClearAll give every user the right or take it. Only root
+// range set on the area is cleared; the caller sets again what it shows) whose query is in
+// `queries` (query code -> the query's level): Implicit gives `ok` = the user's level minus 3 not
+// above the query's level, SetAll and ClearAll give every user the right or take it. Only root
 // (`editor_level` 1) makes them: any other level is refused (kFileAccessDenied) and nothing
 // is written.
 enum class QueryRightsBulk { Implicit, SetAll, ClearAll };

@@ -22,9 +22,8 @@ class AccountsWindowTest : public tst::TempDirTest {
     messages.answer(kYes);
     Box box;
     bool force = false;
-    ASSERT_TRUE(shell::chk_accounts(session, messages, box, key, dir().string(), "casa1", "ana",
-                                    force)
-                    .ok);
+    ASSERT_TRUE(
+        shell::chk_accounts(session, messages, box, key, dir().string(), "casa1", "ana", force).ok);
     messages.clear();
   }
   std::string stored_pw() {

@@ -12,8 +12,8 @@
 
 namespace ui {
 
-EmployeesWindow::EmployeesWindow(FormEnv env, rt::Session& session,
-                                 const grid::HostRegistry& hosts, bool exclusive, QWidget* parent)
+EmployeesWindow::EmployeesWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
+                                 bool exclusive, QWidget* parent)
     : grid::Frmgw(env, session, hosts, "angajati", parent), exclusive_(exclusive) {
   grsource = "angajati";
   fullwidth = fullheight = true;
@@ -77,9 +77,8 @@ bool EmployeesWindow::t_valid(grid::HostCall& call) {
   };
   // The row takes the value first, so that the rule sees the row as it will be.
   const bool becomes_active =
-      (uname && !is_passive()) ||
-      (pasiv && call.value.type() == rt::Type::Logical && !call.value.is_null() &&
-       !call.value.logical());
+      (uname && !is_passive()) || (pasiv && call.value.type() == rt::Type::Logical &&
+                                   !call.value.is_null() && !call.value.logical());
   if (!becomes_active) return true;
   const std::string field = uname ? "uname" : "pasiv";
   rt::Status st = a->replace({{field, call.value}});
@@ -144,9 +143,8 @@ rt::Status angajati(FormEnv env, rt::Session& session, const grid::HostRegistry&
       return true;
     });
     session.settings().deleted = hidden;
-    if (marked > 0 &&
-        env.messages->nuda(fmt::format("Se vor sterge {} pozitii, confirmati?", marked)) ==
-            kNuda_Da) {
+    if (marked > 0 && env.messages->nuda(fmt::format("Se vor sterge {} pozitii, confirmati?",
+                                                     marked)) == kNuda_Da) {
       result = a.pack();
       if (!result) env.messages->ww(-1, result.error().message);
     }

@@ -89,7 +89,8 @@ TEST_F(EmployeesWindowTest, MarkedRowsArePackedOnlyWhenTheTableWasHadAloneAndThe
     int answer;
     size_t rows_after;
   };
-  for (const Case c : {Case{true, kNuda_Da, 2}, Case{false, kNuda_Nu, 2}, Case{false, kNuda_Da, 1}}) {
+  for (const Case c :
+       {Case{true, kNuda_Da, 2}, Case{false, kNuda_Nu, 2}, Case{false, kNuda_Da, 1}}) {
     SCOPED_TRACE(c.held_elsewhere);
     rt::Session other;
     if (c.held_elsewhere) {

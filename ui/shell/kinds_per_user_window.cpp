@@ -71,8 +71,8 @@ KindsPerUserWindow::KindsPerUserWindow(FormEnv env, rt::Session& session,
     if (call.control_source.find("ulevel") == std::string::npos) return root();
     rt::WorkArea* fetr = session_.area("fetr");
     if (!fetr || !call.value.is_number()) return false;
-    rt::Status st = shell::set_kind_level(*fetr, call.value.as_int(),
-                                            this->env().user_level.value_or(0));
+    rt::Status st =
+        shell::set_kind_level(*fetr, call.value.as_int(), this->env().user_level.value_or(0));
     if (!st && messages()) messages()->ww(-1, st.error().message);
     if (st && kinds_->model()) kinds_->model()->reload();
     return st.is_ok();

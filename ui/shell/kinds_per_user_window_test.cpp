@@ -10,6 +10,7 @@
 #include "shell/users_table.h"
 #include "testing/temp_dir.h"
 #include "ui/base/test_app.h"
+#include "ui/grid/help_pane_window.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace ui {
@@ -27,8 +28,8 @@ class KindsWindowTest : public tst::TempDirTest {
     ASSERT_TRUE(u);
     for (auto [n, l] : {std::pair{"root", 1}, {"ana", 3}, {"ion", 5}}) {
       ASSERT_TRUE((*u)->append_blank());
-      ASSERT_TRUE(
-          (*u)->replace({{"name", Value::character(n)}, {"level", Value::numeric(rt::Decimal(l))}}));
+      ASSERT_TRUE((*u)->replace(
+          {{"name", Value::character(n)}, {"level", Value::numeric(rt::Decimal(l))}}));
     }
     auto f = s.create_table(file("fetr.dbf"), {{"cdetr", 'C', 3},
                                                {"cdotr", 'C', 2},
@@ -140,6 +141,41 @@ TEST_F(KindsWindowTest, OnlyRootChangesALevelAndTheFirstRowOfADescriptionSetsThe
     auto f = s.use(file("fetr.dbf"));
     ASSERT_TRUE(f && (*f)->go(2));
     EXPECT_EQ((*f)->value("ulevel")->as_int(), level == 1 ? 2 : 4);
+  }
+}
+
+TEST_F(KindsWindowTest, TheProtectedOperationsShowTheirLevelsEditableByRootOnly) {
+  {
+    rt::Session s;
+    auto p = s.create_table(file("policy.dbf"),
+                            {{"prog", 'C', 20}, {"level", 'N', 1}, {"expl", 'C', 50}});
+    ASSERT_TRUE(p);
+    ASSERT_TRUE((*p)->append_blank());
+    ASSERT_TRUE((*p)->replace(
+        {{"prog", Value::character("stergere")}, {"level", Value::numeric(rt::Decimal(2))}}));
+  }
+  for (int level : {3, 1}) {
+    SCOPED_TRACE(level);
+    bool inner = false;
+    test::when_modal_opens([&](QWidget& w) {
+      auto& win = dynamic_cast<KindsPerUserWindow&>(w);
+      test::when_modal_opens([&](QWidget& p) {
+        auto* g = dynamic_cast<grid::Frmgw*>(&p);
+        ASSERT_NE(g, nullptr);
+        inner = true;
+        EXPECT_EQ(g->tba().text().toStdString(), "OPERATII PROTEJATE CU PAROLA");
+        grid::GridModel& m = *g->model();
+        ASSERT_EQ(m.rowCount(), 1);
+        EXPECT_EQ(m.index(0, 0).data().toString().trimmed().toStdString(), "stergere");
+        EXPECT_EQ(bool(m.flags(m.index(0, 1)) & Qt::ItemIsEditable), level == 1);
+        static_cast<QDialog*>(g)->reject();
+      });
+      win.policy_button().click();
+      EXPECT_FALSE(session.used("policy"));
+      static_cast<QDialog&>(win).reject();
+    });
+    ASSERT_TRUE(ftrancfg(env(level), session, hosts, setup()));
+    EXPECT_TRUE(inner);
   }
 }
 

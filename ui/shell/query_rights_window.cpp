@@ -219,12 +219,14 @@ rt::Result<int> stergere(FormEnv env, rt::Session& session, const QueryRightsSet
     (void)session.select(caller);
     return r;
   };
-  if (!session.used("qrys")) return done(rt::Error(rt::err::kAliasNotFound, "Alias 'qrys' is not found"));
+  if (!session.used("qrys"))
+    return done(rt::Error(rt::err::kAliasNotFound, "Alias 'qrys' is not found"));
   auto users = use(data::with_trailing_separator(setup.users_folder) + "users.dbf", "users", "ln");
   if (!users) return done(users.error());
   auto uq = use(data::with_trailing_separator(setup.sipath) + "usersqry.dbf", "usersqry", "name");
   if (!uq) return done(uq.error());
-  if (rt::Status st = (*uq)->set_relation("STR(level,1)+name", "users"); !st) return done(st.error());
+  if (rt::Status st = (*uq)->set_relation("STR(level,1)+name", "users"); !st)
+    return done(st.error());
   rt::WorkArea* q = session.area("qrys");
   const std::string filter = q->filter();
   (void)q->go_top();
