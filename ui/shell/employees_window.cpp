@@ -2,15 +2,47 @@
 
 #include <fmt/format.h>
 
+#include <QComboBox>
 #include <QFont>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "data/folder_roles.h"
+#include "runtime/value/blanks.h"
 #include "runtime/value/date.h"
 #include "shell/employees.h"
+#include "ui/base/qt_text.h"
 #include "ui/messages/messages.h"
 
 namespace ui {
+namespace {
+
+// The user name column's editor: a drop-down of the user names.
+class NameDelegate : public QStyledItemDelegate {
+ public:
+  NameDelegate(QStringList names, QObject* parent)
+      : QStyledItemDelegate(parent), names_(std::move(names)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    box->setObjectName("uname_list");
+    box->setEditable(true);
+    box->addItems(names_);
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString().trimmed());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  }
+
+ private:
+  QStringList names_;
+};
+
+}  // namespace
 
 EmployeesWindow::EmployeesWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                                  bool exclusive, QWidget* parent)
@@ -27,6 +59,16 @@ EmployeesWindow::EmployeesWindow(FormEnv env, rt::Session& session, const grid::
   fillarray("", "ci", "ci", 92, true);
   fillarray("", "data", "data", 78, true);
   fillarray("", "pasiv", "pasiv", 32, true, ".");
+  QStringList names;
+  if (rt::WorkArea* users = session.area("users")) {
+    (void)users->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+      auto v = users->value("name");
+      if (!users->deleted() && v && v->is_text()) names << to_q(rt::trim_blanks(v->text()));
+      return true;
+    });
+    names.sort();
+  }
+  names_ = names;
   add_ = new QPushButton("Adauga", this);
   add_->setObjectName("cmd_adauga");
   connect(add_, &QPushButton::clicked, this, [this] { adauga(); });
@@ -34,6 +76,7 @@ EmployeesWindow::EmployeesWindow(FormEnv env, rt::Session& session, const grid::
 
 void EmployeesWindow::readwh() {
   grid::Frmgw::readwh();
+  grd1().setItemDelegateForColumn(0, new NameDelegate(names_, &grd1()));
   if (grid::GridModel* m = model()) {
     for (int i = 0; i < m->columns(); ++i) m->set_forecolor(i, "IIF(pasiv, RGB(120,120,120), 0)");
   }
@@ -59,7 +102,12 @@ void EmployeesWindow::adauga() {
   if (grid::GridModel* m = model()) {
     m->reload();
     const int row = m->row_of(a->recno());
-    grd1().setCurrentIndex(m->index(row < 0 ? m->rowCount() - 1 : row, 0));
+    const QModelIndex cell = m->index(row < 0 ? m->rowCount() - 1 : row, 0);
+    grd1().setCurrentIndex(cell);
+    grd1().setFocus();
+    static_cast<QAbstractItemView&>(grd1()).edit(cell);
+    if (auto* box = grd1().findChild<QComboBox*>("uname_list")) box->showPopup();
+    return;
   }
   grd1().setFocus();
 }

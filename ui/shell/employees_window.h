@@ -3,9 +3,10 @@
 // opened exclusively when it can be (the title is then italic and deletion marks are asked
 // about on closing), else shared; passive rows are grey. Choosing a user name on an active row,
 // or clearing `pasiv` on a row, makes every other row of that user name passive. "Adauga"
-// appends a row dated today and puts the focus on its user name.
+// appends a row dated today and opens the drop-down of the user names on it.
 #pragma once
 
+#include <QStringList>
 #include <string>
 
 #include "runtime/base/error.h"
@@ -35,6 +36,7 @@ class EmployeesWindow : public grid::Frmgw {
 
  private:
   bool exclusive_;
+  QStringList names_;  // the user names of the drop-down
   QPushButton* add_ = nullptr;
 };
 

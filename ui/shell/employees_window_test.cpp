@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPushButton>
 
 #include "runtime/value/date.h"
@@ -23,7 +24,15 @@ class EmployeesWindowTest : public tst::TempDirTest {
     rt::Session s;
     ASSERT_TRUE(shell::create_users_table(s, dir().string()));
     ASSERT_TRUE(shell::create_angajati(s, dir().string()));
-    auto a = s.use(file("angajati.dbf"));
+    auto u = s.use(file("users.dbf"));
+    ASSERT_TRUE(u);
+    for (const char* n : {"ion", "ana"}) {
+      ASSERT_TRUE((*u)->append_blank());
+      ASSERT_TRUE((*u)->replace({{"name", Value::character(n)}}));
+    }
+    rt::UseOptions in_free;
+    in_free.in = 0;
+    auto a = s.use(file("angajati.dbf"), in_free);
     ASSERT_TRUE(a);
     // Two rows of ana: the older passive, the newer active.
     for (auto [n, pasiv] : {std::pair{"Ana Vechi", true}, {"Ana Nou", false}}) {
@@ -71,6 +80,12 @@ TEST_F(EmployeesWindowTest, MakingARowActiveAgainMakesTheOtherRowsOfThatUserPass
     EXPECT_TRUE(m.set_value(0, 5, Value::logical(false)));
     win->add_button().click();
     EXPECT_EQ(m.rowCount(), 3);
+    // The new row's user name is chosen from the users.
+    auto* names = win->grd1().findChild<QComboBox*>("uname_list");
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->count(), 2);
+    EXPECT_EQ(names->itemText(0).toStdString(), "ana");
+    EXPECT_EQ(win->grd1().currentIndex().row(), 2);
     static_cast<QDialog*>(win)->reject();
   });
   ASSERT_TRUE(angajati(env, session, hosts, dir().string()));
