@@ -164,6 +164,23 @@ rt::Status ftrancfg(FormEnv env, rt::Session& session, const grid::HostRegistry&
   auto synced = shell::usersft_sync(session, *env.messages, setup.users_folder, setup.fetr_path);
   if (!synced) return fail(synced.error());
   const std::string base = data::with_trailing_separator(setup.users_folder);
+  if (synced->created) {  // the new table is shown once as it was made
+    rt::UseOptions o;
+    o.alias = "usersft";
+    o.in = 0;
+    o.mode = rt::dbf::OpenMode::Shared;
+    auto t = session.use(base + "usersft.dbf", o);
+    if (!t) return fail(t.error());
+    {
+      grid::Frmgw w(env, session, hosts, "usersft");
+      w.grsource = "usersft";
+      for (const char* f : {"name", "cdetr", "cdotr", "ulevel", "level", "ok"}) {
+        w.fillarray("", f, f, 60);
+      }
+      (void)grid::br_fgw(w, "usersft");
+    }
+    (void)session.close("usersft");
+  }
   auto use = [&](const std::string& path, const char* alias, const char* order) {
     rt::UseOptions o;
     o.alias = alias;

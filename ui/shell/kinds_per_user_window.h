@@ -58,9 +58,9 @@ struct KindsSetup {
   std::string policy_path;   // the program root's policy table
 };
 
-// ftrancfg: closes all tables, brings usersft in step (shell::usersft_sync, its counts shown),
-// opens the tables, runs the window modally, then asks to pack the rows marked for deletion
-// and closes all tables.
+// ftrancfg: closes all tables, brings usersft in step (shell::usersft_sync, its counts shown;
+// a table just made is shown once in a plain browse window), opens the tables, runs the window
+// modally, then asks to pack the rows marked for deletion and closes all tables.
 rt::Status ftrancfg(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                     const KindsSetup& setup);
 

@@ -78,8 +78,17 @@ class KindsWindowTest : public tst::TempDirTest {
 };
 
 TEST_F(KindsWindowTest, ANewKindAddsOneRowPerUserAndTheLowerGridFollowsTheKind) {
-  test::when_modal_opens([](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+  // The first opening makes the table and shows it once, then the window.
+  int browsed = -1;
+  test::when_modal_opens([&](QWidget& w) {
+    auto* browse = dynamic_cast<grid::Frmgw*>(&w);
+    ASSERT_NE(browse, nullptr);
+    browsed = browse->model()->rowCount();
+    test::when_modal_opens([](QWidget& k) { static_cast<QDialog&>(k).reject(); });
+    static_cast<QDialog*>(browse)->reject();
+  });
   ASSERT_TRUE(ftrancfg(env(1), session, hosts, setup()));
+  EXPECT_EQ(browsed, 9);
   EXPECT_EQ(usersft_rows(), 9);  // 3 users x 3 lower-case kinds and forms
   {
     rt::Session s;
@@ -120,6 +129,7 @@ TEST_F(KindsWindowTest, ANewKindAddsOneRowPerUserAndTheLowerGridFollowsTheKind) 
 }
 
 TEST_F(KindsWindowTest, OnlyRootChangesALevelAndTheFirstRowOfADescriptionSetsTheKind) {
+  ASSERT_TRUE(shell::usersft_sync(session, messages, dir().string(), file("fetr.dbf")));
   for (int level : {2, 1}) {
     SCOPED_TRACE(level);
     test::when_modal_opens([&](QWidget& w) {
@@ -145,6 +155,7 @@ TEST_F(KindsWindowTest, OnlyRootChangesALevelAndTheFirstRowOfADescriptionSetsThe
 }
 
 TEST_F(KindsWindowTest, TheProtectedOperationsShowTheirLevelsEditableByRootOnly) {
+  ASSERT_TRUE(shell::usersft_sync(session, messages, dir().string(), file("fetr.dbf")));
   {
     rt::Session s;
     auto p = s.create_table(file("policy.dbf"),
