@@ -32,7 +32,7 @@ constexpr std::string_view kNotHidden = "NOT hide";
 }  // namespace
 
 QueryRightsWindow::QueryRightsWindow(FormEnv env, rt::Session& session, bool exclusive_mode,
-                                     QWidget* parent)
+                                     std::string userdir, QWidget* parent)
     : Frm(env, parent), session_(session), emode_(exclusive_mode) {
   setObjectName("stergere");
   setWindowTitle(to_q(kQueryRightsCaption));
@@ -67,6 +67,8 @@ QueryRightsWindow::QueryRightsWindow(FormEnv env, rt::Session& session, bool exc
     g->user_level = env.user_level;
     g->rights = env.rights;
     g->query().set_folder(std::filesystem::temp_directory_path());
+    g->userdir = userdir;
+    g->scxf = "stergere";
   }
   queries_->grsource = "qrys";
   queries_->hclick_list = ",cod,class,name,titl,";
@@ -112,6 +114,12 @@ QueryRightsWindow::QueryRightsWindow(FormEnv env, rt::Session& session, bool exc
 
 QPushButton& QueryRightsWindow::button(std::string_view name) {
   return *findChild<QPushButton*>(to_q(name));
+}
+
+void QueryRightsWindow::save_layouts() {
+  for (grid::Pgfg* g : {queries_, users_}) {
+    if (!g->userdir.empty()) (void)g->saveconfig();
+  }
 }
 
 bool QueryRightsWindow::showhidden() const { return showhidden_->isChecked(); }
@@ -232,9 +240,10 @@ rt::Result<int> stergere(FormEnv env, rt::Session& session, const QueryRightsSet
   (void)q->go_top();
   int q_cod = 0;
   {
-    QueryRightsWindow w(env, session, setup.exclusive_mode);
+    QueryRightsWindow w(env, session, setup.exclusive_mode, setup.userdir);
     w.set_kind(Frm::Kind::Modal);
     w.exec();
+    w.save_layouts();
     for (rt::WorkArea* a : {q, *uq}) {
       if (a->buffering() == rt::Buffering::None) continue;
       auto written = a->tableupdate(1);

@@ -33,8 +33,11 @@ class QueryRightsWindow : public Frm {
  public:
   // `qrys`, `usersqry` (order name, related to `users`) and `users` must be open in `session`.
   // `exclusive_mode`: the caller's exclusive_mode (deletion marks shown in the users grid).
+  // `userdir`: the user's folder, where both grids keep their layouts (empty: none kept).
   QueryRightsWindow(FormEnv env, rt::Session& session, bool exclusive_mode,
-                    QWidget* parent = nullptr);
+                    std::string userdir = {}, QWidget* parent = nullptr);
+  // Closing: both grids save their layouts.
+  void save_layouts();
 
   grid::Pgfg& queries() { return *queries_; }
   grid::Pgfg& users() { return *users_; }
@@ -69,6 +72,7 @@ struct QueryRightsSetup {
   std::string sipath;            // the query program's folder, which holds usersqry
   bool exclusive_mode = false;   // the caller's exclusive_mode
   std::function<bool()> policy;  // the operation level check; none: allowed
+  std::string userdir;           // the user's folder for the grids' layouts (empty: none kept)
 };
 
 // stergere: checks the operation level, opens users (order ln) and usersqry (order name),

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <set>
 
 #include "runtime/value/blanks.h"
 #include "shell/query_rights.h"
@@ -62,7 +63,7 @@ class QueryRightsWindowTest : public tst::TempDirTest {
                                      {{1, 0}, {2, 3}, {3, 5}}, false));
     ASSERT_TRUE(session.select("qrys"));
   }
-  QueryRightsSetup setup() const { return {dir().string(), dir().string(), false, {}}; }
+  QueryRightsSetup setup() const { return {dir().string(), dir().string(), false, {}, {}}; }
   FormEnv env(int level) {
     FormEnv e;
     e.messages = &messages;
@@ -117,10 +118,24 @@ TEST_F(QueryRightsWindowTest, TheUsersFollowTheQueryAndHiddenQueriesShowOnlyWith
     q.grd1().setCurrentIndex(q.model()->index(2, 0));
     win->button("cmd_ok").click();
   });
-  auto q_cod = stergere(env(1), session, setup());
+  QueryRightsSetup s = setup();
+  s.userdir = dir().string();
+  auto q_cod = stergere(env(1), session, s);
   ASSERT_TRUE(q_cod) << q_cod.error().message;
   EXPECT_TRUE(seen);
   EXPECT_EQ(*q_cod, 3);
+  // Both grids kept their layouts in the user's folder.
+  {
+    rt::Session layouts;
+    auto g = layouts.use(file("grdconfig.dbf"));
+    ASSERT_TRUE(g) << g.error().message;
+    std::set<std::string> frames;
+    (void)(*g)->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+      frames.insert(std::string(rt::trim_blanks((*g)->value("form")->text())));
+      return true;
+    });
+    EXPECT_EQ(frames, (std::set<std::string>{"stergere_q", "stergere_u"}));
+  }
   EXPECT_FALSE(session.used("usersqry"));
   EXPECT_TRUE(session.used("qrys"));
   EXPECT_EQ(session.current()->alias(), "QRYS");
