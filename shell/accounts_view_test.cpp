@@ -170,8 +170,16 @@ TEST_F(AccountsViewTest, MarkedRowsAreDeletedOnlyAfterYesAndAStationStaysUnderIt
   EXPECT_EQ(table("accounts.dbf", "name", "station"),
             (std::vector<std::string>{"ana/17", "orfan/99"}));
   EXPECT_EQ(table("stations.dbf", "name", "cod"), (std::vector<std::string>{"casa1/17", "gol/19"}));
-  rt::Session s;
-  EXPECT_EQ((*s.use(file("accounts.dbf")))->reccount(), 2u);
+  {
+    rt::Session s;
+    EXPECT_EQ((*s.use(file("accounts.dbf")))->reccount(), 2u);
+  }
+  // Numbers are not reused after the pack: the next station gets 20, not casa2's 18.
+  bool force = false;
+  box.answer = "x";
+  ASSERT_TRUE(chk_accounts(session, messages, box, key, dir().string(), "casa3", "ana", force).ok);
+  session.close_all();
+  EXPECT_EQ(table("stations.dbf", "name", "cod").back(), "casa3/20");
 }
 
 }  // namespace
