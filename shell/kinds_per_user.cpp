@@ -175,4 +175,41 @@ void pack_marked(rt::Session& session, ui::Messages& messages, const std::string
   (void)session.select(caller);
 }
 
+bool first_of_description(rt::WorkArea& fetr) {
+  if (fetr.eof()) return false;
+  const int32_t at = fetr.recno();
+  const std::string detr = raw_text(fetr, "detr");
+  bool earlier = false;
+  (void)fetr.scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+    if (fetr.recno() == at) return true;
+    if (!fetr.deleted() && fetr.recno() < at && raw_text(fetr, "detr") == detr) earlier = true;
+    return !earlier;
+  });
+  (void)fetr.go(at);
+  return !earlier;
+}
+
+rt::Status set_kind_level(rt::WorkArea& fetr, int level, int editor_level) {
+  if (editor_level != 1) {
+    return rt::Error(rt::err::kFileAccessDenied, "Nivelul tranzactiilor se modifica doar de root.");
+  }
+  if (fetr.eof()) return rt::Error(rt::err::kEndOfFile, "End of file encountered.");
+  const int32_t at = fetr.recno();
+  const Value v = Value::numeric(rt::Decimal(level));
+  if (!first_of_description(fetr)) return fetr.replace({{"ulevel", v}});
+  const std::string cdetr = raw_text(fetr, "cdetr");
+  std::vector<int32_t> same;
+  rt::Status st = fetr.scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+    if (!fetr.deleted() && raw_text(fetr, "cdetr") == cdetr) same.push_back(fetr.recno());
+    return true;
+  });
+  for (int32_t r : same) {
+    if (!st) break;
+    st = fetr.go(r);
+    if (st) st = fetr.replace({{"ulevel", v}});
+  }
+  (void)fetr.go(at);
+  return st;
+}
+
 }  // namespace shell

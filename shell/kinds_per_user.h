@@ -36,4 +36,11 @@ rt::Result<SyncCounts> usersft_sync(rt::Session& session, ui::Messages& messages
 void pack_marked(rt::Session& session, ui::Messages& messages, const std::string& table_path,
                  bool ask = true);
 
+// The kinds window's level rule, on the current row of the kind table open in `fetr`: on the
+// first row of its description (`detr`, record order) the level goes to every row of the same
+// kind code, on any other row to that row only. Only root (`editor_level` 1) changes levels:
+// any other level is refused (kFileAccessDenied) and writes nothing.
+bool first_of_description(rt::WorkArea& fetr);
+rt::Status set_kind_level(rt::WorkArea& fetr, int level, int editor_level);
+
 }  // namespace shell

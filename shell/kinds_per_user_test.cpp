@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "runtime/value/blanks.h"
@@ -152,6 +153,53 @@ TEST_F(KindsPerUserTest, QueryRightsFollowTheUserLevel) {
   EXPECT_EQ(rows("usersqry.dbf").size(), 6u);
 }
 
+TEST_F(KindsPerUserTest, BulkQueryRightsAreRootsOnlyAndTouchOnlyTheirQueries) {
+  // Users ana (3) and ion (5); queries 1 (level 0) and 2 (level 2).
+  ASSERT_TRUE(
+      usersqry_sync(session, messages, dir().string(), dir().string(), {{1, 0}, {2, 2}}, false));
+  using Oks = std::map<std::string, bool>;
+  auto oks = [&] {
+    Oks out;
+    for (const auto& [k, v] : rows("usersqry.dbf")) out[k] = std::get<1>(v);
+    return out;
+  };
+  const Oks defaults = {{"ana/1", true}, {"ana/2", true}, {"ion/1", false}, {"ion/2", true}};
+  ASSERT_EQ(oks(), defaults);
+  struct Case {
+    std::map<int, int> queries;
+    QueryRightsBulk what;
+    int editor;
+    Oks after;
+  };
+  const Case cases[] = {
+      {{{2, 2}}, QueryRightsBulk::ClearAll, 2, defaults},
+      {{{2, 2}},
+       QueryRightsBulk::ClearAll,
+       1,
+       {{"ana/1", true}, {"ana/2", false}, {"ion/1", false}, {"ion/2", false}}},
+      {{{1, 0}},
+       QueryRightsBulk::SetAll,
+       1,
+       {{"ana/1", true}, {"ana/2", false}, {"ion/1", true}, {"ion/2", false}}},
+      {{{1, 0}, {2, 2}},
+       QueryRightsBulk::Implicit,
+       3,
+       {{"ana/1", true}, {"ana/2", false}, {"ion/1", true}, {"ion/2", false}}},
+      {{{1, 0}, {2, 2}}, QueryRightsBulk::Implicit, 1, defaults},
+  };
+  rt::UseOptions o;
+  o.order = "name";
+  auto q = session.use(file("usersqry.dbf"), o);
+  ASSERT_TRUE(q);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.what) * 10 + c.editor);
+    // A key range on the area (the window's current query) does not narrow a bulk edit.
+    ASSERT_TRUE((*q)->set_key(Value::character("  1")));
+    EXPECT_EQ(usersqry_bulk(**q, c.queries, c.what, c.editor).is_ok(), c.editor == 1);
+    EXPECT_EQ(oks(), c.after);
+  }
+}
+
 TEST(Employees, OneActiveRowPerUser) {
   tst::TempDir d;
   rt::Session s;
@@ -174,6 +222,53 @@ TEST(Employees, OneActiveRowPerUser) {
   ASSERT_TRUE((*a)->go(2));
   EXPECT_TRUE((*a)->value("pasiv")->logical());
   EXPECT_FALSE(active_employee(**a, "ion").found);
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(KindLevel, TheFirstRowOfADescriptionSetsTheWholeKindOthersOnlyThemselves) {
+  tst::TempDir d;
+  struct Case {
+    int32_t recno;
+    int editor;
+    std::vector<int> after;  // ulevel of rows 1..4
+  };
+  // Rows: va/FA "Factura" (first of it), va/FA "Factura", va/AV "Aviz" (first of it), re/NR
+  // "Factura".
+  for (const Case& c :
+       {Case{1, 1, {2, 2, 2, 6}}, Case{2, 1, {6, 2, 6, 6}}, Case{3, 1, {2, 2, 2, 6}},
+        Case{4, 1, {6, 6, 6, 2}}, Case{1, 2, {6, 6, 6, 6}}}) {
+    SCOPED_TRACE(c.recno);
+    rt::Session s;
+    std::filesystem::remove(d.file("fetr.dbf"));
+    auto f = s.create_table(
+        d.file("fetr.dbf"),
+        {{"cdetr", 'C', 3}, {"cdotr", 'C', 2}, {"ulevel", 'N', 1}, {"detr", 'C', 30}});
+    ASSERT_TRUE(f);
+    for (auto [k, fo, detr] : {std::tuple{"va", "FA", "Factura"},
+                               {"va", "FA", "Factura"},
+                               {"va", "AV", "Aviz"},
+                               {"re", "NR", "Factura"}}) {
+      ASSERT_TRUE((*f)->append_blank());
+      ASSERT_TRUE((*f)->replace({{"cdetr", rt::Value::character(k)},
+                                 {"cdotr", rt::Value::character(fo)},
+                                 {"ulevel", rt::Value::numeric(rt::Decimal(6))},
+                                 {"detr", rt::Value::character(detr)}}));
+    }
+    ASSERT_TRUE((*f)->go(c.recno));
+    EXPECT_EQ(set_kind_level(**f, 2, c.editor).is_ok(), c.editor == 1);
+    EXPECT_EQ((*f)->recno(), c.recno);
+    std::vector<int> after;
+    (void)(*f)->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+      after.push_back((*f)->value("ulevel")->as_int());
+      return true;
+    });
+    EXPECT_EQ(after, c.after);
+  }
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ rt::Result<SyncCounts> usersqry_sync(rt::Session& session, ui::Messages& message
                          {"cod", Value::numeric(rt::Decimal(cod))},
                          {"ulevel", Value::numeric(rt::Decimal(qlevel))},
                          {"level", Value::numeric(rt::Decimal(level))},
-                         {"ok", Value::logical(level >= 1 && level - 3 <= qlevel)}});
+                         {"ok", Value::logical(query_default_ok(level, qlevel))}});
       }
       if (!st) return fail(st.error());
       ++counts.added;
@@ -108,6 +108,38 @@ rt::Result<SyncCounts> usersqry_sync(rt::Session& session, ui::Messages& message
   }
   if (counts.marked > 0) pack_marked(session, messages, path, log);
   return counts;
+}
+
+rt::Status usersqry_bulk(rt::WorkArea& usersqry, const std::map<int, int>& queries,
+                         QueryRightsBulk what, int editor_level) {
+  if (editor_level != 1) {
+    return rt::Error(rt::err::kFileAccessDenied,
+                     "Drepturile la interogari se modifica doar de root.");
+  }
+  usersqry.clear_key();
+  const int32_t at = usersqry.eof() ? 0 : usersqry.recno();
+  std::vector<std::pair<int32_t, bool>> writes;
+  rt::Status st = usersqry.scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+    auto c = usersqry.value("cod");
+    auto l = usersqry.value("level");
+    if (!c || !c->is_number()) return true;
+    auto q = queries.find(c->as_int());
+    if (q == queries.end()) return true;
+    bool ok = what == QueryRightsBulk::SetAll;
+    if (what == QueryRightsBulk::Implicit) {
+      ok = query_default_ok(l && l->is_number() ? l->as_int() : 0, q->second);
+    }
+    writes.emplace_back(usersqry.recno(), ok);
+    return true;
+  });
+  for (const auto& [r, ok] : writes) {
+    if (!st) break;
+    st = usersqry.go(r);
+    if (st) st = usersqry.replace({{"ok", Value::logical(ok)}});
+  }
+  if (st) st = usersqry.flush();
+  if (at > 0) (void)usersqry.go(at);
+  return st;
 }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 // STR(level,1)) and `nc` (name + STR(cod,3)).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,19 @@ struct QueryLevel {
 rt::Result<SyncCounts> usersqry_sync(rt::Session& session, ui::Messages& messages,
                                      const std::string& users_folder, const std::string& sipath,
                                      const std::vector<QueryLevel>& queries, bool log);
+
+// The bulk edits of the query rights window, on the rows of `usersqry` (the whole table: a key
+// range set on the area is cleared; the caller sets again what it shows) whose query is in
+// `queries` (query code -> the query's level): Implicit gives `ok` = the user's level minus 3 not
+// above the query's level, SetAll and ClearAll give every user the right or take it. Only root
+// (`editor_level` 1) makes them: any other level is refused (kFileAccessDenied) and nothing
+// is written.
+enum class QueryRightsBulk { Implicit, SetAll, ClearAll };
+rt::Status usersqry_bulk(rt::WorkArea& usersqry, const std::map<int, int>& queries,
+                         QueryRightsBulk what, int editor_level);
+// The default rule: may a user of `level` run a query of `query_level`.
+inline bool query_default_ok(int level, int query_level) {
+  return level >= 1 && level - 3 <= query_level;
+}
 
 }  // namespace shell
