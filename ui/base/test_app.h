@@ -52,6 +52,9 @@ struct ModalPoll {
   std::function<void(QWidget&)> act;
   void operator()() const {
     if (QWidget* m = QApplication::activeModalWidget()) {
+      // Keys and focus reach a window only once it is the active one; under load the modal
+      // window is found before it is.
+      (void)QTest::qWaitForWindowActive(m, 2000);
       act(*m);
       return;
     }
