@@ -235,4 +235,62 @@ QColor Wbr5::cell_backcolor(int row, int column) const {
   return const_cast<Wbr5*>(this)->grd1().palette().color(QPalette::Base);
 }
 
+// --- Wbrow ---------------------------------------------------------------------------------
+
+Wbrow::Wbrow(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string alias,
+             std::string name, QWidget* parent)
+    : Wbr1(std::move(env), session, hosts, std::move(alias), std::move(name), parent) {
+  if (rt::WorkArea* cur = session.current()) selected_alias_ = cur->alias();
+}
+
+void Wbrow::defaults() {
+  p.doshrink_autofit = true;
+  p.shrink = true;
+  p.centered = true;
+  p.inv_warning = true;
+  p.title = selected_alias_;
+}
+
+int Wbrow::mark_column() const {
+  rt::WorkArea* area = const_cast<Wbrow*>(this)->session().area(alias());
+  if (!area || lib::isin("wr", hclick_list)) return -1;
+  const auto& cols = declared();
+  for (size_t i = 0; i < cols.size(); ++i) {
+    const lib::BrowseColumn& c = cols[i];
+    if (!rt::ascii_lower(c.caption).starts_with("wr") || !rt::ascii_iequal(c.field, "wr")) continue;
+    if (!c.alias.empty() && !rt::ascii_iequal(c.alias, alias())) continue;
+    if (!lib::isin(c.field, p.valid_list) || lib::isin(c.caption, hclick_list)) continue;
+    for (const rt::FieldInfo& f : area->afields()) {
+      if (rt::ascii_iequal(f.name, "wr") && f.type == 'L') return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+void Wbrow::readwh() {
+  Wbr1::readwh();
+  istitlebar = true;
+  set_showtips(true);
+  if (mark_column() >= 0) grd1().setToolTip("[wr][dublu click pe antet] : INVERSARE");
+}
+
+void Wbrow::h1_dblclick(int column) {
+  if (column < 0 || column != mark_column()) return Wbr1::h1_dblclick(column);
+  const bool asked = p.inv_warning;
+  if (asked && (!messages() || messages()->nuda("inversati?") != ui::kNuda_Da)) return;
+  rt::WorkArea* area = session().area(alias());
+  if (!area) return;
+  const int32_t recno = area->recno();
+  const bool eof = area->eof();
+  rt::Status s = area->replace_expr({{"wr", "!wr"}}, rt::Scope::all());
+  if (eof) {
+    (void)area->go_eof();
+  } else {
+    (void)area->go(recno);
+  }
+  if (!s && messages()) messages()->ww(-1, s.error().message);
+  if (model()) model()->reload();
+  if (!asked) grd1().viewport()->update();
+}
+
 }  // namespace grid

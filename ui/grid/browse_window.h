@@ -12,6 +12,12 @@
 //   the caller commits or reverts them; after every row change `cc` is recomputed as the
 //   record numbers with pending changes, and those rows are painted row_hlghtcolor (the other
 //   rows the grid's back colour). Columns of upper_list take upper-case input.
+// - Wbrow (`WBROW`): centred, shrunk to its auto-fitted columns, titled with the alias that
+//   was selected when it was made. A mark column (caption beginning "wr", bound to the logical
+//   field wr, editable, not a quick-order column) gets the tip "[wr][dublu click pe antet] :
+//   INVERSARE": a double click on its header inverts wr on every row the area's filter lets
+//   through, after "inversati?" when inv_warning (a "Nu" changes nothing), the pointer going
+//   back to its row.
 //
 // Use: construct, init(options) (false, with the refusal shown through the window's messages,
 // for an option text that cannot be applied), set properties, show_modal(), then read `ok`
@@ -99,6 +105,23 @@ class Wbr5 : public Wbr1 {
  private:
   std::set<int32_t> changed_;
   QColor row_color_;
+};
+
+class Wbrow : public Wbr1 {
+ public:
+  Wbrow(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string alias = {},
+        std::string name = {}, QWidget* parent = nullptr);
+
+  // The mark column (0 for the first), or -1 when the window has none.
+  int mark_column() const;
+  void h1_dblclick(int column) override;
+
+ protected:
+  void defaults() override;
+  void readwh() override;
+
+ private:
+  std::string selected_alias_;
 };
 
 }  // namespace grid

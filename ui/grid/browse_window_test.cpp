@@ -182,5 +182,91 @@ TEST_F(BrowseWindowTest, Wbr5KeepsEditsPaintsTheirRowsAndNeverOverwritesAnotherU
   EXPECT_EQ(area->tablerevert(true), 1);
 }
 
+rt::UseOptions beside(const char* alias) {
+  rt::UseOptions o;
+  o.alias = alias;
+  o.in = 0;
+  return o;
+}
+
+// sel.dbf: ID N(3), WR L; rows 1..5 with WR on rows 2 and 5.
+void make_marks(const std::string& path) {
+  auto t = rt::dbf::Table::create(path, {{"id", 'N', 3, 0}, {"wr", 'L', 1, 0}});
+  ASSERT_TRUE(t) << t.error().message;
+  for (int i = 1; i <= 5; ++i) {
+    rt::dbf::Record rec = (*t)->blank();
+    ASSERT_TRUE((*t)->set(rec, 0, rt::Value::numeric(i)));
+    ASSERT_TRUE((*t)->set(rec, 1, rt::Value::logical(i == 2 || i == 5)));
+    ASSERT_TRUE((*t)->append(rec));
+  }
+}
+
+std::string marks(const std::string& path) {
+  std::string out;
+  for (uint32_t r = 1; r <= 5; ++r) out += test::disk_text(path, r, 1) == ".T." ? "x" : ".";
+  return out;
+}
+
+TEST_F(BrowseWindowTest, WbrowInvertsTheMarksOfTheFilteredRowsOnAHeaderDoubleClick) {
+  struct Case {
+    const char* name;
+    bool inv_warning;
+    int answer;  // to "inversati?", 0: not asked
+    const char* after;
+  };
+  const Case cases[] = {
+      {"asked, yes", true, ui::kNuda_Da, "x..x."},  // row 3 is filtered out
+      {"asked, no", true, ui::kNuda_Nu, ".x..x"},
+      {"not asked", false, 0, "x..x."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string sel = file(std::string("sel") + (c.answer == ui::kNuda_Nu ? "n" : "y") +
+                                 (c.inv_warning ? "w" : "") + ".dbf");
+    make_marks(sel);
+    auto a = session.use(sel, beside("sel"));
+    ASSERT_TRUE(a) << a.error().message;
+    ASSERT_TRUE((*a)->set_filter("id<>3"));
+    msgs.clear();
+    if (c.answer) msgs.answer(c.answer);
+    auto w = std::make_unique<Wbrow>(env, session, hosts, "sel");
+    w->query().set_folder(dir());
+    ASSERT_TRUE(w->init(c.inv_warning ? "(id,wr)|<wr>" : "(id,wr)|<wr>|.inv_warning=.f."));
+    EXPECT_EQ(w->p.title, "SEL");
+    show<Wbrow>(*w, [&](Wbrow& b) {
+      ASSERT_EQ(b.mark_column(), 1);
+      EXPECT_EQ(b.grd1().toolTip().toStdString(), "[wr][dublu click pe antet] : INVERSARE");
+      b.h1_dblclick(0);  // not the mark column: nothing
+      EXPECT_EQ(marks(sel), ".x..x");
+      b.grd1().setCurrentIndex(b.model()->index(2, 1));  // the row of record 4
+      ASSERT_EQ((*a)->recno(), 4);
+      b.h1_dblclick(1);
+      EXPECT_EQ((*a)->recno(), 4);
+      b.cmg21().button(1)->click();
+    });
+    (void)(*a)->tableupdate(1);
+    EXPECT_EQ(marks(sel), c.after);
+    EXPECT_EQ(msgs.texts("nuda").size(), c.answer ? 1u : 0u);
+    w.reset();
+    ASSERT_TRUE(session.close("sel"));
+  }
+}
+
+TEST_F(BrowseWindowTest, WbrowHasNoMarkColumnWhenWrIsNotEditableOrOrdersTheGrid) {
+  const std::string sel = file("sel.dbf");
+  make_marks(sel);
+  ASSERT_TRUE(session.use(sel, beside("sel")));
+  for (const char* options : {"(id,wr)", "(wr)|<id>"}) {
+    SCOPED_TRACE(options);
+    auto w = std::make_unique<Wbrow>(env, session, hosts, "sel");
+    ASSERT_TRUE(w->init(options));
+    EXPECT_EQ(w->mark_column(), -1);
+  }
+  auto w = std::make_unique<Wbrow>(env, session, hosts, "sel");
+  ASSERT_TRUE(w->init("(id,wr)|<wr>"));
+  w->hclick_list = ",wr,";
+  EXPECT_EQ(w->mark_column(), -1);
+}
+
 }  // namespace
 }  // namespace grid
