@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "lib/list_procs.h"
 #include "ui/grid/test_grid.h"
@@ -103,6 +105,41 @@ TEST_F(BrowseWindowTest, TheOptionTextDeclaresTheColumnsAndTheirColours) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(w->ok);
   }
+}
+
+TEST_F(BrowseWindowTest, OptionsReachTheGridColoursInputCaseInsertKeyAndPlace) {
+  auto w = browse<Wbr1>(
+      "(id,denu,cant)|<denu>|.dfc='iif(cant>5,255,0)'|.upper_list='denu'|.shrink=.t.|"
+      ".mpoz=.t.|.mrow=100|.mcol=300");
+  ASSERT_TRUE(w->init_status());
+  EXPECT_TRUE(show<Wbr1>(*w, [&](Wbr1& b) {
+    GridModel& m = *b.model();
+    // Row 6 has the quantity 6, row 5 the quantity 5.
+    EXPECT_EQ(m.data(m.index(5, 0), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(m.data(m.index(4, 2), Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+
+    QStyleOptionViewItem option;
+    for (int column : {1, 2}) {
+      std::unique_ptr<QWidget> editor(
+          b.grd1().itemDelegate()->createEditor(b.grd1().viewport(), option, m.index(0, column)));
+      auto* edit = qobject_cast<QLineEdit*>(editor.get());
+      ASSERT_NE(edit, nullptr);
+      edit->clear();
+      QTest::keyClicks(edit, "ab1");
+      EXPECT_EQ(edit->text().toStdString(), column == 1 ? "AB1" : "ab1");
+    }
+
+    const QRect screen = b.screen()->geometry();
+    const lib::WindowPlace at =
+        lib::dompoz(100, 300, b.width(), b.height(), screen.width(), screen.height());
+    EXPECT_EQ(b.pos(), QPoint(at.left, at.top));
+
+    b.grd1().setFocus();
+    QTest::keyClick(&b.grd1(), Qt::Key_Insert);
+    EXPECT_TRUE(area->has_changes());  // a blank row appended in the row buffer
+    EXPECT_EQ(area->tablerevert(true), 1);
+    b.cmg21().button(1)->click();
+  }));
 }
 
 TEST_F(BrowseWindowTest, WithoutAnAliasTheSelectedAreaShowsAndATitleReplacesTheAlias) {
