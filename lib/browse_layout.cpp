@@ -63,4 +63,12 @@ WindowPlace dompoz(int mrow, int mcol, int width, int height, int screen_width, 
   return p;
 }
 
+WindowPlace fgws_place(WindowPlace last, int width, int height, int offs, int screen_width,
+                       int screen_height) {
+  WindowPlace p{last.top + offs, last.left + offs};
+  if (p.left + width > screen_width - 45) p.left = 0;
+  if (p.top + height > screen_height - 40) p.top = 0;
+  return p;
+}
+
 }  // namespace lib

@@ -11,6 +11,10 @@
 // dompoz: the window's top-left near the point (mrow, mcol): below the point (45 pixels
 // lower) when the point is in the upper half of the screen, else above it, never above the
 // screen's top; centred on mcol, kept inside the screen's width.
+//
+// fgws_place: where the next window of a window set goes: `offs` pixels right of and below
+// the last one; at the left edge (0) when its right edge would come within 45 pixels of the
+// screen's width, at the top (0) when its bottom would come within 40 pixels of its height.
 #pragma once
 
 #include <string>
@@ -42,5 +46,8 @@ struct WindowPlace {
   int left = 0;
 };
 WindowPlace dompoz(int mrow, int mcol, int width, int height, int screen_width, int screen_height);
+
+WindowPlace fgws_place(WindowPlace last, int width, int height, int offs, int screen_width,
+                       int screen_height);
 
 }  // namespace lib

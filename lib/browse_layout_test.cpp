@@ -66,5 +66,26 @@ TEST(BrowseLayoutTest, DompozKeepsTheWindowOnTheScreenNearThePoint) {
   EXPECT_EQ(dompoz(500, 500, 400, 700, 1000, 800).top, 0);
 }
 
+TEST(BrowseLayoutTest, AWindowSetCascadesAndWrapsAtTheScreensEdges) {
+  struct Case {
+    lib::WindowPlace last;
+    int top, left;
+  };
+  // Windows of 300 x 200, offset 50, on a screen of 1000 x 800.
+  const Case cases[] = {
+      {{100, 100}, 150, 150}, {{500, 600}, 550, 650},  // right edge 950: just inside 1000 - 45
+      {{500, 606}, 550, 0},    // right edge 956: within 45 pixels of the width
+      {{510, 300}, 560, 350},  // bottom 760: just inside 800 - 40
+      {{511, 300}, 0, 350},    // bottom 761
+      {{700, 900}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.last.top << "," << c.last.left);
+    const WindowPlace p = fgws_place(c.last, 300, 200, 50, 1000, 800);
+    EXPECT_EQ(p.top, c.top);
+    EXPECT_EQ(p.left, c.left);
+  }
+}
+
 }  // namespace
 }  // namespace lib
