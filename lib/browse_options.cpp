@@ -56,6 +56,27 @@ rt::Error refused(int number, std::string_view what, std::string_view part) {
 // A literal value: a logical, a number or a quoted text.
 using Literal = std::variant<std::string, bool, rt::Decimal>;
 
+// rgb(r,g,b) of three whole numbers 0..255: the colour number, as the callers write colours.
+std::optional<Literal> read_rgb(std::string_view t) {
+  if (t.size() < 4 || !rt::ascii_iequal(t.substr(0, 4), "rgb(") || t.back() != ')') return {};
+  std::string_view args = t.substr(4, t.size() - 5);
+  int64_t parts[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const size_t comma = i < 2 ? args.find(',') : args.size();
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::string_view a = rt::trim_blanks(args.substr(0, comma));
+    long long n = 0;
+    auto d = rt::Decimal::parse(a);
+    if (a.empty() || !d || !d->try_int64(n) || *d != rt::Decimal(n) || n < 0 || n > 255) {
+      return std::nullopt;
+    }
+    parts[i] = n;
+    args = i < 2 ? args.substr(comma + 1) : std::string_view();
+  }
+  return Literal(rt::Decimal(
+      rgb(static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2]))));
+}
+
 std::optional<Literal> read_literal(std::string_view t) {
   t = rt::trim_blanks(t);
   if (t.size() == 3 && t.front() == '.' && t.back() == '.') {
@@ -74,7 +95,7 @@ std::optional<Literal> read_literal(std::string_view t) {
     }
   }
   if (auto d = rt::Decimal::parse(t); d && !t.empty()) return Literal(*d);
-  return std::nullopt;
+  return read_rgb(t);
 }
 
 // The text of a "(...)"-style part, without its brackets.

@@ -5,8 +5,9 @@
 // - "[a,b]": the fields to leave out when there is no field list (the text up to "]");
 // - "<,a,>": the editable columns, `valid_list` (the text up to ">");
 // - ".<property>=<literal>" (or "fld_list=<literal>"): sets one of the properties below. The
-//   literal is a logical (.t. .f. .y. .n.), a number or a quoted text ('..', ".." or [..]);
-//   it is read, never run. A later part overrides an earlier one.
+//   literal is a logical (.t. .f. .y. .n.), a number, rgb(r,g,b) of three whole numbers
+//   0..255, or a quoted text ('..', ".." or [..]); it is read, never run. A later part overrides an
+//   earlier one.
 // Anything else (an unknown property, a value that is not a literal, a literal of the wrong
 // type, an unclosed list) refuses the whole text with a Romanian message naming the part; the
 // properties are then as they were before the call. Blank parts are skipped.

@@ -36,6 +36,11 @@ TEST(BrowseOptionsTest, ListsAndAssignmentsSetTheirProperties) {
          EXPECT_EQ(p.dfc, "iif(cant<0,255,0)");
          EXPECT_EQ(p.hlght_color, rgb(0, 255, 0));
        }},
+      {".valid_color=RGB( 1, 2 ,3)|.hlght_color=rgb(255,255,255)",
+       [](const BrowseProps& p) {
+         EXPECT_EQ(p.valid_color, 1 + 2 * 256 + 3 * 65536);
+         EXPECT_EQ(p.hlght_color, 0xFFFFFF);
+       }},
       {"(a)|(b)|.title='x'|.title='y'",
        [](const BrowseProps& p) {
          EXPECT_EQ(p.fld_list, "b");
@@ -65,6 +70,11 @@ TEST(BrowseOptionsTest, WhatIsNotALiteralAssignmentOfAKnownPropertyIsRefused) {
       {".shrink=.t.|.parent.visible=.f.", kBrowsePropertyNotFound},
       {".title=sys(2003)", rt::err::kSyntax},
       {".mrow=10+5", rt::err::kSyntax},
+      {".hlght_color=rgb(256,0,0)", rt::err::kSyntax},
+      {".hlght_color=rgb(1,2)", rt::err::kSyntax},
+      {".hlght_color=rgb(1,2,3,4)", rt::err::kSyntax},
+      {".hlght_color=rgb(a,2,3)", rt::err::kSyntax},
+      {".title=rgb(1,2,3)", rt::err::kDataTypeMismatch},
       {".dfc='a'+'b'", rt::err::kSyntax},
       {".title='it''s'", rt::err::kSyntax},
       {".title='a|b'", rt::err::kSyntax},  // the text is split at every bar

@@ -196,16 +196,18 @@ void Wbr5::readwh() {
       if (messages()) messages()->ww(-1, s.error().message);
     }
   }
-  if (!p.row_hlght || cc) return;
-  cc = lib::COLL_LIST::create();
-  row_color_ = {};
-  if (area) {
-    auto colour = area->bind(p.row_hlghtcolor);
-    auto v = colour ? colour->eval(session().settings()) : rt::Result<rt::Value>(colour.error());
-    if (v && v->is_number()) {
-      row_color_ = to_qcolor(v->number().to_int64());
-    } else if (messages()) {
-      messages()->ww(-1, "Culoare nepermisa pentru randurile modificate: " + p.row_hlghtcolor);
+  if (p.row_hlght && !cc) {
+    cc = lib::COLL_LIST::create();
+    row_color_ = {};
+    if (area) {
+      auto colour = area->bind(p.row_hlghtcolor);
+      auto v = colour ? colour->eval(session().settings()) : rt::Result<rt::Value>(colour.error());
+      long long rgb = 0;
+      if (v && v->is_number() && v->number().try_int64(rgb)) {
+        row_color_ = to_qcolor(rgb);
+      } else if (messages()) {
+        messages()->ww(-1, "Culoare nepermisa pentru randurile modificate: " + p.row_hlghtcolor);
+      }
     }
   }
   grd1().row_left = [this, before = grd1().row_left] {
@@ -219,7 +221,9 @@ void Wbr5::refresh_cc() {
   if (auto list = lib::chrn(session(), alias())) {
     cc = *list;
     for (const auto& e : cc->entries()) {
-      if (e.item.is_number()) changed_.insert(static_cast<int32_t>(e.item.number().to_int64()));
+      long long n = 0;
+      if (e.item.is_number() && e.item.number().try_int64(n))
+        changed_.insert(static_cast<int32_t>(n));
     }
   } else {
     cc = lib::COLL_LIST::create();

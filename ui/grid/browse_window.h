@@ -10,8 +10,10 @@
 //   count; dfc becomes every column's dynamic fore colour.
 // - Wbr5 (`WBR5`): the same under optimistic table buffering: edits stay in the buffer until
 //   the caller commits or reverts them; after every row change `cc` is recomputed as the
-//   record numbers with pending changes, and those rows are painted row_hlghtcolor (the other
-//   rows the grid's back colour). Columns of upper_list take upper-case input.
+//   record numbers with pending changes. With row_hlght those rows are painted
+//   row_hlghtcolor (an expression giving a colour number; one that does not is told on the
+//   status line and nothing is painted), the other rows the grid's back colour. Columns of
+//   upper_list take upper-case input.
 // - Wbrow (`WBROW`): centred, shrunk to its auto-fitted columns, titled with the alias that
 //   was selected when it was made. A mark column (caption beginning "wr", bound to the logical
 //   field wr, editable, not a quick-order column) gets the tip "[wr][dublu click pe antet] :

@@ -219,6 +219,38 @@ TEST_F(BrowseWindowTest, Wbr5KeepsEditsPaintsTheirRowsAndNeverOverwritesAnotherU
   EXPECT_EQ(area->tablerevert(true), 1);
 }
 
+TEST_F(BrowseWindowTest, Wbr5KeepsCountingChangedRowsWhenTheyAreNotPainted) {
+  struct Case {
+    const char* options;
+    const char* told;  // on the status line, empty: nothing
+  };
+  const Case cases[] = {
+      {"(denu,cant)|<cant>|.row_hlght=.f.", ""},
+      {"(denu,cant)|<cant>|.row_hlghtcolor='denu'",
+       "Culoare nepermisa pentru randurile modificate: denu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    msgs.clear();
+    auto w = browse<Wbr5>(c.options);
+    ASSERT_TRUE(w->init_status());
+    show<Wbr5>(*w, [&](Wbr5& b) {
+      GridModel& m = *b.model();
+      b.grd1().setCurrentIndex(m.index(2, 1));
+      ASSERT_TRUE(m.set_value(2, 1, rt::Value::numeric(1)));
+      b.grd1().setCurrentIndex(m.index(3, 1));
+      ASSERT_TRUE(b.cc);
+      EXPECT_EQ(b.cc->entries().size(), 1u);
+      EXPECT_NE(b.cell_backcolor(2, 0), QColor(252, 252, 252));
+      b.cmg21().button(2)->click();
+    });
+    int found = 0;
+    for (const std::string& t : msgs.texts("ww")) found += *c.told && t.find(c.told) == 0;
+    EXPECT_EQ(found, *c.told ? 1 : 0);
+    EXPECT_EQ(area->tablerevert(true), 1);
+  }
+}
+
 rt::UseOptions beside(const char* alias) {
   rt::UseOptions o;
   o.alias = alias;
