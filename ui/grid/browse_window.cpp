@@ -166,7 +166,8 @@ bool Wbr1::show_modal() {
 }
 
 void Wbr1::on_ins() {
-  rt::WorkArea* area = session().current();
+  // The grid's own area, which is the one selected while the user works in the grid.
+  rt::WorkArea* area = session().area(alias());
   if (!area) return;
   if (rt::Status s = area->append_blank(); !s) {
     if (messages()) messages()->ww(1, s.error().message);

@@ -76,7 +76,7 @@ class Wbr1 : public Frmgw2 {
 
   // Shows the window modally; gives `ok`.
   bool show_modal();
-  // The Insert key: a blank record appended to the selected work area.
+  // The Insert key: a blank record appended to the window's work area.
   void on_ins() override;
 
  protected:

@@ -134,8 +134,13 @@ TEST_F(BrowseWindowTest, OptionsReachTheGridColoursInputCaseInsertKeyAndPlace) {
         lib::dompoz(100, 300, b.width(), b.height(), screen.width(), screen.height());
     EXPECT_EQ(b.pos(), QPoint(at.left, at.top));
 
+    // Another area selected meanwhile does not get the row.
+    auto other = session.create_cursor("other", "x N(3)");
+    ASSERT_TRUE(other);
     b.grd1().setFocus();
     QTest::keyClick(&b.grd1(), Qt::Key_Insert);
+    EXPECT_EQ((*other)->reccount(), 0u);
+    EXPECT_FALSE((*other)->has_changes());
     EXPECT_TRUE(area->has_changes());  // a blank row appended in the row buffer
     EXPECT_EQ(area->tablerevert(true), 1);
     b.cmg21().button(1)->click();
