@@ -4,10 +4,14 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 
+#include "data/sql/vztru.h"
+#include "lib/browse_sendupd.h"
 #include "lib/cursor_info.h"
 #include "lib/list_procs.h"
+#include "runtime/remote/remote_cursor.h"
 #include "runtime/value/ascii.h"
 #include "ui/grid/column_lookup.h"
+#include "ui/grid/grid_server.h"
 
 namespace grid {
 
@@ -163,6 +167,38 @@ bool Wbr1::show_modal() {
   if (!init_status_) return false;
   br_fgw(*this, p.title.empty() ? rt::ascii_upper(alias_) : p.title);
   return ok;
+}
+
+rt::Status Wbr1::sendupd(std::string_view table, std::string_view fields) {
+  rt::WorkArea* area = session().area(alias());
+  auto* cursor = area ? dynamic_cast<rt::remote::RemoteCursor*>(area->commit_target()) : nullptr;
+  if (!cursor) {
+    return rt::Error(
+        rt::err::kNotATable,
+        "Cursorul " + alias() + " nu este al serverului si nu poate trimite modificari");
+  }
+  const sql::Vztru* vztru = server_services ? server_services->vztru : nullptr;
+  const sql::VZ_ACTSTRU* t = vztru ? vztru->get(table) : nullptr;
+  if (!t) {
+    return rt::Error(rt::err::kNotATable,
+                     "Tabela " + std::string(table) + " lipseste din catalogul structurii");
+  }
+  std::vector<std::string> keys;
+  for (const lib::DB_INDEX& ix : t->tags) {
+    if (!ix.pkey) continue;
+    for (const lib::DB_INDEX_FIELD& c : ix.columns) {
+      if (std::find(keys.begin(), keys.end(), c.name) == keys.end()) keys.push_back(c.name);
+    }
+  }
+  const lib::SendUpdates u = lib::sendupd_props(table, fields, keys);
+  rt::remote::RemoteProperties props = cursor->properties();
+  props.send_updates = true;
+  props.tables = u.tables;
+  props.updatable_fields = u.updatable;
+  props.key_fields = u.keys;
+  props.update_names.clear();
+  for (const auto& [field, column] : u.update_names) props.update_names[field] = column;
+  return cursor->set_properties(std::move(props));
 }
 
 void Wbr1::on_ins() {

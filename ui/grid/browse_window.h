@@ -76,6 +76,11 @@ class Wbr1 : public Frmgw2 {
 
   // Shows the window modally; gives `ok`.
   bool show_modal();
+  // sendupd: the window's server cursor sends its changes to `table` (lib/browse_sendupd.h),
+  // the key fields taken from the structure catalogue of server_services. Refused, nothing
+  // changed, for a cursor that is not the server's, a table the catalogue does not hold, or
+  // a cursor with changes not yet sent.
+  rt::Status sendupd(std::string_view table, std::string_view fields);
   // The Insert key: a blank record appended to the window's work area.
   void on_ins() override;
 
