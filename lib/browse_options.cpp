@@ -73,8 +73,8 @@ std::optional<Literal> read_rgb(std::string_view t) {
     parts[i] = n;
     args = i < 2 ? args.substr(comma + 1) : std::string_view();
   }
-  return Literal(rt::Decimal(
-      rgb(static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2]))));
+  return Literal(rt::Decimal(browse_rgb(static_cast<int>(parts[0]), static_cast<int>(parts[1]),
+                                        static_cast<int>(parts[2]))));
 }
 
 std::optional<Literal> read_literal(std::string_view t) {

@@ -27,7 +27,7 @@ namespace lib {
 // The platform's number for an assignment to a property the object does not have.
 inline constexpr int kBrowsePropertyNotFound = 1734;
 
-constexpr int64_t rgb(int r, int g, int b) { return r + g * 256 + b * 65536; }
+constexpr int64_t browse_rgb(int r, int g, int b) { return r + g * 256 + b * 65536; }
 
 struct BrowseProps {
   // FRMGW2
@@ -35,8 +35,8 @@ struct BrowseProps {
   std::string valid_list;  // editable columns
   std::string hlght_list;  // highlighted columns
   std::string spn_list;    // numeric columns with a spinner
-  int64_t hlght_color = rgb(242, 242, 242);
-  int64_t valid_color = rgb(232, 232, 232);
+  int64_t hlght_color = browse_rgb(242, 242, 242);
+  int64_t valid_color = browse_rgb(232, 232, 232);
   bool mpoz = false;  // place the window near (mrow, mcol), screen pixels
   int64_t mrow = 0;
   int64_t mcol = 0;

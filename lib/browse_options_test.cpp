@@ -34,7 +34,7 @@ TEST(BrowseOptionsTest, ListsAndAssignmentsSetTheirProperties) {
       {".dfc=[iif(cant<0,255,0)]|.hlght_color=65280",
        [](const BrowseProps& p) {
          EXPECT_EQ(p.dfc, "iif(cant<0,255,0)");
-         EXPECT_EQ(p.hlght_color, rgb(0, 255, 0));
+         EXPECT_EQ(p.hlght_color, browse_rgb(0, 255, 0));
        }},
       {".valid_color=RGB( 1, 2 ,3)|.hlght_color=rgb(255,255,255)",
        [](const BrowseProps& p) {

@@ -22,7 +22,7 @@ QColor to_qcolor(int64_t rgb) {
                 static_cast<int>((rgb >> 16) & 0xFF));
 }
 
-int64_t to_rgb(const QColor& c) { return lib::rgb(c.red(), c.green(), c.blue()); }
+int64_t to_rgb(const QColor& c) { return lib::browse_rgb(c.red(), c.green(), c.blue()); }
 
 // Paints the window's cell colours under the grid's own cells and editors, and forces
 // upper-case input in the columns of upper_list.
