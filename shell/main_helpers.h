@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/base/error.h"
+#include "runtime/session/session.h"
 #include "runtime/value/array.h"
 #include "ui/messages/messages.h"
 
@@ -42,5 +43,20 @@ std::string mkfldo_list(const std::vector<std::pair<std::string, std::string>>& 
 // is, the status line shows "Furnizor deja exista" for 1.5 seconds unless `no_warning`.
 bool found_surs(const std::vector<std::string>& chain_suppliers, std::string_view supplier,
                 ui::Messages& messages, bool no_warning = false);
+
+}  // namespace shell
+
+namespace shell {
+
+inline constexpr std::string_view kPackNeedsExclusive = "Stergerea necesita folosire exclusiva..";
+inline constexpr std::string_view kPackNotDone = "Stergerea nu s-a efectuat..";
+
+// epack: removes for good the deleted rows of the table open under `alias`, after the user
+// confirms ("Se vor sterge n pozitii, confirmati?"). A table without deleted rows is left as it
+// is and nothing is asked; a table another user holds is told ("Stergerea necesita folosire
+// exclusiva..") and kept. The table comes back open shared in its work area with its order,
+// filter and row (when that row still lies within the table), and the caller's selected area
+// is selected again. An error when the alias is not open or the table cannot be opened again.
+rt::Status epack(rt::Session& session, ui::Messages& messages, std::string_view alias);
 
 }  // namespace shell
