@@ -133,3 +133,26 @@ rt::Status epack(rt::Session& session, ui::Messages& messages, std::string_view 
 }
 
 }  // namespace shell
+
+namespace shell {
+
+std::string trobject_name(std::string_view kind) { return "o_" + trim(kind); }
+
+std::string frmgtr_name(std::string_view kind) { return "frmgtr" + std::string(kind); }
+
+std::string frmgt_dat1(std::optional<rt::Date> latest, rt::Date today, const rt::Settings& s) {
+  rt::Date from = today;
+  if (latest && !latest->is_empty() && *latest < today) from = *latest;
+  return from.plus_days(-3).dtoc(s);
+}
+
+std::string frmgt_config_status(std::string_view dat1) {
+  return trim(dat1).empty() ? "~" : ">" + std::string(dat1);
+}
+
+std::string relefrmgtr_dat1(std::string_view dat1, bool mag1, bool frmgt_hide, rt::Date today,
+                            const rt::Settings& s) {
+  return mag1 && !frmgt_hide ? today.dtoc(s) : std::string(dat1);
+}
+
+}  // namespace shell

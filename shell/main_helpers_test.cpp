@@ -140,5 +140,27 @@ TEST(MainHelpers, EpackOfAnAliasNotOpenIsAnError) {
   EXPECT_TRUE(m.shown().empty());
 }
 
+TEST(MainHelpers, TheLinesGridStartsThreeDaysBeforeTheEarlierOfTheLatestDocumentAndToday) {
+  const rt::Settings s;
+  const rt::Date today = *rt::Date::from_ymd(2026, 3, 2);
+  struct Case {
+    std::optional<rt::Date> latest;
+    const char* dat1;
+  } cases[] = {
+      {std::nullopt, "27.02.2026"},
+      {rt::Date(), "27.02.2026"},
+      {rt::Date::from_ymd(2026, 1, 2), "30.12.2025"},
+      {rt::Date::from_ymd(2026, 5, 1), "27.02.2026"},  // a document dated later than today
+  };
+  for (const Case& c : cases) EXPECT_EQ(frmgt_dat1(c.latest, today, s), c.dat1);
+  EXPECT_EQ(frmgt_config_status("27.02.2026"), ">27.02.2026");
+  EXPECT_EQ(frmgt_config_status(""), "~");
+  EXPECT_EQ(relefrmgtr_dat1("27.02.2026", true, false, today, s), "02.03.2026");
+  EXPECT_EQ(relefrmgtr_dat1("27.02.2026", true, true, today, s), "27.02.2026");
+  EXPECT_EQ(relefrmgtr_dat1("27.02.2026", false, false, today, s), "27.02.2026");
+  EXPECT_EQ(trobject_name(" va "), "o_va");
+  EXPECT_EQ(frmgtr_name("va"), "frmgtrva");
+}
+
 }  // namespace
 }  // namespace shell
