@@ -41,7 +41,7 @@ TEST_F(ConsoleTest, OnlyRootGetsTheConsole) {
     messages_.clear();
     EXPECT_EQ(open(level), nullptr) << level;
     EXPECT_EQ(messages_.texts("ww"),
-              std::vector<std::string>{std::string(kConsoleRootOnly) + " Apasati o tasta..."})
+              std::vector<std::string>{std::string(kConsoleRootOnly) + std::string(ui::kPressAKey)})
         << level;
   }
   messages_.clear();

@@ -73,7 +73,7 @@ struct PackCase {
 };
 
 TEST(MainHelpers, EpackRemovesDeletedRowsOnlyWhenConfirmedAndExclusive) {
-  const std::string press = " Apasati o tasta...";
+  const std::string press(ui::kPressAKey);
   const std::vector<PackCase> cases = {
       {"confirmed", 2, false, 2, 3, {}, 1},
       {"refused", 2, false, 1, 5, {std::string(kPackNotDone) + press}, 1},
