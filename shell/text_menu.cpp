@@ -20,7 +20,7 @@ struct Bar {
   std::string_view sub = {};
 };
 
-// The tree of vzmnu; the Consum list is settled by the variant below.
+// The tree of vzmnu; the Consum list and the window initialisation follow the variant.
 constexpr Bar kTree[] = {
     {"vzfopop", "\\<Tranzactii ", "do comtranz"},
     {"vzfopop", "\\<Vizualizari", "", "vizualizar"},
@@ -162,11 +162,14 @@ std::string padded(std::string text, size_t width) {
 }  // namespace
 
 std::vector<MenuRow> vzmnu(const TextMenuFirm& firm) {
-  const bool im = rt::ascii_lower(lib::trimmed(firm.pvar)) == "im";
+  const std::string pvar = rt::ascii_lower(lib::trimmed(firm.pvar));
+  const bool im = pvar == "im";
+  const bool ik = pvar == "ik";
   std::vector<MenuRow> rows;
   for (const Bar& b : kTree) {
     std::string command(b.command);
     if (b.popup == "liste" && b.prompt == "\\<Consum" && im) command = "do liste with 'mco'";
+    if (command == "=brini()" && ik) command = "=kbrini(1)";
     rows.push_back(row(b.popup, b.prompt, command, b.sub));
   }
   number(rows);
@@ -194,8 +197,6 @@ void vzmnu1(std::vector<MenuRow>& rows, const TextMenuFirm& firm) {
     append(rows, "liste", "\\<Iesiri cu retete", "do liste with 'or'");
     append(rows, "operatii", kSeparator);
     append(rows, "operatii", "Reactualizare \\<materii prime", "do acma");
-    for (MenuRow& r : rows)
-      if (r.command == "=brini()") r.command = "=kbrini(1)";
   } else if (!firm.atampon.empty()) {
     append(rows, kMainPopup, kSeparator);
     for (const BufferWarehouse& w : firm.atampon)

@@ -134,6 +134,8 @@ TEST(TextMenu, VariantBarsAreAppendedAndNumberedPerPopup) {
   EXPECT_EQ(of(rows, "liste").back().command, "do liste with 'or'");
   EXPECT_EQ(of(rows, "intretiner").back().command, "do tvaini with 'edit'");
   EXPECT_EQ(command_of(rows, "service", "\\<Initializare ferestre"), "=kbrini(1)");
+  EXPECT_EQ(command_of(vzmnu(ik), "service", "\\<Initializare ferestre"), "=kbrini(1)");
+  EXPECT_EQ(command_of(vzmnu(firm_of("ia")), "service", "\\<Initializare ferestre"), "=brini()");
   EXPECT_EQ(command_of(rows, "operatii", "Recalculare procente \\<discount"), "do disc_cal");
   EXPECT_EQ(command_of(rows, "operatii", "Denomi\\<nare"), "do denomina");
   TextMenuFirm new_currency = firm_of("ia");
