@@ -125,10 +125,20 @@ TEST_F(ConsoleTest, WhatTheRuntimeDoesNotUnderstandIsRefusedAndNothingReachesASh
 TEST_F(ConsoleTest, AFailingCommandGivesItsErrorAndTheNextOneRuns) {
   auto c = open(1);
   ASSERT_TRUE(c);
-  const std::vector<std::string> failing = {
-      "? 1 +",          "? nosuchvariable",          "skip",
-      "display",        "select * from nosuchtable", "use " + dir_.file("missing.dbf"),
-      "select 99999999"};
+  const std::vector<std::string> failing = {"? 1 +",
+                                            "? nosuchvariable",
+                                            "skip",
+                                            "display",
+                                            "select * from nosuchtable",
+                                            "use " + dir_.file("missing.dbf"),
+                                            "select 99999999",
+                                            "select -1",
+                                            "go -1",
+                                            "skip 99999999999999",
+                                            "select 'x' from",
+                                            "use a alias",
+                                            "close",
+                                            "sqcmd"};
   for (const std::string& line : failing) EXPECT_FALSE(c->run(line)) << line;
   EXPECT_EQ(run(*c, "? 2 + 3"), std::vector<std::string>{"5"});
   EXPECT_TRUE(run(*c, "").empty());
