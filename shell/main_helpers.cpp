@@ -1,5 +1,7 @@
 #include "shell/main_helpers.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "runtime/value/blanks.h"
@@ -71,6 +73,86 @@ bool found_surs(const std::vector<std::string>& chain_suppliers, std::string_vie
                                  [&](const std::string& s) { return trim(s) == want; });
   if (found && !no_warning) messages.ww(1.5, "Furnizor deja exista");
   return found;
+}
+
+}  // namespace shell
+
+namespace shell {
+
+rt::Status epack(rt::Session& session, ui::Messages& messages, std::string_view alias) {
+  rt::WorkArea* area = session.area(alias);
+  if (area == nullptr)
+    return rt::Error(rt::err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias));
+  const int caller = session.selected();
+  const int n = area->number();
+  const std::string name = area->alias();
+  const std::string path = area->table().path();
+  const std::string order = area->order();
+  const std::string filter = area->filter();
+  const int32_t row = area->eof() || area->bof() || area->deleted() ? 0 : area->recno();
+
+  uint32_t marked = 0;
+  rt::dbf::Record rec;
+  for (uint32_t i = 1; i <= area->table().record_count(); ++i) {
+    if (rt::Status s = area->table().read(i, rec); !s) return s;
+    if (rec.deleted()) ++marked;
+  }
+  rt::Status result;
+  if (marked > 0) {
+    session.close(n);
+    rt::UseOptions x;
+    x.alias = name;
+    x.in = n;
+    x.mode = rt::dbf::OpenMode::Exclusive;
+    auto excl = session.use(path, x);
+    if (!excl) {
+      messages.ww(-1, kPackNeedsExclusive);
+    } else {
+      if (messages.nuda(fmt::format("Se vor sterge {} pozitii, confirmati?", marked)) == 2)
+        result = (*excl)->pack();
+      else
+        messages.ww(-1, kPackNotDone);
+      session.close(n);
+    }
+    rt::UseOptions o;
+    o.alias = name;
+    o.in = n;
+    o.mode = rt::dbf::OpenMode::Shared;
+    auto back = session.use(path, o);
+    if (!back) {
+      (void)session.select(caller);
+      return back.error();
+    }
+    area = *back;
+  }
+  if (rt::Status s = area->set_order(order); !s && result) result = s;
+  if (rt::Status s = area->set_filter(filter); !s && result) result = s;
+  if (row >= 1 && static_cast<uint32_t>(row) <= area->reccount()) (void)area->go(row);
+  (void)session.select(caller);
+  return result;
+}
+
+}  // namespace shell
+
+namespace shell {
+
+std::string trobject_name(std::string_view kind) { return "o_" + trim(kind); }
+
+std::string frmgtr_name(std::string_view kind) { return "frmgtr" + std::string(kind); }
+
+std::string frmgt_dat1(std::optional<rt::Date> latest, rt::Date today, const rt::Settings& s) {
+  rt::Date from = today;
+  if (latest && !latest->is_empty() && *latest < today) from = *latest;
+  return from.plus_days(-3).dtoc(s);
+}
+
+std::string frmgt_config_status(std::string_view dat1) {
+  return trim(dat1).empty() ? "~" : ">" + std::string(dat1);
+}
+
+std::string relefrmgtr_dat1(std::string_view dat1, bool mag1, bool frmgt_hide, rt::Date today,
+                            const rt::Settings& s) {
+  return mag1 && !frmgt_hide ? today.dtoc(s) : std::string(dat1);
 }
 
 }  // namespace shell

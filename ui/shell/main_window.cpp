@@ -16,6 +16,7 @@
 #include "data/folder_roles.h"
 #include "shell/toolbar.h"
 #include "ui/base/qt_text.h"
+#include "ui/shell/console_window.h"
 
 namespace ui {
 namespace {
@@ -113,6 +114,11 @@ void MainWindow::show_session(shell::Program& program) {
   build_menu(program);
   build_toolbar(program);
   bind_keys();
+  program.commands().add("do comfd", [this, &program] {
+    comfd({program.messages(), program.app().ulevel(), program.session().settings(),
+           program.services().sqs.get()},
+          this);
+  });
 }
 
 void MainWindow::build_menu(shell::Program& program) {

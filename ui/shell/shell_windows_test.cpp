@@ -18,6 +18,7 @@
 #include <set>
 
 #include "data/password_hash.h"
+#include "shell/console.h"
 #include "shell/demo_installation.h"
 #include "testing/temp_dir.h"
 #include "ui/base/test_app.h"
@@ -359,6 +360,18 @@ TEST(SearchDialog, EitherButtonKeepsTheTextAndSwitchesOnlyOkAsksForTheSearch) {
     EXPECT_TRUE(host.ignorecase);
   }
   EXPECT_EQ(history, (std::vector<std::string>{"M6", "vopsea", "saiba", "piulita"}));
+}
+
+TEST_F(MainWindowTest, TheConsoleCommandRefusesAUserBelowRootWhateverTheRowsLevel) {
+  run([&](shell::Program& p) {
+    messages_.clear();
+    EXPECT_TRUE(p.runner().doif(6, "do comfd"));
+    EXPECT_EQ(
+        messages_.texts("ww"),
+        (std::vector<std::string>{std::string(shell::kConsoleRootOnly) + std::string(kPressAKey)}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    p.iesi();
+  });
 }
 
 }  // namespace
