@@ -89,6 +89,11 @@ void PgfgTextBox::calksecm() {
 }
 
 KeyEffect PgfgTextBox::keypress(int key, Qt::KeyboardModifiers mods, bool has_selection) {
+  // A modifier alone is no key of the cell: a scanner's Shift before a capital would count as
+  // a press of its own and lower ksecm.
+  if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+      key == Qt::Key_AltGr)
+    return {};
   const KeyEffect e = text_key_effect(key, mods, has_selection, enter2tab);
   lastenter = e.lastenter;
   last_ctrlt_ = key == Qt::Key_T && mods.testFlag(Qt::ControlModifier);

@@ -129,7 +129,8 @@ class PgfgTextBox {
   void inputmask_assign(std::string mask) { inputmask = std::move(mask); }
   void calksecm();
 
-  // KeyPress: what the key does in the cell; sets lastenter and records the key's time.
+  // KeyPress: what the key does in the cell; sets lastenter and records the key's time. A
+  // modifier key alone does nothing and is not recorded.
   KeyEffect keypress(int key, Qt::KeyboardModifiers mods, bool has_selection);
   // InteractiveChange: true when the value was put back to bctrltvalue (the last key was
   // CTRL+T).

@@ -217,7 +217,9 @@ TEST(PgfgTextKeys, TheTextBoxTimesItsKeysBetweenFocusAndLoss) {
   EXPECT_EQ(box.timing()->kseco, std::vector<double>{0.0});
   box.got_focus(rt::Value::character("x"));
   for (int i = 0; i < 3; ++i) {
-    (void)box.keypress(Qt::Key_1, Qt::NoModifier, false);
+    // A scanner's capital comes with a Shift press of its own, which is not a key of the cell.
+    (void)box.keypress(Qt::Key_Shift, Qt::ShiftModifier, false);
+    (void)box.keypress(Qt::Key_A, Qt::ShiftModifier, false);
     clock.advance(0.1);
   }
   ASSERT_EQ(box.timing()->kseco.size(), 3u);
@@ -252,6 +254,8 @@ TEST(PgfgTextKeys, CtrlTNeverAltersTheTextAndEnterIsKeptForTheCallbacks) {
   EXPECT_EQ(v.text(), "surubx");
 
   (void)box.keypress(Qt::Key_Return, Qt::NoModifier, false);
+  EXPECT_TRUE(box.lastenter);
+  (void)box.keypress(Qt::Key_Control, Qt::ControlModifier, false);
   EXPECT_TRUE(box.lastenter);
   (void)box.keypress(Qt::Key_A, Qt::NoModifier, false);
   EXPECT_FALSE(box.lastenter);
