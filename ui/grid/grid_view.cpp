@@ -32,6 +32,14 @@ class CellDelegate : public QStyledItemDelegate {
     return w;
   }
 
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && grid_->editor_event && w->property("grid_column").isValid() &&
+        grid_->editor_event(w->property("grid_column").toInt(), w, e))
+      return true;
+    return QStyledItemDelegate::eventFilter(watched, e);
+  }
+
  private:
   Grid* grid_;
 };

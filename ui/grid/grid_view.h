@@ -58,6 +58,8 @@ class Grid : public QTableView {
   // After the grid moved to another row.
   std::function<void()> row_left;
   std::function<void(int column, int key, Qt::KeyboardModifiers mods)> cell_key;
+  // Every event of a cell's editor, before the editor and the delegate see it; true takes it.
+  std::function<bool(int column, QWidget* editor, QEvent* e)> editor_event;
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

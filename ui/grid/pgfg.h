@@ -300,6 +300,14 @@ class Pgfg : public QWidget {
   std::function<bool(HostCall&)> t_when, t_valid;  // the container's own, when it has them
   PgfgTextBox& text1(int column);
   void bind_text1();
+  // The text boxes' read-only switching, spinner and combo (pgfg_text_keys.h), 0 for the first
+  // column; the split state a double click would toggle (this grid has no split bar).
+  void setrdonly(int column);
+  void clrdonly(int column);
+  void cngrdonly(int column, bool nopassword);
+  void cngcontrol(int column, CellControl wanted);
+  void all2text1();
+  SplitGrid split;
   // Editing, protected columns and deletion marks (pgfg_edit.cpp).
   ui::Rights* rights = nullptr;   // plcy: hfieldslevel and the operation password; none: 3, none
   std::optional<int> user_level;  // the logged-in user's level; none: never entitled
@@ -422,6 +430,9 @@ class Pgfg : public QWidget {
   std::vector<std::unique_ptr<PgfgTextBox>> text1_;
   CellAround cell_around();
   void row_check(int column);  // the row-conflict check of a row being left
+  ColumnLook look_of(int column) const;
+  void show_look(int column, const ColumnLook& look);
+  bool text_event(int column, QWidget* editor, QEvent* e);  // an event of a cell's editor
 
   friend class PgfgServer;
   std::unique_ptr<PgfgServer> server_;

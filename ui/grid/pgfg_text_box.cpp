@@ -2,8 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
 #include "runtime/base/error.h"
 #include "runtime/expr/expression.h"
+#include "ui/base/time_source.h"
 #include "ui/grid/pgfg.h"
 
 namespace grid {
@@ -58,12 +66,55 @@ std::string PgfgTextBox::cprocv() const {
 void PgfgTextBox::got_focus(const rt::Value& value) {
   bctrltvalue = value;
   if (saveoldvalue) value_ = value;
+  if (timing_) timing_->clear();
+  last_ctrlt_ = false;
 }
 
 bool PgfgTextBox::lost_focus() {
-  if (!nolostfocus) return true;
-  nolostfocus = false;
-  return false;
+  if (nolostfocus) {
+    nolostfocus = false;
+    return false;
+  }
+  if (chkifscan_) calksecm();
+  return true;
+}
+
+void PgfgTextBox::chkifscan_assign(bool on) {
+  if (on && !timing_) timing_.emplace();
+  chkifscan_ = on;
+}
+
+void PgfgTextBox::calksecm() {
+  if (timing_) timing_->calksecm(messages_);
+}
+
+KeyEffect PgfgTextBox::keypress(int key, Qt::KeyboardModifiers mods, bool has_selection) {
+  // A modifier alone is no key of the cell: a scanner's Shift before a capital would count as
+  // a press of its own and lower ksecm.
+  if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+      key == Qt::Key_AltGr)
+    return {};
+  const KeyEffect e = text_key_effect(key, mods, has_selection, enter2tab);
+  lastenter = e.lastenter;
+  last_ctrlt_ = key == Qt::Key_T && mods.testFlag(Qt::ControlModifier);
+  if (chkifscan_ && timing_)
+    timing_->press((clock != nullptr ? *clock : ui::system_time()).since_midnight());
+  return e;
+}
+
+bool PgfgTextBox::interactive_change(rt::Value& value) const {
+  if (!last_ctrlt_) return false;
+  value = bctrltvalue;
+  return true;
+}
+
+void PgfgTextBox::dblclick(const std::function<void()>& container_dbclick, SplitGrid& split,
+                           rt::Type field_type) const {
+  if (container_dbclick) {
+    container_dbclick();
+    return;
+  }
+  split.partition = chpartition(split, field_type, !proc_valid.empty());
 }
 
 HostCall PgfgTextBox::call_for(const rt::Value& value) const {
@@ -213,6 +264,115 @@ void Pgfg::bind_text1() {
     if (column < 0 || column >= static_cast<int>(cols_.size())) return true;
     return text1(column).valid(around(), value, tblupdate);
   };
+  grd1_->editor_event = [this](int column, QWidget* editor, QEvent* e) {
+    return text_event(column, editor, e);
+  };
+}
+
+bool Pgfg::text_event(int column, QWidget* editor, QEvent* e) {
+  if (column < 0 || column >= static_cast<int>(cols_.size())) return false;
+  PgfgTextBox& box = text1(column);
+  auto* edit = qobject_cast<QLineEdit*>(editor);
+  switch (e->type()) {
+    case QEvent::KeyPress: {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      const KeyEffect effect =
+          box.keypress(k->key(), k->modifiers(), edit != nullptr && edit->hasSelectedText());
+      if (effect.collapse && edit != nullptr) edit->deselect();
+      if (effect.lock) {
+        const int position = grd1_->horizontalHeader()->visualIndex(column) + 1;
+        grd1_->set_lockcolumns(lock_after_ctrlb(grd1_->lockcolumns(), position));
+      }
+      if (effect.control != 0)
+        cngcontrol(column, effect.control == 1 ? CellControl::Spn1 : CellControl::Cmb1);
+      if (effect.send_tab) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(editor, &tab);
+      }
+      return effect.consumed;
+    }
+    case QEvent::MouseButtonRelease: {
+      const auto* m = static_cast<QMouseEvent*>(e);
+      if (m->button() != Qt::LeftButton) return false;
+      // The click's own handling places the cursor first; the whole text is selected after it.
+      if (box.selectonclick && edit != nullptr)
+        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+      if ((m->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) on_cins();
+      return false;
+    }
+    case QEvent::ContextMenu:
+      if (grd1_->rclick) grd1_->rclick();
+      return true;
+    case QEvent::FocusOut:
+      // nolostfocus: this loss of focus is swallowed, the cell stays in edit.
+      return !box.lost_focus();
+    default:
+      return false;
+  }
+}
+
+ColumnLook Pgfg::look_of(int column) const {
+  ColumnLook look;
+  if (model_ && column < model_->columns()) {
+    const ModelColumn& m = model_->column(column);
+    look.readonly = !m.writable;
+    look.header = m.header;
+    look.header_points = m.header_points;
+  }
+  if (static_cast<size_t>(column) < text1_.size() && text1_[static_cast<size_t>(column)])
+    look.spinner_readonly = text1_[static_cast<size_t>(column)]->spn1_readonly;
+  return look;
+}
+
+void Pgfg::show_look(int column, const ColumnLook& look) {
+  if (!model_ || column >= model_->columns()) return;
+  ModelColumn& m = model_->column(column);
+  m.writable = !look.readonly;
+  m.header = look.header;
+  m.header_points = look.header_points;
+  cols_[static_cast<size_t>(column)].header = look.header;
+  text1(column).spn1_readonly = look.spinner_readonly;
+  model_->headers_changed();
+  model_->reload();
+}
+
+void Pgfg::setrdonly(int column) {
+  if (column < 0 || column >= static_cast<int>(cols_.size())) return;
+  ColumnLook look = look_of(column);
+  grid::setrdonly(look, cols_[static_cast<size_t>(column)].caption, grd1_->font().pointSize(),
+                  user_level);
+  show_look(column, look);
+}
+
+void Pgfg::clrdonly(int column) {
+  if (column < 0 || column >= static_cast<int>(cols_.size())) return;
+  ColumnLook look = look_of(column);
+  grid::clrdonly(look, cols_[static_cast<size_t>(column)].caption, grd1_->font().pointSize(),
+                 user_level);
+  show_look(column, look);
+}
+
+void Pgfg::cngrdonly(int column, bool nopassword) {
+  if (column < 0 || column >= static_cast<int>(cols_.size())) return;
+  ColumnLook look = look_of(column);
+  if (grid::cngrdonly(look, cols_[static_cast<size_t>(column)].caption, grd1_->font().pointSize(),
+                      nopassword, rights))
+    show_look(column, look);
+}
+
+void Pgfg::cngcontrol(int column, CellControl wanted) {
+  if (column < 0 || column >= static_cast<int>(cols_.size())) return;
+  PgfgTextBox& box = text1(column);
+  const bool hidden = cols_[static_cast<size_t>(column)].hfield && hfields_hidden();
+  box.controls.current = switch_control(box.controls, wanted, hidden, look_of(column).readonly);
+}
+
+void Pgfg::all2text1() {
+  rt::WorkArea* area = session_.current();
+  if (area == nullptr || area->buffering() != rt::Buffering::OptimisticRow) return;
+  for (auto& box : text1_)
+    if (box && (box->controls.spn1 || box->controls.cmb1))
+      box->controls.current = CellControl::Text1;
 }
 
 }  // namespace grid

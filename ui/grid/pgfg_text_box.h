@@ -25,9 +25,14 @@
 //   check and the commit, or a server row changed meanwhile) is told and reverted the same way.
 // The text box keeps no reference to its container: what it reads of its surroundings is
 // passed with every event (CellAround).
+//
+// Its keys, key timing (chkifscan), double click and the switch to its column's spinner or
+// combo follow the rules of pgfg_text_keys.h: keypress tells what a key does and keeps
+// lastenter and the timing; interactive_change puts the value back after CTRL+T.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +40,12 @@
 #include "runtime/session/session.h"
 #include "ui/grid/column_array.h"
 #include "ui/grid/host_registry.h"
+#include "ui/grid/pgfg_text_keys.h"
 #include "ui/messages/messages.h"
+
+namespace ui {
+class TimeSource;
+}
 
 namespace grid {
 
@@ -105,12 +115,39 @@ class PgfgTextBox {
   // rchanges: true when the row may be left with its changes (see the header comment).
   bool rchanges(const CellAround& around, bool chforced);
 
+  bool enter2tab = false;
+  bool lastenter = false;  // the last key pressed in the cell was Enter
+  bool selectonclick = false;
+  std::string inputmask;
+  ColumnControls controls;                // the column's spinner and combo, and which one shows
+  bool spn1_readonly = false;             // the column's spinner follows its read-only state
+  const ui::TimeSource* clock = nullptr;  // where key presses read the time; none: the system's
+  bool chkifscan() const { return chkifscan_; }
+  // kseco / ksecm: present once chkifscan was first turned on.
+  const std::optional<KeyTiming>& timing() const { return timing_; }
+  void chkifscan_assign(bool on);
+  void inputmask_assign(std::string mask) { inputmask = std::move(mask); }
+  void calksecm();
+
+  // KeyPress: what the key does in the cell; sets lastenter and records the key's time. A
+  // modifier key alone does nothing and is not recorded.
+  KeyEffect keypress(int key, Qt::KeyboardModifiers mods, bool has_selection);
+  // InteractiveChange: true when the value was put back to bctrltvalue (the last key was
+  // CTRL+T).
+  bool interactive_change(rt::Value& value) const;
+  // DblClick: the container's dbclick when it has one, else the split partition toggles.
+  void dblclick(const std::function<void()>& container_dbclick, SplitGrid& split,
+                rt::Type field_type) const;
+
  private:
   HostCall call_for(const rt::Value& value) const;
 
   rt::Session& session_;
   ui::Messages* messages_;
   const HostRegistry* hosts_;
+  bool chkifscan_ = false;
+  std::optional<KeyTiming> timing_;
+  bool last_ctrlt_ = false;
 };
 
 }  // namespace grid
