@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QToolButton>
 
 #include "ui/base/chk.h"
@@ -146,6 +147,47 @@ TEST_F(CedbTest, IconsShowTheirButtonsAndTheStateReachesTheMembers) {
   box->setEnabled(false);
   EXPECT_FALSE(box->edb1->isEnabled());
   EXPECT_FALSE(box->tb1->isEnabled());
+}
+
+TEST_F(CedbTest, TheCaptionIsDarkerWhileTheBoxHasFocusAndTheTextLighterWithout) {
+  Frm f(env());
+  auto* other = child<Tb>(&f);
+  auto* box = child<Cedb>(&f);
+  ASSERT_TRUE(test::show_active(f));
+  other->setFocus();
+  QApplication::processEvents();
+  // The designed caption colour without focus, darker by 60 (not below 0) with it.
+  const Colour designed = box->caption_colour();
+  EXPECT_EQ(box->tbforecolorlf, designed);
+  EXPECT_EQ(box->tbforecolorgf, col_add(designed, -60));
+  struct Case {
+    Colour set, focused, unfocused;
+  } cases[] = {
+      {rgb(100, 150, 200), rgb(40, 90, 140), rgb(100, 150, 200)},
+      {rgb(30, 200, 255), rgb(0, 140, 195), rgb(30, 200, 255)},
+  };
+  for (const Case& c : cases) {
+    box->set_tbforecolor(c.set);
+    EXPECT_EQ(box->caption_colour(), c.focused);  // shown at once
+    box->edb1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->caption_colour(), c.focused);
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->caption_colour(), c.unfocused);
+  }
+  box->set_edforecolor(rgb(20, 30, 250));
+  auto text = [&](QPalette::ColorGroup g) {
+    const QColor q = box->edb1->palette().color(g, QPalette::Text);
+    return rgb(q.red(), q.green(), q.blue());
+  };
+  EXPECT_EQ(text(QPalette::Active), rgb(60, 70, 255));  // without focus: lighter by 40
+  box->edb1->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(text(QPalette::Active), rgb(20, 30, 250));
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(text(QPalette::Disabled), rgb(131, 141, 255));
 }
 
 }  // namespace
