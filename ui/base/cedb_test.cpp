@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include "ui/base/cedb2.h"
 #include "ui/base/chk.h"
 #include "ui/base/edb.h"
 #include "ui/base/frm.h"
@@ -188,6 +189,41 @@ TEST_F(CedbTest, TheCaptionIsDarkerWhileTheBoxHasFocusAndTheTextLighterWithout) 
   other->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(text(QPalette::Disabled), rgb(131, 141, 255));
+}
+
+TEST_F(CedbTest, Cedb2WidensTheCaptionOverTheButtonsItHides) {
+  Frm f(env());
+  auto* box = child<Cedb2>(&f);
+  box->resize(300, 120);
+  ASSERT_TRUE(test::show_active(f));
+  const int chk = box->chkf->width(), next = box->cmds->width();
+  ASSERT_GT(chk, 0);
+  ASSERT_GT(next, 0);
+  struct Case {
+    bool filter, next;
+    int caption;  // width of the caption box
+    int chkf_x;
+  } cases[] = {
+      {false, false, 300, 299},  // never wider than the box
+      {true, false, 300 - chk + 2, 300 - chk + 1},
+      {false, true, 300 - next + 2, 300 - next + 2},
+      {true, true, 300 - chk - next + 2, 300 - chk - next + 2},
+  };
+  for (const Case& c : cases) {
+    box->set_filtericon(c.filter);
+    box->set_nexticon(c.next);
+    SCOPED_TRACE(testing::Message() << c.filter << c.next);
+    EXPECT_EQ(box->tb1->width(), c.caption);
+    EXPECT_EQ(box->chkf->x(), c.chkf_x);
+    EXPECT_EQ(box->chkf->isVisible(), c.filter);
+    EXPECT_EQ(box->cmds->isVisible(), c.next);
+    // The edit box fills the box under the caption row.
+    EXPECT_EQ(box->edb1->width(), 300);
+    EXPECT_EQ(box->edb1->y(), box->tb1->height());
+  }
+  box->resize(200, 120);
+  EXPECT_EQ(box->tb1->width(), 200 - chk - next + 2);
+  EXPECT_EQ(box->cmds->x(), 200 - next);
 }
 
 }  // namespace
