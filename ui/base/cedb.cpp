@@ -1,5 +1,6 @@
 #include "ui/base/cedb.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <cctype>
@@ -51,6 +52,45 @@ Cedb::Cedb(QWidget* parent) : Cntn(parent) {
   layout->addWidget(edb1, 1);
   layout->addWidget(chkf);
   layout->addWidget(cmds);
+  const QColor designed = tb1->palette().color(QPalette::Text);
+  tbforecolorlf = rgb(designed.red(), designed.green(), designed.blue());
+  tbforecolorgf = col_add(tbforecolorlf, -60);
+  for (QWidget* w : {static_cast<QWidget*>(edb1), static_cast<QWidget*>(chkf)})
+    w->installEventFilter(this);
+}
+
+Cedb::~Cedb() {
+  for (QWidget* w : {static_cast<QWidget*>(edb1), static_cast<QWidget*>(chkf)})
+    w->removeEventFilter(this);
+}
+
+bool Cedb::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FocusIn) show_caption_colour(tbforecolorgf);
+  if (e->type() == QEvent::FocusOut) show_caption_colour(tbforecolorlf);
+  return Cntn::eventFilter(watched, e);
+}
+
+void Cedb::show_caption_colour(Colour c) {
+  QPalette p = tb1->palette();
+  p.setColor(QPalette::Text, QColor(nc2rgb(c, 1), nc2rgb(c, 2), nc2rgb(c, 3)));
+  tb1->setPalette(p);
+}
+
+Colour Cedb::caption_colour() const {
+  const QColor c = tb1->palette().color(QPalette::Text);
+  return rgb(c.red(), c.green(), c.blue());
+}
+
+void Cedb::set_tbforecolor(Colour c) {
+  tbforecolorlf = c;
+  tbforecolorgf = col_add(c, -60);
+  show_caption_colour(tbforecolorgf);
+}
+
+void Cedb::set_edforecolor(Colour c) {
+  edb1->lf_text_offset = 40;
+  edb1->dforecolor = col_add(c, 111);
+  edb1->set_colours(c, edb1->backcolorgf);
 }
 
 bool Cedb::is_expression(const std::string& v) {

@@ -7,11 +7,17 @@
 // leaves the edit box and says so on the status line. filtericon and nexticon show the filter
 // check box chkf and the "next" button cmds; both are hidden at first. Enabling or disabling
 // the box does the same to its members.
+// Colours: the caption shows tbforecolorgf while the box (a member) has focus and tbforecolorlf
+// while it has not: at first the designed caption colour, and that colour darker by 60 in each
+// component with focus. set_tbforecolor makes the value the unfocused colour and the value
+// darker by 60 the focused one, and shows that. set_edforecolor makes the value the edit box's
+// text colour with focus, the value lighter by 40 without it and lighter by 111 when disabled.
 #pragma once
 
 #include <string>
 
 #include "ui/base/cntn.h"
+#include "ui/base/colour.h"
 
 class QToolButton;
 
@@ -23,6 +29,7 @@ class Edb;
 class Cedb : public Cntn {
  public:
   explicit Cedb(QWidget* parent = nullptr);
+  ~Cedb() override;
 
   Tb* tb1;
   Edb* edb1;
@@ -46,7 +53,18 @@ class Cedb : public Cntn {
   // Refreshes both members; with `say` the edit box shows the expression's value.
   void refresh();
 
+  void set_tbforecolor(Colour c);
+  void set_edforecolor(Colour c);
+  Colour tbforecolorgf = 0, tbforecolorlf = 0;
+  // The caption's text colour shown now.
+  Colour caption_colour() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
+  void show_caption_colour(Colour c);
+
   std::string cs_;
   bool say_ = false;
   bool filtericon_ = false;

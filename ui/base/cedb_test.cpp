@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QToolButton>
 
+#include "ui/base/cedb2.h"
 #include "ui/base/chk.h"
 #include "ui/base/edb.h"
 #include "ui/base/frm.h"
@@ -146,6 +148,82 @@ TEST_F(CedbTest, IconsShowTheirButtonsAndTheStateReachesTheMembers) {
   box->setEnabled(false);
   EXPECT_FALSE(box->edb1->isEnabled());
   EXPECT_FALSE(box->tb1->isEnabled());
+}
+
+TEST_F(CedbTest, TheCaptionIsDarkerWhileTheBoxHasFocusAndTheTextLighterWithout) {
+  Frm f(env());
+  auto* other = child<Tb>(&f);
+  auto* box = child<Cedb>(&f);
+  ASSERT_TRUE(test::show_active(f));
+  other->setFocus();
+  QApplication::processEvents();
+  // The designed caption colour without focus, darker by 60 (not below 0) with it.
+  const Colour designed = box->caption_colour();
+  EXPECT_EQ(box->tbforecolorlf, designed);
+  EXPECT_EQ(box->tbforecolorgf, col_add(designed, -60));
+  struct Case {
+    Colour set, focused, unfocused;
+  } cases[] = {
+      {rgb(100, 150, 200), rgb(40, 90, 140), rgb(100, 150, 200)},
+      {rgb(30, 200, 255), rgb(0, 140, 195), rgb(30, 200, 255)},
+  };
+  for (const Case& c : cases) {
+    box->set_tbforecolor(c.set);
+    EXPECT_EQ(box->caption_colour(), c.focused);  // shown at once
+    box->edb1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->caption_colour(), c.focused);
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->caption_colour(), c.unfocused);
+  }
+  box->set_edforecolor(rgb(20, 30, 250));
+  auto text = [&](QPalette::ColorGroup g) {
+    const QColor q = box->edb1->palette().color(g, QPalette::Text);
+    return rgb(q.red(), q.green(), q.blue());
+  };
+  EXPECT_EQ(text(QPalette::Active), rgb(60, 70, 255));  // without focus: lighter by 40
+  box->edb1->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(text(QPalette::Active), rgb(20, 30, 250));
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(text(QPalette::Disabled), rgb(131, 141, 255));
+}
+
+TEST_F(CedbTest, Cedb2WidensTheCaptionOverTheButtonsItHides) {
+  Frm f(env());
+  auto* box = child<Cedb2>(&f);
+  box->resize(300, 120);
+  ASSERT_TRUE(test::show_active(f));
+  const int chk = box->chkf->width(), next = box->cmds->width();
+  ASSERT_GT(chk, 0);
+  ASSERT_GT(next, 0);
+  struct Case {
+    bool filter, next;
+    int caption;  // width of the caption box
+    int chkf_x;
+  } cases[] = {
+      {false, false, 300, 299},  // never wider than the box
+      {true, false, 300 - chk + 2, 300 - chk + 1},
+      {false, true, 300 - next + 2, 300 - next + 2},
+      {true, true, 300 - chk - next + 2, 300 - chk - next + 2},
+  };
+  for (const Case& c : cases) {
+    box->set_filtericon(c.filter);
+    box->set_nexticon(c.next);
+    SCOPED_TRACE(testing::Message() << c.filter << c.next);
+    EXPECT_EQ(box->tb1->width(), c.caption);
+    EXPECT_EQ(box->chkf->x(), c.chkf_x);
+    EXPECT_EQ(box->chkf->isVisible(), c.filter);
+    EXPECT_EQ(box->cmds->isVisible(), c.next);
+    // The edit box fills the box under the caption row.
+    EXPECT_EQ(box->edb1->width(), 300);
+    EXPECT_EQ(box->edb1->y(), box->tb1->height());
+  }
+  box->resize(200, 120);
+  EXPECT_EQ(box->tb1->width(), 200 - chk - next + 2);
+  EXPECT_EQ(box->cmds->x(), 200 - next);
 }
 
 }  // namespace

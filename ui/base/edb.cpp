@@ -37,6 +37,7 @@ void Edb::apply(Colour text, Colour back) {
   QPalette p = palette();
   p.setColor(QPalette::Text, qcolour(text));
   p.setColor(QPalette::Base, qcolour(back));
+  if (dforecolor) p.setColor(QPalette::Disabled, QPalette::Text, qcolour(*dforecolor));
   setPalette(p);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <optional>
 
 #include "ui/base/bound.h"
 #include "ui/base/colour.h"
@@ -20,7 +21,10 @@ class Edb : public QPlainTextEdit, public Bound {
   void set_colours(Colour text, Colour back);
   Colour forecolorgf = rgb(0, 0, 0), backcolorgf = rgb(255, 255, 255);
   int maxchar = 0;
-  Colour forecolorlf() const { return unfocused_text(forecolorgf); }
+  // How much lighter the text is without focus; a disabled text colour (none: the style's).
+  int lf_text_offset = 65;
+  std::optional<Colour> dforecolor;
+  Colour forecolorlf() const { return col_add(forecolorgf, lf_text_offset); }
   Colour backcolorlf() const { return unfocused_back(backcolorgf); }
 
  protected:

@@ -1,5 +1,6 @@
 #include "ui/result/result_grid_window.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "ui/base/qt_text.h"
 #include "ui/base/value_text.h"
 #include "ui/base/work_area_model.h"
+#include "ui/result/frozen_columns.h"
 
 namespace ui {
 
@@ -50,13 +52,33 @@ ResultGridWindow::ResultGridWindow(rt::WorkArea& area, Messages& messages, QWidg
   model_ = child<WorkAreaModel>(area_, this);
   for (const rt::FieldInfo& f : area_.afields())
     (void)model_->add_column({rt::ascii_upper(f.name), f.name, 0, false, {}, {}, {}});
-  grid_ = child<QTableView>(this);
-  grid_->setObjectName("Grd1");
-  grid_->setModel(model_);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  layout->addWidget(grid_, 1);
+  split_ = child<QSplitter>(this);
+  for (const char* name : {"Grd1_left", "Grd1"}) {
+    auto* pane = child<QTableView>(split_);
+    pane->setObjectName(name);
+    pane->setModel(model_);
+    pane->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* frozen = child<FrozenColumns>(pane, split_);
+    split_->addWidget(frozen->container());
+    (name[4] == '_' ? left_ : grid_) = pane;
+    (name[4] == '_' ? left_frozen_ : frozen_) = frozen;
+    // The cells and headers keep the result viewer's double click and Ctrl + right click.
+    for (QTableView* v : {pane, frozen->view()}) {
+      connect(v, &QAbstractItemView::doubleClicked, this,
+              [this, pane](const QModelIndex& i) { cell_double_click(pane, i.column()); });
+      auto* header = v->horizontalHeader();
+      header->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(header, &QWidget::customContextMenuRequested, this,
+              [this, pane, header](const QPoint& p) {
+                header_right_clicked(pane, header->logicalIndexAt(p),
+                                     QApplication::keyboardModifiers());
+              });
+    }
+  }
+  split_->widget(0)->hide();
+  layout->addWidget(split_, 1);
 
   connect(filtexpr_, &QLineEdit::editingFinished, this, [this] {
     if (from_q(filtexpr_->text()) == area_.filter()) return;
@@ -97,6 +119,11 @@ void ResultGridWindow::set_font_size(int size) {
   h.setPointSize(size - 2);
   grid_->horizontalHeader()->setFont(h);
   grid_->resizeColumnsToContents();
+  left_->setFont(f);
+  left_->horizontalHeader()->setFont(h);
+  left_->resizeColumnsToContents();
+  frozen_->sync();
+  left_frozen_->sync();
 }
 
 void ResultGridWindow::refresh() {
@@ -104,6 +131,37 @@ void ResultGridWindow::refresh() {
   model_->reload();
   filtexpr_->setText(to_q(rules_.filtexpr()));
   grid_->resizeColumnsToContents();
+  left_->resizeColumnsToContents();
+  frozen_->sync();
+  left_frozen_->sync();
+}
+
+bool ResultGridWindow::left_pane_open() const { return !split_->widget(0)->isHidden(); }
+
+int ResultGridWindow::frozen_columns(const QTableView* pane) const {
+  return (pane == left_ ? left_frozen_ : frozen_)->count();
+}
+
+void ResultGridWindow::cell_double_click(QTableView* pane, int column) {
+  // A column whose caption begins with "_" keeps the double click for itself.
+  const QString caption = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  if (caption.startsWith('_')) return;
+  const bool open = !left_pane_open();
+  split_->widget(0)->setVisible(open);
+  if (open) {
+    split_->setSizes({kLeftPaneWidth, std::max(split_->width() - kLeftPaneWidth, 1)});
+  } else if (pane == left_) {
+    grid_->setFocus();
+  }
+}
+
+void ResultGridWindow::header_right_clicked(QTableView* pane, int column,
+                                            Qt::KeyboardModifiers modifiers) {
+  // Ordering, the quick filter and the empty-rows filter belong to the result viewer.
+  if (!(modifiers & Qt::ControlModifier) || column < 0) return;
+  FrozenColumns* frozen = pane == left_ ? left_frozen_ : frozen_;
+  const int n = column + 1;
+  frozen->set_count(frozen->count() == n ? 0 : n);
 }
 
 void ResultGridWindow::tabel() {

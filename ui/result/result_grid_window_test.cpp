@@ -102,6 +102,66 @@ TEST_F(ResultGridWindowTest, TabelShowsTheCurrentRecordWithItsFieldsDown) {
   EXPECT_EQ(seen, (QStringList{"DENU=pere", "CANT=1"}));
 }
 
+TEST_F(ResultGridWindowTest, ADoubleClickInEitherPaneOpensOrClosesTheLeftPane) {
+  ResultGridWindow w(area(), messages);
+  w.resize(900, 500);
+  EXPECT_FALSE(w.left_pane_open());
+  w.cell_double_click(w.grid(), 1);
+  EXPECT_TRUE(w.left_pane_open());
+  EXPECT_EQ(w.left_grid()->model()->rowCount(), 3);
+  w.cell_double_click(w.left_grid(), 0);
+  EXPECT_FALSE(w.left_pane_open());
+  // The signal a user's double click sends reaches the same rule.
+  Q_EMIT w.grid()->doubleClicked(w.grid()->model()->index(0, 0));
+  EXPECT_TRUE(w.left_pane_open());
+}
+
+TEST_F(ResultGridWindowTest, CtrlRightClickFreezesThePaneUpToTheColumnAndAgainUnfreezes) {
+  ResultGridWindow w(area(), messages);
+  QTableView* grid = w.grid();
+  auto* frozen = w.findChild<QTableView*>("Grd1_frozen");
+  ASSERT_NE(frozen, nullptr);
+  struct Step {
+    int column;
+    Qt::KeyboardModifiers mods;
+    int frozen;  // frozen columns of the right pane afterwards
+  };
+  const std::vector<Step> steps = {
+      {0, Qt::ControlModifier, 1},  // freezes DENU
+      {1, Qt::NoModifier, 1},       // a plain right click is no freezing
+      {1, Qt::ControlModifier, 2},  // freezes up to CANT
+      {1, Qt::ControlModifier, 0},  // the same column again unfreezes
+  };
+  for (const Step& s : steps) {
+    w.header_right_clicked(grid, s.column, s.mods);
+    SCOPED_TRACE(s.column);
+    EXPECT_EQ(w.frozen_columns(grid), s.frozen);
+    EXPECT_EQ(w.frozen_columns(w.left_grid()), 0);
+    EXPECT_EQ(!frozen->isHidden(), s.frozen > 0);
+    for (int c = 0; c < 2; ++c) {
+      // A frozen column is shown by the frozen view only; the others by the grid only.
+      EXPECT_EQ(frozen->isColumnHidden(c), c >= s.frozen) << c;
+      EXPECT_EQ(grid->isColumnHidden(c), c < s.frozen) << c;
+    }
+  }
+  EXPECT_TRUE(messages.texts("ww").empty());
+}
+
+TEST_F(ResultGridWindowTest, FrozenColumnsFollowTheRowsAndTheFont) {
+  ResultGridWindow w(area(), messages);
+  w.header_right_clicked(w.grid(), 0, Qt::ControlModifier);
+  auto* frozen = w.findChild<QTableView*>("Grd1_frozen");
+  ASSERT_NE(frozen, nullptr);
+  type_filter(w, "cant = 3");
+  EXPECT_EQ(frozen->model()->rowCount(), 2);
+  EXPECT_EQ(frozen->model()->data(frozen->model()->index(1, 0)).toString().trimmed(), "caise");
+  w.button("fontup")->click();
+  EXPECT_EQ(frozen->font().pointSize(), w.font_size());
+  // Both views share the current row.
+  w.grid()->setCurrentIndex(w.grid()->model()->index(1, 1));
+  EXPECT_EQ(frozen->currentIndex().row(), 1);
+}
+
 TEST_F(ResultGridWindowTest, FrmgaOpensOverTheSelectedAreaAndEscCloses) {
   ASSERT_TRUE(session.select("rez"));
   QString title;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include "runtime/value/ascii.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/work_area_model.h"
+#include "ui/result/frozen_columns.h"
 #include "ui/result/table_window.h"
 
 namespace ui {
@@ -31,6 +33,15 @@ QToolButton* add_button(QWidget* parent, QBoxLayout* row, const char* name, cons
   b->setToolTip(QString::fromUtf8(tip));
   row->addWidget(b);
   return b;
+}
+
+// A button's picture: the file name kept on the button (property "picture") and its picture
+// shown from the picture folder; a missing file leaves the button without one.
+void set_picture(QToolButton* b, const char* file) {
+  const QString name = QString::fromUtf8(file);
+  if (b->property("picture").toString() == name) return;
+  b->setProperty("picture", name);
+  b->setIcon(QIcon(name));
 }
 
 // The value shown in the quick filter's list.
@@ -83,6 +94,10 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
   grid_->setObjectName("Grd1");
   grid_->setModel(model_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  left_frozen_ = child<FrozenColumns>(left_, split_);
+  right_frozen_ = child<FrozenColumns>(grid_, split_);
+  split_->addWidget(left_frozen_->container());
+  split_->addWidget(right_frozen_->container());
   for (QTableView* pane : {left_, grid_}) pane->installEventFilter(this);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { moved(grid_); });
@@ -96,6 +111,24 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
   connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& p) {
     header_right_clicked(header->logicalIndexAt(p), QApplication::keyboardModifiers());
   });
+  // The frozen columns' own header and cells answer as the pane's.
+  for (FrozenColumns* frozen : {left_frozen_, right_frozen_}) {
+    QTableView* v = frozen->view();
+    QTableView* pane = frozen == left_frozen_ ? left_ : grid_;
+    v->installEventFilter(this);
+    connect(v, &QAbstractItemView::doubleClicked, this,
+            [this, pane](const QModelIndex& i) { Q_EMIT pane->doubleClicked(i); });
+    auto* h = v->horizontalHeader();
+    h->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (pane == grid_) {
+      h->setSectionsClickable(true);
+      connect(h, &QHeaderView::sectionClicked, this, [this](int c) { header_clicked(c); });
+    }
+    connect(h, &QWidget::customContextMenuRequested, this, [this, pane, h](const QPoint& p) {
+      view_->left_active = pane == left_;
+      header_right_clicked(h->logicalIndexAt(p), QApplication::keyboardModifiers());
+    });
+  }
   for (QTableView* pane : {left_, grid_}) {
     connect(pane, &QAbstractItemView::doubleClicked, this, [this, pane](const QModelIndex& i) {
       const int field = across(pane) ? i.column() : i.row();
@@ -126,6 +159,7 @@ ResultViewerWindow::ResultViewerWindow(std::unique_ptr<ResultView> view, rt::Wor
   connect(button("setdefault"), &QToolButton::clicked, this, [this] {
     view_->set_default(!view_->is_default());
     refresh();
+    show_leftcolumn();
   });
   connect(button("chview"), &QToolButton::clicked, this, [this] {
     view_->flip_view();
@@ -187,6 +221,7 @@ void ResultViewerWindow::header_right_clicked(int column, Qt::KeyboardModifiers 
   if (f.empty()) return;
   if (modifiers & Qt::ControlModifier) {
     view_->freeze_to(column + 1);
+    apply_panes();
   } else if (modifiers & Qt::AltModifier) {
     view_->toggle_empty_rows(f);
   } else {
@@ -220,7 +255,31 @@ void ResultViewerWindow::refresh() {
   filtexpr_->setText(to_q(view_->flt()));
   apply_panes();
   grid_->resizeColumnsToContents();
+  right_frozen_->sync();
   update_buttons();
+}
+
+QTableView* ResultViewerWindow::frozen_view() const { return right_frozen_->view(); }
+
+int ResultViewerWindow::first_visible_column() const {
+  const int c = grid_->columnAt(0);
+  return c < 0 ? 1 : c + 1;
+}
+
+void ResultViewerWindow::show_leftcolumn() {
+  if (!across(grid_)) return;
+  // setleftcolumn: one column at a time to the right until the column is the first visible one;
+  // the last column stops it.
+  QScrollBar* bar = grid_->horizontalScrollBar();
+  bar->setValue(bar->minimum());
+  while (first_visible_column() < view_->leftcolumn && bar->value() < bar->maximum())
+    bar->setValue(bar->value() + 1);
+}
+
+void ResultViewerWindow::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // Once the panes have their sizes, and so their scroll range.
+  QTimer::singleShot(0, this, [this] { show_leftcolumn(); });
 }
 
 bool ResultViewerWindow::across(const QTableView* pane) const {
@@ -242,6 +301,10 @@ void ResultViewerWindow::apply_panes() {
     }
   }
   left_->setVisible(view_->partition > 0);
+  left_frozen_->container()->setVisible(view_->partition > 0);
+  // Frozen columns are columns of a pane that shows the records across.
+  left_frozen_->set_count(across(left_) ? view_->lockcolumnsleft : 0);
+  right_frozen_->set_count(across(grid_) ? view_->lockcolumns : 0);
   if (view_->partition > 0) {
     const int total = std::max(split_->width(), view_->partition + 1);
     split_->setSizes({view_->partition, total - view_->partition});
@@ -311,15 +374,23 @@ bool ResultViewerWindow::eventFilter(QObject* watched, QEvent* e) {
 void ResultViewerWindow::update_buttons() {
   static const char* const link_tips[] = {"ferestre fara legatura", "ferestre legate (standard)",
                                           "ferestre legate (avansat)"};
-  button("chlinkmode")->setToolTip(link_tips[std::clamp(view_->linkmode, 0, 2)]);
+  static const char* const link_pictures[] = {"link 0.jpg", "link 1.jpg", "link 2.jpg"};
+  const int mode = std::clamp(view_->linkmode, 0, 2);
+  button("chlinkmode")->setToolTip(link_tips[mode]);
+  set_picture(button("chlinkmode"), link_pictures[mode]);
   button("setdefault")
       ->setToolTip(view_->is_default() ? "configuratie implicita"
                                        : "configuratie personalizata de utilizator");
+  set_picture(button("setdefault"),
+              view_->is_default() ? "haz szurke 17.gif" : "haz szines 17.gif");
   button("chview")->setToolTip(view_->active_pane_across() ? "campuri pe orizontala"
                                                            : "campuri pe verticala");
+  set_picture(button("chview"),
+              view_->active_pane_across() ? "mode browse.jpg" : "mode change.jpg");
 }
 
 void ResultViewerWindow::done(int r) {
+  if (across(grid_)) view_->leftcolumn = first_visible_column();
   (void)view_->close();
   QDialog::done(r);
 }

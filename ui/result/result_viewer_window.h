@@ -27,6 +27,7 @@ class QTransposeProxyModel;
 
 namespace ui {
 
+class FrozenColumns;
 class WorkAreaModel;
 
 class ResultViewerWindow : public QDialog {
@@ -58,9 +59,16 @@ class ResultViewerWindow : public QDialog {
   QString header_caption(int column) const;
   // Reads the rows again and shows the view's state on the buttons.
   void refresh();
+  // The right pane's first visible column (1-based), and scrolling it to the view's leftcolumn
+  // (done when the window shows and when the configuration switches; closing keeps the column
+  // shown then as leftcolumn). The right pane's frozen columns: `frozen_view()` shows them.
+  int first_visible_column() const;
+  void show_leftcolumn();
+  QTableView* frozen_view() const;
 
  protected:
   void done(int r) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void filter_box_left();
@@ -80,6 +88,8 @@ class ResultViewerWindow : public QDialog {
   QTransposeProxyModel* right_down_;
   QTransposeProxyModel* left_down_;
   QLineEdit* filtexpr_;
+  FrozenColumns* left_frozen_ = nullptr;
+  FrozenColumns* right_frozen_ = nullptr;
   bool linking_ = false;
 };
 

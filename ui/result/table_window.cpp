@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <map>
 
 #include "runtime/value/ascii.h"
 #include "ui/base/qt_text.h"
@@ -12,6 +13,22 @@
 #include "ui/result/table_find.h"
 
 namespace ui {
+
+namespace {
+
+// The layouts the table windows left, by window name, for as long as the program runs.
+struct Layout {
+  QSize size;
+  int columns = 0;
+  QByteArray header;
+};
+
+std::map<QString, Layout>& layouts() {
+  static std::map<QString, Layout> kept;
+  return kept;
+}
+
+}  // namespace
 
 TableWindow::TableWindow(rt::WorkArea& area, Messages* messages, QWidget* parent)
     : QDialog(parent), area_(area), messages_(messages) {
@@ -33,6 +50,18 @@ TableWindow::TableWindow(rt::WorkArea& area, Messages* messages, QWidget* parent
   const int row = model_->row_of(area_.recno());
   if (row >= 0) grid_->setCurrentIndex(model_->index(row, 0));
   resize(720, 480);
+  // The layout it was left in under the same name; column widths only while the alias still
+  // has the same number of fields.
+  if (auto it = layouts().find(objectName()); it != layouts().end()) {
+    resize(it->second.size);
+    if (it->second.columns == model_->columnCount())
+      (void)grid_->horizontalHeader()->restoreState(it->second.header);
+  }
+}
+
+void TableWindow::done(int r) {
+  layouts()[objectName()] = {size(), model_->columnCount(), grid_->horizontalHeader()->saveState()};
+  QDialog::done(r);
 }
 
 bool TableWindow::find(const QString& text, bool again) {

@@ -3,6 +3,8 @@
 // Ctrl+F opens the find dialog ("find", its text box "find_text"): Enter there runs the search
 // from the current cell and closes the dialog; Ctrl+G looks for the next occurrence. A text
 // not found is told on the status line and leaves the current cell where it was.
+// Its layout (size, column widths and order) is kept under its name when it closes and taken
+// back by the next table window of that name while the program runs.
 #pragma once
 
 #include <QDialog>
@@ -33,6 +35,7 @@ class TableWindow : public QDialog {
   const QString& last_text() const { return last_; }
 
  protected:
+  void done(int r) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
