@@ -372,10 +372,12 @@ bool Login::u_new(rt::WorkArea& users) {
   NewUserScreen screen;
   screen.proposed_level = 1;
   screen.group_editable = true;
+  screen.usfont = std::string();  // the first user's font is chosen later, in the edit window
   for (;;) {
     const std::optional<NewUser> user = windows_.ask_new_user(screen);
     if (!user) return false;
     const std::string why = u_new_refusal(users, *user, 0, &screen.focus);
+    screen.usfont = user->usfont;
     if (!why.empty()) {
       messages_.ww(-1, why);
       continue;

@@ -77,6 +77,8 @@ struct NewUserScreen {
   int proposed_level = 1;
   bool group_editable = true;
   LoginFocus focus = LoginFocus::Name;
+  // The font asked when the window first opened; none: the window asks it at once.
+  std::optional<std::string> usfont;
 };
 struct NewUser {
   std::string name;

@@ -82,6 +82,7 @@ class UserAdmin {
   // The editor with his level as the table holds it now (level 0 when his row is gone).
   Editor editor() const;
   App& app() { return app_; }
+  rt::Session& session() { return session_; }
   // How many characters the password boxes take over this table.
   size_t password_limit() const { return password_box_limit(users_); }
 

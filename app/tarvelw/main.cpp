@@ -23,6 +23,7 @@
 #include "shell/app.h"
 #include "shell/demo_installation.h"
 #include "shell/login_loop.h"
+#include "shell/screen_saver.h"
 #include "shell/start_args.h"
 #include "shell/user_hooks.h"
 #include "ui/base/korvanet_loader.h"
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
       const rt::Value v = app.get(n);
       return v.is_text() ? std::string(v.text()) : std::string();
     };
+    const rt::Value uss = app.get("uss");
+    rt::os::SpawnRunner saver;
+    shell::run_screen_saver(!uss.is_null() && uss.type() == rt::Type::Logical && uss.logical(),
+                            saver, messages, std::filesystem::current_path().root_path().string());
     ui::QtPasswfs screen(text("firma"), {}, &window);
     shell::scrsaver(
         {text("genpw"), text("clspw"), text("browpw")}, [&screen] { return screen.ask(); },

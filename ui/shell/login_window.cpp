@@ -16,6 +16,7 @@
 
 #include "data/password_hash.h"
 #include "shell/users_table.h"
+#include "ui/shell/usfont_dialog.h"
 #include "ui/base/qt_text.h"
 
 namespace ui {
@@ -186,6 +187,11 @@ std::optional<shell::NewUser> QtLoginWindows::ask_new_user(const shell::NewUserS
   level->setObjectName("new_level");
   level->setRange(1, 6);
   level->setValue(screen.proposed_level);
+  const std::string usfont = screen.usfont ? *screen.usfont : ask_usfont(parent_);
+  auto* font = child<QLineEdit>(&d);
+  font->setObjectName("new_usfont");
+  font->setText(to_q(usfont));
+  font->setEnabled(false);
   auto* group = child<QLineEdit>(&d);
   group->setObjectName("new_group");
   group->setEnabled(screen.group_editable);
@@ -193,6 +199,7 @@ std::optional<shell::NewUser> QtLoginWindows::ask_new_user(const shell::NewUserS
   form->addRow(to_q("Parola:"), pw);
   form->addRow(to_q("Verificare parola:"), pwc);
   form->addRow(to_q("Nivel:"), level);
+  form->addRow(QString(), font);
   form->addRow(to_q("Grup:"), group);
   auto* add = button(&d, "adauga", "\\<Adauga");
   auto* cancel = button(&d, "new_renunta", "\\<Renunta");
@@ -217,6 +224,7 @@ std::optional<shell::NewUser> QtLoginWindows::ask_new_user(const shell::NewUserS
   u.confirmation = from_q(pwc->text());
   u.level = level->value();
   u.ugrup = from_q(group->text());
+  u.usfont = usfont;
   return u;
 }
 

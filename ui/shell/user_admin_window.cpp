@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +18,8 @@
 #include "runtime/os/path_map.h"
 #include "ui/base/qt_text.h"
 #include "ui/shell/login_window.h"
+#include "ui/shell/usersft_window.h"
+#include "ui/shell/usfont_dialog.h"
 
 namespace ui {
 namespace {
@@ -168,9 +169,11 @@ UserAdminWindow::UserAdminWindow(shell::UserAdmin& admin, ui::Messages& messages
   auto* schimba_button = button(this, "schimba", "\\<Schimba");
   iesire_ = button(this, "iesire", "\\<Iesire");
   auto* adaugare_button = button(this, "adaugare", "\\<Adaugare");
+  auto* tranzactii_button = button(this, "tranzactii", "\\<Tranzactii posibile");
   auto* buttons = child<QHBoxLayout>();
   buttons->addWidget(schimba_button);
   buttons->addWidget(adaugare_button);
+  buttons->addWidget(tranzactii_button);
   buttons->addStretch();
   buttons->addWidget(iesire_);
   auto* layout = child<QVBoxLayout>(this);
@@ -181,15 +184,13 @@ UserAdminWindow::UserAdminWindow(shell::UserAdmin& admin, ui::Messages& messages
   connect(name_, &QLineEdit::editingFinished, this, [this] { namev(); });
   connect(schimba_button, &QPushButton::clicked, this, [this] { schimba(); });
   connect(adaugare_button, &QPushButton::clicked, this, [this] { adaugare(); });
+  connect(tranzactii_button, &QPushButton::clicked, this, [this] {
+    usersft_window(admin_.session(), messages_, places_.u_path, admin_.editor(),
+                   from_q(name_->text()), level_->currentIndex() + 1, this);
+  });
   connect(iesire_, &QPushButton::clicked, this, &QDialog::accept);
   connect(font, &QPushButton::clicked, this, [this] {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, QFont("Arial", 9), this);
-    usfont_->setText(ok ? QString("%1,%2,%3")
-                              .arg(f.family())
-                              .arg(f.pointSize())
-                              .arg(f.bold() ? (f.italic() ? "BI" : "B") : (f.italic() ? "I" : "N"))
-                        : QString());
+    usfont_->setText(to_q(ask_usfont(this)));
     shusfont();
   });
   connect(script_is_, &QCheckBox::clicked, this, [this](bool on) { script_toggled(on); });
@@ -302,6 +303,7 @@ void UserAdminWindow::adaugare() {
   for (;;) {
     const std::optional<shell::NewUser> user = windows.ask_new_user(screen);
     if (!user) break;
+    screen.usfont = user->usfont;
     if (admin_.adauga(*user, false, &screen.focus)) {
       if (auto r = admin_.namev(user->name)) show_row(*r);
       break;

@@ -5,7 +5,8 @@
 // administrators, the employee's name for root).
 //
 // Object names for tests: "u_edit", "name", "pw", "pwc", "level", "ugrup", "ppdir", "usfont",
-// "font", "aname", "cnp", "ci", "script_is", "logon_script", "schimba", "iesire", "adaugare";
+// "font", "aname", "cnp", "ci", "script_is", "logon_script", "schimba", "iesire", "adaugare",
+// "tranzactii";
 // the list "frmgk12" with its grid "frmgk12_grid".
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -13,6 +14,7 @@
 #include "testing/temp_dir.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
+#include "ui/shell/usfont_dialog.h"
 
 namespace ui {
 namespace {
@@ -181,6 +183,45 @@ TEST_F(UserAdminWindowTest, AnEditorWhoLowersHisOwnLevelKeepsTheLowerOne) {
   u_edit(app, session, messages, {dir().string(), file("logon_.bat"), {}});
   EXPECT_EQ(app.uname(), "ADM");
   EXPECT_EQ(app.ulevel(), 4);
+}
+
+TEST_F(UserAdminWindowTest, AdaugareAsksTheFontOnceAndTheNewUserKeepsIt) {
+  shell::UserAdmin admin(app, session, messages, *users, shell::Editor{"ROOT", 1});
+  UserAdminWindow w(admin, messages, {dir().string(), file("logon_.bat"), {}});
+  ASSERT_TRUE(test::show_active(w));
+  std::string font;
+  std::vector<std::string> opened;
+  // Fills the new-user window with `name` and presses Adauga.
+  std::function<void(const char*, std::function<void()>)> add_as;
+  add_as = [&](const char* name, std::function<void()> then) {
+    test::when_modal_opens([&, name, then](QWidget& d) {
+      opened.push_back(d.objectName().toStdString());
+      ASSERT_EQ(d.objectName(), "u_new");
+      EXPECT_EQ(d.findChild<QLineEdit*>("new_usfont")->text().toStdString(), font);
+      d.findChild<QLineEdit*>("new_name")->setText(name);
+      d.findChild<QLineEdit*>("new_pw")->setText("P");
+      d.findChild<QLineEdit*>("new_pwc")->setText("P");
+      if (then) then();
+      d.findChild<QPushButton*>("adauga")->click();
+    });
+  };
+  test::when_modal_opens([&](QWidget& m) {
+    auto* d = dynamic_cast<QFontDialog*>(&m);
+    ASSERT_NE(d, nullptr);
+    opened.push_back("font");
+    QFont f = d->currentFont();
+    f.setPointSize(11);
+    d->setCurrentFont(f);
+    font = usfont_text(d->currentFont());
+    // A name that exists is refused; the window opens again without asking the font again.
+    add_as("U3", [&] { add_as("NOU", {}); });
+    d->accept();
+  });
+  w.findChild<QPushButton*>("adaugare")->click();
+  EXPECT_EQ(opened, (std::vector<std::string>{"font", "u_new", "u_new"}));
+  EXPECT_NE(font.find(",11,"), std::string::npos) << font;
+  EXPECT_EQ(stored("NOU").usfont, font);
+  EXPECT_TRUE(data::upwok("P", stored("NOU").pw));
 }
 
 }  // namespace
