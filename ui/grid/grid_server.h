@@ -31,7 +31,9 @@
 #include "data/sql/sqscsa.h"
 #include "data/sql/vztru.h"
 #include "data/table_openers.h"
+#include "ui/grid/column_array.h"
 #include "ui/grid/grid_query_runner.h"
+#include "ui/grid/grid_sql.h"
 #include "ui/messages/scripted_messages.h"
 #include "ui/settings/settings_key.h"
 
@@ -49,6 +51,13 @@ struct ServerServices {
   sql::EventLoop* loop = nullptr;         // the fetch timers; none: every fill fetches all rows
   data::TableOpeners* openers = nullptr;  // re-opens the views of alias mode (drqry)
 };
+
+// The cursor schema of a grid's generated statement on the server: its declared columns over
+// the tables of its FROM list, from the structure catalogue (empty without one). With `a3` (the
+// page-frame grid) a renamed column keeps its name with its field's type.
+std::string server_schema(const ServerServices& services, const std::vector<ColumnRow>& rows,
+                          const std::vector<FromEntry>& afrom, const std::string& grsource_,
+                          bool a3);
 
 // Title text colours: after a fill with a new statement, and after a re-query.
 inline const QColor kFillTitleText(222, 222, 222);

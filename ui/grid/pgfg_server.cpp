@@ -401,16 +401,8 @@ bool Pgfg::ifsqs() {
   if (ifsqsok || server_services == nullptr) return issqs;
   ifsqsok = true;
   const bool on = server_services->issqs && !sql.afrom.empty();
-  if (on && schema.empty() && server_services->vztru) {
-    std::vector<sql::GridColumn> columns;
-    for (const ColumnRow& r : a.rows()) columns.push_back({r.alias, r.source, r.caption});
-    std::vector<std::string> sources;
-    for (const FromEntry& e : sql.afrom) sources.push_back(e.alias);
-    sql::GridSchemaOptions o;
-    o.grsource = grsource_;
-    o.a3 = true;
-    schema = sql::schemafrom(*server_services->vztru, columns, sources, o);
-  }
+  if (on && schema.empty() && server_services->vztru)
+    schema = server_schema(*server_services, a.rows(), sql.afrom, grsource_, true);
   return on;
 }
 
