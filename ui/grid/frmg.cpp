@@ -16,6 +16,7 @@
 #include "ui/grid/grid_server.h"
 #include "ui/grid/protected_columns.h"
 #include "ui/messages/messages.h"
+#include "ui/messages/scripted_messages.h"
 
 namespace grid {
 
@@ -73,6 +74,8 @@ Frmg::Frmg(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std
   setWindowFlag(Qt::FramelessWindowHint, true);
   set_key_preview(true);
   build_frame();
+  mapobj_ = std::make_unique<MapObj>(this);
+  mapobj_->do_(this, "anchor");
 }
 
 Frmg::~Frmg() {
@@ -508,6 +511,15 @@ void Frmg::grdrepair() {
     restore_filters();
   }
   setUpdatesEnabled(true);
+}
+
+rt::Status Frmg::donrg() {
+  if (!nrg || !nrg_enabled || !model_) return {};
+  nrg->fontsize = grid_font_points();
+  ui::ScriptedMessages quiet;
+  rt::Status s = nrg->fill_and_prepare(session_, messages() ? *messages() : quiet, *model_);
+  grid_->viewport()->update();
+  return s;
 }
 
 int Frmg::grid_font_points() const {

@@ -51,6 +51,7 @@
 #include "shell/users_table.h"
 #include "ui/grid/column_array.h"
 #include "ui/grid/column_lookup.h"
+#include "ui/grid/grid_colours_apply.h"
 #include "ui/grid/grid_filter.h"
 #include "ui/grid/grid_model.h"
 #include "ui/grid/grid_query.h"
@@ -58,6 +59,7 @@
 #include "ui/grid/grid_sql.h"
 #include "ui/grid/grid_view.h"
 #include "ui/grid/host_registry.h"
+#include "ui/grid/mapobj.h"
 #include "ui/grid/member_classes.h"
 
 namespace grid {
@@ -390,6 +392,13 @@ class Frmg : public ui::Frm {
   // The running module's variables into the window, before each activation.
   virtual void host_m2a() {}
   virtual void set_tooltips() {}
+  // The NRG member, when the form has one: each fill of the grid is followed by the numbering
+  // and its looks (donrg) while nrg_enabled is set; a rebuild of the columns takes the looks
+  // back first. The anchoring of the form's controls, mapped at construction (MAPOBJ).
+  std::optional<GridRowNumbers> nrg;
+  bool nrg_enabled = true;
+  rt::Status donrg();
+  MapObj& mapobj() { return *mapobj_; }
 
  protected:
   void m2a() override;
@@ -460,6 +469,7 @@ class Frmg : public ui::Frm {
   std::map<int, KeptFilter> kept_filters_;
   void keep_filters();
   void restore_filters();
+  std::unique_ptr<MapObj> mapobj_;
 };
 
 }  // namespace grid

@@ -65,6 +65,7 @@ bool Frmg::wrsqls() {
 }
 
 void Frmg::drop_model() {
+  if (nrg && model_) nrg->restore(*model_);
   grid_->set_grid_model(nullptr);
   model_.reset();
   keep_filters();
@@ -161,6 +162,7 @@ bool Frmg::fill(bool write_file, bool force) {
   drop_model();
   grsource = rt::ascii_lower(cursor_name());
   grdrepair();
+  if (rt::Status s = donrg(); !s && messages()) messages()->ww(-1, s.error().message);
   if (model_ && recno > 0) {
     rt::WorkArea* area = model_->area();
     if (area && static_cast<uint32_t>(recno) <= area->reccount() && area->go(recno)) {

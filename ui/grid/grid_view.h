@@ -37,6 +37,7 @@ class Grid : public QTableView {
 
   bool nobrc = false;
   bool nobr = false;
+  bool optimize = false;  // the grid's optimisation switch, kept for the forms that set it
   // The columns (from the left, in display order) that stay in place while the others scroll
   // sideways.
   int lockcolumns() const { return lockcolumns_; }

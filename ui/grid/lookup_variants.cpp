@@ -1,5 +1,7 @@
 #include "ui/grid/lookup_variants.h"
 
+#include <QHeaderView>
+
 #include <algorithm>
 #include <cctype>
 
@@ -38,6 +40,9 @@ FrmgK3::FrmgK3(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts,
   rstype_ = 3;
   userfont = true;
   hostproc.clear();
+  // No record marks beside the rows; the grid's optimisation on.
+  grd1().verticalHeader()->hide();
+  grd1().optimize = true;
 }
 
 void FrmgK3::load() {

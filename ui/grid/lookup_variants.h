@@ -3,7 +3,8 @@
 //   schema text (each a column over itself, captioned with its name, 30 wide); a header click
 //   orders by the column when hclickorder is on, whatever the column's own header-click flag;
 //   its statement takes the quick-filter conditions into its HAVING clause (without the grid
-//   source's qualifier on the SQL server).
+//   source's qualifier on the SQL server); its grid shows no record marks and has its
+//   optimisation on.
 // - FrmgK1 (`FRMG_K1`): a search lookup over a cursor it filters itself: each activation sets
 //   the cursor's filter to the quick-filter conditions, or with `arqry` re-reads the cursor
 //   first (requery_filtered); a header right click also does what a double click does.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include "runtime/expr/test_resolver.h"
 #include "ui/base/test_app.h"
 #include "ui/grid/test_grid.h"
@@ -63,6 +65,9 @@ TEST_F(LookupVariantsTest, K3MakesOneColumnPerSchemaFieldOnceAndPicksQuickly) {
   EXPECT_EQ(f.rstype_, 3);
   EXPECT_TRUE(f.userfont);
   EXPECT_EQ(f.hostproc, "");
+  EXPECT_TRUE(f.grd1().verticalHeader()->isHidden());  // no record marks
+  EXPECT_TRUE(f.grd1().optimize);
+  EXPECT_FALSE(FrmgK1(env, session, hosts, "frmgk1").grd1().optimize);
   f.schema = "cod C(5), denu c(20), cant n(10,3)";
   f.load();
   f.load();

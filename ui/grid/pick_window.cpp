@@ -53,6 +53,13 @@ Frmgw1::Frmgw1(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts,
   tbsrcc_->setToolTip("nr de inregistrari");
   tbsrcc_->setStatusTip("nr de inregistrari");
   tbsrcc_->set_value(rt::Value::numeric(0));
+  cmdnrg_ = new QPushButton("Nr", this);
+  cmdnrg_->setObjectName("cmdnrg");
+  cmdnrg_->setToolTip("numerotare randuri");
+  cmdnrg_->hide();
+  connect(cmdnrg_, &QPushButton::clicked, this, [this] {
+    if (rt::Status s = donrg(); !s && messages()) messages()->ww(-1, s.error().message);
+  });
   cmg21_ = ui::cmg2(this);
   cmg21_->setObjectName("Cmg21");
   cmg21_->ends_window = 0;
@@ -90,7 +97,8 @@ Frmgw1::~Frmgw1() {
 void Frmgw1::place_band() {
   const int top = height() - kBand;
   tbsrcc_->setGeometry(2, top + 2, 80, kBand - 4);
-  cmg21_->move(std::max(84, width() - cmg21_->width() - 2), top + (kBand - cmg21_->height()) / 2);
+  cmdnrg_->setGeometry(84, top + 2, 30, kBand - 4);
+  cmg21_->move(std::max(116, width() - cmg21_->width() - 2), top + (kBand - cmg21_->height()) / 2);
 }
 
 void Frmgw1::place_wait() {
@@ -119,6 +127,7 @@ void Frmgw1::count_rows() {
 
 void Frmgw1::m2a() {
   Frmgw::m2a();
+  cmdnrg_->setVisible(nrg.has_value() && nrg_enabled);
   count_rows();
 }
 

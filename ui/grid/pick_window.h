@@ -20,6 +20,7 @@
 // showait() shows the wait picture over the grid while a query runs on the server.
 #pragma once
 
+#include <QPushButton>
 #include <functional>
 
 #include "ui/base/cmg.h"
@@ -60,6 +61,8 @@ class Frmgw1 : public Frmgw {
   ui::Tbs& tbsrcc() { return *tbsrcc_; }
   ui::Img& img1() { return *img1_; }
   ui::Lbl& lbl1() { return *lbl1_; }
+  // The row-numbering button in the band, shown while the window has an enabled NRG member.
+  QPushButton& cmdnrg() { return *cmdnrg_; }
 
   void set_ich(bool v) override;
   bool cmdclose() override;
@@ -84,6 +87,7 @@ class Frmgw1 : public Frmgw {
   ui::Tbs* tbsrcc_ = nullptr;
   ui::Img* img1_ = nullptr;
   ui::Lbl* lbl1_ = nullptr;
+  QPushButton* cmdnrg_ = nullptr;
   int recc_ = 0;
   bool waiting_ = false;
   bool wait_cursor_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QPushButton>
 
@@ -267,6 +268,103 @@ TEST_F(PickWindowTest, HeaderClicksAlwaysRunTheQuickOrder) {
   EXPECT_EQ(w->arrow(1), HeaderArrow::None);
   EXPECT_FALSE(h->isSortIndicatorShown());
   EXPECT_TRUE(std::filesystem::exists(dir() / "frmpick_qord.cdx"));
+}
+
+// Makes the query cursor of runs of equal keys: a a b b b c, each row numbered 0.
+class RunsRunner : public StatementRunner {
+ public:
+  explicit RunsRunner(rt::Session& s) : session_(s) {}
+  rt::Status run(std::string_view, std::string_view cursor, const SqlParams&) override {
+    if (session_.used(cursor)) (void)session_.close(cursor);
+    auto c = session_.create_cursor(cursor, "k C(2), nr N(4)");
+    if (!c) return c.status();
+    for (const char* k : {"a", "a", "b", "b", "b", "c"}) {
+      rt::Status s = session_.insert_into(
+          cursor, {{"k", rt::Value::character(k)}, {"nr", rt::Value::numeric(0)}});
+      if (!s) return s;
+    }
+    return {};
+  }
+  bool has(std::string_view cursor) const override { return session_.used(cursor); }
+
+ private:
+  rt::Session& session_;
+};
+
+// Which rows of the window's grid show in bold.
+std::vector<bool> bold_rows(const Pick& w) {
+  std::vector<bool> out;
+  GridModel* m = w.model();
+  if (m == nullptr) return out;
+  for (int r = 0; r < m->rowCount(); ++r)
+    out.push_back(m->index(r, 0).data(Qt::FontRole).value<QFont>().bold());
+  return out;
+}
+
+TEST_F(PickWindowTest, RowNumbersBoldTheFirstRowOfEachRunAfterTheButtonOrEachFill) {
+  const std::vector<bool> firsts = {true, false, true, false, false, true};
+  const std::vector<bool> none(6, false);
+  struct Case {
+    const char* name;
+    bool query;    // the grid shows the query cursor (numbered at each fill)
+    bool enabled;  // nrg_enabled
+    std::vector<bool> before, after;  // bold rows at activation, after the button
+  };
+  const std::vector<Case> cases = {
+      {"alias grid, the button numbers", false, true, none, firsts},
+      {"query grid, the fill numbers", true, true, firsts, firsts},
+      {"switched off", false, false, none, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunsRunner runner(session);
+    if (session.used("grp")) {
+      ASSERT_TRUE(session.close("grp").is_ok());
+    }
+    ASSERT_TRUE(runner.run("", "grp", {}).is_ok());
+    auto w = std::make_unique<Pick>(env, session, hosts, "frmpick");
+    w->resize(500, 360);
+    w->query().set_folder(dir());
+    w->grsource = "grp";
+    w->fillarray("", "k", "Cod", 60);
+    w->fillarray("", "nr", "Nr", 60);
+    lib::NRG n;
+    n.fld = "k";
+    n.ali = c.query ? "_frmpick" : "grp";
+    w->nrg.emplace(std::move(n));
+    w->nrg_enabled = c.enabled;
+    if (c.query) {
+      w->runner = &runner;
+      w->set_rstype(3);
+    }
+    std::vector<bool> before, after, refreshed;
+    bool shown = false;
+    pick(*w, [&](Pick& p) {
+      before = bold_rows(p);
+      shown = p.cmdnrg().isVisible();
+      if (shown) p.cmdnrg().click();
+      after = bold_rows(p);
+      // A refresh rebuilds the columns: they come back numbered, not left plain.
+      if (c.query) {
+        p.dorefresh();
+        refreshed = bold_rows(p);
+      }
+      p.cmg21().button(2)->click();
+    });
+    EXPECT_EQ(shown, c.enabled);
+    EXPECT_EQ(before, c.before);
+    EXPECT_EQ(after, c.after);
+    if (c.query) {
+      EXPECT_EQ(refreshed, c.after);
+    }
+  }
+}
+
+TEST_F(PickWindowTest, TheFormMapsTheAnchoringOfItsControlsWhenItIsMade) {
+  auto w = window();
+  const std::string grid = MapObj::path_of(&w->grd1());
+  EXPECT_EQ(w->mapobj().saved("anchor", grid), QVariant(0));
+  EXPECT_GT(w->mapobj().count("anchor"), 1u);
 }
 
 }  // namespace
