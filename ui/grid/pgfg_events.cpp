@@ -35,6 +35,11 @@ void Pgfg::connect_events() {
     return false;
   };
   grd1_->rclick = [this] { rightclick(); };
+  // Typing in a cell marks the host form as changed by the user, then tells the frame's hook.
+  grd1_->cell_changed = [this](int column) {
+    if (ui::Frm* f = ui::form_of(this)) f->set_ich(true);
+    t_interactivechange(column);
+  };
   grd1_->viewport()->installEventFilter(this);
   if (QItemSelectionModel* sel = grd1_->selectionModel()) {
     connect(sel, &QItemSelectionModel::currentChanged, this,

@@ -11,6 +11,7 @@
 
 #include "runtime/base/error.h"
 #include "runtime/expr/expression.h"
+#include "ui/base/frm.h"
 #include "ui/base/time_source.h"
 #include "ui/grid/pgfg.h"
 
@@ -304,8 +305,11 @@ bool Pgfg::text_event(int column, QWidget* editor, QEvent* e) {
       if (grd1_->rclick) grd1_->rclick();
       return true;
     case QEvent::FocusOut:
-      // nolostfocus: this loss of focus is swallowed, the cell stays in edit.
-      return !box.lost_focus();
+      // nolostfocus: this loss of focus is swallowed, the cell stays in edit. A cell that
+      // does lose the focus ends the host form's typing since entry.
+      if (!box.lost_focus()) return true;
+      if (ui::Frm* f = ui::form_of(this)) f->set_ich(false);
+      return false;
     default:
       return false;
   }

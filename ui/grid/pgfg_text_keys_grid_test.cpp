@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "ui/base/frm.h"
 #include "ui/grid/pgfg.h"
 #include "ui/grid/test_pgfg.h"
 
@@ -166,6 +167,33 @@ TEST_F(PgfgTextKeysTest, ShiftUpAndDownSwitchTheColumnsControlsAndAll2text1GoesB
   g->all2text1();
   EXPECT_EQ(cant.controls.current, CellControl::Text1);
   EXPECT_EQ(pret.controls.current, CellControl::Text1);
+}
+
+TEST_F(PgfgTextKeysTest, TypingInACellMarksTheHostFormAndLeavingTheCellClearsIt) {
+  ui::FormEnv env;
+  ui::Frm host(env);
+  g->setParent(&host);
+  start(3);
+  QLineEdit* edit = edit_cell(0, 1);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_FALSE(host.ich());
+  QTest::keyClicks(edit, "4");
+  EXPECT_TRUE(host.ich());
+  EXPECT_EQ(g->hooks, std::vector<std::string>{"change 1"});
+
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(edit, &out);
+  EXPECT_FALSE(host.ich());
+
+  // nolostfocus keeps the cell in edit, and the typing with it.
+  edit = edit_cell(0, 1);
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, "5");
+  ASSERT_TRUE(host.ich());
+  g->text1(1).nolostfocus = true;
+  QApplication::sendEvent(edit, &out);
+  EXPECT_TRUE(host.ich());
+  g->setParent(form.get());
 }
 
 }  // namespace

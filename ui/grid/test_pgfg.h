@@ -49,6 +49,9 @@ class HookedPgfg : public Pgfg {
   }
   void on_cins() override { hooks.emplace_back("on_cins"); }
   void on_ins() override { hooks.emplace_back("on_ins"); }
+  void t_interactivechange(int column) override {
+    hooks.push_back("change " + std::to_string(column));
+  }
 };
 
 class PgfgFixture : public ::testing::Test {
