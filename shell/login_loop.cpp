@@ -137,6 +137,7 @@ void Program::pass() {
   ps.slot = app_.usno();
   auto policy = Policy::make(session_, messages_, ps);
   if (policy) plcy_ = std::move(*policy);
+  if (plcy_) plcy_->set_passw_window(options_.passw);
   session_.close_all();
   (void)user_hook(hooks_, text_var(app_, "userdir"), uname, text_var(app_, "ugrup"), "logon");
   logged_on_ = true;
