@@ -22,7 +22,7 @@ UsersGridWindow::UsersGridWindow(FormEnv env, rt::Session& session, const grid::
   set_total_band(true);
   total_band_height = 24;
   hclick_quickorder = true;
-  hclick_list = ",name,level,ugrup,";
+  hclick_list = ",Nume,nivel,grup,";
   fillarray("", "name", "Nume", 30, root, ".");
   fillarray("", "pw", "parola", 30, root, ".");
   fillarray("", "level", "nivel", 30, root, ".");

@@ -99,6 +99,13 @@ TEST_F(UsersGridWindowTest, RootTypesAPasswordThatIsStoredHashedAndNeverShown) {
   run_as("ROOT", 1, [&](UsersGridWindow& w) {
     grid::GridModel& m = *w.model();
     ASSERT_EQ(m.rowCount(), 4);
+    // Nume, nivel and grup order the grid by a header click; the other columns do not.
+    EXPECT_EQ(cell(m, 0, 0), "ROOT");
+    w.hclickm(4);
+    EXPECT_EQ(cell(m, 0, 0), "ROOT");
+    w.hclickm(0);
+    EXPECT_EQ(cell(m, 0, 0), "ADM");
+    EXPECT_EQ(cell(m, 3, 0), "U5");
     EXPECT_EQ(m.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), "nivel");
     EXPECT_TRUE(m.column(1).masked);
     // Revealed, the password column still holds nothing of a stored password.
