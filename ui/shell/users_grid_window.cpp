@@ -46,7 +46,10 @@ bool UsersGridWindow::t_valid(grid::HostCall& call) {
   if (call.value.is_text()) {
     text = call.value.text();
   } else if (call.value.is_number()) {
-    text = call.value.number().to_string(0);
+    // A fraction stays a fraction, so that the level's check refuses it rather than a rounded
+    // level being written.
+    const rt::Decimal d = call.value.number();
+    text = d == d.round(0) ? d.to_string(0) : d.to_string();
   }
   const rt::Status st = users_.write(c->recno(), field, text);
   if (!st) {

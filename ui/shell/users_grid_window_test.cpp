@@ -124,6 +124,8 @@ TEST_F(UsersGridWindowTest, RootTypesAPasswordThatIsStoredHashedAndNeverShown) {
     // A level out of range is refused and told; a good one is written.
     w.grd1().setCurrentIndex(m.index(u3, 2));
     EXPECT_FALSE(m.set_value(u3, 2, Value::numeric(rt::Decimal(8))));
+    EXPECT_FALSE(m.set_value(u3, 2, Value::numeric(*rt::Decimal::parse("4.5"))));
+    EXPECT_EQ(stored("U3").level, 3);
     EXPECT_FALSE(messages.texts("ww").empty());
     EXPECT_TRUE(m.set_value(u3, 2, Value::numeric(rt::Decimal(4))));
     w.grd1().setCurrentIndex(m.index(u3, 3));
