@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "data/password_hash.h"
@@ -175,6 +176,11 @@ TEST_F(VatRatesMenuTest, TheMenuCommandAsksTheOperationPasswordOfTheSessionsRigh
       EXPECT_EQ(passw_.title, kTvainiPasswordTitle);
     }
     EXPECT_EQ(stored_ktva(), c.shown ? rt::Decimal(to) : before);
+    const auto told = messages_.texts("ww");
+    const bool changed = std::any_of(told.begin(), told.end(), [](const std::string& t) {
+      return t.find(shell::kVatChanged) == 0;
+    });
+    EXPECT_EQ(changed, c.shown);
   }
 }
 
