@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
   ui::ProgramRights rights(program);
   ui::add_tvaini_edit_command(program, rights, &window);
   grid::HostRegistry hosts;
-  program.commands().add("do brusers", [&] {
+  program.forms().add("brusers", [&](const std::string&, int) {
     ui::FormEnv env;
     env.messages = &messages;
     env.rights = &rights;
@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
         {app.get("u_path").text(), vzroot + "vzhelp.dbf",
          app.get("userdir").is_text() ? app.get("userdir").text() : std::string(), app.issqs()});
   });
+  program.commands().add("do brusers", [&program] { program.forms().dospr("brusers"); });
   qt.on_error = [&program](const std::string& message) {
     program.runner().onerror(message, "tarvelw");
   };
