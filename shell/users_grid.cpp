@@ -110,7 +110,7 @@ rt::Status UsersGrid::close(bool server) {
   rt::WorkArea& users = admin_->users();
   const Editor e = admin_->editor();
   std::vector<std::string> refused;
-  rt::Status failed;
+  rt::Status write_error;  // the first failed write
   for (const auto& [recno, on] : changed) {
     bool done = false;
     if (recno >= 1 && static_cast<uint32_t>(recno) <= users.reccount() && users.go(recno)) {
@@ -118,14 +118,14 @@ rt::Status UsersGrid::close(bool server) {
       if (may_see(e, r)) {
         rt::Status st = on ? users.delete_records() : users.recall();
         if (st) st = users.flush();
-        if (!st && failed) failed = st;
+        if (!st && write_error) write_error = st;
         done = static_cast<bool>(st);
       }
     }
     if (!done) refused.push_back(std::to_string(recno));
   }
   if (!server) admin_->close_grid();
-  if (!failed) return failed;
+  if (!write_error) return write_error;
   if (!refused.empty()) {
     std::string list;
     for (const std::string& r : refused) list += (list.empty() ? "" : ",") + r;
