@@ -9,6 +9,7 @@
 #include "lib/text_helpers.h"
 #include "runtime/os/environment.h"
 #include "runtime/value/ascii.h"
+#include "shell/program_version.h"
 #include "shell/protected_data.h"
 #include "shell/session_slot.h"
 #include "shell/users_table.h"
@@ -135,8 +136,10 @@ void Program::pass() {
   ps.account = options_.args.uaccount;
   ps.station = options_.args.ustation;
   ps.slot = app_.usno();
+  getversion(ps);
   auto policy = Policy::make(session_, messages_, ps);
   if (policy) plcy_ = std::move(*policy);
+  if (plcy_) plcy_->set_passw_window(options_.passw);
   session_.close_all();
   (void)user_hook(hooks_, text_var(app_, "userdir"), uname, text_var(app_, "ugrup"), "logon");
   logged_on_ = true;

@@ -69,6 +69,9 @@ struct ProgramOptions {
   // Connects and disconnects the protected share in protected-data mode; none: the mode has
   // no share to disconnect.
   rt::os::ShareConnector* share = nullptr;
+  // The operation-password window of each session's rights object; none: an operation that
+  // needs a password is refused.
+  PasswWindow* passw = nullptr;
 };
 
 class Program {

@@ -14,6 +14,7 @@
 
 #include "data/password_hash.h"
 #include "shell/demo_installation.h"
+#include "shell/program_version.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -444,6 +445,31 @@ TEST_F(LoginLoopTest, ProtectedDataModeDisconnectsTheShareWhenTheSessionEnds) {
       EXPECT_EQ(share.disconnected[0], "\\\\SRV\\DCU_NET$");
     }
   }
+}
+
+TEST_F(LoginLoopTest, EachSessionsRightsCarryTheProgramsVersionAndItsPasswordWindow) {
+  struct NoPassword : PasswWindow {
+    std::string passw(const PasswRequest&, const std::function<bool(std::string_view)>&) override {
+      return {};
+    }
+  } window;
+  ScriptedLogin login;
+  login.new_users.push_back(root_user("ion", "Parola-1"));
+  std::vector<std::string> seen;
+  host_.script.push_back([&](Program& p) {
+    ASSERT_NE(p.plcy(), nullptr);
+    seen.push_back(p.plcy()->prg_var());
+    seen.push_back(p.plcy()->prg_descr());
+    EXPECT_TRUE(p.plcy()->odbck().empty());
+    p.runner().doif(6, "do iesi");
+  });
+  ProgramOptions o = options(true);
+  o.passw = &window;
+  App app;
+  rt::Session session;
+  run(app, session, login, host_, hooks_, o);
+  EXPECT_EQ(seen, (std::vector<std::string>{std::string(kProductVersion),
+                                            std::string(kProgramComments)}));
 }
 
 }  // namespace

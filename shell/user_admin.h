@@ -83,6 +83,7 @@ class UserAdmin {
   Editor editor() const;
   App& app() { return app_; }
   rt::Session& session() { return session_; }
+  rt::WorkArea& users() { return users_; }
   // How many characters the password boxes take over this table.
   size_t password_limit() const { return password_box_limit(users_); }
 

@@ -34,7 +34,10 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/operation_password_windows.h"
 #include "ui/shell/password_window.h"
+#include "ui/shell/program_rights.h"
 #include "ui/shell/user_admin_window.h"
+#include "ui/shell/users_grid_window.h"
+#include "ui/shell/vat_rates_menu.h"
 
 namespace {
 
@@ -133,6 +136,8 @@ int main(int argc, char** argv) {
     auto users = probe.use((std::filesystem::path(root) / "users.dbf").string());
     options.first_installation = users && (*users)->reccount() == 0;
   }
+  ui::QtPasswWindow passw_window(&window);
+  options.passw = &passw_window;
   shell::Program program(app, session, messages, login_windows, hooks, host, options);
   program.runner().set_error_window(&error_window);
   program.runner().set_exit_program([&program] { program.shutdown(); });
@@ -161,6 +166,22 @@ int main(int argc, char** argv) {
         {text("genpw"), text("clspw"), text("browpw")}, [&screen] { return screen.ask(); },
         lock_delay);
   });
+  // The session's rights for the windows and the commands that ask operation passwords.
+  ui::ProgramRights rights(program);
+  ui::add_tvaini_edit_command(program, rights, &window);
+  grid::HostRegistry hosts;
+  program.forms().add("brusers", [&](const std::string&, int) {
+    ui::FormEnv env;
+    env.messages = &messages;
+    env.rights = &rights;
+    env.user_level = app.ulevel();
+    const std::string vzroot = app.get("vzroot_").text();
+    (void)ui::brusers(
+        env, app, session, hosts,
+        {app.get("u_path").text(), vzroot + "vzhelp.dbf",
+         app.get("userdir").is_text() ? app.get("userdir").text() : std::string(), app.issqs()});
+  });
+  program.commands().add("do brusers", [&program] { program.forms().dospr("brusers"); });
   qt.on_error = [&program](const std::string& message) {
     program.runner().onerror(message, "tarvelw");
   };
