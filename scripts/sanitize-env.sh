@@ -1,6 +1,8 @@
 # Sourced by scripts/test and scripts/fuzz: the sanitizer build's folder and the options its
 # programs run with. Leak detection is on; the only leaks suppressed are those inside
 # third-party libraries (scripts/lsan.supp), never the project's own.
+# The checkout's root, when the caller has not set it (sourced by hand from a shell).
+root=${root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 sanitize_build=${TARVEL_SANITIZE_BUILD_DIR:-$root/build-sanitize}
 # Debug: the sanitizer build compiles quickest there and keeps every assertion.
 sanitize_type=${TARVEL_SANITIZE_BUILD_TYPE:-Debug}
