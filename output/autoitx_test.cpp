@@ -51,7 +51,8 @@ void write_stand_in(const fs::path& path, const std::string& tag) {
          "env > \"$d/"
       << tag
       << ".env\"\n"
-         "if [ -e \"$d/hold\" ]; then while [ ! -e \"$d/go\" ]; do sleep 0.05; done; fi\n"
+         "i=0; if [ -e \"$d/hold\" ]; then while [ ! -e \"$d/go\" ] && [ $i -lt 100 ]; do "
+         "sleep 0.05; i=$((i+1)); done; fi\n"
          "exit 7\n";
   fs::permissions(path, fs::perms::owner_all);
 }
