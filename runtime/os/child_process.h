@@ -3,7 +3,8 @@
 // ProcessRunner, each argument reaches the program whole and no shell reads a command line.
 // Text given as `input` is written to the program's standard input, which is then closed, so
 // a secret handed that way is never in the argument vector or the environment; the program's
-// standard input is empty otherwise.
+// standard input is empty otherwise. start() returns once the input is written: input larger
+// than a pipe holds waits for the program to read it.
 //
 // The object does not end the program when it goes; poll() or wait() collect its exit status
 // (128 + the signal number when a signal ended it). Not for use from several threads.
