@@ -6,13 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "output/mail_compose.h"
 #include "testing/temp_dir.h"
+#include "ui/messages/scripted_messages.h"
 
 extern char** environ;
 
@@ -198,6 +201,24 @@ TEST_F(MailServerFixture, AServerWithoutEncryptionNeverSeesThePassword) {
   EXPECT_FALSE(st.is_ok());
   EXPECT_FALSE(fs::exists(got_ / "logins"));
   EXPECT_FALSE(fs::exists(got_ / "raw"));
+}
+
+TEST_F(MailServerFixture, TheComposeWindowsRuleLogsInWithTheUsersMailAccount) {
+  const std::string url = start();
+  ASSERT_TRUE(write_mail_server(dir().string(), server(url)));
+  std::array<unsigned char, 32> bytes{};
+  bytes[0] = 2;
+  ui::PdfSettings settings(ui::SettingsKey::of(bytes), dir().string());
+  ASSERT_TRUE(settings.props().set("mail_account", rt::Value::character("vanzari")));
+  ASSERT_TRUE(settings.props().set("mail_pw", rt::Value::character("parola buna")));
+  ui::ScriptedMessages shown;
+  MailCompose compose(dir().string(), settings, shown);
+  const std::string att = attachment();
+  EXPECT_TRUE(compose.send("client@exemplu.ro; contabil@exemplu.ro", "Factura", "text", att));
+  EXPECT_EQ(shown.status_line(), kMailSent);
+  EXPECT_EQ(slurp(got_ / "rcpt"), "client@exemplu.ro\ncontabil@exemplu.ro");
+  EXPECT_EQ(slurp(got_ / "att"), slurp(att));
+  for (const auto& s : shown.shown()) EXPECT_EQ(s.text.find("parola buna"), std::string::npos);
 }
 
 TEST(SendMail, RefusesWhatWouldChangeTheMessageBeforeConnecting) {
