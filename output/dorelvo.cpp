@@ -1,0 +1,24 @@
+#include "output/dorelvo.h"
+
+namespace output {
+
+bool dorelvo(const shell::Bv& bv, Autoitx& autoitx, ProgramWait& wait, ui::Messages& messages,
+             const DorelvoRequest& r) {
+  const std::string folder = bv.exepath();
+  auto child =
+      autoitx.start({folder + "bv.exe",
+                     {r.action, std::to_string(r.code), r.host, r.folder, folder, r.user, r.set},
+                     r.folder});
+  if (!child) {
+    messages.ww(3, kDorelvoCannotStart);
+    return false;
+  }
+  std::optional<int> status;
+  const bool ended = wait.wait(kDorelvoWaiting, [&] {
+    status = child->poll();
+    return status.has_value();
+  });
+  return ended && status && *status < 128;
+}
+
+}  // namespace output
