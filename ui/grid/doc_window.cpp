@@ -19,6 +19,7 @@ Wbr1doc::Wbr1doc(ui::FormEnv env, rt::Session& session, const HostRegistry& host
       kind_(std::move(kind)),
       fnr_(fnr) {
   releaseonclose = true;
+  set_kind(Kind::TopLevel);  // a desktop window beside the others, never a modal one
   loop_list = doc_loop_list(kind_.efld);
   if (isinfrms()) setWindowTitle(ui::to_q("#" + std::to_string(fnr_)));
 }
@@ -128,7 +129,7 @@ rt::Result<Wbr1doc*> DocWindows::shdoc(const DocRef& doc, std::string_view optio
     if (it != windows_.end() && it->second == w) windows_.erase(it);
     w->deleteLater();
   };
-  w->show();
+  br_fgw_modeless(*w, {});
   w->raise();
   w->activateWindow();
   return w;
@@ -141,7 +142,7 @@ rt::Result<Wbr1doc*> shdoc(ui::FormEnv env, rt::Session& session, const HostRegi
   if (!made) return made.error();
   Wbr1doc* w = made->release();
   w->on_release = [w] { w->deleteLater(); };
-  w->show();
+  br_fgw_modeless(*w, {});
   w->activateWindow();
   return w;
 }

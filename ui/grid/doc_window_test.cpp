@@ -73,6 +73,7 @@ TEST_F(DocWindowTest, AWindowOnItsOwnShowsTheLinesUnderTheDocumentsTitle) {
   EXPECT_EQ(opened, std::vector<std::string>{"vanzare_>vaFA12"});
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.data(), 2000));
   EXPECT_FALSE(w->isinfrms());
+  EXPECT_FALSE(w->isModal());
   EXPECT_TRUE(rt::ascii_iequal(w->alias(), "vaFA12")) << w->alias();
   EXPECT_EQ(w->tipd, "V");
   EXPECT_EQ(captions(*w), "la,artnr,cant,pret") << "only the sale's title column goes";
@@ -111,6 +112,8 @@ TEST_F(DocWindowTest, AFormSetActivatesAShownDocumentAgainAndCascadesNewOnes) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(*first, 2000));
   EXPECT_EQ((*first)->windowTitle().toStdString(), "#1");
   EXPECT_EQ((*second)->windowTitle().toStdString(), "#2");
+  EXPECT_FALSE((*first)->isModal());
+  EXPECT_TRUE((*first)->isVisible()) << "the second window leaves the first open";
   EXPECT_EQ((*second)->pos() - (*first)->pos(), QPoint(22, 22));
   EXPECT_EQ(captions(**second).find("la"), std::string::npos) << "the title column of to";
   EXPECT_TRUE((*second)->tba().text().toStdString().ends_with(" M2"));
