@@ -1,6 +1,8 @@
 #include "ui/grid/cmb_valuta.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include "runtime/value/ascii.h"
 #include "ui/base/qt_text.h"
@@ -8,6 +10,20 @@
 namespace grid {
 
 namespace {
+
+// The list's rows in two columns: the item's text stays the code (what is typed, matched and
+// shown in the box); the rate is painted after it.
+class TwoColumns : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant shown = index.data(Qt::UserRole + 1);
+    if (shown.isValid()) option->text = shown.toString();
+  }
+};
 
 std::string trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -51,6 +67,12 @@ std::string valuta_format(std::string_view typed) {
   return rt::ascii_upper(typed.substr(0, std::min<size_t>(typed.size(), 3)));
 }
 
+std::string valuta_item_text(const ValutaRow& row) {
+  std::string code = row.vta;
+  if (code.size() < 3) code.resize(3, ' ');
+  return code + "  " + row.curs.to_string();
+}
+
 rt::Decimal valuta_rate(const std::vector<ValutaRow>& rows, std::string_view code) {
   const std::string c = trim(code);
   if (c.empty()) return {};
@@ -61,6 +83,7 @@ rt::Decimal valuta_rate(const std::vector<ValutaRow>& rows, std::string_view cod
 
 CmbValuta::CmbValuta(QWidget* parent) : ui::Cmb1(parent) {
   proc_valid = "v";
+  view()->setItemDelegate(new TwoColumns(view()));
   lineEdit()->setMaxLength(3);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     const QString upper = ui::to_q(valuta_format(ui::from_q(text)));
@@ -84,7 +107,7 @@ void CmbValuta::set_rows(std::vector<ValutaRow> rows) {
   for (const ValutaRow& r : rows_) items.push_back({r.vta, rt::Value::character(r.vta)});
   set_items(std::move(items));
   for (size_t i = 0; i < rows_.size(); ++i)
-    setItemData(static_cast<int>(i), ui::to_q(rows_[i].curs.to_string()), Qt::ToolTipRole);
+    setItemData(static_cast<int>(i), ui::to_q(valuta_item_text(rows_[i])), Qt::UserRole + 1);
 }
 
 rt::Decimal CmbValuta::vcurs() const {

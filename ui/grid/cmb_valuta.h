@@ -1,5 +1,5 @@
 // grid::CmbValuta (`CMB_VALUTA`): the currency combo of document lines and result grids. It
-// lists the currency table (`valuta`: the code `vta`, with its rate `curs` beside it), takes
+// lists the currency table in two columns (`valuta`: the code `vta`, its rate `curs`), takes
 // three capitals as input ("!!!": what is typed is upper-cased and cut to three characters)
 // and, as every grid combo, runs its valid in the host module `hostproc`: the setting "v"
 // (the default) names the field's routine with "v" after it (`valutav` for `tran.valuta`).
@@ -31,6 +31,9 @@ rt::Result<std::vector<ValutaRow>> valuta_rows(rt::Session& session,
 
 // The "!!!" input format: upper case, at most three characters.
 std::string valuta_format(std::string_view typed);
+
+// What the drop-down list shows of a row: the code and, after it, the rate.
+std::string valuta_item_text(const ValutaRow& row);
 
 // The rate of `code` (compared trimmed, in any case) among `rows`; 0 when it is not there.
 rt::Decimal valuta_rate(const std::vector<ValutaRow>& rows, std::string_view code);

@@ -71,6 +71,17 @@ TEST_F(CmbValutaTest, AMissingTableOrColumnIsToldNamingIt) {
   EXPECT_EQ(c.count(), 3);
 }
 
+TEST_F(CmbValutaTest, TheListShowsTheRateBesideTheCodeAndTheBoxTheCode) {
+  EXPECT_EQ(valuta_item_text({"EUR", dec("4.9750")}), "EUR  4.9750");
+  EXPECT_EQ(valuta_item_text({"L", dec("1")}), "L    1");
+  CmbValuta c;
+  ASSERT_TRUE(c.load(session));
+  EXPECT_EQ(c.itemText(1).toStdString(), "USD");
+  EXPECT_EQ(c.itemData(1, Qt::UserRole + 1).toString().toStdString(), "USD  4.5012");
+  c.set_value(Value::character("USD"));
+  EXPECT_EQ(c.displayed(), "USD");
+}
+
 TEST_F(CmbValutaTest, TheRateIsThatOfTheChosenCodeAndNoneGivesZero) {
   CmbValuta c;
   ASSERT_TRUE(c.load(session));
