@@ -93,6 +93,15 @@ TEST_F(DocWindowTest, AWindowOnItsOwnShowsTheLinesUnderTheDocumentsTitle) {
   EXPECT_FALSE(session.used("vaFA12"));
 }
 
+TEST_F(DocWindowTest, TheOptionsReachTheBrowseWindow) {
+  DocWindows set(env, session, hosts, views);
+  auto w = set.shdoc(next, "(cant,artnr)|.hlght_list=',artnr,'");
+  ASSERT_TRUE(w) << w.error().message;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(*w, 2000));
+  EXPECT_EQ(captions(**w), "cant,artnr");
+  EXPECT_EQ((*w)->hlght, std::vector<int>{1});
+}
+
 TEST_F(DocWindowTest, AFormSetActivatesAShownDocumentAgainAndCascadesNewOnes) {
   DocWindows set(env, session, hosts, views);
   auto first = set.shdoc(next);
