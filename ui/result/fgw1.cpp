@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "runtime/value/ascii.h"
+#include "ui/base/data_context.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/grid_filter.h"
 
@@ -20,20 +21,24 @@ QColor from_number(int64_t n) {
 }
 
 // A decorated column's cells: the back colour its lists give (none: the grid's) and, for a
-// spinner column, a spinner with the column's steps and font as the cell editor; the other
-// editors stay those of the grid's own delegate.
+// spinner column, a spinner with the column's steps and font as the cell editor (for a
+// currency column, a currency combo like the column's); the other editors stay those of the
+// grid's own delegate.
 class DecoratedCells : public QStyledItemDelegate {
  public:
-  DecoratedCells(grid::Grid& grid, PickLists lists, std::string caption, const Spn* spinner)
+  DecoratedCells(grid::Grid& grid, PickLists lists, std::string caption, const Spn* spinner,
+                 const grid::CmbValuta* currency = nullptr)
       : QStyledItemDelegate(&grid),
         grid_(grid),
         cells_(grid.itemDelegate()),
         lists_(std::move(lists)),
         caption_(std::move(caption)),
-        spinner_(spinner) {}
+        spinner_(spinner),
+        currency_(currency) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    if (currency_ != nullptr) return currency_editor(parent);
     if (spinner_ == nullptr) return cells_->createEditor(parent, option, index);
     const SpinnerSteps& s = spinner_->steps();
     auto* spn = new Spn(parent, false, 3, s.step, s.maximum, s.minimum);
@@ -46,6 +51,11 @@ class DecoratedCells : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     auto* spn = dynamic_cast<Spn*>(editor);
     const auto* m = dynamic_cast<const grid::GridModel*>(index.model());
+    if (auto* cmb = dynamic_cast<grid::CmbValuta*>(editor); cmb != nullptr && m != nullptr) {
+      const rt::Value v = m->value(index.row(), index.column());
+      cmb->set_value(v.is_text() ? rt::Value::character(trimmed_text(v.text())) : v);
+      return;
+    }
     if (spn == nullptr || m == nullptr) return cells_->setEditorData(editor, index);
     const rt::Value v = m->value(index.row(), index.column());
     spn->set_value(v.is_number() ? v.number() : rt::Decimal());
@@ -54,6 +64,20 @@ class DecoratedCells : public QStyledItemDelegate {
                     const QModelIndex& index) const override {
     auto* spn = dynamic_cast<Spn*>(editor);
     auto* m = dynamic_cast<grid::GridModel*>(model);
+    if (auto* cmb = dynamic_cast<grid::CmbValuta*>(editor); cmb != nullptr && m != nullptr) {
+      // The combo's exit rule (a listed code or none), then, once per edit, its valid in the
+      // host module: the cell's commit, not the combo's focus moves, ends the edit.
+      cmb->set_value(confirm_combo(cmb->items(), cmb->value(), cmb->displayed(), false).value);
+      const rt::Value& v = cmb->value();
+      (void)m->set_value(index.row(), index.column(), v.is_text() ? v : rt::Value::character(""));
+      if (!cmb->property("valid_run").toBool()) {
+        cmb->setProperty("valid_run", true);
+        Frm* f = form_of(&grid_);
+        if (f != nullptr && f->env().host_call)
+          f->env().host_call(currency_->hostproc, currency_->proc_valid, cmb);
+      }
+      return;
+    }
     if (spn == nullptr || m == nullptr) return cells_->setModelData(editor, model, index);
     auto typed = rt::Decimal::parse(from_q(spn->text().trimmed()));
     (void)m->set_value(index.row(), index.column(),
@@ -61,7 +85,8 @@ class DecoratedCells : public QStyledItemDelegate {
   }
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override {
-    if (dynamic_cast<Spn*>(editor) != nullptr) {
+    if (dynamic_cast<Spn*>(editor) != nullptr ||
+        dynamic_cast<grid::CmbValuta*>(editor) != nullptr) {
       editor->setGeometry(option.rect);
       return;
     }
@@ -79,11 +104,27 @@ class DecoratedCells : public QStyledItemDelegate {
   }
 
  private:
+  static std::string trimmed_text(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    s.erase(0, std::min(s.size(), s.find_first_not_of(' ')));
+    return s;
+  }
+  QWidget* currency_editor(QWidget* parent) const {
+    auto* cmb = new grid::CmbValuta(parent);
+    cmb->setObjectName("cmb1");
+    cmb->hostproc = currency_->hostproc;
+    cmb->proc_valid.clear();  // run by the commit (setModelData)
+    cmb->set_rows(currency_->rows());
+    cmb->setFont(currency_->font());
+    return cmb;
+  }
+
   grid::Grid& grid_;
   QAbstractItemDelegate* cells_;
   PickLists lists_;
   std::string caption_;
   const Spn* spinner_;
+  const grid::CmbValuta* currency_;
 };
 
 }  // namespace
@@ -119,6 +160,7 @@ void Fgw1::aac(int column, std::string_view caption) {
     valid_.clear();
     martor_.clear();
     spinners_.clear();
+    currency_.clear();
   }
   const std::string c(caption);
   if (grid::isin(c, martor_list)) martor_.push_back(column);
@@ -133,6 +175,26 @@ void Fgw1::aac(int column, std::string_view caption) {
     spn->hide();  // the pattern of the spinners the column's cells edit with
     spinners_[column] = std::move(spn);
   }
+  if (rt::ascii_lower(c).starts_with("valuta")) add_currency(column);
+}
+
+void Fgw1::add_currency(int column) {
+  auto cmb = std::make_unique<grid::CmbValuta>(&grd1());
+  cmb->setObjectName("cmb1");
+  cmb->hide();  // the pattern of the combos the column's cells edit with
+  if (const auto* vars = dynamic_cast<const Variables*>(context())) {
+    const rt::Value host = vars->get("fetrqry");
+    if (host.is_text()) cmb->hostproc = host.text();
+  }
+  // The valid is the column's field routine ("valutav"): the cell combo has no control source.
+  cmb->proc_valid = rt::ascii_lower(fieldname(column)) + "v";
+  if (rt::Status s = cmb->load(session()); !s && messages()) messages()->ww(-1, s.error().message);
+  currency_[column] = std::move(cmb);
+}
+
+grid::CmbValuta* Fgw1::currency_combo(int column) const {
+  auto it = currency_.find(column);
+  return it == currency_.end() ? nullptr : it->second.get();
 }
 
 void Fgw1::h_tooltips() {
@@ -176,8 +238,9 @@ void Fgw1::decorate() {
     const PickColours colours = fgw1_colours(l, c.caption, c.alias, fieldname(col), base);
     m->set_forecolor(col, colours.forecolor);
     const Spn* spn = spinner(col);
-    if (!colours.backcolor.empty() || spn != nullptr)
-      grd1().setItemDelegateForColumn(col, new DecoratedCells(grd1(), l, c.caption, spn));
+    const grid::CmbValuta* currency = currency_combo(col);
+    if (!colours.backcolor.empty() || spn != nullptr || currency != nullptr)
+      grd1().setItemDelegateForColumn(col, new DecoratedCells(grd1(), l, c.caption, spn, currency));
   }
   grd1().setUpdatesEnabled(true);
   QFont f = grd1().font();

@@ -6,6 +6,8 @@
 // - spn_list: the column's cells are edited with a spinner (`spn1`, ui::Spn) whose steps come
 //   from its field and whose font is the grid's, one point smaller;
 // - martor_list: red text where the field differs from its witness (its name without "_").
+// A column whose caption begins with "valuta" is edited with the currency combo (`cmb1`,
+// grid::CmbValuta, over the open `valuta` table) whose host module is the variable `fetrqry`.
 // Every column shows deleted rows in grey. The header tips follow the lists (and hclick_list).
 // The collections hlght, valid and martor (column numbers, 0 for the first) are filed as each
 // column is added; the decorations are made once, on the first activation (readwh), after the
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "ui/base/spn.h"
+#include "ui/grid/cmb_valuta.h"
 #include "ui/grid/pick_window.h"
 #include "ui/result/pick_decorations.h"
 
@@ -42,6 +45,8 @@ class Fgw1 : public grid::Frmgw1 {
   // The spinner pattern of a column (0 for the first): its steps and font; nullptr when it has
   // none.
   Spn* spinner(int column) const;
+  // The currency combo pattern of a "valuta" column; nullptr when it has none.
+  grid::CmbValuta* currency_combo(int column) const;
   // The header's tool tip of a column (h_tooltips).
   std::string header_tip(int column) const;
 
@@ -56,9 +61,11 @@ class Fgw1 : public grid::Frmgw1 {
  private:
   PickLists lists() const;
   void decorate();
+  void add_currency(int column);
 
   std::vector<int> hlght_, valid_, martor_;
   std::map<int, std::unique_ptr<Spn>> spinners_;
+  std::map<int, std::unique_ptr<grid::CmbValuta>> currency_;
   std::vector<std::string> tips_;
 };
 
