@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "lib/cursor_info.h"
+#include "lib/default_progress.h"
 #include "lib/list_procs.h"
 #include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
@@ -198,6 +200,8 @@ rt::Result<bool> nrg1(rt::Session& session, std::string_view key_expression,
   auto key = area->bind(key_expression);
   if (!key) return key.error();
   const uint32_t total = area->reccount();
+  std::unique_ptr<ProgressDisplay> display;
+  if (!on_wait_line && !progress) display = default_progress(kNrgReady, total);
   rt::Value previous;
   int counter = 0;
   uint32_t done = 0;
@@ -224,6 +228,8 @@ rt::Result<bool> nrg1(rt::Session& session, std::string_view key_expression,
       messages.ww(1, fmt::format("{}/{}", area->recno(), total));
     } else if (progress) {
       progress(done, total);
+    } else if (display) {
+      display->step(done, total);
     }
     s = area->skip(1);
   }

@@ -97,7 +97,8 @@ inline constexpr std::string_view kNrgReady = "ASTEPTATI..";
 std::string nrg_order_message(std::string_view field);
 
 // nrg1: numbers every record of the selected cursor in its present order. A field written in
-// upper case has progress on the wait message ("n/total"), any other on `progress`. With the
+// upper case has progress on the wait message ("n/total"), any other on `progress`, or,
+// without one, on the registered default display (lib/default_progress.h). With the
 // order on the number field itself, the message waits for a key and nothing is numbered
 // (false). An expression that does not evaluate, or a field that is not there, is an error
 // naming it.

@@ -29,6 +29,7 @@
 #include "ui/base/korvanet_loader.h"
 #include "ui/base/qt_messages.h"
 #include "ui/base/qt_text.h"
+#include "ui/grid/thermo_progress.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
 #include "ui/shell/main_window.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
 
   ui::MainWindow window;
   window.show();
+  // The library's long loops count in the thermometer window when their caller shows nothing.
+  grid::register_thermo_progress(&window);
   ui::QtMessages messages(&window);
   // The native library from the program root; without it the program goes on (the user is
   // told once).

@@ -6,6 +6,7 @@
 #include "ui/base/frm.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/tb.h"
+#include "ui/grid/edbx_fields.h"
 
 namespace grid {
 
@@ -93,6 +94,19 @@ void Edbx::fill(QWidget& form, const std::vector<QueryField>& fields,
   hform = &form;
   if (relvo) ali = result_alias;
   for (const EdbxBox& b : edbx_boxes(fields, ali, loop_list, cw)) add2ex(b.caption, b.cs);
+}
+
+rt::Status Edbx::fill(QWidget& form, rt::Session& session, const std::string& flds_path,
+                      ui::Messages& messages) {
+  if (exhp <= 0 && exh <= 0) return {};
+  hform = &form;
+  auto fields = edbx_query_fields(session, edbx_query_code(session), flds_path);
+  if (!fields) {
+    messages.ww(-1, fields.error().message);
+    return fields.error();
+  }
+  fill(form, *fields, relvo ? edbx_result_alias(session) : ali);
+  return {};
 }
 
 void Edbx::dwidth(int width) { wx = edbx_widths(width, w_list, static_cast<int>(ex.size())); }

@@ -12,8 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/base/error.h"
+#include "runtime/session/session.h"
 #include "ui/base/cedb.h"
 #include "ui/grid/layout_helpers.h"
+#include "ui/messages/messages.h"
 
 namespace grid {
 
@@ -48,6 +51,12 @@ class Edbx {
   // Boxes for the query's long fields (only with exh or exhp above 0); `ali` the result
   // alias.
   void fill(QWidget& form, const std::vector<QueryField>& fields, const std::string& result_alias);
+  // The same for the current query (variable q_cod) with its fields read from the companion
+  // program's field table (edbx_fields.h: the alias flds, else `flds_path`), in relvo mode
+  // `ali` the result alias (e_into, else _into). A missing or damaged table is told naming it
+  // and no box is made.
+  rt::Status fill(QWidget& form, rt::Session& session, const std::string& flds_path,
+                  ui::Messages& messages);
   void dwidth(int width);
   void anchors(std::string_view action);
   // Places the boxes under the grid or the help box.
