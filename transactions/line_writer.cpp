@@ -332,6 +332,7 @@ LineResult LineWriter::save() {
   if (!*moved) return refuse(std::string(kNuSaInregistrat));
 
   auto fail = [&](const rt::Error& e) {
+    stock_.settlement().abandon(state_);
     (void)stock_.undo(r.moved);
     return refuse(e.message);
   };
@@ -343,6 +344,7 @@ LineResult LineWriter::save() {
                        settings_.lock_wait);
   if (!no) return fail(no.error());
   state_.line.no = *no;
+  if (auto st = stock_.settlement().recorded(state_, *no); !st.is_ok()) r.message = st.error().message;
   if (transfer_halves(state_.doc.fetr, false)) {
     if (auto st = append_receiving(*no); !st.is_ok()) {
       // The issuing half stands alone: it goes as a removed record.
