@@ -344,7 +344,8 @@ LineResult LineWriter::save() {
                        settings_.lock_wait);
   if (!no) return fail(no.error());
   state_.line.no = *no;
-  if (auto st = stock_.settlement().recorded(state_, *no); !st.is_ok()) r.message = st.error().message;
+  if (auto st = stock_.settlement().recorded(state_, *no); !st.is_ok())
+    r.message = st.error().message;
   if (transfer_halves(state_.doc.fetr, false)) {
     if (auto st = append_receiving(*no); !st.is_ok()) {
       // The issuing half stands alone: it goes as a removed record.
