@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "data/keys.h"
-#include "data/sql/ifm_server.h"
 #include "data/sql/names.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
@@ -28,19 +27,6 @@ bool is_kind(std::string_view ft, std::initializer_list<const char*> kinds) {
   return false;
 }
 
-// The session's outer resolver is the state for the span of a server insert.
-class OuterIs {
- public:
-  OuterIs(rt::Session& s, rt::Resolver* r) : s_(s), old_(s.outer()) { s.set_outer(r); }
-  ~OuterIs() { s_.set_outer(old_); }
-  OuterIs(const OuterIs&) = delete;
-  OuterIs& operator=(const OuterIs&) = delete;
-
- private:
-  rt::Session& s_;
-  rt::Resolver* old_;
-};
-
 // Fields the header writer never takes from the state on a rewrite: the transfer mark belongs
 // to the accounting transfer, the creation date stays what it was.
 bool kept_on_rewrite(const std::string& name) { return name == "dflag" || name == "datacreat"; }
@@ -64,6 +50,26 @@ rt::Result<bool> seek_live(rt::WorkArea& a, const std::string& key) {
     if (!here || *here != key) return false;
   }
   return !a.eof();
+}
+
+// The empty value of a server column of type `t`.
+rt::Value blank_of(char t) {
+  switch (t) {
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'Y':
+    case 'B':
+      return rt::Value::numeric(0);
+    case 'D':
+      return rt::Value::date(rt::Date{});
+    case 'T':
+      return rt::Value::datetime(rt::DateTime{});
+    case 'L':
+      return rt::Value::logical(false);
+    default:
+      return rt::Value::character("");
+  }
 }
 
 }  // namespace
@@ -199,12 +205,22 @@ rt::Result<bool> HeaderWriter::write_server(bool& inserted) {
     if (!r) return r.error();
   } else {
     if (state_.doc.datacreat.is_empty()) state_.doc.datacreat = today();
-    long long added = 0;
-    {
-      OuterIs outer(session_, &state_);
-      added = sql::ifm1(server_->env, server_->sqs, server_->catalogue, "fisdoc");
+    std::string cols, marks;
+    std::vector<rt::Value> values;
+    for (const lib::DB_FIELD& field : t->fields.fields()) {
+      if (field.autoinc) continue;
+      const std::string name = rt::ascii_lower(field.name);
+      std::optional<rt::Value> v = from_state(name) ? state_.get(name) : std::nullopt;
+      if (!v) v = blank_of(field.ftype);
+      auto col = sql::backquoted(field.name);
+      if (!col) return col.error();
+      cols += (cols.empty() ? "" : ", ") + *col;
+      marks += fmt::format("{}?p{}", marks.empty() ? "" : ", ", values.size());
+      values.push_back(*v);
     }
-    if (added <= 0) return false;
+    auto added =
+        server_exec(*server_, "insert into `fisdoc` (" + cols + ") values (" + marks + ")", values);
+    if (!added) return added.error();
     inserted = true;
     if (auto st = extension_rows_server(); !st) {
       (void)remove_server(false);
@@ -219,10 +235,12 @@ rt::Result<bool> HeaderWriter::write_server(bool& inserted) {
 rt::Status HeaderWriter::extension_rows_server() {
   const Document& d = state_.doc;
   if (is_kind(d.fetr, {"fc"})) {
-    auto r =
-        server_exec(*server_, "insert into `fdfc` (`fetr`, `fldo`, `nrdo`) values (?p0, ?p1, ?p2)",
-                    {rt::Value::character(trimmed(d.fetr)), rt::Value::character(trimmed(d.fldo)),
-                     rt::Value::numeric(d.nrdo)});
+    auto r = server_exec(
+        *server_,
+        "insert into `fdfc` (`fetr`, `fldo`, `nrdo`, `clivr`, `cert`, `ah`) values (?p0, ?p1, "
+        "?p2, '', '', 0)",
+        {rt::Value::character(trimmed(d.fetr)), rt::Value::character(trimmed(d.fldo)),
+         rt::Value::numeric(d.nrdo)});
     if (!r) return r.error();
   } else if (is_kind(d.fetr, {"rx"})) {
     auto r = server_exec(*server_, "insert into `fisdrx` (`nrdo`) values (?p0)",
