@@ -324,7 +324,15 @@ LineResult LineWriter::save() {
     auto numbered = hooks_->new_document(state_);
     if (!numbered) return refuse(numbered.error().message);
     if (!*numbered) return refuse(std::string(kNuSaInregistrat));
+    // The new document's header stands only with its first line, removed inside the mark.
+    LineResult first = save_recorded();
+    if (!first.written) hooks_->first_line_refused(state_);
+    return first;
   }
+  return save_recorded();
+}
+
+LineResult LineWriter::save_recorded() {
   LineResult r;
   if (server_) return record_on_server(std::move(r));
   auto moved = stock_.actstoc(&r.moved);
