@@ -254,16 +254,19 @@ rt::Result<bool> Settlement::ach_v(std::vector<Proposal> rows, char from, char t
       pending_.resize(pending_mark);
       return moved;
     }
-    pending_.push_back(
-        {std::string(fetr), std::string(fldo), nrdo, p.artnr, p.se_achita, p.nrda, target_cf});
+    pending_.push_back({std::string(fetr), std::string(fldo), nrdo, p.artnr, p.se_achita, p.nrda,
+                        target_cf, no > 0 ? no : p.no});
   }
-  if (no > 0) {
-    std::vector<Pending> rows_now(pending_.begin() + static_cast<std::ptrdiff_t>(pending_mark),
-                                  pending_.end());
-    pending_.resize(pending_mark);
-    for (const auto& p : rows_now) {
-      if (auto st = write_ctrana(p, no); !st.is_ok()) return st.error();
-    }
+  // The rows whose line is known are written now; the others when the line is recorded.
+  std::vector<Pending> rows_now;
+  std::vector<Pending> later;
+  for (size_t i = pending_mark; i < pending_.size(); ++i) {
+    (pending_[i].no > 0 ? rows_now : later).push_back(pending_[i]);
+  }
+  pending_.resize(pending_mark);
+  for (auto& p : later) pending_.push_back(std::move(p));
+  for (const auto& p : rows_now) {
+    if (auto st = write_ctrana(p, p.no); !st.is_ok()) return st.error();
   }
   return true;
 }
@@ -295,6 +298,7 @@ rt::Result<bool> Settlement::run(State& state) {
     return true;
   }
   if (kind != "cf" && kind != "re") return true;
+  if (kind == "cf" && deferred_) return true;
   const char from = kind == "cf" ? ' ' : 'o';
   const char to = kind == "cf" ? 'o' : 'r';
   auto proposals = ach_s(l.artnr, l.cant, from);

@@ -54,6 +54,7 @@ struct Proposal {
   rt::Decimal dest;       // the client order's client (0: for stock)
   rt::Decimal open;       // what the source row holds
   rt::Decimal se_achita;  // what is settled
+  int no = 0;             // the settling line's number, when the proposal was made for one
   bool operator==(const Proposal&) const = default;
 };
 
@@ -83,6 +84,9 @@ class Settlement : public SettlementStep {
              SettlementPick* pick = nullptr);
 
   void set_pick(SettlementPick* pick) { pick_ = pick; }
+  // While deferred a supplier-order line settles nothing as it is saved: its caller proposes
+  // (ach_s) and confirms (ach_v) the settlements of many lines at once.
+  void set_deferred(bool deferred) { deferred_ = deferred; }
 
   rt::Result<bool> run(State& state) override;
   rt::Status recorded(State& state, int no) override;
@@ -94,7 +98,8 @@ class Settlement : public SettlementStep {
                                           char from = ' ');
   // ach_v: the proposals, corrected through the pick, moved from `from` to `to` (nrcf of the
   // target: `nrcf`, or the source row's for 'r'), and recorded in ctrana as settlements of the
-  // line (fetr, fldo, nrdo, no). True when every row moved; false (nothing moved) on a refusal.
+  // line (fetr, fldo, nrdo, no; with no 0 each proposal's own line number, or the number the
+  // line gets when it is recorded). True when every row moved; false (nothing moved) on a refusal.
   rt::Result<bool> ach_v(std::vector<Proposal> rows, char from, char to, const rt::Decimal& nrcf,
                          std::string_view fetr, std::string_view fldo, const rt::Decimal& nrdo,
                          int no, bool ask = true);
@@ -114,6 +119,7 @@ class Settlement : public SettlementStep {
   struct Pending {
     std::string fetr, fldo;
     rt::Decimal nrdo, artnr, cant, nrda, nrcf;
+    int no = 0;  // the settling line, when known
   };
   rt::Result<bool> add(const std::string& key, const rt::Decimal& delta, bool must_exist,
                        bool check_enough);
@@ -125,6 +131,7 @@ class Settlement : public SettlementStep {
   ui::Messages& messages_;
   SettlementSettings settings_;
   SettlementPick* pick_;
+  bool deferred_ = false;
   std::vector<Move> moved_;       // the cstoc moves of the step under way
   std::vector<Pending> pending_;  // its ctrana rows, waiting for the line number
 };
