@@ -334,12 +334,17 @@ LineResult LineWriter::save() {
 
 LineResult LineWriter::save_recorded() {
   LineResult r;
+  auto before = hooks_->before_stock(state_);
+  if (!before) return refuse(before.error().message);
+  if (!*before) return refuse(std::string(kNuSaInregistrat));
   if (server_) return record_on_server(std::move(r));
   auto moved = stock_.actstoc(&r.moved);
+  if (!moved || !*moved) hooks_->line_not_recorded(state_);
   if (!moved) return refuse(moved.error().message);
   if (!*moved) return refuse(std::string(kNuSaInregistrat));
 
   auto fail = [&](const rt::Error& e) {
+    hooks_->line_not_recorded(state_);
     stock_.settlement().abandon(state_);
     (void)stock_.undo(r.moved);
     return refuse(e.message);

@@ -85,6 +85,10 @@ class Hooks {
   virtual rt::Result<bool> after_line(State&) { return true; }
   // The first line of a new document was refused after new_document: what it wrote goes.
   virtual void first_line_refused(State&) {}
+  // Before the stock step of a line being saved (the recipe consumption); false refuses it.
+  virtual rt::Result<bool> before_stock(State&) { return true; }
+  // A line before_stock let through was not recorded after all: what it did is taken back.
+  virtual void line_not_recorded(State&) {}
 };
 
 struct WriterSettings {
