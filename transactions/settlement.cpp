@@ -8,6 +8,7 @@
 #include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/server_exec.h"
 #include "transactions/table_locks.h"
 
 namespace trans {
@@ -163,6 +164,7 @@ rt::Result<std::vector<Proposal>> Settlement::ach_s(const rt::Decimal& artnr,
                                                     const rt::Decimal& cant, char from) {
   std::vector<Proposal> out;
   if (!(rt::Decimal(0) < cant)) return out;
+  if (server_) return ach_s_server(artnr, cant, from);
   auto found = session_.find(settings_.cstoc_alias);
   if (!found) return found.error();
   rt::WorkArea& w = **found;
@@ -238,6 +240,7 @@ rt::Result<bool> Settlement::ach_v(std::vector<Proposal> rows, char from, char t
       messages_.ww(1, kAnulatSchimbari);
     }
   }
+  if (server_) return ach_v_server(rows, nrcf, fetr, fldo, nrdo, no);
   const size_t mark = moved_.size();
   const size_t pending_mark = pending_.size();
   for (const auto& p : rows) {
@@ -271,6 +274,66 @@ rt::Result<bool> Settlement::ach_v(std::vector<Proposal> rows, char from, char t
   return true;
 }
 
+rt::Result<std::vector<Proposal>> Settlement::ach_s_server(const rt::Decimal& artnr,
+                                                           const rt::Decimal& cant, char from) {
+  auto r = server_exec(*server_,
+                       "SELECT c.nrdo, c.nrcf, c.stoc, f.data, f.dest FROM cstoc c JOIN "
+                       "fisdoc f ON f.fetr = 'cc' AND f.fldo = 'CD' AND f.nrdo = c.nrdo "
+                       "WHERE c.artnr = ?p0 AND c.status = ?p1 AND c.stoc > 0 "
+                       "ORDER BY f.data, c.nrdo",
+                       {rt::Value::numeric(artnr), rt::Value::character(std::string(1, from))});
+  if (!r) return r.error();
+  std::vector<Proposal> out;
+  rt::Decimal rest = cant;
+  for (const auto& set : r->result_sets) {
+    for (const auto& row : set.rows) {
+      if (!(rt::Decimal(0) < rest)) break;
+      if (row.size() < 5) return rt::Error(rt::err::kOdbc, "cstoc: a short row from the server");
+      Proposal p;
+      p.nrda = row[0].number();
+      p.nrcf = row[1].number();
+      p.artnr = artnr;
+      p.open = row[2].number();
+      p.data = row[3].is_null() ? rt::Date() : row[3].date();
+      p.dest = row[4].is_null() ? rt::Decimal(0) : row[4].number();
+      p.se_achita = p.open < rest ? p.open : rest;
+      rest -= p.se_achita;
+      out.push_back(p);
+    }
+  }
+  return out;
+}
+
+rt::Result<bool> Settlement::ach_v_server(const std::vector<Proposal>& rows,
+                                          const rt::Decimal& nrcf, std::string_view fetr,
+                                          std::string_view fldo, const rt::Decimal& nrdo, int no) {
+  for (const auto& p : rows) {
+    if (!(rt::Decimal(0) < p.se_achita)) continue;
+    const int line = no > 0 ? no : p.no;
+    const std::vector<rt::Value> key = {rt::Value::character(std::string(fetr)),
+                                        rt::Value::character(std::string(fldo)),
+                                        rt::Value::numeric(nrdo),
+                                        rt::Value::numeric(p.nrda),
+                                        rt::Value::numeric(nrcf),
+                                        rt::Value::integer(line),
+                                        rt::Value::numeric(p.artnr),
+                                        rt::Value::numeric(p.se_achita)};
+    auto added = server_exec(*server_,
+                             "UPDATE ctrana SET cant = cant + ?p7 WHERE fetr = ?p0 AND fldo = ?p1 "
+                             "AND nrdo = ?p2 AND nrda = ?p3 AND nrcf = ?p4 AND no = ?p5 "
+                             "AND artnr = ?p6",
+                             key);
+    if (!added) return added.error();
+    if (added->affected_rows > 0) continue;
+    auto inserted = server_exec(*server_,
+                                "INSERT INTO ctrana (fetr, fldo, nrdo, nrda, nrcf, no, artnr, "
+                                "cant) VALUES (?p0, ?p1, ?p2, ?p3, ?p4, ?p5, ?p6, ?p7)",
+                                key);
+    if (!inserted) return inserted.error();
+  }
+  return true;
+}
+
 rt::Status Settlement::write_ctrana(const Pending& p, int no) {
   return session_.insert_into(settings_.ctrana_alias, {{"fetr", rt::Value::character(p.fetr)},
                                                        {"fldo", rt::Value::character(p.fldo)},
@@ -285,7 +348,7 @@ rt::Status Settlement::write_ctrana(const Pending& p, int no) {
 rt::Result<bool> Settlement::run(State& state) {
   moved_.clear();
   pending_.clear();
-  if (!settings_.use_cstoc) return true;
+  if (!settings_.use_cstoc || server_) return true;
   const std::string kind = kind_of(state);
   const Line& l = state.line;
   if (kind == "cc") {
@@ -331,6 +394,17 @@ void Settlement::abandon(State&) {
 
 rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
                                   const rt::Decimal& nrdo, int no) {
+  if (server_) {
+    std::string k(fetr.substr(0, std::min<size_t>(2, fetr.size())));
+    auto done = server_exec(
+        *server_,
+        "DELETE FROM ctrana WHERE fetr = ?p0 AND fldo = ?p1 AND nrdo = ?p2 "
+        "AND no = ?p3",
+        {rt::Value::character(rt::ascii_lower(k)), rt::Value::character(std::string(fldo)),
+         rt::Value::numeric(nrdo), rt::Value::integer(no)});
+    if (!done) return done.error();
+    return true;
+  }
   auto found = session_.find(settings_.ctrana_alias);
   if (!found) return found.error();
   rt::WorkArea& w = **found;

@@ -40,6 +40,7 @@
 #include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
 #include "transactions/document_state.h"
+#include "transactions/line_writer.h"
 #include "transactions/stock.h"
 #include "ui/messages/messages.h"
 
@@ -84,6 +85,11 @@ class Settlement : public SettlementStep {
              SettlementPick* pick = nullptr);
 
   void set_pick(SettlementPick* pick) { pick_ = pick; }
+  // The SQL back end (null: local tables). There the line's settlement step does nothing (the
+  // server keeps cstoc); ach_s reads the open reservations in one statement, ach_v inserts one
+  // ctrana row per proposal, adding to the quantity of a row that exists, and ach_ deletes the
+  // line's ctrana rows.
+  void set_server(ServerLink* server) { server_ = server; }
   // While deferred a supplier-order line settles nothing as it is saved: its caller proposes
   // (ach_s) and confirms (ach_v) the settlements of many lines at once.
   void set_deferred(bool deferred) { deferred_ = deferred; }
@@ -124,6 +130,11 @@ class Settlement : public SettlementStep {
   rt::Result<bool> add(const std::string& key, const rt::Decimal& delta, bool must_exist,
                        bool check_enough);
   rt::Status take_back();
+  rt::Result<std::vector<Proposal>> ach_s_server(const rt::Decimal& artnr, const rt::Decimal& cant,
+                                                 char from);
+  rt::Result<bool> ach_v_server(const std::vector<Proposal>& rows, const rt::Decimal& nrcf,
+                                std::string_view fetr, std::string_view fldo,
+                                const rt::Decimal& nrdo, int no);
   rt::Status write_ctrana(const Pending& p, int no);
   rt::Result<std::optional<std::pair<rt::Date, rt::Decimal>>> client_order(const rt::Decimal& nrda);
 
@@ -131,6 +142,7 @@ class Settlement : public SettlementStep {
   ui::Messages& messages_;
   SettlementSettings settings_;
   SettlementPick* pick_;
+  ServerLink* server_ = nullptr;
   bool deferred_ = false;
   std::vector<Move> moved_;       // the cstoc moves of the step under way
   std::vector<Pending> pending_;  // its ctrana rows, waiting for the line number
