@@ -400,7 +400,12 @@ LineResult LineWriter::change(int32_t recno) {
   } restore{state_, kor};
   state_.line.fetr = line_kind();
   LineResult r;
+  auto unsettled = stock_.settlement().unsettle(state_, halves->front().line);
+  if (!unsettled) return refuse(unsettled.error().message);
+  if (!*unsettled) return refuse(std::string(kNuSaInregistrat));
   auto fail = [&](std::string message) {
+    stock_.settlement().abandon(state_);
+    stock_.settlement().unwound(state_);
     (void)stock_.undo(r.moved);
     r.moved.clear();
     return refuse(std::move(message));
@@ -429,8 +434,10 @@ LineResult LineWriter::change(int32_t recno) {
       return fail(st.error().message);
     }
   }
-  return recorded(std::move(r), static_cast<int>(halves->front().line.no.to_int64()),
-                  Recorded::Changed);
+  const int changed_no = static_cast<int>(halves->front().line.no.to_int64());
+  if (auto st = stock_.settlement().recorded(state_, changed_no); !st.is_ok())
+    r.message = st.error().message;
+  return recorded(std::move(r), changed_no, Recorded::Changed);
 }
 
 LineResult LineWriter::remove(int32_t recno) {
@@ -439,9 +446,13 @@ LineResult LineWriter::remove(int32_t recno) {
   auto halves = halves_at(recno, locks);
   if (!halves) return refuse(halves.error().message);
   if (USTS()) return refuse(std::string(kOperatiaNu));
+  auto unsettled = stock_.settlement().unsettle(state_, halves->front().line);
+  if (!unsettled) return refuse(unsettled.error().message);
+  if (!*unsettled) return refuse(std::string(kNuSaInregistrat));
   LineResult r;
   auto back = reverse(*halves, r.moved);
   if (!back) {
+    stock_.settlement().unwound(state_);
     (void)stock_.undo(r.moved);
     return refuse(back.error().message);
   }
@@ -455,6 +466,7 @@ LineResult LineWriter::remove(int32_t recno) {
           (void)w.replace({{"fetr", rt::Value::character((*halves)[j].line.fetr)}});
         }
       }
+      stock_.settlement().unwound(state_);
       (void)stock_.undo(r.moved);
       return refuse(st.error().message);
     }

@@ -454,19 +454,60 @@ rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
     }
   }
   rt::KeepSelected keep_selected(session_);
+  std::vector<std::pair<int32_t, std::string>> marked;
   for (const auto& r : rows) {
-    RecordLock lock(w, r.recno);
-    rt::Status st = lock.take();
-    if (st.is_ok()) st = w.go(r.recno);
-    if (st.is_ok()) st = w.replace({{"fetr", rt::Value::character(rt::ascii_upper(r.kind))}});
-    if (st.is_ok()) st = w.flush();
+    rt::Status st = set_kind(r.recno, rt::ascii_upper(r.kind));
     if (!st.is_ok()) {
+      for (const auto& [recno, kind] : marked) (void)set_kind(recno, kind);
       (void)take_back();
       return st.error();
     }
+    marked.emplace_back(r.recno, r.kind);
   }
+  reversal_moves_ = std::move(moved_);
+  reversal_marked_ = std::move(marked);
   moved_.clear();
   return true;
+}
+
+rt::Status Settlement::set_kind(int32_t recno, const std::string& kind) {
+  auto found = session_.find(settings_.ctrana_alias);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  RecordLock lock(w, recno);
+  rt::Status st = lock.take();
+  if (st.is_ok()) st = w.go(recno);
+  if (st.is_ok()) st = w.replace({{"fetr", rt::Value::character(kind)}});
+  if (st.is_ok()) st = w.flush();
+  return st;
+}
+
+rt::Result<bool> Settlement::unsettle(State& state, const Line& old) {
+  reversal_moves_.clear();
+  reversal_marked_.clear();
+  if (!settings_.use_cstoc || server_) return true;
+  const std::string kind =
+      rt::ascii_lower(lib::trimmed(old.fetr.empty() ? state.doc.fetr : old.fetr));
+  if (kind == "cc") {
+    if (rt::ascii_upper(lib::trimmed(state.doc.fldo)) != "CD") return true;
+    moved_.clear();
+    auto done = add(cstoc_key(state.doc.nrdo, 0, ' ', old.artnr), -old.cant, true, false);
+    reversal_moves_ = std::move(moved_);
+    moved_.clear();
+    return done;
+  }
+  if (kind != "cf" && kind != "re") return true;
+  return ach_(kind, state.doc.fldo, state.doc.nrdo, static_cast<int>(old.no.to_int64()));
+}
+
+void Settlement::unwound(State&) {
+  for (auto it = reversal_moves_.rbegin(); it != reversal_moves_.rend(); ++it) {
+    (void)add(it->key, -it->delta, false, false);
+  }
+  for (const auto& [recno, kind] : reversal_marked_) (void)set_kind(recno, kind);
+  reversal_moves_.clear();
+  reversal_marked_.clear();
+  moved_.clear();
 }
 
 rt::Result<bool> Settlement::unreserve(const State& state) {

@@ -97,6 +97,10 @@ class Settlement : public SettlementStep {
   rt::Result<bool> run(State& state) override;
   rt::Status recorded(State& state, int no) override;
   void abandon(State& state) override;
+  // A saved line changed or deleted: its reservation (cc) or settlement (cf, re: ach_) taken
+  // back first; unwound() puts it back when the change or deletion does not happen.
+  rt::Result<bool> unsettle(State& state, const Line& old) override;
+  void unwound(State& state) override;
 
   // ach_s: the proposals of `cant` of `artnr` over the open reservations (`from` the state of
   // the source rows: ' ' or 'o'), oldest client order first.
@@ -130,6 +134,7 @@ class Settlement : public SettlementStep {
   rt::Result<bool> add(const std::string& key, const rt::Decimal& delta, bool must_exist,
                        bool check_enough);
   rt::Status take_back();
+  rt::Status set_kind(int32_t recno, const std::string& kind);
   rt::Result<std::vector<Proposal>> ach_s_server(const rt::Decimal& artnr, const rt::Decimal& cant,
                                                  char from);
   rt::Result<bool> ach_v_server(const std::vector<Proposal>& rows, const rt::Decimal& nrcf,
@@ -146,6 +151,10 @@ class Settlement : public SettlementStep {
   bool deferred_ = false;
   std::vector<Move> moved_;       // the cstoc moves of the step under way
   std::vector<Pending> pending_;  // its ctrana rows, waiting for the line number
+  // The last reversal (ach_, unsettle): its moves and the ctrana rows it marked, with their
+  // kinds before.
+  std::vector<Move> reversal_moves_;
+  std::vector<std::pair<int32_t, std::string>> reversal_marked_;
 };
 
 // cstoc's key of (client order, supplier order, state, article).

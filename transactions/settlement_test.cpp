@@ -354,3 +354,84 @@ TEST_F(SettlementTest, TwoProcessesSettlingOneOrderNeverLoseOrDoubleAQuantity) {
 
 }  // namespace
 }  // namespace trans
+
+namespace trans {
+namespace {
+
+// The record of the issuing line (kind, number, line number) in tran.
+int32_t line_record(rt::Session& s, const char* ft, int nrdo, int no) {
+  int32_t recno = 0;
+  int32_t i = 0;
+  for (auto& r : test::rows(s, "tran")) {
+    ++i;
+    if (!r["*deleted"].logical() && lib::trimmed(r["fetr"].text()) == ft &&
+        r["nrdo"].number() == rt::Decimal(nrdo) && r["no"].as_int() == no)
+      recno = i;
+  }
+  return recno;
+}
+
+TEST_F(SettlementTest, ChangingOrDeletingAClientOrderLineMovesItsReservation) {
+  client_order(1, 5);
+  ASSERT_TRUE(save("cc", "CD", 1, 10, "4").written);
+  state.line.cant = 6;  // the line writer cleared the line: set what the change needs
+  state.line.artnr = 10;
+  state.line.lp = 1;
+  state.line.prun = 2;
+  LineResult r = writer->change(line_record(session, "cc", 1, 1));
+  ASSERT_TRUE(r.written) << r.message;
+  EXPECT_EQ(held(), (std::map<std::string, rt::Decimal>{{"1/0/ /10", dec("6")}}));
+  r = writer->remove(line_record(session, "cc", 1, 1));
+  ASSERT_TRUE(r.written) << r.message;
+  EXPECT_TRUE(held().empty());
+}
+
+TEST_F(SettlementTest, DeletingASupplierOrderLineGivesItsSettlementBackUnlessItWasReceived) {
+  three_orders();
+  ASSERT_TRUE(save("cf", "CD", 50, 10, "6").written);  // 2: 3, 1: 3
+  ASSERT_TRUE(save("re", "NI", 80, 10, "4").written);  // 2: 3 received, 1: 1 received
+  const auto before = held();
+  // The writer works on the document in entry.
+  auto current = [&](const char* ft, const char* fldo, int nrdo) {
+    state.doc.fetr = ft;
+    state.doc.fldo = fldo;
+    state.doc.nrdo = nrdo;
+    state.setfex(ft);
+  };
+  current("cf", "CD", 50);
+  LineResult r = writer->remove(line_record(session, "cf", 50, 1));
+  EXPECT_FALSE(r.written);  // what was received cannot go back to the client orders
+  EXPECT_EQ(held(), before);
+  EXPECT_EQ(line_record(session, "cf", 50, 1) > 0, true);
+
+  current("re", "NI", 80);
+  r = writer->remove(line_record(session, "re", 80, 1));
+  ASSERT_TRUE(r.written) << r.message;
+  current("cf", "CD", 50);
+  r = writer->remove(line_record(session, "cf", 50, 1));
+  ASSERT_TRUE(r.written) << r.message;
+  EXPECT_EQ(held(), (std::map<std::string, rt::Decimal>{
+                        {"1/0/ /10", dec("4")}, {"2/0/ /10", dec("3")}, {"3/0/ /10", dec("5")}}));
+}
+
+TEST_F(SettlementTest, ChangingASupplierOrderLineSettlesItsNewQuantityOnly) {
+  three_orders();
+  ASSERT_TRUE(save("cf", "CD", 50, 10, "6").written);  // 2: 3, 1: 3
+  state.line = Line{};
+  state.line.artnr = 10;
+  state.line.cant = 2;
+  state.line.lp = 1;
+  state.line.prun = 2;
+  LineResult r = writer->change(line_record(session, "cf", 50, 1));
+  ASSERT_TRUE(r.written) << r.message;
+  EXPECT_EQ(held(), (std::map<std::string, rt::Decimal>{{"1/0/ /10", dec("4")},
+                                                        {"2/0/ /10", dec("1")},
+                                                        {"3/0/ /10", dec("5")},
+                                                        {"2/50/o/10", dec("2")}}));
+  int live = 0;
+  for (const auto& row : settled()) live += row.starts_with("cf") ? 1 : 0;
+  EXPECT_EQ(live, 1);
+}
+
+}  // namespace
+}  // namespace trans

@@ -66,6 +66,10 @@ class SettlementStep {
   virtual rt::Status recorded(State&, int /*no*/) { return rt::Status::ok(); }
   // The line the step ran for was not written: what the step did is taken back.
   virtual void abandon(State&) {}
+  // A saved line `old` is about to be changed or deleted: its settlement is taken back first
+  // (false refuses the change); unwound() puts it back when the change does not happen.
+  virtual rt::Result<bool> unsettle(State&, const Line& /*old*/) { return true; }
+  virtual void unwound(State&) {}
 };
 
 class Stock {
