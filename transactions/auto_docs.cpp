@@ -237,6 +237,10 @@ rt::Result<int> slaction(rt::Session& session, ui::Messages& messages, AutoDocRe
       return -1;
     }
   }
+  if (name == "tsts_" && in.document_has_lines) {
+    messages.ww(1.1, "Se vor cumula documente!");
+    ctx.cumuldoc = true;
+  }
   const std::filesystem::path catalogue = std::filesystem::path(in.relvodir) / "qrys.dbf";
   std::error_code ec;
   if (!std::filesystem::exists(catalogue, ec)) {

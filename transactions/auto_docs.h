@@ -2,7 +2,7 @@
 // and the engine's side of their protocol.
 //
 // - A kind's row names its program in `qry` (fetr.qry), or the lines page in `fetrqry`; the
-//   program is the part of that name up to and including its underscore, in lower case
+//   program is that name up to and including its underscore, in lower case
 //   ("cdcli_ab" runs "cdcli_"). The name is looked up in an AutoDocRegistry of built-in
 //   programs, never run as code: a name that is not a plain name (letters, digits, one
 //   underscore at its end) or that no program has gives "Eroare de configurare (2) .. ".
@@ -12,7 +12,7 @@
 // - AutoDocRunner::uaction (UACTION): a new document runs ADDFSD, then "urm"; an existing one
 //   runs "urm" at once. ADDFSD: takes the mark; refuses a number that exists ("Documentul deja
 //   exista!"); "addfsd1"; the header (the next free number when the proposed one was taken
-//   meanwhile, e2's header writer); "addfsd2"; the mark released unless keeplock. The lines of
+//   meanwhile, by the header writer); "addfsd2"; the mark released unless keeplock. The lines of
 //   "urm" go through the line writer (AutoDocContext::save), so each is checked and moves its
 //   stock. Then the totals (calcvt) and the kind's last number (actnrmx).
 //   A false answer or an error at any step takes back what the run wrote: the lines saved in
@@ -23,9 +23,11 @@
 //   the actions go to the automatic-issue object `dout` instead of the program; on the SQL
 //   back end "addfsd2" is not sent to it and counts as passed.
 // - slaction: the file-taking step dcompr (when the kind takes a file first) and "dcompr" of
-//   the program; the query named after the upper-cased program looked up in the catalogue
-//   qrys of querys/traut/ under the program root ("Eroare de configurare (1).. " without the
-//   catalogue, "Eroare de configurare (2) .. " without the query); answers countraut.
+//   the program; for the transfer program tsts_ on a document that has lines "Se vor cumula
+//   documente!" for 1.1 seconds and cumuldoc set; the query named after the upper-cased program
+//   looked up in the catalogue qrys of querys/traut/ under the program root ("Eroare de configurare
+//   (1).. " without the catalogue, "Eroare de configurare (2) .. " without the query); answers
+//   countraut.
 // - ctraut / countraut: the work table traut of the session folder (dema C(35), cath C(25),
 //   cant N(10,3)) emptied or made; its rows not marked deleted.
 // - wtrana: the total line of the automatic lines page, 43 characters.
@@ -100,6 +102,8 @@ class AutoDocContext {
   LineResult save();
   const std::vector<int>& saved() const { return saved_; }
   void forget_saved() { saved_.clear(); }
+  // cumuldoc: the transfer program adds its lines to a document that has some.
+  bool cumuldoc = false;
 
  private:
   rt::Session& session_;
@@ -165,7 +169,7 @@ class AutoDocRunner {
   std::unique_ptr<AutoDocContext> ctx_;
 };
 
-// The file-taking step of Part dcompr: (target folder, lfrom, program, no screen) -> ok.
+// The file-taking step dcompr: (target folder, lfrom, program, no screen) -> ok.
 using Dcompr = std::function<bool(const std::string& target, const std::string& lfrom,
                                   const std::string& program, bool noscreen)>;
 
@@ -175,6 +179,7 @@ struct SlactionInput {
   std::string lfrom;     // where it takes it from
   std::string relvodir;  // querys/traut/ under the program root
   std::string traut_alias = "traut";
+  bool document_has_lines = false;  // the document in entry already has lines
 };
 
 // slaction: the number of rows of traut not marked deleted, or -1 when the step stopped

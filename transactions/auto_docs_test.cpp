@@ -340,6 +340,31 @@ TEST_F(SlactionTest, TheQueryIsLookedUpInTheCatalogueAndTheRowsOfTrautCounted) {
   EXPECT_TRUE(messages.texts("ww").back().starts_with(kEroareConfigurare2));
 }
 
+TEST_F(SlactionTest, TheTransferProgramCumulatesIntoADocumentThatHasLines) {
+  reg.add("tsts_", [] { return std::make_unique<FakeProgram>(); });
+  catalogue("TSTS_");
+  StockSettings ss;
+  Stock stock(session, messages, state, ss);
+  LineWriter lines(session, messages, state, stock, nullptr, WriterSettings{});
+  for (bool has_lines : {false, true}) {
+    AutoDocContext ctx(session, messages, state, lines);
+    SlactionInput in;
+    in.fetrqry = "tsts_";
+    in.relvodir = relvodir;
+    in.document_has_lines = has_lines;
+    messages.clear();
+    auto n = slaction(session, messages, reg, ctx, in, {});
+    ASSERT_TRUE(n);
+    EXPECT_EQ(*n, 2);
+    EXPECT_EQ(ctx.cumuldoc, has_lines);
+    bool said = false;
+    for (const auto& s : messages.shown()) {
+      said = said || (s.text == "Se vor cumula documente!" && s.seconds == 1.1);
+    }
+    EXPECT_EQ(said, has_lines);
+  }
+}
+
 TEST_F(SlactionTest, CtrautEmptiesTheWorkTable) {
   EXPECT_EQ(countraut(session), 2);
   ASSERT_TRUE(ctraut(session, folder));

@@ -31,7 +31,7 @@ struct Consumption {
   bool gmb_cr = false;  // the consumption made a number
 };
 
-// The recipes module (A13).
+// The recipes module.
 class Recipes {
  public:
   virtual ~Recipes() = default;
