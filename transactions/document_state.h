@@ -87,6 +87,15 @@ struct Document {
   rt::Decimal vfclsd;                       // client-balance check mode
   rt::Decimal admediu;                      // average margin
   bool tspret = false;                      // the transfer changes the sale price
+  // The further header fields of fisdoc that the header writer keeps.
+  std::string tipd = " ";  // number-range type ("i": a number outside every range)
+  rt::Decimal disc;        // header discount percentage
+  std::string flpl, srpl, tipi = " ";
+  rt::Decimal nrpl, supl, acod, nd, tvat, dcurs;
+  rt::Date dtpl, dplp, datacreat;
+  std::string ft, fd;  // the chain link: kind and form of the linked document (number nd)
+  std::string ndel, tdel, srdo, dvta, docuser;
+  bool vali = false, valii = false, listat = false;
 };
 
 // The form page's steps that run last in LMCLEAR and RESMAFTU.

@@ -324,14 +324,28 @@ LineResult LineWriter::save() {
     auto numbered = hooks_->new_document(state_);
     if (!numbered) return refuse(numbered.error().message);
     if (!*numbered) return refuse(std::string(kNuSaInregistrat));
+    // The new document's header stands only with its first line, removed inside the mark.
+    LineResult first = save_recorded();
+    if (!first.written) hooks_->first_line_refused(state_);
+    return first;
   }
+  return save_recorded();
+}
+
+LineResult LineWriter::save_recorded() {
   LineResult r;
+  auto before = hooks_->before_stock(state_);
+  if (!before) return refuse(before.error().message);
+  if (!*before) return refuse(std::string(kNuSaInregistrat));
   if (server_) return record_on_server(std::move(r));
   auto moved = stock_.actstoc(&r.moved);
+  if (!moved || !*moved) hooks_->line_not_recorded(state_);
   if (!moved) return refuse(moved.error().message);
   if (!*moved) return refuse(std::string(kNuSaInregistrat));
 
   auto fail = [&](const rt::Error& e) {
+    hooks_->line_not_recorded(state_);
+    stock_.settlement().abandon(state_);
     (void)stock_.undo(r.moved);
     return refuse(e.message);
   };
@@ -343,6 +357,8 @@ LineResult LineWriter::save() {
                        settings_.lock_wait);
   if (!no) return fail(no.error());
   state_.line.no = *no;
+  if (auto st = stock_.settlement().recorded(state_, *no); !st.is_ok())
+    r.message = st.error().message;
   if (transfer_halves(state_.doc.fetr, false)) {
     if (auto st = append_receiving(*no); !st.is_ok()) {
       // The issuing half stands alone: it goes as a removed record.
@@ -384,7 +400,12 @@ LineResult LineWriter::change(int32_t recno) {
   } restore{state_, kor};
   state_.line.fetr = line_kind();
   LineResult r;
+  auto unsettled = stock_.settlement().unsettle(state_, halves->front().line);
+  if (!unsettled) return refuse(unsettled.error().message);
+  if (!*unsettled) return refuse(std::string(kNuSaInregistrat));
   auto fail = [&](std::string message) {
+    stock_.settlement().abandon(state_);
+    stock_.settlement().unwound(state_);
     (void)stock_.undo(r.moved);
     r.moved.clear();
     return refuse(std::move(message));
@@ -413,8 +434,10 @@ LineResult LineWriter::change(int32_t recno) {
       return fail(st.error().message);
     }
   }
-  return recorded(std::move(r), static_cast<int>(halves->front().line.no.to_int64()),
-                  Recorded::Changed);
+  const int changed_no = static_cast<int>(halves->front().line.no.to_int64());
+  if (auto st = stock_.settlement().recorded(state_, changed_no); !st.is_ok())
+    r.message = st.error().message;
+  return recorded(std::move(r), changed_no, Recorded::Changed);
 }
 
 LineResult LineWriter::remove(int32_t recno) {
@@ -423,9 +446,13 @@ LineResult LineWriter::remove(int32_t recno) {
   auto halves = halves_at(recno, locks);
   if (!halves) return refuse(halves.error().message);
   if (USTS()) return refuse(std::string(kOperatiaNu));
+  auto unsettled = stock_.settlement().unsettle(state_, halves->front().line);
+  if (!unsettled) return refuse(unsettled.error().message);
+  if (!*unsettled) return refuse(std::string(kNuSaInregistrat));
   LineResult r;
   auto back = reverse(*halves, r.moved);
   if (!back) {
+    stock_.settlement().unwound(state_);
     (void)stock_.undo(r.moved);
     return refuse(back.error().message);
   }
@@ -439,6 +466,7 @@ LineResult LineWriter::remove(int32_t recno) {
           (void)w.replace({{"fetr", rt::Value::character((*halves)[j].line.fetr)}});
         }
       }
+      stock_.settlement().unwound(state_);
       (void)stock_.undo(r.moved);
       return refuse(st.error().message);
     }

@@ -83,6 +83,12 @@ class Hooks {
   virtual rt::Result<bool> new_document(State&) { return true; }
   // The steps after a line was recorded (header rewrite, totals, last number).
   virtual rt::Result<bool> after_line(State&) { return true; }
+  // The first line of a new document was refused after new_document: what it wrote goes.
+  virtual void first_line_refused(State&) {}
+  // Before the stock step of a line being saved (the recipe consumption); false refuses it.
+  virtual rt::Result<bool> before_stock(State&) { return true; }
+  // A line before_stock let through was not recorded after all: what it did is taken back.
+  virtual void line_not_recorded(State&) {}
 };
 
 struct WriterSettings {
@@ -149,6 +155,8 @@ class LineWriter {
   rt::Status mark_removed(const Half& h);
   rt::Result<bool> reverse(const std::vector<Half>& halves, StockJournal& journal);
   bool needs_qmatnou();
+  // The stock step and the record of save(), after its checks and the mark.
+  LineResult save_recorded();
   std::string line_kind() const;
   LineResult refuse(std::string message);
   void after_record();

@@ -62,6 +62,14 @@ class SettlementStep {
  public:
   virtual ~SettlementStep() = default;
   virtual rt::Result<bool> run(State&) { return true; }
+  // The line the step ran for was written as line `no` (what needs the number is written now).
+  virtual rt::Status recorded(State&, int /*no*/) { return rt::Status::ok(); }
+  // The line the step ran for was not written: what the step did is taken back.
+  virtual void abandon(State&) {}
+  // A saved line `old` is about to be changed or deleted: its settlement is taken back first
+  // (false refuses the change); unwound() puts it back when the change does not happen.
+  virtual rt::Result<bool> unsettle(State&, const Line& /*old*/) { return true; }
+  virtual void unwound(State&) {}
 };
 
 class Stock {
@@ -73,6 +81,7 @@ class Stock {
   // The settlement step alone, for orders and receipts (what the SQL back end runs of the
   // stock step).
   rt::Result<bool> settle();
+  SettlementStep& settlement() { return *settlement_; }
 
   // in / out: `a` x `ca` added to (taken from) the row of `ks`.
   rt::Result<bool> in(std::string_view ks, const rt::Decimal& ca, int a = 1,

@@ -1,0 +1,176 @@
+// Numbering, the header writer and the totals on the SQL back end: one MAX per kind row, the
+// server's taken-number routine, the header inserted once and rewritten by its key, totals from
+// the server's lines.
+#include <gtest/gtest.h>
+
+#include "data/sql/handles.h"
+#include "data/sql/test_server_firm.h"
+#include "testing/temp_dir.h"
+#include "transactions/header_writer.h"
+#include "transactions/numbering.h"
+#include "transactions/test_documents.h"
+#include "transactions/totals.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace trans {
+namespace {
+
+rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
+
+class MariaDbDocumentServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(firm.installed().ok()) << firm.installed().log;
+    auto v = sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
+    ASSERT_TRUE(v) << v.error().message;
+    vztru.emplace(std::move(v).value());
+    link.emplace(ServerLink{env, sqs, *vztru});
+    // The kind table stays local (firm folder).
+    const std::string dp = temp.path().string();
+    const auto p = test::local_profile();
+    ASSERT_TRUE(sql::create_local_table(session, sql::test::table("FETR_"), p,
+                                        sql::test::macros_for(p), dp));
+    session.close_all();
+    rt::UseOptions o;
+    o.alias = "fetr";
+    o.in = 0;
+    o.mode = rt::dbf::OpenMode::Shared;
+    ASSERT_TRUE(session.use(test::table_path(dp, "FETR_"), o));
+    numbering.set_server(&*link);
+    headers.set_server(&*link);
+    totals.set_server(&*link);
+  }
+  void document(const char* fetr, const char* fldo, int nrdo, const char* tipd = " ") {
+    state.doc = Document{};
+    state.doc.fetr = fetr;
+    state.doc.fldo = fldo;
+    state.doc.nrdo = nrdo;
+    state.doc.tipd = tipd;
+    state.doc.data = *rt::Date::from_dtos("20261201");
+    state.setfex(fetr);
+  }
+  void header(const char* fetr, const char* fldo, int nrdo, const char* tipd = "") {
+    firm.header(fetr, fldo, nrdo);
+    if (*tipd) {
+      firm.exec(std::string("update fisdoc set tipd = '") + tipd + "' where binary fetr = '" +
+                fetr + "' and fldo = '" + fldo + "' and nrdo = " + std::to_string(nrdo));
+    }
+  }
+  std::string trmx(const char* cdetr, const char* cdotr, const char* tipd = "") {
+    auto rs = numbering.rows(cdetr);
+    EXPECT_TRUE(rs) << rs.error().message;
+    for (const KindRange& r : *rs) {
+      if (r.cdotr == cdotr && r.tipd == tipd) return r.trmx.to_string(0);
+    }
+    return "<no row>";
+  }
+
+  sql::Profile profile = sql::test::server_profile();
+  sql::test::ServerFirm firm{profile};
+  tst::TempDir temp;
+  sql::Handles handles;
+  ui::ScriptedMessages messages;
+  rt::Session session;
+  State state;
+  sql::SQS sqs{handles, messages, {firm.db().connection_string(), firm.db().name()}, true};
+  sql::CommandEnv env{session, messages};
+  std::optional<sql::Vztru> vztru;
+  std::optional<ServerLink> link;
+  Numbering numbering{session, messages, state};
+  HeaderWriter headers{session, messages, state, numbering,
+                       HeaderSettings{.docuser = "ana", .seriafa = "TVL", .today = [] {
+                                        return *rt::Date::from_dtos("20270105");
+                                      }}};
+  Totals totals{session, state};
+};
+
+TEST_F(MariaDbDocumentServices, LastNumbersFromOneMaxPerKindRow) {
+  test::kind_row(session, "va", "FA", " ", 1, 999);
+  test::kind_row(session, "va", "FA", "b", 1000, 1999);
+  test::kind_row(session, "va", "FA", "c", 2000, 2999);
+  test::kind_row(session, "tr", "BF");
+  test::kind_row(session, "re", "AA", " ", 100, 199);
+  header("va", "FA", 5);
+  header("vr", "FA", 12);
+  header("va", "FA", 500, "i");
+  header("VA", "FA", 50);
+  header("va", "FA", 1003, "b");
+  header("to", "BF", 7);
+  header("ts", "BF", 9);
+  header("tr", "BF", 3);
+  for (const char* k : {"va", "tr", "re"}) {
+    document(k, "FA", 0);
+    ASSERT_TRUE(numbering.inrmx());
+  }
+  EXPECT_EQ(trmx("va", "FA"), "12");
+  EXPECT_EQ(trmx("va", "FA", "b"), "1003");
+  EXPECT_EQ(trmx("va", "FA", "c"), "1999");
+  EXPECT_EQ(trmx("tr", "BF"), "9");
+  EXPECT_EQ(trmx("re", "AA"), "99");
+  struct Case {
+    const char* fetr;
+    int nrdo;
+    bool taken;
+  } cases[] = {{"va", 5, true}, {"va", 6, false}, {"re", 5, false}};
+  for (const Case& c : cases) {
+    auto t = numbering.enrdo(c.fetr, "FA", c.nrdo);
+    ASSERT_TRUE(t) << t.error().message;
+    EXPECT_EQ(*t, c.taken) << c.fetr << " " << c.nrdo;
+  }
+}
+
+TEST_F(MariaDbDocumentServices, TheHeaderIsInsertedOnceAndRewrittenByItsKey) {
+  document("fc", "AA", 4);
+  state.doc.nota = "PRIMA";
+  auto first = headers.updfsd();
+  ASSERT_TRUE(first) << first.error().message;
+  ASSERT_TRUE(*first) << ::testing::PrintToString(messages.texts("msgbox"));
+  state.doc.nota = "A DOUA";
+  ASSERT_TRUE(*headers.updfsd());
+  EXPECT_EQ(firm.headers("fetr = 'fc' and nrdo = 4"), "1");
+  EXPECT_EQ(firm.one("select nota from fisdoc where fetr = 'fc' and nrdo = 4"), "A DOUA");
+  EXPECT_EQ(firm.one("select docuser from fisdoc where fetr = 'fc' and nrdo = 4"), "ana");
+  EXPECT_EQ(firm.one("select cast(datacreat as char) from fisdoc where fetr = 'fc' and nrdo = 4"),
+            "2027-01-05");
+  EXPECT_EQ(firm.one("select count(*) from fdfc where fetr = 'fc' and nrdo = 4"), "1");
+  document("va", "FA", 4);
+  state.doc.flpl = "BO";
+  state.doc.vtftva = dec("10.004");
+  state.doc.vttva = dec("1.9");
+  ASSERT_TRUE(*headers.updfsd());
+  EXPECT_EQ(firm.one("select cast(supl as char) from fisdoc where fetr = 'va' and nrdo = 4"),
+            "11.90");
+  EXPECT_EQ(firm.one("select srdo from fisdoc where fetr = 'va' and nrdo = 4"), "TVL");
+}
+
+TEST_F(MariaDbDocumentServices, ANumberTakenMeanwhileGivesTheNextFreeOne) {
+  test::kind_row(session, "re", "AA");
+  header("re", "AA", 1);
+  document("re", "AA", 1);
+  auto r = headers.new_header();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r);
+  EXPECT_EQ(state.doc.nrdo, rt::Decimal(2));
+  EXPECT_EQ(firm.headers("fetr = 're' and fldo = 'AA'"), "2");
+  ASSERT_TRUE(headers.remove_new_header());
+  EXPECT_EQ(firm.headers("fetr = 're' and fldo = 'AA'"), "1");
+}
+
+TEST_F(MariaDbDocumentServices, TotalsFromTheServersLines) {
+  firm.exec(
+      "insert into tran (fetr, fldo, nrdo, no, artnr, tl, lp, prun, prva, redu, sold, tva, lot, "
+      "cant) values ('va', 'FA', 1, 1, 100, '', 1, 8, 10.005, 0, 0, 19, '', 3), ('va', 'FA', 1, "
+      "2, 100, '', 1, 2, 3.3333, 10, 0, 9, '', 1.5), ('va', 'FA', 2, 3, 100, '', 1, 1, 7, 0, 0, "
+      "19, '', 7)");
+  document("va", "FA", 1);
+  ASSERT_TRUE(totals.calcvt());
+  EXPECT_EQ(state.doc.vtftva, dec("34.52"));
+  EXPECT_EQ(state.doc.vttva, dec("6.11"));
+  EXPECT_EQ(state.doc.vtfac, dec("40.63"));
+  EXPECT_EQ(state.doc.vtbco, dec("27.00"));
+  EXPECT_EQ(state.doc.admediu, dec("27.85"));
+  EXPECT_EQ(totals.EFNRPO("FA", "", true), 0);
+}
+
+}  // namespace
+}  // namespace trans

@@ -1,0 +1,308 @@
+#include "transactions/header_writer.h"
+
+#include <fmt/format.h>
+
+#include "data/keys.h"
+#include "data/sql/names.h"
+#include "runtime/session/keep_selected.h"
+#include "runtime/value/ascii.h"
+#include "transactions/server_exec.h"
+#include "transactions/table_locks.h"
+
+namespace trans {
+namespace {
+
+std::string trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool is_kind(std::string_view ft, std::initializer_list<const char*> kinds) {
+  const std::string k = trimmed(ft);
+  for (const char* x : kinds) {
+    if (k == x) return true;
+  }
+  return false;
+}
+
+// Fields the header writer never takes from the state on a rewrite: the transfer mark belongs
+// to the accounting transfer, the creation date stays what it was.
+bool kept_on_rewrite(const std::string& name) { return name == "dflag" || name == "datacreat"; }
+
+// The state's `dflag` is the line's; a new header starts untransferred.
+bool from_state(const std::string& name) { return name != "dflag"; }
+
+// Positions `a` on the live header with document key `key` (tag `tag` current); false at EOF.
+rt::Result<bool> seek_live(rt::WorkArea& a, const std::string& key) {
+  auto hit = a.seek(rt::Value::character(key));
+  if (!hit) return hit.error();
+  if (!*hit) return false;
+  while (!a.eof() && a.deleted()) {
+    if (auto st = a.skip(1); !st) return st.error();
+    if (a.eof()) return false;
+    auto k = a.value("fetr");
+    auto f = a.value("fldo");
+    auto n = a.value("nrdo");
+    if (!k || !f || !n) return false;
+    auto here = data::doc_key(k->text(), f->text(), n->number());
+    if (!here || *here != key) return false;
+  }
+  return !a.eof();
+}
+
+// The empty value of a server column of type `t`.
+rt::Value blank_of(char t) {
+  switch (t) {
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'Y':
+    case 'B':
+      return rt::Value::numeric(0);
+    case 'D':
+      return rt::Value::date(rt::Date{});
+    case 'T':
+      return rt::Value::datetime(rt::DateTime{});
+    case 'L':
+      return rt::Value::logical(false);
+    default:
+      return rt::Value::character("");
+  }
+}
+
+}  // namespace
+
+std::string renumbered_text(const rt::Decimal& was, const rt::Decimal& now) {
+  return fmt::format("Numarul {} a fost folosit intre timp! Documentul primeste numarul {}.",
+                     was.to_string(0), now.to_string(0));
+}
+
+HeaderWriter::HeaderWriter(rt::Session& session, ui::Messages& messages, State& state,
+                           Numbering& numbering, HeaderSettings settings)
+    : session_(session),
+      messages_(messages),
+      state_(state),
+      numbering_(numbering),
+      settings_(std::move(settings)) {}
+
+rt::Date HeaderWriter::today() const {
+  return settings_.today ? settings_.today() : rt::Date::today();
+}
+
+void HeaderWriter::fdmems() {
+  Document& d = state_.doc;
+  if (is_kind(d.fetr, {"re", "rp", "ti"})) d.dest = 0;
+  if (is_kind(d.fetr, {"va", "to", "co"})) d.surs = 0;
+  if (is_kind(d.fetr, {"va", "vr"})) {
+    const std::string flpl = trimmed(d.flpl);
+    if (flpl == "BO" || flpl == "CR") d.supl = (d.vtftva + d.vttva).round(2);
+    if (trimmed(d.fldo) == "FA") d.srdo = settings_.seriafa;
+  }
+}
+
+rt::Result<bool> HeaderWriter::exists() {
+  return numbering_.enrdo(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
+}
+
+rt::Result<bool> HeaderWriter::updfsd() {
+  fdmems();
+  state_.doc.docuser = settings_.docuser;
+  bool inserted = false;
+  auto written = server_ ? write_server(inserted) : write_local(inserted);
+  if (!written) return written.error();
+  if (!*written) return false;
+  if (inserted && frames_ && frames_->shows_page2()) {
+    if (!frames_->of2f_("addfsd1") || !frames_->of2f_("addfsd2")) return false;
+  }
+  return true;
+}
+
+rt::Result<bool> HeaderWriter::write_local(bool& inserted) {
+  rt::KeepSelected keep(session_);
+  rt::WorkArea* a = session_.area(settings_.header_alias);
+  if (!a)
+    return rt::Error(rt::err::kNoTableInUse,
+                     fmt::format("The headers {} are not open", settings_.header_alias));
+  KeepOrder order(*a);
+  if (auto st = a->set_order(settings_.header_tag); !st) return st.error();
+  auto key = data::doc_key(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
+  if (!key) return key.error();
+  auto found = seek_live(*a, *key);
+  if (!found) return found.error();
+  if (!*found && state_.doc.datacreat.is_empty()) state_.doc.datacreat = today();
+  const rt::dbf::Table& t = a->table();
+  rt::NameValues values;
+  const rt::dbf::Record blank = t.blank();
+  for (size_t i = 0; i < t.field_count(); ++i) {
+    const std::string name = rt::ascii_lower(t.field(i).name);
+    std::optional<rt::Value> v = from_state(name) ? state_.get(name) : std::nullopt;
+    if (*found) {
+      if (kept_on_rewrite(name) || !v) continue;
+    } else if (!v) {
+      auto b = t.value(blank, i);
+      if (!b) return b.error();
+      v = *b;
+    }
+    values.emplace_back(name, *v);
+  }
+  if (*found) {
+    RecordLock lock(*a, a->recno());
+    if (auto st = lock.take(); !st) return st.error();
+    if (auto st = a->replace(values); !st) return st.error();
+    return true;
+  }
+  if (auto st = session_.insert_into(settings_.header_alias, values); !st) return st.error();
+  inserted = true;
+  if (auto st = extension_rows_local(); !st) {
+    (void)remove_local();
+    return st.error();
+  }
+  return true;
+}
+
+rt::Status HeaderWriter::extension_rows_local() {
+  const Document& d = state_.doc;
+  if (is_kind(d.fetr, {"fc"}) && session_.area(settings_.fdfc_alias)) {
+    return session_.insert_into(settings_.fdfc_alias, {{"fetr", rt::Value::character(d.fetr)},
+                                                       {"fldo", rt::Value::character(d.fldo)},
+                                                       {"nrdo", rt::Value::numeric(d.nrdo)}});
+  }
+  if (is_kind(d.fetr, {"rx"}) && session_.area(settings_.fisdrx_alias)) {
+    return session_.insert_into(settings_.fisdrx_alias, {{"nrdo", rt::Value::numeric(d.nrdo)}});
+  }
+  return {};
+}
+
+rt::Result<bool> HeaderWriter::write_server(bool& inserted) {
+  const sql::VZ_ACTSTRU* t = server_->catalogue.get("FISDOC");
+  if (!t) return rt::Error(rt::err::kNoTableInUse, "fisdoc is not in the structure catalogue");
+  const Document& d = state_.doc;
+  const std::vector<rt::Value> key = {rt::Value::character(trimmed(d.fetr)),
+                                      rt::Value::character(trimmed(d.fldo)),
+                                      rt::Value::numeric(d.nrdo)};
+  const std::string where = "binary `fetr` = ?p0 and binary `fldo` = ?p1 and `nrdo` = ?p2";
+  auto n = server_exec(*server_, "select count(*) from `fisdoc` where " + where, key);
+  if (!n) return n.error();
+  long long count = 0;
+  if (auto v = first_value(*n); v) (void)v->whole_number(count);
+  if (count > 0) {
+    std::string set;
+    std::vector<rt::Value> values = key;
+    for (const lib::DB_FIELD& field : t->fields.fields()) {
+      if (field.autoinc) continue;
+      const std::string name = rt::ascii_lower(field.name);
+      if (kept_on_rewrite(name) || !from_state(name)) continue;
+      std::optional<rt::Value> v = state_.get(name);
+      if (!v) continue;
+      auto col = sql::backquoted(field.name);
+      if (!col) return col.error();
+      set += fmt::format("{}{} = ?p{}", set.empty() ? "" : ", ", *col, values.size());
+      values.push_back(*v);
+    }
+    auto r = server_exec(*server_, "update `fisdoc` set " + set + " where " + where, values);
+    if (!r) return r.error();
+  } else {
+    if (state_.doc.datacreat.is_empty()) state_.doc.datacreat = today();
+    std::string cols, marks;
+    std::vector<rt::Value> values;
+    for (const lib::DB_FIELD& field : t->fields.fields()) {
+      if (field.autoinc) continue;
+      const std::string name = rt::ascii_lower(field.name);
+      std::optional<rt::Value> v = from_state(name) ? state_.get(name) : std::nullopt;
+      if (!v) v = blank_of(field.ftype);
+      auto col = sql::backquoted(field.name);
+      if (!col) return col.error();
+      cols += (cols.empty() ? "" : ", ") + *col;
+      marks += fmt::format("{}?p{}", marks.empty() ? "" : ", ", values.size());
+      values.push_back(*v);
+    }
+    auto added =
+        server_exec(*server_, "insert into `fisdoc` (" + cols + ") values (" + marks + ")", values);
+    if (!added) return added.error();
+    inserted = true;
+    if (auto st = extension_rows_server(); !st) {
+      (void)remove_server(false);
+      return st.error();
+    }
+  }
+  auto c = server_exec(*server_, "commit", {});
+  if (!c) return c.error();
+  return true;
+}
+
+rt::Status HeaderWriter::extension_rows_server() {
+  const Document& d = state_.doc;
+  if (is_kind(d.fetr, {"fc"})) {
+    auto r = server_exec(
+        *server_,
+        "insert into `fdfc` (`fetr`, `fldo`, `nrdo`, `clivr`, `cert`, `ah`) values (?p0, ?p1, "
+        "?p2, '', '', 0)",
+        {rt::Value::character(trimmed(d.fetr)), rt::Value::character(trimmed(d.fldo)),
+         rt::Value::numeric(d.nrdo)});
+    if (!r) return r.error();
+  } else if (is_kind(d.fetr, {"rx"})) {
+    auto r = server_exec(*server_, "insert into `fisdrx` (`nrdo`) values (?p0)",
+                         {rt::Value::numeric(d.nrdo)});
+    if (!r) return r.error();
+  }
+  return {};
+}
+
+rt::Result<bool> HeaderWriter::new_header() {
+  auto taken = exists();
+  if (!taken) return taken.error();
+  if (*taken) {
+    const rt::Decimal was = state_.doc.nrdo;
+    auto next = numbering_.next_free();
+    if (!next) return next.error();
+    state_.doc.nrdo = *next;
+    messages_.ww(-1, renumbered_text(was, *next));
+  }
+  return updfsd();
+}
+
+rt::Status HeaderWriter::remove_new_header() {
+  return server_ ? remove_server(true) : remove_local();
+}
+
+rt::Status HeaderWriter::remove_local() {
+  rt::KeepSelected keep(session_);
+  rt::WorkArea* a = session_.area(settings_.header_alias);
+  if (!a)
+    return rt::Error(rt::err::kNoTableInUse,
+                     fmt::format("The headers {} are not open", settings_.header_alias));
+  KeepOrder order(*a);
+  if (auto st = a->set_order(settings_.header_tag); !st) return st;
+  auto key = data::doc_key(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
+  if (!key) return key.error();
+  auto found = seek_live(*a, *key);
+  if (!found) return found.error();
+  if (!*found) return {};
+  RecordLock lock(*a, a->recno());
+  if (auto st = lock.take(); !st) return st;
+  if (auto st = a->replace({{"fetr", rt::Value::character(rt::ascii_upper(state_.doc.fetr))}}); !st)
+    return st;
+  return a->delete_records();
+}
+
+rt::Status HeaderWriter::remove_server(bool only_without_lines) {
+  const Document& d = state_.doc;
+  std::string sql =
+      "delete from `fisdoc` where binary `fetr` = ?p0 and binary `fldo` = ?p1 and `nrdo` = ?p2";
+  if (only_without_lines) {
+    sql +=
+        " and not exists (select 1 from `tran` t where t.`fetr` = ?p0 and t.`fldo` = ?p1 and "
+        "t.`nrdo` = ?p2)";
+  }
+  auto r = server_exec(*server_, sql,
+                       {rt::Value::character(trimmed(d.fetr)),
+                        rt::Value::character(trimmed(d.fldo)), rt::Value::numeric(d.nrdo)});
+  if (!r) return r.error();
+  auto c = server_exec(*server_, "commit", {});
+  if (!c) return c.error();
+  return {};
+}
+
+}  // namespace trans
