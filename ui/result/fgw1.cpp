@@ -8,6 +8,7 @@
 #include "runtime/value/ascii.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/grid_filter.h"
+#include "ui/grid/spinner_cells.h"
 
 namespace ui {
 
@@ -22,50 +23,14 @@ QColor from_number(int64_t n) {
 // A decorated column's cells: the back colour its lists give (none: the grid's) and, for a
 // spinner column, a spinner with the column's steps and font as the cell editor; the other
 // editors stay those of the grid's own delegate.
-class DecoratedCells : public QStyledItemDelegate {
+class DecoratedCells : public grid::SpinnerCells {
  public:
-  DecoratedCells(grid::Grid& grid, PickLists lists, std::string caption, const Spn* spinner)
-      : QStyledItemDelegate(&grid),
-        grid_(grid),
-        cells_(grid.itemDelegate()),
+  DecoratedCells(grid::Grid& grid, PickLists lists, std::string caption, int column,
+                 const Spn* spinner)
+      : grid::SpinnerCells(grid, grid.itemDelegate()),
         lists_(std::move(lists)),
-        caption_(std::move(caption)),
-        spinner_(spinner) {}
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override {
-    if (spinner_ == nullptr) return cells_->createEditor(parent, option, index);
-    const SpinnerSteps& s = spinner_->steps();
-    auto* spn = new Spn(parent, false, 3, s.step, s.maximum, s.minimum);
-    spn->setObjectName("spn1");
-    spn->setFont(spinner_->font());
-    spn->setProperty("grid_column", index.column());
-    spn->installEventFilter(&grid_);
-    return spn;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    auto* spn = dynamic_cast<Spn*>(editor);
-    const auto* m = dynamic_cast<const grid::GridModel*>(index.model());
-    if (spn == nullptr || m == nullptr) return cells_->setEditorData(editor, index);
-    const rt::Value v = m->value(index.row(), index.column());
-    spn->set_value(v.is_number() ? v.number() : rt::Decimal());
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model,
-                    const QModelIndex& index) const override {
-    auto* spn = dynamic_cast<Spn*>(editor);
-    auto* m = dynamic_cast<grid::GridModel*>(model);
-    if (spn == nullptr || m == nullptr) return cells_->setModelData(editor, model, index);
-    auto typed = rt::Decimal::parse(from_q(spn->text().trimmed()));
-    (void)m->set_value(index.row(), index.column(),
-                       rt::Value::numeric(typed ? *typed : spn->value()));
-  }
-  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const override {
-    if (dynamic_cast<Spn*>(editor) != nullptr) {
-      editor->setGeometry(option.rect);
-      return;
-    }
-    cells_->updateEditorGeometry(editor, option, index);
+        caption_(std::move(caption)) {
+    set_spinner(column, spinner);
   }
 
  protected:
@@ -79,11 +44,8 @@ class DecoratedCells : public QStyledItemDelegate {
   }
 
  private:
-  grid::Grid& grid_;
-  QAbstractItemDelegate* cells_;
   PickLists lists_;
   std::string caption_;
-  const Spn* spinner_;
 };
 
 }  // namespace
@@ -177,7 +139,7 @@ void Fgw1::decorate() {
     m->set_forecolor(col, colours.forecolor);
     const Spn* spn = spinner(col);
     if (!colours.backcolor.empty() || spn != nullptr)
-      grd1().setItemDelegateForColumn(col, new DecoratedCells(grd1(), l, c.caption, spn));
+      grd1().setItemDelegateForColumn(col, new DecoratedCells(grd1(), l, c.caption, col, spn));
   }
   grd1().setUpdatesEnabled(true);
   QFont f = grd1().font();
