@@ -60,6 +60,8 @@ class ClpBoard {
   void read(std::string_view clipboard);
 
   const std::string& text() const { return text_; }
+  // xshow: the text as read in a message box titled "clipboard".
+  void xshow() const { messages_.msgbox("clipboard", {text_}); }
   int lines() const { return static_cast<int>(cells_.size()); }
   int cols() const { return cols_; }
   const std::vector<std::vector<std::string>>& cells() const { return cells_; }

@@ -112,10 +112,11 @@ void FgwClp::readwh() {
   if (iscc) {
     told(set_calcolumn(clp_.calcolumn()));
     told(set_inscolumn(static_cast<int>(clp_.captions().size())));
-  } else if (insto.empty()) {
-    told(set_inscolumn(clp_.inscolumn()));
-  } else {
+  }
+  if (!insto.empty()) {
     set_inscolumns();
+  } else if (!iscc) {
+    told(set_inscolumn(clp_.inscolumn()));
   }
   place_ctbc();
 }
