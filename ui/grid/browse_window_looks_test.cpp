@@ -165,6 +165,20 @@ TEST_F(BrowseLooksTest, SpinnerColumnsEditNumbersInStepsOfTheirField) {
 
     std::unique_ptr<QWidget> text(cells->createEditor(b.grd1().viewport(), option, m.index(1, 0)));
     EXPECT_NE(qobject_cast<QLineEdit*>(text.get()), nullptr);
+
+    // In the cell, SHIFT+DOWN switches the spinner off and SHIFT+UP on again.
+    const QModelIndex at = m.index(2, 1);
+    b.grd1().setFocus();
+    b.grd1().setCurrentIndex(at);
+    static_cast<QAbstractItemView&>(b.grd1()).edit(at);
+    ASSERT_NE(dynamic_cast<ui::Spn*>(b.grd1().indexWidget(at)), nullptr);
+    QTest::keyClick(b.grd1().indexWidget(at), Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_NE(qobject_cast<QLineEdit*>(b.grd1().indexWidget(at)), nullptr);
+    QTest::keyClick(b.grd1().indexWidget(at), Qt::Key_Up, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_NE(dynamic_cast<ui::Spn*>(b.grd1().indexWidget(at)), nullptr);
+    EXPECT_EQ(m.value(2, 1).number(), *rt::Decimal::parse("2.5"));
   });
 }
 

@@ -1,5 +1,7 @@
 #include "ui/grid/spinner_cells.h"
 
+#include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "shell/utilities.h"
@@ -48,9 +50,44 @@ const ui::Spn* SpinnerCells::spinner(int column) const {
   return it == spinners_.end() ? nullptr : it->second;
 }
 
+bool SpinnerCells::spinner_on(int column) const {
+  return spinner(column) != nullptr && !off_.count(column);
+}
+
+void SpinnerCells::set_spinner_on(int column, bool on) {
+  if (on) {
+    off_.erase(column);
+  } else {
+    off_[column] = true;
+  }
+}
+
+bool SpinnerCells::eventFilter(QObject* watched, QEvent* e) {
+  auto* editor = qobject_cast<QWidget*>(watched);
+  if (editor != nullptr && e->type() == QEvent::KeyPress) {
+    const auto* ke = static_cast<QKeyEvent*>(e);
+    const auto mods = ke->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const QModelIndex at = grid_.currentIndex();
+    if (mods == Qt::ShiftModifier && (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down) &&
+        at.isValid() && spinner(at.column()) != nullptr) {
+      const bool on = ke->key() == Qt::Key_Up;
+      if (on != spinner_on(at.column())) {
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        set_spinner_on(at.column(), on);
+        QTimer::singleShot(0, &grid_, [grid = &grid_, at] {
+          if (grid->currentIndex() == at) static_cast<QAbstractItemView*>(grid)->edit(at);
+        });
+      }
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(watched, e);
+}
+
 QWidget* SpinnerCells::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
-  const ui::Spn* pattern = spinner(index.column());
+  const ui::Spn* pattern = spinner_on(index.column()) ? spinner(index.column()) : nullptr;
   if (pattern == nullptr) {
     return cells_ ? cells_->createEditor(parent, option, index)
                   : QStyledItemDelegate::createEditor(parent, option, index);

@@ -2,6 +2,8 @@
 // ui::Spn made after the column's pattern spinner (its steps, font and status text); the
 // cells of the other columns edit with the grid's own delegate. A spinner writes a number
 // into the cell through the model, so the column's cell check runs on it as on a typed value.
+// In a spinner column's cell, SHIFT+DOWN switches the spinner off (the cell edits as text)
+// and SHIFT+UP on again; the value in the editor is kept.
 //
 // field_spinner_steps: the step range of a spinner over a number field, 10^(integer digits
 // - 1) down to 10^(-decimals), starting at `start`; nullopt for a field that is not a number
@@ -31,6 +33,9 @@ class SpinnerCells : public QStyledItemDelegate {
   // The pattern of the column's spinners (0 for the first); nullptr: the column has none.
   void set_spinner(int column, const ui::Spn* pattern);
   const ui::Spn* spinner(int column) const;
+  // Whether a spinner column's cells edit with the spinner now (at first they do).
+  bool spinner_on(int column) const;
+  void set_spinner_on(int column, bool on);
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
@@ -42,11 +47,13 @@ class SpinnerCells : public QStyledItemDelegate {
 
  protected:
   QAbstractItemDelegate* cells() const { return cells_; }
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   Grid& grid_;
   QAbstractItemDelegate* cells_;
   std::map<int, const ui::Spn*> spinners_;
+  std::map<int, bool> off_;  // spinner columns switched to text
 };
 
 }  // namespace grid
