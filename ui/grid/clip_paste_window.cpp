@@ -154,7 +154,7 @@ void FgwClp::show_rows() {
 void FgwClp::paint_columns() {
   GridModel* m = model();
   if (!m) return;
-  const int n = m->columns();
+  const int n = std::min(m->columns(), static_cast<int>(clp_.captions().size()));
   const std::string marked =
       std::to_string(color_add_offset(rgb_number(grd1().palette().color(QPalette::Base)), 30));
   for (int i = 0; i < n; ++i) {

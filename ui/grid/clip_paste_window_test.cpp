@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -254,6 +256,11 @@ TEST_F(ClipPasteWindowTest, TheCoefficientBoxComputesTheColumnAgain) {
     f.cmg21().button(1)->click();
   });
   EXPECT_TRUE(w.brow());
+}
+
+TEST_F(ClipPasteWindowTest, TheClipboardIsReadInTheFirmsCodePage) {
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("ţară\t1,5\r\n"));
+  EXPECT_EQ(clipboard_text(), std::string("\xfe") + "ar\xe3\t1,5\r\n");
 }
 
 }  // namespace
