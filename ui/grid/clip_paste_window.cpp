@@ -70,11 +70,14 @@ FgwClp::FgwClp(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts,
   const auto& caps = clp_.captions();
   for (size_t j = 0; j < caps.size(); ++j)
     fillarray("", clp_.istbl() ? caps[j] : fmt::format("f{}", j + 1), caps[j], 50);
-  if (rt::WorkArea* c = session.area(lib::ClpBoard::kCursor)) {
-    int shown = 0;
+  set_recc(shown_rows());
+}
+
+int FgwClp::shown_rows() {
+  int shown = 0;
+  if (rt::WorkArea* c = session().area(lib::ClpBoard::kCursor))
     for (uint32_t r = 1; r <= c->reccount(); ++r) shown += !clp_.hidden(static_cast<int32_t>(r));
-    set_recc(shown);
-  }
+  return shown;
 }
 
 FgwClp::~FgwClp() {
@@ -145,10 +148,7 @@ void FgwClp::show_rows() {
   GridModel* m = model();
   if (!m) return;
   for (int r = 0; r < m->rowCount(); ++r) grd1().setRowHidden(r, clp_.hidden(m->recno_of(r)));
-  int shown = 0;
-  if (rt::WorkArea* c = session().area(lib::ClpBoard::kCursor))
-    for (uint32_t r = 1; r <= c->reccount(); ++r) shown += !clp_.hidden(static_cast<int32_t>(r));
-  set_recc(shown);
+  set_recc(shown_rows());
 }
 
 void FgwClp::paint_columns() {

@@ -80,6 +80,7 @@ class FgwClp : public Frmgw1 {
  private:
   void paint_columns();
   void show_rows();
+  int shown_rows();  // the rows of the cursor that are not hidden
   void relabel();
   // The computed column's header, cells and shown rows after its computation.
   void computed_changed();
