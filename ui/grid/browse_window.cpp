@@ -124,9 +124,9 @@ void Frmgw2::readwh() {
   }
   // The spinners of the number columns of spn_list: step 1, cycling between 10^(integer
   // digits - 1) and 10^(-decimals) of the field.
+  look_->clear_spinners();
   spinners_.clear();
   for (int column : spnk) {
-    look_->set_spinner(column, nullptr);
     const lib::BrowseColumn& c = declared_[static_cast<size_t>(column)];
     const rt::WorkArea* area = session().area(c.alias.empty() ? grsource : c.alias);
     const auto steps = area ? field_spinner_steps(*area, c.field, 1) : std::nullopt;

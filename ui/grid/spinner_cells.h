@@ -33,6 +33,7 @@ class SpinnerCells : public QStyledItemDelegate {
   // The pattern of the column's spinners (0 for the first); nullptr: the column has none.
   void set_spinner(int column, const ui::Spn* pattern);
   const ui::Spn* spinner(int column) const;
+  void clear_spinners() { spinners_.clear(); }
   // Whether a spinner column's cells edit with the spinner now (at first they do).
   bool spinner_on(int column) const;
   void set_spinner_on(int column, bool on);
