@@ -258,6 +258,30 @@ TEST_F(ClipPasteWindowTest, TheCoefficientBoxComputesTheColumnAgain) {
   EXPECT_TRUE(w.brow());
 }
 
+// With a target table the columns named as its fields are marked, a computed column too.
+TEST_F(ClipPasteWindowTest, ARowInsertWithAComputedColumnMarksTheTablesFields) {
+  ASSERT_TRUE(session.create_cursor("dest", "f1 C(10), f2 C(10)"));
+  lib::ClpBoard::Options o;
+  o.iscc = true;
+  lib::ClpBoard clp(msgs, "2500\tx\r\n", o);
+  ASSERT_TRUE(clp.mkcursor(session));
+  FgwClp w(env, session, hosts, clp);
+  w.insto = "dest";
+  on_window([](FgwClp& f) {
+    EXPECT_EQ(f.inscolumns(), "f1,f2");
+    EXPECT_TRUE(back(f, 0).isValid());
+    EXPECT_FALSE(back(f, 2).isValid());
+    f.cmg21().button(1)->click();
+  });
+  ASSERT_TRUE(w.brow());
+  ASSERT_TRUE(clp.dbins(session, "dest", w.inscolumns()));
+  rt::WorkArea* d = session.area("dest");
+  ASSERT_EQ(d->reccount(), 1u);
+  ASSERT_TRUE(d->go(1));
+  EXPECT_EQ(d->value("f1")->text().substr(0, 4), "2500");
+  EXPECT_EQ(d->value("f2")->text().substr(0, 1), "x");
+}
+
 TEST_F(ClipPasteWindowTest, TheClipboardIsReadInTheFirmsCodePage) {
   QGuiApplication::clipboard()->setText(QString::fromUtf8("ţară\t1,5\r\n"));
   EXPECT_EQ(clipboard_text(), std::string("\xfe") + "ar\xe3\t1,5\r\n");
