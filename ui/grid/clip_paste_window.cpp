@@ -10,7 +10,6 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "lib/list_procs.h"
 #include "runtime/value/ascii.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/column_lookup.h"
