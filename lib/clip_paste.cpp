@@ -403,6 +403,14 @@ rt::Result<rt::Value> ClpBoard::cell_value(rt::WorkArea& cursor, int col) {
 
 rt::Status ClpBoard::dbpaste(rt::Session& session, std::string_view alias, std::string_view field,
                              const std::function<rt::Status(const rt::Value&)>& on_cell) {
+  return dbpaste_with(session, alias, [&](rt::WorkArea& t, const rt::Value& v) -> rt::Status {
+    if (rt::Status s = t.replace({{std::string(field), v}}); !s) return s;
+    return on_cell ? on_cell(v) : rt::Status();
+  });
+}
+
+rt::Status ClpBoard::dbpaste_with(rt::Session& session, std::string_view alias,
+                                  const CellWriter& write) {
   if (!iscursor_) return {};
   rt::KeepSelected keep(session);
   rt::WorkArea* c = session.area(kCursor);
@@ -420,11 +428,8 @@ rt::Status ClpBoard::dbpaste(rt::Session& session, std::string_view alias, std::
   while (!t->eof() && !c->eof()) {
     auto v = cell_value(*c, inscolumn_);
     if (!v) return v.error();
-    if (!v->is_unknown()) {
-      if (rt::Status s = t->replace({{std::string(field), *v}}); !s) return s;
-      if (on_cell)
-        if (rt::Status s = on_cell(*v); !s) return s;
-    }
+    if (!v->is_unknown())
+      if (rt::Status s = write(*t, *v); !s) return s;
     if (rt::Status s = t->skip(1); !s) return s;
     if (rt::Status s = c->skip(1); !s) return s;
     if (rt::Status s = skip_hidden(); !s) return s;

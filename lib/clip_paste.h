@@ -60,6 +60,8 @@ class ClpBoard {
   void read(std::string_view clipboard);
 
   const std::string& text() const { return text_; }
+  // xshow: the text as read in a message box titled "clipboard".
+  void xshow() const { messages_.msgbox("clipboard", {text_}); }
   int lines() const { return static_cast<int>(cells_.size()); }
   int cols() const { return cols_; }
   const std::vector<std::vector<std::string>>& cells() const { return cells_; }
@@ -102,6 +104,10 @@ class ClpBoard {
   // selected area is kept.
   rt::Status dbpaste(rt::Session& session, std::string_view alias, std::string_view field,
                      const std::function<rt::Status(const rt::Value&)>& on_cell = {});
+  // The same walk, with `write` putting each value into the current row of the target
+  // itself (a grid column's paste, whose cell check may refuse a value).
+  using CellWriter = std::function<rt::Status(rt::WorkArea& target, const rt::Value& value)>;
+  rt::Status dbpaste_with(rt::Session& session, std::string_view alias, const CellWriter& write);
   // Inserts the shown rows into `alias`, copying the columns of `inscolumns` (captions,
   // comma separated; empty: every column) that are fields of it.
   rt::Status dbins(rt::Session& session, std::string_view alias, std::string_view inscolumns = {});

@@ -294,5 +294,17 @@ TEST_F(ClpBoardTest, AnyTextGivesACursorOfItsLinesOrAToldRefusal) {
   }
 }
 
+TEST_F(ClpBoardTest, XshowShowsTheTextAsReadAfterTheCut) {
+  ClpBoard::Options o;
+  o.maxlines = 2;
+  ClpBoard c(msgs, "a\tb\r\nc\r\nd\r\n", o);
+  msgs.clear();
+  c.xshow();
+  ASSERT_EQ(msgs.shown().size(), 1u);
+  EXPECT_EQ(msgs.shown()[0].kind, "msgbox");
+  EXPECT_EQ(msgs.shown()[0].title, "clipboard");
+  EXPECT_EQ(msgs.shown()[0].text, "a\tb\r\nc\r\n");
+}
+
 }  // namespace
 }  // namespace lib

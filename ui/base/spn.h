@@ -22,6 +22,10 @@ class Spn : public QAbstractSpinBox, public Bound {
 
   rt::Decimal value() const { return value_now_; }
   void set_value(rt::Decimal v);
+  // The value whose type and decimals a typed or stepped text is read with (a bound spinner
+  // takes its source's at each refresh); an unbound spinner, such as a grid cell's editor,
+  // is given its cell's.
+  void set_like(rt::Value like) { like_ = std::move(like); }
   void refresh() override;
 
   const SpinnerSteps& steps() const { return steps_; }

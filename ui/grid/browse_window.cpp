@@ -7,11 +7,13 @@
 #include "data/sql/vztru.h"
 #include "lib/browse_sendupd.h"
 #include "lib/cursor_info.h"
+#include "lib/grid_colours.h"
 #include "lib/list_procs.h"
 #include "runtime/remote/remote_cursor.h"
 #include "runtime/value/ascii.h"
 #include "ui/grid/column_lookup.h"
 #include "ui/grid/grid_server.h"
+#include "ui/grid/spinner_cells.h"
 
 namespace grid {
 
@@ -26,15 +28,13 @@ int64_t to_rgb(const QColor& c) { return lib::browse_rgb(c.red(), c.green(), c.b
 
 // Paints the window's cell colours under the grid's own cells and editors, and forces
 // upper-case input in the columns of upper_list.
-class BrowseLook : public QStyledItemDelegate {
+class BrowseLook : public SpinnerCells {
  public:
-  explicit BrowseLook(Frmgw2& w)
-      : QStyledItemDelegate(&w.grd1()), w_(w), base_(w.grd1().itemDelegate()) {}
+  explicit BrowseLook(Frmgw2& w) : SpinnerCells(w.grd1(), w.grd1().itemDelegate()), w_(w) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
-    QWidget* editor = base_ ? base_->createEditor(parent, option, index)
-                            : QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = SpinnerCells::createEditor(parent, option, index);
     auto* edit = qobject_cast<QLineEdit*>(editor);
     const auto& cols = w_.declared();
     const int c = index.column();
@@ -48,15 +48,6 @@ class BrowseLook : public QStyledItemDelegate {
     }
     return editor;
   }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    if (base_) return base_->setEditorData(editor, index);
-    QStyledItemDelegate::setEditorData(editor, index);
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model,
-                    const QModelIndex& index) const override {
-    if (base_) return base_->setModelData(editor, model, index);
-    QStyledItemDelegate::setModelData(editor, model, index);
-  }
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -67,7 +58,6 @@ class BrowseLook : public QStyledItemDelegate {
 
  private:
   Frmgw2& w_;
-  QAbstractItemDelegate* base_;
 };
 
 std::string browse_alias(rt::Session& session, std::string alias) {
@@ -89,8 +79,13 @@ std::string browse_name(std::string_view alias, std::string name) {
 Frmgw2::Frmgw2(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
                QWidget* parent)
     : Frmgw1(std::move(env), session, hosts, std::move(name), parent) {
-  grd1().setItemDelegate(new BrowseLook(*this));
+  look_ = new BrowseLook(*this);
+  grd1().setItemDelegate(look_);
 }
+
+Frmgw2::~Frmgw2() = default;
+
+const ui::Spn* Frmgw2::spinner(int column) const { return look_->spinner(column); }
 
 void Frmgw2::load_columns() {
   a = ColumnArray{};
@@ -126,6 +121,24 @@ void Frmgw2::readwh() {
     const lib::WindowPlace at = lib::dompoz(static_cast<int>(p.mrow), static_cast<int>(p.mcol),
                                             width(), height(), geo.width(), geo.height());
     move(at.left, at.top);
+  }
+  // The spinners of the number columns of spn_list: step 1, cycling between 10^(integer
+  // digits - 1) and 10^(-decimals) of the field.
+  look_->clear_spinners();
+  spinners_.clear();
+  for (int column : spnk) {
+    const lib::BrowseColumn& c = declared_[static_cast<size_t>(column)];
+    const rt::WorkArea* area = session().area(c.alias.empty() ? grsource : c.alias);
+    const auto steps = area ? field_spinner_steps(*area, c.field, 1) : std::nullopt;
+    if (!steps) continue;
+    auto spn =
+        std::make_unique<ui::Spn>(&grd1(), false, 3, steps->step, steps->maximum, steps->minimum);
+    spn->setObjectName("spn1");
+    spn->setStatusTip("SHIFT+SUS(JOS): spinner on/off");
+    spn->setFont(grd1().font());
+    spn->hide();  // the pattern of the spinners the column's cells edit with
+    look_->set_spinner(column, spn.get());
+    spinners_.push_back(std::move(spn));
   }
 }
 
@@ -215,11 +228,24 @@ void Wbr1::on_ins() {
 
 void Wbr1::readwh() {
   Frmgw2::readwh();
-  if (GridModel* m = model(); m && !p.dfc.empty()) {
-    for (int i = 0; i < m->columns(); ++i) m->set_forecolor(i, p.dfc);
+  if (GridModel* m = model()) {
+    for (int i = 0; i < m->columns(); ++i) {
+      if (!p.dfc.empty()) m->set_forecolor(i, p.dfc);
+      if (!p.dfb.empty()) m->set_fontbold(i, p.dfb);
+      if (!p.dfi.empty()) m->set_fontitalic(i, p.dfi);
+    }
   }
   if (!p.title.empty()) tba().setText(QString::fromStdString(p.title));
   if (rt::WorkArea* area = session().area(alias())) set_recc(static_cast<int>(area->reccount()));
+  if (nrg && nrg_enabled && p.nrg_readwh) cmdnrg().click();
+  // The grid form's NRG member is `nrg`: the first row of each run on a darker back colour.
+  if (GridModel* m = model(); m && nrg && rt::ascii_iequal(p.nrg_dbc, "nrg")) {
+    const int64_t own = to_rgb(grd1().palette().color(QPalette::Base));
+    const std::string darker = lib::coladd(own, -15);
+    for (int i = 0; i < m->columns(); ++i) {
+      m->set_backcolor(i, lib::iif_text(nrg->nrg.nrf + "=1", darker, std::to_string(own)));
+    }
+  }
 }
 
 // --- Wbr5 ----------------------------------------------------------------------------------

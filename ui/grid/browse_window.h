@@ -2,12 +2,17 @@
 // for a look, a pick or a quick edit, without a form of its own.
 //
 // - Frmgw2 (`FRMGW2`, over the pick window `frmgw1`): the columns declared from a field list
-//   (lib/browse_layout.h), highlighted and editable columns painted in their colours, and
-//   the window placed near a screen point (mpoz, dompoz) when it shrinks.
+//   (lib/browse_layout.h), highlighted and editable columns painted in their colours, the
+//   window placed near a screen point (mpoz, dompoz) when it shrinks, and the number columns
+//   of spn_list edited with a spinner (step 1, cycling between 10^(integer digits - 1) and
+//   10^(-decimals) of the field; a column of another type gets none).
 // - Wbr1 (`WBR1`): made from an alias and an option text (lib/browse_options.h). Without an
 //   alias it shows the selected work area; without a name it is named "wbr_" + the alias.
 //   The title box shows the alias in upper case (or `title`), the record counter its record
-//   count; dfc becomes every column's dynamic fore colour.
+//   count; dfc, dfb and dfi become every column's dynamic fore colour, bold and italic. With
+//   an NRG member (`nrg`, enabled) and nrg_readwh the set-up numbers the rows as the
+//   row-numbering button does; nrg_dbc naming that member ("nrg") paints the first row of
+//   each run (its number field 1) on the grid's back colour darkened by 15.
 // - Wbr5 (`WBR5`): the same under optimistic table buffering: edits stay in the buffer until
 //   the caller commits or reverts them; after every row change `cc` is recomputed as the
 //   record numbers with pending changes. With row_hlght those rows are painted
@@ -35,7 +40,9 @@
 #include "lib/browse_layout.h"
 #include "lib/browse_options.h"
 #include "lib/coll_list.h"
+#include "ui/base/spn.h"
 #include "ui/grid/pick_window.h"
+#include "ui/grid/spinner_cells.h"
 
 namespace grid {
 
@@ -43,6 +50,7 @@ class Frmgw2 : public Frmgw1 {
  public:
   Frmgw2(ui::FormEnv env, rt::Session& session, const HostRegistry& hosts, std::string name,
          QWidget* parent = nullptr);
+  ~Frmgw2() override;
 
   lib::BrowseProps p;  // fld_list, valid_list, colours, mpoz ... (browse_options.h)
   // The columns (0 for the first) of the three lists, filled by load_columns().
@@ -53,6 +61,9 @@ class Frmgw2 : public Frmgw1 {
   void load_columns();
   // The colour the window paints behind a cell; invalid: the grid's own.
   virtual QColor cell_backcolor(int row, int column) const;
+  // The pattern of a spn_list column's spinners (0 for the first), made at set-up for a
+  // number field; nullptr for any other column.
+  const ui::Spn* spinner(int column) const;
 
  protected:
   void readwh() override;
@@ -60,6 +71,8 @@ class Frmgw2 : public Frmgw1 {
 
  private:
   std::vector<lib::BrowseColumn> declared_;
+  SpinnerCells* look_ = nullptr;  // owned by the grid
+  std::vector<std::unique_ptr<ui::Spn>> spinners_;
 };
 
 class Wbr1 : public Frmgw2 {

@@ -40,6 +40,11 @@ rt::Status GridRowNumbers::fill_and_prepare(rt::Session& session, ui::Messages& 
   if (auto s = nrg.fillnr(session, messages); !s) return s;
   model.reload();
   if (looks_.size() != static_cast<size_t>(model.columns())) looks_ = column_looks(model, fontsize);
+  // NRG changes only sizes and bold; the colours stay what the model holds now.
+  for (int i = 0; i < model.columns(); ++i) {
+    looks_[static_cast<size_t>(i)].dynamic_forecolor = model.column(i).dynamic_forecolor;
+    looks_[static_cast<size_t>(i)].dynamic_backcolor = model.column(i).dynamic_backcolor;
+  }
   nrg.cxprepare(session, looks_);
   apply_looks(model, looks_);
   return {};
@@ -47,6 +52,10 @@ rt::Status GridRowNumbers::fill_and_prepare(rt::Session& session, ui::Messages& 
 
 void GridRowNumbers::restore(GridModel& model) {
   if (!nrg_enabled || looks_.empty()) return;
+  for (int i = 0; i < model.columns() && i < static_cast<int>(looks_.size()); ++i) {
+    looks_[static_cast<size_t>(i)].dynamic_forecolor = model.column(i).dynamic_forecolor;
+    looks_[static_cast<size_t>(i)].dynamic_backcolor = model.column(i).dynamic_backcolor;
+  }
   nrg.cxrestore(looks_);
   apply_looks(model, looks_);
   looks_.clear();

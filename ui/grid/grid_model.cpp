@@ -130,6 +130,10 @@ void GridModel::set_fontbold(int i, std::string expression) {
   set_look(i, &Column::bold, &ModelColumn::dynamic_fontbold, std::move(expression));
 }
 
+void GridModel::set_fontitalic(int i, std::string expression) {
+  set_look(i, &Column::italic, &ModelColumn::dynamic_fontitalic, std::move(expression));
+}
+
 void GridModel::set_look(int i, std::optional<rt::BoundExpression> Column::*look,
                          std::string ModelColumn::*text, std::string expression) {
   if (i < 0 || i >= columns()) return;
@@ -284,7 +288,8 @@ GridModel::Row GridModel::read_live(rt::WorkArea& area) const {
     } else if (c.expr) {
       if (auto v = c.expr->eval(set)) r[i] = std::move(*v);
     }
-    const std::optional<rt::BoundExpression>* looks[kLooks] = {&c.fore, &c.back, &c.size, &c.bold};
+    const std::optional<rt::BoundExpression>* looks[kLooks] = {&c.fore, &c.back, &c.size, &c.bold,
+                                                               &c.italic};
     for (size_t k = 0; k < kLooks; ++k) {
       if (!*looks[k]) continue;
       if (auto v = (*looks[k])->eval(set)) r[look_at(k, i)] = std::move(*v);
@@ -299,7 +304,7 @@ void GridModel::load_block(rt::WorkArea& area, int first) const {
   const bool pinned = pointer_pinned(area);
   const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
     return c.expr.has_value() || c.fore.has_value() || c.back.has_value() || c.size.has_value() ||
-           c.bold.has_value();
+           c.bold.has_value() || c.italic.has_value();
   });
   const int32_t current = area.eof() ? 0 : area.recno();
   const bool eof = area.eof();
@@ -437,7 +442,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       }
     }
   }
-  if (role == Qt::FontRole && (c.size || c.bold)) {
+  if (role == Qt::FontRole && (c.size || c.bold || c.italic)) {
     const Row* r = row_cells(*area, index.row());
     if (!r) return {};
     QFont font = cell_font_.value_or(QFont());
@@ -453,6 +458,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const rt::Value& bold = (*r)[look_at(3, static_cast<size_t>(index.column()))];
     if (c.bold && bold.type() == rt::Type::Logical && !bold.is_null()) {
       font.setBold(bold.logical());
+      changed = true;
+    }
+    const rt::Value& italic = (*r)[look_at(4, static_cast<size_t>(index.column()))];
+    if (c.italic && italic.type() == rt::Type::Logical && !italic.is_null()) {
+      font.setItalic(italic.logical());
       changed = true;
     }
     if (changed) return font;

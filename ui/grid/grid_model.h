@@ -56,6 +56,8 @@ struct ModelColumn {
   std::string dynamic_backcolor;  // the cell's back colour (RGB number)
   std::string dynamic_fontsize;   // the cell's font size in points
   std::string dynamic_fontbold;   // the cell's font is bold where it is true
+  // The cell's font is italic where it is true.
+  std::string dynamic_fontitalic;
 };
 
 class GridModel : public QAbstractTableModel {
@@ -86,6 +88,7 @@ class GridModel : public QAbstractTableModel {
   void set_backcolor(int i, std::string expression);
   void set_fontsize(int i, std::string expression);
   void set_fontbold(int i, std::string expression);
+  void set_fontitalic(int i, std::string expression);
   // The font a dynamic size or bold starts from (the view's); unset: the application's.
   void set_cell_font(const QFont& font) { cell_font_ = font; }
   // Tells the view that column headers changed.
@@ -141,14 +144,16 @@ class GridModel : public QAbstractTableModel {
     std::optional<rt::BoundExpression> back;
     std::optional<rt::BoundExpression> size;
     std::optional<rt::BoundExpression> bold;
+    std::optional<rt::BoundExpression> italic;
     bool logical = false;
   };
-  // The cells, then per look (text colour, back colour, font size, bold) one value per
+  // The cells, then per look (text colour, back colour, font size, bold, italic) one value per
   // column, then the deletion mark.
   using Row = std::vector<rt::Value>;
-  static constexpr size_t kLooks = 4;
+  static constexpr size_t kLooks = 5;
   size_t row_size() const { return (1 + kLooks) * cols_.size() + 1; }
-  // Where look `look` (0 text colour, 1 back colour, 2 size, 3 bold) of column i stands.
+  // Where look `look` (0 text colour, 1 back colour, 2 size, 3 bold, 4 italic) of column i
+  // stands.
   size_t look_at(size_t look, size_t i) const { return (1 + look) * cols_.size() + i; }
   void set_look(int i, std::optional<rt::BoundExpression> Column::*look,
                 std::string ModelColumn::*text, std::string expression);

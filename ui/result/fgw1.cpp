@@ -9,6 +9,7 @@
 #include "ui/base/data_context.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/grid_filter.h"
+#include "ui/grid/spinner_cells.h"
 
 namespace ui {
 
@@ -24,45 +25,34 @@ QColor from_number(int64_t n) {
 // spinner column, a spinner with the column's steps and font as the cell editor (for a
 // currency column, a currency combo like the column's); the other editors stay those of the
 // grid's own delegate.
-class DecoratedCells : public QStyledItemDelegate {
+class DecoratedCells : public grid::SpinnerCells {
  public:
-  DecoratedCells(grid::Grid& grid, PickLists lists, std::string caption, const Spn* spinner,
-                 const grid::CmbValuta* currency = nullptr)
-      : QStyledItemDelegate(&grid),
+  DecoratedCells(grid::Grid& grid, PickLists lists, std::string caption, int column,
+                 const Spn* spinner, const grid::CmbValuta* currency = nullptr)
+      : grid::SpinnerCells(grid, grid.itemDelegate()),
         grid_(grid),
-        cells_(grid.itemDelegate()),
         lists_(std::move(lists)),
         caption_(std::move(caption)),
-        spinner_(spinner),
-        currency_(currency) {}
+        currency_(currency) {
+    set_spinner(column, spinner);
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     if (currency_ != nullptr) return currency_editor(parent);
-    if (spinner_ == nullptr) return cells_->createEditor(parent, option, index);
-    const SpinnerSteps& s = spinner_->steps();
-    auto* spn = new Spn(parent, false, 3, s.step, s.maximum, s.minimum);
-    spn->setObjectName("spn1");
-    spn->setFont(spinner_->font());
-    spn->setProperty("grid_column", index.column());
-    spn->installEventFilter(&grid_);
-    return spn;
+    return grid::SpinnerCells::createEditor(parent, option, index);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    auto* spn = dynamic_cast<Spn*>(editor);
     const auto* m = dynamic_cast<const grid::GridModel*>(index.model());
     if (auto* cmb = dynamic_cast<grid::CmbValuta*>(editor); cmb != nullptr && m != nullptr) {
       const rt::Value v = m->value(index.row(), index.column());
       cmb->set_value(v.is_text() ? rt::Value::character(trimmed_text(v.text())) : v);
       return;
     }
-    if (spn == nullptr || m == nullptr) return cells_->setEditorData(editor, index);
-    const rt::Value v = m->value(index.row(), index.column());
-    spn->set_value(v.is_number() ? v.number() : rt::Decimal());
+    grid::SpinnerCells::setEditorData(editor, index);
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
-    auto* spn = dynamic_cast<Spn*>(editor);
     auto* m = dynamic_cast<grid::GridModel*>(model);
     if (auto* cmb = dynamic_cast<grid::CmbValuta*>(editor); cmb != nullptr && m != nullptr) {
       // The combo's exit rule (a listed code or none), then, once per edit, its valid in the
@@ -78,19 +68,15 @@ class DecoratedCells : public QStyledItemDelegate {
       }
       return;
     }
-    if (spn == nullptr || m == nullptr) return cells_->setModelData(editor, model, index);
-    auto typed = rt::Decimal::parse(from_q(spn->text().trimmed()));
-    (void)m->set_value(index.row(), index.column(),
-                       rt::Value::numeric(typed ? *typed : spn->value()));
+    grid::SpinnerCells::setModelData(editor, model, index);
   }
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override {
-    if (dynamic_cast<Spn*>(editor) != nullptr ||
-        dynamic_cast<grid::CmbValuta*>(editor) != nullptr) {
+    if (dynamic_cast<grid::CmbValuta*>(editor) != nullptr) {
       editor->setGeometry(option.rect);
       return;
     }
-    cells_->updateEditorGeometry(editor, option, index);
+    grid::SpinnerCells::updateEditorGeometry(editor, option, index);
   }
 
  protected:
@@ -120,10 +106,8 @@ class DecoratedCells : public QStyledItemDelegate {
   }
 
   grid::Grid& grid_;
-  QAbstractItemDelegate* cells_;
   PickLists lists_;
   std::string caption_;
-  const Spn* spinner_;
   const grid::CmbValuta* currency_;
 };
 
@@ -240,7 +224,8 @@ void Fgw1::decorate() {
     const Spn* spn = spinner(col);
     const grid::CmbValuta* currency = currency_combo(col);
     if (!colours.backcolor.empty() || spn != nullptr || currency != nullptr)
-      grd1().setItemDelegateForColumn(col, new DecoratedCells(grd1(), l, c.caption, spn, currency));
+      grd1().setItemDelegateForColumn(
+          col, new DecoratedCells(grd1(), l, c.caption, col, spn, currency));
   }
   grd1().setUpdatesEnabled(true);
   QFont f = grd1().font();

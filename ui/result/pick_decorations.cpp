@@ -3,24 +3,11 @@
 #include <algorithm>
 
 #include "runtime/value/ascii.h"
-#include "shell/utilities.h"
 #include "ui/grid/column_lookup.h"
 #include "ui/grid/grid_filter.h"
+#include "ui/grid/spinner_cells.h"
 
 namespace ui {
-
-namespace {
-
-// 10^n for n in -18..18 (a field holds at most 20 digits; beyond 18 a step means nothing).
-rt::Decimal power_of_ten(int n) {
-  n = std::clamp(n, -18, 18);
-  if (n < 0) return rt::Decimal::from_units(1, -n);
-  long long v = 1;
-  for (int i = 0; i < n; ++i) v *= 10;
-  return rt::Decimal::from_units(v, 0);
-}
-
-}  // namespace
 
 SpinnerSteps fgw1_spinner_steps(const rt::WorkArea* area, std::string_view alias,
                                 std::string_view field) {
@@ -29,12 +16,7 @@ SpinnerSteps fgw1_spinner_steps(const rt::WorkArea* area, std::string_view alias
   s.maximum = rt::Decimal::from_units(100, 0);
   s.minimum = rt::Decimal::from_units(1, 2);
   if (alias == "<>" || alias == "<[" || area == nullptr) return s;
-  const int digits = shell::ndplaces(*area, field);
-  const int decimals = shell::dplaces(*area, field);
-  if (digits == 0 && decimals == 0) return s;
-  s.maximum = power_of_ten(digits - 1);
-  s.minimum = power_of_ten(-decimals);
-  return s;
+  return grid::field_spinner_steps(*area, field, s.step).value_or(s);
 }
 
 std::string witness_field(std::string_view field) {
