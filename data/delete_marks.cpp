@@ -251,8 +251,7 @@ rt::Result<bool> ctrls(DeleteGuards& g, std::string_view window,
   if (!nrdo) return nrdo.error();
   const std::string kind2 =
       rt::ascii_lower(fetr->text().substr(0, std::min<size_t>(2, fetr->text().size())));
-  if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}});
-      !r.is_ok())
+  if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}}); !r.is_ok())
     return r.error();
   // A transfer's lines carry a three-letter kind: its filter is widened to the two letters.
   const AreaState st = save(tran);
@@ -277,9 +276,8 @@ rt::Result<bool> ctrls(DeleteGuards& g, std::string_view window,
   } else {
     return rt::Error(rt::err::kDataTypeMismatch, "The document's number cannot be matched");
   }
-  all.for_cond =
-      fmt::format("lower(left(fetr,2)) == '{}' and fldo == '{}' and nrdo == {}", kind2,
-                  fldo->text(), nr);
+  all.for_cond = fmt::format("lower(left(fetr,2)) == '{}' and fldo == '{}' and nrdo == {}", kind2,
+                             fldo->text(), nr);
   auto r = tran.replace_expr({{"fetr", "upper(fetr)"}}, all);
   auto back = restore(tran, st);
   if (!r.is_ok()) return r.error();
@@ -368,6 +366,19 @@ long long stkmpkt_server(sql::SqcmdEnv& env, const std::vector<std::string>& pke
 
 namespace {
 
+size_t kind_width(rt::WorkArea& w) {
+  auto i = w.table().field_index("fetr");
+  return i ? w.table().field(*i).width : 0;
+}
+
+rt::Value kind_widened(rt::WorkArea& header, rt::WorkArea& lines, const rt::Value& key) {
+  const size_t hw = kind_width(header);
+  const size_t lw = kind_width(lines);
+  if (!key.is_text() || hw == 0 || lw <= hw || key.text().size() < hw) return key;
+  const std::string& k = key.text();
+  return rt::Value::character(k.substr(0, hw) + std::string(lw - hw, ' ') + k.substr(hw));
+}
+
 rt::Result<int> compact_headers(Compaction& c, int a, std::string_view tk) {
   rt::Session& s = c.session;
   c.messages.ww(0, "Compactare fisdoc..");
@@ -414,7 +425,10 @@ rt::Result<int> compact_headers(Compaction& c, int a, std::string_view tk) {
       }
       bool has_lines = false;
       for (rt::WorkArea* l : lines) {
-        auto hit = l->seek(*key);
+        // The key begins with the kind: a line table whose kind is wider than the header's
+        // (three letters for a transfer's halves) keys it padded to its own width.
+        const rt::Value line_key = kind_widened(h, *l, *key);
+        auto hit = l->seek(line_key);
         if (!hit) return hit.error();
         if (*hit) {
           has_lines = true;
@@ -433,9 +447,7 @@ rt::Result<int> compact_headers(Compaction& c, int a, std::string_view tk) {
       for (int32_t n : removed) {
         if (auto r = h.go(n); !r.is_ok()) return r.error();
         if (auto r = h.replace({{"dflag", rt::Value::logical(true)}}); !r.is_ok()) return r.error();
-        if (auto r =
-                h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}});
-            !r.is_ok())
+        if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}}); !r.is_ok())
           return r.error();
         // A buffered header (a server view) is committed row by row.
         if (h.buffering() != rt::Buffering::None) {
