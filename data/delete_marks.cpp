@@ -251,7 +251,8 @@ rt::Result<bool> ctrls(DeleteGuards& g, std::string_view window,
   if (!nrdo) return nrdo.error();
   const std::string kind2 =
       rt::ascii_lower(fetr->text().substr(0, std::min<size_t>(2, fetr->text().size())));
-  if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}}); !r.is_ok())
+  if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}});
+      !r.is_ok())
     return r.error();
   // A transfer's lines carry a three-letter kind: its filter is widened to the two letters.
   const AreaState st = save(tran);
@@ -276,8 +277,9 @@ rt::Result<bool> ctrls(DeleteGuards& g, std::string_view window,
   } else {
     return rt::Error(rt::err::kDataTypeMismatch, "The document's number cannot be matched");
   }
-  all.for_cond = fmt::format("lower(left(fetr,2)) == '{}' and fldo == '{}' and nrdo == {}", kind2,
-                             fldo->text(), nr);
+  all.for_cond =
+      fmt::format("lower(left(fetr,2)) == '{}' and fldo == '{}' and nrdo == {}", kind2,
+                  fldo->text(), nr);
   auto r = tran.replace_expr({{"fetr", "upper(fetr)"}}, all);
   auto back = restore(tran, st);
   if (!r.is_ok()) return r.error();
@@ -447,7 +449,9 @@ rt::Result<int> compact_headers(Compaction& c, int a, std::string_view tk) {
       for (int32_t n : removed) {
         if (auto r = h.go(n); !r.is_ok()) return r.error();
         if (auto r = h.replace({{"dflag", rt::Value::logical(true)}}); !r.is_ok()) return r.error();
-        if (auto r = h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}}); !r.is_ok())
+        if (auto r =
+                h.replace_expr({{"fetr", "upper(fetr)"}, {"ft", "upper(ft)"}});
+            !r.is_ok())
           return r.error();
         // A buffered header (a server view) is committed row by row.
         if (h.buffering() != rt::Buffering::None) {
