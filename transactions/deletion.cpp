@@ -241,14 +241,19 @@ rt::Status DocumentRemoval::begin_correction(int32_t id) {
     state_.line = Line{};
     for (size_t i = 0; i < set.columns.size() && i < set.rows[0].size(); ++i) {
       const std::string name = rt::ascii_lower(set.columns[i].name);
-      if (name == "fldo" || name == "nrdo" || !state_.get(name)) continue;
+      const std::optional<rt::Value> now = state_.get(name);
+      if (name == "fldo" || name == "nrdo" || !now) continue;
       const rt::Value& v = set.rows[0][i];
       if (v.is_null()) continue;
       if (name == "fetr") {
-        state_.line.fetr = trimmed(v.text());
+        state_.line.fetr = trimmed(v.is_text() ? v.text() : std::string());
         continue;
       }
-      rt::Value value = v.type() == rt::Type::Integer ? rt::Value::numeric(v.as_int()) : v;
+      // The server keeps a logical as a small number.
+      rt::Value value = now->type() == rt::Type::Logical && v.is_number()
+                            ? rt::Value::logical(!v.number().is_zero())
+                        : v.type() == rt::Type::Integer ? rt::Value::numeric(v.as_int())
+                                                        : v;
       if (auto st = state_.set(name, value); !st) {
         state_.line = saved;
         return st;
