@@ -7,6 +7,7 @@
 #include "data/sql/test_server_firm.h"
 #include "testing/temp_dir.h"
 #include "transactions/deletion.h"
+#include "transactions/document_steps.h"
 #include "transactions/header_writer.h"
 #include "transactions/numbering.h"
 #include "transactions/test_documents.h"
@@ -249,6 +250,30 @@ TEST_F(MariaDbDocumentServices, ACorrectionChangesTheServersLine) {
   const LineResult c = removal->correct((*ids)[0]);
   ASSERT_TRUE(c.written) << c.message;
   EXPECT_EQ(stock_of(10), "7.000");
+}
+
+TEST_F(MariaDbDocumentServices, ANewTransfersHeaderGoesInBeforeItsFirstLine) {
+  test::kind_row(session, "ts", "AA");
+  DocumentSteps steps(headers, totals, numbering);
+  writer->set_hooks(&steps);
+  document("ts", "AA", 1);
+  state.doc.dest = 3;
+  state.doc.nota = "SPRE 3";
+  ASSERT_NO_FATAL_FAILURE(save(10, "4"));
+  // The server mirrored the line at the destination the header held when it went in.
+  EXPECT_EQ(firm.one("select cast(lp as char) from tran_tsi"), "3");
+  EXPECT_EQ(firm.stock(10, 3), "4.000");
+  EXPECT_EQ(firm.one("select nota from fisdoc where fetr = 'ts'"), "SPRE 3");
+  EXPECT_EQ(trmx("ts", "AA"), "1");
+  // A refused first line takes its header away again.
+  document("ts", "AA", 2);
+  state.doc.dest = 3;
+  state.line = Line{};
+  state.line.artnr = *rt::Decimal::parse("999999999");  // wider than the server's column
+  state.line.cant = 1;
+  state.line.lp = 1;
+  EXPECT_FALSE(writer->save().written);
+  EXPECT_EQ(firm.headers("fetr = 'ts'"), "1");
 }
 
 }  // namespace
