@@ -124,9 +124,7 @@ rt::Result<bool> DocumentRemoval::remove() {
   auto ids = line_ids();
   if (!ids) return ids.error();
   for (int32_t id : *ids) {
-    if (!server_) {
-      if (auto st = lines_.load(id); !st) return st.error();
-    }
+    if (auto st = load(id); !st) return st.error();
     auto reversed =
         steps_->reverse_line(state_, server_ ? id : static_cast<int>(state_.line.no.to_int64()));
     if (!reversed) return reversed.error();
@@ -227,39 +225,40 @@ rt::Status DocumentRemoval::set_cancelled_local() {
   return a->replace(values);
 }
 
-rt::Status DocumentRemoval::begin_correction(int32_t id) {
-  if (!server_) {
-    if (auto st = lines_.load(id); !st) return st;
-  } else {
-    auto r =
-        server_exec(*server_, "select * from `tran` where `No` = ?p0", {rt::Value::numeric(id)});
-    if (!r) return r.error();
-    if (r->result_sets.empty() || r->result_sets[0].rows.empty())
-      return rt::Error(rt::err::kRecordOutOfRange, fmt::format("tran: no line {}", id));
-    const auto& set = r->result_sets[0];
-    Line saved = state_.line;
-    state_.line = Line{};
-    for (size_t i = 0; i < set.columns.size() && i < set.rows[0].size(); ++i) {
-      const std::string name = rt::ascii_lower(set.columns[i].name);
-      const std::optional<rt::Value> now = state_.get(name);
-      if (name == "fldo" || name == "nrdo" || !now) continue;
-      const rt::Value& v = set.rows[0][i];
-      if (v.is_null()) continue;
-      if (name == "fetr") {
-        state_.line.fetr = trimmed(v.is_text() ? v.text() : std::string());
-        continue;
-      }
-      // The server keeps a logical as a small number.
-      rt::Value value = now->type() == rt::Type::Logical && v.is_number()
-                            ? rt::Value::logical(!v.number().is_zero())
-                        : v.type() == rt::Type::Integer ? rt::Value::numeric(v.as_int())
-                                                        : v;
-      if (auto st = state_.set(name, value); !st) {
-        state_.line = saved;
-        return st;
-      }
+rt::Status DocumentRemoval::load(int32_t id) {
+  if (!server_) return lines_.load(id);
+  auto r = server_exec(*server_, "select * from `tran` where `No` = ?p0", {rt::Value::numeric(id)});
+  if (!r) return r.error();
+  if (r->result_sets.empty() || r->result_sets[0].rows.empty())
+    return rt::Error(rt::err::kRecordOutOfRange, fmt::format("tran: no line {}", id));
+  const auto& set = r->result_sets[0];
+  Line saved = state_.line;
+  state_.line = Line{};
+  for (size_t i = 0; i < set.columns.size() && i < set.rows[0].size(); ++i) {
+    const std::string name = rt::ascii_lower(set.columns[i].name);
+    const std::optional<rt::Value> now = state_.get(name);
+    if (name == "fldo" || name == "nrdo" || !now) continue;
+    const rt::Value& v = set.rows[0][i];
+    if (v.is_null()) continue;
+    if (name == "fetr") {
+      state_.line.fetr = trimmed(v.is_text() ? v.text() : std::string());
+      continue;
+    }
+    // The server keeps a logical as a small number.
+    rt::Value value = now->type() == rt::Type::Logical && v.is_number()
+                          ? rt::Value::logical(!v.number().is_zero())
+                      : v.type() == rt::Type::Integer ? rt::Value::numeric(v.as_int())
+                                                      : v;
+    if (auto st = state_.set(name, value); !st) {
+      state_.line = saved;
+      return st;
     }
   }
+  return {};
+}
+
+rt::Status DocumentRemoval::begin_correction(int32_t id) {
+  if (auto st = load(id); !st) return st;
   state_.doc.kor = true;
   return {};
 }

@@ -88,6 +88,8 @@ class DocumentRemoval {
  private:
   rt::Result<std::vector<int32_t>> local_ids();
   rt::Result<std::vector<int32_t>> server_ids();
+  // The line `id` read into the state's line.
+  rt::Status load(int32_t id);
   rt::Status mark_header_removed();
   rt::Status set_cancelled_local();
 

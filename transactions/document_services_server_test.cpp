@@ -213,10 +213,19 @@ TEST_F(MariaDbDocumentServices, TotalsFromTheServersLines) {
 TEST_F(MariaDbDocumentServices, RemovingADocumentGivesItsStockBackAndDropsItsHeader) {
   ASSERT_NO_FATAL_FAILURE(two_documents());
   EXPECT_EQ(stock_of(10), "3.000");
+  struct Reversals : DeletionSteps {
+    std::vector<std::string> seen;  // article and quantity of each line reversed
+    rt::Result<bool> reverse_line(State& s, int) override {
+      seen.push_back(s.line.artnr.to_string(0) + "x" + s.line.cant.to_string(0));
+      return true;
+    }
+  } reversals;
+  removal->set_steps(&reversals);
   document("re", "AA", 1);
   auto r = removal->remove();
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(reversals.seen, (std::vector<std::string>{"10x5", "20x3"}));
   EXPECT_EQ(stock_of(10), "-2.000");
   EXPECT_EQ(stock_of(20), "0.000");
   EXPECT_EQ(firm.one("select count(*) from tran where fetr = 're'"), "0");
