@@ -101,9 +101,8 @@ rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_v
     for (const auto& [name, v] : line) {
       auto i = w.table().field_index(name);
       if (!i)
-        return rt::Error(rt::err::kFieldNotFound,
-                         fmt::format("Field '{}' is not found in '{}'", rt::ascii_upper(name),
-                                     w.alias()));
+        return rt::Error(rt::err::kFieldNotFound, fmt::format("Field '{}' is not found in '{}'",
+                                                              rt::ascii_upper(name), w.alias()));
       if (auto st = w.table().set(rec, *i, v); !st.is_ok()) return st.error();
     }
     if (auto st = w.append_record(std::move(rec)); !st.is_ok()) return st.error();
