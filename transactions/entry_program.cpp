@@ -45,6 +45,7 @@ rt::Status EntryProgram::start() {
       }
     }
   }
+  values_.dsc_i = settings_.dsc_i;
   if (settings_.mxpfa) {
     auto m = settings_.mxpfa();
     if (!m) return m.error();

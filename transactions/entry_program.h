@@ -4,8 +4,9 @@
 //
 // - start(): `chmx` 0, `rad_rad` and `rad_cnota` false, `rad_glob` 0, then the values of
 //   wrad.mem of the data folder when it exists (a damaged file is said, naming it, and the
-//   defaults stay); `mxpfa` from the print configuration; the flow pages' object (`pgtrd` and
-//   `pgft`, one object) and, with `mobilscan`, the scanner object `sd` are made.
+//   defaults stay); `mxpfa` from the print configuration, `dsc_i` from the firm's setting;
+//   the flow pages' object (`pgtrd` and `pgft`, one object) and, with `mobilscan`, the
+//   scanner object `sd` are made.
 // - comtranz(window): start, the window (which returns when the user leaves), then end();
 //   end() releases every `o_<kind>`, then `sd` and the flow pages, on every path.
 // The window itself belongs to the form (E3); this is logic only.
@@ -31,6 +32,7 @@ struct EntryValues {
   bool rad_cnota = false;   // the restriction asks for a note
   rt::Decimal rad_glob;     // minimum markup percent of a document
   int mxpfa = 0;            // positions of the invoice form
+  bool dsc_i = false;       // the client's discount is included in the prices
   const rt::Date zdt = {};  // the empty date
 };
 
@@ -49,6 +51,7 @@ class KindObject {
 struct EntrySettings {
   std::string dpath;  // the data folder
   bool mobilscan = false;
+  bool dsc_i = false;                           // the firm's setting
   std::function<rt::Result<int>()> mxpfa = {};  // positions of "FA" in the print configuration
   std::function<std::unique_ptr<FlowFrames>()> make_frames = {};
   std::function<std::unique_ptr<ScanDevice>()> make_sd = {};

@@ -61,13 +61,17 @@ TEST_F(EntryProgramTest, StartValuesThenTheDataFoldersSavedOnes) {
     EXPECT_EQ(p.values().chmx, rt::Decimal(0));
     EXPECT_EQ(p.values().mxpfa, 24);
     EXPECT_TRUE(p.values().zdt.is_empty());
+    EXPECT_FALSE(p.values().dsc_i);
   }
   ASSERT_TRUE(rt::mem::save(wrad(), {{"RAD_RAD", rt::Value::logical(true)},
                                      {"RAD_GLOB", rt::Value::numeric(*rt::Decimal::parse("12.5"))},
                                      {"RAD_CNOTA", rt::Value::logical(true)},
                                      {"CHMX", rt::Value::numeric(99)}}));
-  EntryProgram p(messages, settings(false));
+  EntrySettings with_discount = settings(false);
+  with_discount.dsc_i = true;
+  EntryProgram p(messages, with_discount);
   ASSERT_TRUE(p.start());
+  EXPECT_TRUE(p.values().dsc_i);
   EXPECT_TRUE(p.values().rad_rad);
   EXPECT_TRUE(p.values().rad_cnota);
   EXPECT_EQ(p.values().rad_glob, *rt::Decimal::parse("12.5"));
