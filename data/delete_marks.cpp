@@ -368,6 +368,19 @@ long long stkmpkt_server(sql::SqcmdEnv& env, const std::vector<std::string>& pke
 
 namespace {
 
+size_t kind_width(rt::WorkArea& w) {
+  auto i = w.table().field_index("fetr");
+  return i ? w.table().field(*i).width : 0;
+}
+
+rt::Value kind_widened(rt::WorkArea& header, rt::WorkArea& lines, const rt::Value& key) {
+  const size_t hw = kind_width(header);
+  const size_t lw = kind_width(lines);
+  if (!key.is_text() || hw == 0 || lw <= hw || key.text().size() < hw) return key;
+  const std::string& k = key.text();
+  return rt::Value::character(k.substr(0, hw) + std::string(lw - hw, ' ') + k.substr(hw));
+}
+
 rt::Result<int> compact_headers(Compaction& c, int a, std::string_view tk) {
   rt::Session& s = c.session;
   c.messages.ww(0, "Compactare fisdoc..");
@@ -414,7 +427,10 @@ rt::Result<int> compact_headers(Compaction& c, int a, std::string_view tk) {
       }
       bool has_lines = false;
       for (rt::WorkArea* l : lines) {
-        auto hit = l->seek(*key);
+        // The key begins with the kind: a line table whose kind is wider than the header's
+        // (three letters for a transfer's halves) keys it padded to its own width.
+        const rt::Value line_key = kind_widened(h, *l, *key);
+        auto hit = l->seek(line_key);
         if (!hit) return hit.error();
         if (*hit) {
           has_lines = true;

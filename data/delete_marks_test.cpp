@@ -47,10 +47,10 @@ class DeleteMarksTest : public tst::TempDirTest {
     tag(**a, "alp", "k");
   }
 
-  void headers(const std::vector<Header>& rows) {
+  void headers(const std::vector<Header>& rows, int kind_width = 3) {
     rt::Session s;
-    auto a = s.create_table(file("fisdoc.dbf"), {{"fetr", 'C', 3},
-                                                 {"ft", 'C', 3},
+    auto a = s.create_table(file("fisdoc.dbf"), {{"fetr", 'C', kind_width},
+                                                 {"ft", 'C', kind_width},
                                                  {"fldo", 'C', 2},
                                                  {"nrdo", 'N', 7},
                                                  {"dflag", 'L', 1},
@@ -173,6 +173,16 @@ TEST_F(HeaderCompactionTest, LocalRemovesRepeatsAndHeadersWithoutLines) {
   ASSERT_TRUE(n) << n.error().number << " " << n.error().message;
   EXPECT_EQ(*n, 3);
   EXPECT_EQ(rows("fisdoc", "fetr+str(nrdo,1)"), (std::vector<std::string>{"iv 1", "rx 3", "cm 4"}));
+}
+
+TEST_F(DeleteMarksTest, HeadersOfTwoLetterKindsKeepTheirLinesOfThreeLetterKinds) {
+  headers({{"va", "01", 1}, {"re", "01", 2}}, 2);
+  lines("tran", {{"va", "01", 1, "A"}, {"tsi", "01", 2, "A"}});
+  Compaction c{session_, messages_, wait_, dpath()};
+  auto n = fdkmpkt(c, 1, kTk);
+  ASSERT_TRUE(n) << n.error().number << " " << n.error().message;
+  EXPECT_EQ(*n, 1);
+  EXPECT_EQ(rows("fisdoc", "fetr+str(nrdo,1)"), (std::vector<std::string>{"va1"}));
 }
 
 TEST_F(HeaderCompactionTest, NetworkFlagsAndCapitalisesWithoutPacking) {

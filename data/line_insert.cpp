@@ -6,6 +6,7 @@
 
 #include "data/record_insert.h"
 #include "runtime/expr/expression.h"
+#include "runtime/value/ascii.h"
 
 namespace data {
 namespace {
@@ -88,8 +89,27 @@ rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_v
   rt::NameValues line = values;
   line.emplace_back("no", rt::Value::numeric(no));
   if (auto st = check_new_record(w, line); !st.is_ok()) return st.error();
-  if (auto st = w.append_blank(); !st.is_ok()) return st.error();
-  if (auto st = w.replace(line); !st.is_ok()) return st.error();
+  bool whole = w.buffering() == rt::Buffering::None;
+  for (const auto& [name, v] : line) {
+    auto i = w.table().field_index(name);
+    if (i && (w.table().field(*i).type == 'M' || w.table().field(*i).type == 'G')) whole = false;
+  }
+  if (whole) {
+    // One append of the whole line: a station stopped half-way leaves either no line or the
+    // line with its key, never a blank record.
+    rt::dbf::Record rec = w.table().blank();
+    for (const auto& [name, v] : line) {
+      auto i = w.table().field_index(name);
+      if (!i)
+        return rt::Error(rt::err::kFieldNotFound, fmt::format("Field '{}' is not found in '{}'",
+                                                              rt::ascii_upper(name), w.alias()));
+      if (auto st = w.table().set(rec, *i, v); !st.is_ok()) return st.error();
+    }
+    if (auto st = w.append_record(std::move(rec)); !st.is_ok()) return st.error();
+  } else {
+    if (auto st = w.append_blank(); !st.is_ok()) return st.error();
+    if (auto st = w.replace(line); !st.is_ok()) return st.error();
+  }
   if (w.buffering() != rt::Buffering::None) {
     auto done = w.tableupdate(0, true);
     if (!done) return done.error();

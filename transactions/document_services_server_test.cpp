@@ -6,6 +6,8 @@
 #include "data/sql/handles.h"
 #include "data/sql/test_server_firm.h"
 #include "testing/temp_dir.h"
+#include "transactions/deletion.h"
+#include "transactions/document_steps.h"
 #include "transactions/header_writer.h"
 #include "transactions/numbering.h"
 #include "transactions/test_documents.h"
@@ -36,6 +38,17 @@ class MariaDbDocumentServices : public ::testing::Test {
     o.in = 0;
     o.mode = rt::dbf::OpenMode::Shared;
     ASSERT_TRUE(session.use(test::table_path(dp, "FETR_"), o));
+    StockSettings st;
+    st.layout.islot = true;
+    stock.emplace(session, messages, state, st);
+    status.emplace(session, messages, data::StationId{"PC1#ana", 0});
+    WriterSettings ws;
+    ws.dpath = dp + "/";
+    ASSERT_TRUE(status->ini(ws.dpath));
+    writer.emplace(session, messages, state, *stock, &*status, ws);
+    writer->set_server(&*link);
+    removal.emplace(session, messages, state, *writer);
+    removal->set_server(&*link);
     numbering.set_server(&*link);
     headers.set_server(&*link);
     totals.set_server(&*link);
@@ -82,6 +95,31 @@ class MariaDbDocumentServices : public ::testing::Test {
                                         return *rt::Date::from_dtos("20270105");
                                       }}};
   Totals totals{session, state};
+  std::optional<Stock> stock;
+  std::optional<data::NetworkStatus> status;
+  std::optional<LineWriter> writer;
+  std::optional<DocumentRemoval> removal;
+
+  void save(int artnr, const char* cant) {
+    state.line = Line{};
+    state.line.artnr = artnr;
+    state.line.cant = dec(cant);
+    state.line.lp = 1;
+    state.line.prun = dec("2");
+    state.line.tva = 19;
+    const LineResult r = writer->save();
+    ASSERT_TRUE(r.written) << r.message;
+  }
+  // A receipt 1 of 5 x 10 and 3 x 20, and a sale 1 of 2 x 10.
+  void two_documents() {
+    document("re", "AA", 1);
+    save(10, "5");
+    save(20, "3");
+    document("va", "AA", 1);
+    state.doc.ccod = state.doc.dest = 7;
+    save(10, "2");
+  }
+  std::string stock_of(int artnr) { return firm.stock(artnr, 1); }
 };
 
 TEST_F(MariaDbDocumentServices, LastNumbersFromOneMaxPerKindRow) {
@@ -170,6 +208,81 @@ TEST_F(MariaDbDocumentServices, TotalsFromTheServersLines) {
   EXPECT_EQ(state.doc.vtbco, dec("27.00"));
   EXPECT_EQ(state.doc.admediu, dec("27.85"));
   EXPECT_EQ(totals.EFNRPO("FA", "", true), 0);
+}
+
+TEST_F(MariaDbDocumentServices, RemovingADocumentGivesItsStockBackAndDropsItsHeader) {
+  ASSERT_NO_FATAL_FAILURE(two_documents());
+  EXPECT_EQ(stock_of(10), "3.000");
+  struct Reversals : DeletionSteps {
+    std::vector<std::string> seen;  // article and quantity of each line reversed
+    rt::Result<bool> reverse_line(State& s, int) override {
+      seen.push_back(s.line.artnr.to_string(0) + "x" + s.line.cant.to_string(0));
+      return true;
+    }
+  } reversals;
+  removal->set_steps(&reversals);
+  document("re", "AA", 1);
+  auto r = removal->remove();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(reversals.seen, (std::vector<std::string>{"10x5", "20x3"}));
+  EXPECT_EQ(stock_of(10), "-2.000");
+  EXPECT_EQ(stock_of(20), "0.000");
+  EXPECT_EQ(firm.one("select count(*) from tran where fetr = 're'"), "0");
+  EXPECT_EQ(firm.headers("fetr = 're'"), "0");
+  EXPECT_EQ(firm.headers("fetr = 'va'"), "1");
+}
+
+TEST_F(MariaDbDocumentServices, CancellingZeroesTheQuantitiesAndMarksTheHeader) {
+  ASSERT_NO_FATAL_FAILURE(two_documents());
+  document("va", "AA", 1);
+  auto r = removal->cancel();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r);
+  EXPECT_EQ(stock_of(10), "5.000");
+  EXPECT_EQ(firm.one("select cast(cant as char) from tran where fetr = 'va'"), "0.000");
+  EXPECT_EQ(firm.one("select concat(nota, '/', codem) from fisdoc where fetr = 'va'"),
+            "ANULAT/ANL");
+  EXPECT_EQ(firm.one("select concat(nota, '/', codem) from fisdoc where fetr = 're'"), "/");
+}
+
+TEST_F(MariaDbDocumentServices, ACorrectionChangesTheServersLine) {
+  ASSERT_NO_FATAL_FAILURE(two_documents());
+  document("re", "AA", 1);
+  auto ids = removal->line_ids();
+  ASSERT_TRUE(ids) << ids.error().message;
+  ASSERT_EQ(ids->size(), 2u);
+  auto begun = removal->begin_correction((*ids)[0]);
+  ASSERT_TRUE(begun) << begun.error().message;
+  EXPECT_EQ(state.line.cant, rt::Decimal(5));
+  state.line.cant = 9;
+  const LineResult c = removal->correct((*ids)[0]);
+  ASSERT_TRUE(c.written) << c.message;
+  EXPECT_EQ(stock_of(10), "7.000");
+}
+
+TEST_F(MariaDbDocumentServices, ANewTransfersHeaderGoesInBeforeItsFirstLine) {
+  test::kind_row(session, "ts", "AA");
+  DocumentSteps steps(headers, totals, numbering);
+  writer->set_hooks(&steps);
+  document("ts", "AA", 1);
+  state.doc.dest = 3;
+  state.doc.nota = "SPRE 3";
+  ASSERT_NO_FATAL_FAILURE(save(10, "4"));
+  // The server mirrored the line at the destination the header held when it went in.
+  EXPECT_EQ(firm.one("select cast(lp as char) from tran_tsi"), "3");
+  EXPECT_EQ(firm.stock(10, 3), "4.000");
+  EXPECT_EQ(firm.one("select nota from fisdoc where fetr = 'ts'"), "SPRE 3");
+  EXPECT_EQ(trmx("ts", "AA"), "1");
+  // A refused first line takes its header away again.
+  document("ts", "AA", 2);
+  state.doc.dest = 3;
+  state.line = Line{};
+  state.line.artnr = *rt::Decimal::parse("999999999");  // wider than the server's column
+  state.line.cant = 1;
+  state.line.lp = 1;
+  EXPECT_FALSE(writer->save().written);
+  EXPECT_EQ(firm.headers("fetr = 'ts'"), "1");
 }
 
 }  // namespace

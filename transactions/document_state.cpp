@@ -166,6 +166,10 @@ void State::build() {
   add_logical(e, "vali", d.vali);
   add_logical(e, "valii", d.valii);
   add_logical(e, "listat", d.listat);
+  add_text(e, "tred", d.tred);
+  add_number(e, "tplata", d.tplata);
+  add_number(e, "disci", d.disci);
+  add_number(e, "stva", d.stva);
   add_logical(e, "tran_esimplu", tran_esimplu);
   // The kind flags.
   add_logical(e, "fere", flags.fere);

@@ -96,6 +96,10 @@ struct Document {
   std::string ft, fd;  // the chain link: kind and form of the linked document (number nd)
   std::string ndel, tdel, srdo, dvta, docuser;
   bool vali = false, valii = false, listat = false;
+  // The client's terms read into the header.
+  std::string tred;         // discount class
+  rt::Decimal tplata;       // payment term in days
+  rt::Decimal disci, stva;  // included discount, VAT-on-collection status
 };
 
 // The form page's steps that run last in LMCLEAR and RESMAFTU.

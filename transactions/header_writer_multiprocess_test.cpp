@@ -1,5 +1,6 @@
 // Stations that all propose the same number for a new document of one kind and then save its
-// first line at once: each document gets a number of its own, with its one line.
+// first line at once: each document gets a number of its own, with its one line, and the kind's
+// last number is the highest one saved.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,19 +10,12 @@
 #include <set>
 
 #include "testing/temp_dir.h"
-#include "transactions/header_writer.h"
+#include "transactions/document_steps.h"
 #include "transactions/test_documents.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace trans {
 namespace {
-
-struct HeaderSteps : Hooks {
-  HeaderWriter& w;
-  explicit HeaderSteps(HeaderWriter& writer) : w(writer) {}
-  rt::Result<bool> new_document(State&) override { return w.new_header(); }
-  void first_line_refused(State&) override { (void)w.remove_new_header(); }
-};
 
 // Station `index`: proposes a number, waits for the gate, saves the first line. Exit code 0
 // when the line was written, 2 when a table did not open, 3 when the save failed, 4 when the
@@ -47,7 +41,8 @@ pid_t start_station(const std::string& dpath, int index, int gate[2], int ready[
     WriterSettings ws;
     ws.dpath = dpath;
     LineWriter lines(s, m, state, stock, &status, ws);
-    HeaderSteps steps(headers);
+    Totals totals(s, state);
+    DocumentSteps steps(headers, totals, numbering);
     lines.set_hooks(&steps);
     state.doc.fetr = "re";
     state.doc.fldo = "AA";
@@ -129,6 +124,12 @@ TEST(HeaderWriterMultiProcess, StationsStartingOneKindGetNumbersOfTheirOwn) {
   }
   for (int n : numbers) EXPECT_EQ(lines_of[n], 1) << "document " << n;
   EXPECT_EQ(lines_of.size(), numbers.size());
+  ui::ScriptedMessages m;
+  State state;
+  Numbering numbering(s, m, state);
+  auto rows = numbering.rows("re");
+  ASSERT_TRUE(rows && rows->size() == 1u);
+  EXPECT_EQ((*rows)[0].trmx, rt::Decimal(kStations));
 }
 
 }  // namespace

@@ -398,4 +398,21 @@ rt::Result<bool> Numbering::dotrv(FlowFrames* frames) {
   return true;
 }
 
+rt::Result<bool> Numbering::detrv(FlowFrames* frames) {
+  auto kind_rows = rows(state_.doc.fetr);
+  if (!kind_rows) return kind_rows.error();
+  if (kind_rows->empty()) {
+    messages_.ww(-1, kNrMaximNecitit);
+    return false;
+  }
+  const std::string form = trimmed(state_.doc.fldo);
+  const bool has_form = std::any_of(kind_rows->begin(), kind_rows->end(),
+                                    [&](const KindRange& r) { return r.cdotr == form; });
+  if (!has_form) {
+    state_.doc.fldo = kind_rows->front().cdotr;
+    state_.doc.tipd = kind_rows->front().tipd.empty() ? " " : kind_rows->front().tipd;
+  }
+  return dotrv(frames);
+}
+
 }  // namespace trans

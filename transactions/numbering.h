@@ -90,6 +90,9 @@ class Numbering {
   // dotrv: the current kind `state.doc.fetr` with form `state.doc.fldo` started on its row:
   // kind flags, the new-document state, last numbers and the proposed number; MEMVINI1 last.
   rt::Result<bool> dotrv(FlowFrames* frames = nullptr);
+  // detrv: the kind `state.doc.fetr` started after it was picked: its form kept when the kind
+  // has it, else the form of its first row, then dotrv; false for a kind without rows.
+  rt::Result<bool> detrv(FlowFrames* frames = nullptr);
 
  private:
   rt::Result<std::optional<KindRange>> row_of(std::string_view ft, std::string_view fldo,

@@ -250,5 +250,27 @@ TEST_F(NumberingTest, DotrvStartsTheKindAndEndsWithTheFlowPages) {
   EXPECT_EQ(frames.memvini, 1);
 }
 
+TEST_F(NumberingTest, DetrvKeepsTheKindsFormOrTakesItsFirst) {
+  ranges({{"re", "AA", " ", 0, 0}, {"re", "BB", " ", 0, 0}});
+  headers({{"re", "BB", 7}});
+  struct Case {
+    const char* fetr;
+    const char* fldo;
+    bool started;
+    const char* form;
+    int nrdo;
+  } cases[] = {
+      {"re", "BB", true, "BB", 8}, {"re", "ZZ", true, "AA", 1}, {"va", "FA", false, "FA", 0}};
+  for (const Case& c : cases) {
+    kind(c.fetr, c.fldo);
+    state.doc.nrdo = 0;
+    auto r = numbering.detrv();
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(*r, c.started) << c.fetr << c.fldo;
+    EXPECT_EQ(state.doc.fldo, c.form) << c.fetr << c.fldo;
+    EXPECT_EQ(state.doc.nrdo, rt::Decimal(c.nrdo)) << c.fetr << c.fldo;
+  }
+}
+
 }  // namespace
 }  // namespace trans

@@ -1,0 +1,309 @@
+#include "transactions/deletion.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "data/keys.h"
+#include "runtime/session/keep_selected.h"
+#include "runtime/value/ascii.h"
+#include "transactions/kinds.h"
+#include "transactions/server_exec.h"
+#include "transactions/table_locks.h"
+
+namespace trans {
+namespace {
+
+std::string trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool is_kind(std::string_view ft, std::initializer_list<const char*> kinds) {
+  const std::string k = trimmed(ft);
+  for (const char* x : kinds) {
+    if (k == x) return true;
+  }
+  return false;
+}
+
+// The kinds a document's issuing lines are kept under locally.
+std::vector<std::string> issuing_kinds(std::string_view ft) {
+  const std::string k = trimmed(ft);
+  if (k == "ts") return {"tso", "tsk"};
+  if (k == "tr") return {"tro"};
+  return {k};
+}
+
+bool has_capitals(std::string_view ft) {
+  return std::any_of(ft.begin(), ft.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+std::vector<rt::Value> doc_values(const Document& d) {
+  return {rt::Value::character(trimmed(d.fetr)), rt::Value::character(trimmed(d.fldo)),
+          rt::Value::numeric(d.nrdo)};
+}
+
+}  // namespace
+
+DocumentRemoval::DocumentRemoval(rt::Session& session, ui::Messages& messages, State& state,
+                                 LineWriter& lines, RemovalSettings settings)
+    : session_(session),
+      messages_(messages),
+      state_(state),
+      lines_(lines),
+      settings_(std::move(settings)) {}
+
+rt::Result<std::vector<int32_t>> DocumentRemoval::line_ids() {
+  return server_ ? server_ids() : local_ids();
+}
+
+rt::Result<std::vector<int32_t>> DocumentRemoval::local_ids() {
+  rt::KeepSelected keep(session_);
+  rt::WorkArea* a = session_.area(settings_.line_alias);
+  if (!a)
+    return rt::Error(rt::err::kNoTableInUse,
+                     fmt::format("The lines {} are not open", settings_.line_alias));
+  KeepOrder order(*a);
+  const int32_t here = a->eof() ? 0 : a->recno();
+  std::vector<std::pair<int, int32_t>> found;  // line number, record
+  rt::Status walked = [&]() -> rt::Status {
+    if (auto st = a->set_order(settings_.line_tag); !st) return st;
+    for (const std::string& k : issuing_kinds(state_.doc.fetr)) {
+      auto key = data::doc_key(k, state_.doc.fldo, state_.doc.nrdo, 3);
+      if (!key) return key.error();
+      if (auto st = a->set_key(rt::Value::character(*key)); !st) return st;
+      rt::Status r = [&]() -> rt::Status {
+        if (auto st = a->go_top(); !st) return st;
+        while (!a->eof()) {
+          if (!a->deleted()) {
+            auto no = a->value("no");
+            if (!no) return no.error();
+            found.emplace_back(no->as_int(), a->recno());
+          }
+          if (auto st = a->skip(1); !st) return st;
+        }
+        return {};
+      }();
+      a->clear_key();
+      if (!r) return r;
+    }
+    return {};
+  }();
+  if (here > 0) {
+    (void)a->go(here);
+  } else {
+    (void)a->go_eof();
+  }
+  if (!walked) return walked.error();
+  std::sort(found.begin(), found.end());
+  std::vector<int32_t> out;
+  for (const auto& [no, recno] : found) out.push_back(recno);
+  return out;
+}
+
+rt::Result<std::vector<int32_t>> DocumentRemoval::server_ids() {
+  auto r = server_exec(*server_,
+                       "select `No` from `tran` where binary `fetr` = ?p0 and binary `fldo` = ?p1 "
+                       "and `nrdo` = ?p2 order by `No`",
+                       doc_values(state_.doc));
+  if (!r) return r.error();
+  std::vector<int32_t> out;
+  for (const auto& set : r->result_sets) {
+    for (const auto& row : set.rows) {
+      long long no = 0;
+      if (!row.empty() && row[0].whole_number(no)) out.push_back(static_cast<int32_t>(no));
+    }
+  }
+  return out;
+}
+
+rt::Result<bool> DocumentRemoval::remove() {
+  auto ids = line_ids();
+  if (!ids) return ids.error();
+  for (int32_t id : *ids) {
+    if (auto st = load(id); !st) return st.error();
+    auto reversed =
+        steps_->reverse_line(state_, server_ ? id : static_cast<int>(state_.line.no.to_int64()));
+    if (!reversed) return reversed.error();
+    if (!*reversed) return false;
+    LineResult r = lines_.remove(id);
+    if (!r.written) {
+      if (!r.message.empty()) messages_.ww(-1, r.message);
+      return false;
+    }
+  }
+  if (server_) {
+    auto r = server_exec(*server_,
+                         "delete from `fisdoc` where binary `fetr` = ?p0 and binary `fldo` = ?p1 "
+                         "and `nrdo` = ?p2 and not exists (select 1 from `tran` t where "
+                         "t.`fetr` = ?p0 and t.`fldo` = ?p1 and t.`nrdo` = ?p2)",
+                         doc_values(state_.doc));
+    if (!r) return r.error();
+    auto c = server_exec(*server_, "commit", {});
+    if (!c) return c.error();
+    return true;
+  }
+  if (auto st = mark_header_removed(); !st) return st.error();
+  if (settings_.compact) {
+    auto n = settings_.compact();
+    if (!n) return n.error();
+  }
+  return true;
+}
+
+rt::Status DocumentRemoval::mark_header_removed() {
+  rt::KeepSelected keep(session_);
+  rt::WorkArea* a = session_.area(settings_.header_alias);
+  if (!a)
+    return rt::Error(rt::err::kNoTableInUse,
+                     fmt::format("The headers {} are not open", settings_.header_alias));
+  KeepOrder order(*a);
+  if (auto st = a->set_order(settings_.header_tag); !st) return st;
+  auto key = data::doc_key(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
+  if (!key) return key.error();
+  auto hit = a->seek(rt::Value::character(*key));
+  if (!hit) return hit.error();
+  if (!*hit) return {};
+  const int32_t recno = a->recno();
+  RecordLock lock(*a, recno);
+  if (auto st = lock.take(); !st) return st;
+  rt::NameValues values = {{"fetr", rt::Value::character(rt::ascii_upper(state_.doc.fetr))}};
+  if (a->table().field_index("ft")) {
+    auto ft = a->value("ft");
+    if (!ft) return ft.error();
+    if (ft->is_text()) values.emplace_back("ft", rt::Value::character(rt::ascii_upper(ft->text())));
+  }
+  if (auto st = a->replace(values); !st) return st;
+  return a->delete_records();
+}
+
+rt::Result<bool> DocumentRemoval::cancel() {
+  if (server_) {
+    auto r = server_exec(*server_, "call anuldoc1(?p0, ?p1, ?p2)", doc_values(state_.doc));
+    if (!r) return r.error();
+    auto c = server_exec(*server_, "commit", {});
+    if (!c) return c.error();
+  } else {
+    auto ids = line_ids();
+    if (!ids) return ids.error();
+    for (int32_t id : *ids) {
+      LineResult r = lines_.edit_quantity(id, rt::Decimal(0));
+      if (!r.written) {
+        if (!r.message.empty()) messages_.ww(-1, r.message);
+        return false;
+      }
+    }
+    if (auto st = set_cancelled_local(); !st) return st.error();
+  }
+  state_.doc.nota = std::string(kAnulat);
+  state_.doc.codem = std::string(kAnl);
+  return true;
+}
+
+rt::Status DocumentRemoval::set_cancelled_local() {
+  rt::KeepSelected keep(session_);
+  rt::WorkArea* a = session_.area(settings_.header_alias);
+  if (!a)
+    return rt::Error(rt::err::kNoTableInUse,
+                     fmt::format("The headers {} are not open", settings_.header_alias));
+  KeepOrder order(*a);
+  if (auto st = a->set_order(settings_.header_tag); !st) return st;
+  auto key = data::doc_key(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
+  if (!key) return key.error();
+  auto hit = a->seek(rt::Value::character(*key));
+  if (!hit) return hit.error();
+  if (!*hit) return {};
+  RecordLock lock(*a, a->recno());
+  if (auto st = lock.take(); !st) return st;
+  rt::NameValues values = {{"nota", rt::Value::character(std::string(kAnulat))}};
+  if (a->table().field_index("codem")) {
+    values.emplace_back("codem", rt::Value::character(std::string(kAnl)));
+  }
+  return a->replace(values);
+}
+
+rt::Status DocumentRemoval::load(int32_t id) {
+  if (!server_) return lines_.load(id);
+  auto r = server_exec(*server_, "select * from `tran` where `No` = ?p0", {rt::Value::numeric(id)});
+  if (!r) return r.error();
+  if (r->result_sets.empty() || r->result_sets[0].rows.empty())
+    return rt::Error(rt::err::kRecordOutOfRange, fmt::format("tran: no line {}", id));
+  const auto& set = r->result_sets[0];
+  Line saved = state_.line;
+  state_.line = Line{};
+  for (size_t i = 0; i < set.columns.size() && i < set.rows[0].size(); ++i) {
+    const std::string name = rt::ascii_lower(set.columns[i].name);
+    const std::optional<rt::Value> now = state_.get(name);
+    if (name == "fldo" || name == "nrdo" || !now) continue;
+    const rt::Value& v = set.rows[0][i];
+    if (v.is_null()) continue;
+    if (name == "fetr") {
+      state_.line.fetr = trimmed(v.is_text() ? v.text() : std::string());
+      continue;
+    }
+    // The server keeps a logical as a small number.
+    rt::Value value = now->type() == rt::Type::Logical && v.is_number()
+                          ? rt::Value::logical(!v.number().is_zero())
+                      : v.type() == rt::Type::Integer ? rt::Value::numeric(v.as_int())
+                                                      : v;
+    if (auto st = state_.set(name, value); !st) {
+      state_.line = saved;
+      return st;
+    }
+  }
+  return {};
+}
+
+rt::Status DocumentRemoval::begin_correction(int32_t id) {
+  if (auto st = load(id); !st) return st;
+  state_.doc.kor = true;
+  return {};
+}
+
+LineResult DocumentRemoval::correct(int32_t id) {
+  state_.doc.kor = true;
+  LineResult r = lines_.change(id);
+  state_.doc.kor = false;
+  return r;
+}
+
+ButtonResult DocumentRemoval::trpb1v(int button) {
+  ButtonResult out;
+  const Document& d = state_.doc;
+  if (button == 1) {
+    const bool to_client =
+        ft_tip_cl(d.fetr) || ft_tip_cl1(d.fetr, d.td) || (is_kind(d.fetr, {"to", "ts"}) && d.tsc1);
+    const bool for_stock = is_kind(d.fetr, {"cc"}) && d.ptstoc;
+    if (to_client && !for_stock && d.ccod.is_zero() && d.dest.is_zero()) {
+      out.message = std::string(kAlegetiClientul);
+      messages_.ww(-1, out.message);
+      return out;
+    }
+    if (state_.flags.fetraut && settings_.record_automatic) {
+      out.done = settings_.record_automatic(state_);
+      return out;
+    }
+    LineResult r = lines_.save();
+    out.done = r.written;
+    out.message = r.message;
+    return out;
+  }
+  if (button == 2) {
+    if (has_capitals(d.fetr)) return out;
+    out.done = hub_ && hub_->print(state_);
+    if (is_kind(d.fetr, {"cf", "fc", "rx"})) {
+      out.focus = "furn";
+    } else if (is_kind(d.fetr, {"cc", "va", "vr"})) {
+      out.focus = "bene";
+    } else {
+      out.focus = "nrdo";
+    }
+    return out;
+  }
+  return out;
+}
+
+}  // namespace trans

@@ -1,0 +1,36 @@
+// trans::DocumentSteps: the line writer's steps of a document: a new document's header under
+// the mark (with the next free number when its own was taken meanwhile), its removal when the
+// first line is refused, and after each recorded line the totals, the header rewritten (while
+// the document has lines, so that no header stands without lines) and the kind's last number.
+// The steps other parts of the engine add run through `next` (its after-line steps after these).
+#pragma once
+
+#include "transactions/flow_frames.h"
+#include "transactions/header_writer.h"
+#include "transactions/line_writer.h"
+#include "transactions/numbering.h"
+#include "transactions/totals.h"
+
+namespace trans {
+
+class DocumentSteps : public Hooks {
+ public:
+  DocumentSteps(HeaderWriter& headers, Totals& totals, Numbering& numbering,
+                FlowFrames* frames = nullptr, Hooks* next = nullptr)
+      : headers_(headers), totals_(totals), numbering_(numbering), frames_(frames), next_(next) {}
+
+  bool vstm(State& s) override { return next_ ? next_->vstm(s) : true; }
+  bool qmatnou(State& s, int m) override { return next_ ? next_->qmatnou(s, m) : true; }
+  rt::Result<bool> new_document(State& s) override;
+  void first_line_refused(State& s) override;
+  rt::Result<bool> after_line(State& s) override;
+
+ private:
+  HeaderWriter& headers_;
+  Totals& totals_;
+  Numbering& numbering_;
+  FlowFrames* frames_;
+  Hooks* next_;
+};
+
+}  // namespace trans
