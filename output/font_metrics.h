@@ -21,6 +21,8 @@ class FontMetrics {
   bool available() const { return available_; }
   // Width in points of UTF-8 text at `size` points.
   double text_width(std::string_view utf8, double size) const;
+  // Width in points of one character at `size`.
+  double char_width(char32_t c, double size) const { return advance(c) * size / 1000.0; }
   // The width of an average lower-case letter, in points at `size`.
   double average_char_width(double size) const;
 
