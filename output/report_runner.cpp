@@ -157,8 +157,7 @@ class Runner {
     if (range->kind != RowRange::Kind::While) {
       if (auto s = area->go_top(); !s) return s.error();
     }
-    if (auto s = new_page(); !s) return s.error();
-    if (auto s = emit_all(BandType::Title); !s) return s.error();
+    if (auto s = new_page(true); !s) return s.error();
 
     std::vector<rt::Value> prev_keys;
     bool first = true;
@@ -474,7 +473,8 @@ class Runner {
     content_on_page_ = true;
   }
 
-  rt::Status new_page() {
+  // The first page opens with the title bands, above the page header.
+  rt::Status new_page(bool first = false) {
     run_.pages.pages.emplace_back();
     ++page_no_;
     resolver_.vars[0].value = rt::Value::numeric(rt::Decimal(page_no_));
@@ -482,12 +482,15 @@ class Runner {
       if (st.def->reset == Reset::Page)
         if (auto s = reset_var(st); !s) return s;
     y_ = top_;
-    for (size_t i = 0; i < layout_.bands().size(); ++i)
-      if (layout_.bands()[i].type == BandType::PageHeader) {
-        auto l = lay(i);
-        if (!l) return l.error();
-        place(*l);
-      }
+    for (const BandType type : {BandType::Title, BandType::PageHeader}) {
+      if (type == BandType::Title && !first) continue;
+      for (size_t i = 0; i < layout_.bands().size(); ++i)
+        if (layout_.bands()[i].type == type) {
+          auto l = lay(i);
+          if (!l) return l.error();
+          place(*l);
+        }
+    }
     content_on_page_ = false;
     return {};
   }
