@@ -37,6 +37,7 @@ std::string render_text(const Pages& pages, bool eject) {
       const int room = box - static_cast<int>(text.size());
       if (t.align == Align::Right) at += room;
       if (t.align == Align::Center) at += room / 2;
+      if (at >= width) continue;
       if (at + static_cast<int>(text.size()) > width)
         text.resize(static_cast<size_t>(std::max(0, width - at)));
       std::u32string& l = lines[line];
