@@ -228,6 +228,26 @@ TEST_F(ReportRunnerTest, StretchingFieldWrapsAndGrowsItsBand) {
   EXPECT_EQ(got, want);
 }
 
+TEST_F(ReportRunnerTest, RowsComeInTheCurrentOrderWithTheirRelations) {
+  ASSERT_TRUE(session.create_cursor("um", "um C(3)").is_ok());
+  ASSERT_TRUE(session.insert_into("um", {{"um", chr("buc")}}));
+  ASSERT_TRUE(session.insert_into("um", {{"um", chr("kg")}}));
+  ASSERT_TRUE(session.select("lin"));
+  rt::WorkArea& lin = *session.current();
+  rt::cdx::TagSpec tag;
+  tag.expression = "val";
+  tag.tag = "val";
+  ASSERT_TRUE(lin.index_on(tag));
+  ASSERT_TRUE(lin.set_order("val"));
+  ASSERT_TRUE(lin.set_relation("iif(gest = 'A', 1, 2)", "um"));
+  const ReportLayout l = layout(
+      "<report platform=\"DOS\"><band type=\"detail\" height=\"1\"><field w=\"20\" "
+      "expr=\"str(val,5,2)+' '+um.um\"/></band></report>");
+  auto run = run_report(session, l, "");
+  ASSERT_TRUE(run.is_ok()) << run.error().message;
+  EXPECT_EQ(texts(run->pages)[0], " 0.25 kg| 1.50 buc| 2.25 buc| 3.00 kg|10.00 kg");
+}
+
 TEST(WrapTextTest, BreaksAtBlanksWithTheFontsMetrics) {
   Font f;
   // "WWWW" is far wider than "iiii" in a proportional font.
