@@ -98,8 +98,7 @@ void hand_write(const output::Pages& pages, const std::string& file) {
       HPDF_Font f = t.font.bold ? bold : regular;
       HPDF_Page_SetFontAndSize(page, f, static_cast<HPDF_REAL>(t.font.size));
       double x = t.x * k;
-      if (t.align == output::Align::Right)
-        x += t.w * k - HPDF_Page_TextWidth(page, t.text.c_str());
+      if (t.align == output::Align::Right) x += t.w * k - HPDF_Page_TextWidth(page, t.text.c_str());
       HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x),
                         static_cast<HPDF_REAL>(pages.height * k - t.y * k - t.font.size * 0.93),
                         t.text.c_str());

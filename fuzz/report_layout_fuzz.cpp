@@ -29,8 +29,7 @@ std::optional<std::string> run(const Input& in, const std::filesystem::path&) {
   (void)parsed->export_fields();
   (void)parsed->detail_rows_fit(output::kA4Height);
   rt::Session session;
-  if (!session.create_cursor("c", "cod C(4), denu C(30), val N(8,2)").is_ok())
-    return std::nullopt;
+  if (!session.create_cursor("c", "cod C(4), denu C(30), val N(8,2)").is_ok()) return std::nullopt;
   for (int i = 0; i < 3; ++i)
     (void)session.insert_into("c", {{"cod", rt::Value::character(i < 2 ? "A" : "B")},
                                     {"denu", rt::Value::character("Denumire lunga de articol")},
@@ -38,7 +37,8 @@ std::optional<std::string> run(const Input& in, const std::filesystem::path&) {
   (void)session.select("c");
   auto report = output::run_report(session, *parsed, "");
   if (report) {
-    if (report->pages.pages.size() > 10000) return "a three-row report laid out on over 10000 pages";
+    if (report->pages.pages.size() > 10000)
+      return "a three-row report laid out on over 10000 pages";
     (void)output::render_text(report->pages);
   }
   return std::nullopt;
@@ -62,13 +62,52 @@ constexpr std::string_view kSeed = R"X(<report platform="WINDOWS" columns="80">
 </report>)X";
 
 constexpr std::string_view kDictionary[] = {
-    "<report", "</report>", "<header", "<band", "</band>", "<variable", "<label", "</label>",
-    "<field", "<line", "<box", "/>", " type=\"detail\"", " type=\"groupheader\"",
-    " type=\"groupfooter\"", " type=\"pagefooter\"", " type=\"summary\"", " type=\"title\"",
-    " height=\"", " expr=\"", " stretch=\"true\"", " newpage=\"true\"", " platform=\"DOS\"",
-    " calc=\"avg\"", " reset=\"group\"", " group=\"", " keep=\"true\"", " x=\"", " w=\"",
-    " size=\"", "-1", "0", "99999999", "2147483648", "1e308", "\"", "<", ">", "&amp;", "&#0;",
-    "\xC8\x99", "\xFF", " columns=\"", " printwhen=\"", "str(_pageno)", "replicate('x',999)",
+    "<report",
+    "</report>",
+    "<header",
+    "<band",
+    "</band>",
+    "<variable",
+    "<label",
+    "</label>",
+    "<field",
+    "<line",
+    "<box",
+    "/>",
+    " type=\"detail\"",
+    " type=\"groupheader\"",
+    " type=\"groupfooter\"",
+    " type=\"pagefooter\"",
+    " type=\"summary\"",
+    " type=\"title\"",
+    " height=\"",
+    " expr=\"",
+    " stretch=\"true\"",
+    " newpage=\"true\"",
+    " platform=\"DOS\"",
+    " calc=\"avg\"",
+    " reset=\"group\"",
+    " group=\"",
+    " keep=\"true\"",
+    " x=\"",
+    " w=\"",
+    " size=\"",
+    "-1",
+    "0",
+    "99999999",
+    "2147483648",
+    "1e308",
+    "\"",
+    "<",
+    ">",
+    "&amp;",
+    "&#0;",
+    "\xC8\x99",
+    "\xFF",
+    " columns=\"",
+    " printwhen=\"",
+    "str(_pageno)",
+    "replicate('x',999)",
 };
 
 }  // namespace

@@ -65,8 +65,11 @@ std::u32string decode_utf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
-    const size_t n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                                  : (b & 0xF8) == 0xF0 ? 3 : 9;
+    const size_t n = b < 0x80             ? 0
+                     : (b & 0xE0) == 0xC0 ? 1
+                     : (b & 0xF0) == 0xE0 ? 2
+                     : (b & 0xF8) == 0xF0 ? 3
+                                          : 9;
     bool ok = n < 9 && i + n < s.size();
     char32_t c = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
     for (size_t k = 1; ok && k <= n; ++k) {

@@ -49,7 +49,10 @@ inline constexpr const char* kLayout = R"X(<report platform="WINDOWS">
 inline void fill(rt::Session& session) {
   (void)session.create_cursor("stoc", "gest C(10), cod C(6), denu C(60), val N(12,2)");
   const char* names[] = {"Şurub autoforant cu cap înecat şi şaibă de etanşare",
-                         "Piuliţă M8", "Ţeavă de oţel zincat", "Mâner uşă", "Îmbinare",
+                         "Piuliţă M8",
+                         "Ţeavă de oţel zincat",
+                         "Mâner uşă",
+                         "Îmbinare",
                          "Garnitură"};
   for (int i = 0; i < 24; ++i) {
     const std::string gest = i < 10 ? "Centru" : i < 18 ? "Nord" : "Sud";

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "output/font_metrics.h"
 
@@ -105,9 +105,7 @@ rt::Status write_pdf(const std::filesystem::path& file, const Pages& pages,
     HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(page_w));
     HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(page_h));
     const auto px = [&](int x) { return pages.graphical ? x * k : x * kColumnPoints; };
-    const auto py = [&](int y) {
-      return page_h - (pages.graphical ? y * k : y * kLinePoints);
-    };
+    const auto py = [&](int y) { return page_h - (pages.graphical ? y * k : y * kLinePoints); };
     HPDF_Page_SetLineWidth(page, 0.5);
     for (const PageLine& l : pg.lines) {
       HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(px(l.x1)), static_cast<HPDF_REAL>(py(l.y1)));
@@ -115,7 +113,8 @@ rt::Status write_pdf(const std::filesystem::path& file, const Pages& pages,
       HPDF_Page_Stroke(page);
     }
     for (const PageBox& b : pg.boxes) {
-      HPDF_Page_Rectangle(page, static_cast<HPDF_REAL>(px(b.x)), static_cast<HPDF_REAL>(py(b.y + b.h)),
+      HPDF_Page_Rectangle(page, static_cast<HPDF_REAL>(px(b.x)),
+                          static_cast<HPDF_REAL>(py(b.y + b.h)),
                           static_cast<HPDF_REAL>(pages.graphical ? b.w * k : b.w * kColumnPoints),
                           static_cast<HPDF_REAL>(pages.graphical ? b.h * k : b.h * kLinePoints));
       HPDF_Page_Stroke(page);
@@ -132,8 +131,9 @@ rt::Status write_pdf(const std::filesystem::path& file, const Pages& pages,
       HPDF_Font font = pages.graphical ? (t.font.bold ? bold : regular) : mono;
       double x = px(t.x);
       if (t.align != Align::Left) {
-        const double width = pages.graphical ? FontMetrics::dejavu(t.font.bold).text_width(text, size)
-                                             : decode_utf8(text).size() * kColumnPoints;
+        const double width = pages.graphical
+                                 ? FontMetrics::dejavu(t.font.bold).text_width(text, size)
+                                 : decode_utf8(text).size() * kColumnPoints;
         const double box = pages.graphical ? t.w * k : t.w * kColumnPoints;
         x += t.align == Align::Right ? box - width : (box - width) / 2;
       }

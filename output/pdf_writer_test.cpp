@@ -110,9 +110,8 @@ TEST(PdfWriterTest, CharacterModePagesPrintInTheMonospacedFont) {
   p.graphical = false;
   p.width = 40;
   p.height = 10;
-  p.pages.push_back({{{0, 0, 10, 1, "Cod", {}, Align::Left}, {20, 0, 10, 1, "Țară", {}, Align::Right}},
-                     {},
-                     {}});
+  p.pages.push_back(
+      {{{0, 0, 10, 1, "Cod", {}, Align::Left}, {20, 0, 10, 1, "Țară", {}, Align::Right}}, {}, {}});
   ASSERT_TRUE(write_pdf(dir.file("t.pdf"), p).is_ok());
   const std::string text = run("pdftotext -layout " + dir.file("t.pdf") + " -");
   EXPECT_NE(text.find("Cod"), std::string::npos);

@@ -23,9 +23,12 @@ struct BandName {
   const char* name;
 };
 constexpr BandName kBandNames[] = {
-    {BandType::Title, "title"},           {BandType::PageHeader, "pageheader"},
-    {BandType::GroupHeader, "groupheader"}, {BandType::Detail, "detail"},
-    {BandType::GroupFooter, "groupfooter"}, {BandType::PageFooter, "pagefooter"},
+    {BandType::Title, "title"},
+    {BandType::PageHeader, "pageheader"},
+    {BandType::GroupHeader, "groupheader"},
+    {BandType::Detail, "detail"},
+    {BandType::GroupFooter, "groupfooter"},
+    {BandType::PageFooter, "pagefooter"},
     {BandType::Summary, "summary"},
 };
 
@@ -33,9 +36,8 @@ struct CalcName {
   Calc calc;
   const char* name;
 };
-constexpr CalcName kCalcNames[] = {{Calc::None, "none"}, {Calc::Sum, "sum"},
-                                   {Calc::Count, "count"}, {Calc::Avg, "avg"},
-                                   {Calc::Min, "min"},   {Calc::Max, "max"}};
+constexpr CalcName kCalcNames[] = {{Calc::None, "none"}, {Calc::Sum, "sum"}, {Calc::Count, "count"},
+                                   {Calc::Avg, "avg"},   {Calc::Min, "min"}, {Calc::Max, "max"}};
 
 struct KindName {
   ObjectKind kind;
@@ -187,7 +189,8 @@ void write_object(pugi::xml_node& band, const LayoutObject& o) {
   write_length(n, "h", o.h);
   if (!o.expr.empty()) n.append_attribute("expr").set_value(o.expr.c_str());
   if (!o.picture.empty()) n.append_attribute("picture").set_value(o.picture.c_str());
-  if (o.kind == ObjectKind::Field) n.append_attribute("type").set_value(std::string(1, o.type).c_str());
+  if (o.kind == ObjectKind::Field)
+    n.append_attribute("type").set_value(std::string(1, o.type).c_str());
   if (o.stretch) n.append_attribute("stretch").set_value("true");
   if (o.kind == ObjectKind::Label || o.kind == ObjectKind::Field) {
     n.append_attribute("font").set_value(o.font.name.c_str());
@@ -220,8 +223,7 @@ const char* band_type_name(BandType t) {
 rt::Result<ReportLayout> ReportLayout::load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in)
-    return rt::Error(rt::err::kFileNotFound,
-                     fmt::format("Raportul {} nu exista", file.string()));
+    return rt::Error(rt::err::kFileNotFound, fmt::format("Raportul {} nu exista", file.string()));
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad())
@@ -234,8 +236,7 @@ rt::Result<ReportLayout> ReportLayout::parse(std::string_view xml, std::string_v
   const Reader r(name);
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-  if (!parsed)
-    return r.fail(fmt::format("la octetul {}", parsed.offset), parsed.description());
+  if (!parsed) return r.fail(fmt::format("la octetul {}", parsed.offset), parsed.description());
   const pugi::xml_node root = doc.child("report");
   if (!root) return r.fail("<report>", "lipseste");
   ReportLayout l;
@@ -243,7 +244,8 @@ rt::Result<ReportLayout> ReportLayout::parse(std::string_view xml, std::string_v
   l.platform_ = root.attribute("platform").as_string("WINDOWS");
   auto columns = r.length(root, "columns", "<report>", 80);
   if (!columns) return columns.error();
-  if (*columns < 1 || *columns > 1000) return r.fail("<report>", "numar de coloane in afara limitelor");
+  if (*columns < 1 || *columns > 1000)
+    return r.fail("<report>", "numar de coloane in afara limitelor");
   l.columns_ = *columns;
 
   int band_no = 0;
@@ -262,8 +264,10 @@ rt::Result<ReportLayout> ReportLayout::parse(std::string_view xml, std::string_v
       if (!o.empty() && o != "portrait" && o != "landscape")
         return r.fail("<header>", fmt::format("orientation=\"{}\" necunoscut", o));
       h.landscape = o == "landscape";
-      for (auto [attr, out] : {std::pair{"height", &h.height}, {"width", &h.width},
-                               {"left", &h.left}, {"top", &h.top}}) {
+      for (auto [attr, out] : {std::pair{"height", &h.height},
+                               {"width", &h.width},
+                               {"left", &h.left},
+                               {"top", &h.top}}) {
         auto v = r.length(n, attr, "<header>");
         if (!v) return v.error();
         if (*v < 0) return r.fail("<header>", fmt::format("{} negativ", attr));
@@ -390,8 +394,8 @@ rt::Status ReportLayout::check() const {
     if (auto s = compile(v.initial, where); !s) return s;
     if (v.reset == Reset::Group &&
         (v.group < 1 || v.group > static_cast<int>(group_expressions().size())))
-      return rt::Error(kLayoutError, fmt::format("Raport {}: {}: grupul {} nu exista", name_,
-                                                 where, v.group));
+      return rt::Error(kLayoutError,
+                       fmt::format("Raport {}: {}: grupul {} nu exista", name_, where, v.group));
   }
   int band_no = 0;
   for (const Band& b : bands_) {
@@ -542,8 +546,8 @@ rt::Status ReportLayout::add_object(BandType band, LayoutObject o) {
       b.objects.push_back(std::move(o));
       return {};
     }
-  return rt::Error(kLayoutError, fmt::format("Raport {}: nu are banda {}", name_,
-                                             band_type_name(band)));
+  return rt::Error(kLayoutError,
+                   fmt::format("Raport {}: nu are banda {}", name_, band_type_name(band)));
 }
 
 }  // namespace output

@@ -66,14 +66,14 @@ struct LayoutObject {
   bool stretch = false;            // a field whose text wraps and grows the band
   Font font;
   Align align = Align::Left;
-  std::string print_when;  // condition; empty: always
+  std::string print_when;   // condition; empty: always
   std::string export_name;  // name under which exporters take the field; empty: not exported
 };
 
 struct Band {
   BandType type = BandType::Detail;
   int height = 0;
-  std::string expr;      // a group's expression
+  std::string expr;       // a group's expression
   bool new_page = false;  // a group header that starts each group on a new page
   std::vector<LayoutObject> objects;
 };

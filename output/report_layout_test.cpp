@@ -63,8 +63,8 @@ TEST(ReportLayoutTest, PlatformTellsGraphicalFromCharacterMode) {
     bool graphical;
   } cases[] = {{"WINDOWS", true}, {"windows", true}, {"DOS", false}, {"", false}};
   for (const Case& c : cases) {
-    const ReportLayout l =
-        parse(std::string("<report platform=\"") + c.platform + "\"><band type=\"detail\"/></report>");
+    const ReportLayout l = parse(std::string("<report platform=\"") + c.platform +
+                                 "\"><band type=\"detail\"/></report>");
     EXPECT_EQ(l.graphical(), c.graphical) << c.platform;
   }
 }

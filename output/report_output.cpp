@@ -111,8 +111,7 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
     for (const auto& [wanted, e] : exporters) {
       if (!wanted) continue;
       const std::string from = e->from;
-      if (r.supplier_code)
-        e->from += supplier_join(from.rfind("trann", 0) == 0, *r.supplier_code);
+      if (r.supplier_code) e->from += supplier_join(from.rfind("trann", 0) == 0, *r.supplier_code);
       auto done = e->run(*r.session);
       e->from = from;
       if (!done) return refuse(r, done.error());
@@ -148,7 +147,8 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
   }
   if (dest->preview) {
     if (r.device == nullptr)
-      return refuse(r, rt::Error(rt::err::kFunctionArgument, "Previzualizarea nu este disponibila"));
+      return refuse(r,
+                    rt::Error(rt::err::kFunctionArgument, "Previzualizarea nu este disponibila"));
     if (auto s = r.device->preview(run->pages, repof); !s) return refuse(r, s.error());
     out.printed = true;
     return out;

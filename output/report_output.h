@@ -69,7 +69,7 @@ struct ReportRequest {
   std::map<std::string, std::filesystem::path> port_map;  // station port -> device or file
   // The active window and the PDF settings.
   const shell::PrintWindow* window = nullptr;
-  std::string pdf_path;  // pdfsettings.pdf_path
+  std::string pdf_path;                              // pdfsettings.pdf_path
   std::function<rt::Status(HPDF_Doc)> pdf_security;  // the PDF settings' security options
   // For kinds that keep supplier product codes: the current supplier's code.
   std::optional<int64_t> supplier_code;

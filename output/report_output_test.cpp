@@ -207,7 +207,8 @@ TEST_F(ReportOutputTest, PdfReplacesThePreviewAndAMissingFolderIsReported) {
 }
 
 TEST_F(ReportOutputTest, BrokenLayoutOrRangePrintsNothingAndSaysWhy) {
-  std::ofstream(dir() / "repo" / "rau.rlx") << "<report><band type=\"detail\"><field expr=\"cod +\"/></band></report>";
+  std::ofstream(dir() / "repo" / "rau.rlx")
+      << "<report><band type=\"detail\"><field expr=\"cod +\"/></band></report>";
   struct Case {
     const char* repof;
     const char* range;

@@ -235,8 +235,8 @@ class Runner {
     const std::string bytes = rt::cp::from_utf8(utf8, session_.settings().code_page);
     auto e = rt::Expression::compile(bytes, session_.settings());
     if (!e)
-      return rt::Error(rt::err::kSyntax, fmt::format("Raport {}: {}: {}", layout_.name(), where,
-                                                     e.error().message));
+      return rt::Error(rt::err::kSyntax,
+                       fmt::format("Raport {}: {}: {}", layout_.name(), where, e.error().message));
     return e->bind(resolver_);
   }
 
@@ -360,8 +360,8 @@ class Runner {
         case Calc::Min:
         case Calc::Max:
           if (number) {
-            const bool better = !st.has || (st.def->calc == Calc::Min ? v.number() < st.sum
-                                                                       : v.number() > st.sum);
+            const bool better =
+                !st.has || (st.def->calc == Calc::Min ? v.number() < st.sum : v.number() > st.sum);
             if (better) st.sum = v.number();
             st.has = true;
             out = rt::Value::numeric(st.sum);
@@ -438,8 +438,8 @@ class Runner {
       }
       const int lh = o.stretch ? line_height(o) : o.h;
       for (size_t k = 0; k < lines.size(); ++k)
-        out.texts.push_back({o.x, o.y + static_cast<int>(k) * lh,
-                             o.w, o.stretch ? lh : o.h, lines[k], font, o.align});
+        out.texts.push_back({o.x, o.y + static_cast<int>(k) * lh, o.w, o.stretch ? lh : o.h,
+                             lines[k], font, o.align});
       if (o.stretch && lines.size() > 1) {
         const int need = o.y + static_cast<int>(lines.size()) * lh;
         grow = std::max(grow, need - std::max(band.height, o.y + o.h));
@@ -526,9 +526,7 @@ class Runner {
     return {};
   }
 
-  size_t band_index(const Band* b) const {
-    return static_cast<size_t>(b - layout_.bands().data());
-  }
+  size_t band_index(const Band* b) const { return static_cast<size_t>(b - layout_.bands().data()); }
 
   rt::Status open_group(size_t level) {
     const Band* h = group_headers_[level];
@@ -580,8 +578,7 @@ rt::Result<RowRange> parse_range(std::string_view text) {
     r.kind = RowRange::Kind::While;
     r.condition = trim(std::string_view(body).substr(5));
   } else {
-    return rt::Error(rt::err::kSyntax,
-                     fmt::format("Domeniul \"{}\" nu este FOR sau WHILE", t));
+    return rt::Error(rt::err::kSyntax, fmt::format("Domeniul \"{}\" nu este FOR sau WHILE", t));
   }
   if (r.condition.empty())
     return rt::Error(rt::err::kSyntax, fmt::format("Domeniul \"{}\" nu are conditie", t));

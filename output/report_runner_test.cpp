@@ -44,11 +44,14 @@ class ReportRunnerTest : public ::testing::Test {
       const char* gest;
       const char* denu;
       const char* val;
-    } rows[] = {{"A", "Șurub", "1.50"}, {"A", "Piuliță", "2.25"}, {"B", "Țeavă", "10.00"},
-                {"B", "Mâner", "0.25"}, {"C", "Îmbinare", "3.00"}};
+    } rows[] = {{"A", "Șurub", "1.50"},
+                {"A", "Piuliță", "2.25"},
+                {"B", "Țeavă", "10.00"},
+                {"B", "Mâner", "0.25"},
+                {"C", "Îmbinare", "3.00"}};
     for (const auto& r : rows)
-      ASSERT_TRUE(session.insert_into("lin", {{"gest", chr(r.gest)}, {"denu", chr(r.denu)},
-                                             {"val", num(r.val)}}));
+      ASSERT_TRUE(session.insert_into(
+          "lin", {{"gest", chr(r.gest)}, {"denu", chr(r.denu)}, {"val", num(r.val)}}));
     ASSERT_TRUE(session.select("lin"));
   }
 
@@ -121,12 +124,9 @@ TEST_F(ReportRunnerTest, RangeChoosesTheRows) {
     int start;  // record to stand on before the run
     const char* printed;
   } cases[] = {
-      {"", 3, "A 1.50|A 2.25|B10.00|B 0.25|C 3.00"},
-      {"FOR val > 2", 5, "A 2.25|B10.00|C 3.00"},
-      {"for gest = 'B'", 1, "B10.00|B 0.25"},
-      {"WHILE gest = 'B'", 3, "B10.00|B 0.25"},
-      {"while val < 5", 1, "A 1.50|A 2.25"},
-      {"ALL FOR gest='C'", 1, "C 3.00"},
+      {"", 3, "A 1.50|A 2.25|B10.00|B 0.25|C 3.00"}, {"FOR val > 2", 5, "A 2.25|B10.00|C 3.00"},
+      {"for gest = 'B'", 1, "B10.00|B 0.25"},        {"WHILE gest = 'B'", 3, "B10.00|B 0.25"},
+      {"while val < 5", 1, "A 1.50|A 2.25"},         {"ALL FOR gest='C'", 1, "C 3.00"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(session.current()->go(c.start));
@@ -148,7 +148,9 @@ TEST_F(ReportRunnerTest, ARangeOrLayoutThatDoesNotCompilePrintsNothingAndSaysWhy
   struct Case {
     const char* range;
     const char* says;
-  } bad_ranges[] = {{"NEXT 3", "NEXT 3"}, {"FOR", "conditie"}, {"FOR val >", "domeniul"},
+  } bad_ranges[] = {{"NEXT 3", "NEXT 3"},
+                    {"FOR", "conditie"},
+                    {"FOR val >", "domeniul"},
                     {"WHILE (x", "domeniul"}};
   for (const Case& c : bad_ranges) {
     auto run = run_report(session, good, c.range);
@@ -193,8 +195,8 @@ TEST_F(ReportRunnerTest, NamesResolveVariablesThenFieldsThenCallerThenModule) {
   caller.functions["fn"] = [](const rt::ExternalCall&) -> rt::Result<rt::Value> {
     return rt::Value::character("caller-fn");
   };
-  const ModuleFunctions module = [](const rt::ExternalCall& c)
-      -> std::optional<rt::Result<rt::Value>> {
+  const ModuleFunctions module =
+      [](const rt::ExternalCall& c) -> std::optional<rt::Result<rt::Value>> {
     if (c.name == "fn" || c.name == "modfn") return rt::Value::character("module-fn");
     return std::nullopt;
   };
@@ -210,8 +212,8 @@ TEST_F(ReportRunnerTest, NamesResolveVariablesThenFieldsThenCallerThenModule) {
 
 TEST_F(ReportRunnerTest, StretchingFieldWrapsAndGrowsItsBand) {
   ASSERT_TRUE(session.current()->go(1));
-  ASSERT_TRUE(session.current()->replace(
-      {{"denu", chr("Șurub autoforant cu cap înecat și șaibă")}}));
+  ASSERT_TRUE(
+      session.current()->replace({{"denu", chr("Șurub autoforant cu cap înecat și șaibă")}}));
   const ReportLayout l = layout(R"X(<report platform="DOS">
     <band type="detail" height="1">
       <field x="0" y="0" w="12" h="1" expr="denu" stretch="true"/>
@@ -223,8 +225,8 @@ TEST_F(ReportRunnerTest, StretchingFieldWrapsAndGrowsItsBand) {
   std::vector<std::pair<int, std::string>> got;
   for (const PageText& x : t) got.emplace_back(x.y, x.text);
   const std::vector<std::pair<int, std::string>> want = {
-      {0, "Şurub"},   {1, "autoforant"}, {2, "cu cap"}, {3, "înecat şi"},
-      {4, "şaibă"},   {0, "A"},          {5, "Piuliţă"}, {5, "A"}};
+      {0, "Şurub"}, {1, "autoforant"}, {2, "cu cap"},  {3, "înecat şi"},
+      {4, "şaibă"}, {0, "A"},          {5, "Piuliţă"}, {5, "A"}};
   EXPECT_EQ(got, want);
 }
 

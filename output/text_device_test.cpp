@@ -66,7 +66,7 @@ TEST(TextDeviceTest, WideReportWritesInTheCodePageAndHandsBackItsTotals) {
   for (int i = 1; i <= 3; ++i)
     ASSERT_TRUE(session.insert_into(
         "fis", {{"denu", rt::Value::character(std::string("Articol ") + char('0' + i) +
-                                               " cu denumire lunga \xe3")},
+                                              " cu denumire lunga \xe3")},
                 {"cant", rt::Value::numeric(i)},
                 {"val", rt::Value::numeric(rt::Decimal(i) * 1000)}}));
   ASSERT_TRUE(session.select("fis"));
@@ -81,7 +81,8 @@ TEST(TextDeviceTest, WideReportWritesInTheCodePageAndHandsBackItsTotals) {
       <field x="90" w="20" expr="val" type="n" picture="999,999,999.99" align="right"/>
     </band>
     <band type="summary" height="1"><field x="90" w="20" expr="tval" picture="999,999,999.99" align="right"/></band>
-  </report>)X", "fisa.rlx");
+  </report>)X",
+                                    "fisa.rlx");
   ASSERT_TRUE(layout.is_ok()) << layout.error().message;
   auto run = run_report(session, *layout, "");
   ASSERT_TRUE(run.is_ok()) << run.error().message;

@@ -54,7 +54,8 @@ void paint_page(QPainter& p, const output::Pages& pages, size_t index, const QRe
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setPen(QPen(Qt::black, std::max(1.0, 0.5 * px_per_pt)));
   p.setBrush(Qt::NoBrush);
-  for (const output::PageLine& l : page.lines) p.drawLine(QPointF(x(l.x1), y(l.y1)), QPointF(x(l.x2), y(l.y2)));
+  for (const output::PageLine& l : page.lines)
+    p.drawLine(QPointF(x(l.x1), y(l.y1)), QPointF(x(l.x2), y(l.y2)));
   for (const output::PageBox& b : page.boxes)
     p.drawRect(QRectF(QPointF(x(b.x), y(b.y)), QPointF(x(b.x + b.w), y(b.y + b.h))));
   const Families& fam = families();

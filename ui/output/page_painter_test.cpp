@@ -10,11 +10,11 @@
 #include "output/pdf_writer.h"
 #include "output/report_output.h"
 #include "runtime/expr/test_resolver.h"
+#include "runtime/session/work_area.h"
 #include "testing/temp_dir.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
 #include "ui/output/qt_page_device.h"
-#include "runtime/session/work_area.h"
 
 namespace ui {
 namespace {

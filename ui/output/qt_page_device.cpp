@@ -20,8 +20,8 @@ void set_up(QPrinter& printer, const output::Pages& pages) {
   const double w_pt = pages.graphical ? pages.width * output::kPointsPerUnit : pages.width * 7.2;
   const double h_pt = pages.graphical ? pages.height * output::kPointsPerUnit : pages.height * 12.0;
   if (w_pt > 0 && h_pt > 0) {
-    printer.setPageSize(QPageSize(QSizeF(w_pt, h_pt), QPageSize::Point, QString(),
-                                  QPageSize::ExactMatch));
+    printer.setPageSize(
+        QPageSize(QSizeF(w_pt, h_pt), QPageSize::Point, QString(), QPageSize::ExactMatch));
     printer.setPageOrientation(QPageLayout::Portrait);
   }
   printer.setFullPage(true);
@@ -58,8 +58,7 @@ rt::Status QtPageDevice::print(const output::Pages& pages, const std::string& pr
   QPrinter printer(QPrinter::HighResolution);
   if (!printer_name.empty()) printer.setPrinterName(QString::fromStdString(printer_name));
   if (!printer.isValid())
-    return rt::Error(rt::err::kInvalidPath,
-                     "Imprimanta nu este disponibila: " + printer_name);
+    return rt::Error(rt::err::kInvalidPath, "Imprimanta nu este disponibila: " + printer_name);
   set_up(printer, pages);
   printer.setCopyCount(std::max(1, copies));
   if (!draw(printer, pages))
@@ -71,7 +70,8 @@ void QtPageDevice::show_text_file(const std::filesystem::path& file) {
   QFile f(QString::fromStdString(file.string()));
   if (!f.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = f.readAll();
-  const std::string text = rt::cp::to_utf8(std::string_view(bytes.constData(), bytes.size()), code_page_);
+  const std::string text =
+      rt::cp::to_utf8(std::string_view(bytes.constData(), bytes.size()), code_page_);
   QDialog dialog(parent_);
   dialog.setObjectName("report_text");
   dialog.setWindowTitle(QString::fromStdString(file.filename().string()));
