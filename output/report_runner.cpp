@@ -84,9 +84,10 @@ class ReportResolver : public rt::Resolver {
     return session_.declare_array(name);
   }
   std::optional<rt::Result<rt::Value>> call(const rt::ExternalCall& call) override {
-    if (auto r = session_.call(call)) return r;
-    if (functions_) return functions_(call);
-    return std::nullopt;
+    // The running module's own functions win over same-named ones of the caller's scope.
+    if (functions_)
+      if (auto r = functions_(call)) return r;
+    return session_.call(call);
   }
 
  private:

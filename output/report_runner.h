@@ -11,7 +11,8 @@
 // report, page or group; `_pageno` is the page number. Stretching fields wrap at word
 // boundaries with the font's own metrics (columns for character-mode layouts) and grow their
 // band. Names resolve to report variables, then the session (fields of the current area, then
-// the caller's scope behind it), then `functions`, the running module's own.
+// the caller's scope behind it); functions to `functions`, the running module's own, which win
+// over same-named functions of the session and the caller's scope.
 //
 // A range or a layout expression that does not compile gives an Error that says why, before
 // anything is laid out; an evaluation error stops the run with an Error naming the expression.

@@ -189,7 +189,7 @@ TEST_F(ReportRunnerTest, EachRowIsEvaluatedOnce) {
   EXPECT_EQ(run->kept[0].second.number(), rt::Decimal(5));
 }
 
-TEST_F(ReportRunnerTest, NamesResolveVariablesThenFieldsThenCallerThenModule) {
+TEST_F(ReportRunnerTest, NamesResolveVariablesThenFieldsThenCallerAndModuleFunctionsWin) {
   caller.vars["val"] = rt::Value::character("caller");     // hidden by the field
   caller.vars["titlu"] = rt::Value::character("Stocuri");  // the caller's scope
   caller.functions["fn"] = [](const rt::ExternalCall&) -> rt::Result<rt::Value> {
@@ -207,7 +207,15 @@ TEST_F(ReportRunnerTest, NamesResolveVariablesThenFieldsThenCallerThenModule) {
     </band></report>)X");
   auto run = run_report(session, l, "FOR recno() = 1", module);
   ASSERT_TRUE(run.is_ok()) << run.error().message;
-  EXPECT_EQ(texts(run->pages)[0], "var/ 1.50/Stocuri/caller-fn/module-fn");
+  // fn() of the running module wins over the caller's fn().
+  EXPECT_EQ(texts(run->pages)[0], "var/ 1.50/Stocuri/module-fn/module-fn");
+  caller.functions["onlycaller"] = caller.functions["fn"];
+  const ReportLayout l2 = layout(
+      "<report platform=\"DOS\"><band type=\"detail\" height=\"1\"><field w=\"20\" "
+      "expr=\"onlycaller()\"/></band></report>");
+  auto run2 = run_report(session, l2, "FOR recno() = 1", module);
+  ASSERT_TRUE(run2.is_ok()) << run2.error().message;
+  EXPECT_EQ(texts(run2->pages)[0], "caller-fn");
 }
 
 TEST_F(ReportRunnerTest, StretchingFieldWrapsAndGrowsItsBand) {
