@@ -100,6 +100,7 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
   const std::filesystem::path file = r.rpath + repof + ".rlx";
   auto layout = ReportLayout::load(file);
   if (!layout) return refuse(r, layout.error());
+  const rt::CodePage page = r.session->settings().code_page;
 
   const bool want_pdf = shell::ftopdf(r.window) && !dest->to_file;
   if (want_pdf && trim(r.pdf_path).empty())
@@ -112,8 +113,16 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
       if (!wanted) continue;
       const std::string from = e->from;
       if (r.supplier_code) e->from += supplier_join(from.rfind("trann", 0) == 0, *r.supplier_code);
+      // The exporter takes the layout's export fields, in the firm's code page.
+      e->report_fields = [&]() -> rt::Result<std::vector<shell::LtoDbf::Field>> {
+        std::vector<shell::LtoDbf::Field> fields;
+        for (const ExportField& f : layout->export_fields())
+          fields.push_back({rt::cp::from_utf8(f.name, page), rt::cp::from_utf8(f.expr, page)});
+        return fields;
+      };
       auto done = e->run(*r.session);
       e->from = from;
+      e->report_fields = nullptr;
       if (!done) return refuse(r, done.error());
     }
   }
@@ -125,7 +134,6 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
 
   OutputResult out;
   out.pages = static_cast<int>(run->pages.pages.size());
-  const rt::CodePage page = r.session->settings().code_page;
   const int copies = dest->noco ? 1 : std::max(1, r.copies);
   if (dest->to_file) {
     out.file = r.session_folder / (repof + ".txt");

@@ -233,6 +233,53 @@ TEST_F(ReportOutputTest, BrokenLayoutOrRangePrintsNothingAndSaysWhy) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ReportOutputTest, ExportersTakeTheLayoutsExportFieldsAndTheSupplierJoin) {
+  std::ofstream(dir() / "repo" / "exp.rlx")
+      << "<report><band type=\"detail\" height=\"1800\">"
+         "<field x=\"5000\" w=\"100\" expr=\"val*2\" export=\"dublu\"/>"
+         "<field x=\"100\" w=\"100\" expr=\"cod\" export=\"cod_art\"/>"
+         "<field x=\"9000\" w=\"100\" expr=\"val\"/></band></report>";
+  std::filesystem::create_directories(dir() / "pdf");
+  shell::PrintContext ctx;
+  ctx.ppath = dir().string() + "/";
+  ctx.pdf_path = (dir() / "pdf").string() + "/";
+  ctx.fldo = "FA";
+  shell::PrSettings ps("LisExp", ctx);
+  ps.set_todbf(true);
+  ps.ltodbf().from = "c";
+  ps.ltodbf().wher.clear();
+  ps.ltodbf().ordby = "cod";
+  shell::PrintWindow window;
+  window.ps = &ps;
+  r.window = &window;
+  r.repof = "exp";
+  r.pdest = "prev";
+  auto done = grepo(r);
+  ASSERT_TRUE(done.is_ok()) << done.error().message;
+  auto exported =
+      session.use((dir() / "pdf" / "FA.dbf").string(),
+                  rt::UseOptions::again_in_free_area("fa", rt::dbf::OpenMode::ReadOnly));
+  ASSERT_TRUE(exported.is_ok()) << exported.error().message;
+  rt::WorkArea& fa = **exported;
+  ASSERT_EQ(fa.fcount(), 2u);
+  EXPECT_EQ(fa.field(0), "COD_ART");
+  EXPECT_EQ(fa.field(1), "DUBLU");
+  EXPECT_EQ(fa.reccount(), 3u);
+  ASSERT_TRUE(fa.go(3));
+  EXPECT_EQ(fa.value("dublu")->number(), rt::Decimal(6));
+  ASSERT_TRUE(session.close("fa"));
+  ASSERT_TRUE(session.select("c"));
+
+  // For a kind with supplier codes the exporter reads through the supplier-code table; here
+  // it is missing, so the export and the report stop, and the exporter's source stays as it was.
+  r.supplier_code = 5;
+  auto joined = grepo(r);
+  ASSERT_FALSE(joined.is_ok());
+  EXPECT_NE(messages.texts("warn").back().find("fukod"), std::string::npos)
+      << messages.texts("warn").back();
+  EXPECT_EQ(ps.ltodbf().from, "c");
+}
+
 TEST(SupplierJoinTest, JoinsTheCurrentSuppliersCodes) {
   EXPECT_EQ(supplier_join(false, 42),
             " LEFT JOIN fukod ON fukod.artnr = tran.artnr AND fukod.codi = 42");
