@@ -429,9 +429,9 @@ int ReportLayout::page_height() const {
   const Header& h = header();
   if (h.height > 0) return h.height;
   if (!graphical()) return 66;
+  // A5 is half an A4 sheet: as wide as A4, 58200 high.
   const int tall = lower_ascii(h.paper) == "a5" ? kA5Height : kA4Height;
-  const int wide = lower_ascii(h.paper) == "a5" ? kA4Height / 2 : kA4Width;
-  return h.landscape ? wide : tall;
+  return h.landscape ? kA4Width : tall;
 }
 
 int ReportLayout::page_width() const {
@@ -439,8 +439,7 @@ int ReportLayout::page_width() const {
   if (h.width > 0) return h.width;
   if (!graphical()) return columns_;
   const int tall = lower_ascii(h.paper) == "a5" ? kA5Height : kA4Height;
-  const int wide = lower_ascii(h.paper) == "a5" ? kA4Height / 2 : kA4Width;
-  return h.landscape ? tall : wide;
+  return h.landscape ? tall : kA4Width;
 }
 
 void ReportLayout::set_margins(int left, int top, int height) {

@@ -116,6 +116,28 @@ TEST(ReportLayoutTest, DetailRowsFitTheA4AndA5Pages) {
   EXPECT_EQ(parse("<report><header/></report>").detail_rows_fit(kA4Height), 0);
 }
 
+TEST(ReportLayoutTest, PaperGivesThePageSize) {
+  struct Case {
+    const char* header;
+    int width, height;
+  } cases[] = {
+      {"<header paper=\"A4\"/>", 82700, 116900},
+      {"<header paper=\"a4\" orientation=\"landscape\"/>", 116900, 82700},
+      {"<header paper=\"A5\"/>", 82700, 58200},  // half an A4 sheet
+      {"<header paper=\"A5\" orientation=\"landscape\"/>", 58200, 82700},
+      {"<header paper=\"A4\" height=\"100000\" width=\"70000\"/>", 70000, 100000},
+      {"", 82700, 116900},
+  };
+  for (const Case& c : cases) {
+    const ReportLayout l = parse(std::string("<report>") + c.header + "</report>");
+    EXPECT_EQ(l.page_width(), c.width) << c.header;
+    EXPECT_EQ(l.page_height(), c.height) << c.header;
+  }
+  const ReportLayout text = parse("<report platform=\"DOS\" columns=\"132\"/>");
+  EXPECT_EQ(text.page_width(), 132);
+  EXPECT_EQ(text.page_height(), 66);
+}
+
 TEST(ReportLayoutTest, GroupExpressionsComeOutermostFirst) {
   const ReportLayout l = parse(
       "<report><band type=\"groupheader\" expr=\"gest+str(nre,1)\"/>"

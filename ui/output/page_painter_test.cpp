@@ -4,7 +4,11 @@
 
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "output/golden_report.h"
 #include "output/pdf_writer.h"
@@ -92,6 +96,34 @@ TEST(PagePainterTest, PdfPageOneMatchesItsReference) {
   const Difference d = compare(img, want);
   EXPECT_GT(d.ink, 0.02);
   EXPECT_LT(d.differing, 0.01) << "ink " << d.ink;
+}
+
+TEST(QtPageDeviceTest, ThePrinterGetsEveryPageAtThePagesSize) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  (void)test::app();
+  tst::TempDir dir;
+  rt::Session session;
+  const output::Pages pages = golden_pages(session);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(dir.file("printer.pdf")));
+  QtPageDevice::set_up(printer, pages);
+  ASSERT_TRUE(QtPageDevice::draw(printer, pages));
+  const std::string cmd = "pdftotext -layout " + dir.file("printer.pdf") + " " + dir.file("p.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir.file("p.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string t = text.str();
+  EXPECT_NE(t.find("Pagina 1"), std::string::npos);
+  EXPECT_NE(t.find("Pagina 2"), std::string::npos);
+  EXPECT_NE(t.find("TOTAL GENERAL"), std::string::npos);
+  EXPECT_EQ(std::count(t.begin(), t.end(), '\f'), 2);
+  // Half an A4 sheet in points, as the layout's A5 asks.
+  const QSizeF size = printer.pageLayout().fullRect(QPageLayout::Point).size();
+  EXPECT_NEAR(size.width(), 82700 * 72.0 / 10000, 2);
+  EXPECT_NEAR(size.height(), 58200 * 72.0 / 10000, 2);
 }
 
 TEST(QtPageDeviceTest, PreviewAndPdfRunEachRowOnce) {

@@ -14,9 +14,7 @@
 
 namespace ui {
 
-namespace {
-
-void set_up(QPrinter& printer, const output::Pages& pages) {
+void QtPageDevice::set_up(QPrinter& printer, const output::Pages& pages) {
   const double w_pt = pages.graphical ? pages.width * output::kPointsPerUnit : pages.width * 7.2;
   const double h_pt = pages.graphical ? pages.height * output::kPointsPerUnit : pages.height * 12.0;
   if (w_pt > 0 && h_pt > 0) {
@@ -27,8 +25,6 @@ void set_up(QPrinter& printer, const output::Pages& pages) {
   printer.setFullPage(true);
   printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
-
-}  // namespace
 
 bool QtPageDevice::draw(QPrinter& printer, const output::Pages& pages) {
   QPainter p;

@@ -21,6 +21,8 @@ class QtPageDevice : public output::PageDevice {
   rt::Status print(const output::Pages& pages, const std::string& printer, int copies) override;
   void show_text_file(const std::filesystem::path& file) override;
 
+  // Sets the printer's page to the pages' size, without margins.
+  static void set_up(QPrinter& printer, const output::Pages& pages);
   // Draws every page on the printer, one printer page each.
   static bool draw(QPrinter& printer, const output::Pages& pages);
 
