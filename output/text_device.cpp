@@ -23,8 +23,19 @@ std::string render_text(const Pages& pages, bool eject) {
     std::map<int, std::u32string> lines;
     int width = pages.graphical ? pages.width / kUnitsPerColumn : pages.width;
     if (width <= 0) width = 80;
+    // Graphical rows map to the nearest line below, each distinct row to a line of its own,
+    // so that close rows never print over each other.
+    std::map<int, int> line_of;
+    if (pages.graphical) {
+      for (const PageText& t : pages.pages[p].texts) line_of[t.y] = 0;
+      int previous = -1;
+      for (auto& [y, line] : line_of) {
+        line = std::max(y / kUnitsPerLine, previous + 1);
+        previous = line;
+      }
+    }
     for (const PageText& t : pages.pages[p].texts) {
-      const int line = pages.graphical ? t.y / kUnitsPerLine : t.y;
+      const int line = pages.graphical ? line_of[t.y] : t.y;
       const int col = pages.graphical ? t.x / kUnitsPerColumn : t.x;
       int box = pages.graphical ? t.w / kUnitsPerColumn : t.w;
       if (line < 0 || col < 0 || col >= width) continue;
@@ -32,9 +43,12 @@ std::string render_text(const Pages& pages, bool eject) {
       if (t.align != Align::Left)
         while (!text.empty() && text.front() == U' ') text.erase(text.begin());
       if (box <= 0) box = static_cast<int>(text.size());
-      if (static_cast<int>(text.size()) > box) text.resize(static_cast<size_t>(box));
+      // Character-mode boxes are columns and cut their text; a graphical text, set in a
+      // proportional font, is kept whole and only the line's end cuts it.
+      if (!pages.graphical && static_cast<int>(text.size()) > box)
+        text.resize(static_cast<size_t>(box));
       int at = col;
-      const int room = box - static_cast<int>(text.size());
+      const int room = std::max(0, box - static_cast<int>(text.size()));
       if (t.align == Align::Right) at += room;
       if (t.align == Align::Center) at += room / 2;
       if (at >= width) continue;

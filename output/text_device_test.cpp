@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "output/golden_report.h"
 #include "output/report_runner.h"
 #include "runtime/session/work_area.h"
 #include "testing/temp_dir.h"
@@ -57,6 +58,12 @@ TEST(TextDeviceTest, GraphicalPagesMapToTenColumnsAndSixLinesAnInch) {
   p.height = 110000;
   p.pages.push_back({{{10000, 3334, 5000, 1800, "x", {}, Align::Left}}, {}, {}});
   EXPECT_EQ(render_text(p), "\r\n\r\n          x\r\n\f");
+  // Rows closer than a line each get their own line; a text wider than its box stays whole.
+  p.pages[0].texts = {{0, 0, 3000, 900, "unu", {}, Align::Left},
+                      {0, 900, 3000, 900, "doi si mai mult", {}, Align::Left},
+                      {20000, 900, 3000, 900, "b", {}, Align::Left},
+                      {0, 1800, 3000, 900, "trei", {}, Align::Right}};
+  EXPECT_EQ(render_text(p), "unu\r\ndoi si mai mult     b\r\ntrei\r\n\f");
 }
 
 TEST(TextDeviceTest, WideReportWritesInTheCodePageAndHandsBackItsTotals) {
@@ -106,6 +113,20 @@ TEST(TextDeviceTest, WideReportWritesInTheCodePageAndHandsBackItsTotals) {
   EXPECT_EQ(run->kept[0].second.number(), rt::Decimal(6000));
   EXPECT_EQ(run->kept[1].first, "maxc");
   EXPECT_EQ(run->kept[1].second.number(), rt::Decimal(3));
+}
+
+TEST(TextDeviceTest, GoldenReportPrintsAsItsGoldenText) {
+  rt::Session session;
+  golden::fill(session);
+  auto layout = ReportLayout::parse(golden::kLayout, "stoc.rlx");
+  ASSERT_TRUE(layout.is_ok());
+  auto run = run_report(session, *layout, "");
+  ASSERT_TRUE(run.is_ok()) << run.error().message;
+  std::ifstream in(tst::source_dir() / "output" / "testdata" / "golden_report_text.txt",
+                   std::ios::binary);
+  std::ostringstream want;
+  want << in.rdbuf();
+  EXPECT_EQ(render_text(run->pages), want.str());
 }
 
 TEST(TextDeviceTest, UnwritableFileIsNamed) {
