@@ -539,12 +539,12 @@ class Runner {
     return emit(band_index(h));
   }
 
-  // Footers of the groups from the innermost out to `level`.
+  // Footers of the groups from the innermost out to `level`. The footers pair with the
+  // headers innermost first: the first footer closes the innermost group.
   rt::Status close_groups(size_t level) {
     const size_t n = group_headers_.size();
     for (size_t i = n; i-- > level;) {
-      // The footers pair with the headers innermost first: the last footer closes group 1.
-      const size_t footer = group_footers_.size() >= n ? group_footers_.size() - 1 - i : n;
+      const size_t footer = n - 1 - i;
       if (footer < group_footers_.size())
         if (auto s = emit(band_index(group_footers_[footer])); !s) return s;
     }

@@ -89,6 +89,25 @@ TEST_F(ReportRunnerTest, GroupsSubtotalsAndKeptTotals) {
   EXPECT_EQ(run->kept[1].second.number(), rt::Decimal(5));
 }
 
+TEST_F(ReportRunnerTest, NestedGroupsCloseInnermostFirstOnTheirLastRow) {
+  const ReportLayout l = layout(R"X(<report platform="DOS">
+    <variable name="s2" value="val" calc="sum" reset="group" group="2"/>
+    <band type="groupheader" height="1" expr="gest"><field w="10" expr="'G1 '+gest"/></band>
+    <band type="groupheader" height="1" expr="iif(val > 2, 'M', 'm')">
+      <field w="10" expr="'G2 '+iif(val > 2, 'M', 'm')"/></band>
+    <band type="detail" height="1"><field w="20" expr="denu"/></band>
+    <band type="groupfooter" height="1"><field w="20" expr="'F2 '+trim(denu)+str(s2,6,2)"/></band>
+    <band type="groupfooter" height="1"><field w="10" expr="'F1 '+gest"/></band>
+  </report>)X");
+  auto run = run_report(session, l, "");
+  ASSERT_TRUE(run.is_ok()) << run.error().message;
+  const std::vector<std::string> want = {
+      "G1 A|G2 m|Şurub|F2 Şurub  1.50|G2 M|Piuliţă|F2 Piuliţă  2.25|F1 A|"
+      "G1 B|G2 M|Ţeavă|F2 Ţeavă 10.00|G2 m|Mâner|F2 Mâner  0.25|F1 B|"
+      "G1 C|G2 M|Îmbinare|F2 Îmbinare  3.00|F1 C"};
+  EXPECT_EQ(texts(run->pages), want);
+}
+
 TEST_F(ReportRunnerTest, PagesBreakAndNumber) {
   // A page of 5 lines: the page header and four of the twelve body lines.
   std::string xml = kGrouped;
