@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -124,6 +125,28 @@ TEST(QtPageDeviceTest, ThePrinterGetsEveryPageAtThePagesSize) {
   const QSizeF size = printer.pageLayout().fullRect(QPageLayout::Point).size();
   EXPECT_NEAR(size.width(), 82700 * 72.0 / 10000, 2);
   EXPECT_NEAR(size.height(), 58200 * 72.0 / 10000, 2);
+}
+
+TEST(QtPageDeviceTest, TextFileIsShownReadOnlyInTheFirmsCodePage) {
+  (void)test::app();
+  tst::TempDir dir;
+  {
+    std::ofstream out(dir.file("lst.txt"), std::ios::binary);
+    out << "Pia\xfe\xe3 \xee\r\n\f";  // "Piaţă î" in the firm's code page
+  }
+  QtPageDevice device;
+  QString shown;
+  bool read_only = false;
+  test::when_modal_opens([&](QWidget& w) {
+    if (auto* edit = w.findChild<QPlainTextEdit*>()) {
+      shown = edit->toPlainText();
+      read_only = edit->isReadOnly();
+    }
+    w.close();
+  });
+  device.show_text_file(dir.file("lst.txt"));
+  EXPECT_TRUE(read_only);
+  EXPECT_EQ(shown.trimmed().toStdString(), "Piaţă î");
 }
 
 TEST(QtPageDeviceTest, PreviewAndPdfRunEachRowOnce) {
