@@ -277,6 +277,28 @@ TEST_F(ReportRunnerTest, RowsComeInTheCurrentOrderWithTheirRelations) {
   EXPECT_EQ(texts(run->pages)[0], " 0.25 kg| 1.50 buc| 2.25 buc| 3.00 kg|10.00 kg");
 }
 
+TEST_F(ReportRunnerTest, RunFontSizeSetsEveryTextAndItsWrapping) {
+  ASSERT_TRUE(session.current()->go(1));
+  ASSERT_TRUE(session.current()->replace({{"denu", chr("Articol cu denumire foarte lunga")}}));
+  ReportLayout l = layout(R"X(<report platform="WINDOWS"><header/>
+    <band type="detail" height="1800">
+      <field x="0" y="0" w="15000" h="1700" expr="denu" stretch="true" size="10"/>
+      <label x="16000" y="0" w="5000" h="1700" size="12">Eticheta</label>
+    </band></report>)X");
+  const auto first_row = [&]() {
+    auto run = run_report(session, l, "FOR recno() = 1");
+    EXPECT_TRUE(run.is_ok()) << run.error().message;
+    return run->pages.pages[0].texts;
+  };
+  const auto normal = first_row();
+  l.set_run_font_size(5);
+  const auto small = first_row();
+  for (const PageText& t : small) EXPECT_EQ(t.font.size, 5);
+  // An inch and a half holds the whole name at 5 points, not at 10.
+  EXPECT_EQ(small.size(), 2u);
+  EXPECT_GT(normal.size(), 2u);
+}
+
 TEST(WrapTextTest, BreaksAtBlanksWithTheFontsMetrics) {
   Font f;
   // "WWWW" is far wider than "iiii" in a proportional font.
