@@ -79,6 +79,11 @@ std::string LtoDbf::file_name() const {
 }
 
 rt::Result<std::vector<LtoDbf::Field>> LtoDbf::repo2flds(rt::Session& session) const {
+  if (report_fields) {
+    auto given = report_fields();
+    if (!given) return given.error();
+    return named(session, std::move(given.value()));
+  }
   const std::string frx = rpath + repof + ".frx";
   rt::KeepSelected keep(session);
   auto opened =
@@ -119,13 +124,19 @@ rt::Result<std::vector<LtoDbf::Field>> LtoDbf::repo2flds(rt::Session& session) c
   if (failure) return *failure;
   std::stable_sort(found.begin(), found.end(),
                    [](const Found& a, const Found& b) { return a.hpos < b.hpos; });
+  std::vector<Field> in_order;
+  for (Found& f : found) in_order.push_back(std::move(f.field));
+  return named(session, std::move(in_order));
+}
+
+std::vector<LtoDbf::Field> LtoDbf::named(rt::Session& session, std::vector<Field> found) const {
   std::vector<Field> fields;
   std::optional<Szotar> szt;
   if (!lang.empty()) szt.emplace(session, lang, szotar_dbf);
-  for (Found& f : found) {
-    if (szt) f.field.name = szt->szo(f.field.name);
-    f.field.name = tofldname(f.field.name);
-    if (!f.field.name.empty()) fields.push_back(std::move(f.field));
+  for (Field& f : found) {
+    if (szt) f.name = szt->szo(f.name);
+    f.name = tofldname(f.name);
+    if (!f.name.empty()) fields.push_back(std::move(f));
   }
   return fields;
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ class LtoDbf {
   // repo2flds: the report's tagged fields, names passed through the translation table; an
   // error naming the report file when it cannot be read.
   rt::Result<std::vector<Field>> repo2flds(rt::Session& session) const;
+  // The report's tagged fields in order, when the report is not a table of objects (a layout
+  // the report output reads itself); repo2flds then names them as it names its own.
+  std::function<rt::Result<std::vector<Field>>()> report_fields;
 
   // do: writes the file; true when a file was written.
   rt::Result<bool> run(rt::Session& session, std::string_view alias = {}) const;
@@ -72,6 +76,7 @@ class LtoDbf {
  private:
   rt::Result<bool> write_rows(rt::Session& session, rt::WorkArea& area,
                               const std::string& file) const;
+  std::vector<Field> named(rt::Session& session, std::vector<Field> found) const;
 
   std::string prefix_;
   int64_t nrdo_ = 0;
