@@ -13,7 +13,7 @@ std::string pdest_of(int lla) {
   }
 }
 
-bool run_report(const ReportRun& run, const ReportRequest& request, const std::string& msg,
+bool run_report(const ReportRun& run, const ListRequest& request, const std::string& msg,
                 ui::Messages& messages) {
   const bool printing = request.pdest.find("to print") != std::string::npos;
   if (printing && !msg.empty()) messages.ww(1, msg);
@@ -33,7 +33,7 @@ Lis::Lis(LisCaller caller, ReportRun run, ui::Messages& messages)
 
 bool Lis::start() {
   sr = 1;
-  ReportRequest r;
+  ListRequest r;
   r.rpath = caller_.rpath;
   r.repof = caller_.repof;
   r.range = caller_.range;
@@ -66,8 +66,8 @@ bool Lis1::start() {
   return do_();
 }
 
-ReportRequest Lis1::request() {
-  ReportRequest r;
+ListRequest Lis1::request() {
+  ListRequest r;
   r.rpath = ps_->rpath();
   r.repof = ps_->repof();
   r.range = ps_->range;

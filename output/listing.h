@@ -1,4 +1,4 @@
-// The listing dialogs' side of a report run. A dialog does not print: it hands a ReportRequest
+// The listing dialogs' side of a report run. A dialog does not print: it hands a ListRequest
 // (which layout, over which rows of which cursor, to which destination) to the ReportRun its
 // creator gives, and shows the error that comes back.
 //
@@ -25,7 +25,7 @@
 
 namespace output {
 
-struct ReportRequest {
+struct ListRequest {
   std::string rpath;  // the layouts' folder
   std::string repof;  // the layout's name
   std::string range;  // FOR / WHILE clause; empty: all rows
@@ -37,7 +37,7 @@ struct ReportRequest {
   bool toxls = false;
 };
 
-using ReportRun = std::function<rt::Status(const ReportRequest&)>;
+using ReportRun = std::function<rt::Status(const ListRequest&)>;
 
 // The destination words of an `lla` choice (1, 2, 3); "prev" for anything else.
 std::string pdest_of(int lla);
@@ -69,7 +69,7 @@ class Lis {
 };
 
 // Runs `request`, with `msg` on the status line while printing, and shows a failure.
-bool run_report(const ReportRun& run, const ReportRequest& request, const std::string& msg,
+bool run_report(const ReportRun& run, const ListRequest& request, const std::string& msg,
                 ui::Messages& messages);
 
 class Lis1 {
@@ -99,7 +99,7 @@ class Lis1 {
   virtual void dospeci() {}
   virtual bool do_();
   // The request of the plain do_(): the settings' report over the dialog's cursor.
-  ReportRequest request();
+  ListRequest request();
   ReportRun run_;
   ui::Messages& messages_;
 

@@ -17,12 +17,12 @@ TEST(Listing, TheDestinationWordsOfEachChoice) {
 }
 
 struct Recorder {
-  std::vector<ReportRequest> runs;
+  std::vector<ListRequest> runs;
   std::vector<std::string> status_while_running;
   rt::Status answer;
   ui::ScriptedMessages* shown = nullptr;
   ReportRun run() {
-    return [this](const ReportRequest& r) {
+    return [this](const ListRequest& r) {
       runs.push_back(r);
       status_while_running.push_back(shown->status_line());
       return answer;
@@ -42,7 +42,7 @@ TEST(Lis, StartRunsTheCallersReportToTheChosenDestination) {
     EXPECT_TRUE(lis.start());
   }
   ASSERT_EQ(rec.runs.size(), 3u);
-  for (const ReportRequest& r : rec.runs) {
+  for (const ListRequest& r : rec.runs) {
     EXPECT_EQ(r.rpath, "/r/");
     EXPECT_EQ(r.repof, "stoc");
     EXPECT_EQ(r.range, "FOR cant > 0");
@@ -121,7 +121,7 @@ TEST_F(Lis1Test, PdfAndXlsGoWithTheScreenAndThePrinterOnly) {
   d.ps().set_toxls(true);
   for (int lla : {1, 2, 3}) {
     d.set_lla(lla);
-    const ReportRequest r = d.request();
+    const ListRequest r = d.request();
     EXPECT_EQ(d.exports_enabled(), lla != 3);
     EXPECT_EQ(r.topdf, lla != 3) << lla;
     EXPECT_EQ(r.toxls, lla != 3) << lla;

@@ -15,9 +15,9 @@ namespace ui {
 namespace {
 
 struct Runs {
-  std::vector<output::ReportRequest> got;
+  std::vector<output::ListRequest> got;
   output::ReportRun run() {
-    return [this](const output::ReportRequest& r) {
+    return [this](const output::ListRequest& r) {
       got.push_back(r);
       return rt::Status();
     };
