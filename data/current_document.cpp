@@ -27,10 +27,22 @@ struct SelectBack {
   ~SelectBack() { (void)s.select(n); }
 };
 
+// The document key to seek; a number the key's seven positions cannot hold is refused, as
+// its cut key would find another document.
+rt::Result<std::string> seek_value(const CurrentDocument& doc) {
+  if (doc.nrdo > 9999999 || doc.nrdo < -999999)
+    return rt::Error{rt::err::kFunctionArgument,
+                     "Numarul documentului " + std::to_string(doc.nrdo) +
+                         " nu incape in cheia documentului (7 cifre)"};
+  return doc.tmk();
+}
+
 rt::Result<bool> seek_key(rt::Session& session, const CurrentDocument& doc) {
   rt::WorkArea* a = session.current();
   if (!a) return rt::Error{rt::err::kNoTableInUse, "No table is open in the current work area"};
-  return a->seek(rt::Value::character(doc.tmk()));
+  auto key = seek_value(doc);
+  if (!key) return key.error();
+  return a->seek(rt::Value::character(*key));
 }
 
 }  // namespace
@@ -81,7 +93,9 @@ rt::Status stmk(rt::Session& session, bool sql_back_end, const CurrentDocument& 
   if (!a) return rt::Error{rt::err::kNoTableInUse, "No table is open in the current work area"};
   if (sql_back_end && rt::ascii_lower(opt).find("/top") != std::string::npos) return a->go_top();
   if (rt::ascii_lower(a->order()) == "ffn") {
-    auto found = a->seek(rt::Value::character(doc.tmk()));
+    auto key = seek_value(doc);
+    if (!key) return key.error();
+    auto found = a->seek(rt::Value::character(*key));
     if (!found) return found.error();
     return rt::Status::ok();
   }

@@ -58,6 +58,22 @@ TEST_F(LocalCurrentDocument, SeeksTheSessionsKeyInTheSelectedTable) {
   EXPECT_FALSE(*missing);
 }
 
+TEST_F(LocalCurrentDocument, ANumberTheKeyCannotHoldIsRefusedInsteadOfFindingAnotherDocument) {
+  ASSERT_TRUE(s_.insert_into("fisdoc", {{"fetr", Value::character("va")},
+                                        {"fldo", Value::character("FA")},
+                                        {"nrdo", Value::numeric(1234567)}}));
+  ASSERT_TRUE(area_->set_order("ffn"));
+  auto found = s_tmk(s_, nullptr, {"va", "FA", 12345678});
+  ASSERT_FALSE(found);
+  EXPECT_NE(found.error().message.find("12345678"), std::string::npos);
+  ASSERT_TRUE(area_->go_top());
+  EXPECT_FALSE(stmk(s_, false, {"va", "FA", 12345678}));
+  EXPECT_EQ(area_->value("nrdo")->number().to_string(0), "5");
+  auto kept = s_tmk(s_, nullptr, {"va", "FA", 1234567});
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(*kept);
+}
+
 TEST_F(LocalCurrentDocument, PositioningFollowsTheOrderAndIgnoresTopLocally) {
   ASSERT_TRUE(area_->set_order("ffn"));
   ASSERT_TRUE(stmk(s_, false, {"va", "FA", 40}, "/top"));
