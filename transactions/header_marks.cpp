@@ -101,7 +101,8 @@ rt::Result<std::vector<FdmField>> HeaderMarks::table_fields() const {
     return out;
   }
   rt::WorkArea* a = session_.area(alias_);
-  if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("The headers {} are not open", alias_));
+  if (!a)
+    return rt::Error(rt::err::kNoTableInUse, fmt::format("The headers {} are not open", alias_));
   const rt::dbf::Table& t = a->table();
   for (size_t i = 0; i < t.field_count(); ++i) {
     const rt::dbf::Field& f = t.field(i);
@@ -174,7 +175,8 @@ rt::Result<std::optional<HeaderMarks::Row>> HeaderMarks::row_local(
     const std::vector<std::string>& names) {
   rt::KeepSelected keep(session_);
   rt::WorkArea* a = session_.area(alias_);
-  if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("The headers {} are not open", alias_));
+  if (!a)
+    return rt::Error(rt::err::kNoTableInUse, fmt::format("The headers {} are not open", alias_));
   KeepOrder order(*a);
   if (auto st = a->set_order(tag_); !st) return st.error();
   auto key = data::doc_key(fetr, fldo, nrdo);
@@ -267,7 +269,8 @@ rt::Result<bool> HeaderMarks::write_local(const std::string& fetr, const std::st
                                           const rt::Decimal& nrdo, const Row& values) {
   rt::KeepSelected keep(session_);
   rt::WorkArea* a = session_.area(alias_);
-  if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("The headers {} are not open", alias_));
+  if (!a)
+    return rt::Error(rt::err::kNoTableInUse, fmt::format("The headers {} are not open", alias_));
   KeepOrder order(*a);
   if (auto st = a->set_order(tag_); !st) return st.error();
   auto key = data::doc_key(fetr, fldo, nrdo);

@@ -67,7 +67,8 @@ class HeaderMarks {
   using Row = std::vector<std::pair<std::string, rt::Value>>;
   // The stored values of `names` of the document's header; nullopt when it has none.
   rt::Result<std::optional<Row>> row(const std::string& fetr, const std::string& fldo,
-                                     const rt::Decimal& nrdo, const std::vector<std::string>& names);
+                                     const rt::Decimal& nrdo,
+                                     const std::vector<std::string>& names);
   rt::Result<std::optional<Row>> row_local(const std::string& fetr, const std::string& fldo,
                                            const rt::Decimal& nrdo,
                                            const std::vector<std::string>& names);

@@ -93,7 +93,8 @@ class HeaderMarksTest : public ::testing::Test {
   rt::Session session;
   ui::ScriptedMessages messages;
   HeaderMarks marks{session};
-  Box disc{"disc", Value::numeric(3)}, nota{"nota", t("VECHE")}, vali{"vali", Value::logical(false)};
+  Box disc{"disc", Value::numeric(3)}, nota{"nota", t("VECHE")},
+      vali{"vali", Value::logical(false)};
 };
 
 TEST_F(HeaderMarksTest, TheValueSetReadsTheStoredHeaderWithStartValuesForWhatItLacks) {
