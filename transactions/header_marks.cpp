@@ -246,14 +246,18 @@ rt::Result<bool> HeaderMarks::fgath(FDMS& fdms, const std::string& fetr, const s
   if (fdms.CHECK() == 0) return false;
   auto fields = table_fields();
   if (!fields) return fields.error();
+  // Only what the window changed goes in: a field changed by another station alone keeps
+  // that station's value.
+  const std::vector<std::string> general = split(fdms.g_lst);
   Row values;
-  for (const std::string& n : split(fdms.g_lst)) {
-    auto f = std::find_if(fields->begin(), fields->end(),
-                          [&](const FdmField& x) { return x.name == n; });
-    if (f == fields->end()) continue;
-    std::optional<rt::Value> v = variables ? variables(n) : std::nullopt;
-    if (!v) continue;
-    values.emplace_back(n, *v);
+  for (const auto& f : fdms.ex()) {
+    if (std::find(general.begin(), general.end(), f->name()) == general.end()) continue;
+    if (same_value(f->control().value(), f->mv())) continue;
+    auto field = std::find_if(fields->begin(), fields->end(),
+                              [&](const FdmField& x) { return x.name == f->name(); });
+    if (field == fields->end()) continue;
+    std::optional<rt::Value> v = variables ? variables(f->name()) : std::nullopt;
+    values.emplace_back(f->name(), v.value_or(f->control().value()));
   }
   if (values.empty()) return false;
   auto written =

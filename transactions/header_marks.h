@@ -14,9 +14,11 @@
 //   server, the header row locally), a null taking `start`; false when there is no header.
 // - stored(fetr, fldo, nrdo, name): one field as stored now (the header read again), for FDMS.
 // - fgath(fdms, ...): when the controller counts changes, the fields of its `g_lst` that the
-//   header holds are written from the variables into the header of the document key (locally
-//   under the record's lock, on the server bound and committed). false when nothing changed;
-//   an error naming the document when its header is missing.
+//   window changed (current value apart from the memory value) and the header holds are
+//   written from the variables into the header of the document key (locally under the
+//   record's lock, on the server bound and committed); a field changed only by another station
+//   keeps that station's value. false when the window changed nothing; an error naming the
+//   document when its header is missing.
 #pragma once
 
 #include <optional>

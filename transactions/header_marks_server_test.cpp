@@ -106,9 +106,10 @@ TEST_F(MariaDbHeaderMarks, AnotherStationsChangeShowsAndTheWindowsChangeIsWritte
   EXPECT_TRUE(*wrote);
   EXPECT_EQ(firm.one("select nota from fisdoc where nrdo = 5"), "NOUA");
   EXPECT_EQ(firm.one("select flpl from fisdoc where nrdo = 5"), "OP");
-  // The window's disc went in too: the general list is written from the variables.
-  EXPECT_EQ(firm.one("select disc = 3 from fisdoc where nrdo = 5"), "1");
-  EXPECT_EQ(fdms.WRFISDOC(), 0);
+  // The other station's disc stays: the window did not change it.
+  EXPECT_EQ(firm.one("select disc = 7 from fisdoc where nrdo = 5"), "1");
+  EXPECT_EQ(fdms.WRFISDOC(), 1);  // disc still shows the window's older value
+  EXPECT_EQ(fdms.ch(), (std::vector<std::string>{"disc"}));
 
   nota.v = t("ALTA");
   auto gone = marks.fgath(fdms, "va", "FA", 9, [this](std::string_view n) { return variable(n); });

@@ -82,7 +82,7 @@ class HeaderMarksTest : public ::testing::Test {
         [this](std::string_view n) { return variable(n); });
   }
   std::optional<Value> variable(std::string_view n) {
-    for (Box* b : {&disc, &nota, &vali}) {
+    for (Box* b : {&disc, &nota, &vali, &flpl}) {
       if (b->name == n) return b->v;
     }
     return std::nullopt;
@@ -94,7 +94,7 @@ class HeaderMarksTest : public ::testing::Test {
   ui::ScriptedMessages messages;
   HeaderMarks marks{session};
   Box disc{"disc", Value::numeric(3)}, nota{"nota", t("VECHE")},
-      vali{"vali", Value::logical(false)};
+      vali{"vali", Value::logical(false)}, flpl{"flpl", t("OP")};
 };
 
 TEST_F(HeaderMarksTest, TheValueSetReadsTheStoredHeaderWithStartValuesForWhatItLacks) {
@@ -129,26 +129,29 @@ TEST_F(HeaderMarksTest, TheValueSetReadsTheStoredHeaderWithStartValuesForWhatItL
 
 TEST_F(HeaderMarksTest, ChangedFieldsOfTheGeneralListAreWrittenAndTheOthersLeft) {
   FDMS fdms = controller(5);
-  fdms.fREADWH({&disc, &nota, &vali});
+  fdms.fREADWH({&disc, &nota, &vali, &flpl});
   // Nothing changed: nothing written, even where a variable outside the tracked ones differs.
   auto same = marks.fgath(fdms, "va", "FA", 5, [this](std::string_view n) { return variable(n); });
   ASSERT_TRUE(same) << same.error().message;
   EXPECT_FALSE(*same);
 
   disc.v = Value::numeric(*rt::Decimal::parse("4.5"));
-  nota.v = t("NOUA");
   vali.v = Value::logical(true);  // a state field: not the general list's
+  // Another station changes nota and flpl meanwhile; the window changes nota too.
+  ASSERT_TRUE(session.area("fisdoc")->go_top());
+  ASSERT_TRUE(session.area("fisdoc")->replace({{"nota", t("ALTUL")}, {"flpl", t("BO")}}));
+  nota.v = t("NOUA");
   auto wrote = marks.fgath(fdms, "va", "FA", 5, [this](std::string_view n) { return variable(n); });
   ASSERT_TRUE(wrote) << wrote.error().message;
   EXPECT_TRUE(*wrote);
   auto h = header(5);
   EXPECT_EQ(h["disc"].number(), *rt::Decimal::parse("4.5"));
   EXPECT_EQ(h["nota"].text().substr(0, 5), "NOUA ");
-  EXPECT_EQ(h["flpl"].text().substr(0, 2), "OP");  // no variable: left as stored
+  EXPECT_EQ(h["flpl"].text().substr(0, 2), "BO");  // changed by the other station alone
   EXPECT_FALSE(h["vali"].logical());
-  // Memory takes the written values: only vali is still marked.
-  EXPECT_EQ(fdms.WRFISDOC(), 1);
-  EXPECT_EQ(fdms.ch(), (std::vector<std::string>{"vali"}));
+  // Memory takes the written values: vali and the other station's flpl are still marked.
+  EXPECT_EQ(fdms.WRFISDOC(), 2);
+  EXPECT_EQ(fdms.ch(), (std::vector<std::string>{"vali", "flpl"}));
 }
 
 TEST_F(HeaderMarksTest, AHeaderGoneMeanwhileIsToldNamingTheDocument) {
