@@ -60,6 +60,17 @@ int FDM::CHECK(const Reader& variables) const {
   return n;
 }
 
+int FDM::ETS(std::vector<std::unique_ptr<FDO>>& ex, std::string_view ref) {
+  const std::string r = rt::ascii_lower(ref);
+  int n = 0;
+  for (auto& f : ex) {
+    if (!f || f->ref() != r) continue;
+    f->refresh();
+    ++n;
+  }
+  return n;
+}
+
 std::optional<rt::Value> FDM::value(std::string_view name) const {
   const std::string n = rt::ascii_lower(name);
   for (const auto& [k, v] : mx_) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "runtime/value/value.h"
 
 namespace trans {
+
+class FDO;
 
 class FDM {
  public:
@@ -38,6 +41,9 @@ class FDM {
   void DORV(std::string_view list, const Writer& variables) const;
   // CHECK: the fields, state fields apart, whose variable differs from the set's value.
   int CHECK(const Reader& variables) const;
+  // ETS: the tracked fields of group `ref` (their group leader's name) marked again by their
+  // state; the count recoloured.
+  static int ETS(std::vector<std::unique_ptr<FDO>>& ex, std::string_view ref);
 
   std::optional<rt::Value> value(std::string_view name) const;
   const std::vector<std::pair<std::string, rt::Value>>& mx() const { return mx_; }

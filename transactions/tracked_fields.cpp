@@ -198,6 +198,18 @@ int FDMS::fDEL(bool talk) {
   return reverted;
 }
 
+int FDMS::WRFISDOC() {
+  for (auto& f : ex_) {
+    std::optional<rt::Value> mv = memory_ ? memory_(f->name()) : std::nullopt;
+    f->set_mv(mv.value_or(f->control().value()));
+  }
+  states_.clear();
+  for (const std::string& s : split(v_lst)) {
+    if (auto v = database_ ? database_(s) : std::nullopt) states_.emplace_back(s, *v);
+  }
+  return CHECK();
+}
+
 void FDMS::fENA(TrackedControl& c, std::string_view mode) const {
   c.set_enabled(mode == "ena" && !validated);
 }

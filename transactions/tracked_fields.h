@@ -76,6 +76,7 @@ class FDO {
   TrackedControl& control() { return ox_; }
 
   void set_sv(rt::Value sv) { sv_ = std::move(sv); }
+  void set_mv(rt::Value mv) { mv_ = std::move(mv); }
   // The state recomputed from the control's current value and the control marked by it.
   void refresh();
   // DORV: the value into the control, the memory set and `mv`.
@@ -115,6 +116,11 @@ class FDMS {
   int fDEL(bool talk = false);
   // fENA: enabled = "ena" and the form set not validated.
   void fENA(TrackedControl& c, std::string_view mode) const;
+  // WRFISDOC: after the header was written, both sets are read again (the memory values are
+  // the variables, else the current values) and the marks shown; the count of changes left.
+  int WRFISDOC();
+  // fSHOW: CHECK, and the marks shown; the count.
+  int fSHOW(bool withexc = false) { return CHECK(withexc); }
 
   bool validated = false;  // the form set's vali
   const std::vector<std::string>& ch() const { return ch_; }

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "transactions/fdm.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace trans {
@@ -155,6 +156,44 @@ TEST_F(FdmsTest, EnablingFollowsTheModeAndTheValidation) {
     fdms.fENA(c, mode);
     EXPECT_EQ(c.on, on) << mode << validated;
   }
+}
+
+TEST_F(FdmsTest, AfterTheHeaderIsWrittenTheMarksClearAndAFreshChangeShows) {
+  Control nota("m.nota", t("N1")), disc("disc", Value::numeric(5));
+  fdms.fREADWH({&nota, &disc});
+  nota.v = t("N2");
+  memory["nota"] = t("N2");
+  db["disc"] = Value::numeric(7);  // another station's change, not yet in the window
+  EXPECT_EQ(fdms.fSHOW(), 2);
+  EXPECT_EQ(nota.border, rgb(255, 0, 0));
+  // The header is written from the variables: the database now holds the window's nota.
+  db["nota"] = t("N2");
+  EXPECT_EQ(fdms.WRFISDOC(), 1);  // disc still differs from the window
+  EXPECT_EQ(fdms.ch(), (std::vector<std::string>{"disc"}));
+  EXPECT_EQ(nota.border, rgb(100, 100, 100));
+  EXPECT_EQ(nota.tooltip, "*");
+  EXPECT_EQ(fdms.ex()[1]->et(), FieldState::abb);
+  disc.v = Value::numeric(7);
+  memory["disc"] = Value::numeric(7);
+  EXPECT_EQ(fdms.WRFISDOC(), 0);
+  nota.v = t("N3");
+  EXPECT_EQ(fdms.fSHOW(), 1);
+  EXPECT_EQ(fdms.ex()[0]->et(), FieldState::bbc);
+}
+
+TEST_F(FdmsTest, RecolouringAGroupLeavesTheOtherFieldsAsTheyWere) {
+  Control flpl("flpl", t("")), srpl("srpl", t("")), nota("nota", t("N1"));
+  db["srpl"] = t("");
+  memory["srpl"] = t("");
+  fdms.fREADWH({&flpl, &srpl, &nota});
+  flpl.v = t("OP");
+  srpl.v = t("A");
+  nota.v = t("N9");
+  EXPECT_EQ(FDM::ETS(fdms.ex(), "FLPL"), 2);
+  EXPECT_EQ(flpl.border, rgb(255, 0, 0));
+  EXPECT_EQ(srpl.border, rgb(255, 0, 0));
+  EXPECT_EQ(nota.border, rgb(100, 100, 100));  // still marked as when last checked
+  EXPECT_EQ(FDM::ETS(fdms.ex(), "agent"), 0);
 }
 
 }  // namespace
