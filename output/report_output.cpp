@@ -151,8 +151,10 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
     PdfOptions o;
     o.title = repof;
     o.before_save = r.pdf_security;
+    if (r.may_write && !r.may_write(out.file)) return out;
     if (auto s = write_pdf(out.file, run->pages, o); !s) return refuse(r, s.error());
     out.printed = true;
+    if (r.written) r.written(out.file);
     return out;
   }
   if (dest->preview) {
@@ -187,7 +189,7 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
 }
 
 LisvAnswer lisv(ReportRequest& r, int button, std::string_view port, std::string_view printer,
-                std::string_view report_class) {
+                std::string_view report_class, std::optional<rt::Error>* why) {
   if (button == 2) return LisvAnswer::Closed;
   switch (r.lla) {
     case 2:
@@ -201,6 +203,7 @@ LisvAnswer lisv(ReportRequest& r, int button, std::string_view port, std::string
       break;
   }
   auto done = grepo(r, port, printer, report_class);
+  if (!done && why != nullptr) *why = done.error();
   return done && done->printed ? LisvAnswer::Printed : LisvAnswer::Failed;
 }
 

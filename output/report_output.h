@@ -71,6 +71,10 @@ struct ReportRequest {
   const shell::PrintWindow* window = nullptr;
   std::string pdf_path;                              // pdfsettings.pdf_path
   std::function<rt::Status(HPDF_Doc)> pdf_security;  // the PDF settings' security options
+  // Before the PDF file is written: false leaves it unwritten (nothing printed, no error).
+  std::function<bool(const std::filesystem::path&)> may_write;
+  // After the PDF file was written.
+  std::function<void(const std::filesystem::path&)> written;
   // For kinds that keep supplier product codes: the current supplier's code.
   std::optional<int64_t> supplier_code;
   int copies = 1;
@@ -95,8 +99,10 @@ rt::Result<OutputResult> grepo(ReportRequest& request, std::string_view port = "
                                std::string_view printer = {}, std::string_view report_class = {});
 
 enum class LisvAnswer { Closed, Printed, Failed };
+// `why`, when given, receives the error of a failed run.
 LisvAnswer lisv(ReportRequest& request, int button, std::string_view port = "win",
-                std::string_view printer = {}, std::string_view report_class = {});
+                std::string_view printer = {}, std::string_view report_class = {},
+                std::optional<rt::Error>* why = nullptr);
 
 // The supplier-code join the exporters read with, for a kind that keeps supplier codes.
 std::string supplier_join(bool server, int64_t supplier_code);
