@@ -17,7 +17,7 @@ int lla_of(std::string_view pdest) {
 ReportRequest report_request(const ListRequest& list, const ReportContext& c,
                              shell::PrintWindow& window) {
   window = {};
-  window.ps = c.ps;
+  window.ps = list.ps != nullptr ? list.ps : c.ps;
   if (list.topdf) window.topdf = true;
   ReportRequest r;
   r.session = c.session;
@@ -61,10 +61,14 @@ ReportRun report_run(ReportContext context) {
       if (auto s = session.select(list.alias); !s) return s;
     shell::PrintWindow window;
     ReportRequest r = report_request(list, context, window);
+    shell::PrSettings* ps = window.ps;
+    const bool stored_toxls = ps != nullptr && ps->toxls();
+    if (stored_toxls && !list.toxls) ps->set_toxls(false);
     // The dialog shows the failure itself: the runner stays silent here.
     r.messages = nullptr;
     std::optional<rt::Error> why;
     lisv(r, 1, list.port, list.printer, {}, &why);
+    if (stored_toxls && !list.toxls) ps->set_toxls(true);
     if (!list.alias.empty()) (void)session.select(selected);
     if (why) return *why;
     return {};

@@ -5,8 +5,10 @@
 //
 // The destination words of the request choose lisv's `lla` (the preview, the printer without
 // the last page eject, the text file); the request's cursor is selected for the run and the
-// caller's selection is put back afterwards. A PDF, when the request or the print settings
-// want one, is written to the PDF settings' pdf_path, protected as those settings say
+// caller's selection is put back afterwards. The print settings are the request's own, else
+// the context's; their stored XLS choice is used only when the request asks for the sheet
+// (a dialog offers it for the screen and the printer only). A PDF, when the request or the print
+// settings want one, is written to the PDF settings' pdf_path, protected as those settings say
 // (apply_pdf_security); an existing file is replaced only as may_write_pdf allows, and the
 // written file is told and handed to `start_mail` as pdf_written says. The run's failure comes
 // back as the error the dialog shows.

@@ -76,7 +76,11 @@ class ListingJoinTest : public tst::TempDirTest {
     std::filesystem::create_directories(dir() / "rap");
     std::filesystem::create_directories(dir() / "pdf");
     std::ofstream(dir() / "rap" / "stoc.rlx") << R"X(<report platform="WINDOWS">
-  <band type="detail" height="2000"><field x="0" y="0" w="30000" h="2000" expr="trim(cod)+'-'+den"/></band>
+  <band type="detail" height="2000">
+    <field x="0" y="0" w="30000" h="2000" expr="trim(cod)+'-'+den"/>
+    <field x="40000" y="0" w="9000" h="2000" expr="val*2" export="valoare"/>
+    <field x="31000" y="0" w="9000" h="2000" expr="den" export="denumire"/>
+  </band>
 </report>)X";
     ASSERT_TRUE(pdf.props().set("pdf_path", rt::Value::character((dir() / "pdf").string() + "/")));
     ASSERT_TRUE(pdf.props().set("user_passwd", rt::Value::character("citire")));
@@ -183,6 +187,64 @@ TEST_F(ListingJoinTest, AFailureComesBackOnceToTheDialog) {
     EXPECT_TRUE(shown.texts("warn").empty());
     EXPECT_EQ(device.calls, 0);
   }
+}
+
+// Reads an .xlsx workbook with the sheet reader of the test tools; its rows, one line each, the
+// cells between '|'. Empty when the reader is absent.
+std::string sheet_rows(const std::filesystem::path& file, const std::filesystem::path& script) {
+  std::ofstream(script) << R"PY(import sys, openpyxl
+wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'), read_only=True)
+for row in wb.worksheets[0].iter_rows(values_only=True):
+    print('|'.join('' if v is None else str(v).rstrip() for v in row))
+)PY";
+  const ToolRun r = run_tool("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'");
+  return r.code == 0 ? r.out : "failed: " + r.out;
+}
+
+bool have_openpyxl() { return run_tool("/usr/bin/python3 -c 'import openpyxl'").code == 0; }
+
+TEST_F(ListingJoinTest, TheXlsChoiceExportsTheLayoutsFieldsToASheet) {
+  if (!have_openpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  context.pdf_path = (dir() / "xls").string() + "/";
+  context.fldo = "Stoc lunar";
+  std::filesystem::create_directories(dir() / "xls");
+  output::Lis1 dialog("stoc", "stoc", "", context, output::report_run(report_context()), shown);
+  dialog.ps().ltoxls().from = "stoc";
+  dialog.ps().ltoxls().ordby = "cod";
+  Lis1Window w(dialog);
+  ASSERT_TRUE(test::show_active(w));
+  w.choice(1)->click();
+  w.xls()->click();
+  w.start()->click();
+  EXPECT_TRUE(shown.texts("msgbox").empty()) << shown.texts("msgbox").front();
+  EXPECT_EQ(device.calls, 1) << "the preview still shows the report";
+
+  // The platform's file names are written in lower case.
+  const std::filesystem::path file = dir() / "xls" / "stoc_lunar.xls";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  // The export fields in the order of their left edge, under their export names.
+  EXPECT_EQ(sheet_rows(file, dir() / "read.py"),
+            "denumire|valoare\n"
+            "Taşcă|2\n"
+            "Îngheţată|4\n"
+            "Şnur|6\n");
+}
+
+TEST_F(ListingJoinTest, TheStoredXlsChoiceIsNotUsedForTheTextFile) {
+  context.pdf_path = (dir() / "xls").string() + "/";
+  context.fldo = "Stoc lunar";
+  std::filesystem::create_directories(dir() / "xls");
+  output::ReportContext c = report_context();
+  c.session_folder = dir();
+  output::Lis1 dialog("stoc", "stoc", "", context, output::report_run(c), shown);
+  dialog.ps().ltoxls().from = "stoc";
+  dialog.ps().ltoxls().ordby = "cod";
+  dialog.ps().set_toxls(true);
+  dialog.set_lla(3);
+  ASSERT_TRUE(dialog.start());
+  EXPECT_TRUE(std::filesystem::exists(dir() / "stoc.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir() / "xls" / "stoc_lunar.xls"));
+  EXPECT_TRUE(dialog.ps().toxls()) << "the stored choice stays";
 }
 
 }  // namespace
