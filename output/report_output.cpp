@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "output/pdf_writer.h"
+#include "output/report_environment.h"
 #include "output/report_layout.h"
 #include "output/text_device.h"
 
@@ -49,7 +50,8 @@ rt::Result<OutputResult> refuse(ReportRequest& r, rt::Error e) {
 
 rt::Status write_port(const std::filesystem::path& target, const Pages& pages, bool eject,
                       rt::CodePage page) {
-  const std::string bytes = rt::cp::from_utf8(render_text(pages, eject), page);
+  const std::string bytes =
+      rt::cp::from_utf8(render_text(pages, eject, report_engine().text_width()), page);
   std::ofstream out(target, std::ios::binary | std::ios::out);
   out << bytes;
   out.close();
@@ -139,7 +141,9 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
   const int copies = dest->noco ? 1 : std::max(1, r.copies);
   if (dest->to_file) {
     out.file = r.session_folder / (repof + ".txt");
-    if (auto s = write_text_file(out.file, run->pages, !dest->noej, page); !s)
+    if (auto s =
+            write_text_file(out.file, run->pages, !dest->noej, page, report_engine().text_width());
+        !s)
       return refuse(r, s.error());
     if (r.device != nullptr) r.device->show_text_file(out.file);
     out.printed = true;

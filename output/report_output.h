@@ -6,7 +6,8 @@
 // back to the caller and sends the pages to the destination `pdest`: a preview, a text file
 // (`<repof>.txt` in the session folder, then shown), or a printer. Port "win" (any case) is
 // the system printer for graphical layouts; character-mode layouts, and every other port,
-// print as text, to the device or file that the station's port map gives the port. When the
+// print as text, to the device or file that the station's port map gives the port. A
+// graphical layout printed as text takes the report engine's text width (RepoEnv). When the
 // window wants a PDF (ftopdf), the PDF replaces the printer or the preview: it is written to
 // `pdf_path` + the file-safe `pdfdoc` + ".pdf", and a missing `pdf_path` is reported. When it
 // wants a DBF or XLS export, the exporters run first, with the left join of the supplier codes
