@@ -41,7 +41,12 @@ ReportRequest report_request(const ListRequest& list, const ReportContext& c,
     r.pdf_security = [security](HPDF_Doc doc) { return apply_pdf_security(doc, security); };
     ui::Messages* messages = c.messages;
     r.may_write = [pdf, messages](const std::filesystem::path& file) {
-      return messages == nullptr || may_write_pdf(file.string(), *pdf, *messages);
+      // With no one to ask, an existing file is replaced only when the settings do not ask.
+      if (messages == nullptr) {
+        std::error_code ec;
+        return !pdf->warning_overwrite() || !std::filesystem::exists(file, ec);
+      }
+      return may_write_pdf(file.string(), *pdf, *messages);
     };
     auto mail = c.start_mail;
     r.written = [pdf, messages, mail](const std::filesystem::path& file) {
