@@ -162,6 +162,25 @@ TEST_F(ListingJoinTest, AnExistingPdfStaysWhenTheUserSaysNo) {
   EXPECT_EQ(shown.texts("nuda").size(), 1u);
 }
 
+TEST_F(ListingJoinTest, WithNoOneToAskAnExistingPdfIsReplacedOnlyWhenTheSettingsAllow) {
+  const std::filesystem::path file = dir() / "pdf" / "stoc.pdf";
+  output::ListRequest list{
+      context.rpath.value(), "stoc", "", "prev", "win", "", "stoc", true, false};
+  for (const bool ask : {true, false}) {
+    SCOPED_TRACE(ask ? "the settings ask" : "the settings do not ask");
+    ASSERT_TRUE(pdf.props().set("warning_overwrite", rt::Value::logical(ask)));
+    std::ofstream(file) << "vechi";
+    output::ReportContext c = report_context();
+    c.messages = nullptr;
+    shell::PrintWindow window;
+    output::ReportRequest r = output::report_request(list, c, window);
+    auto done = output::grepo(r);
+    ASSERT_TRUE(done) << done.error().message;
+    EXPECT_EQ(done->printed, !ask);
+    EXPECT_EQ(std::filesystem::file_size(file) > 5, !ask);
+  }
+}
+
 TEST_F(ListingJoinTest, AFailureComesBackOnceToTheDialog) {
   struct Case {
     const char* what;
