@@ -76,6 +76,7 @@ ListRequest Lis1::request() {
   r.alias = cursor_;
   r.topdf = exports_enabled() && ps_->topdf();
   r.toxls = exports_enabled() && ps_->toxls();
+  r.ps = ps_.get();
   return r;
 }
 

@@ -35,6 +35,7 @@ struct ListRequest {
   std::string alias;  // the cursor printed; empty: the selected one
   bool topdf = false;
   bool toxls = false;
+  shell::PrSettings* ps = nullptr;  // the dialog's print settings, when it has its own
 };
 
 using ReportRun = std::function<rt::Status(const ListRequest&)>;

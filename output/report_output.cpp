@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "output/pdf_writer.h"
+#include "output/report_environment.h"
 #include "output/report_layout.h"
 #include "output/text_device.h"
 
@@ -49,7 +50,8 @@ rt::Result<OutputResult> refuse(ReportRequest& r, rt::Error e) {
 
 rt::Status write_port(const std::filesystem::path& target, const Pages& pages, bool eject,
                       rt::CodePage page) {
-  const std::string bytes = rt::cp::from_utf8(render_text(pages, eject), page);
+  const std::string bytes =
+      rt::cp::from_utf8(render_text(pages, eject, report_engine().text_width()), page);
   std::ofstream out(target, std::ios::binary | std::ios::out);
   out << bytes;
   out.close();
@@ -139,7 +141,9 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
   const int copies = dest->noco ? 1 : std::max(1, r.copies);
   if (dest->to_file) {
     out.file = r.session_folder / (repof + ".txt");
-    if (auto s = write_text_file(out.file, run->pages, !dest->noej, page); !s)
+    if (auto s =
+            write_text_file(out.file, run->pages, !dest->noej, page, report_engine().text_width());
+        !s)
       return refuse(r, s.error());
     if (r.device != nullptr) r.device->show_text_file(out.file);
     out.printed = true;
@@ -151,8 +155,10 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
     PdfOptions o;
     o.title = repof;
     o.before_save = r.pdf_security;
+    if (r.may_write && !r.may_write(out.file)) return out;
     if (auto s = write_pdf(out.file, run->pages, o); !s) return refuse(r, s.error());
     out.printed = true;
+    if (r.written) r.written(out.file);
     return out;
   }
   if (dest->preview) {
@@ -187,7 +193,7 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
 }
 
 LisvAnswer lisv(ReportRequest& r, int button, std::string_view port, std::string_view printer,
-                std::string_view report_class) {
+                std::string_view report_class, std::optional<rt::Error>* why) {
   if (button == 2) return LisvAnswer::Closed;
   switch (r.lla) {
     case 2:
@@ -201,6 +207,7 @@ LisvAnswer lisv(ReportRequest& r, int button, std::string_view port, std::string
       break;
   }
   auto done = grepo(r, port, printer, report_class);
+  if (!done && why != nullptr) *why = done.error();
   return done && done->printed ? LisvAnswer::Printed : LisvAnswer::Failed;
 }
 

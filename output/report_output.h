@@ -6,7 +6,8 @@
 // back to the caller and sends the pages to the destination `pdest`: a preview, a text file
 // (`<repof>.txt` in the session folder, then shown), or a printer. Port "win" (any case) is
 // the system printer for graphical layouts; character-mode layouts, and every other port,
-// print as text, to the device or file that the station's port map gives the port. When the
+// print as text, to the device or file that the station's port map gives the port. A
+// graphical layout printed as text takes the report engine's text width (RepoEnv). When the
 // window wants a PDF (ftopdf), the PDF replaces the printer or the preview: it is written to
 // `pdf_path` + the file-safe `pdfdoc` + ".pdf", and a missing `pdf_path` is reported. When it
 // wants a DBF or XLS export, the exporters run first, with the left join of the supplier codes
@@ -71,6 +72,10 @@ struct ReportRequest {
   const shell::PrintWindow* window = nullptr;
   std::string pdf_path;                              // pdfsettings.pdf_path
   std::function<rt::Status(HPDF_Doc)> pdf_security;  // the PDF settings' security options
+  // Before the PDF file is written: false leaves it unwritten (nothing printed, no error).
+  std::function<bool(const std::filesystem::path&)> may_write;
+  // After the PDF file was written.
+  std::function<void(const std::filesystem::path&)> written;
   // For kinds that keep supplier product codes: the current supplier's code.
   std::optional<int64_t> supplier_code;
   int copies = 1;
@@ -95,8 +100,10 @@ rt::Result<OutputResult> grepo(ReportRequest& request, std::string_view port = "
                                std::string_view printer = {}, std::string_view report_class = {});
 
 enum class LisvAnswer { Closed, Printed, Failed };
+// `why`, when given, receives the error of a failed run.
 LisvAnswer lisv(ReportRequest& request, int button, std::string_view port = "win",
-                std::string_view printer = {}, std::string_view report_class = {});
+                std::string_view printer = {}, std::string_view report_class = {},
+                std::optional<rt::Error>* why = nullptr);
 
 // The supplier-code join the exporters read with, for a kind that keeps supplier codes.
 std::string supplier_join(bool server, int64_t supplier_code);

@@ -134,7 +134,7 @@ class Runner {
   Runner(rt::Session& session, const ReportLayout& layout, const ModuleFunctions& functions)
       : session_(session), layout_(layout), resolver_(session, functions) {}
 
-  rt::Result<ReportRun> run(std::string_view range_text) {
+  rt::Result<RunResult> run(std::string_view range_text) {
     auto range = parse_range(range_text);
     if (!range) return range.error();
     if (auto s = layout_.check(); !s) return s.error();
@@ -559,7 +559,7 @@ class Runner {
   std::vector<std::vector<Compiled>> compiled_;  // per band, per object
   std::vector<VarState> vars_;
   std::vector<const Band*> group_headers_, group_footers_;
-  ReportRun run_;
+  RunResult run_;
   int top_ = 0, bottom_ = 0, footer_height_ = 0, y_ = 0, page_no_ = 0;
   bool content_on_page_ = false;
 };
@@ -623,7 +623,7 @@ std::vector<std::string> wrap_text(std::string_view utf8, double width, const Fo
   return lines;
 }
 
-rt::Result<ReportRun> run_report(rt::Session& session, const ReportLayout& layout,
+rt::Result<RunResult> run_report(rt::Session& session, const ReportLayout& layout,
                                  std::string_view range, const ModuleFunctions& functions) {
   Runner r(session, layout, functions);
   return r.run(range);

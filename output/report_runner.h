@@ -46,14 +46,14 @@ struct RowRange {
 // Reads a `range` text; an Error says what is wrong with it.
 rt::Result<RowRange> parse_range(std::string_view range);
 
-struct ReportRun {
+struct RunResult {
   Pages pages;
   int rows = 0;  // detail rows printed
   // The variables marked `keep`, with their values at the end, to hand back to the caller.
   std::vector<std::pair<std::string, rt::Value>> kept;
 };
 
-rt::Result<ReportRun> run_report(rt::Session& session, const ReportLayout& layout,
+rt::Result<RunResult> run_report(rt::Session& session, const ReportLayout& layout,
                                  std::string_view range, const ModuleFunctions& functions = {});
 
 // Splits UTF-8 text into lines that fit `width` (points, with `font` at `size`; or characters

@@ -17,11 +17,12 @@ constexpr int kUnitsPerLine = 1667;    // 6 lines to the inch
 
 }  // namespace
 
-std::string render_text(const Pages& pages, bool eject) {
+std::string render_text(const Pages& pages, bool eject, int columns) {
   std::string out;
   for (size_t p = 0; p < pages.pages.size(); ++p) {
     std::map<int, std::u32string> lines;
-    int width = pages.graphical ? pages.width / kUnitsPerColumn : pages.width;
+    int width =
+        pages.graphical ? (columns > 0 ? columns : pages.width / kUnitsPerColumn) : pages.width;
     if (width <= 0) width = 80;
     // Graphical rows map to the nearest line below, each distinct row to a line of its own,
     // so that close rows never print over each other.
@@ -75,8 +76,8 @@ std::string render_text(const Pages& pages, bool eject) {
 }
 
 rt::Status write_text_file(const std::filesystem::path& file, const Pages& pages, bool eject,
-                           rt::CodePage page) {
-  const std::string bytes = rt::cp::from_utf8(render_text(pages, eject), page);
+                           rt::CodePage page, int columns) {
+  const std::string bytes = rt::cp::from_utf8(render_text(pages, eject, columns), page);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
   out.close();

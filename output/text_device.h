@@ -5,7 +5,8 @@
 // at 10 characters and 6 lines to the inch, each distinct row on a line of its own, and their
 // texts are kept whole. A text is set in its box by its alignment; a text that would pass the
 // line's end is cut there. The result is UTF-8; write_text_file stores it
-// in the firm's code page, as printers and the text viewer read it.
+// in the firm's code page, as printers and the text viewer read it. `columns`, when above 0,
+// is the line width of graphical pages instead of their paper's width.
 #pragma once
 
 #include <filesystem>
@@ -17,10 +18,10 @@
 
 namespace output {
 
-std::string render_text(const Pages& pages, bool eject = true);
+std::string render_text(const Pages& pages, bool eject = true, int columns = 0);
 
 // The file is replaced whole; an Error names it when it cannot be written.
 rt::Status write_text_file(const std::filesystem::path& file, const Pages& pages, bool eject,
-                           rt::CodePage page);
+                           rt::CodePage page, int columns = 0);
 
 }  // namespace output
