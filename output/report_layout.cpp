@@ -364,15 +364,21 @@ rt::Status ReportLayout::save(const std::filesystem::path& file) const {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out)
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
       return rt::Error(rt::err::kFileAccessDenied,
                        fmt::format("Raportul {} nu se poate scrie", file.string()));
+    }
   }
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
-  if (ec)
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
     return rt::Error(rt::err::kFileAccessDenied,
                      fmt::format("Raportul {} nu se poate scrie: {}", file.string(), ec.message()));
+  }
   return {};
 }
 

@@ -217,6 +217,17 @@ TEST(ReportLayoutTest, DamageNamesTheFileAndTheElement) {
   }
 }
 
+TEST(ReportLayoutTest, ASaveThatCannotReplaceTheFileLeavesNothingBehind) {
+  tst::TempDir dir;
+  // A folder stands where the layout should go: the save is refused and no partial file stays.
+  std::filesystem::create_directories(dir.path() / "lfv.rlx" / "in");
+  const auto s = parse(kInvoice).save(dir.file("lfv.rlx"));
+  ASSERT_FALSE(s.is_ok());
+  EXPECT_NE(s.error().message.find("lfv.rlx"), std::string::npos) << s.error().message;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "lfv.rlx.tmp"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "lfv.rlx" / "in"));
+}
+
 TEST(ReportLayoutTest, MissingFileIsNamed) {
   tst::TempDir dir;
   auto l = ReportLayout::load(dir.file("nu.rlx"));
