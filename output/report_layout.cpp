@@ -419,7 +419,13 @@ rt::Status ReportLayout::check() const {
   return {};
 }
 
-bool ReportLayout::graphical() const { return lower_ascii(platform_) == "windows"; }
+// The platform may come padded with blanks, which the comparison ignores.
+bool ReportLayout::graphical() const {
+  const size_t b = platform_.find_first_not_of(' ');
+  if (b == std::string::npos) return false;
+  const size_t e = platform_.find_last_not_of(' ');
+  return lower_ascii(std::string_view(platform_).substr(b, e - b + 1)) == "windows";
+}
 
 const Header& ReportLayout::header() const {
   static const Header kDefault;

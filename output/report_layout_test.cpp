@@ -61,7 +61,8 @@ TEST(ReportLayoutTest, PlatformTellsGraphicalFromCharacterMode) {
   struct Case {
     const char* platform;
     bool graphical;
-  } cases[] = {{"WINDOWS", true}, {"windows", true}, {"DOS", false}, {"", false}};
+  } cases[] = {{"WINDOWS", true}, {"windows", true},   {"WINDOWS   ", true},
+               {"DOS", false},    {"DOS     ", false}, {"", false}};
   for (const Case& c : cases) {
     const ReportLayout l = parse(std::string("<report platform=\"") + c.platform +
                                  "\"><band type=\"detail\"/></report>");
