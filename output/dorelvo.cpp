@@ -1,12 +1,16 @@
 #include "output/dorelvo.h"
 
+#include <filesystem>
+
 namespace output {
 
 bool dorelvo(const shell::Bv& bv, Autoitx& autoitx, ProgramWait& wait, ui::Messages& messages,
              const DorelvoRequest& r) {
   const std::string folder = bv.exepath();
+  // The folder names the program whether or not it ends in a separator, as the check that
+  // the program is installed reads it.
   auto child =
-      autoitx.start({folder + "bv.exe",
+      autoitx.start({(std::filesystem::path(folder) / "bv.exe").string(),
                      {r.action, std::to_string(r.code), r.host, r.folder, folder, r.user, r.set},
                      r.folder});
   if (!child) {

@@ -79,6 +79,18 @@ TEST_F(DorelvoTest, TheProgramGetsItsArgumentsWholeAndIsWaitedFor) {
   EXPECT_EQ(lines(file("cwd.txt")), std::vector<std::string>{file("lucru 1")});
 }
 
+TEST_F(DorelvoTest, AFolderWithoutItsLastSeparatorStillNamesTheProgram) {
+  install("exit 0");
+  const std::string folder = (dir() / "Brelvo Q").string();
+  bv->props().set("exepath", rt::Value::character(folder));
+  ASSERT_TRUE(bv->reachable());
+  PollingWait wait;
+  EXPECT_TRUE(dorelvo(*bv, autoitx, wait, shown, request()));
+  EXPECT_EQ(shown.status_line(), "");
+  ASSERT_EQ(lines(file("args.txt")).size(), 7u);
+  EXPECT_EQ(lines(file("args.txt"))[4], folder);
+}
+
 TEST_F(DorelvoTest, RenuntaStopsTheWaitingAndGivesFalse) {
   install("i=0; while [ ! -e '" + file("go") +
           "' ] && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); "

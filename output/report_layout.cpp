@@ -364,15 +364,21 @@ rt::Status ReportLayout::save(const std::filesystem::path& file) const {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out)
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
       return rt::Error(rt::err::kFileAccessDenied,
                        fmt::format("Raportul {} nu se poate scrie", file.string()));
+    }
   }
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
-  if (ec)
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
     return rt::Error(rt::err::kFileAccessDenied,
                      fmt::format("Raportul {} nu se poate scrie: {}", file.string(), ec.message()));
+  }
   return {};
 }
 
@@ -413,7 +419,13 @@ rt::Status ReportLayout::check() const {
   return {};
 }
 
-bool ReportLayout::graphical() const { return lower_ascii(platform_) == "windows"; }
+// The platform may come padded with blanks, which the comparison ignores.
+bool ReportLayout::graphical() const {
+  const size_t b = platform_.find_first_not_of(' ');
+  if (b == std::string::npos) return false;
+  const size_t e = platform_.find_last_not_of(' ');
+  return lower_ascii(std::string_view(platform_).substr(b, e - b + 1)) == "windows";
+}
 
 const Header& ReportLayout::header() const {
   static const Header kDefault;

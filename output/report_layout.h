@@ -117,7 +117,7 @@ class ReportLayout {
   // Compiles every expression; the Error names the layout, the element and the expression.
   rt::Status check() const;
 
-  // platform: "WINDOWS" for a graphical layout.
+  // platform: "WINDOWS" (blanks around it ignored, case too) for a graphical layout.
   const std::string& platform() const { return platform_; }
   void set_platform(std::string p) { platform_ = std::move(p); }
   bool graphical() const;

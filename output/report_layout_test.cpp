@@ -61,7 +61,8 @@ TEST(ReportLayoutTest, PlatformTellsGraphicalFromCharacterMode) {
   struct Case {
     const char* platform;
     bool graphical;
-  } cases[] = {{"WINDOWS", true}, {"windows", true}, {"DOS", false}, {"", false}};
+  } cases[] = {{"WINDOWS", true}, {"windows", true},   {"WINDOWS   ", true},
+               {"DOS", false},    {"DOS     ", false}, {"", false}};
   for (const Case& c : cases) {
     const ReportLayout l = parse(std::string("<report platform=\"") + c.platform +
                                  "\"><band type=\"detail\"/></report>");
@@ -215,6 +216,17 @@ TEST(ReportLayoutTest, DamageNamesTheFileAndTheElement) {
     EXPECT_NE(l.error().message.find("lfv.rlx"), std::string::npos) << l.error().message;
     EXPECT_NE(l.error().message.find(c.says), std::string::npos) << l.error().message;
   }
+}
+
+TEST(ReportLayoutTest, ASaveThatCannotReplaceTheFileLeavesNothingBehind) {
+  tst::TempDir dir;
+  // A folder stands where the layout should go: the save is refused and no partial file stays.
+  std::filesystem::create_directories(dir.path() / "lfv.rlx" / "in");
+  const auto s = parse(kInvoice).save(dir.file("lfv.rlx"));
+  ASSERT_FALSE(s.is_ok());
+  EXPECT_NE(s.error().message.find("lfv.rlx"), std::string::npos) << s.error().message;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "lfv.rlx.tmp"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "lfv.rlx" / "in"));
 }
 
 TEST(ReportLayoutTest, MissingFileIsNamed) {

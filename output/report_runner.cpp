@@ -208,7 +208,9 @@ class Runner {
       prev_keys = std::move(keys);
       first = false;
       if (auto s = add_row(); !s) return s.error();
+      row_pending_ = true;
       if (auto s = emit_all(BandType::Detail); !s) return s.error();
+      row_pending_ = false;
       ++run_.rows;
       last_recno = area->recno();
       if (auto s = area->skip(1); !s) return s.error();
@@ -327,8 +329,17 @@ class Runner {
     return {};
   }
 
+  // Evaluates each variable's value once for the row and adds it by its calc, in the order of
+  // the layout, so that a variable reads those before it as they stand after this row.
   rt::Status add_row() {
-    for (VarState& st : vars_) {
+    // The variables as they stood before this row, should the row move to a new page.
+    before_row_.clear();
+    for (size_t i = 0; i < vars_.size(); ++i)
+      before_row_.push_back(
+          {i, vars_[i].sum, vars_[i].count, vars_[i].has, resolver_.vars[vars_[i].index].value});
+    row_values_.assign(vars_.size(), std::nullopt);
+    for (size_t i = 0; i < vars_.size(); ++i) {
+      VarState& st = vars_[i];
       if (!st.value && st.def->calc != Calc::Count) continue;
       rt::Value v = rt::Value::numeric(0);
       if (st.value) {
@@ -336,42 +347,64 @@ class Runner {
         if (!r) return r.error();
         v = std::move(*r);
       }
-      rt::Value& out = resolver_.vars[st.index].value;
-      const bool number = v.is_number() && !v.is_null();
-      switch (st.def->calc) {
-        case Calc::None:
-          out = v;
-          break;
-        case Calc::Count:
-          ++st.count;
-          out = rt::Value::numeric(rt::Decimal(st.count));
-          break;
-        case Calc::Sum:
-          if (number) st.sum += v.number();
-          out = rt::Value::numeric(st.sum);
-          break;
-        case Calc::Avg:
-          if (number) {
-            if (!st.has) st.sum = 0;
-            st.sum += v.number();
-            ++st.count;
-            st.has = true;
-            out = rt::Value::numeric(st.sum / rt::Decimal(st.count));
-          }
-          break;
-        case Calc::Min:
-        case Calc::Max:
-          if (number) {
-            const bool better =
-                !st.has || (st.def->calc == Calc::Min ? v.number() < st.sum : v.number() > st.sum);
-            if (better) st.sum = v.number();
-            st.has = true;
-            out = rt::Value::numeric(st.sum);
-          }
-          break;
-      }
+      accumulate(st, v);
+      row_values_[i] = std::move(v);
     }
     return {};
+  }
+
+  // A row that starts a new page is counted on that page: the footer of the page it leaves
+  // reads the variables without it, and the new page's variables start with it.
+  rt::Status move_row_to_new_page() {
+    for (const RowSnapshot& s : before_row_) {
+      VarState& st = vars_[s.var];
+      st.sum = s.sum;
+      st.count = s.count;
+      st.has = s.has;
+      resolver_.vars[st.index].value = s.value;
+    }
+    if (auto s = page_footer(); !s) return s;
+    if (auto s = new_page(); !s) return s;
+    for (size_t i = 0; i < vars_.size(); ++i)
+      if (row_values_[i]) accumulate(vars_[i], *row_values_[i]);
+    return {};
+  }
+
+  void accumulate(VarState& st, const rt::Value& v) {
+    rt::Value& out = resolver_.vars[st.index].value;
+    const bool number = v.is_number() && !v.is_null();
+    switch (st.def->calc) {
+      case Calc::None:
+        out = v;
+        break;
+      case Calc::Count:
+        ++st.count;
+        out = rt::Value::numeric(rt::Decimal(st.count));
+        break;
+      case Calc::Sum:
+        if (number) st.sum += v.number();
+        out = rt::Value::numeric(st.sum);
+        break;
+      case Calc::Avg:
+        if (number) {
+          if (!st.has) st.sum = 0;
+          st.sum += v.number();
+          ++st.count;
+          st.has = true;
+          out = rt::Value::numeric(st.sum / rt::Decimal(st.count));
+        }
+        break;
+      case Calc::Min:
+      case Calc::Max:
+        if (number) {
+          const bool better =
+              !st.has || (st.def->calc == Calc::Min ? v.number() < st.sum : v.number() > st.sum);
+          if (better) st.sum = v.number();
+          st.has = true;
+          out = rt::Value::numeric(st.sum);
+        }
+        break;
+    }
   }
 
   std::string display(const rt::Value& v, const LayoutObject& o) {
@@ -514,9 +547,14 @@ class Runner {
     auto l = lay(band_index);
     if (!l) return l.error();
     if (content_on_page_ && y_ + l->height > bottom_ - footer_height_) {
-      if (auto s = page_footer(); !s) return s;
-      if (auto s = new_page(); !s) return s;
+      if (row_pending_) {
+        if (auto s = move_row_to_new_page(); !s) return s;
+      } else {
+        if (auto s = page_footer(); !s) return s;
+        if (auto s = new_page(); !s) return s;
+      }
     }
+    row_pending_ = false;
     place(*l);
     return {};
   }
@@ -562,6 +600,16 @@ class Runner {
   RunResult run_;
   int top_ = 0, bottom_ = 0, footer_height_ = 0, y_ = 0, page_no_ = 0;
   bool content_on_page_ = false;
+  struct RowSnapshot {
+    size_t var;
+    rt::Decimal sum;
+    long long count;
+    bool has;
+    rt::Value value;
+  };
+  std::vector<std::optional<rt::Value>> row_values_;  // this row's value of each variable
+  std::vector<RowSnapshot> before_row_;
+  bool row_pending_ = false;  // no band of the current row is placed yet
 };
 
 }  // namespace

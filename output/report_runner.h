@@ -8,11 +8,12 @@
 // Groups: a change of a group key closes the groups from that level inwards (their footers
 // read the last row of the group) and opens them again; a group header with its new-page flag
 // starts a fresh page. Variables: value evaluated per row, added by their calc, reset per
-// report, page or group; `_pageno` is the page number. Stretching fields wrap at word
-// boundaries with the font's own metrics (columns for character-mode layouts) and grow their
-// band. Names resolve to report variables, then the session (fields of the current area, then
-// the caller's scope behind it); functions to `functions`, the running module's own, which win
-// over same-named functions of the session and the caller's scope.
+// report, page or group; a row that does not fit its page counts on the next one, so a page
+// footer reads the rows printed above it; `_pageno` is the page number. Stretching fields
+// wrap at word boundaries with the font's own metrics (columns for character-mode layouts)
+// and grow their band. Names resolve to report variables, then the session (fields of the current
+// area, then the caller's scope behind it); functions to `functions`, the running module's own,
+// which win over same-named functions of the session and the caller's scope.
 //
 // A range or a layout expression that does not compile gives an Error that says why, before
 // anything is laid out; an evaluation error stops the run with an Error naming the expression.

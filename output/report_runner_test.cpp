@@ -123,6 +123,28 @@ TEST_F(ReportRunnerTest, PagesBreakAndNumber) {
     for (const PageText& x : p.texts) EXPECT_LT(x.y, 5);
 }
 
+TEST_F(ReportRunnerTest, PageVariablesCountTheRowsPrintedOnTheirPage) {
+  // Four rows fit a page; the fifth, read while the first page was open, starts the second
+  // page's total, count and least value, and the first page's footer does not count it.
+  const auto run = run_report(session, layout(R"X(<report platform="DOS" columns="40">
+    <header height="5"/>
+    <variable name="ps" value="val" calc="sum" reset="page"/>
+    <variable name="pn" calc="count" reset="page"/>
+    <variable name="pmin" value="val" calc="min" reset="page"/>
+    <variable name="tot" value="val" calc="sum"/>
+    <band type="detail" height="1"><field x="0" y="0" w="10" expr="denu"/></band>
+    <band type="pagefooter" height="1">
+      <field x="0" y="0" w="40" expr="str(ps,6,2)+str(pn,2)+str(pmin,6,2)+str(tot,6,2)"/>
+    </band>
+  </report>)X"),
+                              "");
+  ASSERT_TRUE(run.is_ok()) << run.error().message;
+  const auto t = texts(run->pages);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0], "Şurub|Piuliţă|Ţeavă|Mâner| 14.00 4  0.25 14.00");
+  EXPECT_EQ(t[1], "Îmbinare|  3.00 1  3.00 17.00");
+}
+
 TEST_F(ReportRunnerTest, NewPageGroupsStartOnTheirOwnPage) {
   std::string xml = kGrouped;
   xml.replace(xml.find("expr=\"gest\""), 11, "expr=\"gest\" newpage=\"true\"");
