@@ -12,7 +12,7 @@ void Autoitx::collect() {
 
 rt::Result<rt::os::ChildProcess> Autoitx::start(const OutsideProgram& p) {
   collect();
-  if (p.program.empty()) return rt::Error(rt::err::kFunctionArgument, "No program to run");
+  if (p.program.empty()) return rt::Error(rt::err::kFunctionArgument, "Nu s-a dat programul de lansat");
   if (!station_.on) return rt::os::ChildProcess::start(p.program, p.args, p.folder);
   if (station_.runas_program.empty() || station_.account.empty())
     return rt::Error(rt::err::kFileNotFound, "Programul nu poate rula ca " + station_.account +
