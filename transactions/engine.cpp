@@ -56,8 +56,17 @@ void Engine::set_server(ServerLink* server) {
 }
 
 rt::Result<bool> Engine::Tail::after_line(State& s) {
-  if (!e_.preparation_) return true;
-  if (auto st = e_.preparation_->after_line(s); !st.is_ok()) return st.error();
+  if (e_.preparation_) {
+    if (auto st = e_.preparation_->after_line(s); !st.is_ok()) return st.error();
+  }
+  const bool saved = saving_;
+  saving_ = false;
+  if (saved && e_.settings_.spa1 && !e_.server_ && kind_of(s) == "re") {
+    // The line is copied: the revaluation's own writer must not change the one just saved.
+    const Line l = s.line;
+    auto n = e_.settings_.spa1->do_(s.doc.nrdo, l.no, l.artnr, l.tl, l.lp, l.prvp, s.doc.data);
+    if (!n) return n.error();
+  }
   return true;
 }
 

@@ -3,8 +3,10 @@
 //
 // Saving a line runs, in order: the document's steps (a new document's number and header under
 // the mark; after the line the totals, the header rewrite and the kind's last number), then
-// through `next` the recipe consumption (rer, vr, tr; when a Recipes module is given) and,
-// on the server, the preparation state of va/to documents. The settlement of orders and
+// through `next` the recipe consumption (rer, vr, tr; when a Recipes module is given), on the
+// server the preparation state of va/to documents, and locally after a receipt line is saved
+// (not changed or deleted) the automatic revaluation of its article's stock to the line's sale
+// price (spa1.do, when a Spa1 is given). The settlement of orders and
 // receipts is the line writer's stock step: locally the Settlement is the stock's settlement
 // step (which also takes a line's settlement back as the line is changed or deleted, undone
 // with it); on the server the triggers keep cstoc.
@@ -78,10 +80,17 @@ class Engine : private DeletionSteps {
   class Tail : public Hooks {
    public:
     explicit Tail(Engine& e) : e_(e) {}
+    // Only a save passes before_stock: a line changed or deleted is not revalued.
+    rt::Result<bool> before_stock(State&) override {
+      saving_ = true;
+      return true;
+    }
+    void line_not_recorded(State&) override { saving_ = false; }
     rt::Result<bool> after_line(State& s) override;
 
    private:
     Engine& e_;
+    bool saving_ = false;
   };
   rt::Result<bool> reverse_line(State& state, int no) override;
 

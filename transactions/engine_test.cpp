@@ -261,3 +261,100 @@ TEST_F(EngineTest, ARecipeKindConsumesAsItsLinesAreSavedAndCancelsAsTheyAreDelet
 
 }  // namespace
 }  // namespace trans
+
+namespace trans {
+namespace {
+
+// Variant "ia": the stock key holds the sale price, and a receipt revalues the article's stock.
+class EngineRevaluationTest : public ::testing::Test {
+ protected:
+  static sql::Profile ia_profile() {
+    sql::Profile p = test::local_profile("ia");
+    p.datacreat = true;
+    return p;
+  }
+  void SetUp() override {
+    session.settings().lock_retry_ms = 100;
+    dpath = dir.path().string() + "/";
+    ASSERT_NO_FATAL_FAILURE(test::make_document_tables(dpath, ia_profile()));
+    ASSERT_NO_FATAL_FAILURE(test::open_document_tables(session, dpath));
+    test::add_article(session, 10);
+    test::kind_row(session, "ts", "bt");
+    test::kind_row(session, "re", "NI", " ", 1, 999);
+    ASSERT_TRUE(status.ini(dpath));
+    // Article 10 at place 1 at the sale prices 5 and 6.
+    for (const char* prvp : {"5", "6"}) {
+      ASSERT_TRUE(session.insert_into("stoc", {{"artnr", Value::numeric(10)},
+                                               {"tl", Value::character("  ")},
+                                               {"lp", Value::numeric(1)},
+                                               {"prun", Value::numeric(2)},
+                                               {"prvp", Value::numeric(dec(prvp))},
+                                               {"stoc", Value::numeric(3)}}));
+    }
+    spa1_settings.stock.layout = test::lot_layout(ia_profile());
+    spa1_settings.stock.pvar = "ia";
+    spa1_settings.writer.dpath = dpath;
+    spa1_settings.writer.lock_wait = std::chrono::milliseconds(100);
+  }
+  std::map<std::string, std::string> stock() {
+    std::map<std::string, std::string> out;
+    for (auto& r : test::rows(session, "stoc")) {
+      if (r["*deleted"].logical() || r["stoc"].number().is_zero()) continue;
+      out[r["lp"].number().to_string() + "@" + r["prvp"].number().to_string(0)] =
+          r["stoc"].number().to_string(3);
+    }
+    return out;
+  }
+
+  tst::TempDir dir;
+  std::string dpath;
+  rt::Session session;
+  ui::ScriptedMessages messages;
+  State state;
+  data::NetworkStatus status{session, messages, data::StationId{"PC1#ana", 0}};
+  Spa1Settings spa1_settings;
+};
+
+TEST_F(EngineRevaluationTest, AReceiptRevaluesTheStockAndItsDeletionBringsItBack) {
+  Spa1 spa1(session, messages, &status, spa1_settings);
+  EngineSettings es;
+  es.writer.dpath = dpath;
+  es.writer.lock_wait = std::chrono::milliseconds(100);
+  es.stock.layout = test::lot_layout(ia_profile());
+  es.stock.pvar = "ia";
+  es.spa1 = &spa1;
+  Engine e(session, messages, state, &status, es);
+  const auto before = stock();
+  state.doc = Document{};
+  state.doc.fetr = "re";
+  state.doc.fldo = "NI";
+  state.doc.data = *rt::Date::from_dtos("20270104");
+  state.doc.surs = 3;
+  state.setfex("re");
+  ASSERT_TRUE(e.numbering().inrmx());
+  ASSERT_TRUE(e.numbering().inrdo().value());
+  state.line = Line{};
+  state.line.artnr = 10;
+  state.line.cant = 2;
+  state.line.prun = 2;
+  state.line.prvp = 8;
+  state.line.lp = 1;
+  const LineResult r = e.lines().save();
+  ASSERT_TRUE(r.written) << r.message;
+  // The stock at 5 and 6 moved to the receipt's price 8, with the 2 received.
+  EXPECT_EQ(stock(), (std::map<std::string, std::string>{{"1@8", "8.000"}}));
+
+  state.doc = Document{};
+  state.doc.fetr = "re";
+  state.doc.fldo = "NI";
+  state.doc.nrdo = 1;
+  state.doc.first = false;
+  state.setfex("re");
+  auto removed = e.removal().remove();
+  ASSERT_TRUE(removed) << removed.error().message;
+  ASSERT_TRUE(*removed) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(stock(), before);
+}
+
+}  // namespace
+}  // namespace trans
