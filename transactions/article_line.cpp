@@ -24,8 +24,7 @@ rt::Status setmemv(rt::Session& session, State& state, const ArticleLineSettings
   rt::WorkArea* a = session.area(settings.article_alias);
   if (!a) return rt::Error(rt::err::kAliasNotFound, settings.article_alias + ": not open");
   if (a->eof()) {
-    return rt::Error(rt::err::kAliasNotFound,
-                     settings.article_alias + ": no current article row");
+    return rt::Error(rt::err::kAliasNotFound, settings.article_alias + ": no current article row");
   }
   Line l = state.line;
   l.artnr = number_of(*a, "artnr");

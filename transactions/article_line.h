@@ -7,8 +7,9 @@
 // same article gives the place type and number, the cost, the lot and the stock key's sale
 // price; otherwise the place number, cost, lot and stock price are blank (the place type stays
 // what the document set), and for incoming kinds (re, rp, rer, ti) a line of the firm's own
-// places (place type blank) takes the article's probable storage place `fmlp`. A missing current row (end of table, or a stock row of another article) is an error
-// naming the table, and the line is left as it was.
+// places (place type blank) takes the article's probable storage place `fmlp`. A missing current
+// row (end of table, or a stock row of another article) is an error naming the table, and the line
+// is left as it was.
 //
 // p2s(host): the line's prices without and with VAT: with host "setmemv" (an article was just
 // chosen) from the stored sale price `prva`, otherwise from the price without VAT the line

@@ -98,8 +98,7 @@ TEST_F(ArticleLineTest, ALineNotFromStockHasBlankStockValuesAndIncomingOnesTheAr
     int lp;
   } cases[] = {
       {"re", "  ", 7},  // a receipt into the firm's own places: the article's place
-      {"rer", "  ", 7},
-      {"ti", "  ", 7},
+      {"rer", "  ", 7}, {"ti", "  ", 7},
       {"re", "f ", 0},  // a dealer supplier's place type: no own place
       {"va", "  ", 0},  // an issue takes no place of its own
   };

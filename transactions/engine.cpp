@@ -81,8 +81,7 @@ rt::Result<bool> Engine::reverse_line(State& state, int no) {
     if (!back) return back.error();
   }
   if (recipe_steps_ && recipe_kind(state.doc.fetr)) {
-    const Consumption c =
-        settings_.consumption ? settings_.consumption(state, no) : Consumption{};
+    const Consumption c = settings_.consumption ? settings_.consumption(state, no) : Consumption{};
     auto back = recipe_steps_->removed(state.doc.fetr, c);
     if (!back || !*back) return back;
   }

@@ -129,14 +129,14 @@ TEST(EngineKill, AKilledStationsLeftoversAreRepairedByTheChecks) {
   auto live_headers = [&] {
     std::multiset<Key> out;
     for (auto& h : test::rows(s, "fisdoc")) {
-      if (!h["*deleted"].logical()) out.insert({lib::trimmed(h["fetr"].text()), h["nrdo"].as_int()});
+      if (!h["*deleted"].logical())
+        out.insert({lib::trimmed(h["fetr"].text()), h["nrdo"].as_int()});
     }
     return out;
   };
   const std::multiset<Key> before = live_headers();
   for (const auto& [key, n] : lines_of) {
-    EXPECT_EQ(before.count(key), 1u) << key.first << " " << key.second << " with " << n
-                                     << " lines";
+    EXPECT_EQ(before.count(key), 1u) << key.first << " " << key.second << " with " << n << " lines";
   }
   EXPECT_FALSE(lines_of.empty());
   // The checks: the header compaction, then the last numbers recomputed.

@@ -61,8 +61,8 @@ class EngineTest : public ::testing::Test {
       ASSERT_TRUE(session.use(test::table_path(dpath, t), o)) << t;
     }
     for (int a : {10, 20}) test::add_article(session, a);
-    for (auto [k, f] : {std::pair{"va", "FA"}, {"cc", "CD"}, {"cf", "CD"}, {"re", "NI"},
-                        {"vr", "BC"}})
+    for (auto [k, f] :
+         {std::pair{"va", "FA"}, {"cc", "CD"}, {"cf", "CD"}, {"re", "NI"}, {"vr", "BC"}})
       test::kind_row(session, k, f, " ", 1, 999);
     ASSERT_TRUE(status.ini(dpath));
   }
@@ -180,14 +180,13 @@ TEST_F(EngineTest, OrdersSettledThenDeletedBringStockAndReservationsBack) {
   ASSERT_NO_FATAL_FAILURE(line(e, 10, "4"));
   ASSERT_NO_FATAL_FAILURE(start(e, "cc", "CD", "20270103"));
   ASSERT_NO_FATAL_FAILURE(line(e, 10, "3"));
-  EXPECT_EQ(held(), (std::map<std::string, std::string>{{"1/0/ /10", "4.000"},
-                                                        {"2/0/ /10", "3.000"}}));
+  EXPECT_EQ(held(),
+            (std::map<std::string, std::string>{{"1/0/ /10", "4.000"}, {"2/0/ /10", "3.000"}}));
   // Supplier order 1 of 6 settles the older order whole, then 3 of order 1.
   ASSERT_NO_FATAL_FAILURE(start(e, "cf", "CD"));
   ASSERT_NO_FATAL_FAILURE(line(e, 10, "6"));
-  EXPECT_EQ(held(), (std::map<std::string, std::string>{{"1/0/ /10", "1.000"},
-                                                        {"2/1/o/10", "3.000"},
-                                                        {"1/1/o/10", "3.000"}}));
+  EXPECT_EQ(held(), (std::map<std::string, std::string>{
+                        {"1/0/ /10", "1.000"}, {"2/1/o/10", "3.000"}, {"1/1/o/10", "3.000"}}));
   // A receipt of 4 moves the oldest ordered quantities to received.
   ASSERT_NO_FATAL_FAILURE(start(e, "re", "NI"));
   ASSERT_NO_FATAL_FAILURE(line(e, 10, "4"));
@@ -199,20 +198,19 @@ TEST_F(EngineTest, OrdersSettledThenDeletedBringStockAndReservationsBack) {
   EXPECT_EQ(live("fisdoc").size(), 4u);
 
   // The receipt, then the supplier order, then the client orders deleted.
-  for (auto [k, f, n] : {std::tuple{"re", "NI", 1}, {"cf", "CD", 1}, {"cc", "CD", 1},
-                         {"cc", "CD", 2}}) {
+  for (auto [k, f, n] :
+       {std::tuple{"re", "NI", 1}, {"cf", "CD", 1}, {"cc", "CD", 1}, {"cc", "CD", 2}}) {
     reopen(k, f, n);
     auto r = e.removal().remove();
     ASSERT_TRUE(r) << k << ": " << r.error().message;
     ASSERT_TRUE(*r) << k;
     if (std::string(k) == "re") {
-      EXPECT_EQ(held(), (std::map<std::string, std::string>{{"1/0/ /10", "1.000"},
-                                                            {"2/1/o/10", "3.000"},
-                                                            {"1/1/o/10", "3.000"}}));
+      EXPECT_EQ(held(), (std::map<std::string, std::string>{
+                            {"1/0/ /10", "1.000"}, {"2/1/o/10", "3.000"}, {"1/1/o/10", "3.000"}}));
     }
     if (std::string(k) == "cf") {
-      EXPECT_EQ(held(), (std::map<std::string, std::string>{{"1/0/ /10", "4.000"},
-                                                            {"2/0/ /10", "3.000"}}));
+      EXPECT_EQ(held(),
+                (std::map<std::string, std::string>{{"1/0/ /10", "4.000"}, {"2/0/ /10", "3.000"}}));
     }
   }
   EXPECT_TRUE(held().empty());

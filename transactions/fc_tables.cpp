@@ -18,7 +18,8 @@ rt::Status FcTables::open() {
   if (open_) return rt::Status::ok();
   rt::WorkArea* lines = session_.area(settings_.line_alias);
   if (!lines) {
-    return rt::Error(rt::err::kAliasNotFound, settings_.line_alias + ": the line table is not open");
+    return rt::Error(rt::err::kAliasNotFound,
+                     settings_.line_alias + ": the line table is not open");
   }
   lines_path_ = lines->table().path();
   lines_area_ = 0;
