@@ -100,7 +100,7 @@ TEST_F(ArticleLineTest, ALineNotFromStockHasBlankStockValuesAndIncomingOnesTheAr
       {"re", "  ", 7},  // a receipt into the firm's own places: the article's place
       {"rer", "  ", 7}, {"ti", "  ", 7},
       {"re", "f ", 0},  // a dealer supplier's place type: no own place
-      {"va", "  ", 0},  // an issue takes no place of its own
+      {"va", "  ", 0},  // a sale takes no place of its own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fetr) + "/" + c.tl);
