@@ -16,6 +16,7 @@
 #include "data/delete_marks.h"
 #include "data/sql/reindex.h"
 #include "lib/text_helpers.h"
+#include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
 #include "transactions/engine.h"
 #include "transactions/test_documents.h"
@@ -122,15 +123,20 @@ TEST(EngineKill, AKilledStationsLeftoversAreRepairedByTheChecks) {
   using Key = std::pair<std::string, int>;  // kind, number
   rt::Session s;
   ASSERT_NO_FATAL_FAILURE(test::open_document_tables(s, dpath));
+  // A document counts as deleted when its kind is in capitals: a kill between a line's kind
+  // going into capitals and its delete mark leaves such a record unmarked.
+  auto live = [](std::map<std::string, rt::Value>& r) {
+    const std::string k = lib::trimmed(r["fetr"].text());
+    return !r["*deleted"].logical() && k == rt::ascii_lower(k);
+  };
   std::map<Key, int> lines_of;
   for (auto& l : test::rows(s, "tran")) {
-    if (!l["*deleted"].logical()) ++lines_of[{lib::trimmed(l["fetr"].text()), l["nrdo"].as_int()}];
+    if (live(l)) ++lines_of[{lib::trimmed(l["fetr"].text()), l["nrdo"].as_int()}];
   }
   auto live_headers = [&] {
     std::multiset<Key> out;
     for (auto& h : test::rows(s, "fisdoc")) {
-      if (!h["*deleted"].logical())
-        out.insert({lib::trimmed(h["fetr"].text()), h["nrdo"].as_int()});
+      if (live(h)) out.insert({lib::trimmed(h["fetr"].text()), h["nrdo"].as_int()});
     }
     return out;
   };
