@@ -21,6 +21,12 @@ class DocumentSteps : public Hooks {
 
   bool vstm(State& s) override { return next_ ? next_->vstm(s) : true; }
   bool qmatnou(State& s, int m) override { return next_ ? next_->qmatnou(s, m) : true; }
+  rt::Result<bool> before_stock(State& s) override {
+    return next_ ? next_->before_stock(s) : rt::Result<bool>(true);
+  }
+  void line_not_recorded(State& s) override {
+    if (next_) next_->line_not_recorded(s);
+  }
   rt::Result<bool> new_document(State& s) override;
   void first_line_refused(State& s) override;
   rt::Result<bool> after_line(State& s) override;

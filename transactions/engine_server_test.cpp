@@ -1,0 +1,161 @@
+// The engine put together on the SQL back end: a document's lines with one header, exact
+// totals and the kind's last number; a supplier order's settlement rows taken back with it.
+#include <gtest/gtest.h>
+
+#include "data/sql/handles.h"
+#include "data/sql/test_server_firm.h"
+#include "testing/temp_dir.h"
+#include "transactions/engine.h"
+#include "transactions/test_documents.h"
+#include "ui/messages/scripted_messages.h"
+
+namespace trans {
+namespace {
+
+rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
+
+class MariaDbEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(firm.installed().ok()) << firm.installed().log;
+    auto v = sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
+    ASSERT_TRUE(v) << v.error().message;
+    vztru.emplace(std::move(v).value());
+    link.emplace(ServerLink{env, sqs, *vztru});
+    // The kind table stays local (firm folder).
+    const std::string dp = temp.path().string();
+    const auto p = test::local_profile();
+    ASSERT_TRUE(sql::create_local_table(session, sql::test::table("FETR_"), p,
+                                        sql::test::macros_for(p), dp));
+    session.close_all();
+    rt::UseOptions o;
+    o.alias = "fetr";
+    o.in = 0;
+    o.mode = rt::dbf::OpenMode::Shared;
+    ASSERT_TRUE(session.use(test::table_path(dp, "FETR_"), o));
+    for (auto [k, f] : {std::pair{"va", "FA"}, {"re", "AA"}, {"cf", "CD"}})
+      test::kind_row(session, k, f, " ", 1, 999);
+    status.emplace(session, messages, data::StationId{"PC1#ana", 0});
+    EngineSettings es;
+    es.writer.dpath = dp + "/";
+    ASSERT_TRUE(status->ini(es.writer.dpath));
+    es.stock.layout.islot = true;
+    es.header.docuser = "ana";
+    es.header.today = [] { return *rt::Date::from_dtos("20270105"); };
+    es.settlement.use_cstoc = true;
+    engine.emplace(session, messages, state, &*status, es);
+    engine->set_server(&*link);
+  }
+  void start(const char* fetr, const char* fldo) {
+    state.doc = Document{};
+    state.doc.fetr = fetr;
+    state.doc.fldo = fldo;
+    state.doc.data = *rt::Date::from_dtos("20261201");
+    state.doc.ccod = state.doc.dest = 7;
+    state.setfex(fetr);
+    ASSERT_TRUE(engine->numbering().inrmx());
+    auto n = engine->numbering().inrdo();
+    ASSERT_TRUE(n && *n);
+  }
+  int save(int artnr, const char* cant, const char* prva = "0") {
+    state.line = Line{};
+    state.line.artnr = artnr;
+    state.line.cant = dec(cant);
+    state.line.prva = dec(prva);
+    state.line.lp = 1;
+    state.line.prun = dec("2");
+    state.line.tva = 19;
+    const LineResult r = engine->lines().save();
+    EXPECT_TRUE(r.written) << r.message;
+    return r.no;
+  }
+  void reopen(const char* fetr, const char* fldo, int nrdo) {
+    state.doc = Document{};
+    state.doc.fetr = fetr;
+    state.doc.fldo = fldo;
+    state.doc.nrdo = nrdo;
+    state.doc.first = false;
+    state.setfex(fetr);
+  }
+  std::string trmx(const char* kind) {
+    auto rs = engine->numbering().rows(kind);
+    EXPECT_TRUE(rs && !rs->empty());
+    return rs && !rs->empty() ? (*rs)[0].trmx.to_string(0) : "";
+  }
+
+  sql::Profile profile = sql::test::server_profile();
+  sql::test::ServerFirm firm{profile};
+  tst::TempDir temp;
+  sql::Handles handles;
+  ui::ScriptedMessages messages;
+  rt::Session session;
+  State state;
+  sql::SQS sqs{handles, messages, {firm.db().connection_string(), firm.db().name()}, true};
+  sql::CommandEnv env{session, messages};
+  std::optional<sql::Vztru> vztru;
+  std::optional<ServerLink> link;
+  std::optional<data::NetworkStatus> status;
+  std::optional<Engine> engine;
+};
+
+TEST_F(MariaDbEngine, ADocumentsLinesWriteOneHeaderWithExactTotalsAndDeletionGivesStockBack) {
+  ASSERT_NO_FATAL_FAILURE(start("re", "AA"));
+  save(10, "5");
+  EXPECT_EQ(firm.stock(10, 1), "5.000");
+  ASSERT_NO_FATAL_FAILURE(start("va", "FA"));
+  state.doc.flpl = "BO";
+  EXPECT_EQ(state.doc.nrdo, rt::Decimal(1));
+  // Each line's value and VAT rounded to the cent before the sum (unrounded: 35.85).
+  save(10, "3", "3.335");
+  save(20, "1", "0.125");
+  save(10, "2", "10");
+  EXPECT_EQ(firm.headers("fetr = 'va'"), "1");
+  EXPECT_EQ(firm.one("select cast(supl as char) from fisdoc where fetr = 'va'"), "35.86");
+  EXPECT_EQ(state.doc.vtfac.to_string(2), "35.86");
+  EXPECT_EQ(firm.one("select count(*) from tran where fetr = 'va'"), "3");
+  EXPECT_EQ(firm.stock(10, 1), "0.000");
+  EXPECT_EQ(trmx("va"), "1");
+
+  reopen("va", "FA", 1);
+  auto r = engine->removal().remove();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(firm.stock(10, 1), "5.000");
+  EXPECT_EQ(firm.stock(20, 1), "0.000");
+  EXPECT_EQ(firm.headers("fetr = 'va'"), "0");
+  EXPECT_EQ(firm.headers("fetr = 're'"), "1");
+}
+
+TEST_F(MariaDbEngine, DeletingASupplierOrderTakesItsSettlementRowsBack) {
+  firm.header("cc", "CD", 1, "2026-12-05", 7);
+  firm.header("cc", "CD", 2, "2026-12-01", 7);
+  firm.exec(
+      "insert into cstoc (artnr, nrdo, nrcf, status, stoc) values (10, 1, 0, ' ', 4), "
+      "(10, 2, 0, ' ', 3)");
+  ASSERT_NO_FATAL_FAILURE(start("cf", "CD"));
+  const int no = save(10, "6");
+  save(20, "1");
+  // The caller proposes and confirms the line's settlements.
+  auto proposed = engine->settlement().ach_s(10, 6, ' ');
+  ASSERT_TRUE(proposed) << proposed.error().message;
+  ASSERT_EQ(proposed->size(), 2u);
+  auto done = engine->settlement().ach_v(*proposed, ' ', 'o', state.doc.nrdo, "cf", "CD",
+                                         state.doc.nrdo, no, false);
+  ASSERT_TRUE(done && *done);
+  firm.exec(
+      "insert into ctrana (fetr, fldo, nrdo, nrda, nrcf, no, artnr, cant) values "
+      "('cf', 'CD', 9, 1, 9, 1, 10, 1)");  // another order's settlement
+  ASSERT_EQ(firm.one("select count(*) from ctrana where nrdo = 1"), "2");
+
+  reopen("cf", "CD", 1);
+  auto r = engine->removal().remove();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(firm.one("select count(*) from ctrana where nrdo = 1"), "0");
+  EXPECT_EQ(firm.one("select count(*) from ctrana"), "1");
+  EXPECT_EQ(firm.headers("fetr = 'cf'"), "0");
+  EXPECT_EQ(firm.one("select count(*) from tran where fetr = 'cf'"), "0");
+}
+
+}  // namespace
+}  // namespace trans
