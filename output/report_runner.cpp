@@ -208,9 +208,12 @@ class Runner {
       prev_keys = std::move(keys);
       first = false;
       if (auto s = add_row(); !s) return s.error();
-      row_pending_ = true;
-      if (auto s = emit_all(BandType::Detail); !s) return s.error();
-      row_pending_ = false;
+      // A summary-only layout counts every row but prints no detail line.
+      if (!layout_.header().summary) {
+        row_pending_ = true;
+        if (auto s = emit_all(BandType::Detail); !s) return s.error();
+        row_pending_ = false;
+      }
       ++run_.rows;
       last_recno = area->recno();
       if (auto s = area->skip(1); !s) return s.error();

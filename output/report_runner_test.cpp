@@ -89,6 +89,19 @@ TEST_F(ReportRunnerTest, GroupsSubtotalsAndKeptTotals) {
   EXPECT_EQ(run->kept[1].second.number(), rt::Decimal(5));
 }
 
+TEST_F(ReportRunnerTest, ASummaryOnlyLayoutPrintsTotalsAndNoDetailLines) {
+  std::string xml = kGrouped;
+  xml.replace(xml.find("<header height=\"20\"/>"), 21, "<header height=\"20\" summary=\"true\"/>");
+  auto run = run_report(session, layout(xml), "");
+  ASSERT_TRUE(run.is_ok()) << run.error().message;
+  EXPECT_EQ(run->rows, 5);
+  const std::vector<std::string> want = {
+      "Pag  1|G A|S A    3.75|G B|S B   10.25|G C|S C    3.00|T 17.00"};
+  EXPECT_EQ(texts(run->pages), want);
+  ASSERT_EQ(run->kept.size(), 2u);
+  EXPECT_EQ(run->kept[1].second.number(), rt::Decimal(5));
+}
+
 TEST_F(ReportRunnerTest, NestedGroupsCloseInnermostFirstOnTheirLastRow) {
   const ReportLayout l = layout(R"X(<report platform="DOS">
     <variable name="s2" value="val" calc="sum" reset="group" group="2"/>
