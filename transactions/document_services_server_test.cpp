@@ -233,6 +233,39 @@ TEST_F(MariaDbDocumentServices, RemovingADocumentGivesItsStockBackAndDropsItsHea
   EXPECT_EQ(firm.headers("fetr = 'va'"), "1");
 }
 
+TEST_F(MariaDbDocumentServices, RemovingAnOrderDeletesItsLinesFromItsOwnLineTable) {
+  firm.header("cc", "CD", 1);
+  firm.header("cc", "CD", 2);
+  firm.exec(
+      "insert into ctran (fetr, fldo, nrdo, artnr, cant, prva, redu, sold, tva) values ('cc', "
+      "'CD', 1, 10, 2, 5, 0, 2, 19), ('cc', 'CD', 1, 20, 1, 7, 0, 1, 19), ('cc', 'CD', 2, 10, 4, "
+      "5, 0, 4, 19)");
+  WriterSettings ws;
+  ws.dpath = temp.path().string() + "/";
+  ws.line_alias = "ctran";
+  LineWriter orders(session, messages, state, *stock, &*status, ws);
+  orders.set_server(&*link);
+  DocumentRemoval removing(session, messages, state, orders, RemovalSettings{.line_alias = "ctran"});
+  removing.set_server(&*link);
+  struct Seen : DeletionSteps {
+    std::vector<std::string> lines;
+    rt::Result<bool> reverse_line(State& s, int) override {
+      lines.push_back(s.line.artnr.to_string(0) + "x" + s.line.cant.to_string(0));
+      return true;
+    }
+  } seen;
+  removing.set_steps(&seen);
+  document("cc", "CD", 1);
+  auto r = removing.remove();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(seen.lines, (std::vector<std::string>{"10x2", "20x1"}));
+  EXPECT_EQ(firm.one("select count(*) from ctran where nrdo = 1"), "0");
+  EXPECT_EQ(firm.headers("fetr = 'cc' and nrdo = 1"), "0");
+  EXPECT_EQ(firm.one("select count(*) from ctran where nrdo = 2"), "1");
+  EXPECT_EQ(firm.headers("fetr = 'cc' and nrdo = 2"), "1");
+}
+
 TEST_F(MariaDbDocumentServices, CancellingZeroesTheQuantitiesAndMarksTheHeader) {
   ASSERT_NO_FATAL_FAILURE(two_documents());
   document("va", "AA", 1);
