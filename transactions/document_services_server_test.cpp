@@ -181,6 +181,30 @@ TEST_F(MariaDbDocumentServices, TheHeaderIsInsertedOnceAndRewrittenByItsKey) {
   EXPECT_EQ(firm.one("select srdo from fisdoc where fetr = 'va' and nrdo = 4"), "TVL");
 }
 
+TEST_F(MariaDbDocumentServices, AHeaderTheFlowRefusesLeavesNoRowOnTheServer) {
+  struct Frames : FlowFrames {
+    std::string refuse;
+    bool shows_page2() const override { return true; }
+    bool of2f_(std::string_view a) override { return a != refuse; }
+  } frames;
+  headers.set_frames(&frames);
+  for (const char* refuse : {"addfsd1", "addfsd2"}) {
+    SCOPED_TRACE(refuse);
+    frames.refuse = refuse;
+    document("fc", "AA", 4);
+    auto r = headers.updfsd();
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_FALSE(*r);
+    EXPECT_EQ(firm.headers("fetr = 'fc'"), "0");
+    EXPECT_EQ(firm.one("select count(*) from fdfc"), "0");
+  }
+  frames.refuse.clear();
+  document("fc", "AA", 4);
+  ASSERT_TRUE(*headers.updfsd());
+  EXPECT_EQ(firm.headers("fetr = 'fc'"), "1");
+  EXPECT_EQ(firm.one("select count(*) from fdfc"), "1");
+}
+
 TEST_F(MariaDbDocumentServices, ANumberTakenMeanwhileGivesTheNextFreeOne) {
   test::kind_row(session, "re", "AA");
   header("re", "AA", 1);
