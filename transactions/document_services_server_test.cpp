@@ -269,7 +269,8 @@ TEST_F(MariaDbDocumentServices, RemovingAnOrderDeletesItsLinesFromItsOwnLineTabl
   ws.line_alias = "ctran";
   LineWriter orders(session, messages, state, *stock, &*status, ws);
   orders.set_server(&*link);
-  DocumentRemoval removing(session, messages, state, orders, RemovalSettings{.line_alias = "ctran"});
+  DocumentRemoval removing(session, messages, state, orders,
+                           RemovalSettings{.line_alias = "ctran"});
   removing.set_server(&*link);
   struct Seen : DeletionSteps {
     std::vector<std::string> lines;
