@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/keys.h"
+#include "data/sql/names.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 #include "transactions/kinds.h"
@@ -105,9 +106,12 @@ rt::Result<std::vector<int32_t>> DocumentRemoval::local_ids() {
 }
 
 rt::Result<std::vector<int32_t>> DocumentRemoval::server_ids() {
+  auto table = sql::backquoted(settings_.line_alias);
+  if (!table) return table.error();
   auto r = server_exec(*server_,
-                       "select `No` from `tran` where binary `fetr` = ?p0 and binary `fldo` = ?p1 "
-                       "and `nrdo` = ?p2 order by `No`",
+                       "select `No` from " + *table +
+                           " where binary `fetr` = ?p0 and binary `fldo` = ?p1 "
+                           "and `nrdo` = ?p2 order by `No`",
                        doc_values(state_.doc));
   if (!r) return r.error();
   std::vector<int32_t> out;
@@ -136,10 +140,14 @@ rt::Result<bool> DocumentRemoval::remove() {
     }
   }
   if (server_) {
+    auto table = sql::backquoted(settings_.line_alias);
+    if (!table) return table.error();
     auto r = server_exec(*server_,
                          "delete from `fisdoc` where binary `fetr` = ?p0 and binary `fldo` = ?p1 "
-                         "and `nrdo` = ?p2 and not exists (select 1 from `tran` t where "
-                         "t.`fetr` = ?p0 and t.`fldo` = ?p1 and t.`nrdo` = ?p2)",
+                         "and `nrdo` = ?p2 and not exists (select 1 from " +
+                             *table +
+                             " t where "
+                             "t.`fetr` = ?p0 and t.`fldo` = ?p1 and t.`nrdo` = ?p2)",
                          doc_values(state_.doc));
     if (!r) return r.error();
     auto c = server_exec(*server_, "commit", {});
@@ -227,10 +235,14 @@ rt::Status DocumentRemoval::set_cancelled_local() {
 
 rt::Status DocumentRemoval::load(int32_t id) {
   if (!server_) return lines_.load(id);
-  auto r = server_exec(*server_, "select * from `tran` where `No` = ?p0", {rt::Value::numeric(id)});
+  auto table = sql::backquoted(settings_.line_alias);
+  if (!table) return table.error();
+  auto r = server_exec(*server_, "select * from " + *table + " where `No` = ?p0",
+                       {rt::Value::numeric(id)});
   if (!r) return r.error();
   if (r->result_sets.empty() || r->result_sets[0].rows.empty())
-    return rt::Error(rt::err::kRecordOutOfRange, fmt::format("tran: no line {}", id));
+    return rt::Error(rt::err::kRecordOutOfRange,
+                     fmt::format("{}: no line {}", settings_.line_alias, id));
   const auto& set = r->result_sets[0];
   Line saved = state_.line;
   state_.line = Line{};

@@ -50,7 +50,7 @@ class PrintHub {
 };
 
 struct RemovalSettings {
-  std::string line_alias = "tran";
+  std::string line_alias = "tran";  // the kind's line table, locally and on the server
   std::string line_tag = "ffn";
   std::string header_alias = "fisdoc";
   std::string header_tag = "ffn";

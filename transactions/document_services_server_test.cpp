@@ -181,6 +181,30 @@ TEST_F(MariaDbDocumentServices, TheHeaderIsInsertedOnceAndRewrittenByItsKey) {
   EXPECT_EQ(firm.one("select srdo from fisdoc where fetr = 'va' and nrdo = 4"), "TVL");
 }
 
+TEST_F(MariaDbDocumentServices, AHeaderTheFlowRefusesLeavesNoRowOnTheServer) {
+  struct Frames : FlowFrames {
+    std::string refuse;
+    bool shows_page2() const override { return true; }
+    bool of2f_(std::string_view a) override { return a != refuse; }
+  } frames;
+  headers.set_frames(&frames);
+  for (const char* refuse : {"addfsd1", "addfsd2"}) {
+    SCOPED_TRACE(refuse);
+    frames.refuse = refuse;
+    document("fc", "AA", 4);
+    auto r = headers.updfsd();
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_FALSE(*r);
+    EXPECT_EQ(firm.headers("fetr = 'fc'"), "0");
+    EXPECT_EQ(firm.one("select count(*) from fdfc"), "0");
+  }
+  frames.refuse.clear();
+  document("fc", "AA", 4);
+  ASSERT_TRUE(*headers.updfsd());
+  EXPECT_EQ(firm.headers("fetr = 'fc'"), "1");
+  EXPECT_EQ(firm.one("select count(*) from fdfc"), "1");
+}
+
 TEST_F(MariaDbDocumentServices, ANumberTakenMeanwhileGivesTheNextFreeOne) {
   test::kind_row(session, "re", "AA");
   header("re", "AA", 1);
@@ -231,6 +255,40 @@ TEST_F(MariaDbDocumentServices, RemovingADocumentGivesItsStockBackAndDropsItsHea
   EXPECT_EQ(firm.one("select count(*) from tran where fetr = 're'"), "0");
   EXPECT_EQ(firm.headers("fetr = 're'"), "0");
   EXPECT_EQ(firm.headers("fetr = 'va'"), "1");
+}
+
+TEST_F(MariaDbDocumentServices, RemovingAnOrderDeletesItsLinesFromItsOwnLineTable) {
+  firm.header("cc", "CD", 1);
+  firm.header("cc", "CD", 2);
+  firm.exec(
+      "insert into ctran (fetr, fldo, nrdo, artnr, cant, prva, redu, sold, tva) values ('cc', "
+      "'CD', 1, 10, 2, 5, 0, 2, 19), ('cc', 'CD', 1, 20, 1, 7, 0, 1, 19), ('cc', 'CD', 2, 10, 4, "
+      "5, 0, 4, 19)");
+  WriterSettings ws;
+  ws.dpath = temp.path().string() + "/";
+  ws.line_alias = "ctran";
+  LineWriter orders(session, messages, state, *stock, &*status, ws);
+  orders.set_server(&*link);
+  DocumentRemoval removing(session, messages, state, orders,
+                           RemovalSettings{.line_alias = "ctran"});
+  removing.set_server(&*link);
+  struct Seen : DeletionSteps {
+    std::vector<std::string> lines;
+    rt::Result<bool> reverse_line(State& s, int) override {
+      lines.push_back(s.line.artnr.to_string(0) + "x" + s.line.cant.to_string(0));
+      return true;
+    }
+  } seen;
+  removing.set_steps(&seen);
+  document("cc", "CD", 1);
+  auto r = removing.remove();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(seen.lines, (std::vector<std::string>{"10x2", "20x1"}));
+  EXPECT_EQ(firm.one("select count(*) from ctran where nrdo = 1"), "0");
+  EXPECT_EQ(firm.headers("fetr = 'cc' and nrdo = 1"), "0");
+  EXPECT_EQ(firm.one("select count(*) from ctran where nrdo = 2"), "1");
+  EXPECT_EQ(firm.headers("fetr = 'cc' and nrdo = 2"), "1");
 }
 
 TEST_F(MariaDbDocumentServices, CancellingZeroesTheQuantitiesAndMarksTheHeader) {

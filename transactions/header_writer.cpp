@@ -114,9 +114,66 @@ rt::Result<bool> HeaderWriter::updfsd() {
   if (!written) return written.error();
   if (!*written) return false;
   if (inserted && frames_ && frames_->shows_page2()) {
-    if (!frames_->of2f_("addfsd1") || !frames_->of2f_("addfsd2")) return false;
+    if (!frames_->of2f_("addfsd1") || !frames_->of2f_("addfsd2")) {
+      // The flow refused the new document: the header it was written for goes again.
+      if (auto st = server_ ? remove_server(false) : remove_local(); !st) return st.error();
+      if (auto st = remove_extension_rows(); !st) return st.error();
+      return false;
+    }
   }
   return true;
+}
+
+rt::Status HeaderWriter::remove_extension_rows() {
+  const Document& d = state_.doc;
+  const bool fc = is_kind(d.fetr, {"fc"});
+  if (!fc && !is_kind(d.fetr, {"rx"})) return {};
+  if (server_) {
+    auto r = fc ? server_exec(*server_,
+                              "delete from `fdfc` where binary `fetr` = ?p0 and binary `fldo` = "
+                              "?p1 and `nrdo` = ?p2",
+                              {rt::Value::character(trimmed(d.fetr)),
+                               rt::Value::character(trimmed(d.fldo)), rt::Value::numeric(d.nrdo)})
+                : server_exec(*server_, "delete from `fisdrx` where `nrdo` = ?p0",
+                              {rt::Value::numeric(d.nrdo)});
+    if (!r) return r.error();
+    auto c = server_exec(*server_, "commit", {});
+    if (!c) return c.error();
+    return {};
+  }
+  rt::KeepSelected keep(session_);
+  rt::WorkArea* a = session_.area(fc ? settings_.fdfc_alias : settings_.fisdrx_alias);
+  if (!a) return {};
+  const int32_t here = a->eof() ? 0 : a->recno();
+  rt::Status done = [&]() -> rt::Status {
+    const uint32_t n = a->reccount();
+    for (uint32_t r = n; r >= 1; --r) {
+      if (auto st = a->go(static_cast<int32_t>(r)); !st) return st;
+      if (a->deleted()) continue;
+      auto nrdo = a->value("nrdo");
+      if (!nrdo) return nrdo.error();
+      if (!nrdo->is_number() || nrdo->number() != d.nrdo) continue;
+      if (fc) {
+        auto k = a->value("fetr");
+        auto f = a->value("fldo");
+        if (!k) return k.error();
+        if (!f) return f.error();
+        if (trimmed(k->is_text() ? k->text() : "") != trimmed(d.fetr) ||
+            trimmed(f->is_text() ? f->text() : "") != trimmed(d.fldo))
+          continue;
+      }
+      RecordLock lock(*a, static_cast<int32_t>(r));
+      if (auto st = lock.take(); !st) return st;
+      return a->delete_records();
+    }
+    return {};
+  }();
+  if (here > 0) {
+    (void)a->go(here);
+  } else {
+    (void)a->go_eof();
+  }
+  return done;
 }
 
 rt::Result<bool> HeaderWriter::write_local(bool& inserted) {

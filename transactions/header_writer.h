@@ -8,9 +8,9 @@
 //   `datacreat` today when empty; every field the state does not hold is written empty; the
 //   user `docuser` is recorded. An inserted header of kind fc also gets its `fdfc` row, one of
 //   kind rx its `fisdrx` row (when those tables are open, locally). When the flow frame shows
-//   its page 2, an inserted header is followed by of2f_("addfsd1") and of2f_("addfsd2"). On
-//   the SQL back end the statements carry their values bound and the header table is
-//   committed.
+//   its page 2, an inserted header is followed by of2f_("addfsd1") and of2f_("addfsd2"), and
+//   taken back with its extension row when either refuses. On the SQL back end the statements
+//   carry their values bound and the header table is committed.
 // - new_header(): the header of a new document, written by the caller inside the network mark
 //   "ADAUGARE DOCUMENT NOU": when another station took the number meanwhile the document gets
 //   the next free number, with a message, and never goes into the other's document.
@@ -71,6 +71,8 @@ class HeaderWriter {
   rt::Status extension_rows_server();
   rt::Status remove_local();
   rt::Status remove_server(bool only_without_lines);
+  // The fdfc or fisdrx row of the state's document, when it has one.
+  rt::Status remove_extension_rows();
 
   rt::Session& session_;
   ui::Messages& messages_;

@@ -158,6 +158,39 @@ TEST_F(HeaderWriterTest, FlowFramePage2FollowsAnInsertOnly) {
   EXPECT_FALSE(*r);
 }
 
+TEST_F(HeaderWriterTest, AHeaderTheFlowRefusesIsTakenBackWithItsExtensionRow) {
+  struct Frames : FlowFrames {
+    std::string refuse;
+    bool shows_page2() const override { return true; }
+    bool of2f_(std::string_view a) override { return a != refuse; }
+  } frames;
+  writer.set_frames(&frames);
+  document("fc", "AA", 1);  // a document that stays
+  ASSERT_TRUE(*writer.updfsd());
+  struct Case {
+    const char* fetr;
+    const char* refuse;
+  } cases[] = {{"fc", "addfsd1"}, {"fc", "addfsd2"}, {"rx", "addfsd1"}, {"re", "addfsd2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fetr) + " " + c.refuse);
+    frames.refuse = c.refuse;
+    document(c.fetr, "AA", 2);
+    auto r = writer.updfsd();
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_FALSE(*r);
+    EXPECT_EQ(live("fisdoc").size(), 1u);
+    EXPECT_EQ(live("fdfc").size(), 1u);
+    EXPECT_EQ(live("fisdrx").size(), 0u);
+    EXPECT_FALSE(*writer.exists());
+  }
+  // The number is free again: the next try writes it whole.
+  frames.refuse.clear();
+  document("fc", "AA", 2);
+  ASSERT_TRUE(*writer.updfsd());
+  EXPECT_EQ(live("fisdoc").size(), 2u);
+  EXPECT_EQ(live("fdfc").size(), 2u);
+}
+
 TEST_F(HeaderWriterTest, ANumberTakenMeanwhileGivesTheNextFreeOneWithAMessage) {
   test::kind_row(session, "re", "AA");
   document("re", "AA", 5);

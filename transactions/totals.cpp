@@ -123,8 +123,11 @@ rt::Result<std::vector<TotalLine>> Totals::local_lines(const std::string& alias)
   std::vector<TotalLine> out;
   const bool rx = alias == "tran_rx";
   const bool ftran = alias == "ftran";
-  const int width = alias == "tran" ? 3 : 2;
-  const bool by_cost = !sale_kind(state_.doc.fetr);
+  const bool ctran = alias == "ctran";
+  // tran and ctran keep the kind in three letters, ftran and tran_rx in two.
+  const int width = alias == "tran" || ctran ? 3 : 2;
+  // An order line is valued at its price prva, as on the server.
+  const bool by_cost = !ctran && !sale_kind(state_.doc.fetr);
   rt::Status walked = [&]() -> rt::Status {
     if (auto st = a->set_order(settings_.line_tag); !st) return st;
     for (const std::string& k : line_kinds(state_.doc.fetr)) {

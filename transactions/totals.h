@@ -9,8 +9,9 @@
 // `vtfac` (also read as `v_fac`) is their sum. `vtbco` is the value at cost, sum of
 // cost x quantity rounded per line; `admediu` = round((vtftva - cost) / cost x 100, 2), 0 when
 // the cost is 0. The sale kinds (va, vr, to, cc, cf) are valued at the sale price `prva`, the
-// others at the unit cost `prun`; an external receipt `rx` is its currency price `pret` times
-// the quantity, with no VAT. Money is exact; nothing is computed in binary floating point.
+// others at the unit cost `prun`, the order lines of ctran (cc, cf, ac) at `prva`; an external
+// receipt `rx` is its currency price `pret` times the quantity, with no VAT. Money is exact;
+// nothing is computed in binary floating point.
 //
 // The lines are read from the line table of the kind (tran; ctran for orders, ftran for fc,
 // tran_rx for rx), locally by the document key through the line tag (a transfer's issuing

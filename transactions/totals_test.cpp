@@ -117,6 +117,48 @@ TEST_F(TotalsTest, ExactToTheCentOnFixtureDocuments) {
   }
 }
 
+TEST_F(TotalsTest, OrderLinesAreFoundByTheirKindAndValuedAtTheirPrice) {
+  // Order lines live in ctran under the same three-letter kind field as tran, and an order is
+  // valued at the line price prva whether it is a client's or a supplier's.
+  const std::string dp = dir.path().string();
+  const auto p = test::local_profile();
+  {
+    rt::Session s;
+    ASSERT_TRUE(
+        sql::create_local_table(s, sql::test::table("ctran"), p, sql::test::macros_for(p), dp));
+  }
+  rt::UseOptions o;
+  o.alias = "ctran";
+  o.in = 0;
+  o.mode = rt::dbf::OpenMode::Shared;
+  ASSERT_TRUE(session.use(test::table_path(dp, "ctran"), o));
+  for (const char* kind : {"cc", "cf", "ac"}) {
+    for (auto [no, cant, prva, redu, tva] :
+         {std::tuple{1, "3", "10.005", "0", 19}, std::tuple{2, "2", "4.5", "10", 9}}) {
+      ASSERT_TRUE(session.insert_into("ctran", {{"fetr", Value::character(kind)},
+                                                {"fldo", Value::character("CD")},
+                                                {"nrdo", Value::numeric(7)},
+                                                {"no", Value::integer(no)},
+                                                {"cant", Value::numeric(dec(cant))},
+                                                {"prva", Value::numeric(dec(prva))},
+                                                {"redu", Value::numeric(dec(redu))},
+                                                {"tva", Value::numeric(tva)}}));
+    }
+  }
+  for (const char* kind : {"cc", "cf", "ac"}) {
+    SCOPED_TRACE(kind);
+    state.doc = Document{};
+    state.doc.fetr = kind;
+    state.doc.fldo = "CD";
+    state.doc.nrdo = 7;
+    ASSERT_TRUE(totals.calcvt());
+    // 30.015 -> 30.02 (VAT 5.70); 9 less 10% = 8.10 (VAT 0.73)
+    EXPECT_EQ(state.doc.vtftva, dec("38.12"));
+    EXPECT_EQ(state.doc.vttva, dec("6.43"));
+    EXPECT_EQ(state.doc.vtfac, dec("44.55"));
+  }
+}
+
 TEST_F(TotalsTest, HalfAwayFromZeroOnNegativeLines) {
   // -1 x 0.125 at VAT 20 rounds to -0.13 with VAT -0.03 (not -0.12 / -0.02); 0.005 to 0.01.
   const auto t = sum_lines({{dec("-1"), dec("0.125"), dec("0"), dec("20"), dec("0")},
