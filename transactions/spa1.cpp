@@ -85,6 +85,7 @@ rt::Result<int> Spa1::do_(const rt::Decimal& nrdo, const rt::Decimal& no, const 
   auto exists = header.exists();
   if (!exists) return exists.error();
   state.doc.first = !*exists;
+  const bool header_made_here = !*exists;
 
   std::vector<int> written;
   for (const auto& r : rows) {
@@ -106,6 +107,8 @@ rt::Result<int> Spa1::do_(const rt::Decimal& nrdo, const rt::Decimal& no, const 
         auto hit = w->seek(rt::Value::character(*k));
         if (hit && *hit) (void)lines.remove(w->recno());
       }
+      // A header this run made goes with its pairs, so no header is left without lines.
+      if (header_made_here && !written.empty()) (void)header.remove_new_header();
       return rt::Error(rt::err::kUpdateConflict, done.message);
     }
     written.push_back(done.no);

@@ -101,6 +101,27 @@ TEST_F(Spa1Test, StockAtOtherPricesMovesToTheReceiptsPriceAndTheReversalBringsIt
   EXPECT_TRUE(live("tran").empty());
 }
 
+TEST_F(Spa1Test, ALaterPairRefusedTakesBackTheEarlierPairsAndTheHeaderItMade) {
+  // Another station holds the second row to revalue: its pair is refused after the first
+  // pair was written.
+  rt::Session other;
+  other.settings().lock_retry_ms = 50;
+  rt::UseOptions o;
+  o.mode = rt::dbf::OpenMode::Shared;
+  auto w = other.use(test::table_path(dpath, "stoc"), o);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(*(*w)->rlock(2));
+  const auto before = stock();
+  Spa1 spa1(session, messages, &status, settings);
+  auto n = spa1.do_(79, 1, 10, "  ", 1, 8, *rt::Date::from_dtos("20270104"));
+  (*w)->unlock();
+  EXPECT_FALSE(n);
+  const auto after = stock();
+  for (const auto& [k, q] : before) EXPECT_EQ(after.at(k), q) << k;
+  EXPECT_TRUE(live("tran").empty());
+  EXPECT_TRUE(live("fisdoc").empty());
+}
+
 TEST_F(Spa1Test, NothingAtAnotherPriceWritesNoDocument) {
   Spa1 spa1(session, messages, &status, settings);
   auto n = spa1.do_(78, 1, 10, "  ", 2, 5, *rt::Date::from_dtos("20270104"));
