@@ -155,7 +155,8 @@ TEST_F(MariaDbEngine, DeletingASupplierOrderTakesItsSettlementRowsBack) {
   EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
   EXPECT_EQ(firm.one("select count(*) from ctrana where nrdo = 1"), "0");
   EXPECT_EQ(firm.one("select count(*) from ctrana"), "1");
-  EXPECT_EQ(firm.one("select group_concat(concat(nrdo, if(status = ' ', '_', status), cast(stoc as char)) order by "
+  EXPECT_EQ(firm.one("select group_concat(concat(nrdo, if(status = ' ', '_', status), cast(stoc as "
+                     "char)) order by "
                      "nrdo, status) from cstoc where stoc <> 0"),
             "1_4.000,2_3.000");
   EXPECT_EQ(firm.headers("fetr = 'cf'"), "0");
@@ -165,8 +166,10 @@ TEST_F(MariaDbEngine, DeletingASupplierOrderTakesItsSettlementRowsBack) {
 TEST_F(MariaDbEngine, OrdersAndAReceiptSavedThroughTheEngineSettleAndDeletionUndoesIt) {
   for (auto [k, f] : {std::pair{"cc", "CD"}}) test::kind_row(session, k, f, " ", 1, 999);
   auto cstoc = [&] {
-    return firm.one("select group_concat(concat(nrdo, '/', nrcf, if(status = ' ', '_', status), cast(stoc as char)) "
-                    "order by nrdo, nrcf, status) from cstoc where stoc <> 0");
+    return firm.one(
+        "select group_concat(concat(nrdo, '/', nrcf, if(status = ' ', '_', status), cast(stoc as "
+        "char)) "
+        "order by nrdo, nrcf, status) from cstoc where stoc <> 0");
   };
   // Two client orders, the second one older.
   ASSERT_NO_FATAL_FAILURE(start("cc", "CD"));

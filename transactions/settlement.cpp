@@ -360,10 +360,10 @@ rt::Result<bool> Settlement::ach_v_server(const std::vector<Proposal>& rows, cha
 rt::Result<bool> Settlement::server_add(const rt::Decimal& nrda, const rt::Decimal& nrcf,
                                         char status, const rt::Decimal& artnr,
                                         const rt::Decimal& delta) {
-  const std::vector<rt::Value> key = {
-      rt::Value::numeric(nrda), rt::Value::numeric(nrcf),
-      rt::Value::character(std::string(1, status)), rt::Value::numeric(artnr),
-      rt::Value::numeric(delta < rt::Decimal(0) ? -delta : delta)};
+  const std::vector<rt::Value> key = {rt::Value::numeric(nrda), rt::Value::numeric(nrcf),
+                                      rt::Value::character(std::string(1, status)),
+                                      rt::Value::numeric(artnr),
+                                      rt::Value::numeric(delta < rt::Decimal(0) ? -delta : delta)};
   const bool take = delta < rt::Decimal(0);
   auto changed = server_exec(*server_,
                              take ? "UPDATE cstoc SET stoc = stoc - ?p4 WHERE nrdo = ?p0 AND "
@@ -470,6 +470,7 @@ rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
                                   const rt::Decimal& nrdo, int no) {
   if (server_) {
     std::string k(fetr.substr(0, std::min<size_t>(2, fetr.size())));
+    std::vector<ServerMove> moves;
     if (settings_.use_cstoc) {
       const std::string lk = rt::ascii_lower(k);
       auto rows = server_exec(
@@ -481,12 +482,12 @@ rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
       if (!rows) return rows.error();
       const char at = lk == "re" ? 'r' : 'o';
       const char back = lk == "re" ? 'o' : ' ';
-      std::vector<ServerMove> moves;
       for (const auto& set : rows->result_sets) {
         for (const auto& row : set.rows) {
-          if (row.size() < 4) return rt::Error(rt::err::kOdbc, "ctrana: a short row from the server");
-          const rt::Decimal nrda = row[0].number(), nrcf = row[1].number(),
-                            artnr = row[2].number(), cant = row[3].number();
+          if (row.size() < 4)
+            return rt::Error(rt::err::kOdbc, "ctrana: a short row from the server");
+          const rt::Decimal nrda = row[0].number(), nrcf = row[1].number(), artnr = row[2].number(),
+                            cant = row[3].number();
           auto taken = server_add(nrda, nrcf, at, artnr, -cant);
           if (!taken || !*taken) {
             server_take_back(moves);
@@ -510,7 +511,10 @@ rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
         "AND no = ?p3",
         {rt::Value::character(rt::ascii_lower(k)), rt::Value::character(std::string(fldo)),
          rt::Value::numeric(nrdo), rt::Value::integer(no)});
-    if (!done) return done.error();
+    if (!done) {
+      server_take_back(moves);
+      return done.error();
+    }
     return true;
   }
   auto found = session_.find(settings_.ctrana_alias);

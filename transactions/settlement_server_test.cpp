@@ -68,9 +68,10 @@ TEST_F(MariaDbSettlement, TheOldestOrdersAreSettledAndTheLinesRowsGoWithIt) {
   EXPECT_EQ(firm.rows("select nrda, cast(cant as char) from ctrana order by nrda"),
             (std::vector<std::vector<std::string>>{{"1", "1.000"}, {"2", "3.000"}}));
   auto cstoc = [&] {
-    return firm.one("select group_concat(concat(nrdo, '/', nrcf, if(status = ' ', '_', status), "
-                    "cast(stoc as char)) order by nrdo, nrcf, status) from cstoc "
-                    "where artnr = 100 and stoc <> 0");
+    return firm.one(
+        "select group_concat(concat(nrdo, '/', nrcf, if(status = ' ', '_', status), "
+        "cast(stoc as char)) order by nrdo, nrcf, status) from cstoc "
+        "where artnr = 100 and stoc <> 0");
   };
   EXPECT_EQ(cstoc(), "1/0_3.000,1/50o1.000,2/50o3.000,3/0_9.000");
   // More of the same order adds to its row.
