@@ -61,6 +61,17 @@ rt::Result<bool> Engine::Tail::after_line(State& s) {
   }
   const bool saved = saving_;
   saving_ = false;
+  if (saved && e_.server_ && e_.settings_.settlement.use_cstoc) {
+    // The line is in: its settlement takes the number the server gave it.
+    auto id = server_exec(*e_.server_, "select last_insert_id()", {});
+    if (!id) return id.error();
+    long long no = 0;
+    if (!id->result_sets.empty() && !id->result_sets[0].rows.empty())
+      (void)id->result_sets[0].rows[0][0].whole_number(no);
+    auto settled = e_.settlement_.settle_on_server(s, static_cast<int>(no));
+    if (!settled) return settled.error();
+    if (!*settled) return false;
+  }
   if (saved && e_.settings_.spa1 && !e_.server_ && kind_of(s) == "re") {
     // The line is copied: the revaluation's own writer must not change the one just saved.
     const Line l = s.line;
@@ -74,6 +85,10 @@ rt::Result<bool> Engine::reverse_line(State& state, int no) {
   const std::string kind = kind_of(state);
   if (server_ && settings_.settlement.use_cstoc && (kind == "cf" || kind == "re")) {
     auto back = settlement_.ach_(kind, state.doc.fldo, state.doc.nrdo, no);
+    if (!back || !*back) return back;
+  }
+  if (server_ && kind == "cc") {
+    auto back = settlement_.unreserve(state);
     if (!back || !*back) return back;
   }
   if (settings_.spa1 && kind == "re") {

@@ -9,10 +9,12 @@
 // price (spa1.do, when a Spa1 is given). The settlement of orders and
 // receipts is the line writer's stock step: locally the Settlement is the stock's settlement
 // step (which also takes a line's settlement back as the line is changed or deleted, undone
-// with it); on the server the triggers keep cstoc.
+// with it); on the server the triggers keep the stock and the engine settles a saved line
+// itself once it is in (Settlement::settle_on_server, with the number the server gave it).
 //
 // Deleting a document (removal().remove()) reverses each line before it is deleted
-// (reverse_line): on the server its settlement rows (ach_; locally the line writer's own
+// (reverse_line): on the server its settlement rows with their cstoc moves (ach_) and a client
+// order line's reservation (unreserve; locally the line writer's own
 // reversal does this, together with the line), the revaluation the receipt made (spa1.del,
 // when a Spa1 is given, kind re), and the recipe consumption (with the consumption the
 // `consumption` function reads for the line). A reversal that fails stops the removal with the

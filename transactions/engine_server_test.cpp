@@ -132,6 +132,8 @@ TEST_F(MariaDbEngine, DeletingASupplierOrderTakesItsSettlementRowsBack) {
   firm.exec(
       "insert into cstoc (artnr, nrdo, nrcf, status, stoc) values (10, 1, 0, ' ', 4), "
       "(10, 2, 0, ' ', 3)");
+  // The caller settles many lines at once: the lines settle nothing as they are saved.
+  engine->settlement().set_deferred(true);
   ASSERT_NO_FATAL_FAILURE(start("cf", "CD"));
   const int no = save(10, "6");
   save(20, "1");
@@ -153,8 +155,51 @@ TEST_F(MariaDbEngine, DeletingASupplierOrderTakesItsSettlementRowsBack) {
   EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
   EXPECT_EQ(firm.one("select count(*) from ctrana where nrdo = 1"), "0");
   EXPECT_EQ(firm.one("select count(*) from ctrana"), "1");
+  EXPECT_EQ(firm.one("select group_concat(concat(nrdo, if(status = ' ', '_', status), cast(stoc as "
+                     "char)) order by "
+                     "nrdo, status) from cstoc where stoc <> 0"),
+            "1_4.000,2_3.000");
   EXPECT_EQ(firm.headers("fetr = 'cf'"), "0");
   EXPECT_EQ(firm.one("select count(*) from tran where fetr = 'cf'"), "0");
+}
+
+TEST_F(MariaDbEngine, OrdersAndAReceiptSavedThroughTheEngineSettleAndDeletionUndoesIt) {
+  for (auto [k, f] : {std::pair{"cc", "CD"}}) test::kind_row(session, k, f, " ", 1, 999);
+  auto cstoc = [&] {
+    return firm.one(
+        "select group_concat(concat(nrdo, '/', nrcf, if(status = ' ', '_', status), cast(stoc as "
+        "char)) "
+        "order by nrdo, nrcf, status) from cstoc where stoc <> 0");
+  };
+  // Two client orders, the second one older.
+  ASSERT_NO_FATAL_FAILURE(start("cc", "CD"));
+  state.doc.data = *rt::Date::from_dtos("20261205");
+  save(10, "4");
+  ASSERT_NO_FATAL_FAILURE(start("cc", "CD"));
+  state.doc.data = *rt::Date::from_dtos("20261201");
+  save(10, "3");
+  EXPECT_EQ(cstoc(), "1/0_4.000,2/0_3.000");
+  // A supplier order of 5 settles the older order first, then 2 of the other.
+  ASSERT_NO_FATAL_FAILURE(start("cf", "CD"));
+  save(10, "5");
+  EXPECT_EQ(cstoc(), "1/0_2.000,1/1o2.000,2/1o3.000");
+  EXPECT_EQ(firm.one("select group_concat(concat(nrda, ':', cast(cant as char)) order by nrda) "
+                     "from ctrana where fetr = 'cf'"),
+            "1:2.000,2:3.000");
+  // A receipt of 4 moves the ordered quantities to received, oldest order first.
+  ASSERT_NO_FATAL_FAILURE(start("re", "AA"));
+  save(10, "4");
+  EXPECT_EQ(cstoc(), "1/0_2.000,1/1o1.000,1/1r1.000,2/1r3.000");
+  // Deleting the receipt and then the supplier order brings every reservation back.
+  reopen("re", "AA", 1);
+  auto r = engine->removal().remove();
+  ASSERT_TRUE(r && *r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(cstoc(), "1/0_2.000,1/1o2.000,2/1o3.000");
+  reopen("cf", "CD", 1);
+  r = engine->removal().remove();
+  ASSERT_TRUE(r && *r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(cstoc(), "1/0_4.000,2/0_3.000");
+  EXPECT_EQ(firm.one("select count(*) from ctrana"), "0");
 }
 
 }  // namespace

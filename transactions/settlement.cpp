@@ -240,7 +240,7 @@ rt::Result<bool> Settlement::ach_v(std::vector<Proposal> rows, char from, char t
       messages_.ww(1, kAnulatSchimbari);
     }
   }
-  if (server_) return ach_v_server(rows, nrcf, fetr, fldo, nrdo, no);
+  if (server_) return ach_v_server(rows, from, to, nrcf, fetr, fldo, nrdo, no);
   const size_t mark = moved_.size();
   const size_t pending_mark = pending_.size();
   for (const auto& p : rows) {
@@ -304,12 +304,29 @@ rt::Result<std::vector<Proposal>> Settlement::ach_s_server(const rt::Decimal& ar
   return out;
 }
 
-rt::Result<bool> Settlement::ach_v_server(const std::vector<Proposal>& rows,
-                                          const rt::Decimal& nrcf, std::string_view fetr,
+rt::Result<bool> Settlement::ach_v_server(const std::vector<Proposal>& rows, char from, char to,
+                                          const rt::Decimal& nrcf_to, std::string_view fetr,
                                           std::string_view fldo, const rt::Decimal& nrdo, int no) {
+  std::vector<ServerMove> moves;
   for (const auto& p : rows) {
     if (!(rt::Decimal(0) < p.se_achita)) continue;
     const int line = no > 0 ? no : p.no;
+    const rt::Decimal nrcf = to == 'r' ? p.nrcf : nrcf_to;
+    if (settings_.use_cstoc) {
+      auto taken = server_add(p.nrda, p.nrcf, from, p.artnr, -p.se_achita);
+      if (!taken || !*taken) {
+        server_take_back(moves);
+        if (taken) messages_.ww(-1, std::string(kAchitarePreaMare));
+        return taken;
+      }
+      moves.push_back({p.nrda, p.nrcf, from, p.artnr, -p.se_achita});
+      auto given = server_add(p.nrda, nrcf, to, p.artnr, p.se_achita);
+      if (!given || !*given) {
+        server_take_back(moves);
+        return given;
+      }
+      moves.push_back({p.nrda, nrcf, to, p.artnr, p.se_achita});
+    }
     const std::vector<rt::Value> key = {rt::Value::character(std::string(fetr)),
                                         rt::Value::character(std::string(fldo)),
                                         rt::Value::numeric(nrdo),
@@ -323,15 +340,72 @@ rt::Result<bool> Settlement::ach_v_server(const std::vector<Proposal>& rows,
                              "AND nrdo = ?p2 AND nrda = ?p3 AND nrcf = ?p4 AND no = ?p5 "
                              "AND artnr = ?p6",
                              key);
-    if (!added) return added.error();
+    if (!added) {
+      server_take_back(moves);
+      return added.error();
+    }
     if (added->affected_rows > 0) continue;
     auto inserted = server_exec(*server_,
                                 "INSERT INTO ctrana (fetr, fldo, nrdo, nrda, nrcf, no, artnr, "
                                 "cant) VALUES (?p0, ?p1, ?p2, ?p3, ?p4, ?p5, ?p6, ?p7)",
                                 key);
-    if (!inserted) return inserted.error();
+    if (!inserted) {
+      server_take_back(moves);
+      return inserted.error();
+    }
   }
   return true;
+}
+
+rt::Result<bool> Settlement::server_add(const rt::Decimal& nrda, const rt::Decimal& nrcf,
+                                        char status, const rt::Decimal& artnr,
+                                        const rt::Decimal& delta) {
+  const std::vector<rt::Value> key = {rt::Value::numeric(nrda), rt::Value::numeric(nrcf),
+                                      rt::Value::character(std::string(1, status)),
+                                      rt::Value::numeric(artnr),
+                                      rt::Value::numeric(delta < rt::Decimal(0) ? -delta : delta)};
+  const bool take = delta < rt::Decimal(0);
+  auto changed = server_exec(*server_,
+                             take ? "UPDATE cstoc SET stoc = stoc - ?p4 WHERE nrdo = ?p0 AND "
+                                    "nrcf = ?p1 AND status = ?p2 AND artnr = ?p3 AND stoc >= ?p4"
+                                  : "UPDATE cstoc SET stoc = stoc + ?p4 WHERE nrdo = ?p0 AND "
+                                    "nrcf = ?p1 AND status = ?p2 AND artnr = ?p3",
+                             key);
+  if (!changed) return changed.error();
+  if (changed->affected_rows > 0) return true;
+  if (take) return false;
+  auto inserted = server_exec(*server_,
+                              "INSERT INTO cstoc (nrdo, nrcf, status, artnr, stoc) VALUES "
+                              "(?p0, ?p1, ?p2, ?p3, ?p4)",
+                              key);
+  if (!inserted) return inserted.error();
+  return true;
+}
+
+void Settlement::server_take_back(std::vector<ServerMove>& moves) {
+  for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+    (void)server_add(it->nrda, it->nrcf, it->status, it->artnr, -it->delta);
+  moves.clear();
+}
+
+rt::Result<bool> Settlement::settle_on_server(State& state, int no) {
+  if (!settings_.use_cstoc || !server_) return true;
+  const std::string kind = kind_of(state);
+  const Line& l = state.line;
+  if (kind == "cc") {
+    if (rt::ascii_upper(lib::trimmed(state.doc.fldo)) != "CD") return true;
+    return server_add(state.doc.nrdo, 0, ' ', l.artnr, l.cant);
+  }
+  if (kind != "cf" && kind != "re") return true;
+  if (kind == "cf" && deferred_) return true;
+  const char from = kind == "cf" ? ' ' : 'o';
+  const char to = kind == "cf" ? 'o' : 'r';
+  auto proposals = ach_s(l.artnr, l.cant, from);
+  if (!proposals) return proposals.error();
+  return kind == "cf" ? ach_v(std::move(*proposals), from, to, state.doc.nrdo, "cf", "CD",
+                              state.doc.nrdo, no, true)
+                      : ach_v(std::move(*proposals), from, to, 0, "re", state.doc.fldo,
+                              state.doc.nrdo, no, false);
 }
 
 rt::Status Settlement::write_ctrana(const Pending& p, int no) {
@@ -396,13 +470,51 @@ rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
                                   const rt::Decimal& nrdo, int no) {
   if (server_) {
     std::string k(fetr.substr(0, std::min<size_t>(2, fetr.size())));
+    std::vector<ServerMove> moves;
+    if (settings_.use_cstoc) {
+      const std::string lk = rt::ascii_lower(k);
+      auto rows = server_exec(
+          *server_,
+          "SELECT nrda, nrcf, artnr, cant FROM ctrana WHERE fetr = ?p0 AND fldo = ?p1 AND "
+          "nrdo = ?p2 AND no = ?p3",
+          {rt::Value::character(lk), rt::Value::character(std::string(fldo)),
+           rt::Value::numeric(nrdo), rt::Value::integer(no)});
+      if (!rows) return rows.error();
+      const char at = lk == "re" ? 'r' : 'o';
+      const char back = lk == "re" ? 'o' : ' ';
+      for (const auto& set : rows->result_sets) {
+        for (const auto& row : set.rows) {
+          if (row.size() < 4)
+            return rt::Error(rt::err::kOdbc, "ctrana: a short row from the server");
+          const rt::Decimal nrda = row[0].number(), nrcf = row[1].number(), artnr = row[2].number(),
+                            cant = row[3].number();
+          auto taken = server_add(nrda, nrcf, at, artnr, -cant);
+          if (!taken || !*taken) {
+            server_take_back(moves);
+            if (taken) messages_.ww(-1, std::string(kAchitarePreaMare));
+            return taken;
+          }
+          moves.push_back({nrda, nrcf, at, artnr, -cant});
+          const rt::Decimal to_cf = back == ' ' ? rt::Decimal(0) : nrcf;
+          auto given = server_add(nrda, to_cf, back, artnr, cant);
+          if (!given || !*given) {
+            server_take_back(moves);
+            return given;
+          }
+          moves.push_back({nrda, to_cf, back, artnr, cant});
+        }
+      }
+    }
     auto done = server_exec(
         *server_,
         "DELETE FROM ctrana WHERE fetr = ?p0 AND fldo = ?p1 AND nrdo = ?p2 "
         "AND no = ?p3",
         {rt::Value::character(rt::ascii_lower(k)), rt::Value::character(std::string(fldo)),
          rt::Value::numeric(nrdo), rt::Value::integer(no)});
-    if (!done) return done.error();
+    if (!done) {
+      server_take_back(moves);
+      return done.error();
+    }
     return true;
   }
   auto found = session_.find(settings_.ctrana_alias);
@@ -514,6 +626,7 @@ rt::Result<bool> Settlement::unreserve(const State& state) {
   if (!settings_.use_cstoc || kind_of(state) != "cc" ||
       rt::ascii_upper(lib::trimmed(state.doc.fldo)) != "CD")
     return true;
+  if (server_) return server_add(state.doc.nrdo, 0, ' ', state.line.artnr, -state.line.cant);
   moved_.clear();
   auto done =
       add(cstoc_key(state.doc.nrdo, 0, ' ', state.line.artnr), -state.line.cant, true, false);

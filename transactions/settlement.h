@@ -86,9 +86,10 @@ class Settlement : public SettlementStep {
 
   void set_pick(SettlementPick* pick) { pick_ = pick; }
   // The SQL back end (null: local tables). There the line's settlement step does nothing (the
-  // server keeps cstoc); ach_s reads the open reservations in one statement, ach_v inserts one
-  // ctrana row per proposal, adding to the quantity of a row that exists, and ach_ deletes the
-  // line's ctrana rows.
+  // engine calls settle_on_server after the line is in); ach_s reads the open reservations in
+  // one statement, ach_v moves each proposal in cstoc as locally and inserts one ctrana row per
+  // proposal, adding to the quantity of a row that exists, and ach_ moves the line's
+  // settlements back in cstoc and deletes its ctrana rows.
   void set_server(ServerLink* server) { server_ = server; }
   // While deferred a supplier-order line settles nothing as it is saved: its caller proposes
   // (ach_s) and confirms (ach_v) the settlements of many lines at once.
@@ -120,6 +121,10 @@ class Settlement : public SettlementStep {
                         int no);
   // A client-order line's reservation taken back (its deletion).
   rt::Result<bool> unreserve(const State& state);
+  // On the server: the settlement of the line just inserted as number `no` (the same rules as
+  // run), its cstoc moves guarded by the quantity the source row holds now; a refusal or a
+  // failure part way takes back what it moved.
+  rt::Result<bool> settle_on_server(State& state, int no);
 
  private:
   struct Move {
@@ -137,10 +142,20 @@ class Settlement : public SettlementStep {
   rt::Status set_kind(int32_t recno, const std::string& kind);
   rt::Result<std::vector<Proposal>> ach_s_server(const rt::Decimal& artnr, const rt::Decimal& cant,
                                                  char from);
-  rt::Result<bool> ach_v_server(const std::vector<Proposal>& rows, const rt::Decimal& nrcf,
-                                std::string_view fetr, std::string_view fldo,
-                                const rt::Decimal& nrdo, int no);
+  rt::Result<bool> ach_v_server(const std::vector<Proposal>& rows, char from, char to,
+                                const rt::Decimal& nrcf, std::string_view fetr,
+                                std::string_view fldo, const rt::Decimal& nrdo, int no);
   rt::Status write_ctrana(const Pending& p, int no);
+  // cstoc on the server: `delta` added to the row (nrda, nrcf, status, artnr), made when
+  // missing; a negative delta only from a row holding at least as much (false otherwise).
+  rt::Result<bool> server_add(const rt::Decimal& nrda, const rt::Decimal& nrcf, char status,
+                              const rt::Decimal& artnr, const rt::Decimal& delta);
+  struct ServerMove {
+    rt::Decimal nrda, nrcf;
+    char status;
+    rt::Decimal artnr, delta;
+  };
+  void server_take_back(std::vector<ServerMove>& moves);
   rt::Result<std::optional<std::pair<rt::Date, rt::Decimal>>> client_order(const rt::Decimal& nrda);
 
   rt::Session& session_;

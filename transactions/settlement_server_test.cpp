@@ -67,11 +67,25 @@ TEST_F(MariaDbSettlement, TheOldestOrdersAreSettledAndTheLinesRowsGoWithIt) {
   EXPECT_EQ(pick.offered.size(), 2u);
   EXPECT_EQ(firm.rows("select nrda, cast(cant as char) from ctrana order by nrda"),
             (std::vector<std::vector<std::string>>{{"1", "1.000"}, {"2", "3.000"}}));
-  // The same settlement again adds to the rows.
-  done = settlement->ach_v(*proposed, ' ', 'o', 50, "cf", "CD", 50, 1);
+  auto cstoc = [&] {
+    return firm.one(
+        "select group_concat(concat(nrdo, '/', nrcf, if(status = ' ', '_', status), "
+        "cast(stoc as char)) order by nrdo, nrcf, status) from cstoc "
+        "where artnr = 100 and stoc <> 0");
+  };
+  EXPECT_EQ(cstoc(), "1/0_3.000,1/50o1.000,2/50o3.000,3/0_9.000");
+  // More of the same order adds to its row.
+  done = settlement->ach_v({(*proposed)[1]}, ' ', 'o', 50, "cf", "CD", 50, 1);
   ASSERT_TRUE(done && *done);
   EXPECT_EQ(firm.rows("select nrda, cast(cant as char) from ctrana order by nrda"),
-            (std::vector<std::vector<std::string>>{{"1", "2.000"}, {"2", "6.000"}}));
+            (std::vector<std::vector<std::string>>{{"1", "2.000"}, {"2", "3.000"}}));
+  // Order 2 has nothing left to settle: the whole call is refused and moves nothing.
+  done = settlement->ach_v(*proposed, ' ', 'o', 50, "cf", "CD", 50, 1);
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(*done);
+  EXPECT_EQ(firm.rows("select nrda, cast(cant as char) from ctrana order by nrda"),
+            (std::vector<std::vector<std::string>>{{"1", "2.000"}, {"2", "3.000"}}));
+  EXPECT_EQ(cstoc(), "1/0_2.000,1/50o2.000,2/50o3.000,3/0_9.000");
   // Another line's row stays when this line's settlement is taken back.
   firm.exec(
       "insert into ctrana (fetr, fldo, nrdo, nrda, nrcf, no, artnr, cant) values "
@@ -80,6 +94,7 @@ TEST_F(MariaDbSettlement, TheOldestOrdersAreSettledAndTheLinesRowsGoWithIt) {
   ASSERT_TRUE(back && *back);
   EXPECT_EQ(firm.one("select count(*) from ctrana"), "1");
   EXPECT_EQ(firm.one("select no from ctrana"), "2");
+  EXPECT_EQ(cstoc(), "1/0_4.000,2/0_3.000,3/0_9.000");
 
   // A line's settlement step does nothing on the server.
   State state;
