@@ -6,8 +6,11 @@
 
 #include "data/keys.h"
 #include "data/sql/names.h"
+#include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/area_place.h"
+#include "transactions/kind_set.h"
 #include "transactions/kinds.h"
 #include "transactions/server_exec.h"
 #include "transactions/table_locks.h"
@@ -15,20 +18,7 @@
 namespace trans {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
-bool is_kind(std::string_view ft, std::initializer_list<const char*> kinds) {
-  const std::string k = trimmed(ft);
-  for (const char* x : kinds) {
-    if (k == x) return true;
-  }
-  return false;
-}
+using lib::trimmed;
 
 // The kinds a document's issuing lines are kept under locally.
 std::vector<std::string> issuing_kinds(std::string_view ft) {
@@ -68,7 +58,7 @@ rt::Result<std::vector<int32_t>> DocumentRemoval::local_ids() {
     return rt::Error(rt::err::kNoTableInUse,
                      fmt::format("The lines {} are not open", settings_.line_alias));
   KeepOrder order(*a);
-  const int32_t here = a->eof() ? 0 : a->recno();
+  const int32_t here = place_of(*a);
   std::vector<std::pair<int, int32_t>> found;  // line number, record
   rt::Status walked = [&]() -> rt::Status {
     if (auto st = a->set_order(settings_.line_tag); !st) return st;
@@ -93,11 +83,7 @@ rt::Result<std::vector<int32_t>> DocumentRemoval::local_ids() {
     }
     return {};
   }();
-  if (here > 0) {
-    (void)a->go(here);
-  } else {
-    (void)a->go_eof();
-  }
+  go_back(*a, here);
   if (!walked) return walked.error();
   std::sort(found.begin(), found.end());
   std::vector<int32_t> out;

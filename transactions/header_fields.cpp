@@ -2,23 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "lib/text_helpers.h"
+#include "transactions/kind_set.h"
+
 namespace trans {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
-bool is_kind(std::string_view ft, std::initializer_list<const char*> kinds) {
-  const std::string k = trimmed(ft);
-  for (const char* x : kinds) {
-    if (k == x) return true;
-  }
-  return false;
-}
+using lib::trimmed;
 
 // A number as the information box shows it: no trailing zeros after the point.
 std::string plain(const rt::Decimal& d) {

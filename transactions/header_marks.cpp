@@ -4,20 +4,17 @@
 
 #include "data/keys.h"
 #include "data/sql/names.h"
+#include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/live_header.h"
 #include "transactions/server_exec.h"
 #include "transactions/table_locks.h"
 
 namespace trans {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+using lib::trimmed;
 
 std::vector<std::string> split(std::string_view list) {
   std::vector<std::string> out;
@@ -37,24 +34,6 @@ std::vector<std::string> names_of(const FDM& set) {
   std::vector<std::string> out;
   for (const auto& [n, v] : set.mx()) out.push_back(n);
   return out;
-}
-
-// Positions `a` on the live header with document key `key`; false when there is none.
-rt::Result<bool> seek_live(rt::WorkArea& a, const std::string& key) {
-  auto hit = a.seek(rt::Value::character(key));
-  if (!hit) return hit.error();
-  if (!*hit) return false;
-  while (!a.eof() && a.deleted()) {
-    if (auto st = a.skip(1); !st) return st.error();
-    if (a.eof()) return false;
-    auto k = a.value("fetr");
-    auto f = a.value("fldo");
-    auto n = a.value("nrdo");
-    if (!k || !f || !n) return false;
-    auto here = data::doc_key(k->text(), f->text(), n->number());
-    if (!here || *here != key) return false;
-  }
-  return !a.eof();
 }
 
 std::string document_text(const std::string& fetr, const std::string& fldo,

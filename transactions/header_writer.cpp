@@ -4,28 +4,19 @@
 
 #include "data/keys.h"
 #include "data/sql/names.h"
+#include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/area_place.h"
+#include "transactions/kind_set.h"
+#include "transactions/live_header.h"
 #include "transactions/server_exec.h"
 #include "transactions/table_locks.h"
 
 namespace trans {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
-bool is_kind(std::string_view ft, std::initializer_list<const char*> kinds) {
-  const std::string k = trimmed(ft);
-  for (const char* x : kinds) {
-    if (k == x) return true;
-  }
-  return false;
-}
+using lib::trimmed;
 
 // Fields the header writer never takes from the state on a rewrite: the transfer mark belongs
 // to the accounting transfer, the creation date stays what it was.
@@ -33,24 +24,6 @@ bool kept_on_rewrite(const std::string& name) { return name == "dflag" || name =
 
 // The state's `dflag` is the line's; a new header starts untransferred.
 bool from_state(const std::string& name) { return name != "dflag"; }
-
-// Positions `a` on the live header with document key `key` (tag `tag` current); false at EOF.
-rt::Result<bool> seek_live(rt::WorkArea& a, const std::string& key) {
-  auto hit = a.seek(rt::Value::character(key));
-  if (!hit) return hit.error();
-  if (!*hit) return false;
-  while (!a.eof() && a.deleted()) {
-    if (auto st = a.skip(1); !st) return st.error();
-    if (a.eof()) return false;
-    auto k = a.value("fetr");
-    auto f = a.value("fldo");
-    auto n = a.value("nrdo");
-    if (!k || !f || !n) return false;
-    auto here = data::doc_key(k->text(), f->text(), n->number());
-    if (!here || *here != key) return false;
-  }
-  return !a.eof();
-}
 
 // The empty value of a server column of type `t`.
 rt::Value blank_of(char t) {
@@ -144,7 +117,7 @@ rt::Status HeaderWriter::remove_extension_rows() {
   rt::KeepSelected keep(session_);
   rt::WorkArea* a = session_.area(fc ? settings_.fdfc_alias : settings_.fisdrx_alias);
   if (!a) return {};
-  const int32_t here = a->eof() ? 0 : a->recno();
+  const int32_t here = place_of(*a);
   rt::Status done = [&]() -> rt::Status {
     const uint32_t n = a->reccount();
     for (uint32_t r = n; r >= 1; --r) {
@@ -168,11 +141,7 @@ rt::Status HeaderWriter::remove_extension_rows() {
     }
     return {};
   }();
-  if (here > 0) {
-    (void)a->go(here);
-  } else {
-    (void)a->go_eof();
-  }
+  go_back(*a, here);
   return done;
 }
 

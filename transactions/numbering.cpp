@@ -5,20 +5,17 @@
 #include <algorithm>
 
 #include "data/keys.h"
+#include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/area_place.h"
 #include "transactions/server_exec.h"
 #include "transactions/table_locks.h"
 
 namespace trans {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+using lib::trimmed;
 
 rt::Result<std::string> text_at(rt::WorkArea& a, const char* name) {
   auto v = a.value(name);
@@ -74,7 +71,7 @@ rt::Result<std::vector<KindRange>> Numbering::rows(std::string_view ft) {
   if (!a)
     return rt::Error(rt::err::kNoTableInUse,
                      fmt::format("The kind table {} is not open", tables_.kinds_alias));
-  const int32_t here = a->eof() ? 0 : a->recno();
+  const int32_t here = place_of(*a);
   std::vector<KindRange> out;
   const std::string want = trimmed(ft);
   const uint32_t n = a->reccount();
@@ -109,11 +106,7 @@ rt::Result<std::vector<KindRange>> Numbering::rows(std::string_view ft) {
     row.tampon = *ta;
     out.push_back(std::move(row));
   }
-  if (here > 0) {
-    (void)a->go(here);
-  } else {
-    (void)a->go_eof();
-  }
+  go_back(*a, here);
   return out;
 }
 
@@ -125,7 +118,7 @@ rt::Result<rt::Decimal> Numbering::local_highest(const std::vector<std::string>&
     return rt::Error(rt::err::kNoTableInUse,
                      fmt::format("The headers {} are not open", tables_.header_alias));
   KeepOrder keep(*a);
-  const int32_t here = a->eof() ? 0 : a->recno();
+  const int32_t here = place_of(*a);
   rt::Decimal best(0);
   rt::Status walked = [&]() -> rt::Status {
     if (auto st = a->set_order(tables_.header_tag); !st) return st;
@@ -167,11 +160,7 @@ rt::Result<rt::Decimal> Numbering::local_highest(const std::vector<std::string>&
     }
     return {};
   }();
-  if (here > 0) {
-    (void)a->go(here);
-  } else {
-    (void)a->go_eof();
-  }
+  go_back(*a, here);
   if (!walked) return walked.error();
   return best;
 }
@@ -298,7 +287,7 @@ rt::Result<bool> Numbering::enrdo(std::string_view fetr, std::string_view fldo,
     return rt::Error(rt::err::kNoTableInUse,
                      fmt::format("The headers {} are not open", tables_.header_alias));
   KeepOrder order(*a);
-  const int32_t here = a->eof() ? 0 : a->recno();
+  const int32_t here = place_of(*a);
   auto key = data::doc_key(padded(fetr, 2), padded(fldo, 2), nrdo);
   if (!key) return key.error();
   rt::Result<bool> found = [&]() -> rt::Result<bool> {
@@ -318,11 +307,7 @@ rt::Result<bool> Numbering::enrdo(std::string_view fetr, std::string_view fldo,
     }
     return *hit;
   }();
-  if (here > 0) {
-    (void)a->go(here);
-  } else {
-    (void)a->go_eof();
-  }
+  go_back(*a, here);
   return found;
 }
 

@@ -2,15 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "lib/text_helpers.h"
+#include "transactions/area_place.h"
+
 namespace trans {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+using lib::trimmed;
 
 bool all_capitals(std::string_view s) {
   bool any = false;
@@ -29,7 +27,7 @@ rt::Result<std::optional<PrintConfig::Row>> PrintConfig::row(std::string_view fo
   if (!a)
     return rt::Error(rt::err::kNoTableInUse,
                      fmt::format("The print configuration {} is not open", alias_));
-  const int32_t here = a->eof() ? 0 : a->recno();
+  const int32_t here = place_of(*a);
   const std::string f = trimmed(form), t = trimmed(type);
   std::optional<Row> found;
   rt::Status walked = [&]() -> rt::Status {
@@ -61,11 +59,7 @@ rt::Result<std::optional<PrintConfig::Row>> PrintConfig::row(std::string_view fo
     }
     return {};
   }();
-  if (here > 0) {
-    (void)a->go(here);
-  } else {
-    (void)a->go_eof();
-  }
+  go_back(*a, here);
   if (!walked) return walked.error();
   return found;
 }

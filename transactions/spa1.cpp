@@ -26,6 +26,15 @@ struct HeaderSteps : Hooks {
 
 std::string text_of(const rt::Value& v) { return v.is_text() ? v.text() : std::string(); }
 
+// The field `name` of the record `rec` read from the table of `w`; numeric 0 when the table has
+// no such field or the value cannot be read.
+rt::Value field_of(rt::WorkArea& w, const rt::dbf::Record& rec, const char* name) {
+  auto i = w.table().field_index(name);
+  if (!i) return rt::Value::numeric(0);
+  auto v = w.table().value(rec, *i);
+  return v ? *v : rt::Value::numeric(0);
+}
+
 }  // namespace
 
 Spa1::Spa1(rt::Session& session, ui::Messages& messages, data::NetworkStatus* status,
@@ -47,12 +56,7 @@ rt::Result<int> Spa1::do_(const rt::Decimal& nrdo, const rt::Decimal& no, const 
       rt::dbf::Record rec;
       if (auto st = w->table().read(r, rec); !st.is_ok()) return st.error();
       if (rec.deleted()) continue;
-      auto field = [&](const char* name) -> rt::Value {
-        auto i = w->table().field_index(name);
-        if (!i) return rt::Value::numeric(0);
-        auto v = w->table().value(rec, *i);
-        return v ? *v : rt::Value::numeric(0);
-      };
+      auto field = [&](const char* name) { return field_of(*w, rec, name); };
       if (field("artnr").number() != artnr || field("lp").number() != lp) continue;
       if (lib::trimmed(text_of(field("tl"))) != lib::trimmed(tl)) continue;
       const rt::Decimal old = field("prvp").number();
@@ -129,12 +133,7 @@ rt::Result<int> Spa1::del(const rt::Decimal& nrdo, const rt::Decimal& artnr,
       rt::dbf::Record rec;
       if (auto st = w->table().read(r, rec); !st.is_ok()) return st.error();
       if (rec.deleted()) continue;
-      auto field = [&](const char* name) -> rt::Value {
-        auto i = w->table().field_index(name);
-        if (!i) return rt::Value::numeric(0);
-        auto v = w->table().value(rec, *i);
-        return v ? *v : rt::Value::numeric(0);
-      };
+      auto field = [&](const char* name) { return field_of(*w, rec, name); };
       if (lib::trimmed(text_of(field("fetr"))) != "tsb") continue;
       if (lib::trimmed(text_of(field("fldo"))) != kSpa1Form) continue;
       if (field("nrdo").number() != nrdo || field("artnr").number() != artnr) continue;

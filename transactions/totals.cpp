@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "data/keys.h"
+#include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/area_place.h"
 #include "transactions/kinds.h"
 #include "transactions/server_exec.h"
 #include "transactions/table_locks.h"
@@ -14,12 +16,7 @@
 namespace trans {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+using lib::trimmed;
 
 const rt::Decimal k100(100);
 
@@ -119,7 +116,7 @@ rt::Result<std::vector<TotalLine>> Totals::local_lines(const std::string& alias)
   rt::WorkArea* a = session_.area(alias);
   if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("The lines {} are not open", alias));
   KeepOrder order(*a);
-  const int32_t here = a->eof() ? 0 : a->recno();
+  const int32_t here = place_of(*a);
   std::vector<TotalLine> out;
   const bool rx = alias == "tran_rx";
   const bool ftran = alias == "ftran";
@@ -167,11 +164,7 @@ rt::Result<std::vector<TotalLine>> Totals::local_lines(const std::string& alias)
     }
     return {};
   }();
-  if (here > 0) {
-    (void)a->go(here);
-  } else {
-    (void)a->go_eof();
-  }
+  go_back(*a, here);
   if (!walked) return walked.error();
   return out;
 }
