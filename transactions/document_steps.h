@@ -30,6 +30,9 @@ class DocumentSteps : public Hooks {
   rt::Result<bool> new_document(State& s) override;
   void first_line_refused(State& s) override;
   rt::Result<bool> after_line(State& s) override;
+  rt::Result<bool> line_in(State& s, int no, const Line* old, std::string& refusal) override {
+    return next_ ? next_->line_in(s, no, old, refusal) : rt::Result<bool>(true);
+  }
 
  private:
   HeaderWriter& headers_;

@@ -61,17 +61,6 @@ rt::Result<bool> Engine::Tail::after_line(State& s) {
   }
   const bool saved = saving_;
   saving_ = false;
-  if (saved && e_.server_ && e_.settings_.settlement.use_cstoc) {
-    // The line is in: its settlement takes the number the server gave it.
-    auto id = server_exec(*e_.server_, "select last_insert_id()", {});
-    if (!id) return id.error();
-    long long no = 0;
-    if (!id->result_sets.empty() && !id->result_sets[0].rows.empty())
-      (void)id->result_sets[0].rows[0][0].whole_number(no);
-    auto settled = e_.settlement_.settle_on_server(s, static_cast<int>(no));
-    if (!settled) return settled.error();
-    if (!*settled) return false;
-  }
   if (saved && e_.settings_.spa1 && !e_.server_ && kind_of(s) == "re") {
     // The line is copied: the revaluation's own writer must not change the one just saved.
     const Line l = s.line;
@@ -79,6 +68,14 @@ rt::Result<bool> Engine::Tail::after_line(State& s) {
     if (!n) return n.error();
   }
   return true;
+}
+
+rt::Result<bool> Engine::Tail::line_in(State& s, int no, const Line* old, std::string& refusal) {
+  if (!e_.server_ || !e_.settings_.settlement.use_cstoc) return true;
+  auto settled =
+      old ? e_.settlement_.resettle_on_server(s, *old, no) : e_.settlement_.settle_on_server(s, no);
+  if (settled && !*settled) refusal = e_.settlement_.refusal();
+  return settled;
 }
 
 rt::Result<bool> Engine::reverse_line(State& state, int no) {

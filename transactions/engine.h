@@ -9,8 +9,10 @@
 // price (spa1.do, when a Spa1 is given). The settlement of orders and
 // receipts is the line writer's stock step: locally the Settlement is the stock's settlement
 // step (which also takes a line's settlement back as the line is changed or deleted, undone
-// with it); on the server the triggers keep the stock and the engine settles a saved line
-// itself once it is in (Settlement::settle_on_server, with the number the server gave it).
+// with it); on the server the triggers keep the stock and the engine settles a line itself
+// once its row is in (the writer's line_in: settle_on_server with the number the server gave
+// a saved line, resettle_on_server for a changed one); a refused settlement takes the row
+// back (a saved line deleted, a changed one rewritten as it was) and the line is not written.
 //
 // Deleting a document (removal().remove()) reverses each line before it is deleted
 // (reverse_line): on the server its settlement rows with their cstoc moves (ach_) and a client
@@ -89,6 +91,9 @@ class Engine : private DeletionSteps {
     }
     void line_not_recorded(State&) override { saving_ = false; }
     rt::Result<bool> after_line(State& s) override;
+    // On the server the settlement stands or falls with the line's row: a saved line settles
+    // (settle_on_server), a changed one settles the difference (resettle_on_server).
+    rt::Result<bool> line_in(State& s, int no, const Line* old, std::string& refusal) override;
 
    private:
     Engine& e_;

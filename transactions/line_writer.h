@@ -89,6 +89,15 @@ class Hooks {
   virtual rt::Result<bool> before_stock(State&) { return true; }
   // A line before_stock let through was not recorded after all: what it did is taken back.
   virtual void line_not_recorded(State&) {}
+  // On the server, right after the line's row went in as number `no` (`old` null) or was
+  // rewritten (`old`: the line as it was before the change), before after_line: the steps that
+  // stand or fall with the row (the settlement). False or an error: they have taken back what
+  // they moved, and the writer takes the row back and refuses the line with `refusal` (or the
+  // error).
+  virtual rt::Result<bool> line_in(State&, int /*no*/, const Line* /*old*/,
+                                   std::string& /*refusal*/) {
+    return true;
+  }
 };
 
 struct WriterSettings {

@@ -87,11 +87,27 @@ LineResult LineWriter::record_on_server(LineResult r) {
     added = sql::ifm1(server_->env, server_->sqs, server_->catalogue, settings_.line_alias);
     state_.line.fetr = kind;
   }
-  if (added <= 0) return refuse(std::string(kNuSaInregistrat));
+  if (added <= 0) {
+    hooks_->line_not_recorded(state_);
+    return refuse(std::string(kNuSaInregistrat));
+  }
   auto id = server_exec("select last_insert_id()", {});
   long long no = 0;
   if (id && !id->result_sets.empty() && !id->result_sets[0].rows.empty())
     (void)id->result_sets[0].rows[0][0].whole_number(no);
+  std::string why;
+  auto in = hooks_->line_in(state_, static_cast<int>(no), nullptr, why);
+  if (!in || !*in) {
+    // The row goes again with what stands or falls with it; the triggers give its stock back.
+    std::string message = !in ? in.error().message : why.empty() ? std::string(kNuSaInregistrat) : why;
+    auto table = sql::backquoted(settings_.line_alias);
+    auto gone = table ? server_exec(fmt::format("delete from {} where `No` = ?p0", *table),
+                                    {rt::Value::numeric(no)})
+                      : rt::Result<rt::odbc::ExecResult>(table.error());
+    if (!gone) message += " (" + gone.error().message + ")";
+    hooks_->line_not_recorded(state_);
+    return refuse(std::move(message));
+  }
   return recorded(std::move(r), static_cast<int>(no), Recorded::Saved);
 }
 
@@ -102,7 +118,8 @@ LineResult LineWriter::change_on_server(int32_t no) {
   if (!t) return refuse("the line table is not in the structure catalogue");
   auto table = sql::backquoted(t->table);
   if (!table) return refuse(table.error().message);
-  std::string set;
+  std::string set, columns;
+  std::vector<std::string> names;
   std::vector<rt::Value> values;
   for (const lib::DB_FIELD& field : t->fields.fields()) {
     if (field.autoinc) continue;
@@ -114,7 +131,34 @@ LineResult LineWriter::change_on_server(int32_t no) {
     auto col = sql::backquoted(field.name);
     if (!col) return refuse(col.error().message);
     set += fmt::format("{}{} = ?p{}", set.empty() ? "" : ", ", *col, values.size());
+    columns += fmt::format("{}{}", columns.empty() ? "" : ", ", *col);
+    names.push_back(name);
     values.push_back(bound(*v));
+  }
+  // The row as it was: the settlement of the change needs the old line, and a refused one
+  // puts these values back.
+  std::vector<rt::Value> before;
+  if (!names.empty()) {
+    auto old_row = server_exec(fmt::format("select {} from {} where `No` = ?p0", columns, *table),
+                               {rt::Value::numeric(no)});
+    if (!old_row) return refuse(old_row.error().message);
+    if (old_row->result_sets.empty() || old_row->result_sets[0].rows.empty())
+      return refuse(fmt::format("line {} is not on the server", no));
+    for (const rt::Value& v : old_row->result_sets[0].rows[0]) before.push_back(bound(v));
+  }
+  Line old;
+  old.fetr = state_.line.fetr;
+  old.no = no;
+  for (size_t i = 0; i < names.size() && i < before.size(); ++i) {
+    const rt::Value& v = before[i];
+    if (v.is_null()) continue;
+    if (names[i] == "artnr") old.artnr = v.number();
+    if (names[i] == "cant") old.cant = v.number();
+    if (names[i] == "prun") old.prun = v.number();
+    if (names[i] == "prvp") old.prvp = v.number();
+    if (names[i] == "lp") old.lp = v.number();
+    if (names[i] == "tl" && v.is_text()) old.tl = v.text();
+    if (names[i] == "lot" && v.is_text()) old.lot = v.text();
   }
   const std::string sql =
       fmt::format("update {} set {} where `No` = ?p{}", *table, set, values.size());
@@ -129,6 +173,18 @@ LineResult LineWriter::change_on_server(int32_t no) {
     if (!there || there->result_sets.empty() || there->result_sets[0].rows.empty() ||
         !there->result_sets[0].rows[0][0].whole_number(n) || n < 1)
       return refuse(fmt::format("line {} is not on the server", no));
+  }
+  std::string why;
+  auto in = hooks_->line_in(state_, no, &old, why);
+  if (!in || !*in) {
+    // The row gets its old values back; the triggers move its stock back with them.
+    std::string message = !in ? in.error().message : why.empty() ? std::string(kNuSaInregistrat) : why;
+    if (before.size() == names.size()) {
+      before.push_back(rt::Value::numeric(no));
+      auto back = server_exec(sql, before);
+      if (!back) message += " (" + back.error().message + ")";
+    }
+    return refuse(std::move(message));
   }
   return recorded(LineResult{}, no, Recorded::Changed);
 }

@@ -75,6 +75,9 @@ class RecipeSteps : public Hooks {
   void first_line_refused(State& s) override {
     if (inner_) inner_->first_line_refused(s);
   }
+  rt::Result<bool> line_in(State& s, int no, const Line* old, std::string& refusal) override {
+    return inner_ ? inner_->line_in(s, no, old, refusal) : rt::Result<bool>(true);
+  }
 
  private:
   Recipes& recipes_;

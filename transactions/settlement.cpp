@@ -232,6 +232,7 @@ rt::Result<bool> Settlement::ach_v(std::vector<Proposal> rows, char from, char t
         std::string msg;
         if (!se_achita_valid(p, &msg)) {
           messages_.ww(-1, msg);
+          refusal_ = msg;
           return false;
         }
       }
@@ -316,7 +317,10 @@ rt::Result<bool> Settlement::ach_v_server(const std::vector<Proposal>& rows, cha
       auto taken = server_add(p.nrda, p.nrcf, from, p.artnr, -p.se_achita);
       if (!taken || !*taken) {
         server_take_back(moves);
-        if (taken) messages_.ww(-1, std::string(kAchitarePreaMare));
+        if (taken) {
+          refusal_ = std::string(kAchitarePreaMare);
+          messages_.ww(-1, refusal_);
+        }
         return taken;
       }
       moves.push_back({p.nrda, p.nrcf, from, p.artnr, -p.se_achita});
@@ -382,6 +386,54 @@ rt::Result<bool> Settlement::server_add(const rt::Decimal& nrda, const rt::Decim
   return true;
 }
 
+void Settlement::server_redo_reversed() {
+  std::vector<ServerSettled> rows;
+  rows.swap(server_reversed_);
+  for (const ServerSettled& r : rows) {
+    const rt::Decimal to_cf = r.back == ' ' ? rt::Decimal(0) : r.nrcf;
+    (void)server_add(r.nrda, to_cf, r.back, r.artnr, -r.cant);
+    (void)server_add(r.nrda, r.nrcf, r.at, r.artnr, r.cant);
+    (void)server_exec(*server_,
+                      "INSERT INTO ctrana (fetr, fldo, nrdo, nrda, nrcf, no, artnr, cant) "
+                      "VALUES (?p0, ?p1, ?p2, ?p3, ?p4, ?p5, ?p6, ?p7)",
+                      {rt::Value::character(r.fetr), rt::Value::character(r.fldo),
+                       rt::Value::numeric(r.nrdo), rt::Value::numeric(r.nrda),
+                       rt::Value::numeric(r.nrcf), rt::Value::integer(r.no),
+                       rt::Value::numeric(r.artnr), rt::Value::numeric(r.cant)});
+  }
+}
+
+rt::Result<bool> Settlement::resettle_on_server(State& state, const Line& old, int no) {
+  refusal_.clear();
+  if (!settings_.use_cstoc || !server_) return true;
+  const std::string kind = kind_of(state);
+  const Line& l = state.line;
+  if (kind == "cc") {
+    if (rt::ascii_upper(lib::trimmed(state.doc.fldo)) != "CD") return true;
+    if (old.artnr == l.artnr) {
+      const rt::Decimal delta = l.cant - old.cant;
+      if (delta == rt::Decimal(0)) return true;
+      return server_add(state.doc.nrdo, 0, ' ', l.artnr, delta);
+    }
+    auto taken = server_add(state.doc.nrdo, 0, ' ', old.artnr, -old.cant);
+    if (!taken || !*taken) return taken;
+    auto given = server_add(state.doc.nrdo, 0, ' ', l.artnr, l.cant);
+    if (!given || !*given) (void)server_add(state.doc.nrdo, 0, ' ', old.artnr, old.cant);
+    return given;
+  }
+  if (kind != "cf" && kind != "re") return true;
+  auto back = ach_(kind, state.doc.fldo, state.doc.nrdo, no);
+  if (!back || !*back) return back;
+  const std::vector<ServerSettled> reversed = server_reversed_;
+  auto settled = settle_on_server(state, no);
+  if (!settled || !*settled) {
+    server_reversed_ = reversed;
+    server_redo_reversed();
+  }
+  server_reversed_.clear();
+  return settled;
+}
+
 void Settlement::server_take_back(std::vector<ServerMove>& moves) {
   for (auto it = moves.rbegin(); it != moves.rend(); ++it)
     (void)server_add(it->nrda, it->nrcf, it->status, it->artnr, -it->delta);
@@ -389,6 +441,7 @@ void Settlement::server_take_back(std::vector<ServerMove>& moves) {
 }
 
 rt::Result<bool> Settlement::settle_on_server(State& state, int no) {
+  refusal_.clear();
   if (!settings_.use_cstoc || !server_) return true;
   const std::string kind = kind_of(state);
   const Line& l = state.line;
@@ -469,8 +522,10 @@ void Settlement::abandon(State&) {
 rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
                                   const rt::Decimal& nrdo, int no) {
   if (server_) {
+    server_reversed_.clear();
     std::string k(fetr.substr(0, std::min<size_t>(2, fetr.size())));
     std::vector<ServerMove> moves;
+    std::vector<ServerSettled> reversed;
     if (settings_.use_cstoc) {
       const std::string lk = rt::ascii_lower(k);
       auto rows = server_exec(
@@ -491,7 +546,10 @@ rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
           auto taken = server_add(nrda, nrcf, at, artnr, -cant);
           if (!taken || !*taken) {
             server_take_back(moves);
-            if (taken) messages_.ww(-1, std::string(kAchitarePreaMare));
+            if (taken) {
+              refusal_ = std::string(kAchitarePreaMare);
+              messages_.ww(-1, refusal_);
+            }
             return taken;
           }
           moves.push_back({nrda, nrcf, at, artnr, -cant});
@@ -502,6 +560,7 @@ rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
             return given;
           }
           moves.push_back({nrda, to_cf, back, artnr, cant});
+          reversed.push_back({lk, std::string(fldo), nrdo, nrda, nrcf, artnr, cant, no, at, back});
         }
       }
     }
@@ -515,6 +574,7 @@ rt::Result<bool> Settlement::ach_(std::string_view fetr, std::string_view fldo,
       server_take_back(moves);
       return done.error();
     }
+    server_reversed_ = std::move(reversed);
     return true;
   }
   auto found = session_.find(settings_.ctrana_alias);

@@ -125,6 +125,14 @@ class Settlement : public SettlementStep {
   // run), its cstoc moves guarded by the quantity the source row holds now; a refusal or a
   // failure part way takes back what it moved.
   rt::Result<bool> settle_on_server(State& state, int no);
+  // On the server: the line `no`, changed from `old` to the state's line, settles the
+  // difference: a client order's reservation moves by the change of its quantity (the old
+  // article's given back and the new one's made when the article changed); an order's or a
+  // receipt's settlement is taken back (ach_) and made again for the new line. A refusal or a
+  // failure part way puts back what it moved, the old settlement included.
+  rt::Result<bool> resettle_on_server(State& state, const Line& old, int no);
+  // The text of the last refusal of a server step (empty when it gave none).
+  const std::string& refusal() const { return refusal_; }
 
  private:
   struct Move {
@@ -170,6 +178,16 @@ class Settlement : public SettlementStep {
   // kinds before.
   std::vector<Move> reversal_moves_;
   std::vector<std::pair<int32_t, std::string>> reversal_marked_;
+  // The ctrana rows the last server ach_ deleted, with their cstoc moves, to be put back.
+  struct ServerSettled {
+    std::string fetr, fldo;
+    rt::Decimal nrdo, nrda, nrcf, artnr, cant;
+    int no = 0;
+    char at, back;
+  };
+  std::vector<ServerSettled> server_reversed_;
+  void server_redo_reversed();
+  std::string refusal_;
 };
 
 // cstoc's key of (client order, supplier order, state, article).
