@@ -12,6 +12,7 @@
 #include "transactions/area_place.h"
 #include "transactions/kind_set.h"
 #include "transactions/kinds.h"
+#include "transactions/live_header.h"
 #include "transactions/server_exec.h"
 #include "transactions/table_locks.h"
 
@@ -149,20 +150,13 @@ rt::Result<bool> DocumentRemoval::remove() {
 }
 
 rt::Status DocumentRemoval::mark_header_removed() {
-  rt::KeepSelected keep(session_);
-  rt::WorkArea* a = session_.area(settings_.header_alias);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse,
-                     fmt::format("The headers {} are not open", settings_.header_alias));
-  KeepOrder order(*a);
-  if (auto st = a->set_order(settings_.header_tag); !st) return st;
-  auto key = data::doc_key(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
-  if (!key) return key.error();
-  auto hit = a->seek(rt::Value::character(*key));
-  if (!hit) return hit.error();
-  if (!*hit) return {};
-  const int32_t recno = a->recno();
-  RecordLock lock(*a, recno);
+  LiveHeader header(session_);
+  auto found = header.seek(settings_.header_alias, settings_.header_tag, state_.doc.fetr,
+                           state_.doc.fldo, state_.doc.nrdo);
+  if (!found) return found.error();
+  if (!*found) return {};
+  rt::WorkArea* a = &header.area();
+  RecordLock lock(*a, a->recno());
   if (auto st = lock.take(); !st) return st;
   rt::NameValues values = {{"fetr", rt::Value::character(rt::ascii_upper(state_.doc.fetr))}};
   if (a->table().field_index("ft")) {
@@ -198,18 +192,12 @@ rt::Result<bool> DocumentRemoval::cancel() {
 }
 
 rt::Status DocumentRemoval::set_cancelled_local() {
-  rt::KeepSelected keep(session_);
-  rt::WorkArea* a = session_.area(settings_.header_alias);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse,
-                     fmt::format("The headers {} are not open", settings_.header_alias));
-  KeepOrder order(*a);
-  if (auto st = a->set_order(settings_.header_tag); !st) return st;
-  auto key = data::doc_key(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
-  if (!key) return key.error();
-  auto hit = a->seek(rt::Value::character(*key));
-  if (!hit) return hit.error();
-  if (!*hit) return {};
+  LiveHeader header(session_);
+  auto found = header.seek(settings_.header_alias, settings_.header_tag, state_.doc.fetr,
+                           state_.doc.fldo, state_.doc.nrdo);
+  if (!found) return found.error();
+  if (!*found) return {};
+  rt::WorkArea* a = &header.area();
   RecordLock lock(*a, a->recno());
   if (auto st = lock.take(); !st) return st;
   rt::NameValues values = {{"nota", rt::Value::character(std::string(kAnulat))}};

@@ -152,17 +152,11 @@ rt::Result<std::optional<HeaderMarks::Row>> HeaderMarks::row(
 rt::Result<std::optional<HeaderMarks::Row>> HeaderMarks::row_local(
     const std::string& fetr, const std::string& fldo, const rt::Decimal& nrdo,
     const std::vector<std::string>& names) {
-  rt::KeepSelected keep(session_);
-  rt::WorkArea* a = session_.area(alias_);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse, fmt::format("The headers {} are not open", alias_));
-  KeepOrder order(*a);
-  if (auto st = a->set_order(tag_); !st) return st.error();
-  auto key = data::doc_key(fetr, fldo, nrdo);
-  if (!key) return key.error();
-  auto found = seek_live(*a, *key);
+  LiveHeader header(session_);
+  auto found = header.seek(alias_, tag_, fetr, fldo, nrdo);
   if (!found) return found.error();
   if (!*found) return std::optional<Row>();
+  rt::WorkArea* a = &header.area();
   Row out;
   for (const std::string& n : names) {
     auto v = a->value(n);
@@ -250,17 +244,11 @@ rt::Result<bool> HeaderMarks::fgath(FDMS& fdms, const std::string& fetr, const s
 
 rt::Result<bool> HeaderMarks::write_local(const std::string& fetr, const std::string& fldo,
                                           const rt::Decimal& nrdo, const Row& values) {
-  rt::KeepSelected keep(session_);
-  rt::WorkArea* a = session_.area(alias_);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse, fmt::format("The headers {} are not open", alias_));
-  KeepOrder order(*a);
-  if (auto st = a->set_order(tag_); !st) return st.error();
-  auto key = data::doc_key(fetr, fldo, nrdo);
-  if (!key) return key.error();
-  auto found = seek_live(*a, *key);
+  LiveHeader header(session_);
+  auto found = header.seek(alias_, tag_, fetr, fldo, nrdo);
   if (!found) return found.error();
   if (!*found) return false;
+  rt::WorkArea* a = &header.area();
   RecordLock lock(*a, a->recno());
   if (auto st = lock.take(); !st) return st.error();
   rt::NameValues nv;

@@ -146,17 +146,11 @@ rt::Status HeaderWriter::remove_extension_rows() {
 }
 
 rt::Result<bool> HeaderWriter::write_local(bool& inserted) {
-  rt::KeepSelected keep(session_);
-  rt::WorkArea* a = session_.area(settings_.header_alias);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse,
-                     fmt::format("The headers {} are not open", settings_.header_alias));
-  KeepOrder order(*a);
-  if (auto st = a->set_order(settings_.header_tag); !st) return st.error();
-  auto key = data::doc_key(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
-  if (!key) return key.error();
-  auto found = seek_live(*a, *key);
+  LiveHeader header(session_);
+  auto found = header.seek(settings_.header_alias, settings_.header_tag, state_.doc.fetr,
+                           state_.doc.fldo, state_.doc.nrdo);
   if (!found) return found.error();
+  rt::WorkArea* a = &header.area();
   if (!*found && state_.doc.datacreat.is_empty()) state_.doc.datacreat = today();
   const rt::dbf::Table& t = a->table();
   rt::NameValues values;
@@ -294,18 +288,12 @@ rt::Status HeaderWriter::remove_new_header() {
 }
 
 rt::Status HeaderWriter::remove_local() {
-  rt::KeepSelected keep(session_);
-  rt::WorkArea* a = session_.area(settings_.header_alias);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse,
-                     fmt::format("The headers {} are not open", settings_.header_alias));
-  KeepOrder order(*a);
-  if (auto st = a->set_order(settings_.header_tag); !st) return st;
-  auto key = data::doc_key(state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo);
-  if (!key) return key.error();
-  auto found = seek_live(*a, *key);
+  LiveHeader header(session_);
+  auto found = header.seek(settings_.header_alias, settings_.header_tag, state_.doc.fetr,
+                           state_.doc.fldo, state_.doc.nrdo);
   if (!found) return found.error();
   if (!*found) return {};
+  rt::WorkArea* a = &header.area();
   RecordLock lock(*a, a->recno());
   if (auto st = lock.take(); !st) return st;
   if (auto st = a->replace({{"fetr", rt::Value::character(rt::ascii_upper(state_.doc.fetr))}}); !st)
