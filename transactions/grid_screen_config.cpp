@@ -61,6 +61,13 @@ GridScreenConfig::GridScreenConfig(const GridScreenOptions& form_set, rt::Date t
   frmgt_hide = form_set.frmgt_hide;
 }
 
+bool GridScreenConfig::set_dat1_text(std::string_view text) {
+  const rt::Date d = rt::Date::ctod(text, settings_);
+  if (d.is_empty()) return false;
+  dat1 = d;
+  return true;
+}
+
 void GridScreenConfig::ascunde_click(bool ticked) {
   frmgt_hide = ticked;
   dat1 = with_year(dat1, ticked ? kHiddenYear : today_.year());

@@ -29,6 +29,7 @@ inline constexpr std::string_view kIndexatStatus =
     "[indexat]: cauta ultimul document, dar este mai lent (activ dupa repornire)";
 inline constexpr std::string_view kAscunde = "ascunde";
 inline constexpr std::string_view kAscundeStatus = "ascunde ecran (mai rapid)";
+inline constexpr std::string_view kDataGresita = "Data nu este corecta!";
 
 // The three settings as the form set holds them.
 struct GridScreenOptions {
@@ -56,6 +57,10 @@ class GridScreenConfig {
   bool reindtran = true;
   bool frmgt_hide = false;
 
+  // The date typed in the date field; text that is no date is refused (false) and the date
+  // kept.
+  bool set_dat1_text(std::string_view text);
+  std::string dat1_text() const { return dat1.dtoc(settings_); }
   // A click on "ascunde" that leaves it `ticked`.
   void ascunde_click(bool ticked);
   void implicit();

@@ -23,10 +23,10 @@ TEST(GridScreenConfig, StartsFromTheFormSetsValues) {
   } cases[] = {
       {"15.03.2026", ymd(2026, 3, 15)},
       {"15.03.9999", ymd(9999, 3, 15)},
-      {"", kToday},             // not a date: today
-      {"azi", kToday},          //
-      {"31.02.2026", kToday},   //
-      {"  .  .    ", kToday},   // the empty date
+      {"", kToday},            // not a date: today
+      {"azi", kToday},         //
+      {"31.02.2026", kToday},  //
+      {"  .  .    ", kToday},  // the empty date
   };
   for (const Case& c : cases) {
     GridScreenConfig g({c.stored, false, true}, kToday, kSettings);
@@ -110,6 +110,24 @@ TEST(GridScreenConfig, MissingOrMistypedSettingsGiveTheirDefaults) {
   set_grid_screen_options(values, o);
   EXPECT_EQ(values.size(), 3u);
   EXPECT_TRUE(values[0].second.is_text());
+}
+
+TEST(GridScreenConfig, ATypedDateIsTakenOnlyWhenItIsADate) {
+  GridScreenConfig g({"15.03.2026", true, false}, kToday, kSettings);
+  struct Case {
+    const char* text;
+    bool taken;
+    rt::Date dat1;
+  } cases[] = {
+      {"20.04.2026", true, ymd(2026, 4, 20)}, {"31.04.2026", false, ymd(2026, 4, 20)},
+      {"", false, ymd(2026, 4, 20)},          {"  .  .    ", false, ymd(2026, 4, 20)},
+      {"ieri", false, ymd(2026, 4, 20)},      {"1/5/2026", true, ymd(2026, 5, 1)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(g.set_dat1_text(c.text), c.taken) << c.text;
+    EXPECT_EQ(g.dat1, c.dat1) << c.text;
+  }
+  EXPECT_EQ(g.dat1_text(), "01.05.2026");
 }
 
 class GridScreenConfigFileTest : public tst::TempDirTest {};

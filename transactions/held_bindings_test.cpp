@@ -7,16 +7,16 @@ namespace trans {
 namespace {
 
 TEST(HeldBindings, TakesBothKeysAwayAndGivesThemBackAsTheyWere) {
-  data::KeyBindings keys{{"RIGHTMOUSE", "icksoabl(1)"}, {"CTRL+ENTER", "icksoabl(1)"},
-                         {"F1", "help"}};
+  data::KeyBindings keys{
+      {"RIGHTMOUSE", "icksoabl(1)"}, {"CTRL+ENTER", "icksoabl(1)"}, {"F1", "help"}};
   {
     HeldBindings held(&keys);
     EXPECT_EQ(keys, (data::KeyBindings{{"F1", "help"}}));
     keys["RIGHTMOUSE"] = "close";  // something bound while the dialog showed
   }
-  EXPECT_EQ(keys, (data::KeyBindings{{"RIGHTMOUSE", "icksoabl(1)"},
-                                     {"CTRL+ENTER", "icksoabl(1)"},
-                                     {"F1", "help"}}));
+  EXPECT_EQ(keys,
+            (data::KeyBindings{
+                {"RIGHTMOUSE", "icksoabl(1)"}, {"CTRL+ENTER", "icksoabl(1)"}, {"F1", "help"}}));
 }
 
 TEST(HeldBindings, AKeyThatWasNotBoundStaysUnbound) {

@@ -62,6 +62,15 @@ std::optional<rt::Decimal> NumberMask::read(std::string_view text) const {
   return rt::Decimal::parse(t);
 }
 
+std::string NumberMask::text(const rt::Decimal& d) const {
+  std::string s = d.round(decimals).to_string();
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s == "-0" ? "0" : s;
+}
+
 rt::Result<std::optional<bool>> CprunMemOption::read() {
   std::vector<rt::mem::Variable> vars;
   if (auto st = shell::rwmem(vars, "cprun", 0, folder_); !st.is_ok()) return st.error();

@@ -53,10 +53,14 @@ struct NumberMask {
   bool accepts(std::string_view text) const;
   // The number `text` holds; nullopt when the mask does not hold it.
   std::optional<rt::Decimal> read(std::string_view text) const;
+  // `d` as the box shows it: rounded to the mask's decimals, without trailing zeros.
+  std::string text(const rt::Decimal& d) const;
 };
 
 inline constexpr std::string_view kPriceMask = "999999999.999999999";
 inline constexpr std::string_view kCommissionMask = "99999.999999999999";
+// The meter indexes and the quantity: the width of the line's `sold`, n(12.3).
+inline constexpr std::string_view kIndexMask = "99999999.999";
 
 enum class DialogEnd { ok = 1, cancel = 2 };  // `or`
 

@@ -52,13 +52,20 @@ TEST(NumberMask, LimitsDigitsAsTheMaskGivesThem) {
     const char* text;
     bool accepted;
   } cases[] = {
-      {price, "123456789.123456789", true}, {price, "1234567890", false},
-      {price, "1.1234567891", false},       {price, "  12.5 ", true},
-      {price, "", true},                    {price, "-3", true},
-      {price, "1,5", false},                {price, "1.2.3", false},
-      {price, "abc", false},                {price, ".", false},
-      {comi, "99999.999999999999", true},   {comi, "100000", false},
-      {comi, "1.9999999999999", false},     {comi, ".5", true},
+      {price, "123456789.123456789", true},
+      {price, "1234567890", false},
+      {price, "1.1234567891", false},
+      {price, "  12.5 ", true},
+      {price, "", true},
+      {price, "-3", true},
+      {price, "1,5", false},
+      {price, "1.2.3", false},
+      {price, "abc", false},
+      {price, ".", false},
+      {comi, "99999.999999999999", true},
+      {comi, "100000", false},
+      {comi, "1.9999999999999", false},
+      {comi, ".5", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.mask.accepts(c.text), c.accepted) << c.text;
   EXPECT_EQ(price.read("")->to_string(), "0");
@@ -66,6 +73,15 @@ TEST(NumberMask, LimitsDigitsAsTheMaskGivesThem) {
   EXPECT_EQ(comi.read(".5")->to_string(), "0.5");
   EXPECT_EQ(price.read("7.")->to_string(), "7");
   EXPECT_FALSE(price.read("1234567890"));
+  // What a box shows reads back through its own mask.
+  for (const char* v : {"180.000000000000", "10.1234567894", "-2.50", "0.0000", "7"}) {
+    const std::string shown = price.text(d(v));
+    EXPECT_TRUE(price.accepts(shown)) << v << " " << shown;
+  }
+  EXPECT_EQ(price.text(d("180.000000000000")), "180");
+  EXPECT_EQ(price.text(d("10.1234567894")), "10.123456789");
+  EXPECT_EQ(price.text(d("-2.50")), "-2.5");
+  EXPECT_EQ(NumberMask::of(kIndexMask).whole, 8);
 }
 
 TEST(Cprun, OpensWithPret2FromPret1AndTheLinesCommission) {
@@ -91,10 +107,10 @@ TEST(Cprun, TheOptionFollowsTheFirmsSaleOnReceiptSetting) {
     bool option;
     std::vector<bool> writes;
   } cases[] = {
-      {true, std::nullopt, true, {}},    // no file: on
-      {true, false, false, {}},          // the stored choice
-      {true, true, true, {}},            //
-      {false, true, false, {false}},     // off and written off
+      {true, std::nullopt, true, {}},  // no file: on
+      {true, false, false, {}},        // the stored choice
+      {true, true, true, {}},          //
+      {false, true, false, {false}},   // off and written off
       {false, std::nullopt, false, {false}},
   };
   for (const Case& k : cases) {
@@ -298,8 +314,8 @@ TEST(Cprin, OkAndRenuntaPutTheManagementPriceBackAndRecomputeTheMargin) {
     const char* adaos;
   } cases[] = {
       {"119", "0", true, kFieldPrun, "100", "19.00"},
-      {"119", "100", true, kFieldPrun, "0", "0"},  // entry price 0: margin 0
-      {"0", "0", true, kFieldAdaos, "0", "0"},     // no management price: to the margin
+      {"119", "100", true, kFieldPrun, "0", "0"},        // entry price 0: margin 0
+      {"0", "0", true, kFieldAdaos, "0", "0"},           // no management price: to the margin
       {"119", "50", false, kFieldPrin, "40", "197.50"},  // the entry price back
   };
   for (const Case& k : cases) {
