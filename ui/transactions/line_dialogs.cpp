@@ -87,6 +87,7 @@ QPushButton* LineDialogWindow::add_button(const char* name, std::string_view cap
 }
 
 void LineDialogWindow::take(NumberBox& b) {
+  if (ended_) return;
   const std::optional<rt::Decimal> v = b.mask.read(ui::from_q(b.edit->text()));
   b.edit->setModified(false);
   if (!v || !b.leave(*v)) {
@@ -147,6 +148,7 @@ CprunWindow::CprunWindow(trans::Cprun& calc, ui::Messages& messages, QWidget* pa
   connect(ok, &QPushButton::clicked, this, [this] {
     take_boxes();
     focus_ = calc_.ok();
+    ended_ = true;
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -166,6 +168,7 @@ void CprunWindow::show_values() {
 
 void CprunWindow::reject() {
   if (!calc_.ended()) focus_ = calc_.cancel();
+  ended_ = true;
   QDialog::reject();
 }
 
@@ -231,6 +234,7 @@ CprinWindow::CprinWindow(trans::Cprin& calc, QWidget* parent)
   connect(ok, &QPushButton::clicked, this, [this] {
     take_boxes();
     focus_ = calc_.ok();
+    ended_ = true;
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -239,6 +243,7 @@ CprinWindow::CprinWindow(trans::Cprin& calc, QWidget* parent)
 
 void CprinWindow::reject() {
   if (!calc_.ended()) focus_ = calc_.cancel();
+  ended_ = true;
   QDialog::reject();
 }
 
@@ -284,6 +289,7 @@ CindexWindow::CindexWindow(trans::Cindex& dialog, QWidget* parent)
   connect(ok, &QPushButton::clicked, this, [this] {
     take_boxes();
     dialog_.ok();
+    ended_ = true;
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -297,6 +303,7 @@ void CindexWindow::show_values() {
 
 void CindexWindow::reject() {
   if (!dialog_.ended()) dialog_.cancel();
+  ended_ = true;
   QDialog::reject();
 }
 

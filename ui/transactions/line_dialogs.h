@@ -58,6 +58,8 @@ class LineDialogWindow : public QDialog {
   void take_boxes();
   // Shows every box's value again.
   virtual void show_values();
+  // Set once "Ok" or "Renunta" ran: a box left while the window closes is not taken.
+  bool ended_ = false;
 
  private:
   void take(NumberBox& b);
