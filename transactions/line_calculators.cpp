@@ -47,15 +47,14 @@ bool NumberMask::accepts(std::string_view text) const {
       return false;
     }
   }
-  if (t.empty()) return true;
-  return before + after > 0 && before <= whole && after <= decimals;
+  return before <= whole && after <= decimals;
 }
 
 std::optional<rt::Decimal> NumberMask::read(std::string_view text) const {
   if (!accepts(text)) return std::nullopt;
   std::string t = lib::trimmed(text);
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
-  if (t.empty() || t == "-") return rt::Decimal(0);
+  if (t.find_first_of("0123456789") == std::string::npos) return rt::Decimal(0);
   if (t.back() == '.') t.pop_back();
   if (t.front() == '.') t.insert(0, "0");
   if (t.size() > 1 && t[0] == '-' && t[1] == '.') t.insert(1, "0");

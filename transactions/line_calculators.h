@@ -49,7 +49,8 @@ struct NumberMask {
   int decimals = 0;
   // "999999999.999999999" gives 9 and 9.
   static NumberMask of(std::string_view mask);
-  // Whether `text` (blanks around it ignored) is a number the mask holds; the empty text is 0.
+  // Whether `text` (blanks around it ignored) is a number the mask holds; a text without
+  // digits ("", "-", ".") is 0.
   bool accepts(std::string_view text) const;
   // The number `text` holds; nullopt when the mask does not hold it.
   std::optional<rt::Decimal> read(std::string_view text) const;

@@ -61,7 +61,7 @@ TEST(NumberMask, LimitsDigitsAsTheMaskGivesThem) {
       {price, "1,5", false},
       {price, "1.2.3", false},
       {price, "abc", false},
-      {price, ".", false},
+      {price, ".", true},
       {comi, "99999.999999999999", true},
       {comi, "100000", false},
       {comi, "1.9999999999999", false},
@@ -72,6 +72,9 @@ TEST(NumberMask, LimitsDigitsAsTheMaskGivesThem) {
   EXPECT_EQ(price.read(" 12.50 ")->to_string(), "12.50");
   EXPECT_EQ(comi.read(".5")->to_string(), "0.5");
   EXPECT_EQ(price.read("7.")->to_string(), "7");
+  EXPECT_EQ(price.read("-")->to_string(), "0");
+  EXPECT_EQ(price.read("-.")->to_string(), "0");
+  EXPECT_EQ(price.read("-.5")->to_string(), "-0.5");
   EXPECT_FALSE(price.read("1234567890"));
   // What a box shows reads back through its own mask.
   for (const char* v : {"180.000000000000", "10.1234567894", "-2.50", "0.0000", "7"}) {

@@ -237,7 +237,7 @@ TEST_F(LinePage, ACommissionAbove100IsRefusedInTheBox) {
 }
 
 TEST_F(LinePage, TheBoxesTakeNoMoreDigitsThanTheirMasks) {
-  std::string pret1, comi;
+  std::string pret1, comi, negative, sign_only;
   open("prun", true, [&](QWidget& w) {
     auto& c = dynamic_cast<CprunWindow&>(w);
     c.box("pret1")->setFocus();
@@ -248,10 +248,16 @@ TEST_F(LinePage, TheBoxesTakeNoMoreDigitsThanTheirMasks) {
     c.box("comision")->selectAll();
     QTest::keyClicks(c.box("comision"), "123456.5x");
     comi = text_of(c.box("comision"));
+    type(c.box("pret1"), "-2.5");
+    negative = text_of(c.box("pret1"));
+    type(c.box("pret1"), "-");  // a sign alone is 0
+    sign_only = text_of(c.box("pret1"));
     press(w, "renunta");
   });
   EXPECT_EQ(pret1, "123456789");
   EXPECT_EQ(comi, "12345.5");
+  EXPECT_EQ(negative, "-2.5");
+  EXPECT_EQ(sign_only, "0");
 }
 
 TEST_F(LinePage, RenuntaOrEscapeLeaveTheLineAsItWasAndFocusTheManagementPrice) {
