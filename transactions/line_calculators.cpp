@@ -138,7 +138,7 @@ std::string_view Cprun::ok() {
     focus = pvar_.starts_with("ia") ? kFieldCant : kFieldAdaos;
   }
   line_.prun = line_.prun.round(4);
-  adaos(line_);
+  adaos(line_, &messages_);
   pctva(line_);
   return focus;
 }

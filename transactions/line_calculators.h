@@ -14,8 +14,8 @@
 // - Cindex, the meter-index dialog (special variant "zov"): the quantity is the new index less
 //   the old one; the line's `sold` keeps the new index.
 //
-// Every dialog ends on "Ok" or "Renunta" with the line field the focus goes to. "Renunta"
-// leaves the line as it was when the dialog opened. A commission above 100 (a negative price)
+// The calculators end on "Ok" or "Renunta" with the line field the focus goes to. "Renunta"
+// leaves the line as it was when the dialog opened, in the meter-index dialog too. A commission above 100 (a negative price)
 // is refused with kComisionPreaMare and the previous value kept.
 #pragma once
 

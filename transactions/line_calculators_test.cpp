@@ -193,6 +193,8 @@ TEST(Cprun, OkRoundsTheManagementPriceAndRecomputesMarginAndPriceWithVat) {
     EXPECT_EQ(l.prun.to_string(), k.prun) << k.pret1;
     EXPECT_EQ(l.adaos.to_string(), k.adaos) << k.pret1;
     EXPECT_EQ(l.pctva.to_string(4), k.pctva) << k.pret1;
+    // The margin is shown on the status line, as every margin computed on the line.
+    EXPECT_EQ(shown.texts("ww").back(), "Adaos: " + d(k.adaos).to_string(2) + "%");
   }
 }
 
