@@ -35,9 +35,11 @@ const grid::ColumnRow* tr::column(std::string_view caption) const {
   return nullptr;
 }
 
-void tr::set_server_query(std::string cflds, sql::CJoin cjoin) {
+void tr::set_server_query(std::string cflds, sql::CJoin cjoin,
+                          std::vector<std::string> logicals) {
   cflds_ = std::move(cflds);
   cjoin_ = std::move(cjoin);
+  logicals_ = std::move(logicals);
 }
 
 void tr::commonfields() {
@@ -179,6 +181,7 @@ rt::Status tr::Init(std::string_view kind, const TrContext& context, TrViewMaker
   ctx_ = context;
   a_ = {};
   cflds_.clear();
+  logicals_.clear();
   ectran_ = eftran_ = etranrx_ = false;
   issqs_ = context.issqs;
   fetr_ = lib::trimmed(kind);

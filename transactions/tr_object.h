@@ -104,8 +104,11 @@ class tr {
   // The column by caption (exact), null when the table has none.
   const grid::ColumnRow* column(std::string_view caption) const;
 
+  // The logical fields among the view's columns.
+  const std::vector<std::string>& logicals() const { return logicals_; }
+
   // Written by the view maker from the structure catalogue.
-  void set_server_query(std::string cflds, sql::CJoin cjoin);
+  void set_server_query(std::string cflds, sql::CJoin cjoin, std::vector<std::string> logicals);
 
  private:
   void kind_rows();
@@ -120,6 +123,7 @@ class tr {
   bool issqs_ = false;
   std::string cflds_;
   sql::CJoin cjoin_;
+  std::vector<std::string> logicals_;
   grid::ColumnArray a_;
   TrContext ctx_;
   KindFlags flags_;
