@@ -35,8 +35,7 @@ const grid::ColumnRow* tr::column(std::string_view caption) const {
   return nullptr;
 }
 
-void tr::set_server_query(std::string cflds, sql::CJoin cjoin,
-                          std::vector<std::string> logicals) {
+void tr::set_server_query(std::string cflds, sql::CJoin cjoin, std::vector<std::string> logicals) {
   cflds_ = std::move(cflds);
   cjoin_ = std::move(cjoin);
   logicals_ = std::move(logicals);

@@ -95,10 +95,8 @@ rt::dbc::ViewEntry view_entry(const std::string& name, const std::string& sql,
 }  // namespace
 
 rt::Status tr_server_query(tr& o, const sql::Vztru& catalogue) {
-  sql::GridQuery q{.cjoin = o.cjoin(),
-                   .ectran = o.ectran(),
-                   .eftran = o.eftran(),
-                   .etranrx = o.etranrx()};
+  sql::GridQuery q{
+      .cjoin = o.cjoin(), .ectran = o.ectran(), .eftran = o.eftran(), .etranrx = o.etranrx()};
   for (const grid::ColumnRow& r : o.a().rows()) q.a.push_back({r.alias, r.source});
   std::vector<std::string> logicals;
   auto warning = sql::a2sqls(catalogue, q, logicals);
@@ -177,9 +175,8 @@ rt::Result<TrViewSql> tr_view_sql(const tr& o, bool picking) {
   const std::string& lines = o.cjoin().sal();
   std::string header = joined_alias(o, "fisdoc");
   if (header.empty()) header = "fisdoc";
-  const std::string select =
-      "select " + tr_view_fields(o) + " from " + tr_view_from(o) + "where " + lines + ".fetr='" +
-      kind + "'";
+  const std::string select = "select " + tr_view_fields(o) + " from " + tr_view_from(o) + "where " +
+                             lines + ".fetr='" + kind + "'";
   TrViewSql v;
   v.kind_view = tr_view_name(o.fetr());
   v.doc_view = v.kind_view + "_";
@@ -190,8 +187,8 @@ rt::Result<TrViewSql> tr_view_sql(const tr& o, bool picking) {
   if (picking && setfex(o.fetr()).feva && !picking_lines.empty()) {
     order = picking_lines + ".pnr," + order;
   }
-  v.doc_sql = select + " and " + lines + ".fldo=?m.fldo and " + lines +
-              ".nrdo=?m.nrdo order by " + order;
+  v.doc_sql =
+      select + " and " + lines + ".fldo=?m.fldo and " + lines + ".nrdo=?m.nrdo order by " + order;
   return v;
 }
 
