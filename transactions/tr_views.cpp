@@ -166,7 +166,7 @@ std::string tr_view_fields(const tr& o) {
   return out;
 }
 
-rt::Result<TrViewSql> tr_view_sql(const tr& o, bool picking) {
+rt::Result<TrViewSql> tr_view_sql(const tr& o) {
   const std::string kind = o.fetr().substr(0, 2);
   if (!sql::is_plain_name(kind) || !sql::is_plain_name(o.fetr())) {
     return rt::Error(rt::err::kSyntax,
@@ -184,7 +184,7 @@ rt::Result<TrViewSql> tr_view_sql(const tr& o, bool picking) {
                lines + ".nrdo";
   std::string order = lines + ".no";
   const std::string picking_lines = joined_alias(o, "mg1tr");
-  if (picking && setfex(o.fetr()).feva && !picking_lines.empty()) {
+  if (setfex(o.fetr()).feva && !picking_lines.empty()) {
     order = picking_lines + ".pnr," + order;
   }
   v.doc_sql =
@@ -197,11 +197,10 @@ std::string fisdoc2_sql() {
 }
 
 TrViews::TrViews(const sql::Vztru& catalogue, rt::odbc::Connection& connection,
-                 std::string dbc_path, bool mag1, ui::Messages* messages)
+                 std::string dbc_path, ui::Messages* messages)
     : catalogue_(catalogue),
       connection_(connection),
       dbc_path_(std::move(dbc_path)),
-      mag1_(mag1),
       messages_(messages) {}
 
 rt::Status TrViews::refuse(const std::string& what, const rt::Error& e) {
@@ -217,7 +216,7 @@ rt::Status TrViews::trchkdbc(tr& o) {
     return refuse(tr_view_name(o.fetr()), s.error());
   }
 
-  auto statements = tr_view_sql(o, mag1_);
+  auto statements = tr_view_sql(o);
   if (!statements) return refuse(tr_view_name(o.fetr()), statements.error());
 
   std::optional<rt::dbc::Catalogue> container;

@@ -49,17 +49,17 @@ rt::Status tr_server_query(tr& o, const sql::Vztru& catalogue);
 std::string tr_view_from(const tr& o);
 // The field list of the views: `cflds` with each output column once.
 std::string tr_view_fields(const tr& o);
-// Both statements, from an object whose `cflds` and `cjoin` are filled. err::kSyntax when
-// the kind code is not a plain name.
-rt::Result<TrViewSql> tr_view_sql(const tr& o, bool picking);
+// Both statements, from an object whose `cflds` and `cjoin` are filled. A sale whose columns
+// read the picking terminal's lines (picking on when the object was made) orders its twin by
+// picking order. err::kSyntax when the kind code is not a plain name.
+rt::Result<TrViewSql> tr_view_sql(const tr& o);
 // The statement of FISDOC2.
 std::string fisdoc2_sql();
 
 class TrViews final : public TrViewMaker {
  public:
-  // `mag1`: the picking terminals are on (the sale twin's order).
   TrViews(const sql::Vztru& catalogue, rt::odbc::Connection& connection, std::string dbc_path,
-          bool mag1 = false, ui::Messages* messages = nullptr);
+          ui::Messages* messages = nullptr);
 
   // Fills the object's `cflds` and `cjoin` from the catalogue and makes the missing views.
   rt::Status trchkdbc(tr& o) override;
@@ -73,7 +73,6 @@ class TrViews final : public TrViewMaker {
   const sql::Vztru& catalogue_;
   rt::odbc::Connection& connection_;
   std::string dbc_path_;
-  bool mag1_;
   ui::Messages* messages_;
   std::vector<std::string> written_;
 };

@@ -88,7 +88,7 @@ TEST_F(MariaDbTrViews, BothViewsAndTheHeaderViewAreMadeOnceAndReadTheKindsLines)
   firm_.line({.fetr = "va", .fldo = "AV", .nrdo = 3, .no = 4});
   firm_.line({.fetr = "re", .fldo = "NR", .nrdo = 4, .no = 5});
 
-  TrViews views(catalogue_, firm_.connection(), dbc_, false, &messages_);
+  TrViews views(catalogue_, firm_.connection(), dbc_, &messages_);
   TrRegistry registry;
   const tr* o = registry.mktrobject("va", {.issqs = true, .ulevel = 1}, &views, &messages_);
   ASSERT_NE(o, nullptr) << (messages_.shown().empty() ? "" : messages_.shown()[0].text);
@@ -159,7 +159,7 @@ TEST_F(MariaDbTrViews, AClientOrderForStockReadsPentruStoc) {
   firm_.exec("insert into cli (codi, denu, trase) values (11, 'Client Unu', 'T1')");
   firm_.order_line("ctran", "cc", "CC", 7, 1);
   firm_.order_line("ctran", "cc", "CC", 8, 2);
-  TrViews views(catalogue_, firm_.connection(), dbc_, false, &messages_);
+  TrViews views(catalogue_, firm_.connection(), dbc_, &messages_);
   tr o;
   ASSERT_TRUE(o.Init("cc", {.issqs = true, .ulevel = 1}, &views))
       << (messages_.shown().empty() ? "" : messages_.shown()[0].text);
@@ -185,7 +185,7 @@ TEST_F(MariaDbTrViews, ATransferNamesItsDealerOrStoragePlace) {
   firm_.exec("insert into lopa (lp, lopa) values (40, 'Magazin 40')");
   firm_.line({.fetr = "ts", .fldo = "TR", .nrdo = 5, .no = 1});
   firm_.line({.fetr = "ts", .fldo = "TR", .nrdo = 6, .no = 2});
-  TrViews views(catalogue_, firm_.connection(), dbc_, false, &messages_);
+  TrViews views(catalogue_, firm_.connection(), dbc_, &messages_);
   tr o;
   ASSERT_TRUE(o.Init("ts", {.issqs = true, .ulevel = 1}, &views))
       << (messages_.shown().empty() ? "" : messages_.shown()[0].text);
@@ -198,10 +198,43 @@ TEST_F(MariaDbTrViews, ATransferNamesItsDealerOrStoragePlace) {
   EXPECT_EQ(lib_text(got[1][column(*cols, "la")]), "Magazin 40");
 }
 
+TEST_F(MariaDbTrViews, ASaleWithPickingReadsTheTerminalsStateAndPickingOrder) {
+  firm_.header("va", "FA", 9, "2026-12-15", 11);
+  firm_.exec("insert into cli (codi, denu) values (11, 'Client Unu')");
+  for (int no : {1, 2, 3})
+    firm_.line({.fetr = "va", .fldo = "FA", .nrdo = 9, .no = no, .artnr = 100 + no});
+  // The terminal picks line 3 first, then 1, then 2.
+  firm_.exec(
+      "insert into mg1tr (nrdo, no_, pnr, ok) values (9, 3, 1, 1), (9, 1, 2, 0), "
+      "(9, 2, 3, 1)");
+  firm_.exec("insert into mg1fd (nrdo, magok, faok, status) values (9, 1, 0, 'P')");
+  TrViews views(catalogue_, firm_.connection(), dbc_, &messages_);
+  tr o;
+  ASSERT_TRUE(o.Init("va", {.issqs = true, .ulevel = 1, .mag1 = true}, &views))
+      << (messages_.shown().empty() ? "" : messages_.shown()[0].text);
+  const auto container = rt::dbc::read(dbc_);
+  ASSERT_TRUE(container);
+  const rt::dbc::ViewEntry* doc = container->view("va_");
+  ASSERT_NE(doc, nullptr);
+  for (const char* logical : {"magok", "faok", "ok"}) {
+    bool typed = false;
+    for (const auto& f : doc->fields) typed = typed || (f.name == logical && f.data_type == "L");
+    EXPECT_TRUE(typed) << logical;
+  }
+  const auto r = rows(doc->sql, {{"m.fldo", rt::Value::character("FA")},
+                                 {"m.nrdo", rt::Value::numeric(rt::Decimal(9))}});
+  ASSERT_EQ(r.rows.size(), 3u);
+  const size_t artnr = column(r.columns, "artnr"), status = column(r.columns, "status");
+  EXPECT_EQ(r.rows[0][artnr].number(), rt::Decimal(103));
+  EXPECT_EQ(r.rows[1][artnr].number(), rt::Decimal(101));
+  EXPECT_EQ(r.rows[2][artnr].number(), rt::Decimal(102));
+  EXPECT_EQ(lib_text(r.rows[0][status]), "P");
+}
+
 TEST_F(MariaDbTrViews, AViewTheServerRefusesLeavesNoViewBehind) {
   // The header view needs the link columns; the kind's two views alone would be made.
   firm_.exec("alter table fisdoc drop column nd");
-  TrViews views(catalogue_, firm_.connection(), dbc_, false, &messages_);
+  TrViews views(catalogue_, firm_.connection(), dbc_, &messages_);
   TrRegistry registry;
   EXPECT_EQ(registry.mktrobject("va", {.issqs = true, .ulevel = 1}, &views, &messages_), nullptr);
   EXPECT_TRUE(views.written().empty());
@@ -223,7 +256,7 @@ TEST_F(MariaDbTrViews, AViewTheServerRefusesLeavesNoViewBehind) {
 }
 
 TEST_F(MariaDbTrViews, NothingIsMadeForLocalTables) {
-  TrViews views(catalogue_, firm_.connection(), dbc_, false, &messages_);
+  TrViews views(catalogue_, firm_.connection(), dbc_, &messages_);
   tr o;
   ASSERT_TRUE(o.Init("va", {.ulevel = 1}, &views));
   EXPECT_TRUE(views.trchkdbc(o));

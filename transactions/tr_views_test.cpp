@@ -101,7 +101,7 @@ TEST(TrViews, FieldListsAndJoinsOfTheKinds) {
 // internal receipt's external place on the source, and name each column once.
 TEST(TrViews, TheViewStatementsOfAKind) {
   const tr ts = server_object("ts");
-  auto v = tr_view_sql(ts, false);
+  auto v = tr_view_sql(ts);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->kind_view, "ts");
   EXPECT_EQ(v->doc_view, "ts_");
@@ -122,10 +122,10 @@ TEST(TrViews, TheViewStatementsOfAKind) {
       << tr_view_from(ti);
 
   // The sale twin with picking on follows the picking order.
-  auto va = tr_view_sql(server_object("va", true), true);
+  auto va = tr_view_sql(server_object("va", true));
   ASSERT_TRUE(va);
   EXPECT_TRUE(va->doc_sql.ends_with(" order by mt.pnr,tr.no")) << va->doc_sql;
-  EXPECT_TRUE(tr_view_sql(server_object("va", true), false)->doc_sql.ends_with(" by tr.no"));
+  EXPECT_TRUE(tr_view_sql(server_object("va"))->doc_sql.ends_with(" order by tr.no"));
 
   // Columns named twice by the rows (the receipt's VAT-included flag, a currency order's
   // alternative name and article number) are kept once.
