@@ -42,7 +42,7 @@ struct TrViewSql {
   std::string doc_sql;
 };
 
-// The structure catalogue's part: the object's `cflds` and `cjoin` from its column table
+// What the structure catalogue makes of the column table: the object's `cflds` and `cjoin`
 // (a2sqls); an error when a row is refused or a table of the columns cannot be joined.
 rt::Status tr_server_query(tr& o, const sql::Vztru& catalogue);
 // The FROM clause of the kind's views: the object's joins with the kind's own adjustments.
