@@ -1,4 +1,4 @@
-#include "ui/grid/column_array.h"
+#include "lib/column_array.h"
 
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
