@@ -1,0 +1,22 @@
+// The texts the document-changing print services show (final numbers, drafts, deletion,
+// buffer re-booking, delegates).
+#pragma once
+
+#include <string_view>
+
+namespace printing {
+
+inline constexpr std::string_view kPreaMultePozitii = "Prea multe pozitii. Nu se poate lista. ";
+inline constexpr std::string_view kDocumentulDejaExista = "Documentul deja exista..";
+inline constexpr std::string_view kNrMaximNecitit = "Nu s-a putut citi corect nr.doc maxim!";
+inline constexpr std::string_view kOperatieInterzisa = "Operatie interzisa pt acest utilizator.";
+inline constexpr std::string_view kDocumentValidat = "Documentul este validat, nu se opereaza";
+// SCH_DOC on a final form: this text followed by the option's caption in double quotes.
+inline constexpr std::string_view kNumaiLaPregatire = "Numai la (fa)/(av) in varianta ";
+inline constexpr std::string_view kListeDePreg = "[x] liste de preg.";
+inline constexpr std::string_view kDoritiSaStergeti = "Doriti sa stergeti documentul?";
+inline constexpr std::string_view kOk = "OK";
+// The mark a buffer re-booking holds on the data folder.
+inline constexpr std::string_view kSchDocTampon = "SCH.DOC.TAMPON";
+
+}  // namespace printing
