@@ -18,5 +18,7 @@ inline constexpr std::string_view kDoritiSaStergeti = "Doriti sa stergeti docume
 inline constexpr std::string_view kOk = "OK";
 // The mark a buffer re-booking holds on the data folder.
 inline constexpr std::string_view kSchDocTampon = "SCH.DOC.TAMPON";
+// A sale whose range type names no buffer place: this text and the range type.
+inline constexpr std::string_view kFaraLocTampon = "Nu exista loc de pastrare tampon pentru plaja ";
 
 }  // namespace printing

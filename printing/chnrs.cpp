@@ -5,6 +5,7 @@
 #include "data/sql/names.h"
 #include "lib/text_helpers.h"
 #include "printing/document_rekey.h"
+#include "printing/next_number.h"
 #include "runtime/value/ascii.h"
 #include "transactions/server_exec.h"
 
@@ -70,33 +71,9 @@ rt::Result<bool> Chnrs::doc() {
 
 rt::Result<rt::Decimal> Chnrs::propose() {
   const trans::Document& d = env_.state.doc;
-  const std::string fetr = lib::trimmed(d.fetr);
   const std::string up = rt::ascii_upper(lib::trimmed(d.fldo));
   if (lib::trimmed(d.fldo) == up) return d.nrdo;
-  auto rows = numbering_.rows(fetr);
-  if (!rows) return rows.error();
-  const trans::KindRange* row = nullptr;
-  for (const auto& r : *rows) {
-    if (r.cdotr != up) continue;
-    if (r.tipd == lib::trimmed(d.tipd)) {
-      row = &r;
-      break;
-    }
-    if (!row) row = &r;
-  }
-  if (!row)
-    return rt::Error(rt::err::kEndOfFile, fmt::format("The kind {} has no form {}", fetr, up));
-  auto high = numbering_.highest(fetr, *row);
-  if (!high) return high.error();
-  rt::Decimal n = *high > rt::Decimal(0) ? *high + rt::Decimal(1) : row->nr1;
-  if (n < rt::Decimal(1)) n = rt::Decimal(1);
-  for (int tries = 0; tries < 100000; ++tries) {
-    auto taken = numbering_.enrdo(fetr, up, n);
-    if (!taken) return taken.error();
-    if (!*taken) return n;
-    n += rt::Decimal(1);
-  }
-  return rt::Error(rt::err::kEndOfFile, "No free number was found");
+  return next_number(numbering_, lib::trimmed(d.fetr), up, d.tipd);
 }
 
 rt::Result<std::string> Chnrs::check(const rt::Decimal& n) {
