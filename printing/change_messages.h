@@ -16,6 +16,7 @@ inline constexpr std::string_view kNumaiLaPregatire = "Numai la (fa)/(av) in var
 inline constexpr std::string_view kListeDePreg = "[x] liste de preg.";
 inline constexpr std::string_view kDoritiSaStergeti = "Doriti sa stergeti documentul?";
 inline constexpr std::string_view kOk = "OK";
+inline constexpr std::string_view kFddfNeinitializat = "Nu se poate initializa tabela FDDF pe server!";
 // The mark a buffer re-booking holds on the data folder.
 inline constexpr std::string_view kSchDocTampon = "SCH.DOC.TAMPON";
 // A sale whose range type names no buffer place: this text and the range type.
