@@ -15,6 +15,11 @@ inline constexpr std::string_view kDocumentValidat = "Documentul este validat, n
 inline constexpr std::string_view kNumaiLaPregatire = "Numai la (fa)/(av) in varianta ";
 inline constexpr std::string_view kListeDePreg = "[x] liste de preg.";
 inline constexpr std::string_view kDoritiSaStergeti = "Doriti sa stergeti documentul?";
+inline constexpr std::string_view kDoritiSaAnulati = "Doriti sa anulati documentul?";
+inline constexpr std::string_view kNuSeStergeValidat = "Nu se sterge un document validat";
+// The operation whose password a validated document's deletion asks, and its caption.
+inline constexpr std::string_view kStergeOperation = "STERGE";
+inline constexpr std::string_view kStergeCaption = "Stergere document validat";
 inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kFddfNeinitializat = "Nu se poate initializa tabela FDDF pe server!";
 // The mark a buffer re-booking holds on the data folder.

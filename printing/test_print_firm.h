@@ -76,6 +76,7 @@ class PrintFirm : public ::testing::Test {
     dpath = dir.path().string() + "/";
     ASSERT_NO_FATAL_FAILURE(trans::test::make_document_tables(dpath));
     ASSERT_NO_FATAL_FAILURE(trans::test::open_document_tables(session, dpath));
+    trans::test::add_article(session, 10);
   }
 
   // A header and `lines` lines of article 10 (2 each at place 1, price 2).
