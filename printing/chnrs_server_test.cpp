@@ -91,5 +91,21 @@ TEST_F(MariaDbChnrs, ARoutineThatFailsIsReportedAndTheNoteStaysInPreparation) {
   EXPECT_EQ(headers(), "to AV 1;va FA 11;va fa 5;");
 }
 
+TEST_F(MariaDbChnrs, ATransferNotesReceivingHalvesFollowItsLines) {
+  trans::test::kind_row(session, "ts", "AV", " ", 1, 999, 0);
+  document("ts", "av", 4, 2);
+  ASSERT_EQ(firm.one("select count(*) from tran_tsi where fldo = binary 'av' and nrdo = 4"), "2");
+  chnrs.settings().mag1 = false;
+  open_document("ts", "av", 4);
+  auto r = chnrs.finalize(1);
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(firm.one("select count(*) from tran where fetr = 'ts' and fldo = binary 'AV' and "
+                     "nrdo = 1"),
+            "2");
+  EXPECT_EQ(firm.one("select count(*) from tran_tsi where fldo = binary 'AV' and nrdo = 1"), "2");
+  EXPECT_EQ(firm.one("select count(*) from tran_tsi where nrdo = 4"), "0");
+}
+
 }  // namespace
 }  // namespace printing

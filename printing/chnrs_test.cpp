@@ -178,5 +178,39 @@ TEST_F(ChnrsTest, ARenumberingThatFailsAfterTheHeaderLeavesTheDocumentAsItWas) {
   EXPECT_EQ(live_headers(), (std::vector<std::string>{"va FA 11", "va FA 12"}));
 }
 
+TEST_F(ChnrsTest, ATransferNoteTakesItsFinalNumberOnBothHalvesOfEachLine) {
+  test::kind_row(session, "ts", "AV", " ", 1, 999, 0);
+  ASSERT_TRUE(session.insert_into("fisdoc", {{"fetr", Value::character("ts")},
+                                             {"fldo", Value::character("av")},
+                                             {"nrdo", Value::numeric(3)}}));
+  for (int no : {1, 2}) {
+    for (const char* half : {"tso", "tsi"}) {
+      ASSERT_TRUE(session.insert_into("tran", {{"fetr", Value::character(half)},
+                                               {"fldo", Value::character("av")},
+                                               {"nrdo", Value::numeric(3)},
+                                               {"no", Value::numeric(no)},
+                                               {"artnr", Value::numeric(10)},
+                                               {"cant", Value::numeric(1)},
+                                               {"lp", Value::numeric(no)}}));
+    }
+  }
+  open_document("ts", "av", 3);
+  // Two lines, each counted once against the form's positions.
+  chnrs.settings().mxp = [](std::string_view) -> rt::Result<int> { return 1; };
+  auto refused = chnrs("nr");
+  ASSERT_TRUE(refused) << refused.error().message;
+  EXPECT_FALSE(*refused);
+  chnrs.settings().mxp = [](std::string_view) -> rt::Result<int> { return 2; };
+  auto r = chnrs("nr");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(live_headers(), (std::vector<std::string>{"ts AV 1", "va FA 11", "va fa 5"}));
+  EXPECT_EQ(live_lines(), (std::vector<std::string>{"tsi AV 1/1", "tsi AV 1/2", "tso AV 1/1",
+                                                    "tso AV 1/2", "va FA 11/1", "va fa 5/1",
+                                                    "va fa 5/2", "va fa 5/3"}));
+  // A delivery note in preparation is no preparation list: no chain step.
+  EXPECT_TRUE(chain.calls.empty());
+}
+
 }  // namespace
 }  // namespace printing

@@ -28,15 +28,26 @@ rt::Error missing(const DocKey& k) {
   return rt::Error(rt::err::kEndOfFile, fmt::format("Documentul {} nu exista", key_text(k)));
 }
 
-// The records of the live lines of `k` (kind as the lines hold it).
-rt::Result<std::vector<int32_t>> local_lines(rt::WorkArea& a, const std::string& tag,
-                                             const DocKey& k) {
+// The kinds of a document's line records locally, issuing ones first: a transfer's line is
+// two records, its issuing and its receiving half.
+struct LineKinds {
+  std::vector<std::string> issuing, receiving;
+};
+LineKinds line_kinds(std::string_view header_kind) {
+  const std::string k = lib::trimmed(header_kind);
+  if (k == "ts") return {{"tso", "tsk"}, {"tsi", "tsb"}};
+  if (k == "tr") return {{"tro"}, {"tri"}};
+  return {{k}, {}};
+}
+
+// The records of the live lines of `k` with line kind `kind`, in key order.
+rt::Status local_lines_of(rt::WorkArea& a, const std::string& tag, const DocKey& k,
+                          const std::string& kind, std::vector<int32_t>& out) {
   trans::KeepOrder order(a);
-  if (auto st = a.set_order(tag); !st) return st.error();
-  auto key = data::doc_key(k.fetr, k.fldo, k.nrdo, 3);
+  if (auto st = a.set_order(tag); !st) return st;
+  auto key = data::doc_key(kind, k.fldo, k.nrdo, 3);
   if (!key) return key.error();
-  if (auto st = a.set_key(rt::Value::character(*key)); !st) return st.error();
-  std::vector<int32_t> out;
+  if (auto st = a.set_key(rt::Value::character(*key)); !st) return st;
   rt::Status walked = [&]() -> rt::Status {
     if (auto st = a.go_top(); !st) return st;
     while (!a.eof()) {
@@ -46,7 +57,22 @@ rt::Result<std::vector<int32_t>> local_lines(rt::WorkArea& a, const std::string&
     return rt::Status::ok();
   }();
   a.clear_key();
-  if (!walked) return walked.error();
+  return walked;
+}
+
+// The records of the document's lines: the issuing ones only, or both halves.
+rt::Result<std::vector<int32_t>> local_lines(rt::WorkArea& a, const std::string& tag,
+                                             const DocKey& k, bool both_halves) {
+  const LineKinds kinds = line_kinds(k.fetr);
+  std::vector<int32_t> out;
+  for (const std::string& kind : kinds.issuing) {
+    if (auto st = local_lines_of(a, tag, k, kind, out); !st) return st.error();
+  }
+  if (both_halves) {
+    for (const std::string& kind : kinds.receiving) {
+      if (auto st = local_lines_of(a, tag, k, kind, out); !st) return st.error();
+    }
+  }
   return out;
 }
 
@@ -75,7 +101,7 @@ void take_back(rt::WorkArea& a, std::vector<std::pair<int32_t, rt::NameValues>>&
   old.clear();
 }
 
-rt::NameValues key_values(const DocKey& k, std::string_view fetr) {
+rt::NameValues header_key(const DocKey& k, std::string_view fetr) {
   return {{"fetr", rt::Value::character(std::string(fetr))},
           {"fldo", rt::Value::character(k.fldo)},
           {"nrdo", rt::Value::numeric(k.nrdo)}};
@@ -88,8 +114,6 @@ rt::Status rekey_local(DocEnv& env, const Rekey& r, const std::function<rt::Stat
   if (!h) return error;
   rt::WorkArea* l = area_of(env, env.line_alias, error);
   if (!l) return error;
-  const std::string line_fetr = r.line_fetr.empty() ? r.to.fetr : r.line_fetr;
-
   int32_t header_rec = 0;
   {
     trans::KeepOrder order(*h);
@@ -101,7 +125,7 @@ rt::Status rekey_local(DocEnv& env, const Rekey& r, const std::function<rt::Stat
     if (!*found) return missing(r.from);
     header_rec = h->recno();
   }
-  auto lines = local_lines(*l, env.tag, r.from);
+  auto lines = local_lines(*l, env.tag, r.from, true);
   if (!lines) return lines.error();
 
   std::vector<std::pair<int32_t, rt::NameValues>> old_header, old_lines;
@@ -110,10 +134,13 @@ rt::Status rekey_local(DocEnv& env, const Rekey& r, const std::function<rt::Stat
     take_back(*h, old_header);
     return st;
   };
-  rt::NameValues hv = key_values(r.to, r.to.fetr);
+  rt::NameValues hv = header_key(r.to, r.to.fetr);
   for (const auto& nv : r.header) hv.push_back(nv);
   if (auto st = rewrite(*h, header_rec, hv, old_header); !st) return undo(st);
-  const rt::NameValues lv = key_values(r.to, line_fetr);
+  // Each line keeps its own kind (a transfer's halves theirs) unless the lines get a new one.
+  rt::NameValues lv = {{"fldo", rt::Value::character(r.to.fldo)},
+                       {"nrdo", rt::Value::numeric(r.to.nrdo)}};
+  if (!r.line_fetr.empty()) lv.emplace_back("fetr", rt::Value::character(r.line_fetr));
   for (int32_t rec : *lines) {
     if (auto st = rewrite(*l, rec, lv, old_lines); !st) return undo(st);
   }
@@ -128,7 +155,6 @@ rt::Status rekey_server(DocEnv& env, const Rekey& r, const std::function<rt::Sta
   if (!header) return header.error();
   auto lines = sql::backquoted(env.line_alias);
   if (!lines) return lines.error();
-  const std::string line_fetr = r.line_fetr.empty() ? r.to.fetr : r.line_fetr;
   const std::string where = "`fetr` = ?p0 and `fldo` = ?p1 and `nrdo` = ?p2";
 
   ServerTransaction tx(*env.server);
@@ -143,7 +169,7 @@ rt::Status rekey_server(DocEnv& env, const Rekey& r, const std::function<rt::Sta
     hv.push_back(v);
     return rt::Status::ok();
   };
-  for (const auto& [n, v] : key_values(r.to, r.to.fetr)) {
+  for (const auto& [n, v] : header_key(r.to, r.to.fetr)) {
     if (auto st = add(n, v); !st) return st;
   }
   for (const auto& [n, v] : r.header) {
@@ -153,12 +179,19 @@ rt::Status rekey_server(DocEnv& env, const Rekey& r, const std::function<rt::Sta
                                "update " + *header + " set " + set + " where " + where, hv);
   if (!hu) return hu.error();
   if (hu->affected_rows < 1) return missing(r.from);
-  auto lu = trans::server_exec(
-      *env.server,
-      "update " + *lines + " set `fetr` = ?p3, `fldo` = ?p4, `nrdo` = ?p5 where " + where,
-      {rt::Value::character(r.from.fetr), rt::Value::character(r.from.fldo),
-       rt::Value::numeric(r.from.nrdo), rt::Value::character(line_fetr),
-       rt::Value::character(r.to.fldo), rt::Value::numeric(r.to.nrdo)});
+  // The server keeps a transfer's line once, with the header's kind; its receiving half
+  // follows it through the triggers.
+  std::vector<rt::Value> lvals = {rt::Value::character(r.from.fetr),
+                                  rt::Value::character(r.from.fldo),
+                                  rt::Value::numeric(r.from.nrdo), rt::Value::character(r.to.fldo),
+                                  rt::Value::numeric(r.to.nrdo)};
+  std::string lset = "`fldo` = ?p3, `nrdo` = ?p4";
+  if (!r.line_fetr.empty()) {
+    lset += ", `fetr` = ?p5";
+    lvals.push_back(rt::Value::character(r.line_fetr));
+  }
+  auto lu = trans::server_exec(*env.server,
+                               "update " + *lines + " set " + lset + " where " + where, lvals);
   if (!lu) return lu.error();
   if (within) {
     if (auto st = within(); !st) return st;
@@ -193,7 +226,7 @@ rt::Result<int> line_count(DocEnv& env, const DocKey& k) {
   rt::Error error;
   rt::WorkArea* l = area_of(env, env.line_alias, error);
   if (!l) return error;
-  auto recs = local_lines(*l, env.tag, k);
+  auto recs = local_lines(*l, env.tag, k, false);
   if (!recs) return recs.error();
   return static_cast<int>(recs->size());
 }

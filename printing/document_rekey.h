@@ -2,7 +2,8 @@
 // every one of its lines together, whole or not at all.
 //
 // - The header of `from` takes the key `to` and the further header values; each line of the
-//   document takes the key (`line_fetr` as its kind, the header's kind when empty).
+//   document (both records of a transfer's line locally) takes the form and number, and
+//   `line_fetr` as its kind when one is given (else it keeps its own).
 // - Local tables: the header and then each line are rewritten under their record locks; when
 //   one write fails (a record another station holds, a full disk), what was written is taken
 //   back and the error is returned.
@@ -25,13 +26,13 @@ namespace printing {
 
 struct Rekey {
   DocKey from, to;
-  std::string line_fetr = {};  // the lines' new kind; empty: to.fetr
+  std::string line_fetr = {};  // the lines' new kind; empty: each keeps its own
   rt::NameValues header = {};  // further header fields written with the key
 };
 
 rt::Status rekey(DocEnv& env, const Rekey& r, const std::function<rt::Status()>& within = {});
 
-// The number of live lines of a document.
+// The number of live lines of a document (a transfer's line counted once).
 rt::Result<int> line_count(DocEnv& env, const DocKey& k);
 
 // The text of a document key for messages: "va FA 12".
