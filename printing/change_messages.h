@@ -8,6 +8,8 @@ namespace printing {
 
 inline constexpr std::string_view kPreaMultePozitii = "Prea multe pozitii. Nu se poate lista. ";
 inline constexpr std::string_view kDocumentulDejaExista = "Documentul deja exista..";
+// A final number outside every range: the range text, then this question.
+inline constexpr std::string_view kContinuatiCuNumarul = "Doriti sa continuati cu acest numar?";
 inline constexpr std::string_view kNrMaximNecitit = "Nu s-a putut citi corect nr.doc maxim!";
 inline constexpr std::string_view kOperatieInterzisa = "Operatie interzisa pt acest utilizator.";
 inline constexpr std::string_view kDocumentValidat = "Documentul este validat, nu se opereaza";

@@ -104,7 +104,42 @@ rt::Result<std::optional<rt::Decimal>> Chnrs::ask() {
     env_.messages.ww(-1, *why);
     return Answer();
   }
+  auto range = range_of(*n);
+  if (!range) return range.error();
+  if (!range->inside &&
+      env_.messages.nuda("Numarul documentului intre " + range->nr1.to_string(0) + " si " +
+                         range->nr2.to_string(0) + " " + std::string(kContinuatiCuNumarul)) !=
+          ui::kNuda_Da)
+    return Answer();
   return n;
+}
+
+rt::Result<Chnrs::Range> Chnrs::range_of(const rt::Decimal& n) {
+  const trans::Document& d = env_.state.doc;
+  const std::string up = rt::ascii_upper(lib::trimmed(d.fldo));
+  auto rows = numbering_.rows(lib::trimmed(d.fetr));
+  if (!rows) return rows.error();
+  Range out;
+  out.tipd = d.tipd;
+  const trans::KindRange* own = nullptr;
+  const trans::KindRange* holding = nullptr;
+  bool ranged = false;
+  for (const auto& r : *rows) {
+    if (r.cdotr != up || r.aut || r.nr2 <= rt::Decimal(0)) continue;
+    ranged = true;
+    if (!own || r.tipd == lib::trimmed(d.tipd)) own = &r;
+    if (n >= r.nr1 && n <= r.nr2 && (!holding || r.tipd == lib::trimmed(d.tipd))) holding = &r;
+  }
+  if (!ranged) return out;
+  if (holding) {
+    out.tipd = holding->tipd.empty() ? " " : holding->tipd;
+    return out;
+  }
+  out.inside = false;
+  out.tipd = "i";
+  out.nr1 = own->nr1;
+  out.nr2 = own->nr2;
+  return out;
 }
 
 rt::Status Chnrs::server_routine(const DocKey& from, const rt::Decimal& n) {
@@ -127,7 +162,10 @@ rt::Result<bool> Chnrs::finalize(const rt::Decimal& n) {
   const DocKey from{lib::trimmed(d.fetr), lib::trimmed(d.fldo), d.nrdo};
   const DocKey to{from.fetr, rt::ascii_upper(from.fldo), n};
   if (to.fldo == from.fldo && to.nrdo == from.nrdo) return true;
+  auto range = range_of(n);
+  if (!range) return range.error();
   Rekey r{from, to, {}, {}};
+  if (range->tipd != d.tipd) r.header.emplace_back("tipd", rt::Value::character(range->tipd));
   auto within = [&]() -> rt::Status {
     if (chain_ && preparation_list(from)) {
       if (auto st = chain_->renumbered(from, to); !st) return st;
@@ -141,6 +179,7 @@ rt::Result<bool> Chnrs::finalize(const rt::Decimal& n) {
   }
   d.fldo = to.fldo;
   d.nrdo = to.nrdo;
+  d.tipd = range->tipd;
   if (auto st = numbering_.actnrmx(); !st) env_.messages.ww(-1, st.error().message);
   return true;
 }

@@ -10,9 +10,11 @@
 // - otherwise the final-number dialog decides: it is shown the number the engine's numbering
 //   proposes (the document's own number for a final form; for a form in preparation the first
 //   free number after the highest of the final form in the document's range) and answers the
-//   confirmed number, checked against the headers; cancelling it stops the print. A confirmed
-//   number other than the document's own, or a form in preparation, changes the document as
-//   "doc" does.
+//   confirmed number, checked against the headers; cancelling it stops the print. A number
+//   outside every range of the final form asks "Numarul documentului intre <nr1> si <nr2>
+//   Doriti sa continuati cu acest numar?" and is taken, on yes, with the range type "i" (a
+//   number in another range takes that range's type). A confirmed number other than the
+//   document's own, or a form in preparation, changes the document as "doc" does.
 // "doc" (and finalize()): the header and every line take the final form (upper case) and the
 // number together; then, for a sale's preparation list, the chain link of a preparation list
 // renumbered as an invoice (setkey(3)); then on the SQL back end with the warehouse-preparation
@@ -93,6 +95,13 @@ class Chnrs {
   // The dialog shown; nullopt when it was cancelled (or there is none).
   rt::Result<std::optional<rt::Decimal>> ask();
   rt::Status server_routine(const DocKey& from, const rt::Decimal& n);
+  // The ranges of the final form for number `n`.
+  struct Range {
+    bool inside = true;    // in a range, or the form has none
+    std::string tipd;      // the range type the number takes
+    rt::Decimal nr1, nr2;  // the document's range, for the question
+  };
+  rt::Result<Range> range_of(const rt::Decimal& n);
 
   DocEnv& env_;
   trans::Numbering& numbering_;

@@ -178,6 +178,45 @@ TEST_F(ChnrsTest, ARenumberingThatFailsAfterTheHeaderLeavesTheDocumentAsItWas) {
   EXPECT_EQ(live_headers(), (std::vector<std::string>{"va FA 11", "va FA 12"}));
 }
 
+TEST_F(ChnrsTest, ANumberOutsideTheRangesIsTakenOnlyWhenTheUserSaysSo) {
+  test::kind_row(session, "va", "FA", "B", 2000, 2999, 0);
+  struct Case {
+    int number;
+    int answer;  // to the question, 0: none asked
+    bool renumbered;
+    const char* tipd;
+  } cases[] = {
+      {5000, ui::kNuda_Nu, false, " "},
+      {2005, 0, true, "B"},
+      {5000, ui::kNuda_Da, true, "i"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const auto hs = live_headers();
+    if (std::find(hs.begin(), hs.end(), "va fa 5") == hs.end()) {
+      // The previous case renumbered it: start again from a document in preparation.
+      ASSERT_NO_FATAL_FAILURE(add_document("va", "fa", 5, 1));
+    }
+    open_document("va", "fa", 5);
+    dialog.answer = rt::Decimal(c.number);
+    messages.clear();
+    if (c.answer) messages.answer(c.answer);
+    auto r = chnrs("doc");
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(*r, c.renumbered);
+    const auto asked = messages.texts("nuda");
+    EXPECT_EQ(asked.size(), c.answer ? 1u : 0u);
+    if (!asked.empty()) {
+      EXPECT_EQ(asked[0],
+                "Numarul documentului intre 1 si 999 Doriti sa continuati cu acest numar?");
+    }
+    if (c.renumbered) {
+      EXPECT_EQ(header_field("va", "FA", c.number, "tipd"), c.tipd);
+      EXPECT_EQ(state.doc.tipd, c.tipd);
+    }
+  }
+}
+
 TEST_F(ChnrsTest, ATransferNoteTakesItsFinalNumberOnBothHalvesOfEachLine) {
   test::kind_row(session, "ts", "AV", " ", 1, 999, 0);
   ASSERT_TRUE(session.insert_into("fisdoc", {{"fetr", Value::character("ts")},
