@@ -139,7 +139,7 @@ rt::Result<bool> Pdelegat::operator()(std::string_view mode, std::string_view ki
         !st)
       return st.error();
     if (auto st = a->flush(); !st) return st.error();
-    return true;
+    return commit_ ? commit_() : true;
   }
   return false;
 }
@@ -180,7 +180,10 @@ rt::Status Pdelegat::ins_dl(std::string_view kind, const rt::Decimal& codi,
                    {"ndel", rt::Value::character(server_ ? std::string() : std::string(typed))}});
       !st)
     return st;
-  return session_.area(alias_)->flush();
+  if (auto st = session_.area(alias_)->flush(); !st) return st;
+  if (commit_ && !commit_())
+    return rt::Error(rt::err::kRecordInUse, fmt::format("The new row of {} was not kept", alias_));
+  return rt::Status::ok();
 }
 
 }  // namespace printing

@@ -14,9 +14,11 @@
 // - ins_dl: adds a delegate row (selected, the kind, the partner code, the typed name locally,
 //   blank on the SQL back end).
 // The table is the work area `alias` (locally the table, on the SQL back end the openers'
-// view); each call keeps the selected area and the table's row.
+// view, whose changes the commit step given by set_commit sends: the data layer's tblu); each
+// call keeps the selected area and the table's row.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,9 @@ class Pdelegat {
   explicit Pdelegat(rt::Session& session, std::string alias = "delegat", bool server = false)
       : session_(session), alias_(std::move(alias)), server_(server) {}
 
+  // The commit of the alias after a write (none: the rows are written through).
+  void set_commit(std::function<bool()> commit) { commit_ = std::move(commit); }
+
   // pdelegat(mode, kind) for partner code `codi`, reading into or writing from `data`.
   rt::Result<bool> operator()(std::string_view mode, std::string_view kind,
                               const rt::Decimal& codi, Delegate& data);
@@ -60,6 +65,7 @@ class Pdelegat {
   rt::Session& session_;
   std::string alias_;
   bool server_;
+  std::function<bool()> commit_;
 };
 
 }  // namespace printing

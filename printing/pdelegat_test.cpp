@@ -103,6 +103,17 @@ TEST_F(PdelegatTest, WritingGoesToTheRowOfTheNameOnly) {
   ASSERT_TRUE(none) << none.error().message;
   EXPECT_FALSE(*none);
   EXPECT_EQ(serb_of("NOU NOUT"), "<none>");
+  // The commit step runs after a write and its refusal is the answer.
+  int commits = 0;
+  delegates.set_commit([&] { return ++commits > 1; });
+  d.ndel = "IONESCU DAN";
+  auto refused = delegates("wr", "c", 7, d);
+  ASSERT_TRUE(refused) << refused.error().message;
+  EXPECT_FALSE(*refused);
+  auto kept = delegates("wr", "c", 7, d);
+  ASSERT_TRUE(kept) << kept.error().message;
+  EXPECT_TRUE(*kept);
+  EXPECT_EQ(commits, 2);
   EXPECT_EQ(trans::test::rows(session, "delegat").size(), 6u);
 }
 
