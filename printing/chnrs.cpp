@@ -162,6 +162,13 @@ rt::Result<bool> Chnrs::finalize(const rt::Decimal& n) {
   const DocKey from{lib::trimmed(d.fetr), lib::trimmed(d.fldo), d.nrdo};
   const DocKey to{from.fetr, rt::ascii_upper(from.fldo), n};
   if (to.fldo == from.fldo && to.nrdo == from.nrdo) return true;
+  // Taken since the dialog checked it (another station's new document): refused here too.
+  auto why = check(n);
+  if (!why) return why.error();
+  if (!why->empty()) {
+    env_.messages.ww(-1, *why);
+    return false;
+  }
   auto range = range_of(n);
   if (!range) return range.error();
   Rekey r{from, to, {}, {}};

@@ -132,6 +132,13 @@ TEST_F(ChnrsTest, ATakenNumberIsRefusedAndAFinalDocumentKeepsItsOwn) {
   EXPECT_FALSE(*r);
   EXPECT_EQ(dialog.checked, "Documentul deja exista..");
   EXPECT_EQ(live_headers(), (std::vector<std::string>{"va FA 11", "va fa 5"}));
+  // Asked to take it without the dialog, the change refuses it the same way.
+  messages.clear();
+  auto direct = chnrs.finalize(11);
+  ASSERT_TRUE(direct) << direct.error().message;
+  EXPECT_FALSE(*direct);
+  EXPECT_EQ(messages.texts("ww").back().substr(0, 24), "Documentul deja exista..");
+  EXPECT_EQ(live_headers(), (std::vector<std::string>{"va FA 11", "va fa 5"}));
 
   open_document("va", "FA", 11);
   dialog.answer.reset();
