@@ -23,7 +23,8 @@ inline constexpr std::string_view kNuSeStergeValidat = "Nu se sterge un document
 inline constexpr std::string_view kStergeOperation = "STERGE";
 inline constexpr std::string_view kStergeCaption = "Stergere document validat";
 inline constexpr std::string_view kOk = "OK";
-inline constexpr std::string_view kFddfNeinitializat = "Nu se poate initializa tabela FDDF pe server!";
+inline constexpr std::string_view kFddfNeinitializat =
+    "Nu se poate initializa tabela FDDF pe server!";
 // The mark a buffer re-booking holds on the data folder.
 inline constexpr std::string_view kSchDocTampon = "SCH.DOC.TAMPON";
 // A sale whose range type names no buffer place: this text and the range type.

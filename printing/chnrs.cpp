@@ -94,8 +94,8 @@ rt::Result<std::optional<rt::Decimal>> Chnrs::ask() {
     env_.messages.ww(-1, kNrMaximNecitit);
     return Answer();
   }
-  FinalNumberRequest req{DocKey{d.fetr, d.fldo, d.nrdo}, rt::ascii_upper(lib::trimmed(d.fldo)),
-                         *p, [this](const rt::Decimal& n) { return check(n); }};
+  FinalNumberRequest req{DocKey{d.fetr, d.fldo, d.nrdo}, rt::ascii_upper(lib::trimmed(d.fldo)), *p,
+                         [this](const rt::Decimal& n) { return check(n); }};
   Answer n = dialog_->ask(req);
   if (!n) return Answer();
   auto why = check(*n);
@@ -106,10 +106,9 @@ rt::Result<std::optional<rt::Decimal>> Chnrs::ask() {
   }
   auto range = range_of(*n);
   if (!range) return range.error();
-  if (!range->inside &&
-      env_.messages.nuda("Numarul documentului intre " + range->nr1.to_string(0) + " si " +
-                         range->nr2.to_string(0) + " " + std::string(kContinuatiCuNumarul)) !=
-          ui::kNuda_Da)
+  if (!range->inside && env_.messages.nuda("Numarul documentului intre " + range->nr1.to_string(0) +
+                                           " si " + range->nr2.to_string(0) + " " +
+                                           std::string(kContinuatiCuNumarul)) != ui::kNuda_Da)
     return Answer();
   return n;
 }

@@ -64,10 +64,10 @@ class ChainLink {
 };
 
 struct ChnrsSettings {
-  bool windowed = true;     // the windowed program
-  bool proforma = false;    // the print is a proforma
-  std::string repof;        // the report being printed
-  bool mag1 = false;        // vzini.mag1: the warehouse preparation on the server
+  bool windowed = true;   // the windowed program
+  bool proforma = false;  // the print is a proforma
+  std::string repof;      // the report being printed
+  bool mag1 = false;      // vzini.mag1: the warehouse preparation on the server
   // mxp: the line positions of the printed form (0: not configured).
   std::function<rt::Result<int>(std::string_view form)> mxp = {};
 };

@@ -49,8 +49,8 @@ TEST_F(MariaDbChnrs, APreparationInvoiceBecomesFinalAndTheRoutineIsToldTheNumber
 
 TEST_F(MariaDbChnrs, AFailureAfterTheHeaderTakesEverythingBack) {
   const std::string stock = firm.stock(100, 1);
-  const std::string before = firm.one(
-      "select concat(nota, '|', dest, '|', td) from fisdoc where fldo = binary 'fa'");
+  const std::string before =
+      firm.one("select concat(nota, '|', dest, '|', td) from fisdoc where fldo = binary 'fa'");
   firm.exec(
       "create trigger stop_lines before update on tran for each row "
       "signal sqlstate '45000' set message_text = 'linia este blocata'");

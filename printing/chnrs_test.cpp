@@ -71,7 +71,8 @@ TEST_F(ChnrsTest, NrLetsThroughWhatNeedsNoFinalNumberAndStopsAtTheLineLimit) {
       {"CD", false, "", false, true, 1, true, false, ""},
       {"fa", true, "", false, true, 1, true, false, ""},
       {"fa", false, "LISNRO1 ", false, true, 1, true, false, ""},
-      {"fa", false, "lisfv", false, true, 2, false, false, "Prea multe pozitii. Nu se poate lista. "},
+      {"fa", false, "lisfv", false, true, 2, false, false,
+       "Prea multe pozitii. Nu se poate lista. "},
       {"fa", false, "lisfv", false, true, 3, true, true, ""},
       {"fa", false, "lisfv", true, true, 0, true, false, ""},
       {"fa", false, "lisfv", false, false, 0, true, false, ""},
@@ -114,8 +115,8 @@ TEST_F(ChnrsTest, NrOnAPreparationInvoiceTakesTheProposedFinalNumberForHeaderAnd
   EXPECT_EQ(dialog.asked[0].proposed, rt::Decimal(12));
   EXPECT_EQ(dialog.checked, "");
   EXPECT_EQ(live_headers(), (std::vector<std::string>{"va FA 11", "va FA 12"}));
-  EXPECT_EQ(live_lines(), (std::vector<std::string>{"va FA 11/1", "va FA 12/1", "va FA 12/2",
-                                                    "va FA 12/3"}));
+  EXPECT_EQ(live_lines(),
+            (std::vector<std::string>{"va FA 11/1", "va FA 12/1", "va FA 12/2", "va FA 12/3"}));
   EXPECT_EQ(state.doc.fldo, "FA");
   EXPECT_EQ(state.doc.nrdo, rt::Decimal(12));
   EXPECT_EQ(trmx("va", "FA"), "12");
@@ -251,9 +252,9 @@ TEST_F(ChnrsTest, ATransferNoteTakesItsFinalNumberOnBothHalvesOfEachLine) {
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
   EXPECT_EQ(live_headers(), (std::vector<std::string>{"ts AV 1", "va FA 11", "va fa 5"}));
-  EXPECT_EQ(live_lines(), (std::vector<std::string>{"tsi AV 1/1", "tsi AV 1/2", "tso AV 1/1",
-                                                    "tso AV 1/2", "va FA 11/1", "va fa 5/1",
-                                                    "va fa 5/2", "va fa 5/3"}));
+  EXPECT_EQ(live_lines(),
+            (std::vector<std::string>{"tsi AV 1/1", "tsi AV 1/2", "tso AV 1/1", "tso AV 1/2",
+                                      "va FA 11/1", "va fa 5/1", "va fa 5/2", "va fa 5/3"}));
   // A delivery note in preparation is no preparation list: no chain step.
   EXPECT_TRUE(chain.calls.empty());
 }

@@ -159,8 +159,8 @@ rt::Status rekey_server(DocEnv& env, const Rekey& r, const std::function<rt::Sta
 
   ServerTransaction tx(*env.server);
   if (auto st = tx.begin(); !st) return st;
-  std::vector<rt::Value> hv = {rt::Value::character(r.from.fetr),
-                               rt::Value::character(r.from.fldo), rt::Value::numeric(r.from.nrdo)};
+  std::vector<rt::Value> hv = {rt::Value::character(r.from.fetr), rt::Value::character(r.from.fldo),
+                               rt::Value::numeric(r.from.nrdo)};
   std::string set;
   auto add = [&](const std::string& name, const rt::Value& v) -> rt::Status {
     auto col = sql::backquoted(name);
@@ -175,8 +175,8 @@ rt::Status rekey_server(DocEnv& env, const Rekey& r, const std::function<rt::Sta
   for (const auto& [n, v] : r.header) {
     if (auto st = add(n, v); !st) return st;
   }
-  auto hu = trans::server_exec(*env.server,
-                               "update " + *header + " set " + set + " where " + where, hv);
+  auto hu =
+      trans::server_exec(*env.server, "update " + *header + " set " + set + " where " + where, hv);
   if (!hu) return hu.error();
   if (hu->affected_rows < 1) return missing(r.from);
   // The server keeps a transfer's line once, with the header's kind; its receiving half
@@ -190,8 +190,8 @@ rt::Status rekey_server(DocEnv& env, const Rekey& r, const std::function<rt::Sta
     lset += ", `fetr` = ?p5";
     lvals.push_back(rt::Value::character(r.line_fetr));
   }
-  auto lu = trans::server_exec(*env.server,
-                               "update " + *lines + " set " + lset + " where " + where, lvals);
+  auto lu = trans::server_exec(*env.server, "update " + *lines + " set " + lset + " where " + where,
+                               lvals);
   if (!lu) return lu.error();
   if (within) {
     if (auto st = within(); !st) return st;

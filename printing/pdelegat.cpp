@@ -40,8 +40,7 @@ rt::Decimal tcodi(std::string_view kind, const rt::Decimal& ccod, const rt::Deci
 
 rt::Result<std::vector<int32_t>> Pdelegat::rows(std::string_view kind, const rt::Decimal& codi) {
   rt::WorkArea* a = session_.area(alias_);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse, fmt::format("The table {} is not open", alias_));
+  if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("The table {} is not open", alias_));
   KeepRow keep(*a);
   auto count = a->table().refresh_count();
   if (!count) return count.error();
@@ -64,8 +63,7 @@ rt::Result<std::vector<int32_t>> Pdelegat::rows(std::string_view kind, const rt:
 
 rt::Result<Delegate> Pdelegat::read(int32_t recno) {
   rt::WorkArea* a = session_.area(alias_);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse, fmt::format("The table {} is not open", alias_));
+  if (!a) return rt::Error(rt::err::kNoTableInUse, fmt::format("The table {} is not open", alias_));
   KeepRow keep(*a);
   if (auto st = a->go(recno); !st) return st.error();
   Delegate d;

@@ -46,8 +46,8 @@ class Pdelegat {
   void set_commit(std::function<bool()> commit) { commit_ = std::move(commit); }
 
   // pdelegat(mode, kind) for partner code `codi`, reading into or writing from `data`.
-  rt::Result<bool> operator()(std::string_view mode, std::string_view kind,
-                              const rt::Decimal& codi, Delegate& data);
+  rt::Result<bool> operator()(std::string_view mode, std::string_view kind, const rt::Decimal& codi,
+                              Delegate& data);
 
   rt::Result<std::vector<Delegate>> KBRI(std::string_view kind, const rt::Decimal& codi);
   rt::Result<std::optional<Delegate>> KBRS(std::string_view kind, const rt::Decimal& codi,

@@ -32,9 +32,9 @@ class PdelegatTest : public test::PrintFirm {
       const char* serb;
       bool sel, df;
     } rows[] = {
-        {"c", 7, "POPESCU ION", "AB", false, false},  {"c", 7, "IONESCU DAN", "CD", true, false},
-        {"c", 8, "ALT CLIENT", "EF", true, false},    {" ", 0, "SOFER FIRMA", "GH", true, false},
-        {"c", 7, "STERS VASILE", "IJ", true, true},   {"l", 3, "MAGAZIONER", "KL", true, false},
+        {"c", 7, "POPESCU ION", "AB", false, false}, {"c", 7, "IONESCU DAN", "CD", true, false},
+        {"c", 8, "ALT CLIENT", "EF", true, false},   {" ", 0, "SOFER FIRMA", "GH", true, false},
+        {"c", 7, "STERS VASILE", "IJ", true, true},  {"l", 3, "MAGAZIONER", "KL", true, false},
     };
     for (const Row& r : rows) {
       ASSERT_TRUE(session.insert_into("delegat", {{"tip", Value::character(r.tip)},
@@ -64,12 +64,12 @@ TEST_F(PdelegatTest, TheReadingModesFindTheRowsOfTheKindAndPartner) {
     bool found;
     const char* read;  // the name read
   } cases[] = {
-      {"rdc", "c", 7, "", true, "IONESCU DAN"},           // the selected one of client 7
-      {"rdc", "c", 9, "", false, ""},                      // a client without delegates
-      {"rdc", " ", 0, "", true, "SOFER FIRMA"},            // the firm's own
-      {"rdc", "l", 3, "", true, "MAGAZIONER"},             // a storage place's
-      {"rdn", "c", 7, "popescu ion  ", true, "POPESCU ION"},  // by name, any case
-      {"rdn", "c", 8, "POPESCU ION", false, "POPESCU ION"},   // another client's name
+      {"rdc", "c", 7, "", true, "IONESCU DAN"},                // the selected one of client 7
+      {"rdc", "c", 9, "", false, ""},                          // a client without delegates
+      {"rdc", " ", 0, "", true, "SOFER FIRMA"},                // the firm's own
+      {"rdc", "l", 3, "", true, "MAGAZIONER"},                 // a storage place's
+      {"rdn", "c", 7, "popescu ion  ", true, "POPESCU ION"},   // by name, any case
+      {"rdn", "c", 8, "POPESCU ION", false, "POPESCU ION"},    // another client's name
       {"rdn", "c", 7, "STERS VASILE", false, "STERS VASILE"},  // marked deleted
       {"xx", "c", 7, "", false, ""},
   };
@@ -147,7 +147,7 @@ TEST_F(PdelegatTest, TheDelegateKindFollowsTheKindAndTheOwnDelegateChoice) {
     const char* td;
     bool own;
     const char* expected;
-  } cases[] = {{"va", "c ", false, "c"}, {"va", "c ", true, " "}, {"vr", "  ", false, "c"},
+  } cases[] = {{"va", "c ", false, "c"}, {"va", "c ", true, " "},  {"vr", "  ", false, "c"},
                {"vr", "  ", true, " "},  {"to", "c ", false, "c"}, {"ts", "l ", false, "l"},
                {"to", "e ", true, "e"},  {"re", "  ", false, " "}};
   for (const Case& c : cases) {

@@ -100,9 +100,10 @@ rt::Result<bool> todrafts(DocEnv& env) {
     env.messages.ww(-1, kDocumentulDejaExista);
     return false;
   }
-  return rt::Error(rt::err::kEndOfFile,
-                   fmt::format("Documentul {} nu exista",
-                               key_text(DocKey{lib::trimmed(d.fetr), lib::trimmed(d.fldo), d.nrdo})));
+  return rt::Error(
+      rt::err::kEndOfFile,
+      fmt::format("Documentul {} nu exista",
+                  key_text(DocKey{lib::trimmed(d.fetr), lib::trimmed(d.fldo), d.nrdo})));
 }
 
 }  // namespace printing

@@ -69,7 +69,8 @@ TEST_F(MariaDbTodrafts, ADraftsTableThatCannotBeMadeIsReported) {
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_FALSE(*r);
   ASSERT_FALSE(messages.texts("ww").empty());
-  EXPECT_EQ(messages.texts("ww").back().substr(0, 45), "Nu se poate initializa tabela FDDF pe server!");
+  EXPECT_EQ(messages.texts("ww").back().substr(0, 45),
+            "Nu se poate initializa tabela FDDF pe server!");
   EXPECT_EQ(firm.one("select count(*) from information_schema.tables where table_schema = "
                      "database() and table_name = 'fddf'"),
             "0");

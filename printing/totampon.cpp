@@ -142,7 +142,9 @@ rt::Result<bool> Totampon::operator()() {
   const std::string new_nota = nota(text_of, env_.session.settings());
   const DocKey from{lib::trimmed(d.fetr), lib::trimmed(d.fldo), d.nrdo};
   const DocKey to{"to", "BF", *n};
-  Rekey r{from, to, "to",
+  Rekey r{from,
+          to,
+          "to",
           {{"ft", rt::Value::character(from.fetr)},
            {"fd", rt::Value::character(from.fldo)},
            {"nd", rt::Value::numeric(from.nrdo)},

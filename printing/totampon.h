@@ -30,10 +30,10 @@
 namespace printing {
 
 struct TamponSettings {
-  bool hastampon = false;         // the firm's external places have buffer codes
-  bool buffer_session = false;    // the session works in a buffer warehouse
-  bool proforma = false;          // the print is a proforma
-  std::string places = "lopae";   // the external storage places (alias)
+  bool hastampon = false;        // the firm's external places have buffer codes
+  bool buffer_session = false;   // the session works in a buffer warehouse
+  bool proforma = false;         // the print is a proforma
+  std::string places = "lopae";  // the external storage places (alias)
 };
 
 class Totampon {

@@ -33,14 +33,14 @@ class TotamponTest : public test::PrintFirm {
     test::kind_row(session, "to", "BF", " ", 1, 999, 4);
     add_document("to", "BF", 4, 1);
     add_document("va", "FA", 7, 2);
-    ASSERT_TRUE(session.area("fisdoc")->replace(
-        {{"tampon", Value::logical(true)},
-         {"vali", Value::logical(true)},
-         {"valii", Value::logical(true)},
-         {"tipd", Value::character("B")},
-         {"flpl", Value::character("CH")},
-         {"nrpl", Value::numeric(33)},
-         {"data", Value::date(*rt::Date::from_dtos("20261205"))}}));
+    ASSERT_TRUE(
+        session.area("fisdoc")->replace({{"tampon", Value::logical(true)},
+                                         {"vali", Value::logical(true)},
+                                         {"valii", Value::logical(true)},
+                                         {"tipd", Value::character("B")},
+                                         {"flpl", Value::character("CH")},
+                                         {"nrpl", Value::numeric(33)},
+                                         {"data", Value::date(*rt::Date::from_dtos("20261205"))}}));
     // The stock the three lines took from article 10 at place 1.
     ASSERT_TRUE(session.insert_into("stoc", {{"artnr", Value::numeric(10)},
                                              {"tl", Value::character("  ")},
@@ -73,12 +73,16 @@ TEST_F(TotamponTest, TheSaleBecomesAHandOverIntoItsBufferPlaceWithItsLines) {
   struct Field {
     const char* name;
     const char* value;
-  } fields[] = {{"ft", "va"},   {"fd", "FA"},   {"nd", "7"},          {"surs", "7"},
-                {"dest", "60"}, {"td", "  "},   {"notam", "NOTA VECHE"},
+  } fields[] = {{"ft", "va"},
+                {"fd", "FA"},
+                {"nd", "7"},
+                {"surs", "7"},
+                {"dest", "60"},
+                {"td", "  "},
+                {"notam", "NOTA VECHE"},
                 {"nota", "CF. FA 7 CH 33/05.12.2026 CLIENT SRL"}};
   for (const Field& f : fields) {
-    EXPECT_EQ(test::trimmed(header_field("to", "BF", 5, f.name)), test::trimmed(f.value))
-        << f.name;
+    EXPECT_EQ(test::trimmed(header_field("to", "BF", 5, f.name)), test::trimmed(f.value)) << f.name;
   }
   EXPECT_TRUE(stock_as_lines_imply());
   EXPECT_EQ(state.doc.fetr, "to");

@@ -17,8 +17,8 @@ std::optional<rt::Decimal> FinalNumberWindow::ask(const printing::FinalNumberReq
   d.setObjectName("final_number");
   d.setWindowTitle(to_q(kFinalNumberTitle));
   auto* layout = child<QVBoxLayout>(&d);
-  layout->addWidget(child<QLabel>(to_q(printing::key_text(request.doc) + " -> " +
-                                       request.final_form), &d));
+  layout->addWidget(
+      child<QLabel>(to_q(printing::key_text(request.doc) + " -> " + request.final_form), &d));
   auto* row = child<QHBoxLayout>();
   row->addWidget(child<QLabel>(to_q(kFinalNumberLabel), &d));
   auto* number = child<QLineEdit>(to_q(request.proposed.to_string(0)), &d);

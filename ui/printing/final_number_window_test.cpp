@@ -57,8 +57,7 @@ TEST(FinalNumberWindow, RenuntaGivesNoNumber) {
   test::app();
   FinalNumberWindow w;
   std::vector<std::string> checked;
-  test::when_modal_opens(
-      [](QWidget& m) { m.findChild<QPushButton*>("renunta")->click(); });
+  test::when_modal_opens([](QWidget& m) { m.findChild<QPushButton*>("renunta")->click(); });
   EXPECT_FALSE(w.ask(request(checked)));
   EXPECT_TRUE(checked.empty());
 }
