@@ -36,6 +36,13 @@ class MariaDbChnrs : public test::PrintServer {
 TEST_F(MariaDbChnrs, APreparationInvoiceBecomesFinalAndTheRoutineIsToldTheNumbers) {
   const std::string stock = firm.stock(100, 1);
   open_document("va", "fa", 5);
+  // Three lines do not fit a form of two positions.
+  chnrs.settings().mxp = [](std::string_view) -> rt::Result<int> { return 2; };
+  auto full = chnrs("nr");
+  ASSERT_TRUE(full) << full.error().message;
+  EXPECT_FALSE(*full);
+  EXPECT_EQ(messages.texts("ww").back().substr(0, 39), "Prea multe pozitii. Nu se poate lista. ");
+  chnrs.settings().mxp = {};
   auto r = chnrs("doc");
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(*r) << ::testing::PrintToString(messages.texts("ww"));
