@@ -5,7 +5,7 @@
 #include "lib/text_helpers.h"
 #include "printing/change_messages.h"
 #include "printing/document_rekey.h"
-#include "printing/network_mark.h"
+#include "data/network_mark.h"
 #include "printing/next_number.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
@@ -116,7 +116,7 @@ rt::Result<bool> Totampon::operator()() {
   auto yes = applies();
   if (!yes) return yes.error();
   if (!*yes) return true;
-  NetworkMark mark(status_, env_.dpath);
+  data::NetworkMark mark(status_, env_.dpath);
   if (!mark.take(kSchDocTampon)) return false;
 
   auto s = stored();

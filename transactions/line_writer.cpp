@@ -6,6 +6,7 @@
 
 #include "data/keys.h"
 #include "data/line_insert.h"
+#include "data/network_mark.h"
 #include "data/record_insert.h"
 #include "lib/text_helpers.h"
 #include "runtime/session/keep_selected.h"
@@ -16,28 +17,6 @@ namespace trans {
 namespace {
 
 const rt::Decimal kMaxCant = *rt::Decimal::parse("9999999.999");
-
-// The mark of a new document's first line, released on every path out.
-class NewDocumentMark {
- public:
-  NewDocumentMark(data::NetworkStatus* status, std::string dpath)
-      : status_(status), dpath_(std::move(dpath)) {}
-  ~NewDocumentMark() {
-    if (held_) (void)status_->write(dpath_, "");
-  }
-  NewDocumentMark(const NewDocumentMark&) = delete;
-  NewDocumentMark& operator=(const NewDocumentMark&) = delete;
-  bool take() {
-    if (!status_) return true;
-    held_ = status_->write(dpath_, kAdaugareDocumentNou);
-    return held_;
-  }
-
- private:
-  data::NetworkStatus* status_;
-  std::string dpath_;
-  bool held_ = false;
-};
 
 std::string text_of(const rt::Value& v) { return v.is_text() ? v.text() : std::string(); }
 
@@ -318,9 +297,10 @@ LineResult LineWriter::save() {
     messages_.ww(-1, kNuSaInregistrat);
     return refuse(std::string(kNuSaInregistrat));
   }
-  NewDocumentMark mark(status_, settings_.dpath);
+  // The mark of a new document's first line, released on every path out.
+  data::NetworkMark mark(status_, settings_.dpath);
   if (state_.doc.first) {
-    if (!mark.take()) return refuse(std::string(kOperatiaNu));
+    if (!mark.take(kAdaugareDocumentNou)) return refuse(std::string(kOperatiaNu));
     auto numbered = hooks_->new_document(state_);
     if (!numbered) return refuse(numbered.error().message);
     if (!*numbered) return refuse(std::string(kNuSaInregistrat));
