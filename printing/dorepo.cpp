@@ -64,8 +64,8 @@ rt::Result<std::optional<ConfdrsRow>> read_confdrs(rt::Session& session, std::st
       struct Number {
         const char* name;
         int* to;
-      } numbers[] = {{"hi", &row.hi},       {"of", &row.of},       {"tm", &row.tm},
-                     {"nrex", &row.nrex},   {"mxpoz", &row.mxpoz}, {"format", &row.format}};
+      } numbers[] = {{"hi", &row.hi},     {"of", &row.of},       {"tm", &row.tm},
+                     {"nrex", &row.nrex}, {"mxpoz", &row.mxpoz}, {"format", &row.format}};
       for (const Number& x : numbers) {
         auto v = a->value(x.name);
         if (!v) return v.error();

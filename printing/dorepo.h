@@ -58,8 +58,8 @@ struct MarkCase {
   PrintedTo to = PrintedTo::Screen;
   bool proforma = false;
   bool facuav = false;
-  std::string kind, form;  // of the document
-  bool tampon = false;     // the header's buffer flag
+  std::string kind, form;           // of the document
+  bool tampon = false;              // the header's buffer flag
   bool validated_at_print = false;  // the kind is one validated when printed
   bool already_printed = false;     // the header's listat
 };
@@ -94,7 +94,7 @@ class Dorepo {
  public:
   struct Settings {
     std::string confdrs_alias = "confdrs";
-    std::string user;                              // the user stamp
+    std::string user;                                // the user stamp
     std::set<std::string> kinds_validated_at_print;  // lower-case kinds
     // oclsd.update for the client code, before sales "FA"/"AV".
     std::function<void(int64_t client)> balance_update;

@@ -58,8 +58,8 @@ class MariaDbDorepo : public ::testing::Test {
     return c;
   }
   std::string mark(const char* field, int nrdo) {
-    return firm.one(std::string("select cast(") + field + " as char) from fisdoc where nrdo = " +
-                    std::to_string(nrdo));
+    return firm.one(std::string("select cast(") + field +
+                    " as char) from fisdoc where nrdo = " + std::to_string(nrdo));
   }
 
   sql::Profile profile = sql::test::server_profile();

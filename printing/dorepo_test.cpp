@@ -206,8 +206,11 @@ TEST_F(DorepoTest, TheBalanceIsRefreshedBeforeFinalSalesOnly) {
   struct Case {
     const char *kind, *form;
     bool refreshed;
-  } cases[] = {{"va", "FA", true}, {"va", "AV", true}, {"va", "BO", false},
-               {"to", "AV", false}, {"va", "fa", false}};
+  } cases[] = {{"va", "FA", true},
+               {"va", "AV", true},
+               {"va", "BO", false},
+               {"to", "AV", false},
+               {"va", "fa", false}};
   int nrdo = 20;
   for (const Case& c : cases) {
     ++nrdo;

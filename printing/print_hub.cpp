@@ -64,9 +64,8 @@ rt::Result<ListdOptions> read_listd_options(const std::string& ppath, bool windo
 }
 
 rt::Status save_listd_options(const ListdOptions& o, const std::string& ppath, bool windowed) {
-  std::vector<rt::mem::Variable> vars = {
-      {"listd_chexp", rt::Value::character(o.listd_chexp)},
-      {"listd_facuav", rt::Value::logical(o.listd_facuav)}};
+  std::vector<rt::mem::Variable> vars = {{"listd_chexp", rt::Value::character(o.listd_chexp)},
+                                         {"listd_facuav", rt::Value::logical(o.listd_facuav)}};
   return shell::rwmem(vars, "listd", 1, ppath, windowed);
 }
 

@@ -30,19 +30,19 @@ namespace printing {
 
 // The values the hub keeps private for the invoice driver, at their start values.
 struct InvoicePrintValues {
-  int pb = 0;              // the driver's last button
-  int lla = 2;             // destination: 1 screen preview, 2 printer
-  int dft = 1;             // draft layout
-  int txt = 0;             // text option
-  int prof = 0;            // proforma print
-  int efnrpo = 0;          // printed positions of the invoice (set by the print cursor)
-  bool docinca = false;    // a collection document is being printed
-  std::string fldoe;       // the document's form at entry
-  rt::Decimal nrdoe;       // the document's number at entry
-  bool facuav = false;     // print the invoice on the delivery-note form
-  bool toefact = false;    // write the e-invoice when printing
-  int chl = 0;             // receipt-form print step
-  int b = 1;               // print option "1"/"2" of the invoice dialog
+  int pb = 0;                       // the driver's last button
+  int lla = 2;                      // destination: 1 screen preview, 2 printer
+  int dft = 1;                      // draft layout
+  int txt = 0;                      // text option
+  int prof = 0;                     // proforma print
+  int efnrpo = 0;                   // printed positions of the invoice (set by the print cursor)
+  bool docinca = false;             // a collection document is being printed
+  std::string fldoe;                // the document's form at entry
+  rt::Decimal nrdoe;                // the document's number at entry
+  bool facuav = false;              // print the invoice on the delivery-note form
+  bool toefact = false;             // write the e-invoice when printing
+  int chl = 0;                      // receipt-form print step
+  int b = 1;                        // print option "1"/"2" of the invoice dialog
   std::string listd_chexp = "C/V";  // text in front of the receipt line
 };
 
@@ -78,8 +78,7 @@ rt::Result<ListdOptions> read_listd_options(const std::string& ppath, bool windo
 rt::Status save_listd_options(const ListdOptions& options, const std::string& ppath,
                               bool windowed = true);
 
-inline constexpr std::string_view kNoPrintForDocument =
-    "Documentul nu are un formular de listare.";
+inline constexpr std::string_view kNoPrintForDocument = "Documentul nu are un formular de listare.";
 
 class Listd : public trans::PrintHub {
  public:

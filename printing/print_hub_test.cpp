@@ -129,8 +129,10 @@ TEST_F(ListdTest, TheDeliveryNoteChoiceIsRememberedForFinalSalesOnly) {
   struct Case {
     const char *kind, *form;
     bool remembered, want;
-  } cases[] = {{"va", "FA", true, true},  {"va", "FA", false, false},
-               {"va", "fa", true, false}, {"vr", "FA", true, false}};
+  } cases[] = {{"va", "FA", true, true},
+               {"va", "FA", false, false},
+               {"va", "fa", true, false},
+               {"vr", "FA", true, false}};
   for (const Case& c : cases) {
     ASSERT_TRUE(save_listd_options({"C/V", c.remembered}, dir.path().string() + "/"));
     driver.calls.clear();

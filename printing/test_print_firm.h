@@ -50,8 +50,8 @@ inline void write_file(const std::filesystem::path& file, const std::string& tex
 
 inline void make_confdrs(const std::string& folder, const sql::Profile& p) {
   rt::Session s;
-  const rt::Status made = sql::create_local_table(s, sql::test::table("confdrs"), p,
-                                                  sql::test::macros_for(p), folder);
+  const rt::Status made =
+      sql::create_local_table(s, sql::test::table("confdrs"), p, sql::test::macros_for(p), folder);
   ASSERT_TRUE(made) << made.error().message;
   s.close_all();
 }
