@@ -209,4 +209,17 @@ rt::Status add_default_print_configuration(rt::Session& session, const std::stri
   return {};
 }
 
+rt::Status install_print_forms(const std::string& ppath, const std::string& rpath) {
+  rt::Session session;
+  rt::UseOptions o;
+  o.alias = "confdrs";
+  o.mode = rt::dbf::OpenMode::Shared;
+  auto opened = session.use(ppath + "confdrs.dbf", o);
+  if (!opened) return opened.error();
+  rt::Status added = add_default_print_configuration(session);
+  session.close_all();
+  if (!added) return added;
+  return install_default_layouts(rpath);
+}
+
 }  // namespace printing

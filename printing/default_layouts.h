@@ -17,6 +17,7 @@
 // changes stay.
 // add_default_print_configuration(session, alias): adds each shipped row to the open
 // confdrs table unless the table already has a row of that form and number-range type.
+// install_print_forms(ppath, rpath): both, for a new installation.
 #pragma once
 
 #include <string>
@@ -45,5 +46,9 @@ const std::vector<DefaultConfdrs>& default_confdrs_rows();
 rt::Status install_default_layouts(const std::string& rpath);
 rt::Status add_default_print_configuration(rt::Session& session,
                                            const std::string& alias = "confdrs");
+
+// Both for a new installation: the rows into "<ppath>confdrs.dbf", the layouts into `rpath`
+// (shell::DemoAdditions::print_forms).
+rt::Status install_print_forms(const std::string& ppath, const std::string& rpath);
 
 }  // namespace printing
