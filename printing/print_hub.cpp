@@ -29,7 +29,8 @@ const rt::mem::Variable* find(const std::vector<rt::mem::Variable>& vars, std::s
 
 std::optional<Route> listd_route(std::string_view kind_in, std::string_view form_in,
                                  std::string_view variant_in) {
-  const std::string kind = rt::ascii_lower(trimmed(kind_in));
+  // Exact: a kind in capitals is a removed document, which has no print.
+  const std::string kind = trimmed(kind_in);
   const std::string form = trimmed(form_in);
   const std::string upper_form = rt::ascii_upper(form);
   const std::string variant = rt::ascii_lower(trimmed(variant_in));
@@ -81,7 +82,7 @@ rt::Result<bool> Listd::listd(trans::State& state) {
 
   auto options = read_listd_options(settings_.ppath, settings_.windowed);
   if (!options) return options.error();
-  const bool remembers = rt::ascii_lower(trimmed(d.fetr)) == "va" && trimmed(d.fldo) == "FA";
+  const bool remembers = trimmed(d.fetr) == "va" && trimmed(d.fldo) == "FA";
   InvoicePrintValues values;
   values.fldoe = d.fldo;
   values.nrdoe = d.nrdo;

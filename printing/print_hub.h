@@ -6,7 +6,8 @@
 //   delivery notes (form "AV"/"av", and the sales that do not go to the driver), receipts,
 //   supplier orders, hand-overs and internal receipts (with transfers and consumptions), the
 //   cash-register receipt (sale forms "BO"/"CR") and the receipt form (sale form "CH"). A
-//   document of another kind (client orders, offers) has no print of its own: nullopt.
+//   document of another kind (client orders, offers), or a removed one (its kind in
+//   capitals), has no print of its own: nullopt.
 // - Listd::print(state): the invoice driver gets the hub's private values (InvoicePrintValues)
 //   with the hub's options `listd_chexp` ("C/V" unless listd.mem says otherwise) and
 //   `listd_facuav` (the driver's `facuav` for a sale `va` of form "FA" only); after the driver

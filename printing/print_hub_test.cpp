@@ -62,7 +62,7 @@ TEST(ListdRoute, KindFormAndVariantChooseTheDriverOrTheDialog) {
       {"va", "fa", "im", driver},
       {"vr", "FA", "", driver},
       {"vr", "fa", "ia", driver},
-      {"VA ", "FA ", "im", driver},  // blanks and the kind's case do not matter
+      {"va ", "FA ", "im", driver},  // blanks do not matter
       {"va", "FA", "av", dialog(D::DeliveryNote)},
       {"va", "fa", "avs", dialog(D::DeliveryNote)},
       {"va", "FA", "ig", dialog(D::DeliveryNote)},
@@ -81,6 +81,8 @@ TEST(ListdRoute, KindFormAndVariantChooseTheDriverOrTheDialog) {
       {"ts", "TR", "im", dialog(D::HandOver)},
       {"co", "BC", "im", dialog(D::HandOver)},
       {"cc", "CC", "im", std::nullopt},
+      {"VA", "FA", "im", std::nullopt},  // a removed document
+      {"RE", "NR", "im", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(listd_route(c.kind, c.form, c.variant), c.want)
