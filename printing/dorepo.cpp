@@ -117,13 +117,18 @@ rt::Result<DorepoResult> Dorepo::dorepo(trans::State& state, DorepoCall& call) {
 
   auto dest = output::parse_pdest(r.pdest);
   if (!dest) return dest.error();
-  auto out = output::grepo(r, port);
-  if (!out) return out.error();
-  result.output = *out;
-  result.printed = out->printed;
-  if (!out->printed) return result;
-
   const bool pdf = shell::ftopdf(r.window);
+  // The configured copies go to the printer even when the print asks no copies question
+  // ("noco": one copy a run): then the report runs once per copy.
+  const int runs = dest->to_print && dest->noco && !pdf ? r.copies : 1;
+  for (int i = 0; i < runs; ++i) {
+    auto out = output::grepo(r, port);
+    if (!out) return out.error();
+    result.output = *out;
+    result.printed = out->printed;
+    if (!out->printed) return result;
+  }
+
   MarkCase mc;
   if (dest->to_print) {
     mc.to = pdf ? PrintedTo::PrinterPdf : PrintedTo::Printer;

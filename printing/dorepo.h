@@ -3,8 +3,9 @@
 // - The print configuration row of the form and number-range type (confdrs, read in place)
 //   gives the report file `rfile`, the port, the margins (`of` left, `tm` top, `hi` lines per
 //   page: the layout's header carries them, written there by the configuration's maintenance)
-//   and the copies (`nrex`). Without a row, or without a report (the caller's `repof` nor the
-//   row's file), "Verificati numele fisierului raport. Nu se listeaza" is shown and nothing
+//   and the copies (`nrex`: to the printer in one job, or, when the print asks one copy a run
+//   with "noco", one run per copy). Without a row, or without a report (the caller's `repof` nor
+//   the row's file), "Verificati numele fisierului raport. Nu se listeaza" is shown and nothing
 //   prints.
 // - Before a sale (`va`) of form "FA" or "AV" the client's balance is refreshed (the balance
 //   hook: oclsd.update with the client code).

@@ -166,6 +166,24 @@ TEST_F(DorepoTest, TheRowGivesReportPortAndCopiesAndAFormWithoutOneDoesNotPrint)
   EXPECT_EQ(device.calls[0], "print  x2");
   EXPECT_EQ(dc.request.repof, "lisdoc");
 
+  // One copy a run ("noco", as the invoice driver prints): a run per configured copy, the
+  // header marked once.
+  device.calls.clear();
+  state.doc.listat = false;
+  DorepoCall noco = call("noco noej to print", false);
+  auto each = d.dorepo(state, noco);
+  ASSERT_TRUE(each) << each.error().message;
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"print  x1", "print  x1"}));
+  EXPECT_TRUE(stored(8)["listat"].logical());
+  // The screen and a PDF get the document once.
+  for (bool pdf : {false, true}) {
+    device.calls.clear();
+    DorepoCall once = call(pdf ? "noco noej to print" : "prev", pdf);
+    ASSERT_TRUE(d.dorepo(state, once));
+    EXPECT_EQ(device.calls.size(), pdf ? 0u : 1u) << pdf;
+  }
+  device.calls.clear();
+
   // A form without a row, and a row without a report file.
   ASSERT_NO_FATAL_FAILURE(test::confdrs_row(session, "FA", "2", ""));
   for (const char* tipd : {" ", "2"}) {
@@ -180,7 +198,7 @@ TEST_F(DorepoTest, TheRowGivesReportPortAndCopiesAndAFormWithoutOneDoesNotPrint)
     EXPECT_FALSE(refused->printed);
     EXPECT_EQ(messages.texts("ww").back().find(kNoReportFile), 0u) << tipd;
   }
-  EXPECT_EQ(device.calls.size(), 1u);
+  EXPECT_TRUE(device.calls.empty());
   EXPECT_FALSE(stored(9)["listat"].logical());
 
   // A port that is not the system printer prints to the device the port map gives it.
