@@ -93,11 +93,23 @@ rt::Result<std::string> cto52(rt::Session& session, std::string_view alias, bool
 rt::Status clisfv_format(rt::Session& session, std::string_view alias, int nrp, int a4p, int a5p) {
   rt::WorkArea* a = session.area(alias);
   if (!a) return {};
-  const std::string filter = a->filter();
+  // The filter comes back on every way out, an error half-way included.
+  struct KeepFilter {
+    rt::WorkArea& a;
+    const std::string filter;
+    bool restored = false;
+    rt::Status restore() {
+      restored = true;
+      return a.set_filter(filter);
+    }
+    ~KeepFilter() {
+      if (!restored) (void)a.set_filter(filter);
+    }
+  } keep{*a, a->filter()};
   if (auto st = a->set_filter(""); !st) return st;
   auto records = a->visible_records();
   if (!records) return records.error();
-  if (records->empty()) return a->set_filter(filter);
+  if (records->empty()) return keep.restore();
   auto format_of = [&](int n) { return n > a4p ? 9 : n > a5p ? 3 : 2; };
   std::optional<rt::NameValues> key;
   int n = 0;
@@ -128,7 +140,7 @@ rt::Status clisfv_format(rt::Session& session, std::string_view alias, int nrp, 
     row.emplace_back("format", rt::Value::numeric(n > a5p ? 3 : 2));
     if (auto st = a->replace(row); !st) return st;
   }
-  if (auto st = a->set_filter(filter); !st) return st;
+  if (auto st = keep.restore(); !st) return st;
   return a->go_top();
 }
 
