@@ -154,7 +154,8 @@ rt::Result<DorepoResult> Dorepo::dorepo(trans::State& state, DorepoCall& call) {
   std::vector<std::pair<std::string, rt::Value>> values;
   if (result.marks.listat) {
     values.emplace_back("listat", rt::Value::logical(true));
-    values.emplace_back("docuser", rt::Value::character(settings_.user));
+    // docuser holds ten characters on both back ends.
+    values.emplace_back("docuser", rt::Value::character(settings_.user.substr(0, 10)));
   }
   if (result.marks.vali) values.emplace_back("vali", rt::Value::logical(true));
   if (values.empty()) return result;

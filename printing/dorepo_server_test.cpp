@@ -100,6 +100,17 @@ TEST_F(MariaDbDorepo, TheMarksFollowDestinationProformaFacuavAndKind) {
   }
 }
 
+TEST_F(MariaDbDorepo, ALongUserNameIsStampedInTheFieldsWidth) {
+  Dorepo::Settings s;
+  s.user = "administrator1";
+  Dorepo d(session, messages, marks, s);
+  ASSERT_NO_FATAL_FAILURE(document("va", "FA", 11, false));
+  DorepoCall dc = call("to print", false);
+  auto r = d.dorepo(state, dc);
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(mark("docuser", 11), "administra");
+}
+
 TEST_F(MariaDbDorepo, AHeaderAlreadyPrintedOnTheServerKeepsItsStamp) {
   Dorepo::Settings s;
   s.user = "ana";
