@@ -80,18 +80,20 @@ rt::Result<bool> Listd::listd(trans::State& state) {
   if (!route) return rt::Error(rt::err::kFunctionArgument, std::string(kNoPrintForDocument));
   if (route->to == PrintRoute::Dialog) return dialogs_.open(route->dialog, state);
 
-  auto options = read_listd_options(settings_.ppath, settings_.windowed);
-  if (!options) return options.error();
+  auto read = read_listd_options(settings_.ppath, settings_.windowed);
+  // A damaged options file is said and replaced by the defaults: it must not stop printing.
+  if (!read) messages_.ww(-1, read.error().message);
+  ListdOptions options = read ? *read : ListdOptions{};
   const bool remembers = trimmed(d.fetr) == "va" && trimmed(d.fldo) == "FA";
   InvoicePrintValues values;
   values.fldoe = d.fldo;
   values.nrdoe = d.nrdo;
-  values.facuav = remembers && options->listd_facuav;
-  values.listd_chexp = options->listd_chexp;
+  values.facuav = remembers && options.listd_facuav;
+  values.listd_chexp = options.listd_chexp;
   auto printed = driver_.lisfv(state, values);
-  if (remembers) options->listd_facuav = values.facuav;
+  if (remembers) options.listd_facuav = values.facuav;
   // The options are kept even when the driver failed: the user's choice stays.
-  if (auto st = save_listd_options(*options, settings_.ppath, settings_.windowed); !st)
+  if (auto st = save_listd_options(options, settings_.ppath, settings_.windowed); !st)
     return st.error();
   return printed;
 }

@@ -12,8 +12,9 @@
 //   with the hub's options `listd_chexp` ("C/V" unless listd.mem says otherwise) and
 //   `listd_facuav` (the driver's `facuav` for a sale `va` of form "FA" only); after the driver
 //   the facuav choice of such a sale is remembered and the options are saved to listd.mem of
-//   the firm folder. Other documents go to PrintDialogs::open. The answer is whether
-//   something was printed; a failure is shown to the user and answers false.
+//   the firm folder (a damaged file is said, and the defaults take its place). Other documents go
+//   to PrintDialogs::open. The answer is whether something was printed; a failure is shown to the
+//   user and answers false.
 #pragma once
 
 #include <optional>

@@ -163,17 +163,23 @@ TEST_F(ListdTest, TheDeliveryNoteChoiceIsRememberedForFinalSalesOnly) {
   EXPECT_TRUE(read_listd_options(dir.path().string() + "/")->listd_facuav);
 }
 
-TEST_F(ListdTest, TheReceiptTextComesFromTheOptionsAndADamagedFileIsReported) {
-  ASSERT_TRUE(save_listd_options({"Chit.", false}, dir.path().string() + "/"));
+TEST_F(ListdTest, TheReceiptTextComesFromTheOptionsAndADamagedFileGivesWayToTheDefaults) {
+  ASSERT_TRUE(save_listd_options({"Chit.", true}, dir.path().string() + "/"));
   document("va", "FA");
   auto h = hub();
   ASSERT_TRUE(h.print(state));
   EXPECT_EQ(driver.calls.at(0).listd_chexp, "Chit.");
+  EXPECT_TRUE(driver.calls.at(0).facuav);
 
   std::ofstream(dir.path() / "wlistd.mem", std::ios::binary) << "garbage";
-  EXPECT_FALSE(h.print(state));
-  EXPECT_EQ(driver.calls.size(), 1u);
+  EXPECT_TRUE(h.print(state));
+  ASSERT_EQ(driver.calls.size(), 2u);
+  EXPECT_EQ(driver.calls[1].listd_chexp, "C/V");
+  EXPECT_FALSE(driver.calls[1].facuav);
   EXPECT_NE(messages.texts("ww").back().find("wlistd.mem"), std::string::npos);
+  auto again = read_listd_options(dir.path().string() + "/");
+  ASSERT_TRUE(again) << again.error().message;  // written whole again
+  EXPECT_EQ(again->listd_chexp, "C/V");
 }
 
 TEST_F(ListdTest, TheDriversFailureIsShownAndAnswersFalse) {
