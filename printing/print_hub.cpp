@@ -92,9 +92,10 @@ rt::Result<bool> Listd::listd(trans::State& state) {
   values.listd_chexp = options.listd_chexp;
   auto printed = driver_.lisfv(state, values);
   if (remembers) options.listd_facuav = values.facuav;
-  // The options are kept even when the driver failed: the user's choice stays.
+  // The options are kept even when the driver failed: the user's choice stays. A file that
+  // cannot be written is said; what was printed stays printed.
   if (auto st = save_listd_options(options, settings_.ppath, settings_.windowed); !st)
-    return st.error();
+    messages_.ww(-1, st.error().message);
   return printed;
 }
 

@@ -182,6 +182,16 @@ TEST_F(ListdTest, TheReceiptTextComesFromTheOptionsAndADamagedFileGivesWayToTheD
   EXPECT_EQ(again->listd_chexp, "C/V");
 }
 
+TEST_F(ListdTest, OptionsThatCannotBeSavedAreSaidAndThePrintStands) {
+  document("va", "FA");
+  Listd h(messages, driver, dialogs, {dir.path().string() + "/lipsa/", "im"});
+  EXPECT_TRUE(h.print(state));
+  EXPECT_EQ(driver.calls.size(), 1u);
+  ASSERT_FALSE(messages.texts("ww").empty());
+  EXPECT_NE(messages.texts("ww").back().find("lipsa"), std::string::npos)
+      << messages.texts("ww").back();
+}
+
 TEST_F(ListdTest, TheDriversFailureIsShownAndAnswersFalse) {
   document("va", "FA");
   driver.answer = rt::Error(rt::err::kFunctionArgument, "driver broke");
