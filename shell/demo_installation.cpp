@@ -10,6 +10,7 @@
 #include "data/sql/local_table.h"
 #include "data/sql/table_groups.h"
 #include "runtime/session/session.h"
+#include "runtime/value/ascii.h"
 #include "shell/key_macros.h"
 #include "shell/users_table.h"
 
@@ -117,7 +118,9 @@ rt::Status make_catalogue_tables(const std::string& firm, const std::string& dat
   for (const auto* group : sql::table_groups()) {
     for (const sql::TableDef& t : *group) {
       if (!sql::present(t, profile)) continue;
-      const std::string folder = t.folder == 'p' ? firm : t.folder == 'd' ? data_folder : "";
+      // The print configuration is the firm folder's, as a local table.
+      const bool firm_table = t.folder == 'p' || rt::ascii_iequal(t.name, "confdrs");
+      const std::string folder = firm_table ? firm : t.folder == 'd' ? data_folder : "";
       if (folder.empty()) continue;
       if (fs::exists(folder + sql::local_file_name(t))) continue;
       if (auto st = sql::create_local_table(s, t, profile, lookup, folder); !st) return st;
@@ -133,7 +136,7 @@ bool is_installation(const std::string& root) {
   return fs::exists(data::with_trailing_separator(root) + "soc.dbf", ec);
 }
 
-rt::Status make_demo_installation(const std::string& root_in) {
+rt::Status make_demo_installation(const std::string& root_in, const DemoAdditions& additions) {
   const std::string root = data::with_trailing_separator(fs::absolute(root_in).string());
   if (is_installation(root)) return {};
   const std::string firm = root + kDemoFirmFolder + "/";
@@ -251,6 +254,9 @@ rt::Status make_demo_installation(const std::string& root_in) {
   {
     rt::Session s;
     if (auto st = create_users_table(s, root); !st) return st;
+  }
+  if (additions.print_forms) {
+    if (auto st = additions.print_forms(firm, root + "rapoarte/"); !st) return st;
   }
   // The firms table last: its presence marks a finished installation.
   return make_table(root + "soc.dbf",

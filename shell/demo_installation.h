@@ -7,6 +7,7 @@
 // table: the program's first start asks for the root user and stores the password hashed.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "runtime/base/error.h"
@@ -19,8 +20,15 @@ inline constexpr const char* kDemoFirmName = "Firma Demo SRL";
 // Whether `root` already holds an installation (its firms table).
 bool is_installation(const std::string& root);
 
+// What layers above the shell add to a new demonstration installation: the print forms (the
+// firm folder's print configuration rows and the report folder's layouts), given the firm
+// folder `ppath` and the report folder `rpath`. Run before the installation is marked done.
+struct DemoAdditions {
+  std::function<rt::Status(const std::string& ppath, const std::string& rpath)> print_forms;
+};
+
 // Makes the installation in `root` (created when missing). An error names what could not be
 // made; a root that already holds an installation is left alone (and is no error).
-rt::Status make_demo_installation(const std::string& root);
+rt::Status make_demo_installation(const std::string& root, const DemoAdditions& additions = {});
 
 }  // namespace shell

@@ -242,6 +242,12 @@ rt::Result<bool> HeaderMarks::fgath(FDMS& fdms, const std::string& fetr, const s
   return true;
 }
 
+rt::Result<bool> HeaderMarks::write(const std::string& fetr, const std::string& fldo,
+                                    const rt::Decimal& nrdo, const Row& values) {
+  if (values.empty()) return true;
+  return server_ ? write_server(fetr, fldo, nrdo, values) : write_local(fetr, fldo, nrdo, values);
+}
+
 rt::Result<bool> HeaderMarks::write_local(const std::string& fetr, const std::string& fldo,
                                           const rt::Decimal& nrdo, const Row& values) {
   LiveHeader header(session_);

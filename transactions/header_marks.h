@@ -65,6 +65,13 @@ class HeaderMarks {
   rt::Result<bool> fgath(FDMS& fdms, const std::string& fetr, const std::string& fldo,
                          const rt::Decimal& nrdo, const FDM::Reader& variables);
 
+  // Writes `values` (field name, value) into the header of the document key in one write:
+  // locally one record replace under the record's lock, on the server one bound UPDATE,
+  // committed. False when the document has no header.
+  rt::Result<bool> write(const std::string& fetr, const std::string& fldo,
+                         const rt::Decimal& nrdo,
+                         const std::vector<std::pair<std::string, rt::Value>>& values);
+
  private:
   using Row = std::vector<std::pair<std::string, rt::Value>>;
   // The stored values of `names` of the document's header; nullopt when it has none.
