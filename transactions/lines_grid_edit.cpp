@@ -13,12 +13,6 @@ std::string kind2(std::string_view fetr) {
   return rt::ascii_lower(lib::trimmed(fetr)).substr(0, 2);
 }
 
-LineResult refused(std::string message) {
-  LineResult r;
-  r.message = std::move(message);
-  return r;
-}
-
 }  // namespace
 
 bool LinesGridEdit::in_entry(const GridLine& row) const {
@@ -26,6 +20,13 @@ bool LinesGridEdit::in_entry(const GridLine& row) const {
          rt::ascii_upper(lib::trimmed(row.fldo)) ==
              rt::ascii_upper(lib::trimmed(state_.doc.fldo)) &&
          row.nrdo == state_.doc.nrdo;
+}
+
+LineResult LinesGridEdit::refused() {
+  if (messages) messages->ww(-1, kOperatiaNu);
+  LineResult r;
+  r.message = std::string(kOperatiaNu);
+  return r;
 }
 
 int32_t LinesGridEdit::local_recno(const GridLine& row) {
@@ -44,10 +45,10 @@ int32_t LinesGridEdit::local_recno(const GridLine& row) {
 }
 
 LineResult LinesGridEdit::change_quantity(const GridLine& row, const rt::Decimal& cant) {
-  if (!in_entry(row)) return refused(std::string(kOperatiaNu));
+  if (!in_entry(row)) return refused();
   if (server_) {
     std::optional<Line> line = server_line ? server_line(row.no) : std::nullopt;
-    if (!line) return refused(std::string(kOperatiaNu));
+    if (!line) return refused();
     const Line kept = state_.line;
     state_.line = *line;
     state_.line.cant = cant;
@@ -56,7 +57,7 @@ LineResult LinesGridEdit::change_quantity(const GridLine& row, const rt::Decimal
     return r;
   }
   const int32_t recno = local_recno(row);
-  if (recno <= 0) return refused(std::string(kOperatiaNu));
+  if (recno <= 0) return refused();
   return lines_.edit_quantity(recno, cant);
 }
 

@@ -19,6 +19,7 @@
 #include "runtime/session/session.h"
 #include "transactions/document_state.h"
 #include "transactions/line_writer.h"
+#include "ui/messages/messages.h"
 
 namespace trans {
 
@@ -34,6 +35,8 @@ class LinesGridEdit {
 
   // On the server: the line `no` of the document in entry as the window holds it.
   std::function<std::optional<Line>(const rt::Decimal& no)> server_line;
+  // Where its own refusals are told (the writer tells its own); none: they are not shown.
+  ui::Messages* messages = nullptr;
 
   // The line of the row with the quantity `cant`.
   LineResult change_quantity(const GridLine& row, const rt::Decimal& cant);
@@ -43,6 +46,7 @@ class LinesGridEdit {
  private:
   // The record of the line in the local line table; 0 when it is not there.
   int32_t local_recno(const GridLine& row);
+  LineResult refused();
 
   rt::Session& session_;
   State& state_;
