@@ -33,6 +33,14 @@ std::string trimmed(std::string s) {
 // shows them.
 constexpr const char* kLineFields[] = {"fetr", "fldo", "nrdo", "no", "cant", "artnr"};
 
+// A mark's value: a logical, or the 0 / 1 of a server column typed as a number.
+bool truthy(const rt::Value& v) {
+  if (v.is_null()) return false;
+  if (v.type() == rt::Type::Logical) return v.logical();
+  long long n = 0;
+  return v.whole_number(n) && n != 0;
+}
+
 }  // namespace
 
 Frmgt::Frmgt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
@@ -188,6 +196,7 @@ std::optional<trans::GridLine> Frmgt::current_line() {
 
 bool Frmgt::t_valid(grid::HostCall& c) {
   if (c.column < 0 || c.column >= static_cast<int>(columns().size())) return true;
+  if (std::optional<bool> marked = tick(c)) return *marked;
   const std::string f = field_of(columns()[c.column].source);
   if (f == "cant") {
     auto line = current_line();
@@ -204,26 +213,25 @@ bool Frmgt::t_valid(grid::HostCall& c) {
 
 void Frmgt::ck_valid(grid::HostCall& c) {
   if (c.column < 0 || c.column >= static_cast<int>(columns().size())) return;
+  const std::optional<bool> written = tick(c);
+  if (written && !*written) c.value = rt::Value::logical(!truthy(c.value));  // taken back
+}
+
+std::optional<bool> Frmgt::tick(const grid::HostCall& c) {
   const grid::ColumnInfo& col = columns()[c.column];
   const trans::FrmgtMark mark = trans::frmgt_mark(col.alias, col.source);
-  if (mark == trans::FrmgtMark::None) return;
-  const bool on = c.value.type() == rt::Type::Logical && !c.value.is_null() && c.value.logical();
+  if (mark == trans::FrmgtMark::None) return std::nullopt;
   auto line = current_line();
-  bool written = false;
-  if (services_.marks && line) {
-    const std::string_view op = trans::frmgt_mark_operation(mark);
-    const int oplevel = !op.empty() && services_.proglevel ? services_.proglevel(op) : 0;
-    auto r = services_.marks->tick(mark, {line->fetr, line->fldo, line->nrdo}, on,
-                                   ulevel().value_or(99), oplevel);
-    if (!r && messages()) messages()->ww(-1, r.error().message);
-    written = r && *r;
-  }
-  if (!written) {
-    c.value = rt::Value::logical(!on);  // the tick is taken back
-    return;
-  }
+  if (!services_.marks || !line) return false;
+  const std::string_view op = trans::frmgt_mark_operation(mark);
+  const int oplevel = !op.empty() && services_.proglevel ? services_.proglevel(op) : 0;
+  auto r = services_.marks->tick(mark, {line->fetr, line->fldo, line->nrdo}, truthy(c.value),
+                                 ulevel().value_or(99), oplevel);
+  if (!r && messages()) messages()->ww(-1, r.error().message);
+  if (!r || !*r) return false;
   // Every line of the document shows the header's mark: the grid is read again.
   QTimer::singleShot(0, this, [this] { refresh(); });
+  return true;
 }
 
 bool Frmgt::eventFilter(QObject* watched, QEvent* event) {

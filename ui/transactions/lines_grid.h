@@ -100,6 +100,8 @@ class Frmgt : public grid::Frmg {
 
  private:
   void where();
+  // A mark column's tick written (true), refused (false), or not a mark column (nullopt).
+  std::optional<bool> tick(const grid::HostCall& c);
   // true when the double click opened the settlements.
   bool on_double_click(int column);
   void on_current(int column);
