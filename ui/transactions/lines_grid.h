@@ -21,6 +21,7 @@
 // The window does not own the services; they must outlive it.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ struct FrmgtSettings {
   bool use_cstoc = false;           // vzini.use_cstoc
   std::string frmgt_dat1;           // the date text the server's lines start from
   bool frmgt_hide = false;
+  // The folder of the grid's query file `frmgtr<kind>.qpr` (empty: the working folder).
+  std::filesystem::path query_folder;
 };
 
 struct FrmgtServices {

@@ -37,6 +37,7 @@ class LinesGridFormTest : public ::testing::Test {
       return latest;
     };
     m.init_page = [this](int page) { pages.push_back(page); };
+    m.settings.query_folder = firm.dir.path();
     return m;
   }
   std::string date(const char* dtos) {

@@ -76,6 +76,7 @@ class LinesGridServer : public tst::TempDirTest {
     s.kind = "va";
     s.issqs = true;
     s.mag1 = mag1;
+    s.query_folder = dir();
     s.frmgt_dat1 = rt::Date::from_dtos("20261201")->dtoc(session_.settings());
     FrmgtServices sv;
     sv.server = &services_;

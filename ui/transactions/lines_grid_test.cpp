@@ -73,6 +73,7 @@ class LinesGridTest : public ::testing::Test {
   std::unique_ptr<Frmgt> grid(FrmgtSettings s = {},
                               const grid::ColumnArray& columns = sale_columns()) {
     if (s.kind.empty()) s.kind = "va";
+    s.query_folder = firm.dir.path();
     FrmgtServices sv;
     sv.edit = edit.get();
     sv.marks = &marks;
