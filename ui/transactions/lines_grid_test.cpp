@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QStatusBar>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "transactions/test_entry_firm.h"
+#include "testing/temp_dir.h"
 #include "ui/base/test_app.h"
 
 namespace ui {
@@ -285,6 +291,43 @@ TEST_F(LinesGridTest, TheConfigurationShowsTheDateOnItsButtonAndRefreshes) {
   EXPECT_EQ(configured, 1);
   EXPECT_EQ(g->button("CmdConfig")->statusTip().toStdString(), ">02.01.2027");
   EXPECT_EQ(g->model()->rowCount(), 4);
+}
+
+// Drawn by a child of this program under Xvfb, so that the real platform draws the grid; the
+// child writes the picture into the build folder and this test checks it is no blank image.
+TEST_F(LinesGridTest, ScreenshotUnderXvfbShowsTheLinesOfTheKind) {
+  namespace fs = std::filesystem;
+  const char* target = getenv("TARVEL_SHOT");
+  if (target == nullptr) {
+    if (system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const fs::path shot = tst::build_dir() / "tarvelw_lines_grid.png";
+    fs::remove(shot);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd =
+        "TARVEL_SHOT='" + shot.string() +
+        "' QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+        "' --gtest_filter=LinesGridTest.ScreenshotUnderXvfbShowsTheLinesOfTheKind >/dev/null 2>&1";
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull()) << shot;
+    EXPECT_GE(image.width(), 800);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+      for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u) << "a blank image";
+    return;
+  }
+  auto g = grid();
+  g->tba().setText("TRANZACTII [va]");
+  ASSERT_TRUE(g->dorstype());
+  g->move(0, 0);
+  g->resize(1100, 420);
+  ASSERT_TRUE(ui::test::show_active(*g));
+  QTest::qWait(500);
+  const QPixmap screen = g->screen()->grabWindow(0);
+  ASSERT_TRUE(screen.save(QString::fromLocal8Bit(target)));
 }
 
 }  // namespace
