@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <set>
 
-#include "transactions/test_entry_firm.h"
 #include "testing/temp_dir.h"
+#include "transactions/test_entry_firm.h"
 #include "ui/base/test_app.h"
 
 namespace ui {
@@ -87,6 +87,10 @@ class LinesGridTest : public ::testing::Test {
       return levels.count(std::string(op)) ? levels[std::string(op)] : 0;
     };
     sv.wachit = &wachit;
+    sv.dema1 = [this](const rt::Decimal& artnr, const rt::Value& v) {
+      dema1_calls.push_back(artnr.to_string() + " " + v.text());
+      return v.text().find("REFUZ") == std::string::npos;
+    };
     sv.config = [this](Frmgt& g) {
       ++configured;
       g.settings().frmgt_dat1 = "02.01.2027";
@@ -136,6 +140,7 @@ class LinesGridTest : public ::testing::Test {
   std::map<std::string, int> levels;
   FakeWachit wachit;
   int configured = 0;
+  std::vector<std::string> dema1_calls;
 };
 
 TEST_F(LinesGridTest, TheKindsLinesShowInTheColumnsOfItsTransactionObject) {
@@ -291,6 +296,24 @@ TEST_F(LinesGridTest, TheConfigurationShowsTheDateOnItsButtonAndRefreshes) {
   EXPECT_EQ(configured, 1);
   EXPECT_EQ(g->button("CmdConfig")->statusTip().toStdString(), ">02.01.2027");
   EXPECT_EQ(g->model()->rowCount(), 4);
+}
+
+TEST_F(LinesGridTest, TheAlternativeNameGoesToTheArticleOfTheRowAndARefusalKeepsTheCell) {
+  grid::ColumnArray columns = sale_columns();
+  columns.fillarray({"fmdc", "dema1", "den_alternativa", 100, true, ".", {}}, "", "");
+  auto g = grid({}, columns);
+  ASSERT_TRUE(g->dorstype());
+  ASSERT_TRUE(ui::test::show_active(*g));
+  const int col = g->kolumn1("den_alternativa") - 1;
+  ASSERT_GE(col, 0);
+  const int r = row_of(*g, second, 2);  // article 20
+  ASSERT_GE(r, 0);
+  g->grd1().setCurrentIndex(g->model()->index(r, col));
+  EXPECT_TRUE(g->model()->setData(g->model()->index(r, col), "APA PLATA", Qt::EditRole));
+  EXPECT_FALSE(g->model()->setData(g->model()->index(r, col), "REFUZ", Qt::EditRole));
+  ASSERT_EQ(dema1_calls.size(), 2u);
+  EXPECT_EQ(dema1_calls[0].substr(0, 12), "20 APA PLATA");
+  EXPECT_EQ(cell(*g, r, "den_alternativa"), "APA PLATA");
 }
 
 // Drawn by a child of this program under Xvfb, so that the real platform draws the grid; the
