@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "transactions/lines_grid_rules.h"
+#include "transactions/traut_lines.h"
 #include "ui/base/qt_text.h"
 
 namespace ui {
@@ -117,15 +118,8 @@ void TrautPage::renunta() {
 
 void TrautPage::trautclose() {
   grid_.reset();
-  if (rt::WorkArea* t = session_.area(traut_)) {
-    (void)t->pack();
-    (void)session_.close(traut_);
-  }
+  trans::trautclose(session_, nullptr, traut_);
   host_.clear_mkcout();
-  if (rt::WorkArea* c = session_.area("cout")) {
-    (void)c->zap();
-    (void)session_.close("cout");
-  }
 }
 
 }  // namespace ui
