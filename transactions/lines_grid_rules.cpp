@@ -86,6 +86,8 @@ bool frmgt_is_quantity(std::string_view control_source) {
   return field_of(control_source) == "cant";
 }
 
+bool frmgt_shown(bool frmgt_hide, bool doccurent) { return doccurent || !frmgt_hide; }
+
 std::string traut_forecolor(std::string_view field, bool has_tcant) {
   const std::string by_quantity = "IIF(VAL(cantit)=0," + std::to_string(kTrautGrey) +
                                   ",IIF(VAL(cantit)<0," + std::to_string(kTrautRed) + ",0))";

@@ -17,6 +17,8 @@
 //   line, with the SQL back end and `use_cstoc` on, opens the settlement window; the column
 //   then has the status text "Dublu click: achitari".
 // - frmgt_is_quantity: the column whose edit is a checked line change (field `cant`).
+// - frmgt_shown: with `frmgt_hide` the grid window stays hidden while it would show the
+//   kind's documents; it still shows the lines of the current document (`doccurent`).
 //
 // Automatic-lines page:
 // - traut_forecolor: the fore colour expression of a traut column, evaluated on each row: a
@@ -47,6 +49,7 @@ bool frmgt_mark_allowed(int ulevel, int oplevel);
 bool frmgt_wachit(std::string_view kind, std::string_view control_source, bool issqs,
                   bool use_cstoc);
 bool frmgt_is_quantity(std::string_view control_source);
+bool frmgt_shown(bool frmgt_hide, bool doccurent);
 
 // traut's colours (RGB numbers as the grid's dynamic colours take them).
 inline constexpr int kTrautGrey = 128 + 128 * 256 + 128 * 65536;

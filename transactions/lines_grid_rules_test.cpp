@@ -93,6 +93,13 @@ TEST(LinesGridRules, SettlementsOpenFromTheQuantityOfReceiptsAndSupplierOrdersOn
   EXPECT_FALSE(frmgt_is_quantity("tcant_"));
 }
 
+TEST(LinesGridRules, AHiddenGridStillShowsTheLinesOfTheCurrentDocument) {
+  EXPECT_TRUE(frmgt_shown(false, false));
+  EXPECT_TRUE(frmgt_shown(false, true));
+  EXPECT_TRUE(frmgt_shown(true, true));
+  EXPECT_FALSE(frmgt_shown(true, false));
+}
+
 // The colours are expressions the grid evaluates on each row: they are run here over a real
 // work table.
 class TrautColours : public tst::TempDirTest {

@@ -5,6 +5,7 @@
 
 #include "runtime/value/ascii.h"
 #include "shell/main_helpers.h"
+#include "ui/base/qt_text.h"
 #include "ui/grid/grid_sql.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -61,6 +62,7 @@ Frmgt::Frmgt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
       r.valid = ".";
     fillarray(r.alias, r.source, r.caption, r.width, r.writable, r.valid, r.when);
   }
+  if (!settings_.title.empty()) tba().setText(ui::to_q(settings_.title));
   set_icon("configicon", true);
   set_icon("refreshicon", true);
   button("CmdConfig")
@@ -77,6 +79,7 @@ void Frmgt::set_doccurent(bool on, const trans::MarkedDocument& doc) {
   doccurent_ = on;
   doc_ = doc;
   where();
+  if (settings_.frmgt_hide) setVisible(trans::frmgt_shown(true, on));
 }
 
 std::vector<std::string> Frmgt::hidden_columns() const {

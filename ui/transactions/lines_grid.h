@@ -15,6 +15,8 @@
 // - A double click on `cant` of a receipt or supplier-order line, with the SQL back end and
 //   `use_cstoc`, opens the settlements (`wachit('record', grid form)`); the column then tells
 //   "Dublu click: achitari" on the status line.
+// - With `frmgt_hide` the window is hidden while it would show the kind's documents and shown
+//   again for the lines of the current document.
 // - The configuration button opens the screen configuration (a hook), then shows ">" and the
 //   date (`frmgt_dat1`) in its status text and refreshes; refresh queries again (on the server)
 //   or builds the source again (locally) and comes back to the record.
@@ -51,6 +53,7 @@ struct FrmgtSettings {
   bool use_cstoc = false;           // vzini.use_cstoc
   std::string frmgt_dat1;           // the date text the server's lines start from
   bool frmgt_hide = false;
+  std::string title;  // the title variable's text (bshtitle), shown in the title box
   // The folder of the grid's query file `frmgtr<kind>.qpr` (empty: the working folder).
   std::filesystem::path query_folder;
 };
@@ -78,7 +81,8 @@ class Frmgt : public grid::Frmg {
   const std::string& kind() const { return settings_.kind; }
   FrmgtSettings& settings() { return settings_; }
 
-  // doccurent: lines are being added to the document shown; the grid keeps to its lines.
+  // doccurent: lines are being added to the document shown; the grid keeps to its lines. A
+  // grid shown (or hidden) follows frmgt_hide (trans::frmgt_shown).
   bool doccurent() const { return doccurent_; }
   void set_doccurent(bool on, const trans::MarkedDocument& doc = {});
 

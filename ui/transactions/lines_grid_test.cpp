@@ -180,6 +180,21 @@ TEST_F(LinesGridTest, TheCurrentDocumentModeKeepsToTheLinesOfTheDocumentShown) {
   EXPECT_EQ(g->model()->rowCount(), 3);
 }
 
+TEST_F(LinesGridTest, AHiddenGridShowsOnlyForTheCurrentDocumentAndTakesItsTitle) {
+  FrmgtSettings s;
+  s.frmgt_hide = true;
+  s.title = "Vanzari";
+  auto g = grid(s);
+  EXPECT_EQ(g->tba().text().toStdString(), "Vanzari");
+  ASSERT_TRUE(ui::test::show_active(*g));
+  g->set_doccurent(false);
+  EXPECT_FALSE(g->isVisible());
+  g->set_doccurent(true, {"va", "FA", first});
+  EXPECT_TRUE(g->isVisible());
+  ASSERT_TRUE(g->refresh());
+  EXPECT_EQ(g->model()->rowCount(), 1);
+}
+
 TEST_F(LinesGridTest, AQuantityTypedIsALineChangeWithItsStockAndARefusalKeepsTheCell) {
   auto g = grid();
   ASSERT_TRUE(g->dorstype());
