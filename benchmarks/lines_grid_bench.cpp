@@ -1,8 +1,8 @@
 // A document of a thousand lines shown in the lines grid of the document window, against the
-// engine's opening of the same document (trans::open_document), side by side. The firm holds
-// ten sales of a thousand lines each; the grid keeps to the document shown (doccurent) and
-// runs its statement (the lines with their header and article joined) on the local SQL
-// engine, then reads the rows a screen shows.
+// engine's opening of the same document (trans::open_document), side by side, on a firm of one
+// and of ten sales of a thousand lines each (the argument); the grid keeps to the document shown
+// (doccurent) and runs its statement (the lines with their header and article joined) on the local
+// SQL engine, then reads the rows a screen shows.
 //   BM_OpenDocument        E1: the header and the thousand lines read into the entry state
 //   BM_GridShowsDocument   the grid's refresh of the document and its first screen of cells
 //   BM_GridOpensDocument   the grid made, filled and shown for the document, from nothing
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDocs = 10;
 constexpr int kLines = 1000;
 constexpr int kShown = 30;  // the rows of one screen
 
@@ -39,15 +39,16 @@ QApplication& app() {
 struct Firm {
   fs::path dir;
   rt::Session session;
-  Firm() {
-    dir = fs::temp_directory_path() / ("lines_grid_bench_" + std::to_string(getpid()));
+  explicit Firm(int docs) {
+    dir = fs::temp_directory_path() /
+          ("lines_grid_bench_" + std::to_string(getpid()) + "_" + std::to_string(docs));
     fs::create_directories(dir);
     const std::string dpath = dir.string() + "/";
     trans::test::make_document_tables(dpath);
     trans::test::open_document_tables(session, dpath);
     trans::test::add_article(session, 10, "BERE");
     trans::test::add_article(session, 20, "APA");
-    for (int d = 1; d <= kDocs; ++d) {
+    for (int d = 1; d <= docs; ++d) {
       if (!session.insert_into("fisdoc",
                                {{"fetr", rt::Value::character("va")},
                                 {"fldo", rt::Value::character("FA")},
@@ -73,9 +74,12 @@ struct Firm {
   }
 };
 
-Firm& firm() {
-  static Firm f;
-  return f;
+// The firms by their number of documents, made once each.
+Firm& firm(int docs) {
+  static std::map<int, std::unique_ptr<Firm>> firms;
+  auto& f = firms[docs];
+  if (!f) f = std::make_unique<Firm>(docs);
+  return *f;
 }
 
 grid::ColumnArray sale_columns() {
@@ -103,19 +107,20 @@ grid::ColumnArray sale_columns() {
   return a;
 }
 
-const int kDoc = 5;
+// The document shown: the last one of the firm.
 
-std::unique_ptr<ui::Frmgt> make_grid(ui::Messages& messages, const grid::HostRegistry& hosts,
+std::unique_ptr<ui::Frmgt> make_grid(Firm& f, int doc, ui::Messages& messages,
+                                     const grid::HostRegistry& hosts,
                                      const grid::ColumnArray& columns) {
   ui::FormEnv env;
   env.messages = &messages;
   env.user_level = 2;
   ui::FrmgtSettings s;
   s.kind = "va";
-  s.query_folder = firm().dir;
-  auto g = std::make_unique<ui::Frmgt>(env, firm().session, hosts, columns, s, ui::FrmgtServices{});
+  s.query_folder = f.dir;
+  auto g = std::make_unique<ui::Frmgt>(env, f.session, hosts, columns, s, ui::FrmgtServices{});
   g->resize(1000, 600);
-  g->set_doccurent(true, {"va", "FA", rt::Decimal(kDoc)});
+  g->set_doccurent(true, {"va", "FA", rt::Decimal(doc)});
   return g;
 }
 
@@ -131,26 +136,28 @@ int read_screen(ui::Frmgt& g) {
 
 void BM_OpenDocument(benchmark::State& state) {
   app();
-  Firm& f = firm();
+  const int docs = static_cast<int>(state.range(0));
+  Firm& f = firm(docs);
   for (auto _ : state) {
     trans::State s;
     s.doc.fetr = "va";
     s.doc.fldo = "FA";
-    s.doc.nrdo = kDoc;
+    s.doc.nrdo = docs;
     auto lines = trans::open_document(f.session, s);
     if (!lines || lines->size() != static_cast<size_t>(kLines)) std::abort();
     benchmark::DoNotOptimize(lines->back().cant);
   }
 }
-BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_GridShowsDocument(benchmark::State& state) {
   app();
-  (void)firm();
+  const int docs = static_cast<int>(state.range(0));
+  Firm& f = firm(docs);
   ui::ScriptedMessages messages;
   grid::HostRegistry hosts;
   const grid::ColumnArray columns = sale_columns();
-  auto g = make_grid(messages, hosts, columns);
+  auto g = make_grid(f, docs, messages, hosts, columns);
   if (!g->dorstype()) std::abort();
   g->show();
   QApplication::processEvents();
@@ -160,16 +167,17 @@ void BM_GridShowsDocument(benchmark::State& state) {
     benchmark::DoNotOptimize(read_screen(*g));
   }
 }
-BENCHMARK(BM_GridShowsDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridShowsDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_GridOpensDocument(benchmark::State& state) {
   app();
-  (void)firm();
+  const int docs = static_cast<int>(state.range(0));
+  Firm& f = firm(docs);
   ui::ScriptedMessages messages;
   grid::HostRegistry hosts;
   const grid::ColumnArray columns = sale_columns();
   for (auto _ : state) {
-    auto g = make_grid(messages, hosts, columns);
+    auto g = make_grid(f, docs, messages, hosts, columns);
     if (!g->dorstype()) std::abort();
     g->show();
     QApplication::processEvents();
@@ -177,7 +185,7 @@ void BM_GridOpensDocument(benchmark::State& state) {
     benchmark::DoNotOptimize(read_screen(*g));
   }
 }
-BENCHMARK(BM_GridOpensDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridOpensDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
