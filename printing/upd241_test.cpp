@@ -1,0 +1,147 @@
+// The VAT-on-collection patch of invoice layouts: what it adds, where, and only once.
+#include "printing/upd241.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "output/report_layout.h"
+#include "testing/temp_dir.h"
+
+namespace printing {
+namespace {
+
+std::string bytes_of(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int count_fields(const output::ReportLayout& l, std::string_view expr) {
+  int n = 0;
+  for (const auto& b : l.bands())
+    for (const auto& o : b.objects) n += o.kind == output::ObjectKind::Field && o.expr == expr;
+  return n;
+}
+
+constexpr const char* kWithSummary = R"X(<report platform="WINDOWS">
+  <header summary="false" paper="A4" height="0" left="500" top="0"/>
+  <band type="detail" height="2000">
+    <field x="1000" y="0" w="20000" h="1800" expr="denu"/>
+  </band>
+  <band type="summary" height="2500">
+    <label x="0" y="0" w="8000" h="1800">Total</label>
+    <field x="9000" y="200" w="9000" h="1800" expr="sftve" type="n"/>
+  </band>
+</report>)X";
+
+constexpr const char* kWithoutSummary = R"X(<report platform="WINDOWS">
+  <band type="detail" height="2000">
+    <field x="0" y="0" w="20000" h="1800" expr="denu"/>
+  </band>
+  <band type="pagefooter" height="1000"/>
+</report>)X";
+
+constexpr const char* kText = R"X(<report platform="DOS" columns="72">
+  <band type="detail" height="1">
+    <field x="0" y="0" w="30" h="1" expr="denu"/>
+  </band>
+  <band type="summary" height="2">
+    <field x="0" y="0" w="30" h="1" expr="sftve" type="n"/>
+  </band>
+</report>)X";
+
+// Already prints the outstanding VAT, written with other spacing and case.
+constexpr const char* kHalfDone = R"X(<report platform="WINDOWS">
+  <band type="detail" height="2000"/>
+  <band type="summary" height="2000">
+    <field x="0" y="0" w="20000" h="1800"
+           expr="TVALAINC(supl,ct0,ctk,ctk3,sftve,svtve,sdftve,sdvtve)"/>
+  </band>
+</report>)X";
+
+TEST(Upd241, TwiceLeavesTheLayoutAsOnce) {
+  struct Case {
+    const char* name;
+    const char* xml;
+    int added;
+    int bottom;  // where the added fields begin in the summary band
+    int line;    // the height of one added field
+  } cases[] = {{"with_summary", kWithSummary, 2, 2000, 1800},
+               {"without_summary", kWithoutSummary, 2, 0, 1800},
+               {"text", kText, 2, 1, 1},
+               {"half_done", kHalfDone, 1, 1800, 1800}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tst::TempDir dir;
+    const auto file = dir.file(std::string(c.name) + ".rlx");
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << c.xml;
+    }
+    auto first = upd241(file);
+    ASSERT_TRUE(first) << first.error().message;
+    EXPECT_EQ(*first, c.added);
+    const std::string once = bytes_of(file);
+    auto second = upd241(file);
+    ASSERT_TRUE(second) << second.error().message;
+    EXPECT_EQ(*second, 0);
+    EXPECT_EQ(bytes_of(file), once);
+
+    auto l = output::ReportLayout::load(file);
+    ASSERT_TRUE(l) << l.error().message;
+    EXPECT_TRUE(l->check()) << l->check().error().message;
+    EXPECT_EQ(count_fields(*l, kIncTxtField), 1);
+    const output::Band& summary = l->bands().back();
+    ASSERT_EQ(summary.type, output::BandType::Summary);
+    const output::LayoutObject& inc = summary.objects.back();
+    EXPECT_EQ(inc.expr, kIncTxtField);
+    EXPECT_TRUE(inc.stretch);
+    EXPECT_EQ(inc.y, c.bottom + (c.added - 1) * c.line);
+    EXPECT_EQ(inc.h, c.line);
+    EXPECT_GE(summary.height, inc.y + inc.h);
+  }
+}
+
+TEST(Upd241, WhatTheLayoutHadStaysAsItWas) {
+  tst::TempDir dir;
+  const auto file = dir.file("lfv.rlx");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << kWithSummary;
+  }
+  auto before = output::ReportLayout::load(file);
+  ASSERT_TRUE(upd241(file));
+  auto after = output::ReportLayout::load(file);
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->bands().size(), before->bands().size());
+  const auto& was = before->bands().back().objects;
+  const auto& now = after->bands().back().objects;
+  ASSERT_EQ(now.size(), was.size() + 2);
+  EXPECT_EQ(now[0].text, "Total");
+  EXPECT_EQ(now[1].expr, "sftve");
+  EXPECT_EQ(now[1].y, 200);
+  EXPECT_EQ(now[2].expr, kTvalaincField);
+  EXPECT_EQ(now[2].x, 0);
+  EXPECT_EQ(now[2].w, output::kA4Width - 500);  // the page's width inside its left margin
+  EXPECT_EQ(count_fields(*after, "denu"), 1);
+}
+
+TEST(Upd241, ALayoutThatCannotBeReadIsNamedAndNotWritten) {
+  tst::TempDir dir;
+  auto missing = upd241(dir.file("lipsa.rlx"));
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().message.find("lipsa"), std::string::npos) << missing.error().message;
+  const auto bad = dir.file("stricat.rlx");
+  {
+    std::ofstream out(bad, std::ios::binary);
+    out << "<report><band type=";
+  }
+  EXPECT_FALSE(upd241(bad));
+  EXPECT_EQ(bytes_of(bad), "<report><band type=");
+}
+
+}  // namespace
+}  // namespace printing
