@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <memory>
 
 #include "ui/base/qt_text.h"
 
@@ -13,25 +14,6 @@ namespace ui {
 namespace {
 
 inline constexpr std::string_view kCaption = "CONFIGURARE LISTARE FACTURA";
-
-QLineEdit* add_box(QFormLayout* layout, QWidget* parent, const char* name, int width,
-                   const std::string& value) {
-  auto* b = child<QLineEdit>(to_q(value), parent);
-  b->setObjectName(name);
-  b->setMaxLength(width);
-  layout->addRow(name, b);
-  return b;
-}
-
-QSpinBox* add_number(QFormLayout* layout, QWidget* parent, const char* name, const char* caption,
-                     int max, int value) {
-  auto* n = child<QSpinBox>(parent);
-  n->setObjectName(name);
-  n->setRange(0, max);
-  n->setValue(value);
-  layout->addRow(caption, n);
-  return n;
-}
 
 QCheckBox* add_check(QFormLayout* layout, QWidget* parent, const char* name, const char* caption,
                      bool value) {
@@ -49,18 +31,7 @@ LfvcfgWindow::LfvcfgWindow(printing::Lfvcfg& cfg, Messages& messages, QWidget* p
   setObjectName("lfvcfg_scx");
   setWindowTitle(to_q(kCaption));
   auto* layout = child<QFormLayout>(this);
-  const printing::ConfdrsRow& r = cfg.row;
-  add_box(layout, this, "rfile", 8, r.rfile);
-  add_box(layout, this, "port", 20, r.port);
-  add_number(layout, this, "nrex", "nrex", 99, r.nrex);
-  add_number(layout, this, "hi", "r_pag", 999, r.hi);
-  add_number(layout, this, "of", "m_stg", 99, r.of);
-  add_number(layout, this, "tm", "m_sus", 99, r.tm);
-  add_number(layout, this, "mxpoz", "mxpoz", 999, r.mxpoz);
-  add_box(layout, this, "pp", 30, r.pp);
-  add_number(layout, this, "format", "format", 9, r.format);
-  add_check(layout, this, "duplex", "duplex", r.duplex);
-  add_check(layout, this, "contract", "contract", r.contract);
+  boxes_ = std::make_unique<ConfdrsRowBoxes>(layout, this, cfg.row);
   add_check(layout, this, "lfv_preg", "lista de preg.", cfg.lfv_preg());
   QCheckBox* icli = add_check(layout, this, "lfv_icli", "informatii client", cfg.lfv_icli());
   QCheckBox* rad = add_check(layout, this, "rad_rad", "restrictie adaos", cfg.rad_rad());
@@ -79,18 +50,7 @@ QSpinBox* LfvcfgWindow::number(const char* name) const { return findChild<QSpinB
 QCheckBox* LfvcfgWindow::check(const char* name) const { return findChild<QCheckBox*>(name); }
 
 void LfvcfgWindow::take_row() {
-  printing::ConfdrsRow& r = cfg_.row;
-  r.rfile = from_q(box("rfile")->text());
-  r.port = from_q(box("port")->text());
-  r.pp = from_q(box("pp")->text());
-  r.nrex = number("nrex")->value();
-  r.hi = number("hi")->value();
-  r.of = number("of")->value();
-  r.tm = number("tm")->value();
-  r.mxpoz = number("mxpoz")->value();
-  r.format = number("format")->value();
-  r.duplex = check("duplex")->isChecked();
-  r.contract = check("contract")->isChecked();
+  cfg_.row = boxes_->row();
   cfg_.set_lfv_preg(check("lfv_preg")->isChecked());
   cfg_.set_rad_cnota(check("rad_cnota")->isChecked());
 }

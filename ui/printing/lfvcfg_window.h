@@ -8,8 +8,10 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 #include "printing/lfvcfg.h"
+#include "ui/printing/confdrs_row_boxes.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -35,6 +37,7 @@ class LfvcfgWindow : public QDialog {
   void take_row();
   printing::Lfvcfg& cfg_;
   Messages& messages_;
+  std::unique_ptr<ConfdrsRowBoxes> boxes_;
   QPushButton* ok_;
   bool closed_ = false;
 };
