@@ -11,7 +11,7 @@ DocumentPrint::DocumentPrint(PrintDialogContext& context, std::string name, std:
       alias_(std::move(alias)) {}
 
 rt::Status DocumentPrint::init() {
-  auto row = read_confdrs(*context_.session, context_.confdrs_alias, form_, tipd_);
+  auto row = read_print_config_row(*context_.session, context_.confdrs_alias, form_, tipd_);
   if (!row) return row.status();
   repof_ = *row ? (*row)->rfile : std::string();
   port_ = *row && !(*row)->port.empty() ? (*row)->port : std::string("win");

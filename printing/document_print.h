@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "output/listing.h"
-#include "printing/confdrs_row.h"
+#include "printing/print_config_row.h"
 #include "runtime/session/session.h"
 #include "transactions/document_state.h"
 #include "ui/messages/messages.h"

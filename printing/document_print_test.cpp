@@ -11,7 +11,7 @@
 namespace printing {
 namespace {
 
-class DocumentPrintTest : public test::PrintDialogsFixture {};
+class DocumentPrintTest : public dialog_test::PrintDialogsFixture {};
 
 TEST_F(DocumentPrintTest, EachDialogPrintsItsFormsReportOnItsPortOverItsCursor) {
   Lisbo lisbo(context, 2);
@@ -181,7 +181,8 @@ TEST_F(DocumentPrintTest, TheReceiptFormsConfigIsReadBackBeforeTheNextPrint) {
   int configs = 0;
   Lisch lisch(context, [&] {
     ++configs;
-    ASSERT_TRUE(write_confdrs(session, "confdrs", test::confdrs_row("CH", "", "lisch2", "LPT3")));
+    ASSERT_TRUE(write_print_config_row(session, "confdrs",
+                                       dialog_test::config_row("CH", "", "lisch2", "LPT3")));
   });
   ASSERT_TRUE(lisch.init());
   ASSERT_TRUE(lisch.config());

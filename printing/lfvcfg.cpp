@@ -15,12 +15,12 @@ const std::string& folder_of(const shell::OptionFolders& folders, std::string_vi
 }  // namespace
 
 rt::Status Lfvcfg::load(std::string_view form, std::string_view tipd) {
-  auto found = read_confdrs(*s_.session, s_.confdrs_alias, form, tipd);
+  auto found = read_print_config_row(*s_.session, s_.confdrs_alias, form, tipd);
   if (!found) return found.status();
   if (*found) {
     row = **found;
   } else {
-    row = ConfdrsRow{};
+    row = PrintConfigRow{};
     row.fldo = std::string(form);
     row.tipd = std::string(tipd);
   }
@@ -66,7 +66,7 @@ bool Lfvcfg::rad_click() {
 }
 
 rt::Status Lfvcfg::close() {
-  if (auto st = write_confdrs(*s_.session, s_.confdrs_alias, row); !st) return st;
+  if (auto st = write_print_config_row(*s_.session, s_.confdrs_alias, row); !st) return st;
   if (auto st = shell::rwmem(lfv_, "lfv", 1, folder_of(s_.folders, "lfv"), s_.windowed); !st)
     return st;
   return shell::rwmem(rad_, "rad", 1, folder_of(s_.folders, "rad"), s_.windowed);

@@ -1,5 +1,5 @@
 // printing::Lfvcfg (`lfvcfg`, window object `lfvcfg_scx`): the invoice print configuration.
-// It edits the print configuration row of the invoice form and range type (ConfdrsRow), the
+// It edits the print configuration row of the invoice form and range type (PrintConfigRow), the
 // invoice print options `lfv_*` kept in "wlfv.mem" of the firm folder (`lfv_preg`, and
 // `lfv_icli` "informatii client"), and the markup restriction `rad_*` kept in "wrad.mem" of
 // the data folder ("restrictie adaos" `rad_rad`, "nr.contr apare in nota" `rad_cnota`).
@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printing/confdrs_row.h"
+#include "printing/print_config_row.h"
 #include "runtime/base/error.h"
 #include "runtime/mem/mem_file.h"
 #include "runtime/session/session.h"
@@ -69,7 +69,7 @@ class Lfvcfg {
   // and the two option files.
   rt::Status load(std::string_view form, std::string_view tipd);
 
-  ConfdrsRow row;
+  PrintConfigRow row;
 
   bool lfv_preg() const;
   void set_lfv_preg(bool on);

@@ -15,7 +15,7 @@ using rt::Value;
 // "Parola incorecta.." shown until a key is pressed.
 const std::string kRefused = std::string("Parola incorecta..") + std::string(ui::kPressAKey);
 
-class LfvcfgTest : public test::LfvcfgFixture {};
+class LfvcfgTest : public dialog_test::LfvcfgFixture {};
 
 TEST_F(LfvcfgTest, ARefusedPasswordKeepsTheClientInformationSwitch) {
   Lfvcfg cfg(services());
@@ -79,7 +79,7 @@ TEST_F(LfvcfgTest, ClosingWritesTheRowAndBothOptionFiles) {
   ASSERT_NE(option_var(rad, "rad_glob"), nullptr);
   EXPECT_EQ(option_var(lfv, "lfv_glob"), nullptr);
 
-  auto row = *read_confdrs(session, "confdrs", "FA", "");
+  auto row = *read_print_config_row(session, "confdrs", "FA", "");
   EXPECT_EQ(row->rfile, "lisfv5");
   EXPECT_EQ(row->port, "LPT2");
   EXPECT_EQ(session.area("confdrs")->reccount(), 1u);
@@ -117,8 +117,8 @@ TEST_F(LfvcfgTest, AFormWithoutARowGetsOneOnClosing) {
   EXPECT_EQ(cfg.row.rfile, "");
   cfg.row.rfile = "lisfvb";
   ASSERT_TRUE(cfg.close());
-  EXPECT_EQ((*read_confdrs(session, "confdrs", "FA", "b"))->rfile, "lisfvb");
-  EXPECT_EQ((*read_confdrs(session, "confdrs", "FA", ""))->rfile, "lisfv");
+  EXPECT_EQ((*read_print_config_row(session, "confdrs", "FA", "b"))->rfile, "lisfvb");
+  EXPECT_EQ((*read_print_config_row(session, "confdrs", "FA", ""))->rfile, "lisfv");
 }
 
 TEST_F(LfvcfgTest, ADamagedOptionFileIsNamedAndLoadsNothing) {

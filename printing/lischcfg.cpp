@@ -5,12 +5,12 @@
 namespace printing {
 
 rt::Status Lischcfg::load() {
-  auto found = read_confdrs(session_, alias_, kReceiptForm, "");
+  auto found = read_print_config_row(session_, alias_, kReceiptForm, "");
   if (!found) return found.status();
   if (*found) {
     row = **found;
   } else {
-    row = ConfdrsRow{};
+    row = PrintConfigRow{};
     row.fldo = kReceiptForm;
     row.port = "win";
   }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "printing/confdrs_row.h"
+#include "printing/print_config_row.h"
 
 namespace printing {
 
@@ -15,9 +15,9 @@ class Lischcfg {
       : session_(session), alias_(std::move(alias)) {}
 
   rt::Status load();
-  rt::Status save() { return write_confdrs(session_, alias_, row); }
+  rt::Status save() { return write_print_config_row(session_, alias_, row); }
 
-  ConfdrsRow row;
+  PrintConfigRow row;
 
  private:
   rt::Session& session_;

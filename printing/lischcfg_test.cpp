@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "printing/test_print_config.h"
+#include "printing/test_print_config_rows.h"
 #include "testing/temp_dir.h"
 
 namespace printing {
@@ -11,24 +11,24 @@ namespace {
 
 class LischcfgTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::open_confdrs(session, dir.path().string()); }
+  void SetUp() override { dialog_test::open_config(session, dir.path().string()); }
   tst::TempDir dir;
   rt::Session session;
 };
 
 TEST_F(LischcfgTest, EditsTheReceiptFormRowOnly) {
-  test::add_confdrs(session, test::confdrs_row("FA", "", "lisfv", "win"));
-  test::add_confdrs(session, test::confdrs_row("CH", "", "lisch", "LPT1"));
+  dialog_test::add_config_row(session, dialog_test::config_row("FA", "", "lisfv", "win"));
+  dialog_test::add_config_row(session, dialog_test::config_row("CH", "", "lisch", "LPT1"));
   Lischcfg cfg(session);
   ASSERT_TRUE(cfg.load());
   EXPECT_EQ(cfg.row.rfile, "lisch");
   cfg.row.port = "LPT2";
   cfg.row.nrex = 2;
   ASSERT_TRUE(cfg.save());
-  auto ch = *read_confdrs(session, "confdrs", "CH", "");
+  auto ch = *read_print_config_row(session, "confdrs", "CH", "");
   EXPECT_EQ(ch->port, "LPT2");
   EXPECT_EQ(ch->nrex, 2);
-  EXPECT_EQ((*read_confdrs(session, "confdrs", "FA", ""))->port, "win");
+  EXPECT_EQ((*read_print_config_row(session, "confdrs", "FA", ""))->port, "win");
   EXPECT_EQ(session.area("confdrs")->reccount(), 2u);
 }
 
@@ -40,7 +40,7 @@ TEST_F(LischcfgTest, WithoutARowANewOneIsMadeOnSaving) {
   EXPECT_EQ(session.area("confdrs")->reccount(), 0u);  // loading writes nothing
   cfg.row.rfile = "lisch";
   ASSERT_TRUE(cfg.save());
-  EXPECT_EQ((*read_confdrs(session, "confdrs", "CH", ""))->rfile, "lisch");
+  EXPECT_EQ((*read_print_config_row(session, "confdrs", "CH", ""))->rfile, "lisch");
 }
 
 }  // namespace

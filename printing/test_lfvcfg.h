@@ -11,11 +11,11 @@
 
 #include "printing/lfvcfg.h"
 #include "printing/option_vars.h"
-#include "printing/test_print_config.h"
+#include "printing/test_print_config_rows.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
 
-namespace printing::test {
+namespace printing::dialog_test {
 
 struct InfocliRecorder : ClientInfoConfig {
   int runs = 0;
@@ -38,8 +38,8 @@ class LfvcfgFixture : public ::testing::Test {
     data = dir.path() / "data";
     std::filesystem::create_directories(firm);
     std::filesystem::create_directories(data);
-    open_confdrs(session, firm.string());
-    add_confdrs(session, confdrs_row("FA", "", "lisfv", "win", 2));
+    open_config(session, firm.string());
+    add_config_row(session, config_row("FA", "", "lisfv", "win", 2));
   }
 
   LfvcfgServices services() {
@@ -74,4 +74,4 @@ class LfvcfgFixture : public ::testing::Test {
   RestradRecorder restrad;
 };
 
-}  // namespace printing::test
+}  // namespace printing::dialog_test

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "printing/document_print.h"
-#include "printing/test_print_config.h"
+#include "printing/test_print_config_rows.h"
 #include "testing/temp_dir.h"
 #include "ui/messages/scripted_messages.h"
 
-namespace printing::test {
+namespace printing::dialog_test {
 
 struct SettlementsRecorder : Settlements {
   std::vector<std::string> calls;  // "mode host"
@@ -45,16 +45,16 @@ class PrintDialogsFixture : public ::testing::Test {
   void SetUp() override {
     reports = dir.path() / "reports";
     std::filesystem::create_directories(reports);
-    open_confdrs(session, dir.path().string());
-    add_confdrs(session, confdrs_row("BO", "", "lisbod", "LPT1"));
-    add_confdrs(session, confdrs_row("CH", "", "lisch", "LPT2"));
-    add_confdrs(session, confdrs_row("AN", "", "lisanexa", "win"));
-    add_confdrs(session, confdrs_row("AV", "", "lisav", "win"));
-    add_confdrs(session, confdrs_row("av", "", "lisavp", ""));
-    add_confdrs(session, confdrs_row("CF", "", "liscf", "win"));
-    add_confdrs(session, confdrs_row("NR", "", "lisre", "win"));
-    add_confdrs(session, confdrs_row("BP", "", "lispred", "win"));    // graphical
-    add_confdrs(session, confdrs_row("BT", "", "lispredt", "LPT1"));  // character mode
+    open_config(session, dir.path().string());
+    add_config_row(session, config_row("BO", "", "lisbod", "LPT1"));
+    add_config_row(session, config_row("CH", "", "lisch", "LPT2"));
+    add_config_row(session, config_row("AN", "", "lisanexa", "win"));
+    add_config_row(session, config_row("AV", "", "lisav", "win"));
+    add_config_row(session, config_row("av", "", "lisavp", ""));
+    add_config_row(session, config_row("CF", "", "liscf", "win"));
+    add_config_row(session, config_row("NR", "", "lisre", "win"));
+    add_config_row(session, config_row("BP", "", "lispred", "win"));    // graphical
+    add_config_row(session, config_row("BT", "", "lispredt", "LPT1"));  // character mode
     layout("lispred", "WINDOWS");
     layout("lispredt", "DOS");
     context.session = &session;
@@ -94,4 +94,4 @@ class PrintDialogsFixture : public ::testing::Test {
   trans::State state;
 };
 
-}  // namespace printing::test
+}  // namespace printing::dialog_test

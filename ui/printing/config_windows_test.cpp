@@ -6,7 +6,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "printing/test_print_config.h"
+#include "printing/test_print_config_rows.h"
 #include "testing/temp_dir.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/test_app.h"
@@ -20,8 +20,9 @@ namespace {
 class LischcfgWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    printing::test::open_confdrs(session, dir.path().string());
-    printing::test::add_confdrs(session, printing::test::confdrs_row("CH", "", "lisch", "LPT1"));
+    printing::dialog_test::open_config(session, dir.path().string());
+    printing::dialog_test::add_config_row(
+        session, printing::dialog_test::config_row("CH", "", "lisch", "LPT1"));
   }
   tst::TempDir dir;
   rt::Session session;
@@ -37,13 +38,13 @@ TEST_F(LischcfgWindowTest, OkWritesTheRowAndRenuntaLeavesIt) {
     w.findChild<QLineEdit*>("port")->setText("LPT3");
     w.cancel()->click();
   }
-  EXPECT_EQ((*printing::read_confdrs(session, "confdrs", "CH", ""))->port, "LPT1");
+  EXPECT_EQ((*printing::read_print_config_row(session, "confdrs", "CH", ""))->port, "LPT1");
   LischcfgWindow w(cfg, shown);
   EXPECT_EQ(w.findChild<QLineEdit*>("rfile")->text(), "lisch");
   w.findChild<QLineEdit*>("port")->setText("LPT3");
   w.findChild<QSpinBox*>("nrex")->setValue(2);
   w.ok()->click();
-  auto ch = *printing::read_confdrs(session, "confdrs", "CH", "");
+  auto ch = *printing::read_print_config_row(session, "confdrs", "CH", "");
   EXPECT_EQ(ch->port, "LPT3");
   EXPECT_EQ(ch->nrex, 2);
   EXPECT_EQ(ch->rfile, "lisch");

@@ -31,7 +31,7 @@ LfvcfgWindow::LfvcfgWindow(printing::Lfvcfg& cfg, Messages& messages, QWidget* p
   setObjectName("lfvcfg_scx");
   setWindowTitle(to_q(kCaption));
   auto* layout = child<QFormLayout>(this);
-  boxes_ = std::make_unique<ConfdrsRowBoxes>(layout, this, cfg.row);
+  boxes_ = std::make_unique<PrintConfigRowBoxes>(layout, this, cfg.row);
   add_check(layout, this, "lfv_preg", "lista de preg.", cfg.lfv_preg());
   QCheckBox* icli = add_check(layout, this, "lfv_icli", "informatii client", cfg.lfv_icli());
   QCheckBox* rad = add_check(layout, this, "rad_rad", "restrictie adaos", cfg.rad_rad());

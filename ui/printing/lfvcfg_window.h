@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "printing/lfvcfg.h"
-#include "ui/printing/confdrs_row_boxes.h"
+#include "ui/printing/print_config_row_boxes.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -37,7 +37,7 @@ class LfvcfgWindow : public QDialog {
   void take_row();
   printing::Lfvcfg& cfg_;
   Messages& messages_;
-  std::unique_ptr<ConfdrsRowBoxes> boxes_;
+  std::unique_ptr<PrintConfigRowBoxes> boxes_;
   QPushButton* ok_;
   bool closed_ = false;
 };

@@ -17,7 +17,7 @@ namespace {
 
 using printing::option_flag;
 
-class LfvcfgWindowTest : public printing::test::LfvcfgFixture {};
+class LfvcfgWindowTest : public printing::dialog_test::LfvcfgFixture {};
 
 TEST_F(LfvcfgWindowTest, ARefusedPasswordLeavesBothGuardedBoxesAsTheyWere) {
   test::app();
@@ -74,7 +74,7 @@ TEST_F(LfvcfgWindowTest, OkWritesTheRowAndTheOptionFiles) {
   const auto rad = file_vars(data / "wrad.mem");
   EXPECT_TRUE(option_flag(rad, "rad_cnota"));
   EXPECT_FALSE(option_flag(rad, "rad_rad"));
-  auto row = *printing::read_confdrs(session, "confdrs", "FA", "");
+  auto row = *printing::read_print_config_row(session, "confdrs", "FA", "");
   EXPECT_EQ(row->rfile, "lisfva5");
   EXPECT_EQ(row->port, "LPT1");
   EXPECT_EQ(row->nrex, 3);

@@ -13,7 +13,7 @@ LischcfgWindow::LischcfgWindow(printing::Lischcfg& cfg, Messages& messages, QWid
   setObjectName("lischcfg");
   setWindowTitle(to_q("CONFIGURARE LISTARE CHITANTA"));
   auto* layout = child<QFormLayout>(this);
-  boxes_ = std::make_unique<ConfdrsRowBoxes>(layout, this, cfg.row);
+  boxes_ = std::make_unique<PrintConfigRowBoxes>(layout, this, cfg.row);
   auto* row = child<QHBoxLayout>();
   ok_ = child<QPushButton>(caption("\\<Ok"), this);
   ok_->setObjectName("ok");

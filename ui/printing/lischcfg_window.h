@@ -8,7 +8,7 @@
 
 #include "printing/lischcfg.h"
 #include "ui/messages/messages.h"
-#include "ui/printing/confdrs_row_boxes.h"
+#include "ui/printing/print_config_row_boxes.h"
 
 class QPushButton;
 
@@ -24,7 +24,7 @@ class LischcfgWindow : public QDialog {
   void ok_click();
   printing::Lischcfg& cfg_;
   Messages& messages_;
-  std::unique_ptr<ConfdrsRowBoxes> boxes_;
+  std::unique_ptr<PrintConfigRowBoxes> boxes_;
   QPushButton* ok_;
   QPushButton* cancel_;
 };

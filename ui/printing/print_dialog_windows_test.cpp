@@ -17,7 +17,7 @@ namespace {
 
 using printing::PrintDialog;
 
-class PrintDialogWindowsTest : public printing::test::PrintDialogsFixture {
+class PrintDialogWindowsTest : public printing::dialog_test::PrintDialogsFixture {
  protected:
   // Opens the dialog of `kind` and runs `act` on its window once it shows.
   rt::Result<bool> open(PrintDialog kind, trans::State& s,

@@ -1,18 +1,18 @@
-// For the printing tests: a print configuration `confdrs` made in a folder and opened under
-// its alias, with rows put in by form, type, report and port.
+// For the print dialog and configuration tests: a print configuration `confdrs` made in a folder
+// and opened under its alias, with rows put in by form, type, report and port.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "printing/confdrs_row.h"
+#include "printing/print_config_row.h"
 #include "runtime/session/session.h"
 #include "transactions/test_firm.h"
 
-namespace printing::test {
+namespace printing::dialog_test {
 
-inline void open_confdrs(rt::Session& session, const std::string& folder) {
+inline void open_config(rt::Session& session, const std::string& folder) {
   const auto p = trans::test::local_profile();
   const rt::Status made = sql::create_local_table(session, sql::test::table("confdrs"), p,
                                                   sql::test::macros_for(p), folder);
@@ -25,9 +25,9 @@ inline void open_confdrs(rt::Session& session, const std::string& folder) {
   ASSERT_TRUE(used) << used.error().message;
 }
 
-inline ConfdrsRow confdrs_row(std::string fldo, std::string tipd, std::string rfile,
-                              std::string port, int nrex = 1) {
-  ConfdrsRow r;
+inline PrintConfigRow config_row(std::string fldo, std::string tipd, std::string rfile,
+                                 std::string port, int nrex = 1) {
+  PrintConfigRow r;
   r.fldo = std::move(fldo);
   r.tipd = std::move(tipd);
   r.rfile = std::move(rfile);
@@ -36,9 +36,9 @@ inline ConfdrsRow confdrs_row(std::string fldo, std::string tipd, std::string rf
   return r;
 }
 
-inline void add_confdrs(rt::Session& session, const ConfdrsRow& row) {
-  const rt::Status st = write_confdrs(session, "confdrs", row);
+inline void add_config_row(rt::Session& session, const PrintConfigRow& row) {
+  const rt::Status st = write_print_config_row(session, "confdrs", row);
   ASSERT_TRUE(st) << st.error().message;
 }
 
-}  // namespace printing::test
+}  // namespace printing::dialog_test

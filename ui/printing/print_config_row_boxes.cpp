@@ -1,4 +1,4 @@
-#include "ui/printing/confdrs_row_boxes.h"
+#include "ui/printing/print_config_row_boxes.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -36,8 +36,8 @@ void add_check(QFormLayout* layout, QWidget* parent, const char* name, bool valu
 
 }  // namespace
 
-ConfdrsRowBoxes::ConfdrsRowBoxes(QFormLayout* layout, QWidget* parent,
-                                 const printing::ConfdrsRow& row)
+PrintConfigRowBoxes::PrintConfigRowBoxes(QFormLayout* layout, QWidget* parent,
+                                         const printing::PrintConfigRow& row)
     : parent_(parent), row_(row) {
   add_box(layout, parent, "rfile", 8, row.rfile);
   add_box(layout, parent, "port", 20, row.port);
@@ -52,8 +52,8 @@ ConfdrsRowBoxes::ConfdrsRowBoxes(QFormLayout* layout, QWidget* parent,
   add_check(layout, parent, "contract", row.contract);
 }
 
-printing::ConfdrsRow ConfdrsRowBoxes::row() const {
-  printing::ConfdrsRow r = row_;
+printing::PrintConfigRow PrintConfigRowBoxes::row() const {
+  printing::PrintConfigRow r = row_;
   auto text = [this](const char* n) { return from_q(parent_->findChild<QLineEdit*>(n)->text()); };
   auto number = [this](const char* n) { return parent_->findChild<QSpinBox*>(n)->value(); };
   auto check = [this](const char* n) { return parent_->findChild<QCheckBox*>(n)->isChecked(); };

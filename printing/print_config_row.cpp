@@ -1,4 +1,4 @@
-#include "printing/confdrs_row.h"
+#include "printing/print_config_row.h"
 
 #include <fmt/format.h>
 
@@ -41,8 +41,8 @@ rt::Result<int32_t> find_row(rt::WorkArea& a, std::string_view form, std::string
   return 0;
 }
 
-rt::Result<ConfdrsRow> scatter_row(const rt::WorkArea& a) {
-  ConfdrsRow row;
+rt::Result<PrintConfigRow> scatter_row(const rt::WorkArea& a) {
+  PrintConfigRow row;
   struct TextField {
     const char* name;
     std::string* to;
@@ -77,12 +77,14 @@ rt::Result<ConfdrsRow> scatter_row(const rt::WorkArea& a) {
 
 }  // namespace
 
-rt::Result<std::optional<ConfdrsRow>> read_confdrs(rt::Session& session, std::string_view alias,
-                                                   std::string_view form, std::string_view tipd) {
+rt::Result<std::optional<PrintConfigRow>> read_print_config_row(rt::Session& session,
+                                                                std::string_view alias,
+                                                                std::string_view form,
+                                                                std::string_view tipd) {
   auto a = area_of(session, alias);
   if (!a) return a.error();
   const int32_t here = trans::place_of(**a);
-  std::optional<ConfdrsRow> found;
+  std::optional<PrintConfigRow> found;
   rt::Status st = [&]() -> rt::Status {
     auto r = find_row(**a, form, tipd);
     if (!r) return r.status();
@@ -98,7 +100,8 @@ rt::Result<std::optional<ConfdrsRow>> read_confdrs(rt::Session& session, std::st
   return found;
 }
 
-rt::Status write_confdrs(rt::Session& session, std::string_view alias, const ConfdrsRow& row) {
+rt::Status write_print_config_row(rt::Session& session, std::string_view alias,
+                                  const PrintConfigRow& row) {
   auto a = area_of(session, alias);
   if (!a) return a.status();
   const int32_t here = trans::place_of(**a);
