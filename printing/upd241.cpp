@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "lib/text_helpers.h"
 #include "output/report_layout.h"
 #include "runtime/value/ascii.h"
 
@@ -70,6 +71,10 @@ rt::Result<int> upd241(const std::filesystem::path& file) {
   if (added == 0) return 0;
   if (auto st = layout.save(file); !st) return st.error();
   return added;
+}
+
+rt::Result<int> upd241(std::string_view rpath, std::string_view rfile) {
+  return upd241(std::filesystem::path(std::string(rpath) + lib::trimmed(rfile) + ".rlx"));
 }
 
 }  // namespace printing

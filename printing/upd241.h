@@ -22,5 +22,7 @@ inline constexpr std::string_view kIncTxtField = "inc_txt(flpl, srpl, nrpl, supl
 
 // How many fields were added (0 when the layout had them already).
 rt::Result<int> upd241(const std::filesystem::path& file);
+// The layout `<rpath><rfile>.rlx` of a print configuration row (blanks around rfile ignored).
+rt::Result<int> upd241(std::string_view rpath, std::string_view rfile);
 
 }  // namespace printing

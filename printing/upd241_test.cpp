@@ -129,6 +129,19 @@ TEST(Upd241, WhatTheLayoutHadStaysAsItWas) {
   EXPECT_EQ(count_fields(*after, "denu"), 1);
 }
 
+TEST(Upd241, TheRowsReportIsFoundInTheReportFolder) {
+  tst::TempDir dir;
+  {
+    std::ofstream out(dir.file("lisfv.rlx"), std::ios::binary);
+    out << kWithSummary;
+  }
+  const std::string rpath = dir.path().string() + "/";
+  auto added = upd241(rpath, " lisfv  ");
+  ASSERT_TRUE(added) << added.error().message;
+  EXPECT_EQ(*added, 2);
+  EXPECT_EQ(*upd241(rpath, "lisfv"), 0);
+}
+
 TEST(Upd241, ALayoutThatCannotBeReadIsNamedAndNotWritten) {
   tst::TempDir dir;
   auto missing = upd241(dir.file("lipsa.rlx"));

@@ -64,7 +64,12 @@ void LfvcfgWindow::done(int r) {
   QDialog::done(r);
 }
 
-void lfvcfg(printing::Lfvcfg& cfg, Messages& messages, QWidget* parent) {
+void lfvcfg(printing::Lfvcfg& cfg, std::string_view form, std::string_view tipd, Messages& messages,
+            QWidget* parent) {
+  if (rt::Status st = cfg.load(form, tipd); !st) {
+    messages.msgbox("-!!!- ", {st.error().message});
+    return;
+  }
   LfvcfgWindow w(cfg, messages, parent);
   w.exec();
 }

@@ -42,7 +42,9 @@ class LfvcfgWindow : public QDialog {
   bool closed_ = false;
 };
 
-// lfvcfg: the window over `cfg` (already loaded), modal over `parent`.
-void lfvcfg(printing::Lfvcfg& cfg, Messages& messages, QWidget* parent);
+// lfvcfg: loads the configuration of the invoice form `form` and range type `tipd` and shows
+// the window modally over `parent`; what cannot be read is shown and no window opens.
+void lfvcfg(printing::Lfvcfg& cfg, std::string_view form, std::string_view tipd, Messages& messages,
+            QWidget* parent);
 
 }  // namespace ui

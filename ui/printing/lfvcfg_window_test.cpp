@@ -106,5 +106,17 @@ TEST_F(LfvcfgWindowTest, AFileThatCannotBeWrittenIsShown) {
   EXPECT_TRUE(std::filesystem::exists(firm / "wlfv.mem"));
 }
 
+TEST_F(LfvcfgWindowTest, ADamagedOptionFileIsShownAndNoWindowOpens) {
+  test::app();
+  {
+    std::ofstream f(data / "wrad.mem", std::ios::binary);
+    f << "stricat";
+  }
+  printing::Lfvcfg cfg(services());
+  lfvcfg(cfg, "FA", "", shown, nullptr);  // would wait for the window if one opened
+  ASSERT_EQ(shown.texts("msgbox").size(), 1u);
+  EXPECT_NE(shown.texts("msgbox")[0].find("wrad.mem"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ui
