@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/vat_on_collection.h"
 #include "output/report_layout.h"
+#include "output/report_runner.h"
+#include "runtime/expr/test_resolver.h"
 #include "testing/temp_dir.h"
 
 namespace printing {
@@ -140,6 +143,67 @@ TEST(Upd241, TheRowsReportIsFoundInTheReportFolder) {
   ASSERT_TRUE(added) << added.error().message;
   EXPECT_EQ(*added, 2);
   EXPECT_EQ(*upd241(rpath, "lisfv"), 0);
+}
+
+// The patched layout printed over an invoice header paid 269 by "OP" 15, with its totals:
+// 100 at 0 %, 50 gross at 9 %, 200 gross at 19 %.
+TEST(Upd241, APatchedInvoicePrintsTheOutstandingVatAndThePayment) {
+  tst::TempDir dir;
+  const auto file = dir.file("lisfv.rlx");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << kText;
+  }
+  ASSERT_TRUE(upd241(file));
+  auto layout = output::ReportLayout::load(file);
+  ASSERT_TRUE(layout);
+
+  rt::Session session;
+  rt::test::MapResolver caller;
+  session.set_outer(&caller);
+  auto d = [](const char* t) { return rt::Value::numeric(*rt::Decimal::parse(t)); };
+  for (auto [name, value] : {std::pair{"ct0", "100"},
+                             {"ctk", "50"},
+                             {"ctk3", "0"},
+                             {"sftve", "313.94"},
+                             {"svtve", "36.06"},
+                             {"sdftve", "0"},
+                             {"sdvtve", "0"}})
+    caller.vars[name] = d(value);
+  ASSERT_TRUE(session.create_cursor("fisdoc",
+                                    "denu C(20), supl N(12,2), flpl C(2), srpl C(5), nrpl N(10)"));
+  ASSERT_TRUE(session.insert_into("fisdoc", {{"denu", rt::Value::character("Factura")},
+                                             {"supl", d("269")},
+                                             {"flpl", rt::Value::character("OP")},
+                                             {"srpl", rt::Value::character("")},
+                                             {"nrpl", d("15")}}));
+  ASSERT_TRUE(session.select("fisdoc"));
+  const data::VatRates rates{5, 9, 19};
+  auto num = [](const rt::Value& v) { return v.number(); };
+  output::ModuleFunctions functions =
+      [&](const rt::ExternalCall& c) -> std::optional<rt::Result<rt::Value>> {
+    const auto& a = c.args;
+    if (c.name == "tvalainc" && a.size() == 8)
+      return rt::Value::character(
+          data::tvalainc(num(a[0]), num(a[1]), num(a[2]), num(a[3]),
+                         data::VatTotals{num(a[4]), num(a[5]), num(a[6]), num(a[7])}, rates, 1));
+    if (c.name == "inc_txt" && a.size() == 7)
+      return rt::Value::character(data::inc_txt(a[0].text(), a[1].text(), num(a[2]), num(a[3]),
+                                                num(a[4]), num(a[5]), num(a[6]), rates, 1));
+    return std::nullopt;
+  };
+  auto run = output::run_report(session, *layout, "", functions);
+  ASSERT_TRUE(run) << run.error().message;
+  std::vector<std::string> printed;
+  for (const auto& page : run->pages.pages)
+    for (const auto& t : page.texts) printed.push_back(t.text);
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "TVA LA INCASARE: 12.93"), printed.end())
+      << ::testing::PrintToString(printed);
+  const auto paid = std::find_if(printed.begin(), printed.end(), [](const std::string& t) {
+    return t.rfind("incasat cu [OP", 0) == 0 && t.find("269.00 lei") != std::string::npos &&
+           t.find("23.13") != std::string::npos;
+  });
+  EXPECT_NE(paid, printed.end()) << ::testing::PrintToString(printed);
 }
 
 TEST(Upd241, ALayoutThatCannotBeReadIsNamedAndNotWritten) {
