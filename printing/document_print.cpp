@@ -31,7 +31,7 @@ output::ListRequest DocumentPrint::request() const {
 
 bool DocumentPrint::print() {
   if (repof_.empty()) {
-    context_.messages->ww(-1, kNoReport);
+    context_.messages->ww(-1, kNoReportFile);
     return false;
   }
   const output::ListRequest r = request();

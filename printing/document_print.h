@@ -59,8 +59,6 @@ struct PrintDialogContext {
   DocumentExport* document_export = nullptr;
 };
 
-inline constexpr const char* kNoReport = "Verificati numele fisierului raport. Nu se listeaza";
-
 class DocumentPrint {
  public:
   // `name` is the dialog's own (`lisbo`, `lisre` ...); `alias` the cursor printed (empty:

@@ -84,7 +84,7 @@ TEST_F(DocumentPrintTest, AFormWithoutAReportPrintsNothingAndSaysSo) {
   EXPECT_TRUE(runs.empty());
   EXPECT_FALSE(other.printed());
   EXPECT_EQ(shown.texts("ww"),
-            std::vector<std::string>{std::string(kNoReport) + std::string(ui::kPressAKey)});
+            std::vector<std::string>{std::string(kNoReportFile) + std::string(ui::kPressAKey)});
 }
 
 TEST_F(DocumentPrintTest, AFailedPrintIsShownAndNotCounted) {

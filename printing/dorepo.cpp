@@ -14,12 +14,6 @@ namespace {
 
 using lib::trimmed;
 
-int whole(const rt::Value& v) {
-  return v.is_number() && !v.is_null() ? static_cast<int>(v.number().to_int64()) : 0;
-}
-
-std::string text_of(const rt::Value& v) { return v.is_text() ? trimmed(v.text()) : std::string(); }
-
 // A logical field as stored: a logical locally, a number on the server.
 bool is_true(const std::optional<rt::Value>& v) {
   if (!v || v->is_null()) return false;
@@ -32,52 +26,7 @@ bool is_true(const std::optional<rt::Value>& v) {
 rt::Result<std::optional<ConfdrsRow>> read_confdrs(rt::Session& session, std::string_view form,
                                                    std::string_view type,
                                                    const std::string& alias) {
-  rt::WorkArea* a = session.area(alias);
-  if (!a)
-    return rt::Error(rt::err::kNoTableInUse,
-                     fmt::format("The print configuration {} is not open", alias));
-  const int32_t here = trans::place_of(*a);
-  const std::string f = trimmed(form), t = trimmed(type);
-  std::optional<ConfdrsRow> found;
-  rt::Status walked = [&]() -> rt::Status {
-    const uint32_t n = a->reccount();
-    for (uint32_t r = 1; r <= n && !found; ++r) {
-      if (auto st = a->go(static_cast<int32_t>(r)); !st) return st;
-      if (a->deleted()) continue;
-      auto fl = a->value("fldo");
-      auto tp = a->value("tipd");
-      if (!fl) return fl.error();
-      if (!tp) return tp.error();
-      if (text_of(*fl) != f || text_of(*tp) != t) continue;
-      ConfdrsRow row;
-      row.fldo = f;
-      row.tipd = t;
-      struct Text {
-        const char* name;
-        std::string* to;
-      } texts[] = {{"rfile", &row.rfile}, {"port", &row.port}, {"pp", &row.pp}};
-      for (const Text& x : texts) {
-        auto v = a->value(x.name);
-        if (!v) return v.error();
-        *x.to = text_of(*v);
-      }
-      struct Number {
-        const char* name;
-        int* to;
-      } numbers[] = {{"hi", &row.hi},     {"of", &row.of},       {"tm", &row.tm},
-                     {"nrex", &row.nrex}, {"mxpoz", &row.mxpoz}, {"format", &row.format}};
-      for (const Number& x : numbers) {
-        auto v = a->value(x.name);
-        if (!v) return v.error();
-        *x.to = whole(*v);
-      }
-      found = row;
-    }
-    return {};
-  }();
-  trans::go_back(*a, here);
-  if (!walked) return walked.error();
-  return found;
+  return read_print_config_row(session, alias, form, type);
 }
 
 MarkDecision print_marks(const MarkCase& c) {

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "output/report_output.h"
+#include "printing/print_config_row.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 #include "transactions/document_state.h"
@@ -36,16 +37,9 @@
 
 namespace printing {
 
-// A row of confdrs.
-struct ConfdrsRow {
-  std::string fldo, tipd, rfile, port, pp;
-  int hi = 0;     // lines per page
-  int of = 0;     // left margin
-  int tm = 0;     // top margin
-  int nrex = 0;   // copies
-  int mxpoz = 0;  // lines per document
-  int format = 0;
-};
+// A row of confdrs: the print configuration row (hi lines per page, of/tm margins, nrex copies, mxpoz lines
+// per document).
+using ConfdrsRow = PrintConfigRow;
 
 // The live row of `form` and `type` (both trimmed, exact); nullopt without one. The alias
 // keeps its record.
@@ -73,9 +67,6 @@ struct MarkDecision {
 };
 
 MarkDecision print_marks(const MarkCase& c);
-
-inline constexpr std::string_view kNoReportFile =
-    "Verificati numele fisierului raport. Nu se listeaza";
 
 // What one dorepo call prints.
 struct DorepoCall {

@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "printing/dorepo_run.h"
 #include "printing/test_print_reports.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -267,6 +268,37 @@ TEST_F(DorepoTest, AHeaderHeldByAnotherStationGetsNeitherMark) {
   auto h = stored(30);
   EXPECT_FALSE(h["listat"].logical());
   EXPECT_FALSE(h["vali"].logical());
+}
+
+TEST_F(DorepoTest, APrintDialogsRequestPrintsThroughTheRowAndMarksTheDocument) {
+  ASSERT_NO_FATAL_FAILURE(header("va", "FA", 11));
+  ASSERT_NO_FATAL_FAILURE(header("va", "FX", 12));
+  Dorepo d(session, messages, marks, settings());
+  output::ReportContext context;
+  context.session = &session;
+  context.messages = &messages;
+  context.device = &device;
+  output::ReportRun run = dorepo_run(d, state, context);
+  output::ListRequest list;
+  list.rpath = rpath;
+  list.pdest = "to print";
+  list.alias = "tran";
+  document("va", "FA", 11);
+  const int fisdoc = session.selected();
+  ASSERT_TRUE(run(list)) << "the configured print";
+  // The row's report and copies, the header marked, the caller's selection back.
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"print  x2"}));
+  EXPECT_TRUE(stored(11)["listat"].logical());
+  EXPECT_TRUE(state.doc.listat);
+  EXPECT_EQ(session.selected(), fisdoc);
+
+  // A form without a report: told by dorepo, nothing printed, no error for the dialog.
+  device.calls.clear();
+  document("va", "FX", 12);
+  ASSERT_TRUE(run(list));
+  EXPECT_TRUE(device.calls.empty());
+  EXPECT_EQ(messages.texts("ww").back().find(kNoReportFile), 0u);
+  EXPECT_FALSE(stored(12)["listat"].logical());
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 
 namespace printing {
 
+// Said when a print finds no report for its form.
+inline constexpr std::string_view kNoReportFile =
+    "Verificati numele fisierului raport. Nu se listeaza";
+
 struct PrintConfigRow {
   std::string fldo, tipd;
   std::string rfile, port, pp;

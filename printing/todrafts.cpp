@@ -106,4 +106,15 @@ rt::Result<bool> todrafts(DocEnv& env) {
                   key_text(DocKey{lib::trimmed(d.fetr), lib::trimmed(d.fldo), d.nrdo})));
 }
 
+bool ServerDrafts::todrafts(trans::State& state) {
+  DocEnv env{env_.session, env_.messages, state,           env_.server,
+             env_.dpath,   env_.header_alias, env_.line_alias, env_.tag};
+  auto copied = printing::todrafts(env);
+  if (!copied) {
+    env_.messages.ww(-1, copied.error().message);
+    return false;
+  }
+  return *copied;
+}
+
 }  // namespace printing

@@ -13,11 +13,23 @@
 #pragma once
 
 #include "printing/doc_env.h"
+#include "printing/document_print.h"
 #include "runtime/base/error.h"
 
 namespace printing {
 
 // Whether the header was copied.
 rt::Result<bool> todrafts(DocEnv& env);
+
+// "Ciorna" of the receipts' print dialog: todrafts for the document the dialog prints, in the
+// tables of `env`; a failure is shown and answers false.
+class ServerDrafts : public Drafts {
+ public:
+  explicit ServerDrafts(const DocEnv& env) : env_(env) {}
+  bool todrafts(trans::State& state) override;
+
+ private:
+  DocEnv env_;
+};
 
 }  // namespace printing

@@ -40,6 +40,10 @@ TEST_F(MariaDbTodrafts, TheHeaderIsCopiedOnceAndASecondCopyIsRefused) {
             "ffn,PRIMARY");
 
   messages.clear();
+  ServerDrafts drafts(env);
+  EXPECT_FALSE(drafts.todrafts(state)) << "through the receipts' dialog";
+  EXPECT_EQ(messages.texts("ww").back().substr(0, 24), "Documentul deja exista..");
+  messages.clear();
   auto second = todrafts(env);
   ASSERT_TRUE(second) << second.error().message;
   EXPECT_FALSE(*second);
@@ -61,6 +65,10 @@ TEST_F(MariaDbTodrafts, ADraftsTableOfAnotherShapeCopiesNothing) {
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().message.find("fddf"), std::string::npos) << r.error().message;
   EXPECT_EQ(firm.one("select count(*) from fddf"), "0");
+  // The receipts' dialog shows the failure and copies nothing.
+  ServerDrafts drafts(env);
+  EXPECT_FALSE(drafts.todrafts(state));
+  EXPECT_EQ(messages.texts("ww").back().rfind(r.error().message, 0), 0u);
 }
 
 TEST_F(MariaDbTodrafts, ADraftsTableThatCannotBeMadeIsReported) {

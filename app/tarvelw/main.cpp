@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "printing/default_layouts.h"
 #include "runtime/os/environment.h"
 #include "runtime/session/session.h"
 #include "shell/app.h"
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
   }
   root = std::filesystem::absolute(root).lexically_normal().string();
   if (demo) {
-    rt::Status made = shell::make_demo_installation(root);
+    rt::Status made =
+        shell::make_demo_installation(root, {.print_forms = printing::install_print_forms});
     if (!made) {
       std::fprintf(stderr, "tarvelw: %s\n", made.error().message.c_str());
       return 1;
