@@ -47,6 +47,11 @@ class ComtranzServices {
   virtual void bind_meter_dialog() {}
   virtual void bind_article_keys() {}
   virtual void focus_article() {}  // the article field of the active line page
+  // Before a card opens for changes: the client row read again with its contact, visit and
+  // discount rows; on the server the supplier views (fur, and in the extended supplier mode
+  // pcontac1, fukod, vizite1) queried again for the supplier `codi`.
+  virtual rt::Status reread_client(const rt::Decimal& /*codi*/) { return {}; }
+  virtual rt::Status requery_supplier(const rt::Decimal& /*codi*/) { return {}; }
 };
 
 struct ComtranzHostContext {
