@@ -58,6 +58,35 @@ bool closing(ComtranzHostContext& c, grid::HostCall& call, trans::HostPhase phas
   return answered(c, trans::run_picker(p, row->routine, row->arg, step));
 }
 
+// The client of the lookup's current row.
+rt::Decimal row_client(const grid::HostCall& call) {
+  if (!call.form) return 0;
+  rt::WorkArea* a = call.form->session().area(call.form->grsource);
+  if (!a || a->eof() || !a->field_index("codi")) return 0;
+  auto v = a->value("codi");
+  return v && v->is_number() ? v->number() : rt::Decimal(0);
+}
+
+// A balance refresh from the client lookup: the form held open and unpainted meanwhile.
+bool balance_click(ComtranzHostContext& c, grid::HostCall& call, std::string_view mode,
+                   bool for_row) {
+  if (!c.balances) return true;
+  grid::Frmg* form = call.form;
+  const bool held = form ? form->noclose : false;
+  const bool painted = form ? form->updatesEnabled() : true;
+  if (form) {
+    form->noclose = true;
+    form->setUpdatesEnabled(false);
+  }
+  auto done = c.balances->clsdrefr(mode, for_row ? row_client(call) : rt::Decimal(0));
+  if (form) {
+    form->noclose = held;
+    form->setUpdatesEnabled(painted);
+    (void)form->dorefresh();
+  }
+  return answered(c, done.status());
+}
+
 constexpr std::string_view kWholePickers[] = {
     "ksoabl",   "bksoabl2", "bksoabl1",  "dbksoabl", "ltsksoabl", "leksoabl",
     "fksoabl1", "fksoabl4", "dfksoabl1", "coksoabl", "lksoabl",   "grksoabl",
@@ -115,6 +144,12 @@ void register_comtranz_host(grid::HostRegistry& registry, ComtranzHostContext& c
     if (c->services) c->services->qmfmechng();
     return true;
   });
+  registry.add(kComtranz, "vsoldcv",
+               [c](grid::HostCall& call) { return balance_click(*c, call, "all", false); });
+  registry.add(kComtranz, "detsoldcv",
+               [c](grid::HostCall& call) { return balance_click(*c, call, "detsold", true); });
+  registry.add(kComtranz, "netsferatcv",
+               [c](grid::HostCall& call) { return balance_click(*c, call, "nt1", true); });
   registry.add(kComtranz, "txtv", [c](grid::HostCall&) {
     if (!c->note) {
       // Without the header's note only a new document's note can be edited.

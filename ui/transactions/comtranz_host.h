@@ -11,6 +11,10 @@
 //   mode from the call's `mode`). sfltstzero, chbkstz, chksur, cantwh (refuses the field on
 //   automatic kinds), demawh, notav, txtv, bronw and qmfmechng answer as
 //   comtranz_hooks.h says.
+// - The header clicks of the client lookup frmgkcl: "VSold" refreshes every client's balance
+//   (clsdrefr "all"), "DetSold" the row's client's balance detail ("detsold"), "NeTsferat"
+//   the row's client's sales not yet transferred ("nt1"); the lookup neither closes nor
+//   repaints while the refresh works (`noclose`, `lockscreen`), and is read again after it.
 // A step that fails shows its message and answers false; a name no row takes answers true.
 // The context outlives the registry's use of it; the procedures run on the windows' thread.
 #pragma once
@@ -20,6 +24,7 @@
 #include <string_view>
 
 #include "runtime/session/session.h"
+#include "transactions/client_balance_window.h"
 #include "transactions/comtranz_hooks.h"
 #include "transactions/comtranz_pickers.h"
 #include "transactions/document_state.h"
@@ -68,6 +73,7 @@ struct ComtranzHostContext {
   std::string codbar_type = {};                      // the firm's bar-code type
   std::string cspeci = {};                           // the firm's special options
   int lastkey = 0;                                   // the last key pressed (LASTKEY())
+  trans::ClientBalances* balances = nullptr;         // the client balances (clsdrefr)
   trans::HeaderNote* note = nullptr;                 // the stored header's long note
   std::function<void(std::string&)> edit_note = {};  // the note window `txt`
 };

@@ -8,6 +8,8 @@
 #include "lib/text_helpers.h"
 #include "testing/temp_dir.h"
 #include "transactions/test_firm.h"
+#include "ui/base/test_app.h"
+#include "ui/grid/lookup_form.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace ui {
@@ -172,6 +174,41 @@ TEST_F(ComtranzHostTest, FieldHooksReachTheWindowThroughTheServices) {
   EXPECT_TRUE(call("qmfmechng", ""));
   EXPECT_EQ(services.calls,
             (std::vector<std::string>{"meter", "keys", "focus", "bronw", "qmfmechng"}));
+}
+
+class Balances : public trans::ClientBalances {
+ public:
+  rt::Result<rt::Value> clsdrefr(std::string_view m, const rt::Decimal& cc) override {
+    calls.push_back(std::string(m) + " " + cc.to_string() + (form && form->noclose ? " held" : "") +
+                    (form && !form->updatesEnabled() ? " locked" : ""));
+    return rt::Value::logical(true);
+  }
+  int mode() const override { return 0; }
+  void set_mode(int) override {}
+  std::optional<trans::ClientBalance> row(const rt::Decimal&) override { return std::nullopt; }
+  grid::Frmg* form = nullptr;
+  std::vector<std::string> calls;
+};
+
+TEST_F(ComtranzHostTest, TheClientLookupsBalanceHeadersRefreshWhileTheLookupStaysOpen) {
+  ui::test::app();
+  ui::FormEnv env;
+  env.messages = &messages;
+  grid::FrmgK lk(env, session, hosts, "frmgkcl");
+  lk.grsource = "cli";
+  Balances b;
+  b.form = &lk;
+  context.balances = &b;
+  ASSERT_TRUE(session.area("cli")->go(2));
+  for (const char* proc : {"VSoldcv", "DetSoldcv", "NeTsferatcv"}) {
+    grid::HostCall c;
+    c.form = &lk;
+    ASSERT_TRUE(hosts.call(kComtranz, proc, c).value_or(false)) << proc;
+  }
+  EXPECT_EQ(b.calls, (std::vector<std::string>{"all 0 held locked", "detsold 2 held locked",
+                                               "nt1 2 held locked"}));
+  EXPECT_FALSE(lk.noclose);
+  EXPECT_TRUE(lk.updatesEnabled());
 }
 
 }  // namespace
