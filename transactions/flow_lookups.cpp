@@ -1,0 +1,64 @@
+#include "transactions/flow_lookups.h"
+
+#include "runtime/value/ascii.h"
+
+namespace trans {
+namespace {
+
+constexpr FlowNumberLookup kLookups[] = {
+    {"frmgkdfnr1", 1, 1, "OFERTE"},    {"frmgkdfnr2", 1, 2, "COMENZI"},
+    {"frmgkdfnr3", 1, 3, "L.PREG"},    {"frmgkdf2nr1", 2, 1, "OFERTE"},
+    {"frmgkdf2nr2", 2, 2, "COMENZI"},  {"frmgkdf3nr1", 3, 1, "REC.PRI"},
+    {"frmgkdf3nr2", 3, 2, "RECEPTII"},
+};
+
+std::string kind_of(std::string_view fetr) {
+  std::string k = rt::ascii_lower(fetr);
+  while (!k.empty() && k.back() == ' ') k.pop_back();
+  return k.substr(0, 2);
+}
+
+}  // namespace
+
+std::span<const FlowNumberLookup> flow_number_lookups() { return kLookups; }
+
+const FlowNumberLookup* flow_number_lookup(std::string_view name) {
+  const std::string lower = rt::ascii_lower(name);
+  for (const FlowNumberLookup& l : kLookups) {
+    if (l.name == lower) return &l;
+  }
+  return nullptr;
+}
+
+bool flow_row_grey(const FlowNumberLookup& lookup, int row_level) {
+  return row_level > (lookup.page == 1 ? lookup.box_level : 1);
+}
+
+bool flow_close_loads(const FlowNumberLookup& lookup, int document_level, bool has_rows) {
+  if (lookup.page == 2) return has_rows;
+  return has_rows && lookup.box_level == document_level;
+}
+
+std::string setscantype(std::string_view fetr) {
+  const std::string k = kind_of(fetr);
+  if (k == "re" || k == "ti") return "re";
+  if (k == "cc") return "cc";
+  return "va";
+}
+
+bool scan_row_shown(int level, bool extended) { return extended || level < 4; }
+
+std::optional<int> scan_row_colour(int level, bool eby_marked) {
+  if (eby_marked) return 0xDE6F6F;
+  if (level == 1) return 0x008000;
+  if (level > 1) return 0x808080;
+  return std::nullopt;
+}
+
+std::optional<std::string> scanner_window(std::string_view fetr) {
+  const std::string k = kind_of(fetr);
+  if (k == "re" || k == "va" || k == "cc") return "msc" + k;
+  return std::nullopt;
+}
+
+}  // namespace trans
