@@ -39,6 +39,18 @@ bool flow_close_loads(const FlowNumberLookup& lookup, int document_level, bool h
   return has_rows && lookup.box_level == document_level;
 }
 
+std::string flow_colour_rule(const FlowNumberLookup& lookup) {
+  const int above = lookup.page == 1 ? lookup.box_level : 1;
+  return "IIF(level>" + std::to_string(above) + ",RGB(128,128,128),RGB(0,0,0))";
+}
+
+std::string draft_colour_rule() { return "IIF(level>1,RGB(128,128,128),RGB(0,0,0))"; }
+
+std::string scan_colour_rule() {
+  return "IIF(!EMPTY(eby),RGB(222,111,111),IIF(level=1,RGB(0,128,0),"
+         "IIF(level>1,RGB(128,128,128),RGB(0,0,0))))";
+}
+
 std::string setscantype(std::string_view fetr) {
   const std::string k = kind_of(fetr);
   if (k == "re" || k == "ti") return "re";

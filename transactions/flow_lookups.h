@@ -31,6 +31,10 @@ const FlowNumberLookup* flow_number_lookup(std::string_view name);
 inline constexpr std::string_view kFlowNumberColumns[] = {"fetr", "fldo", "nrdo", "data", "level"};
 
 bool flow_row_grey(const FlowNumberLookup& lookup, int row_level);
+// The same rules as the grids' colour expressions over the lookup's cursor (an RGB number).
+std::string flow_colour_rule(const FlowNumberLookup& lookup);
+std::string draft_colour_rule();
+std::string scan_colour_rule();
 bool flow_close_loads(const FlowNumberLookup& lookup, int document_level, bool has_rows);
 
 inline constexpr std::string_view kDraftsTitle = "DRAFTS";

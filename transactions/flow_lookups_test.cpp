@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "runtime/expr/expression.h"
+#include "runtime/session/session.h"
+
 namespace trans {
 namespace {
 
@@ -76,6 +79,39 @@ TEST(FlowLookups, TheScannerListFollowsTheKindAndLevel) {
   EXPECT_EQ(scan_row_colour(1, false), 0x008000);
   EXPECT_EQ(scan_row_colour(2, false), 0x808080);
   EXPECT_EQ(scan_row_colour(0, false), std::nullopt);
+}
+
+// The colour expressions give, row by row of a lookup cursor, what the rules above say.
+TEST(FlowLookups, TheColourExpressionsFollowTheRules) {
+  rt::Session s;
+  auto cur = s.create_cursor("lk", "level I, eby C(10)");
+  ASSERT_TRUE(cur) << cur.error().message;
+  for (auto [level, eby] : {std::pair{0, ""}, {1, ""}, {2, ""}, {3, ""}, {1, "ION"}}) {
+    ASSERT_TRUE(s.insert_into(
+        "lk", {{"level", rt::Value::integer(level)}, {"eby", rt::Value::character(eby)}}));
+  }
+  auto colours = [&](const std::string& rule) {
+    std::vector<int> out;
+    rt::WorkArea* a = s.area("lk");
+    auto bound = a->bind(rule);
+    EXPECT_TRUE(bound) << rule;
+    if (!bound) return out;
+    EXPECT_TRUE(a->go_top());
+    while (!a->eof()) {
+      auto v = bound->eval(s.settings());
+      EXPECT_TRUE(v) << rule;
+      out.push_back(v ? static_cast<int>(v->number().to_int64()) : -1);
+      EXPECT_TRUE(a->skip(1));
+    }
+    return out;
+  };
+  const int grey = 0x808080, green = 0x008000, black = 0, red = 0x6F6FDE;  // RGB() is BGR
+  EXPECT_EQ(colours(flow_colour_rule(*flow_number_lookup("frmgkdfnr2"))),
+            (std::vector<int>{black, black, black, grey, black}));
+  EXPECT_EQ(colours(flow_colour_rule(*flow_number_lookup("frmgkdf3nr2"))),
+            (std::vector<int>{black, black, grey, grey, black}));
+  EXPECT_EQ(colours(draft_colour_rule()), (std::vector<int>{black, black, grey, grey, black}));
+  EXPECT_EQ(colours(scan_colour_rule()), (std::vector<int>{black, green, grey, grey, red}));
 }
 
 }  // namespace
