@@ -75,6 +75,8 @@ constexpr HostRow kRows[] = {
     {close, "frmgkdct", barcode_cnt, "ksoabl", 2},
     {close, "frmgkdct", always, "ksoabl", 1},
     {close, "frmgkdd1", always, "ksoabl", 1},
+    // The article lookup of the grid kit answers under its class name.
+    {close, "frmgkdex", always, "ksoabl", 1},
 
     // kbrs: the repaint after a lookup closed. The client and supplier lookups of the header
     // (frmgkclx, frmgkclxd, frmgkfux) repaint as the lookups they stand for.
@@ -98,6 +100,7 @@ constexpr HostRow kRows[] = {
     {show, "frmgklp", always, "lksoabl"},
     {show, "frmgkgr", always, "grksoabl"},
     {show, "frmgkde", always, "ksoabl", 1},
+    {show, "frmgkdex", always, "ksoabl", 1},
 };
 // clang-format on
 

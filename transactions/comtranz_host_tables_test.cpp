@@ -111,6 +111,7 @@ TEST(ComtranzHostTables, EveryLookupFormReachesItsClosingAndShowSteps) {
       {close, "frmgkdca", facts("va"), "ksoabl(1)"}, {close, "frmgkdbc", facts("va"), "ksoabl(1)"},
       {close, "frmgkdda", facts("va"), "ksoabl(1)"}, {close, "FRMGKDCT", facts("va"), "ksoabl(1)"},
       {close, "FRMGKDCT", cnt, "ksoabl(2)"},         {close, "frmgkdd1", facts("va"), "ksoabl(1)"},
+      {close, "FRMGKDEX", facts("va"), "ksoabl(1)"}, {show, "FRMGKDEX", facts("va"), "ksoabl(1)"},
       {close, "frmgkclivr", facts("fc"), "-"},  // binds its own callbacks
       {close, "frmgkclz", facts("va"), "-"},    // form names are whole
       {show, "Frmgkfe", facts("va"), "feksoabl"},    {show, "Frmgkfl", facts("va"), "flksoabl"},
