@@ -12,6 +12,15 @@ constexpr FlowNumberLookup kLookups[] = {
     {"frmgkdf3nr2", 3, 2, "RECEPTII"},
 };
 
+constexpr std::string_view kOrderColumns = "data,nrdo,cn,cd,level,ook,onrdo,fetr,fldo";
+constexpr Page6Lookup kPage6[] = {
+    {"frmgkdf6nr1", "fc", "OF", "COMENZI FURNIZOR", kOrderColumns, "data,nrdo,cn,cd,onrdo", true},
+    {"frmgkdf6nr2", "fc", "CD", "COMENZI FURNIZOR", kOrderColumns, "data,nrdo,cn,cd,onrdo", true},
+    {"frmgkdf6nr3", "rx", "FE", "REC-EXTERN",
+     "data,nrdo,furnizor,docuser,ftva,trpoz,mgpoz,maguser,level,estop,listat,vali,surs",
+     "data,nrdo,ftva,maguser,estop,trpoz,mgpoz", false},
+};
+
 std::string kind_of(std::string_view fetr) {
   std::string k = rt::ascii_lower(fetr);
   while (!k.empty() && k.back() == ' ') k.pop_back();
@@ -25,6 +34,14 @@ std::span<const FlowNumberLookup> flow_number_lookups() { return kLookups; }
 const FlowNumberLookup* flow_number_lookup(std::string_view name) {
   const std::string lower = rt::ascii_lower(name);
   for (const FlowNumberLookup& l : kLookups) {
+    if (l.name == lower) return &l;
+  }
+  return nullptr;
+}
+
+const Page6Lookup* page6_lookup(std::string_view name) {
+  const std::string lower = rt::ascii_lower(name);
+  for (const Page6Lookup& l : kPage6) {
     if (l.name == lower) return &l;
   }
   return nullptr;

@@ -42,6 +42,18 @@ inline constexpr std::string_view kDraftColumns[] = {"fetr",   "fldo",  "nrdo", 
                                                      "extern", "level", "link"};
 inline bool draft_row_grey(int level) { return level > 1; }
 
+// The lookups of flow page 6 (frmgkdf6nr1..3): supplier offers and orders of kind `fc` and
+// the external receipts `rx` "FE", searched (mode 2) over their generated query, answered by
+// the page's host `dflowpg6`; a header click orders by the listed columns.
+struct Page6Lookup {
+  std::string_view name, fetr, fldo, title;
+  std::string_view columns;  // comma separated, in order
+  std::string_view orders;   // the header-click columns
+  bool shrinks;              // shrinks to its content (else the full width)
+};
+const Page6Lookup* page6_lookup(std::string_view name);
+inline constexpr std::string_view kPage6Host = "dflowpg6";
+
 inline constexpr std::string_view kScanTitle = "MOBILSCAN";
 inline constexpr std::string_view kScanColumns[] = {"ok",    "sdata", "stime", "fetr",   "nrdo",
                                                     "cn",    "cd",    "level", "ook",    "eby",

@@ -81,6 +81,37 @@ TEST(FlowLookups, TheScannerListFollowsTheKindAndLevel) {
   EXPECT_EQ(scan_row_colour(0, false), std::nullopt);
 }
 
+TEST(FlowLookups, PageSixLookupsListTheSupplierOrdersAndExternalReceipts) {
+  struct Case {
+    const char* name;
+    const char* fetr;
+    const char* fldo;
+    const char* title;
+    bool shrinks;
+  };
+  for (const Case& c : std::vector<Case>{{"frmgkdf6nr1", "fc", "OF", "COMENZI FURNIZOR", true},
+                                         {"frmgkdf6nr2", "fc", "CD", "COMENZI FURNIZOR", true},
+                                         {"FRMGKDF6NR3", "rx", "FE", "REC-EXTERN", false}}) {
+    const Page6Lookup* l = page6_lookup(c.name);
+    ASSERT_NE(l, nullptr) << c.name;
+    EXPECT_EQ(l->fetr, c.fetr);
+    EXPECT_EQ(l->fldo, c.fldo);
+    EXPECT_EQ(l->title, c.title);
+    EXPECT_EQ(l->shrinks, c.shrinks);
+    // Every ordering column is one of its columns.
+    std::string_view orders = l->orders;
+    while (!orders.empty()) {
+      const size_t comma = orders.find(',');
+      const std::string_view col = orders.substr(0, comma);
+      EXPECT_NE(("," + std::string(l->columns) + ",").find("," + std::string(col) + ","),
+                std::string::npos)
+          << c.name << " " << col;
+      orders = comma == std::string_view::npos ? std::string_view() : orders.substr(comma + 1);
+    }
+  }
+  EXPECT_EQ(page6_lookup("frmgkdf6nr4"), nullptr);
+}
+
 // The colour expressions give, row by row of a lookup cursor, what the rules above say.
 TEST(FlowLookups, TheColourExpressionsFollowTheRules) {
   rt::Session s;

@@ -14,7 +14,8 @@ constexpr std::string_view kScans = "frmgkdf5nr1";
 
 bool is_flow_lookup(std::string_view name) {
   const std::string lower = rt::ascii_lower(name);
-  return trans::flow_number_lookup(lower) || lower == kDrafts || lower == kScans;
+  return trans::flow_number_lookup(lower) || trans::page6_lookup(lower) || lower == kDrafts ||
+         lower == kScans;
 }
 
 FlowLookupForm::FlowLookupForm(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
@@ -28,6 +29,21 @@ FlowLookupForm::FlowLookupForm(FormEnv env, rt::Session& session, const grid::Ho
     rule_ = trans::flow_colour_rule(*l);
     for (std::string_view c : trans::kFlowNumberColumns)
       fillarray("", std::string(c), std::string(c), 70);
+  } else if (const trans::Page6Lookup* p = trans::page6_lookup(lower)) {
+    title_ = std::string(p->title);
+    keres_ = 2;
+    rstype_ = 3;
+    hostproc = std::string(trans::kPage6Host);
+    fullwidth = !p->shrinks;
+    hclick_list = "," + std::string(p->orders) + ",";
+    hclick_quickorder = true;
+    std::string_view cols = p->columns;
+    while (!cols.empty()) {
+      const size_t comma = cols.find(',');
+      const std::string col(cols.substr(0, comma));
+      fillarray("", col, col, 70);
+      cols = comma == std::string_view::npos ? std::string_view() : cols.substr(comma + 1);
+    }
   } else if (lower == kDrafts) {
     title_ = std::string(trans::kDraftsTitle);
     rule_ = trans::draft_colour_rule();

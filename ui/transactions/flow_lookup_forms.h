@@ -1,9 +1,9 @@
 // The lookup forms of the document window's flow pages, on the lookup grid form: the flow
 // number lookups (frmgkdfnr1..3, frmgkdf2nr1..2, frmgkdf3nr1..2), the drafts lookup
-// frmgkdf4nr1 (FRMGKDF4NR, "DRAFTS") and the scanner documents frmgkdf5nr1 (FRMGKDF5MS,
-// "MOBILSCAN", cursor `_frmgkdf5nr1`, its `msg` column editable). Each shows its cursor's
-// columns, titled, with its rows coloured by the rules of flow_lookups.h. The flow pages fill
-// the cursors and answer the boxes' own callbacks.
+// frmgkdf4nr1 (FRMGKDF4NR, "DRAFTS"), page 6's frmgkdf6nr1..3 and the scanner documents frmgkdf5nr1
+// (FRMGKDF5MS, "MOBILSCAN", cursor `_frmgkdf5nr1`, its `msg` column editable). Each shows its
+// cursor's columns, titled, with its rows coloured by the rules of flow_lookups.h. The flow pages
+// fill the cursors and answer the boxes' own callbacks.
 #pragma once
 
 #include <memory>

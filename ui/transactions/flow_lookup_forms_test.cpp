@@ -35,14 +35,21 @@ TEST_F(FlowLookupFormTest, EachFlowLookupIsTitledAndShowsItsCursorsColumns) {
                                          {"frmgkdfnr3", "L.PREG", 5},
                                          {"frmgkdf3nr2", "RECEPTII", 5},
                                          {"frmgkdf4nr1", "DRAFTS", 7},
-                                         {"FRMGKDF5NR1", "MOBILSCAN", 15}}) {
+                                         {"FRMGKDF5NR1", "MOBILSCAN", 15},
+                                         {"frmgkdf6nr1", "COMENZI FURNIZOR", 9},
+                                         {"frmgkdf6nr3", "REC-EXTERN", 13}}) {
     FlowLookupForm f(env, session, hosts, c.name);
     EXPECT_EQ(f.title(), c.title) << c.name;
     EXPECT_EQ(f.a.size(), c.columns) << c.name;
     EXPECT_EQ(f.grsource, "_" + rt::ascii_lower(c.name));
-    EXPECT_FALSE(f.colour_rule().empty());
+    EXPECT_EQ(f.colour_rule().empty(), rt::ascii_lower(c.name).starts_with("frmgkdf6"));
     for (const auto& row : f.a.rows()) EXPECT_EQ(row.writable, row.source == "msg") << row.source;
   }
+  FlowLookupForm p6(env, session, hosts, "frmgkdf6nr3");
+  EXPECT_EQ(p6.hostproc, "dflowpg6");
+  EXPECT_EQ(p6.keres_, 2);
+  EXPECT_TRUE(p6.fullwidth);
+  EXPECT_TRUE(is_flow_lookup("frmgkdf6nr2"));
   EXPECT_TRUE(is_flow_lookup("frmgkdf2nr2"));
   EXPECT_FALSE(is_flow_lookup("frmgkdf2nr3"));
 }
