@@ -31,11 +31,13 @@ rt::Decimal number_of(rt::WorkArea& a, std::string_view field) {
   return v->number();
 }
 
+// A logical field; the server's result sets may bring it as a number (0 or 1).
 bool logical_of(rt::WorkArea& a, std::string_view field) {
   if (!a.field_index(field)) return false;
   auto v = a.value(field);
-  if (!v || v->is_null() || v->type() != rt::Type::Logical) return false;
-  return v->logical();
+  if (!v || v->is_null()) return false;
+  if (v->type() == rt::Type::Logical) return v->logical();
+  return v->is_number() && v->number() != rt::Decimal(0);
 }
 
 // What a routine positions: its table, the order and the key to seek; a table without the tag
