@@ -9,7 +9,8 @@
 // - Rows are tried in order; the first whose name matches and whose condition holds for the
 //   document wins, so a box with a kind-dependent routine lists its special cases first. A
 //   name no row takes (or whose conditions all fail) runs nothing.
-// - Article boxes of kbri also apply the zero-stock filter of the issue kinds (sfltstzero);
+// - Article boxes of kbri also apply the zero-stock filter of the kinds taking goods out
+// (sfltstzero);
 //   the container article boxes only while their lookup form shows a table (rstype and rstyp
 //   below 3).
 #pragma once

@@ -4,13 +4,14 @@
 
 #include <vector>
 
+#include "testing/temp_dir.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
 
 namespace ui {
 namespace {
 
-class ArticleLookupsTest : public ::testing::Test {
+class ArticleLookupsTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     ui::test::app();
@@ -36,6 +37,7 @@ TEST_F(ArticleLookupsTest, TheLookupsNameChoosesTheOrderOfItsQueryCursor) {
     auto cur = session.create_cursor(cursor, "dema C(20), cath C(10), codbar C(13)");
     ASSERT_TRUE(cur) << cur.error().message;
     grid::FrmgK f(env, session, hosts, c.member);
+    f.query().set_folder(dir());
     f.grsource = cursor;
     f.set_rstype(3);
     ASSERT_EQ(f.rstype(), 3);
@@ -51,6 +53,7 @@ TEST_F(ArticleLookupsTest, ALookupOverATableIsNotIndexed) {
   auto cur = session.create_cursor("_frmgkdct", "cath C(10)");
   ASSERT_TRUE(cur);
   grid::FrmgK f(env, session, hosts, "frmgkdct");
+  f.query().set_folder(dir());
   f.grsource = "_frmgkdct";
   EXPECT_FALSE(frmgkde_index(f, "frmgkdct"));
   EXPECT_TRUE(f.query().state.ciexpr.empty());

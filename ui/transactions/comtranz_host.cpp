@@ -42,8 +42,8 @@ bool kbri(ComtranzHostContext& c, grid::HostCall& call) {
   if (!answered(c, trans::run_picker(p, row->routine, row->arg, trans::PickStep::position))) {
     return false;
   }
-  const bool issue = trans::fttip(c.state.doc.fetr) < 0;
-  if (row->zero_stock && issue && (!row->table_only || shows_table(call))) {
+  const bool goes_out = trans::fttip(c.state.doc.fetr) < 0;
+  if (row->zero_stock && goes_out && (!row->table_only || shows_table(call))) {
     return answered(c, trans::sfltstzero(c.session, c.search, c.sforcl));
   }
   return true;

@@ -3,9 +3,9 @@
 // name "comtranz".
 //
 // - kbri (box name, value, lookup form, container mode): the positioning step of the picker
-//   the box's name reaches (comtranz_host_tables.h), then, for the article boxes of the issue
-//   kinds, the zero-stock filter of the article search; a container's article box only while
-//   its lookup form shows a table (rstype and rstyp below 3).
+//   the box's name reaches (comtranz_host_tables.h), then, for the article boxes of the kinds
+//   taking goods out, the zero-stock filter of the article search; a container's article box only
+//   while its lookup form shows a table (rstype and rstyp below 3).
 // - kbre (lookup form name): the closing step of the form's picker; kbrs: its show step.
 // - Each picker by its own name runs whole (the text-style bindings' way; ksoabl takes its
 //   mode from the call's `mode`). sfltstzero, chbkstz, chksur, cantwh (refuses the field on
