@@ -359,6 +359,7 @@ rt::Status take_ksoabl(PickerContext& c, int) {
   s.article_alias = al(c).fmdc;
   if (auto st = setmemv(c.session, c.state, s); !st) return st;
   c.vars.cath = text_of(**a, "cath");
+  c.state.line.tverde = number_of(**a, "tverde");
   p2s(c.state.line, "setmemv");
   return {};
 }

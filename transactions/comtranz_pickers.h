@@ -40,7 +40,7 @@
 //   pcksoabl (contact person, by `perc`): `perc`.
 // - ksoabl(mode) (article over `fmdc`: 1 by name, 2 by name and characteristics, 3 by article
 //   number, 4 by bar code): setmemv of the chosen article with its price proposal (p2s
-//   "setmemv") and its characteristics `cath`; `fmdc` stays on it.
+//   "setmemv"), its characteristics `cath` and its green tax `tverde`; `fmdc` stays on it.
 #pragma once
 
 #include <functional>

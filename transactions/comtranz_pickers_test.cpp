@@ -14,7 +14,6 @@ namespace {
 
 using rt::Value;
 
-
 class FakeScreen : public PickerScreen {
  public:
   bool browse(std::string_view title, std::string_view) override {
@@ -102,6 +101,7 @@ class PickersTest : public tst::TempDirTest {
   }
   void article(int artnr, const char* dema, const char* cath, const char* codbar, int prva) {
     ASSERT_TRUE(session.insert_into("fmdc", {{"artnr", Value::numeric(artnr)},
+                                             {"tverde", Value::numeric(artnr / 10)},
                                              {"dema", Value::character(dema)},
                                              {"cath", Value::character(cath)},
                                              {"codbar", Value::character(codbar)},
@@ -290,6 +290,7 @@ TEST_F(PickersTest, TheArticlePickLoadsTheLineWithItsPriceProposal) {
   EXPECT_EQ(vars.cath, "M6");
   EXPECT_EQ(state.line.tva, rt::Decimal(19));
   EXPECT_EQ(state.line.pftva, rt::Decimal(3));  // p2s("setmemv") from the sale price
+  EXPECT_EQ(state.line.tverde, rt::Decimal(2));
 }
 
 TEST_F(PickersTest, ATableAtItsEndTakesNothingAndAMissingTableIsAnError) {
