@@ -144,6 +144,9 @@ void register_comtranz_host(grid::HostRegistry& registry, ComtranzHostContext& c
     if (c->services) c->services->qmfmechng();
     return true;
   });
+  registry.add(kComtranz, "dealbv", [c](grid::HostCall& call) {
+    return c->services ? c->services->dealbv(call) : true;
+  });
   registry.add(kComtranz, "vsoldcv",
                [c](grid::HostCall& call) { return balance_click(*c, call, "all", false); });
   registry.add(kComtranz, "detsoldcv",

@@ -11,6 +11,7 @@
 //   mode from the call's `mode`). sfltstzero, chbkstz, chksur, cantwh (refuses the field on
 //   automatic kinds), demawh, notav, txtv, bronw and qmfmechng answer as
 //   comtranz_hooks.h says.
+// - dealbv, the valid check of the partner lookups' Dealer column, is the services'.
 // - The header clicks of the client lookup frmgkcl: "VSold" refreshes every client's balance
 //   (clsdrefr "all"), "DetSold" the row's client's balance detail ("detsold"), "NeTsferat"
 //   the row's client's sales not yet transferred ("nt1"); the lookup neither closes nor
@@ -52,6 +53,8 @@ class ComtranzServices {
   virtual void bind_meter_dialog() {}
   virtual void bind_article_keys() {}
   virtual void focus_article() {}  // the article field of the active line page
+  // dealbv: the check of the partner lookups' Dealer column (true accepts the value).
+  virtual bool dealbv(grid::HostCall& /*call*/) { return true; }
   // Before a card opens for changes: the client row read again with its contact, visit and
   // discount rows; on the server the supplier views (fur, and in the extended supplier mode
   // pcontac1, fukod, vizite1) queried again for the supplier `codi`.

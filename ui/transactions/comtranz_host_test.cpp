@@ -40,6 +40,10 @@ class Services : public ComtranzServices {
   void bind_meter_dialog() override { calls.push_back("meter"); }
   void bind_article_keys() override { calls.push_back("keys"); }
   void focus_article() override { calls.push_back("focus"); }
+  bool dealbv(grid::HostCall& c) override {
+    calls.push_back("dealbv");
+    return c.value.is_text() ? false : true;
+  }
   std::vector<std::string> calls;
 };
 
@@ -172,8 +176,11 @@ TEST_F(ComtranzHostTest, FieldHooksReachTheWindowThroughTheServices) {
   EXPECT_TRUE(call("notav", "", 1));
   EXPECT_TRUE(call("bronw", ""));
   EXPECT_TRUE(call("qmfmechng", ""));
+  grid::HostCall refused;
+  refused.value = rt::Value::character("x");
+  EXPECT_FALSE(hosts.call(kComtranz, "dealbv", refused).value_or(true));
   EXPECT_EQ(services.calls,
-            (std::vector<std::string>{"meter", "keys", "focus", "bronw", "qmfmechng"}));
+            (std::vector<std::string>{"meter", "keys", "focus", "bronw", "qmfmechng", "dealbv"}));
 }
 
 class Balances : public trans::ClientBalances {

@@ -73,6 +73,7 @@ PartnerLookup::PartnerLookup(FormEnv env, rt::Session& session, const grid::Host
   fillarray("", "codf", "Cod fiscal", 90);
   fillarray("", "loca", "Localitate", 110);
   fillarray("", "codi", "Cod", 50);
+  if (list != PartnerList::suppliers) fillarray("", "deal", "Dealer", 45, true, "dealbv");
 }
 
 rt::Decimal PartnerLookup::current_code() {

@@ -95,6 +95,11 @@ TEST_F(PartnerLookupTest, EachListHasItsNameTitleAndTable) {
     EXPECT_EQ(lk.name(), c.name);
     EXPECT_EQ(lk.grsource, c.alias);
     EXPECT_EQ(lk.title(), c.title);
+    bool dealer = false;
+    for (const auto& row : lk.a.rows()) {
+      if (row.caption == "Dealer") dealer = row.valid == "dealbv" && row.writable;
+    }
+    EXPECT_EQ(dealer, c.list != PartnerList::suppliers) << c.name;
   }
 }
 
