@@ -143,6 +143,29 @@ TEST_F(ComtranzHostTest, TheArticleBoxOfAnIssueHidesZeroStocksOnlyWhileAsked) {
   EXPECT_FALSE(context.search.bkstz);
 }
 
+TEST_F(ComtranzHostTest, AContainersArticleBoxLeavesAQueryLookupUnfiltered) {
+  ui::test::app();
+  ui::FormEnv env;
+  env.messages = &messages;
+  grid::FrmgK lk(env, session, hosts, "frmgkde");
+  lk.query().set_folder(dir());
+  lk.set_rstype(3);
+  kind("va");
+  context.search.bkstz = true;
+  struct Case {
+    const char* box;
+    const char* filter;
+  };
+  for (const Case& k : std::vector<Case>{{"ctbkDema.Tb1", ""}, {"txtDema91", "stoc.stoc <> 0"}}) {
+    ASSERT_TRUE(session.area("fmdc")->set_filter(""));
+    grid::HostCall c;
+    c.name = k.box;
+    c.form = &lk;
+    ASSERT_TRUE(hosts.call(kComtranz, "kbri", c).value_or(false));
+    EXPECT_EQ(session.area("fmdc")->filter(), k.filter) << k.box;
+  }
+}
+
 TEST_F(ComtranzHostTest, TheTextStyleArticlePickRunsWholeByTheModeItIsCalledWith) {
   kind("va");
   state.line.artnr = 20;
