@@ -60,8 +60,11 @@ rt::Status walk_to(rt::WorkArea& a, const Seek& s) {
   if (auto top = a.set_order(""); !top) return top;
   rt::Status st = a.go_top();
   if (!st) return st;
+  const rt::Decimal number = rt::Decimal::parse(s.key).value_or(0);
   while (!a.eof()) {
-    if (upper_trim(text_of(a, s.field)).starts_with(s.key)) return {};
+    const bool hit = s.numeric ? number_of(a, s.field) == number
+                               : upper_trim(text_of(a, s.field)).starts_with(s.key);
+    if (hit) return {};
     if (auto k = a.skip(1); !k) return k;
   }
   return a.go_top();
@@ -89,11 +92,20 @@ rt::Status position(PickerContext& c, const Seek& s) {
   return found.status();
 }
 
-// The table's current row, or nullptr when it stands at its end.
-rt::Result<rt::WorkArea*> current_row(PickerContext& c, const std::string& alias) {
-  auto a = open_area(c, alias);
-  if (!a) return a;
-  if ((*a)->eof() || (*a)->reccount() == 0) return static_cast<rt::WorkArea*>(nullptr);
+// The row a lookup closed on: the current row of the selected work area when that is the
+// routine's table or a lookup's query cursor (`_<form>`) holding the routine's `field`, else
+// of the routine's table; nullptr when it stands at its end.
+rt::Result<rt::WorkArea*> current_row(PickerContext& c, const std::string& alias,
+                                      std::string_view field) {
+  rt::WorkArea* a = c.session.current();
+  const bool usable = a && (rt::ascii_iequal(a->alias(), alias) ||
+                            (a->alias().starts_with("_") && a->field_index(field)));
+  if (!usable) {
+    auto opened = open_area(c, alias);
+    if (!opened) return opened;
+    a = *opened;
+  }
+  if (a->eof() || a->reccount() == 0) return static_cast<rt::WorkArea*>(nullptr);
   return a;
 }
 
@@ -143,8 +155,8 @@ struct Routine {
 const PickerAliases& al(PickerContext& c) { return c.settings.aliases; }
 
 template <class F>
-rt::Status with_row(PickerContext& c, const std::string& alias, F f) {
-  auto a = current_row(c, alias);
+rt::Status with_row(PickerContext& c, const std::string& alias, std::string_view field, F f) {
+  auto a = current_row(c, alias, field);
   if (!a) return a.status();
   if (!*a) return {};
   f(**a);
@@ -156,7 +168,7 @@ Seek seek_client(PickerContext& c, int arg) {
   return {al(c).cli, "denu", upper_trim(c.state.doc.bene), "denu"};
 }
 rt::Status take_bksoabl2(PickerContext& c, int) {
-  return with_row(c, al(c).cli, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).cli, "denu", [&](rt::WorkArea& a) {
     take_client(c, a);
     c.state.doc.lopae = text_of(a, "denu");
     c.screen.set_codf(text_of(a, "codf"));
@@ -167,7 +179,7 @@ Seek seek_bksoabl1(PickerContext& c, int) {
   return {al(c).cli, "denu", upper_trim(c.state.doc.lopae), "denu"};
 }
 rt::Status take_bksoabl1(PickerContext& c, int) {
-  return with_row(c, al(c).cli, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).cli, "denu", [&](rt::WorkArea& a) {
     take_client(c, a);
     c.state.doc.lopae = text_of(a, "denu");
   });
@@ -177,7 +189,7 @@ Seek seek_dbksoabl(PickerContext& c, int) {
   return {al(c).dcli, "dden", upper_trim(c.state.doc.lopad), "denu"};
 }
 rt::Status take_dbksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).dcli, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).dcli, "denu", [&](rt::WorkArea& a) {
     take_client(c, a);
     c.state.doc.lopad = text_of(a, "denu");
     c.state.doc.dest = number_of(a, "dcod");
@@ -188,7 +200,7 @@ Seek seek_ltsksoabl(PickerContext& c, int) {
   return {al(c).lopa, "lopa", upper_trim(c.state.doc.lopad), "lopa"};
 }
 rt::Status take_ltsksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).lopa, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).lopa, "lopa", [&](rt::WorkArea& a) {
     c.state.doc.lopad = text_of(a, "lopa");
     c.state.doc.dest = number_of(a, "lp");
   });
@@ -198,7 +210,7 @@ Seek seek_leksoabl(PickerContext& c, int) {
   return {al(c).lopae, "lopa", upper_trim(c.state.doc.lopae), "lopa"};
 }
 rt::Status take_leksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).lopae, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).lopae, "lopa", [&](rt::WorkArea& a) {
     c.state.doc.lopae = text_of(a, "lopa");
     c.state.doc.dest = c.state.doc.surs = number_of(a, "lp");
   });
@@ -209,7 +221,7 @@ Seek seek_fksoabl1(PickerContext& c, int arg) {
   return {al(c).fur, "denu", upper_trim(c.state.doc.furn), "denu"};
 }
 rt::Status take_fksoabl1(PickerContext& c, int) {
-  return with_row(c, al(c).fur, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).fur, "denu", [&](rt::WorkArea& a) {
     Document& d = c.state.doc;
     d.furn = text_of(a, "denu");
     d.surs = number_of(a, "codi");
@@ -229,7 +241,7 @@ Seek seek_fksoabl4(PickerContext& c, int) {
   return {al(c).fur, "denu", upper_trim(c.state.doc.lopae), "denu"};
 }
 rt::Status take_fksoabl4(PickerContext& c, int) {
-  return with_row(c, al(c).fur, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).fur, "denu", [&](rt::WorkArea& a) {
     c.state.doc.lopae = text_of(a, "denu");
     c.state.doc.surs = number_of(a, "codi");
   });
@@ -240,7 +252,7 @@ Seek seek_dfksoabl1(PickerContext& c, int arg) {
   return {al(c).dcli, "dden", upper_trim(c.state.doc.furn), "denu"};
 }
 rt::Status take_dfksoabl1(PickerContext& c, int) {
-  return with_row(c, al(c).dcli, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).dcli, "denu", [&](rt::WorkArea& a) {
     c.state.doc.furn = text_of(a, "denu");
     c.state.doc.surs = number_of(a, "dcod");
     c.screen.set_codf(text_of(a, "codf"));
@@ -251,7 +263,7 @@ Seek seek_coksoabl(PickerContext& c, int) {
   return {al(c).scoco, "denu", upper_trim(c.state.doc.cdenu), "denu"};
 }
 rt::Status take_coksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).scoco, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).scoco, "denu", [&](rt::WorkArea& a) {
     c.state.doc.cdenu = text_of(a, "denu");
     c.state.doc.dest = number_of(a, "codi");
   });
@@ -261,7 +273,7 @@ Seek seek_lksoabl(PickerContext& c, int) {
   return {al(c).lopa, "lopa", upper_trim(c.state.line.lopa), "lopa"};
 }
 rt::Status take_lksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).lopa, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).lopa, "lopa", [&](rt::WorkArea& a) {
     c.state.line.lopa = text_of(a, "lopa");
     c.state.line.lp = c.vars.fmlp = number_of(a, "lp");
   });
@@ -271,7 +283,7 @@ Seek seek_grksoabl(PickerContext& c, int) {
   return {al(c).grdic, "den", upper_trim(c.vars.den), "den"};
 }
 rt::Status take_grksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).grdic, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).grdic, "den", [&](rt::WorkArea& a) {
     c.vars.grup = number_of(a, "cod");
     c.vars.den = text_of(a, "den");
   });
@@ -281,14 +293,15 @@ Seek seek_umksoabl(PickerContext& c, int) {
   return {al(c).unma, "unma", upper_trim(c.state.line.unma), "unma"};
 }
 rt::Status take_umksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).unma, [&](rt::WorkArea& a) { c.state.line.unma = text_of(a, "unma"); });
+  return with_row(c, al(c).unma, "unma",
+                  [&](rt::WorkArea& a) { c.state.line.unma = text_of(a, "unma"); });
 }
 
 Seek seek_feksoabl(PickerContext& c, int) {
   return {al(c).fetr, "detr", upper_trim(c.vars.detr), "detr"};
 }
 rt::Status take_feksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).fetr, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).fetr, "cdetr", [&](rt::WorkArea& a) {
     c.state.doc.fetr = text_of(a, "cdetr");
     c.vars.detr = text_of(a, "detr");
   });
@@ -298,7 +311,7 @@ Seek seek_flksoabl(PickerContext& c, int) {
   return {al(c).fetr, "dotr", upper_trim(c.vars.dotr), "dotr"};
 }
 rt::Status take_flksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).fetr, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).fetr, "cdetr", [&](rt::WorkArea& a) {
     c.state.doc.fldo = text_of(a, "cdotr");
     c.vars.dotr = text_of(a, "dotr");
   });
@@ -308,7 +321,7 @@ Seek seek_agksoabl(PickerContext& c, int) {
   return {al(c).agenti, "nume", upper_trim(c.vars.agent), "nume"};
 }
 rt::Status take_agksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).agenti, [&](rt::WorkArea& a) {
+  return with_row(c, al(c).agenti, "nume", [&](rt::WorkArea& a) {
     c.state.doc.acod = number_of(a, "cod");
     c.vars.agent = text_of(a, "nume");
   });
@@ -318,14 +331,16 @@ Seek seek_trsksoabl(PickerContext& c, int) {
   return {al(c).trase, "trase", upper_trim(c.vars.trase), "trase"};
 }
 rt::Status take_trsksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).trase, [&](rt::WorkArea& a) { c.vars.trase = text_of(a, "trase"); });
+  return with_row(c, al(c).trase, "trase",
+                  [&](rt::WorkArea& a) { c.vars.trase = text_of(a, "trase"); });
 }
 
 Seek seek_pcksoabl(PickerContext& c, int) {
   return {al(c).pcontact, "nume", upper_trim(c.vars.perc), "nume"};
 }
 rt::Status take_pcksoabl(PickerContext& c, int) {
-  return with_row(c, al(c).pcontact, [&](rt::WorkArea& a) { c.vars.perc = text_of(a, "nume"); });
+  return with_row(c, al(c).pcontact, "nume",
+                  [&](rt::WorkArea& a) { c.vars.perc = text_of(a, "nume"); });
 }
 
 Seek seek_ksoabl(PickerContext& c, int mode) {
@@ -352,9 +367,20 @@ Seek seek_ksoabl(PickerContext& c, int mode) {
   }
 }
 rt::Status take_ksoabl(PickerContext& c, int) {
-  auto a = current_row(c, al(c).fmdc);
+  auto a = current_row(c, al(c).fmdc, "artnr");
   if (!a) return a.status();
   if (!*a) return {};
+  if (!rt::ascii_iequal((*a)->alias(), al(c).fmdc)) {
+    // A query lookup's row: the article becomes the current row of the article table.
+    Seek s{al(c).fmdc, "artnr", number_of(**a, "artnr").to_string(), "artnr", true};
+    if (auto st = position(c, s); !st) return st;
+    auto art = open_area(c, al(c).fmdc);
+    if (!art) return art.status();
+    if ((*art)->eof() || number_of(**art, "artnr") != number_of(**a, "artnr")) {
+      return rt::Error(rt::err::kRecordOutOfRange, "Articol inexistent: " + s.key);
+    }
+    a = *art;
+  }
   ArticleLineSettings s = c.settings.article;
   s.article_alias = al(c).fmdc;
   if (auto st = setmemv(c.session, c.state, s); !st) return st;

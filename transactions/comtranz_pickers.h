@@ -7,8 +7,11 @@
 //   variable bound to the box can be sought, and seeks it (upper-cased where the order is by
 //   an upper-cased name), landing on the nearest following row when it is missing (on the end
 //   of the table when nothing follows). The table stays selected for the lookup form.
-// - close (kbre): the current row of the routine's table (the row the lookup closed on) into
-//   the state; a table at its end takes nothing.
+// - close (kbre): the row the lookup closed on into the state: the current row of the
+//   selected work area when that is the routine's table or a lookup's query cursor (`_<form>`)
+//   with the routine's fields, else of the routine's table; an article of a query cursor is
+//   made the current row of `fmdc` first (an article it lacks is an error). A table at its
+//   end takes nothing.
 // - show (kbrs): the window repaints the routine's fields.
 // - whole: position, the browse titled after the nomenclature, the row it is left on taken
 //   (nothing when it is left with Esc), the repaint; the table's order and the selected work

@@ -293,6 +293,37 @@ TEST_F(PickersTest, TheArticlePickLoadsTheLineWithItsPriceProposal) {
   EXPECT_EQ(state.line.tverde, rt::Decimal(2));
 }
 
+// A query lookup closes on a row of its own cursor: that row is taken, and an article becomes
+// the current row of the article table.
+TEST_F(PickersTest, AQueryLookupsRowIsTakenFromItsCursor) {
+  kind("va");
+  auto cur = session.create_cursor("_frmgkclx", "denu C(40), codi N(5), codf C(13)");
+  ASSERT_TRUE(cur) << cur.error().message;
+  ASSERT_TRUE(session.insert_into("_frmgkclx", {{"denu", Value::character("GAMA")},
+                                                {"codi", Value::numeric(4)},
+                                                {"codf", Value::character("RO444")}}));
+  ASSERT_TRUE(session.select("_frmgkclx"));
+  ASSERT_TRUE(session.area("cli")->go_top());  // the client table stands elsewhere
+  ASSERT_TRUE(run("bksoabl2", PickStep::close));
+  EXPECT_EQ(state.doc.bene, "GAMA");
+  EXPECT_EQ(state.doc.ccod, rt::Decimal(4));
+
+  auto art = session.create_cursor("_frmgkde", "artnr N(8), dema C(35)");
+  ASSERT_TRUE(art);
+  ASSERT_TRUE(session.insert_into(
+      "_frmgkde", {{"artnr", Value::numeric(30)}, {"dema", Value::character("PIULITA")}}));
+  ASSERT_TRUE(session.select("_frmgkde"));
+  ASSERT_TRUE(run("ksoabl", PickStep::close, 1));
+  EXPECT_EQ(state.line.artnr, rt::Decimal(30));
+  EXPECT_EQ(vars.cath, "M8");
+  EXPECT_EQ(session.area("fmdc")->value("artnr")->number(), rt::Decimal(30));
+
+  ASSERT_TRUE(session.insert_into("_frmgkde", {{"artnr", Value::numeric(99)}}));
+  ASSERT_TRUE(session.select("_frmgkde"));
+  EXPECT_FALSE(run("ksoabl", PickStep::close, 1));  // no such article
+  EXPECT_EQ(state.line.artnr, rt::Decimal(30));
+}
+
 TEST_F(PickersTest, ATableAtItsEndTakesNothingAndAMissingTableIsAnError) {
   kind("va");
   state.doc.bene = "ZZZ";
