@@ -59,8 +59,6 @@ bool notav(int lastkey, bool forced) {
   return lastkey == kKeyEnter || (forced && lastkey == kKeyTab);
 }
 
-std::string scobj(const State&) { return "cant"; }
-
 rt::Status txtv(State& state, HeaderNote& header, const std::function<void(std::string&)>& edit) {
   const bool stored = !state.doc.first;
   if (stored) {

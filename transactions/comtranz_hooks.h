@@ -12,7 +12,6 @@
 // - demawh: the article name field is not entered while the document is automatic; otherwise
 //   its lookup keys and Ins (the quick article definition) are bound.
 // - notav: after Enter (or Tab, when forced) the focus goes to the article field.
-// - scobj: the line field the cursor goes to once an article is chosen.
 // - txtv: the long note of the document: a stored document's `notam` is read from its header,
 //   edited in the note window, and written back; a new document's note is only edited.
 #pragma once
@@ -54,8 +53,6 @@ bool demawh(bool automatic_document, const std::function<void()>& bind_keys);
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyTab = 9;
 bool notav(int lastkey, bool forced = false);
-
-std::string scobj(const State& state);
 
 // The long note of the document's stored header.
 class HeaderNote {
