@@ -317,6 +317,18 @@ rt::Status take_flksoabl(PickerContext& c, int) {
   });
 }
 
+// The payment document's form: the forms of the collection kind "ic", by form code, on the
+// current form ("CH" for none, "NA").
+Seek seek_icksoabl(PickerContext& c, int) {
+  std::string form = upper_trim(c.state.doc.flpl);
+  if (form.empty() || form == "NA") form = "CH";
+  return {al(c).fetr, "cdotr", form, "cdotr"};
+}
+rt::Status take_icksoabl(PickerContext& c, int) {
+  return with_row(c, al(c).fetr, "cdotr",
+                  [&](rt::WorkArea& a) { c.state.doc.flpl = text_of(a, "cdotr"); });
+}
+
 Seek seek_agksoabl(PickerContext& c, int) {
   return {al(c).agenti, "nume", upper_trim(c.vars.agent), "nume"};
 }
@@ -390,7 +402,7 @@ rt::Status take_ksoabl(PickerContext& c, int) {
   return {};
 }
 
-constexpr std::array<Routine, 18> kRoutines = {{
+constexpr std::array<Routine, 19> kRoutines = {{
     {"ksoabl", "Cautare articol..", "", seek_ksoabl, take_ksoabl},
     {"bksoabl2", "CLIENTI", "", seek_client, take_bksoabl2},
     {"bksoabl1", "CLIENTI", "", seek_bksoabl1, take_bksoabl1},
@@ -409,6 +421,7 @@ constexpr std::array<Routine, 18> kRoutines = {{
     {"agksoabl", "Agenti", "", seek_agksoabl, take_agksoabl},
     {"trsksoabl", "Trasee", "", seek_trsksoabl, take_trsksoabl},
     {"pcksoabl", "Persoane contact", "", seek_pcksoabl, take_pcksoabl},
+    {"icksoabl", "DocIncasare", "", seek_icksoabl, take_icksoabl},
 }};
 
 const Routine* find_routine(std::string_view name) {
@@ -420,8 +433,9 @@ const Routine* find_routine(std::string_view name) {
 }
 
 // The kind lookup shows only the kinds the user may use, never "ic": a filter on the kinds
-// table made of the allowed codes (bound as text constants, never the user's text).
-rt::Status filter_kinds(PickerContext& c) {
+// table made of the allowed codes (bound as text constants, never the user's text); the
+// payment-form lookup only the rows of "ic".
+rt::Status filter_kinds(PickerContext& c, bool payments) {
   rt::WorkArea* a = c.session.area(al(c).fetr);
   if (!a) return {};
   std::string allowed;
@@ -432,7 +446,9 @@ rt::Status filter_kinds(PickerContext& c) {
   if (auto top = a->go_top(); !top) return top;
   while (!a->eof()) {
     const std::string code = rtrim(text_of(*a, "cdetr"));
-    const bool ok = code != "ic" && (!c.settings.user_kind || c.settings.user_kind(code));
+    const bool ok = payments
+                        ? code == "ic"
+                        : code != "ic" && (!c.settings.user_kind || c.settings.user_kind(code));
     bool known = false;
     for (const auto& k : codes) known = known || k == code;
     if (ok && !known && code.find_first_of("\"'[]") == std::string::npos) codes.push_back(code);
@@ -451,8 +467,8 @@ rt::Status filter_kinds(PickerContext& c) {
 
 rt::Status position_step(PickerContext& c, const Routine& r, int arg) {
   const Seek s = r.seek(c, arg);
-  if (r.name == "feksoabl") {
-    if (auto f = filter_kinds(c); !f) return f;
+  if (r.name == "feksoabl" || r.name == "icksoabl") {
+    if (auto f = filter_kinds(c, r.name == "icksoabl"); !f) return f;
   }
   return position(c, s);
 }
@@ -460,6 +476,12 @@ rt::Status position_step(PickerContext& c, const Routine& r, int arg) {
 }  // namespace
 
 bool is_picker(std::string_view routine) { return find_routine(routine) != nullptr; }
+
+std::vector<std::string_view> picker_names() {
+  std::vector<std::string_view> out;
+  for (const Routine& r : kRoutines) out.push_back(r.name);
+  return out;
+}
 
 rt::Status run_picker(PickerContext& c, std::string_view routine, int arg, PickStep step) {
   const Routine* r = find_routine(routine);

@@ -39,6 +39,8 @@
 // - grksoabl (group, by `den`): `grup`, `den`. umksoabl (unit): the line's `unma`.
 // - feksoabl (kind, by `detr`; positioned among the kinds the user may use, never "ic"):
 //   the document kind and `detr`. flksoabl (form of the kind, by `dotr`): `fldo`, `dotr`.
+// - icksoabl (the payment document's form, among the forms of the collection kind "ic", by
+//   `flpl`, "CH" when it has none or "NA"): `flpl`.
 // - agksoabl (agent, by `agent`): `acod`, `agent`. trsksoabl (route): `trase`.
 //   pcksoabl (contact person, by `perc`): `perc`.
 // - ksoabl(mode) (article over `fmdc`: 1 by name, 2 by name and characteristics, 3 by article
@@ -50,6 +52,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
@@ -113,8 +116,9 @@ struct PickerContext {
   PickerSettings settings;
 };
 
-// Whether `routine` is one of the pickers above.
+// Whether `routine` is one of the pickers above; their names.
 bool is_picker(std::string_view routine);
+std::vector<std::string_view> picker_names();
 
 // Runs one step of a picker; `arg` as the routine takes it (ksoabl's mode, 1: by fiscal code).
 rt::Status run_picker(PickerContext& ctx, std::string_view routine, int arg, PickStep step);

@@ -77,6 +77,12 @@ class PickersTest : public tst::TempDirTest {
                                                {"cdotr", Value::character("FA")},
                                                {"dotr", Value::character("FACTURA")}}));
     }
+    for (auto [form, name] : {std::pair{"BO", "BON"}, {"CH", "CHITANTA"}}) {
+      ASSERT_TRUE(session.insert_into("fetr", {{"cdetr", Value::character("ic")},
+                                               {"detr", Value::character("INCASARE")},
+                                               {"cdotr", Value::character(form)},
+                                               {"dotr", Value::character(name)}}));
+    }
     article(10, "SURUB", "M6", "5941", 12);
     article(20, "PIULITA", "M6", "5942", 3);
     article(30, "PIULITA", "M8", "5943", 4);
@@ -371,12 +377,35 @@ TEST_F(PickersTest, TheKindLookupShowsOnlyTheUsersKindsAndNeverIc) {
     shown.push_back(lib::trimmed(a->value("cdetr")->text()));
     ASSERT_TRUE(a->skip(1));
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"re", "va"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"re", "va"}));  // no collection kind
   ASSERT_TRUE(a->go_top());
   ASSERT_TRUE(a->skip(1));
   ASSERT_TRUE(run("feksoabl", PickStep::close));
   EXPECT_EQ(state.doc.fetr, "va");
   EXPECT_EQ(vars.detr, "VANZARE");
+}
+
+TEST_F(PickersTest, ThePaymentFormLookupListsTheCollectionFormsOnTheCurrentOne) {
+  struct Case {
+    const char* flpl;
+    const char* lands_on;
+  };
+  for (const Case& k : std::vector<Case>{{"BO", "BO"}, {"NA", "CH"}, {"", "CH"}, {"b", "BO"}}) {
+    state.doc.flpl = k.flpl;
+    ASSERT_TRUE(run("icksoabl", PickStep::position));
+    EXPECT_EQ(current("fetr", "cdotr"), k.lands_on) << k.flpl;
+    ASSERT_TRUE(run("icksoabl", PickStep::close));
+    EXPECT_EQ(state.doc.flpl, k.lands_on);
+  }
+  rt::WorkArea* a = session.area("fetr");
+  ASSERT_TRUE(a->go_top());
+  int rows = 0;
+  while (!a->eof()) {
+    EXPECT_EQ(current("fetr", "cdetr"), "ic");
+    ++rows;
+    ASSERT_TRUE(a->skip(1));
+  }
+  EXPECT_EQ(rows, 3);
 }
 
 }  // namespace

@@ -87,11 +87,6 @@ bool balance_click(ComtranzHostContext& c, grid::HostCall& call, std::string_vie
   return answered(c, done.status());
 }
 
-constexpr std::string_view kWholePickers[] = {
-    "ksoabl",   "bksoabl2", "bksoabl1",  "dbksoabl", "ltsksoabl", "leksoabl",
-    "fksoabl1", "fksoabl4", "dfksoabl1", "coksoabl", "lksoabl",   "grksoabl",
-    "umksoabl", "feksoabl", "flksoabl",  "agksoabl", "trsksoabl", "pcksoabl"};
-
 }  // namespace
 
 void register_comtranz_host(grid::HostRegistry& registry, ComtranzHostContext& context) {
@@ -101,7 +96,7 @@ void register_comtranz_host(grid::HostRegistry& registry, ComtranzHostContext& c
                [c](grid::HostCall& call) { return closing(*c, call, trans::HostPhase::close); });
   registry.add(kComtranz, "kbrs",
                [c](grid::HostCall& call) { return closing(*c, call, trans::HostPhase::show); });
-  for (std::string_view name : kWholePickers) {
+  for (std::string_view name : trans::picker_names()) {
     registry.add(kComtranz, name, [c, name](grid::HostCall& call) {
       trans::PickerContext p = pickers(*c);
       return answered(*c, trans::run_picker(p, name, call.mode, trans::PickStep::whole));

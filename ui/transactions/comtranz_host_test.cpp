@@ -176,6 +176,13 @@ TEST_F(ComtranzHostTest, TheTextStyleArticlePickRunsWholeByTheModeItIsCalledWith
   EXPECT_EQ(rt::ascii_lower(session.alias()), "fisdoc");  // the caller's area again
 }
 
+TEST_F(ComtranzHostTest, EveryPickerIsReachableByItsOwnName) {
+  for (std::string_view name : trans::picker_names()) {
+    EXPECT_TRUE(hosts.has(kComtranz, name)) << name;
+  }
+  EXPECT_EQ(trans::picker_names().size(), 19u);
+}
+
 TEST_F(ComtranzHostTest, UnknownNamesPassAndFailuresAreShown) {
   kind("va");
   EXPECT_TRUE(call("kbri", "txtNimic"));
