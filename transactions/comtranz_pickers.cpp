@@ -434,8 +434,10 @@ const Routine* find_routine(std::string_view name) {
 
 // The kind lookup shows only the kinds the user may use, never "ic": a filter on the kinds
 // table made of the allowed codes (bound as text constants, never the user's text); the
-// payment-form lookup only the rows of "ic".
-rt::Status filter_kinds(PickerContext& c, bool payments) {
+// payment-form lookup only the rows of "ic"; the form lookup the rows of the document's kind.
+enum class KindRows { user_kinds, payments, forms_of_kind };
+rt::Status filter_kinds(PickerContext& c, KindRows rows) {
+  const std::string kind = rtrim(c.state.doc.fetr);
   rt::WorkArea* a = c.session.area(al(c).fetr);
   if (!a) return {};
   std::string allowed;
@@ -446,9 +448,18 @@ rt::Status filter_kinds(PickerContext& c, bool payments) {
   if (auto top = a->go_top(); !top) return top;
   while (!a->eof()) {
     const std::string code = rtrim(text_of(*a, "cdetr"));
-    const bool ok = payments
-                        ? code == "ic"
-                        : code != "ic" && (!c.settings.user_kind || c.settings.user_kind(code));
+    bool ok = false;
+    switch (rows) {
+      case KindRows::payments:
+        ok = code == "ic";
+        break;
+      case KindRows::forms_of_kind:
+        ok = code == kind;
+        break;
+      case KindRows::user_kinds:
+        ok = code != "ic" && (!c.settings.user_kind || c.settings.user_kind(code));
+        break;
+    }
     bool known = false;
     for (const auto& k : codes) known = known || k == code;
     if (ok && !known && code.find_first_of("\"'[]") == std::string::npos) codes.push_back(code);
@@ -467,8 +478,12 @@ rt::Status filter_kinds(PickerContext& c, bool payments) {
 
 rt::Status position_step(PickerContext& c, const Routine& r, int arg) {
   const Seek s = r.seek(c, arg);
-  if (r.name == "feksoabl" || r.name == "icksoabl") {
-    if (auto f = filter_kinds(c, r.name == "icksoabl"); !f) return f;
+  if (r.name == "feksoabl") {
+    if (auto f = filter_kinds(c, KindRows::user_kinds); !f) return f;
+  } else if (r.name == "icksoabl") {
+    if (auto f = filter_kinds(c, KindRows::payments); !f) return f;
+  } else if (r.name == "flksoabl") {
+    if (auto f = filter_kinds(c, KindRows::forms_of_kind); !f) return f;
   }
   return position(c, s);
 }

@@ -38,7 +38,8 @@
 // - lksoabl (storage place, by the line's `lopa`): the line's `lopa`, `lp` and `fmlp`.
 // - grksoabl (group, by `den`): `grup`, `den`. umksoabl (unit): the line's `unma`.
 // - feksoabl (kind, by `detr`; positioned among the kinds the user may use, never "ic"):
-//   the document kind and `detr`. flksoabl (form of the kind, by `dotr`): `fldo`, `dotr`.
+//   the document kind and `detr`. flksoabl (form, by `dotr`, among the document kind's
+//   forms): `fldo`, `dotr`.
 // - icksoabl (the payment document's form, among the forms of the collection kind "ic", by
 //   `flpl`, "CH" when it has none or "NA"): `flpl`.
 // - agksoabl (agent, by `agent`): `acod`, `agent`. trsksoabl (route): `trase`.

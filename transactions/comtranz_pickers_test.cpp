@@ -385,6 +385,29 @@ TEST_F(PickersTest, TheKindLookupShowsOnlyTheUsersKindsAndNeverIc) {
   EXPECT_EQ(vars.detr, "VANZARE");
 }
 
+TEST_F(PickersTest, TheFormLookupListsOnlyTheFormsOfTheDocumentsKind) {
+  ASSERT_TRUE(session.insert_into("fetr", {{"cdetr", Value::character("va")},
+                                           {"detr", Value::character("VANZARE")},
+                                           {"cdotr", Value::character("AV")},
+                                           {"dotr", Value::character("AVIZ")}}));
+  kind("va");
+  vars.dotr = "AVI";
+  ASSERT_TRUE(run("flksoabl", PickStep::position));
+  EXPECT_EQ(current("fetr", "cdotr"), "AV");
+  std::vector<std::string> shown;
+  rt::WorkArea* a = session.area("fetr");
+  ASSERT_TRUE(a->go_top());
+  while (!a->eof()) {
+    shown.push_back(current("fetr", "cdetr") + " " + current("fetr", "cdotr"));
+    ASSERT_TRUE(a->skip(1));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"va FA", "va AV"}));
+  ASSERT_TRUE(a->go_top());
+  ASSERT_TRUE(run("flksoabl", PickStep::close));
+  EXPECT_EQ(state.doc.fldo, "FA");
+  EXPECT_EQ(vars.dotr, "FACTURA");
+}
+
 TEST_F(PickersTest, ThePaymentFormLookupListsTheCollectionFormsOnTheCurrentOne) {
   struct Case {
     const char* flpl;
