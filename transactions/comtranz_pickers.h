@@ -6,7 +6,10 @@
 // - position (kbri): selects the routine's table, sets the order by which the window's own
 //   variable bound to the box can be sought, and seeks it (upper-cased where the order is by
 //   an upper-cased name), landing on the nearest following row when it is missing (on the end
-//   of the table when nothing follows). The table stays selected for the lookup form.
+//   of the table when nothing follows). A table without that order (a result set of the
+//   server) is walked in record order to the first row whose value begins with the typed
+//   text, and stays on its first row when none does. The table stays selected for the
+//   lookup form.
 // - close (kbre): the row the lookup closed on into the state: the current row of the
 //   selected work area when that is the routine's table or a lookup's query cursor (`_<form>`)
 //   with the routine's fields, else of the routine's table; an article of a query cursor is
