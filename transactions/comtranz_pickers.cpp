@@ -248,11 +248,11 @@ rt::Status take_fksoabl4(PickerContext& c, int) {
 }
 
 Seek seek_dfksoabl1(PickerContext& c, int arg) {
-  if (arg == 1) return {al(c).dcli, "codf", upper_trim(c.screen.codf()), "codf"};
-  return {al(c).dcli, "dden", upper_trim(c.state.doc.furn), "denu"};
+  if (arg == 1) return {al(c).dfur, "codf", upper_trim(c.screen.codf()), "codf"};
+  return {al(c).dfur, "dden", upper_trim(c.state.doc.furn), "denu"};
 }
 rt::Status take_dfksoabl1(PickerContext& c, int) {
-  return with_row(c, al(c).dcli, "denu", [&](rt::WorkArea& a) {
+  return with_row(c, al(c).dfur, "denu", [&](rt::WorkArea& a) {
     c.state.doc.furn = text_of(a, "denu");
     c.state.doc.surs = number_of(a, "dcod");
     c.screen.set_codf(text_of(a, "codf"));

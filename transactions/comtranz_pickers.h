@@ -35,8 +35,9 @@
 //   VAT on collection the document type becomes "int" for a supplier with `stva` 1 and "INT"
 //   when it was "int"; the supplier's fiscal code into the page's `codf`.
 // - fksoabl4 (supplier of an internal receipt, by `lopae`): `lopae` := name, `surs` := code.
-// - dfksoabl1 (dealer as supplier, by `furn`): `furn` := the name, `surs` := the dealer's
-//   location code; fiscal code into the page's `codf`.
+// - dfksoabl1 (dealer as supplier, over the dealers `dfur`, by `furn`, arg 1 by the page's
+//   fiscal code): `furn` := the name, `surs` := the dealer's location code; fiscal code into
+//   the page's `codf`.
 // - coksoabl (consumption purpose, by `cdenu`): `cdenu` := the name, `dest` := the code.
 // - lksoabl (storage place, by the line's `lopa`): the line's `lopa`, `lp` and `fmlp`.
 // - grksoabl (group, by `den`): `grup`, `den`. umksoabl (unit): the line's `unma`.
@@ -95,9 +96,10 @@ class PickerScreen {
 
 // The aliases the routines work on.
 struct PickerAliases {
-  std::string cli = "cli", dcli = "dcli", fur = "fur", lopa = "lopa", lopae = "lopae",
-              scoco = "scoco", grdic = "grdic", unma = "unma", fetr = "fetr", fmdc = "fmdc",
-              agenti = "agenti", trase = "trase", pcontact = "pcontact", clsd = "clsd";
+  std::string cli = "cli", dcli = "dcli", dfur = "dfur", fur = "fur", lopa = "lopa",
+              lopae = "lopae", scoco = "scoco", grdic = "grdic", unma = "unma", fetr = "fetr",
+              fmdc = "fmdc", agenti = "agenti", trase = "trase", pcontact = "pcontact",
+              clsd = "clsd";
 };
 
 struct PickerSettings {

@@ -47,6 +47,7 @@ class PickersTest : public tst::TempDirTest {
     test::open_tables(session, folder);
     use("cli", "cli");
     use("cli", "dcli");
+    use("cli", "dfur");
     for (const char* t : {"fur", "lopa", "lopae", "scoco", "grdic", "fetr"}) use(t, t);
 
     client("ALFA SRL", 1, "RO111", false, 0, 0);
@@ -225,6 +226,17 @@ TEST_F(PickersTest, ThePartnerAndPlacePicksFillTheirOwnVariables) {
   EXPECT_EQ(state.doc.ccod, rt::Decimal(3));
   EXPECT_EQ(state.doc.dest, rt::Decimal(41));  // the dealer's location, not its client code
 
+  kind("re");
+  state.line.tl = "f ";
+  state.doc.furn = "D";
+  ASSERT_TRUE(run("dfksoabl1", PickStep::position));
+  EXPECT_EQ(rt::ascii_lower(session.alias()), "dfur");
+  ASSERT_TRUE(run("dfksoabl1", PickStep::close));
+  EXPECT_EQ(state.doc.furn, "DELTA DEAL");
+  EXPECT_EQ(state.doc.surs, rt::Decimal(41));
+  EXPECT_EQ(screen.codf_, "RO333");
+
+  kind("ts");
   state.doc.lopad = "MAGAZIN";
   ASSERT_TRUE(run("ltsksoabl", PickStep::position));
   ASSERT_TRUE(run("ltsksoabl", PickStep::close));
