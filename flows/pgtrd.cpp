@@ -27,7 +27,8 @@ std::set<std::string> name_list(std::string_view list) {
   size_t start = 0;
   while (start <= list.size()) {
     const size_t comma = std::min(list.find(',', start), list.size());
-    std::string name = rt::ascii_lower(lib::trimmed(std::string(list.substr(start, comma - start))));
+    std::string name =
+        rt::ascii_lower(lib::trimmed(std::string(list.substr(start, comma - start))));
     if (!name.empty()) out.insert(std::move(name));
     start = comma + 1;
   }
@@ -47,9 +48,7 @@ PGTRD::PGTRD(rt::Session& session, trans::State& state, PgtrdSettings settings)
 
 LinePage* PGTRD::active() { return frames_ != nullptr ? frames_->active_line_page() : nullptr; }
 
-HeaderPage* PGTRD::header() {
-  return frames_ != nullptr ? frames_->active_header_page() : nullptr;
-}
+HeaderPage* PGTRD::header() { return frames_ != nullptr ? frames_->active_header_page() : nullptr; }
 
 std::string PGTRD::kind() const {
   if (state_.flags.fefc) return "fc";
@@ -111,8 +110,7 @@ void PGTRD::currency_chosen(const std::string& vta, const rt::Decimal& curs) {
 void PGTRD::rate_changed(const rt::Decimal& curs) {
   LinePage* pg = active();
   if (pg == nullptr) return;
-  if (DbFields* fisdoc = page_object(*pg, "fisdoc"))
-    fisdoc->set("dcurs", rt::Value::numeric(curs));
+  if (DbFields* fisdoc = page_object(*pg, "fisdoc")) fisdoc->set("dcurs", rt::Value::numeric(curs));
   if (pg->kind() == "rx") {
     rx.PRETVTV(*pg);
   } else {
@@ -127,7 +125,8 @@ rt::Status PGTRD::SETMEMV(std::string_view kind, std::string_view lookup_alias) 
   rt::WorkArea* look = session_.area(lookup_alias);
   if (look == nullptr)
     return rt::Error(rt::err::kAliasNotFound, fmt::format("{}: alias not found", lookup_alias));
-  if (look->eof()) return rt::Error(rt::err::kEndOfFile, fmt::format("{}: no current row", lookup_alias));
+  if (look->eof())
+    return rt::Error(rt::err::kEndOfFile, fmt::format("{}: no current row", lookup_alias));
   trans::Line& line = state_.line;
   line.artnr = number_of(look->value("artnr"));
   std::optional<rt::Decimal> average;

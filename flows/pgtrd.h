@@ -58,8 +58,8 @@ class GeneratorFactories {
 };
 
 struct PgtrdSettings {
-  std::string stock_alias = "stoc";     // the stock row a local lookup stands on
-  std::string groups_alias = "grdic";   // article groups
+  std::string stock_alias = "stoc";    // the stock row a local lookup stands on
+  std::string groups_alias = "grdic";  // article groups
   std::string currency_alias = "valuta";
   // The average management price of the SQL back end; null on local tables.
   AveragePrice* average = nullptr;

@@ -11,14 +11,14 @@
 namespace flows {
 
 struct PgtrdLine {
-  rt::Decimal pretl;       // price in lei (4 decimals), the "PretLei:" boxes
-  std::string cath;        // characteristics
-  std::string dema1;       // alternative name
-  rt::Decimal cutie;       // box size
-  rt::Decimal grup;        // group code
-  rt::Decimal stoc;        // stock shown
-  std::string den;         // the group's name (grdic)
-  rt::Decimal ada_grup;    // the group's margins (grdic)
+  rt::Decimal pretl;     // price in lei (4 decimals), the "PretLei:" boxes
+  std::string cath;      // characteristics
+  std::string dema1;     // alternative name
+  rt::Decimal cutie;     // box size
+  rt::Decimal grup;      // group code
+  rt::Decimal stoc;      // stock shown
+  std::string den;       // the group's name (grdic)
+  rt::Decimal ada_grup;  // the group's margins (grdic)
   rt::Decimal ada_gr1;
 };
 

@@ -24,10 +24,10 @@ class RX {
   rt::Decimal p1000 = rt::Decimal::from_units(0, 4);  // currency price of 1000 units
   int pmode = 1000;  // 1000: "P1000:" is typed, 1: "PretVlt:" is typed
   bool p1 = true, p2 = false;
-  rt::Decimal adaos = rt::Decimal::from_units(0, 3);  // margin over prun, read-only
-  rt::Decimal adaov = rt::Decimal::from_units(0, 3);  // sale price's margin over pretl
-  rt::Decimal prva = rt::Decimal::from_units(0, 4);   // "PretVnz:", the chosen article's
-  LinePage* px = nullptr;                             // page 5
+  rt::Decimal adaos = rt::Decimal::from_units(0, 3);   // margin over prun, read-only
+  rt::Decimal adaov = rt::Decimal::from_units(0, 3);   // sale price's margin over pretl
+  rt::Decimal prva = rt::Decimal::from_units(0, 4);    // "PretVnz:", the chosen article's
+  LinePage* px = nullptr;                              // page 5
   rt::Decimal tchelt = rt::Decimal::from_units(0, 2);  // "total cheltuieli"
 
   // Page 5 shown: px, pmode 1000, both check boxes shown and enabled.

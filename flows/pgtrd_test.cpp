@@ -46,8 +46,8 @@ class PgtrdTest : public ::testing::Test {
                                              {"dema1", rt::Value::character("BOLT")},
                                              {"prva", n("9.5")}}));
     ASSERT_TRUE(session.create_cursor("stoc", "artnr N(8,0), prun N(15,4), stoc N(11,3)"));
-    ASSERT_TRUE(session.insert_into("stoc", {{"artnr", n("1001")}, {"prun", n("8")},
-                                             {"stoc", n("3")}}));
+    ASSERT_TRUE(
+        session.insert_into("stoc", {{"artnr", n("1001")}, {"prun", n("8")}, {"stoc", n("3")}}));
     ASSERT_TRUE(session.create_cursor(
         "grdic", "cod N(3,0), den C(35), pred N(5,1), ada_grup N(7,2), ada_gr1 N(7,2)"));
     ASSERT_TRUE(session.insert_into("grdic", {{"cod", n("7")},
@@ -244,22 +244,22 @@ TEST_F(PgtrdTest, PmodeDecidesBoxesTabOrderAndTheGreyLabel) {
   const std::vector<Case> cases = {
       {"page shown", [](RX& r, FakeLinePage& p) { r.PGXRDWH(p); }, 1000, true, false, kBlack,
        kGrey},
-      {"PretVlt box ticked", [](RX& r, FakeLinePage&) { r.unit_box(true); }, 1, false, true,
-       kGrey, kBlack},
-      {"PretVlt box cleared", [](RX& r, FakeLinePage&) { r.unit_box(false); }, 1000, true,
-       false, kBlack, kGrey},
-      {"P1000 box cleared", [](RX& r, FakeLinePage&) { r.p1000_box(false); }, 1, false, true,
-       kGrey, kBlack},
+      {"PretVlt box ticked", [](RX& r, FakeLinePage&) { r.unit_box(true); }, 1, false, true, kGrey,
+       kBlack},
+      {"PretVlt box cleared", [](RX& r, FakeLinePage&) { r.unit_box(false); }, 1000, true, false,
+       kBlack, kGrey},
+      {"P1000 box cleared", [](RX& r, FakeLinePage&) { r.p1000_box(false); }, 1, false, true, kGrey,
+       kBlack},
       {"P1000 box ticked", [](RX& r, FakeLinePage&) { r.p1000_box(true); }, 1000, true, false,
        kBlack, kGrey},
-      {"PretVlt changed", [](RX& r, FakeLinePage& p) { r.PRETVTV(p, true); }, 1, false, true,
-       kGrey, kBlack},
+      {"PretVlt changed", [](RX& r, FakeLinePage& p) { r.PRETVTV(p, true); }, 1, false, true, kGrey,
+       kBlack},
       {"PretVlt left unchanged", [](RX& r, FakeLinePage& p) { r.PRETVTV(p, false); }, 1, false,
        true, kGrey, kBlack},
       {"P1000 changed", [](RX& r, FakeLinePage& p) { r.P1000V(p, d("10"), true); }, 1000, true,
        false, kBlack, kGrey},
-      {"P1000 left unchanged", [](RX& r, FakeLinePage& p) { r.P1000V(p, d("10"), false); },
-       1000, true, false, kBlack, kGrey},
+      {"P1000 left unchanged", [](RX& r, FakeLinePage& p) { r.P1000V(p, d("10"), false); }, 1000,
+       true, false, kBlack, kGrey},
       {"page shown again after PretVlt",
        [](RX& r, FakeLinePage& p) {
          r.unit_box(true);
@@ -298,8 +298,10 @@ TEST_F(PgtrdTest, TheImportCostsSumIntoTotalCheltuieli) {
 
 TEST_F(PgtrdTest, ADocumentStartsAndEndsWithTheFirstCurrency) {
   ASSERT_TRUE(session.create_cursor("valuta", "curs N(10,4), roun N(6,4), vta C(3)"));
-  ASSERT_TRUE(session.insert_into("valuta", {{"curs", n("4.9750")}, {"vta", rt::Value::character("EUR")}}));
-  ASSERT_TRUE(session.insert_into("valuta", {{"curs", n("4.5")}, {"vta", rt::Value::character("USD")}}));
+  ASSERT_TRUE(
+      session.insert_into("valuta", {{"curs", n("4.9750")}, {"vta", rt::Value::character("EUR")}}));
+  ASSERT_TRUE(
+      session.insert_into("valuta", {{"curs", n("4.5")}, {"vta", rt::Value::character("USD")}}));
   ASSERT_TRUE(session.select("fmdc"));
   rx_at("1");
   state.flags.ferx = true;
