@@ -71,6 +71,9 @@ class PGTRD : public trans::FlowFrames {
   PGTRD(rt::Session& session, trans::State& state, PgtrdSettings settings = {});
 
   void set_frames(PageFrames* frames) { frames_ = frames; }
+  // Line pages 3 and 5 once created (null before).
+  LinePage* page3() { return page3_; }
+  LinePage* page5() { return page5_; }
   PgtrdLine& extra() { return extra_; }
   RX rx;
 
