@@ -433,3 +433,29 @@ TEST(PgtrdGenerators, EachGeneratorIsMadeOnceAndLivesWithThePgtrd) {
 
 }  // namespace
 }  // namespace flows
+
+namespace flows {
+namespace {
+
+TEST_F(PgtrdTest, TheEnginesDocumentClearEndsWithTheCurrencyPagesClear) {
+  ASSERT_TRUE(session.create_cursor("valuta", "curs N(10,4), roun N(6,4), vta C(3)"));
+  ASSERT_TRUE(
+      session.insert_into("valuta", {{"curs", n("4.9")}, {"vta", rt::Value::character("EUR")}}));
+  fc_at("5");
+  state.flags.fefc = true;
+  state.set_page_hooks(&pgtrd);
+  trans::FlowFrames& frames_hooks = pgtrd;
+  frames_hooks.MEMVINI1();
+  EXPECT_EQ(text(page3.object("fisdoc").get("dcurs")), "4.9000");
+  page3.object("fisdoc").set("dcurs", n("5"));
+  state.LMCLEAR();
+  EXPECT_EQ(text(page3.object("fisdoc").get("dcurs")), "4.9000");
+  state.line.prun = d("3");
+  page3.object("tran").set("pret", n("1"));
+  state.RESMAFTU();
+  EXPECT_EQ(pret(page3).to_string(), "0.00000");
+  EXPECT_EQ(pgtrd.extra().pretl, rt::Decimal());
+}
+
+}  // namespace
+}  // namespace flows
