@@ -100,18 +100,25 @@ void PGTRD::ADAOSV(LinePage& pg, const rt::Decimal& margin) {
   pg.refresh();
 }
 
-void PGTRD::currency_chosen(const std::string& vta, const rt::Decimal& curs) {
-  LinePage* pg = active();
-  if (pg == nullptr) return;
-  if (DbFields* fisdoc = page_object(*pg, "fisdoc")) fisdoc->set("dvta", rt::Value::character(vta));
-  rate_changed(curs);
+void PGTRD::currency_chosen(std::string_view kind, const std::string& vta,
+                            const rt::Decimal& curs) {
+  LinePage* target = kind == "rx" ? page5_ : page3_;
+  if (target != nullptr) {
+    if (DbFields* fisdoc = page_object(*target, "fisdoc"))
+      fisdoc->set("dvta", rt::Value::character(vta));
+  }
+  rate_changed(kind, curs);
 }
 
-void PGTRD::rate_changed(const rt::Decimal& curs) {
+void PGTRD::rate_changed(std::string_view kind, const rt::Decimal& curs) {
+  LinePage* target = kind == "rx" ? page5_ : page3_;
+  if (target != nullptr) {
+    if (DbFields* fisdoc = page_object(*target, "fisdoc"))
+      fisdoc->set("dcurs", rt::Value::numeric(curs));
+  }
   LinePage* pg = active();
   if (pg == nullptr) return;
-  if (DbFields* fisdoc = page_object(*pg, "fisdoc")) fisdoc->set("dcurs", rt::Value::numeric(curs));
-  if (pg->kind() == "rx") {
+  if (kind == "rx") {
     rx.PRETVTV(*pg);
   } else {
     PRETLV(*pg, extra_.pretl);

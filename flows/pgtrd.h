@@ -88,10 +88,11 @@ class PGTRD : public trans::FlowFrames {
   void PRETLV(LinePage& pg, const rt::Decimal& lei_price);
   void ADAOSV(LinePage& pg, const rt::Decimal& margin);
   void enter(LinePage& pg) { pg.focus(PageField::Quantity); }
-  // The header pages' currency combo and rate field: the code and rate into the active line
-  // page's fisdoc object, then PRETLV (fc) or RX.PRETVTV (rx) on it.
-  void currency_chosen(const std::string& vta, const rt::Decimal& curs);
-  void rate_changed(const rt::Decimal& curs);
+  // The currency combo and the rate field of header page 8 (`kind` "fc") or 11 ("rx"): the
+  // code and rate into the fisdoc object of line page 3 or 5, then PRETLV (fc) or RX.PRETVTV
+  // (rx) on the active line page.
+  void currency_chosen(std::string_view kind, const std::string& vta, const rt::Decimal& curs);
+  void rate_changed(std::string_view kind, const rt::Decimal& curs);
 
   // An article chosen on page 3 or 5 (`kind` "fc" or "rx") from the lookup `lookup_alias`.
   rt::Status SETMEMV(std::string_view kind, std::string_view lookup_alias);

@@ -111,7 +111,7 @@ TEST_F(PgtrdTest, AnFcArticleAtAnAveragePriceTakesTheMarginBoxAndTheRate) {
   EXPECT_EQ(session.alias(), "FMDC") << "the selected work area is kept";
 
   // The rate moved to 5.0 on header page 8: the lei price stays, the currency price follows.
-  pgtrd.rate_changed(d("5.0"));
+  pgtrd.rate_changed("fc", d("5.0"));
   EXPECT_EQ(pgtrd.extra().pretl.to_string(), "12.5000");
   EXPECT_EQ(pret(page3).to_string(), "2.50000");
   EXPECT_EQ(text(page3.object("fisdoc").get("dcurs")), "5.0");
@@ -187,7 +187,7 @@ TEST_F(PgtrdTest, PageThreesFieldsMoveEachOther) {
   EXPECT_EQ(pgtrd.extra().pretl.to_string(), "15.0000");
   EXPECT_EQ(state.line.adaos, d("50"));
   // Rate 0: the currency price becomes 0.
-  pgtrd.rate_changed(d("0"));
+  pgtrd.rate_changed("fc", d("0"));
   EXPECT_EQ(pret(page3).to_string(), "0.00000");
 }
 
@@ -208,12 +208,18 @@ TEST_F(PgtrdTest, RxP1000GivesTheUnitAndLeiPricesAndBack) {
   EXPECT_EQ(pgtrd.rx.p1000.to_string(), "1234.5000");
   EXPECT_EQ(pgtrd.rx.pmode, 1);
   // A new rate keeps the unit price; the lei price and both margins follow.
-  pgtrd.rate_changed(d("5.2"));
+  pgtrd.rate_changed("rx", d("5.2"));
   EXPECT_EQ(pret(page5).to_string(), "1.2345000");
   EXPECT_EQ(pgtrd.extra().pretl.to_string(), "6.4194");
   EXPECT_EQ(pgtrd.rx.adaos.to_string(), "28.388");
   EXPECT_EQ(pgtrd.rx.adaov.to_string(), "43.366");
   EXPECT_EQ(pgtrd.rx.pmode, 1) << "a rate change is not a typed price";
+  // Another currency chosen on header page 11.
+  pgtrd.currency_chosen("rx", "USD", d("4.5"));
+  EXPECT_EQ(page5.object("fisdoc").get("dvta").text(), "USD");
+  EXPECT_EQ(pret(page5).to_string(), "1.2345000");
+  EXPECT_EQ(pgtrd.extra().pretl.to_string(), "5.5553");
+  EXPECT_FALSE(page3.object("fisdoc").get("dvta").is_text()) << "page 3 is not touched";
 }
 
 TEST_F(PgtrdTest, AnRxArticleKeepsTheTypedUnitPriceAndTakesItsSalePrice) {
