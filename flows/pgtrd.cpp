@@ -56,6 +56,14 @@ std::string PGTRD::kind() const {
   return {};
 }
 
+void PGTRD::bind(shell::DbFields& fields, LinePage& page) {
+  fields.on_pret = [this, &page](const rt::Value& pret) {
+    const rt::Decimal p = pret.is_number() && !pret.is_null() ? pret.number() : rt::Decimal();
+    extra_.pretl = PRETL2(p, page_rate(page));
+  };
+  fields.on_fisdrx = [this, &page] { rx.TCH(header(), &page); };
+}
+
 void PGTRD::Pg3Init(LinePage& pg) {
   for (const char* name : {"tran", "fisdoc", "fdfc"}) pg.add_fields(name, "fc");
   page3_ = &pg;
@@ -68,9 +76,8 @@ void PGTRD::Pg5Init(LinePage& pg) {
 }
 
 void PGTRD::activate(LinePage& pg) {
-  if (!activated_.insert(&pg).second) return;
   for (DbFields* f : pg.fields())
-    if (f != nullptr) (void)f->scatt(false);
+    if (f != nullptr) f->initialize();
 }
 
 void PGTRD::set_pret(LinePage& pg, const rt::Decimal& pret) {
@@ -254,7 +261,7 @@ bool PGTRD::SCATT(bool blnk, std::string_view olst, std::string_view elst) {
     if (name == "tran") {
       extra_.pretl = PRETL2(field_number(f, "pret"), page_rate(*active()));
     } else if (name == "fisdrx") {
-      rx.TCH(header());
+      rx.TCH(header(), active());
     }
   }
   return ok;

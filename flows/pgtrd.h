@@ -34,6 +34,7 @@
 #include "flows/pgtrd_rx.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
+#include "shell/dbfields.h"
 #include "transactions/document_state.h"
 #include "transactions/flow_frames.h"
 
@@ -76,6 +77,10 @@ class PGTRD : public trans::FlowFrames {
   LinePage* page5() { return page5_; }
   PgtrdLine& extra() { return extra_; }
   RX rx;
+
+  // The hooks of a page's extra-field object: reading `pret` sets pretl = PRETL2(pret, the
+  // page's rate); reading fisdrx runs RX.TCH.
+  void bind(shell::DbFields& fields, LinePage& page);
 
   // Page creation and activation.
   void Pg3Init(LinePage& pg);
@@ -129,7 +134,6 @@ class PGTRD : public trans::FlowFrames {
   PageFrames* frames_ = nullptr;
   LinePage* page3_ = nullptr;
   LinePage* page5_ = nullptr;
-  std::set<LinePage*> activated_;
   std::unique_ptr<DocumentGenerator> fc2rx_, rx2re_;
 };
 

@@ -27,6 +27,8 @@ class DbFields {
   virtual bool scatt(bool from_table) = 0;
   // Writes the values into its table; false when it cannot be reached.
   virtual bool gath() = 0;
+  // The page's activation: blank values the first time, nothing afterwards.
+  virtual void initialize() = 0;
 };
 
 // The boxes of a line page that the chain moves the cursor to.

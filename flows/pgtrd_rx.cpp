@@ -63,8 +63,9 @@ void RX::PRETVTV(LinePage& page, bool changed) {
   page.refresh();
 }
 
-void RX::TCH(HeaderPage* header) {
-  const DbFields* costs = px != nullptr ? page_object(*px, "fisdrx") : nullptr;
+void RX::TCH(HeaderPage* header, LinePage* page) {
+  if (page == nullptr) page = px;
+  const DbFields* costs = page != nullptr ? page_object(*page, "fisdrx") : nullptr;
   tchelt = (field_number(costs, "txvam") + field_number(costs, "tsport") +
             field_number(costs, "txserv") + field_number(costs, "ovrin"))
                .rescale(2);

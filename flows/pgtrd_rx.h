@@ -42,8 +42,9 @@ class RX {
   void PRETVTV(LinePage& page, bool changed = false);
   // Leaving either price field with Enter: the cursor goes to the quantity.
   void enter(LinePage& page) { page.focus(PageField::Quantity); }
-  // The four costs of page 5's fisdrx summed; `header` (may be null) shows them again.
-  void TCH(HeaderPage* header);
+  // The four costs of the fisdrx object of `page` (page 5, px, when null) summed; `header`
+  // (may be null) shows them again.
+  void TCH(HeaderPage* header, LinePage* page = nullptr);
 
   PmodeView view() const { return view_; }
 

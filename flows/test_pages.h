@@ -33,6 +33,10 @@ class FakeFields : public DbFields {
     }
     return true;
   }
+  void initialize() override {
+    if (!initialized) (void)scatt(false);
+    initialized = true;
+  }
   bool gath() override {
     ++writes;
     if (!reachable) return false;
@@ -43,6 +47,7 @@ class FakeFields : public DbFields {
   std::map<std::string, rt::Value> values;  // the object's properties
   std::map<std::string, rt::Value> table;   // its table's row
   bool reachable = true;
+  bool initialized = false;
   int reads = 0, writes = 0;
 
  private:
