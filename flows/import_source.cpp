@@ -13,12 +13,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // A result name the companion writes into the session folder: a file name of its own, with no
-// folder, wildcard or extension part that could reach another file.
+// folder or wildcard part that could reach another file.
 bool plain_name(const std::string& name) {
-  if (name.empty() || name.size() > 128) return false;
+  if (name.empty() || name.size() > 128 || name.front() == '.' ||
+      name.find("..") != std::string::npos)
+    return false;
   for (char c : name) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-                    static_cast<unsigned char>(c) >= 0x80;
+                    c == '.' || static_cast<unsigned char>(c) >= 0x80;
     if (!ok) return false;
   }
   return true;

@@ -105,7 +105,7 @@ TEST_F(ImportSourceTest, AResultWithoutArticlesFailsTheCheck) {
 TEST_F(ImportSourceTest, AResultNameThatIsNoPlainFileNameRunsNothing) {
   install("touch '" + file("ran") + "'");
   ImportSource is = source();
-  for (const char* name : {"../relrez", "a/b", "*", "", "rel.rez"}) {
+  for (const char* name : {"../relrez", "a/b", "a\\b", "*", "", "..", ".cfg"}) {
     shown.clear();
     EXPECT_EQ(is.run(12, "", name), nullptr) << name;
     EXPECT_EQ(shown.texts("msgbox").size(), 1u) << name;
