@@ -219,6 +219,48 @@ int countraut(rt::Session& session, const std::string& alias) {
   return n;
 }
 
+std::optional<TrautQuery> traut_query(rt::Session& session, ui::Messages& messages,
+                                      const std::string& relvodir, std::string_view program) {
+  const std::filesystem::path catalogue = std::filesystem::path(relvodir) / "qrys.dbf";
+  std::error_code ec;
+  if (!std::filesystem::exists(catalogue, ec)) {
+    messages.ww(-1, kEroareConfigurare1);
+    return std::nullopt;
+  }
+  std::optional<TrautQuery> found;
+  {
+    rt::KeepSelected keep_selected(session);
+    rt::UseOptions o;
+    o.alias = "_qrys_traut";
+    o.in = 0;
+    o.mode = rt::dbf::OpenMode::Shared;
+    auto w = session.use(catalogue.string(), o);
+    if (!w) {
+      messages.ww(-1, kEroareConfigurare1);
+      return std::nullopt;
+    }
+    const std::string wanted = rt::ascii_upper(std::string(program));
+    auto count = (*w)->table().refresh_count();
+    const auto field = (*w)->table().field_index("name");
+    for (uint32_t r = 1; count && field && r <= *count && !found; ++r) {
+      rt::dbf::Record rec;
+      if (!(*w)->table().read(r, rec) || rec.deleted()) continue;
+      auto v = (*w)->table().value(rec, *field);
+      if (!v || rt::ascii_upper(lib::trimmed(v->text())) != wanted) continue;
+      TrautQuery q;
+      const size_t fields = (*w)->fcount();
+      for (size_t i = 0; i < fields; ++i) {
+        auto cell = (*w)->table().value(rec, i);
+        if (cell) q.row[rt::ascii_lower((*w)->field(i))] = *cell;
+      }
+      found = std::move(q);
+    }
+    (void)session.close("_qrys_traut");
+  }
+  if (!found) messages.ww(-1, kEroareConfigurare2);
+  return found;
+}
+
 rt::Result<int> slaction(rt::Session& session, ui::Messages& messages, AutoDocRegistry& registry,
                          AutoDocContext& ctx, const SlactionInput& in, const Dcompr& dcompr) {
   auto program = registry.make(in.fetrqry);
@@ -241,39 +283,9 @@ rt::Result<int> slaction(rt::Session& session, ui::Messages& messages, AutoDocRe
     messages.ww(1.1, "Se vor cumula documente!");
     ctx.cumuldoc = true;
   }
-  const std::filesystem::path catalogue = std::filesystem::path(in.relvodir) / "qrys.dbf";
-  std::error_code ec;
-  if (!std::filesystem::exists(catalogue, ec)) {
-    messages.ww(-1, kEroareConfigurare1);
-    return -1;
-  }
-  bool found = false;
-  {
-    rt::KeepSelected keep_selected(session);
-    rt::UseOptions o;
-    o.alias = "_qrys_traut";
-    o.in = 0;
-    o.mode = rt::dbf::OpenMode::Shared;
-    auto w = session.use(catalogue.string(), o);
-    if (!w) {
-      messages.ww(-1, kEroareConfigurare1);
-      return -1;
-    }
-    const std::string wanted = rt::ascii_upper(name);
-    auto count = (*w)->table().refresh_count();
-    const auto field = (*w)->table().field_index("name");
-    for (uint32_t r = 1; count && field && r <= *count && !found; ++r) {
-      rt::dbf::Record rec;
-      if (!(*w)->table().read(r, rec) || rec.deleted()) continue;
-      auto v = (*w)->table().value(rec, *field);
-      found = v && rt::ascii_upper(lib::trimmed(v->text())) == wanted;
-    }
-    (void)session.close("_qrys_traut");
-  }
-  if (!found) {
-    messages.ww(-1, kEroareConfigurare2);
-    return -1;
-  }
+  auto query = traut_query(session, messages, in.relvodir, name);
+  if (!query) return -1;
+  if (in.run_query && !in.run_query(*query)) return -1;
   return countraut(session, in.traut_alias);
 }
 

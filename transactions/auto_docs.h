@@ -26,8 +26,8 @@
 //   the program; for the transfer program tsts_ on a document that has lines "Se vor cumula
 //   documente!" for 1.1 seconds and cumuldoc set; the query named after the upper-cased program
 //   looked up in the catalogue qrys of querys/traut/ under the program root ("Eroare de configurare
-//   (1).. " without the catalogue, "Eroare de configurare (2) .. " without the query); answers
-//   countraut.
+//   (1).. " without the catalogue, "Eroare de configurare (2) .. " without the query: traut_query);
+//   the caller's run_query, when given, then fills traut from that query; answers countraut.
 // - ctraut / countraut: the work table traut of the session folder (dema C(35), cath C(25),
 //   cant N(10,3)) emptied or made; its rows not marked deleted.
 // - wtrana: the total line of the automatic lines page, 43 characters.
@@ -173,6 +173,17 @@ class AutoDocRunner {
 using Dcompr = std::function<bool(const std::string& target, const std::string& lfrom,
                                   const std::string& program, bool noscreen)>;
 
+// A query of the catalogue qrys: its row's columns by lower-case name.
+struct TrautQuery {
+  std::map<std::string, rt::Value> row;
+};
+
+// traut_query: the row of qrys.dbf in `relvodir` whose trimmed `name` is the upper-cased
+// program name; the configuration messages (1) without the catalogue and (2) without the row,
+// and nullopt then. The open tables and the selected area are as they were.
+std::optional<TrautQuery> traut_query(rt::Session& session, ui::Messages& messages,
+                                      const std::string& relvodir, std::string_view program);
+
 struct SlactionInput {
   std::string fetrqry;   // the program's full name
   bool dcompr = false;   // the kind takes a file first (fetr.dcompr)
@@ -180,6 +191,9 @@ struct SlactionInput {
   std::string relvodir;  // querys/traut/ under the program root
   std::string traut_alias = "traut";
   bool document_has_lines = false;  // the document in entry already has lines
+  // Fills traut from the kind's query once it was found; false stops the step (the reason
+  // shown by it). None: traut is expected to hold the rows already.
+  std::function<bool(const TrautQuery&)> run_query = {};
 };
 
 // slaction: the number of rows of traut not marked deleted, or -1 when the step stopped

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "lib/text_helpers.h"
 #include "testing/temp_dir.h"
 #include "transactions/header_writer.h"
 #include "transactions/numbering.h"
@@ -338,6 +339,44 @@ TEST_F(SlactionTest, TheQueryIsLookedUpInTheCatalogueAndTheRowsOfTrautCounted) {
   ASSERT_TRUE(n);
   EXPECT_EQ(*n, -1);
   EXPECT_TRUE(messages.texts("ww").back().starts_with(kEroareConfigurare2));
+}
+
+TEST_F(SlactionTest, TheQueryFoundIsHandedToTheCallerWhoFillsTraut) {
+  catalogue("TSMRET_");
+  StockSettings ss;
+  Stock stock(session, messages, state, ss);
+  LineWriter lines(session, messages, state, stock, nullptr, WriterSettings{});
+  AutoDocContext ctx(session, messages, state, lines);
+  SlactionInput in;
+  in.fetrqry = "tsmret_ab";
+  in.relvodir = relvodir;
+  std::vector<std::string> asked;
+  in.run_query = [&](const TrautQuery& q) {
+    asked.push_back(lib::trimmed(q.row.at("name").text()));
+    return session.insert_into("traut", {{"cant", rt::Value::numeric(9)}}).is_ok();
+  };
+  auto n = slaction(session, messages, reg, ctx, in, {});
+  ASSERT_TRUE(n);
+  EXPECT_EQ(*n, 3) << "the row the query added is counted";
+  EXPECT_EQ(asked, std::vector<std::string>{"TSMRET_"});
+
+  in.run_query = [](const TrautQuery&) { return false; };
+  n = slaction(session, messages, reg, ctx, in, {});
+  ASSERT_TRUE(n);
+  EXPECT_EQ(*n, -1) << "a query that failed stops the step";
+
+  // Without the query the caller is not asked.
+  std::filesystem::remove(relvodir + "/qrys.dbf");
+  catalogue("ALTCEVA_");
+  asked.clear();
+  in.run_query = [&](const TrautQuery&) {
+    asked.push_back("asked");
+    return true;
+  };
+  n = slaction(session, messages, reg, ctx, in, {});
+  ASSERT_TRUE(n);
+  EXPECT_EQ(*n, -1);
+  EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(SlactionTest, TheTransferProgramCumulatesIntoADocumentThatHasLines) {
