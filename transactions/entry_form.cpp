@@ -197,7 +197,17 @@ LineResult EntryForm::adauga() {
   } else {
     r = engine_.lines().save();
   }
+  say_refusal(r);
   return r;
+}
+
+void EntryForm::say_refusal(const LineResult& r) {
+  if (r.written || r.message.empty()) return;
+  // the writer's refusals of a rule are on the status line already; an error is not
+  const bool said = r.message == kOperatiaNu || r.message == kCantitatePreaMare ||
+                    r.message == kNuSaInregistrat ||
+                    r.message.find(" blocheaza fisierele!") != std::string::npos;
+  if (!said) messages_.warn(r.message);
 }
 
 rt::Status EntryForm::corecteaza(int32_t recno) {
@@ -215,6 +225,7 @@ void EntryForm::renunta_corectie() {
 
 LineResult EntryForm::sterge(int32_t recno) {
   LineResult r = engine_.lines().remove(recno);
+  say_refusal(r);
   if (r.written && state_.doc.kor && kor_recno_ == recno) renunta_corectie();
   return r;
 }

@@ -18,7 +18,9 @@
 //   document (leave_document, also before another is opened) writes the log back when it
 //   holds an override, then commits the header.
 // - adauga(): the line typed saved (kor: the line being corrected changed) through the
-//   engine's line writer; sterge(recno) deletes a saved line. Both recompute the totals.
+//   engine's line writer; sterge(recno) deletes a saved line; the engine's after-line steps
+//   recompute the totals. A refusal the writer did not show itself (an error: a lock not
+//   had, a table not open) is shown as a warning.
 // - setmemv(kind): for "fc" and "rx" the flow pages' object does it; for the other kinds the
 //   current article row goes into the line and its prices are proposed (p2s "setmemv").
 // - scatt/gath: the flow pages' object's SCATT/GATH.
@@ -198,6 +200,7 @@ class EntryForm {
  private:
   rt::Status enter_document();
   rt::Status calcvt();
+  void say_refusal(const LineResult& r);
 
   rt::Session& session_;
   ui::Messages& messages_;
