@@ -260,9 +260,8 @@ void EntryForm::scatt(bool blnk, std::string_view olst, std::string_view elst) {
 
 void EntryForm::gath(std::string_view olst, std::string_view elst) { pgtrd_->GATH(olst, elst); }
 
-rt::Decimal EntryForm::prvr(const rt::Decimal& prva, std::string_view vvta,
-                            const rt::Decimal& prv1, std::string_view v1vta,
-                            const rt::Decimal& pr) {
+rt::Decimal EntryForm::prvr(const rt::Decimal& prva, std::string_view vvta, const rt::Decimal& prv1,
+                            std::string_view v1vta, const rt::Decimal& pr) {
   const bool group1 = lib::trimmed(state_.doc.gpret) == "1";
   prvr_ = group1 ? vlei(prv1, v1vta, pr, settings_.prroun, parts_.rates)
                  : vlei(prva, vvta, pr, settings_.prroun, parts_.rates);

@@ -108,10 +108,10 @@ struct EntryFormSettings {
   bool trandd_new = false;  // the newer line page
   bool use_cstoc = false;   // order stock
   bool mobilscan = false;
-  bool has_rx = false;      // the firm has the kind rx
-  bool nu_lpk = false;      // the location keys are not refreshed before a line browse
-  bool prvfix = false;      // fixed sale prices: prvchk flags prices
-  rt::Decimal prroun;       // the sale-price rounding step
+  bool has_rx = false;  // the firm has the kind rx
+  bool nu_lpk = false;  // the location keys are not refreshed before a line browse
+  bool prvfix = false;  // fixed sale prices: prvchk flags prices
+  rt::Decimal prroun;   // the sale-price rounding step
   ArticleLineSettings article;
   OpenTables tables;
 };
@@ -135,6 +135,7 @@ class EntryForm {
             EntryFormSettings settings, EntryFormParts parts);
 
   State& state() { return state_; }
+  rt::Session& session() { return session_; }
   Engine& engine() { return engine_; }
   EntryFormSettings& settings() { return settings_; }
 

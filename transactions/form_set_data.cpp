@@ -37,8 +37,7 @@ std::optional<std::filesystem::path> find_table(const std::string& root) {
   const fs::path exact = fs::path(root) / kInkeyTable;
   if (fs::is_regular_file(exact, ec)) return exact;
   for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (rt::ascii_lower(it->path().filename().string()) == kInkeyTable &&
-        it->is_regular_file(ec))
+    if (rt::ascii_lower(it->path().filename().string()) == kInkeyTable && it->is_regular_file(ec))
       return it->path();
   }
   return std::nullopt;
@@ -61,7 +60,8 @@ rt::Result<std::vector<InkeyRow>> load_ainkeys(rt::Session& session,
   if (!area) return rt::Error(area.error().number, path->string() + ": " + area.error().message);
   rt::WorkArea& a = **area;
   auto read = [&]() -> rt::Status {
-    if (a.fcount() < 3) return rt::Error(rt::err::kNotATable, "the key table has fewer than three fields");
+    if (a.fcount() < 3)
+      return rt::Error(rt::err::kNotATable, "the key table has fewer than three fields");
     if (auto st = a.go_top(); !st) return st;
     while (!a.eof()) {
       if (!a.deleted()) {

@@ -35,7 +35,7 @@ struct SetdatasMember {
 };
 
 struct SetdatasPlan {
-  std::vector<std::string> unbind;                            // member forms, in order
+  std::vector<std::string> unbind;                           // member forms, in order
   std::vector<std::pair<std::string, std::string>> sources;  // grid -> its new record source
   int cdsid = 0;
 };

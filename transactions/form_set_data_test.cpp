@@ -26,9 +26,7 @@ TEST(Setdatas, UnbindsPrivateSessionsOtherThanTheTargetAndGivesGridsTheirSources
       // back to the shared environment: every private one other than 1 is unbound, grids
       // without a source get the lookup source first, the query text when there is none,
       // nothing when both are blank
-      {1,
-       {"frmgkcl", "frmgklp"},
-       {{"grd1", "lopa"}, {"grd1", "select * from clienti"}}},
+      {1, {"frmgkcl", "frmgklp"}, {{"grd1", "lopa"}, {"grd1", "select * from clienti"}}},
       // to a private one: the others are unbound, no grid is given a source
       {2, {"frmgklp", "frmgkle"}, {}},
       {3, {"frmgkcl", "frmgkle"}, {}},
@@ -68,9 +66,8 @@ class Ainkeys : public ::testing::Test {
 };
 
 TEST_F(Ainkeys, ReadsTheFirstThreeFieldsOfLiveRowsTrimmed) {
-  ASSERT_NO_FATAL_FAILURE(make("inkey values.dbf",
-                               {{"a", " 97", "65 ", "x"}, {"b", "98", "66"}, {" ;", "59", "58"}},
-                               2));
+  ASSERT_NO_FATAL_FAILURE(make(
+      "inkey values.dbf", {{"a", " 97", "65 ", "x"}, {"b", "98", "66"}, {" ;", "59", "58"}}, 2));
   const int before = session.selected();
   auto rows = load_ainkeys(session, root());
   ASSERT_TRUE(rows) << rows.error().message;
@@ -101,8 +98,7 @@ TEST_F(Ainkeys, NoTableGivesNoRowsAndADamagedOneNamesItsFile) {
   std::ofstream(root() + "/inkey values.dbf") << "not a table";
   auto bad = load_ainkeys(session, root());
   ASSERT_FALSE(bad);
-  EXPECT_NE(bad.error().message.find("inkey values.dbf"), std::string::npos)
-      << bad.error().message;
+  EXPECT_NE(bad.error().message.find("inkey values.dbf"), std::string::npos) << bad.error().message;
 }
 
 TEST_F(Ainkeys, ATableOfFewerThanThreeFieldsIsAnError) {

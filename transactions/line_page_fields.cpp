@@ -17,16 +17,11 @@ LineBox box(std::string source, std::string caption, bool read_only = false,
 std::vector<LineBox> page1(std::string_view kind) {
   std::vector<LineBox> b = {box("dema", "Denumire:"), box("cant", "Cantit:")};
   if (ft_tip_in(kind)) {
-    b.insert(b.end(), {box("prun", "PretGest:", false, kMg),
-                       box("adaos", "Adaos:"),
-                       box("prva", "PretVnz:"),
-                       box("lot", "Lot:")});
+    b.insert(b.end(), {box("prun", "PretGest:", false, kMg), box("adaos", "Adaos:"),
+                       box("prva", "PretVnz:"), box("lot", "Lot:")});
   } else {
-    b.insert(b.end(), {box("pftva", "PFtva:"),
-                       box("pctva", "PCtva:"),
-                       box("redu", "Disc:"),
-                       box("prun", "PretGest:", true, kMg),
-                       box("adaos", "Adaos:", true)});
+    b.insert(b.end(), {box("pftva", "PFtva:"), box("pctva", "PCtva:"), box("redu", "Disc:"),
+                       box("prun", "PretGest:", true, kMg), box("adaos", "Adaos:", true)});
   }
   return b;
 }
@@ -39,14 +34,10 @@ std::vector<LineBox> line_boxes(int page, std::string_view kind) {
     case 1:
       return page1(k);
     case 3:
-      return {box("dema", "Denumire:"),
-              box("tran.pret", "PretVt:"),
-              box("pretl", "PretLei:"),
-              box("adaos", "Adaos:"),
-              box("cant", "Cantit:"),
-              box("prun", "PretGest:", true, kMg),
-              box("termen", "Termen:"),
-              box("nota", "Nota:")};
+      return {box("dema", "Denumire:"), box("tran.pret", "PretVt:"),
+              box("pretl", "PretLei:"), box("adaos", "Adaos:"),
+              box("cant", "Cantit:"),   box("prun", "PretGest:", true, kMg),
+              box("termen", "Termen:"), box("nota", "Nota:")};
     case 4: {
       std::vector<LineBox> b = page1(k);
       b.insert(b.begin() + 2, box("prin", "PretIn:", false, PriceField::Entry));

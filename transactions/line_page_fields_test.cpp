@@ -30,7 +30,8 @@ TEST(LinePageFields, EachPageWalksItsBoxesFromTheArticleNameThroughTheKindsPrice
         "pgtrd.rx.adaov", "cant", "prun"}},
       {2, "va", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(sources(line_boxes(c.page, c.kind)), c.want) << c.page << c.kind;
+  for (const Case& c : cases)
+    EXPECT_EQ(sources(line_boxes(c.page, c.kind)), c.want) << c.page << c.kind;
 }
 
 TEST(LinePageFields, ThePriceFieldsThatOpenACalculator) {

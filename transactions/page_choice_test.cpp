@@ -27,8 +27,8 @@ TEST(PageChoice, EachKindGetsItsLinePageProgramAndFlowPage) {
   };
   const std::vector<Case> cases = {
       {"sale", in("va"), 1, "of2_", 0},
-      {"sale, automatic switch", with(in("va"), [](auto& i) { i.ccautomat = true; }), 1,
-       "cdcliw_", 0},
+      {"sale, automatic switch", with(in("va"), [](auto& i) { i.ccautomat = true; }), 1, "cdcliw_",
+       0},
       {"client order", in("cc"), 1, "of2_", 0},
       {"client order, automatic switch", with(in("cc"), [](auto& i) { i.ccautomat = true; }), 1,
        "cdcliw_", 0},
@@ -46,8 +46,8 @@ TEST(PageChoice, EachKindGetsItsLinePageProgramAndFlowPage) {
       {"receipt in automatic mode", with(in("re"), [](auto& i) { i.automatic = true; }), 2,
        "reimp_", 0},
       {"receipt of a firm with rx", with(in("re"), [](auto& i) { i.has_rx = true; }), 1, "", 6},
-      {"primary receipt of a firm with rx", with(in("rp"), [](auto& i) { i.has_rx = true; }), 1,
-       "", 6},
+      {"primary receipt of a firm with rx", with(in("rp"), [](auto& i) { i.has_rx = true; }), 1, "",
+       6},
       {"receipt, rx firm, mobile scanning",
        with(in("re"),
             [](auto& i) {
@@ -55,10 +55,8 @@ TEST(PageChoice, EachKindGetsItsLinePageProgramAndFlowPage) {
               i.mobilscan = true;
             }),
        1, "", 5},
-      {"sale, mobile scanning", with(in("va"), [](auto& i) { i.mobilscan = true; }), 1, "of2_",
-       5},
-      {"transfer, mobile scanning", with(in("ts"), [](auto& i) { i.mobilscan = true; }), 1, "",
-       0},
+      {"sale, mobile scanning", with(in("va"), [](auto& i) { i.mobilscan = true; }), 1, "of2_", 5},
+      {"transfer, mobile scanning", with(in("ts"), [](auto& i) { i.mobilscan = true; }), 1, "", 0},
       {"internal receipt", with(in("ti"), [](auto& i) { i.ccautomat = true; }), 1, "", 0},
       {"internal receipt, automatic and order stock",
        with(in("ti"),

@@ -1,0 +1,241 @@
+// The document-entry window offscreen on a local fixture firm: a sale typed through it, its
+// correction and deletion, the page of each kind and the boxes bound to the state.
+#include "ui/transactions/form_set.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "lib/text_helpers.h"
+#include "transactions/test_entry_firm.h"
+#include "ui/base/test_app.h"
+
+namespace ui_tr {
+namespace {
+
+class ComtranzTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::app();
+    ASSERT_NO_FATAL_FAILURE(firm.make());
+    env.messages = &firm.messages;
+    env.context = &outer;
+    env.user_level = 2;
+    trans::EntryFormParts p;
+    p.mktrobject = [this](const std::string& k) -> rt::Result<bool> {
+      made.push_back(k);
+      return k != "zz";
+    };
+    rules =
+        std::make_unique<trans::EntryForm>(firm.session, firm.messages, firm.state, *firm.engine,
+                                           trans::EntryFormSettings{}, std::move(p));
+    ComtranzParts parts;
+    parts.makefrmgtr = [this](const std::string& name) { grids.push_back(name); };
+    parts.setenabled = [this] { ++setenabled; };
+    set = std::make_unique<Comtranz>(env, *rules, std::move(parts));
+    ASSERT_TRUE(ui::test::show_active(set->form1()));
+  }
+  void TearDown() override {
+    set.reset();
+    rules.reset();
+  }
+  Pgtrand& lines() { return set->form1().pgtrand1(); }
+  // Types into a box as a user does and leaves it (its valid runs).
+  bool type(ui::Tb& box, const char* text) {
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, text);
+    return box.commit();
+  }
+  // The article lookup closing on article `artnr` (its closing routine takes the row).
+  void pick_article(int artnr) {
+    rt::WorkArea* a = firm.session.area("fmdc");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->go_top());
+    while (!a->eof() && a->value("artnr")->number() != rt::Decimal(artnr)) ASSERT_TRUE(a->skip(1));
+    ASSERT_FALSE(a->eof());
+    ASSERT_TRUE(a->replace({{"prva", rt::Value::numeric(4)}, {"tva", rt::Value::numeric(19)}}));
+    ASSERT_TRUE(rules->setmemv(firm.state.doc.fetr));
+    lines().refresh_boxes();
+  }
+  int32_t recno_of_kind(const char* kind) {
+    int32_t recno = 0;
+    for (auto& r : trans::test::rows(firm.session, "tran")) {
+      ++recno;
+      if (lib::trimmed(r["fetr"].text()) == kind && !r["*deleted"].logical()) return recno;
+    }
+    return 0;
+  }
+  void press_adauga() { QTest::mouseClick(lines().cmg31()->button(1), Qt::LeftButton); }
+
+  trans::test::EntryFirm firm;
+  ui::Variables outer;
+  ui::FormEnv env;
+  std::unique_ptr<trans::EntryForm> rules;
+  std::unique_ptr<Comtranz> set;
+  std::vector<std::string> made, grids;
+  int setenabled = 0;
+};
+
+TEST_F(ComtranzTest, ASaleTypedThroughTheWindowIsSavedCorrectedAndDeletedWithItsStock) {
+  firm.state.doc.dest = firm.state.doc.ccod = 7;  // the client the header pick chose
+  ASSERT_TRUE(type(set->form1().detr(), "va"));
+  EXPECT_EQ(lib::trimmed(firm.state.doc.fetr), "va");
+  EXPECT_EQ(lib::trimmed(firm.state.doc.fldo), "FA");
+  EXPECT_EQ(firm.state.doc.nrdo, rt::Decimal(1));
+  EXPECT_EQ(set->form1().nrdo().text().trimmed(), "1");
+  EXPECT_EQ(made, (std::vector<std::string>{"va"}));
+  EXPECT_EQ(grids, (std::vector<std::string>{"frmgtrva"}));
+  EXPECT_EQ(set->frmgtr(), "frmgtrva");
+  EXPECT_EQ(lines().activepage(), 1);
+
+  ASSERT_NO_FATAL_FAILURE(pick_article(10));
+  ui::Tb* cant = lines().box(1, "cant");
+  ASSERT_TRUE(cant);
+  EXPECT_EQ(lines().box(1, "dema")->text().trimmed(), "CUIE");
+  cant->setFocus();
+  cant->selectAll();
+  QTest::keyClicks(cant, "3");
+  press_adauga();  // the quantity still being typed goes in first
+
+  auto saved = firm.live("tran");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]["cant"].number(), rt::Decimal(3));
+  EXPECT_EQ(saved[0]["artnr"].number(), rt::Decimal(10));
+  EXPECT_EQ(firm.stock_of_article(10), rt::Decimal(-3));
+  EXPECT_TRUE(firm.differences().empty());
+  ASSERT_EQ(firm.live("fisdoc").size(), 1u);
+  EXPECT_EQ(set->form1().total("vtftva").text().trimmed(), "12.00");
+  EXPECT_EQ(set->form1().total("vttva").text().trimmed(), "2.28");
+  EXPECT_EQ(set->form1().total("v_fac").text().trimmed(), "14.28");
+  // the line boxes are clear for the next line; the focus waits on "Listare"
+  EXPECT_EQ(firm.state.line.cant, rt::Decimal(0));
+  EXPECT_EQ(QApplication::focusWidget(), lines().cmg31()->button(2));
+  EXPECT_FALSE(firm.state.doc.first);
+
+  // correction: the saved line back in the boxes, the quantity typed again
+  const int32_t recno = recno_of_kind("va");
+  ASSERT_TRUE(rules->corecteaza(recno));
+  set->kor_assign(true);
+  EXPECT_EQ(cant->text().trimmed().toDouble(), 3.0);
+  EXPECT_FALSE(lines().sql_box()->isEnabled());  // no manual lots while correcting
+  ASSERT_TRUE(type(*cant, "5"));
+  press_adauga();
+  EXPECT_EQ(firm.live("tran").size(), 1u);
+  EXPECT_EQ(firm.live("tran")[0]["cant"].number(), rt::Decimal(5));
+  EXPECT_EQ(firm.stock_of_article(10), rt::Decimal(-5));
+  EXPECT_EQ(set->form1().total("vtftva").text().trimmed(), "20.00");
+  EXPECT_TRUE(firm.differences().empty());
+
+  // deletion: the stock comes back once, the totals go to zero
+  ASSERT_TRUE(rules->sterge(recno).written);
+  set->ReadShow();
+  EXPECT_TRUE(firm.live("tran").empty());
+  EXPECT_EQ(firm.stock_of_article(10), rt::Decimal(0));
+  EXPECT_TRUE(firm.differences().empty());
+}
+
+TEST_F(ComtranzTest, AKindWhoseObjectCannotBeMadeIsSaidAndKeepsThePages) {
+  EXPECT_FALSE(set->load("zz"));
+  ASSERT_FALSE(firm.messages.shown().empty());
+  EXPECT_EQ(firm.messages.shown().back().title, "Tranzactia initiala: zz");
+  EXPECT_EQ(firm.messages.shown().back().text, "Eroare la initializarea tranzactiei");
+  EXPECT_TRUE(grids.empty());
+}
+
+TEST_F(ComtranzTest, EachKindShowsItsLinePageWithItsBoxesBoundWithoutACopy) {
+  outer.set("tran.pret", rt::Value::numeric(*rt::Decimal::parse("0.0000")));
+  outer.set("pretl", rt::Value::numeric(*rt::Decimal::parse("0.0000")));
+  outer.set("termen", rt::Value::character(""));
+  for (const char* name : {"pgtrd.rx.p1000", "pgtrd.rx.adaos", "pgtrd.rx.prva", "pgtrd.rx.adaov"})
+    outer.set(name, rt::Value::numeric(0));
+  outer.set("pgtrd.rx.p1", rt::Value::logical(false));
+  outer.set("pgtrd.rx.p2", rt::Value::logical(false));
+  struct Case {
+    const char* kind;
+    int page;
+    const char* box;
+  };
+  for (const Case& c :
+       {Case{"fc", 3, "tran.pret"}, Case{"rx", 5, "pgtrd.rx.p1000"}, Case{"va", 1, "pftva"}}) {
+    firm.state.doc.fetr = c.kind;
+    set->frmgtr_assign();
+    EXPECT_EQ(lines().activepage(), c.page) << c.kind;
+    ASSERT_TRUE(lines().box(c.page, c.box)) << c.kind;
+  }
+  // page 3's currency price writes the object's property itself
+  firm.state.doc.fetr = "fc";
+  set->frmgtr_assign();
+  ASSERT_TRUE(type(*lines().box(3, "tran.pret"), "2.5"));
+  EXPECT_EQ(outer.get("tran.pret").number(), *rt::Decimal::parse("2.5"));
+  // page 5's price check boxes are the flow object's
+  firm.state.doc.fetr = "rx";
+  set->frmgtr_assign();
+  ASSERT_TRUE(lines().check(5, "pgtrd.rx.p1"));
+  QTest::mouseClick(lines().check(5, "pgtrd.rx.p1"), Qt::LeftButton);
+  EXPECT_TRUE(outer.get("pgtrd.rx.p1").logical());
+  // a line value typed on page 1 is the state's
+  firm.state.doc.fetr = "va";
+  set->frmgtr_assign();
+  ASSERT_TRUE(type(*lines().box(1, "redu"), "7"));
+  EXPECT_EQ(firm.state.line.redu, rt::Decimal(7));
+  firm.state.line.redu = 3;
+  lines().refresh_boxes();
+  EXPECT_EQ(lines().box(1, "redu")->text().trimmed().toDouble(), 3.0);
+}
+
+TEST_F(ComtranzTest, TheSqlSwitchHasItsTooltipAndServesIssuesOnly) {
+  EXPECT_EQ(lines().sql_box()->toolTip().toStdString(),
+            "Date cumulate (SQL), sau detaliate la cautare articol");
+  for (auto [kind, enabled] : {std::pair{"va", true}, {"re", false}, {"tso", true}}) {
+    firm.state.doc.fetr = kind;
+    set->frmgtr_assign();
+    EXPECT_EQ(lines().sql_box()->isEnabled(), enabled) << kind;
+  }
+  firm.state.doc.fetr = "va";
+  set->frmgtr_assign();
+  QTest::mouseClick(lines().sql_box(), Qt::LeftButton);
+  EXPECT_TRUE(rules->sql);
+  EXPECT_TRUE(rules->dout_in_use());
+}
+
+TEST_F(ComtranzTest, PriceFieldsOpenTheirCalculatorOnRightClickOrCtrlEnter) {
+  std::vector<std::string> opened;
+  lines().open_line_dialog = [&](std::string_view source, int page, ui::Tb&) {
+    opened.push_back(std::to_string(page) + " " + std::string(source));
+  };
+  firm.state.doc.fetr = "va";
+  set->frmgtr_assign();
+  ui::Tb* prun = lines().box(1, "prun");
+  ASSERT_TRUE(prun);
+  QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(2, 2), prun->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(prun, &right);
+  EXPECT_EQ(opened.size(), 1u);
+  QKeyEvent ctrl_enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+  QApplication::sendEvent(prun, &ctrl_enter);
+  EXPECT_EQ(opened.size(), 2u);
+  // Enter alone keeps its plain meaning, and a box that is no price field opens nothing
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(prun, &enter);
+  QKeyEvent cant_ctrl_enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+  QApplication::sendEvent(lines().box(1, "cant"), &cant_ctrl_enter);
+  // the entry price of the newer layout is one too
+  rules->settings().trandd_new = true;
+  set->frmgtr_assign();
+  ASSERT_TRUE(lines().box(4, "prin"));
+  QContextMenuEvent prin_right(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+  QApplication::sendEvent(lines().box(4, "prin"), &prin_right);
+  EXPECT_EQ(opened, (std::vector<std::string>{"1 prun", "1 prun", "4 prin"}));
+}
+
+TEST(Mkshgw, NamesTheHeaderPagesFieldGroup) {
+  EXPECT_EQ(mkshgw("va"), "wtrva");
+  EXPECT_EQ(mkshgw("tso "), "wtrtso");
+}
+
+}  // namespace
+}  // namespace ui_tr
