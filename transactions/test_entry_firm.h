@@ -20,7 +20,7 @@ namespace trans::test {
 class EntryFirm {
  public:
   // The tables made and opened, the articles 10 ("CUIE") and 20 ("SURUB") and the kind rows
-  // va/FA, re/NI, ts/BT added; the engine built.
+  // va/FA, re/NI, ts/BT, fc/CF, rx/NI added; the engine built.
   void make() {
     session.settings().lock_retry_ms = 100;
     dpath = dir.path().string() + "/";
@@ -28,7 +28,8 @@ class EntryFirm {
     ASSERT_NO_FATAL_FAILURE(open_document_tables(session, dpath));
     add_article(session, 10, "CUIE");
     add_article(session, 20, "SURUB");
-    for (auto [k, f] : {std::pair{"va", "FA"}, {"re", "NI"}, {"ts", "BT"}})
+    for (auto [k, f] :
+         {std::pair{"va", "FA"}, {"re", "NI"}, {"ts", "BT"}, {"fc", "CF"}, {"rx", "NI"}})
       kind_row(session, k, f, " ", 1, 999);
     ASSERT_TRUE(status.ini(dpath));
     EngineSettings e;

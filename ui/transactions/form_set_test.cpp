@@ -51,6 +51,11 @@ class ComtranzTest : public ::testing::Test {
     QTest::keyClicks(&box, text);
     return box.commit();
   }
+  // The kind typed into its box and the box left, as a user starts a document.
+  void start_kind(const char* kind) {
+    ASSERT_TRUE(type(set->form1().detr(), kind)) << kind;
+    ASSERT_EQ(lib::trimmed(firm.state.doc.fetr), kind);
+  }
   // The article lookup closing on article `artnr` (its closing routine takes the row).
   void pick_article(int artnr) {
     rt::WorkArea* a = firm.session.area("fmdc");
@@ -162,25 +167,21 @@ TEST_F(ComtranzTest, EachKindShowsItsLinePageWithItsBoxesBoundWithoutACopy) {
   };
   for (const Case& c :
        {Case{"fc", 3, "tran.pret"}, Case{"rx", 5, "pgtrd.rx.p1000"}, Case{"va", 1, "pftva"}}) {
-    firm.state.doc.fetr = c.kind;
-    set->frmgtr_assign();
+    ASSERT_NO_FATAL_FAILURE(start_kind(c.kind));
     EXPECT_EQ(lines().activepage(), c.page) << c.kind;
     ASSERT_TRUE(lines().box(c.page, c.box)) << c.kind;
   }
   // page 3's currency price writes the object's property itself
-  firm.state.doc.fetr = "fc";
-  set->frmgtr_assign();
+  ASSERT_NO_FATAL_FAILURE(start_kind("fc"));
   ASSERT_TRUE(type(*lines().box(3, "tran.pret"), "2.5"));
   EXPECT_EQ(outer.get("tran.pret").number(), *rt::Decimal::parse("2.5"));
   // page 5's price check boxes are the flow object's
-  firm.state.doc.fetr = "rx";
-  set->frmgtr_assign();
+  ASSERT_NO_FATAL_FAILURE(start_kind("rx"));
   ASSERT_TRUE(lines().check(5, "pgtrd.rx.p1"));
   QTest::mouseClick(lines().check(5, "pgtrd.rx.p1"), Qt::LeftButton);
   EXPECT_TRUE(outer.get("pgtrd.rx.p1").logical());
   // a line value typed on page 1 is the state's
-  firm.state.doc.fetr = "va";
-  set->frmgtr_assign();
+  ASSERT_NO_FATAL_FAILURE(start_kind("va"));
   ASSERT_TRUE(type(*lines().box(1, "redu"), "7"));
   EXPECT_EQ(firm.state.line.redu, rt::Decimal(7));
   firm.state.line.redu = 3;
@@ -191,13 +192,11 @@ TEST_F(ComtranzTest, EachKindShowsItsLinePageWithItsBoxesBoundWithoutACopy) {
 TEST_F(ComtranzTest, TheSqlSwitchHasItsTooltipAndServesIssuesOnly) {
   EXPECT_EQ(lines().sql_box()->toolTip().toStdString(),
             "Date cumulate (SQL), sau detaliate la cautare articol");
-  for (auto [kind, enabled] : {std::pair{"va", true}, {"re", false}, {"tso", true}}) {
-    firm.state.doc.fetr = kind;
-    set->frmgtr_assign();
+  for (auto [kind, enabled] : {std::pair{"va", true}, {"re", false}, {"ts", true}}) {
+    ASSERT_NO_FATAL_FAILURE(start_kind(kind));
     EXPECT_EQ(lines().sql_box()->isEnabled(), enabled) << kind;
   }
-  firm.state.doc.fetr = "va";
-  set->frmgtr_assign();
+  ASSERT_NO_FATAL_FAILURE(start_kind("va"));
   QTest::mouseClick(lines().sql_box(), Qt::LeftButton);
   EXPECT_TRUE(rules->sql);
   EXPECT_TRUE(rules->dout_in_use());
@@ -208,8 +207,7 @@ TEST_F(ComtranzTest, PriceFieldsOpenTheirCalculatorOnRightClickOrCtrlEnter) {
   lines().open_line_dialog = [&](std::string_view source, int page, ui::Tb&) {
     opened.push_back(std::to_string(page) + " " + std::string(source));
   };
-  firm.state.doc.fetr = "va";
-  set->frmgtr_assign();
+  ASSERT_NO_FATAL_FAILURE(start_kind("va"));
   ui::Tb* prun = lines().box(1, "prun");
   ASSERT_TRUE(prun);
   QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(2, 2), prun->mapToGlobal(QPoint(2, 2)));
@@ -230,6 +228,20 @@ TEST_F(ComtranzTest, PriceFieldsOpenTheirCalculatorOnRightClickOrCtrlEnter) {
   QContextMenuEvent prin_right(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
   QApplication::sendEvent(lines().box(4, "prin"), &prin_right);
   EXPECT_EQ(opened, (std::vector<std::string>{"1 prun", "1 prun", "4 prin"}));
+}
+
+TEST_F(ComtranzTest, EscInALineBoxGoesBackToTheArticleName) {
+  ASSERT_NO_FATAL_FAILURE(start_kind("va"));
+  QApplication::processEvents();
+  ui::Tb* cant = lines().box(1, "cant");
+  ui::Tb* dema = lines().box(1, "dema");
+  ASSERT_TRUE(cant && dema);
+  cant->setFocus();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(cant, &esc);
+  EXPECT_TRUE(esc.isAccepted());
+  EXPECT_FALSE(set->form1().released());  // the window stays
+  EXPECT_TRUE(dema->hasFocus());
 }
 
 TEST(Mkshgw, NamesTheHeaderPagesFieldGroup) {

@@ -93,7 +93,7 @@ void Pgtrand::build_page(int page, QWidget* container) {
       chk->set_control_source(spec.check);
       h->addWidget(chk);
     }
-    if (spec.price != trans::PriceField::None) tb->installEventFilter(this);
+    tb->installEventFilter(this);
     auto* label = new QLabel(ui::caption(spec.caption), container);
     form->addRow(label, row);
     // shown at once, so that a box of the page being laid out can take the focus now
@@ -147,7 +147,13 @@ const Pgtrand::Placed* Pgtrand::placed_of(const QObject* o) const {
 
 bool Pgtrand::eventFilter(QObject* watched, QEvent* e) {
   const Placed* p = placed_of(watched);
-  if (!p || p->spec.price == trans::PriceField::None || !open_line_dialog)
+  if (!p) return ui::Pgf::eventFilter(watched, e);
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+      p->spec.source != "dema" && box(p->page, "dema")) {
+    box(p->page, "dema")->setFocus();
+    return true;
+  }
+  if (p->spec.price == trans::PriceField::None || !open_line_dialog)
     return ui::Pgf::eventFilter(watched, e);
   bool open = e->type() == QEvent::ContextMenu;
   if (e->type() == QEvent::KeyPress) {

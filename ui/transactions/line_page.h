@@ -8,7 +8,8 @@
 // Every box is bound through the window's data context to the document's state (or to the
 // flow pages' objects for the names that are theirs): no page keeps a copy of a value. The
 // price fields open their calculator through `open_line_dialog` on a right click or
-// Ctrl+Enter. "\<Adauga" saves the line through the form's rules and tells `on_recorded`.
+// Ctrl+Enter. Esc in a box of a page moves to its article name. "\<Adauga" saves the line through
+// the form's rules and tells `on_recorded`.
 #pragma once
 
 #include <QFrame>
