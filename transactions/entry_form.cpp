@@ -210,8 +210,12 @@ void EntryForm::say_refusal(const LineResult& r) {
   if (!said) messages_.warn(r.message);
 }
 
-rt::Status EntryForm::corecteaza(int32_t recno) {
-  if (auto st = engine_.lines().load(recno); !st) return st;
+rt::Status EntryForm::corecteaza(int32_t recno, const std::optional<Line>& row) {
+  if (row) {
+    state_.line = *row;
+  } else if (auto st = engine_.lines().load(recno); !st) {
+    return st;
+  }
   state_.doc.kor = true;
   kor_recno_ = recno;
   return rt::Status::ok();

@@ -177,8 +177,9 @@ class EntryForm {
 
   // "\<Adauga" of page 1: saves (or, while correcting, changes) the line.
   LineResult adauga();
-  // Starts the correction of the saved line at `recno` (its values into the line).
-  rt::Status corecteaza(int32_t recno);
+  // Starts the correction of the saved line at `recno` (on the server its `No`): its values
+  // into the line, read from the local line table, or as the lines grid's row gives them.
+  rt::Status corecteaza(int32_t recno, const std::optional<Line>& row = std::nullopt);
   void renunta_corectie();
   LineResult sterge(int32_t recno);
   // The lines of the document as the tables hold them.
