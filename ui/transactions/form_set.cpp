@@ -50,6 +50,10 @@ ComtranzForm::ComtranzForm(ui::FormEnv env, trans::EntryForm& form) : ui::Frm(st
     t->setFocusPolicy(Qt::NoFocus);
     totals_.emplace_back(name, t);
   }
+  pw_ = new QPushButton("pw", sums);
+  pw_->setObjectName("pw");
+  pw_->setVisible(false);
+  srow->addWidget(pw_);
   srow->addStretch();
   top->addWidget(sums);
 
@@ -179,6 +183,16 @@ void Comtranz::frmgtr_assign() {
 
 void Comtranz::ReadShow() {
   for (const char* name : {"vtftva", "vttva", "v_fac"}) form1_->total(name).refresh();
+  form1_->pw().setVisible(form_.pw_visible());
+}
+
+void Comtranz::closing(ui::Frm& form) {
+  if (&form == form1_) {
+    if (auto st = form_.leave_document(); !st) {
+      if (ui::Messages* m = env().messages) m->warn(st.error().message);
+    }
+  }
+  ui::Frms::closing(form);
 }
 
 void Comtranz::kor_assign(bool kor) {

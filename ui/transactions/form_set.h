@@ -6,13 +6,15 @@
 //
 // load(kind) makes the kind's object (the form's rules say the failure) and reads the key
 // table once into `ainkeys`; frmgtr_assign() lays the line pages out for the kind and shows
-// its page; ReadShow() shows the totals the state holds; kor_assign/fldo_assign set the state
-// and run the header side's hooks; mkshgw names the header page's field group.
-// The window binds and forwards; every rule is in trans::EntryForm.
+// its page; ReadShow() shows the totals the state holds and the "pw" button while the
+// override log holds an override; closing the window writes the log back; kor_assign/fldo_assign
+// set the state and run the header side's hooks; mkshgw names the header page's field group. The
+// window binds and forwards; every rule is in trans::EntryForm.
 #pragma once
 
 #include <QFrame>
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +63,8 @@ class ComtranzForm : public ui::Frm {
   ui::Tb& total(std::string_view name);
   QFrame& pgftr1() { return *pgftr1_; }
   QFrame& pgdflow1() { return *pgdflow1_; }
+  // Shown while the document's override log holds an override.
+  QPushButton& pw() { return *pw_; }
   Pgtrand& pgtrand1() { return *pgtrand1_; }
 
  private:
@@ -69,6 +73,7 @@ class ComtranzForm : public ui::Frm {
   std::vector<std::pair<std::string, ui::Tb*>> totals_;
   QFrame* pgftr1_;
   QFrame* pgdflow1_;
+  QPushButton* pw_;
   Pgtrand* pgtrand1_;
 };
 
@@ -108,6 +113,10 @@ class Comtranz : private ComtranzContext, public ui::Frms {
   bool pw_visible() const { return form_.pw_visible(); }
 
   void refresh_display() override { ReadShow(); }
+
+ protected:
+  // Leaving the window leaves the document: its override log goes back into its header.
+  void closing(ui::Frm& form) override;
 
  private:
   void after_document();

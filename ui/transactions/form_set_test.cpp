@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "lib/text_helpers.h"
+#include "runtime/dbf/table.h"
 #include "transactions/test_entry_firm.h"
 #include "ui/base/test_app.h"
 
@@ -242,6 +243,69 @@ TEST_F(ComtranzTest, EscInALineBoxGoesBackToTheArticleName) {
   EXPECT_TRUE(esc.isAccepted());
   EXPECT_FALSE(set->form1().released());  // the window stays
   EXPECT_TRUE(dema->hasFocus());
+}
+
+TEST_F(ComtranzTest, TheKeyTableIsReadOnceAndTheHeaderSidesHooksRun) {
+  std::vector<trans::InkeyRow> ainkeys;
+  {
+    auto t = rt::dbf::Table::create(firm.dir.path().string() + "/inkey values.dbf",
+                                    {{"CHR", 'C', 3}, {"LCOD", 'C', 5}, {"UCOD", 'C', 5}});
+    ASSERT_TRUE(t);
+    rt::dbf::Record r = (*t)->blank();
+    ASSERT_TRUE((*t)->set(r, 0, rt::Value::character("a")));
+    ASSERT_TRUE((*t)->set(r, 1, rt::Value::character("97")));
+    ASSERT_TRUE((*t)->set(r, 2, rt::Value::character("65")));
+    ASSERT_TRUE((*t)->append(r));
+  }
+  std::vector<std::string> calls;
+  ComtranzParts parts;
+  parts.program_root = firm.dir.path().string();
+  parts.ainkeys = &ainkeys;
+  parts.header_activate = [&] { calls.push_back("activate"); };
+  parts.set_nrbonuri = [&](bool on) { calls.push_back(on ? "nrbonuri on" : "nrbonuri off"); };
+  parts.setdatas_members = [] {
+    return std::vector<trans::SetdatasMember>{{"frmgkcl", 2, {}},
+                                              {"form1", 0, {{"grd1", "", "lopa", ""}}}};
+  };
+  trans::SetdatasPlan applied;
+  parts.apply_setdatas = [&](const trans::SetdatasPlan& p) { applied = p; };
+  Comtranz other(env, *rules, std::move(parts));
+  firm.state.doc.fetr = "va";
+  ASSERT_TRUE(other.load("va"));
+  ASSERT_EQ(ainkeys.size(), 1u);
+  EXPECT_EQ(ainkeys[0].lower_code, "97");
+  ainkeys[0].lower_code = "kept";
+  ASSERT_TRUE(other.load("va"));
+  EXPECT_EQ(ainkeys[0].lower_code, "kept");  // not read again
+
+  other.kor_assign(true);
+  EXPECT_TRUE(firm.state.doc.kor);
+  other.fldo_assign("FA");
+  EXPECT_EQ(firm.state.doc.fldo, "FA");
+  EXPECT_EQ(calls.front(), "activate");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].rfind("nrbonuri", 0), 0u);
+
+  other.setdatas(3);
+  EXPECT_EQ(other.cdsid(), 3);
+  EXPECT_EQ(applied.unbind, (std::vector<std::string>{"frmgkcl"}));
+  other.setdatas(1);
+  EXPECT_EQ(other.cdsid(), 1);
+  EXPECT_EQ(applied.sources, (std::vector<std::pair<std::string, std::string>>{{"grd1", "lopa"}}));
+}
+
+TEST_F(ComtranzTest, ThePwButtonShowsWhileTheOverrideLogHoldsAnOverride) {
+  shell::OverrideLog log;
+  trans::EntryFormParts p;
+  p.meminfos = &log;
+  trans::EntryForm with_log(firm.session, firm.messages, firm.state, *firm.engine, {},
+                            std::move(p));
+  Comtranz other(env, with_log, {});
+  other.ReadShow();
+  EXPECT_TRUE(other.form1().pw().isHidden());
+  log.addcell(shell::OverrideLog::nm("TRPB1V/1"), "Adaos prea mic", "1.50");
+  other.ReadShow();
+  EXPECT_FALSE(other.form1().pw().isHidden());
 }
 
 TEST(Mkshgw, NamesTheHeaderPagesFieldGroup) {
