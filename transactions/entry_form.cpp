@@ -281,6 +281,11 @@ void EntryForm::prvchk(const rt::Decimal& pftva) {
   prvnok_ = pftva < prvr_ || margin < rt::Decimal(0);
 }
 
+EntryForm::MarginLook EntryForm::margin_look() const {
+  if (!prvnok_) return MarginLook::Plain;
+  return state_.line.adaos < rt::Decimal(0) ? MarginLook::Red : MarginLook::LightCyan;
+}
+
 void EntryForm::before_line_browse() {
   if (!settings_.nu_lpk && parts_.uc) parts_.uc();
 }

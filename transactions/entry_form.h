@@ -196,6 +196,10 @@ class EntryForm {
   rt::Decimal reference_price() const { return prvr_; }
   void prvchk(const rt::Decimal& pftva);
   bool prvnok() const { return prvnok_; }
+  // How the margin fields are drawn: none while prices pass; else red for a negative margin,
+  // light cyan otherwise.
+  enum class MarginLook { Plain, Red, LightCyan };
+  MarginLook margin_look() const;
 
   void before_line_browse();
 

@@ -267,12 +267,10 @@ TEST(Vlei, ConvertsASalePriceAfterTheDiscountIntoLei) {
     const char* prroun;
     const char* want;
   };
-  for (const Case& c : {Case{"100", "", "10", "0.01", "90"},
-                        Case{"100", "   ", "10", "0.01", "90"},
-                        Case{"100", "EUR", "10", "0.01", "441"},
-                        Case{"10.33", "", "0", "0.05", "10.35"},
-                        Case{"10.31", "", "0", "0.05", "10.3"},
-                        Case{"100", "USD", "10", "0.01", "0"}}) {
+  for (const Case& c :
+       {Case{"100", "", "10", "0.01", "90"}, Case{"100", "   ", "10", "0.01", "90"},
+        Case{"100", "EUR", "10", "0.01", "441"}, Case{"10.33", "", "0", "0.05", "10.35"},
+        Case{"10.31", "", "0", "0.05", "10.3"}, Case{"100", "USD", "10", "0.01", "0"}}) {
     EXPECT_EQ(vlei(dec(c.price), c.currency, dec(c.pr), dec(c.prroun), rates), dec(c.want))
         << c.price << " " << c.currency;
   }
@@ -301,9 +299,18 @@ TEST_F(EntryFormTest, TheReferencePriceFlagsLowPricesAndNegativeMarginsOnlyWithF
     f.prvchk(dec(c.pftva));
     EXPECT_EQ(f.prvnok(), c.nok) << c.pftva << " over " << c.prun;
   }
+  // a flagged price draws the margin red when it is negative, light cyan otherwise
+  firm.state.line.prun = 8;
+  f.prvchk(dec("9"));
+  ASSERT_TRUE(f.prvnok());
+  firm.state.line.adaos = dec("-1.5");
+  EXPECT_EQ(f.margin_look(), EntryForm::MarginLook::Red);
+  firm.state.line.adaos = dec("2");
+  EXPECT_EQ(f.margin_look(), EntryForm::MarginLook::LightCyan);
   f.settings().prvfix = false;
   f.prvchk(dec("1"));
   EXPECT_FALSE(f.prvnok());
+  EXPECT_EQ(f.margin_look(), EntryForm::MarginLook::Plain);
 }
 
 TEST_F(EntryFormTest, LocationKeysAreRefreshedBeforeTheLineBrowseUnlessTurnedOff) {

@@ -308,6 +308,28 @@ TEST_F(ComtranzTest, ThePwButtonShowsWhileTheOverrideLogHoldsAnOverride) {
   EXPECT_FALSE(other.form1().pw().isHidden());
 }
 
+TEST_F(ComtranzTest, AFlaggedPriceDrawsTheMarginRedWhenNegativeLightCyanOtherwise) {
+  rules->settings().prvfix = true;
+  ASSERT_NO_FATAL_FAILURE(start_kind("va"));
+  ui::Tb* margin = lines().box(1, "adaos");
+  ASSERT_TRUE(margin);
+  const QColor plain = margin->palette().color(QPalette::Base);
+  rules->prvr(rt::Decimal(10), "", rt::Decimal(0), "", rt::Decimal(0));
+  firm.state.line.prun = 12;
+  firm.state.line.adaos = -1;
+  rules->prvchk(rt::Decimal(9));
+  lines().refresh_boxes();
+  EXPECT_EQ(margin->palette().color(QPalette::Base), QColor(255, 0, 0));
+  firm.state.line.prun = 8;
+  firm.state.line.adaos = 2;
+  rules->prvchk(rt::Decimal(9));
+  lines().refresh_boxes();
+  EXPECT_EQ(margin->palette().color(QPalette::Base), QColor(224, 255, 255));
+  rules->prvchk(rt::Decimal(11));
+  lines().refresh_boxes();
+  EXPECT_EQ(margin->palette().color(QPalette::Base), plain);
+}
+
 TEST(Mkshgw, NamesTheHeaderPagesFieldGroup) {
   EXPECT_EQ(mkshgw("va"), "wtrva");
   EXPECT_EQ(mkshgw("tso "), "wtrtso");

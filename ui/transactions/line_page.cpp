@@ -5,7 +5,9 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -117,10 +119,19 @@ ui::Chk* Pgtrand::check(int page, std::string_view source) const {
 
 void Pgtrand::refresh_boxes() {
   const int page = form_.activepage();
+  const auto look = form_.margin_look();
   for (const Placed& p : placed_) {
     if (p.page != page) continue;
     p.box->refresh();
     if (p.check) p.check->refresh();
+    if (p.spec.source == "adaos" || p.spec.source == "pgtrd.rx.adaov") {
+      QPalette pal = p.box->style()->standardPalette();
+      if (look == trans::EntryForm::MarginLook::Red)
+        pal.setColor(QPalette::Base, QColor(255, 0, 0));
+      if (look == trans::EntryForm::MarginLook::LightCyan)
+        pal.setColor(QPalette::Base, QColor(224, 255, 255));
+      p.box->setPalette(pal);
+    }
   }
   const bool can_sql = form_.sql_enabled();
   sql_->setEnabled(can_sql);
