@@ -151,6 +151,11 @@ rt::Result<bool> EntryForm::donrdov() {
   auto ok = engine_.numbering().nrdov(steps);
   if (!ok) return ok.error();
   if (*ok) {
+    // a number no header holds yet starts from its own (empty) totals, not the last
+    // document's
+    if (state_.doc.first) {
+      if (auto st = calcvt(); !st) return st.error();
+    }
     if (auto st = enter_document(); !st) return st.error();
   }
   return *ok;

@@ -14,9 +14,10 @@
 //   page), then runs pgxrdwh for page 5; Init/Activate of pages 3 and 5 go to pgtrd.
 // - set_first(v): the new-document mark; the flow frame's enabled states follow it.
 // - donrdov(): the number box checked again (E2's nrdov): an existing document is opened into
-//   the state with its totals, its override log read from the header's `notai`. Leaving a
-//   document (leave_document, also before another is opened) writes the log back when it
-//   holds an override, then commits the header.
+//   the state with its totals, its override log read from the header's `notai`; a number
+//   no header holds is a new document whose totals are its own (none), not the last one's. Leaving
+//   a document (leave_document, also before another is opened) writes the log back when it holds an
+//   override, then commits the header.
 // - adauga(): the line typed saved (kor: the line being corrected changed) through the
 //   engine's line writer; sterge(recno) deletes a saved line; the engine's after-line steps
 //   recompute the totals. A refusal the writer did not show itself (an error: a lock not

@@ -112,8 +112,8 @@ TEST_F(MariaDbComtranz, ASaleTypedThroughTheWindowIsOneServerLineWithItsStockMov
   ASSERT_EQ(count("fetr = 're'"), "1");
   EXPECT_EQ(firm.stock(10, 1), "10.000");
 
-  state.doc.dest = state.doc.ccod = 7;
   ASSERT_TRUE(type(set->form1().detr(), "va"));
+  state.doc.dest = state.doc.ccod = 7;  // the client the header pick chose
   EXPECT_EQ(lib::trimmed(state.doc.fldo), "FA");
   EXPECT_EQ(state.doc.nrdo, rt::Decimal(1));
   ASSERT_NO_FATAL_FAILURE(pick_article(10));
@@ -124,7 +124,7 @@ TEST_F(MariaDbComtranz, ASaleTypedThroughTheWindowIsOneServerLineWithItsStockMov
   press_adauga();
   EXPECT_EQ(count("fetr = 'va'"), "1");
   EXPECT_EQ(firm.stock(10, 1), "7.000");
-  EXPECT_EQ(firm.headers("fetr = 'va'"), "1");
+  EXPECT_EQ(firm.headers("fetr = 'va' and dest = 7"), "1");
   EXPECT_EQ(set->form1().total("vtftva").text().trimmed(), "12.00");
   EXPECT_EQ(set->form1().total("v_fac").text().trimmed(), "14.28");
   const int no = std::stoi(firm.one("select no from tran where fetr = 'va'"));

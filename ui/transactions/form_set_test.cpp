@@ -88,8 +88,8 @@ class ComtranzTest : public ::testing::Test {
 };
 
 TEST_F(ComtranzTest, ASaleTypedThroughTheWindowIsSavedCorrectedAndDeletedWithItsStock) {
-  firm.state.doc.dest = firm.state.doc.ccod = 7;  // the client the header pick chose
   ASSERT_TRUE(type(set->form1().detr(), "va"));
+  firm.state.doc.dest = firm.state.doc.ccod = 7;  // the client the header pick chose
   EXPECT_EQ(lib::trimmed(firm.state.doc.fetr), "va");
   EXPECT_EQ(lib::trimmed(firm.state.doc.fldo), "FA");
   EXPECT_EQ(firm.state.doc.nrdo, rt::Decimal(1));
@@ -115,6 +115,7 @@ TEST_F(ComtranzTest, ASaleTypedThroughTheWindowIsSavedCorrectedAndDeletedWithIts
   EXPECT_EQ(firm.stock_of_article(10), rt::Decimal(-3));
   EXPECT_TRUE(firm.differences().empty());
   ASSERT_EQ(firm.live("fisdoc").size(), 1u);
+  EXPECT_EQ(firm.live("fisdoc")[0]["dest"].number(), rt::Decimal(7));
   EXPECT_EQ(set->form1().total("vtftva").text().trimmed(), "12.00");
   EXPECT_EQ(set->form1().total("vttva").text().trimmed(), "2.28");
   EXPECT_EQ(set->form1().total("v_fac").text().trimmed(), "14.28");
@@ -143,6 +144,28 @@ TEST_F(ComtranzTest, ASaleTypedThroughTheWindowIsSavedCorrectedAndDeletedWithIts
   EXPECT_TRUE(firm.live("tran").empty());
   EXPECT_EQ(firm.stock_of_article(10), rt::Decimal(0));
   EXPECT_TRUE(firm.differences().empty());
+}
+
+TEST_F(ComtranzTest, TheNumberBoxOpensASavedDocumentOrStartsANewOne) {
+  ASSERT_NO_FATAL_FAILURE(start_kind("va"));
+  firm.state.doc.dest = firm.state.doc.ccod = 7;  // the client the header pick chose
+  ASSERT_NO_FATAL_FAILURE(pick_article(10));
+  ASSERT_TRUE(type(*lines().box(1, "cant"), "3"));
+  press_adauga();
+  ASSERT_EQ(firm.live("tran").size(), 1u);
+  ASSERT_EQ(set->form1().total("vtftva").text().trimmed(), "12.00");
+
+  // a number without a header: a new document, its totals its own
+  ASSERT_TRUE(type(set->form1().nrdo(), "2"));
+  EXPECT_TRUE(firm.state.doc.first);
+  EXPECT_EQ(set->form1().total("vtftva").text().trimmed(), "0.00");
+  // the saved number: its header and totals are read back
+  firm.state.doc.dest = 0;
+  ASSERT_TRUE(type(set->form1().nrdo(), "1"));
+  EXPECT_FALSE(firm.state.doc.first);
+  EXPECT_EQ(firm.state.doc.dest, rt::Decimal(7));
+  EXPECT_EQ(set->form1().total("vtftva").text().trimmed(), "12.00");
+  EXPECT_EQ(set->form1().total("v_fac").text().trimmed(), "14.28");
 }
 
 TEST_F(ComtranzTest, AKindWhoseObjectCannotBeMadeIsSaidAndKeepsThePages) {
