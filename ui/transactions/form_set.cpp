@@ -181,6 +181,16 @@ void Comtranz::frmgtr_assign() {
   if (parts_.makefrmgtr) parts_.makefrmgtr(frmgtr_);
 }
 
+void Comtranz::set_trand(int page) {
+  form_.set_trand(page);
+  form1_->pgtrand1().show_trand();
+}
+
+void Comtranz::set_first(bool first) {
+  form_.set_first(first);
+  if (parts_.setenabled) parts_.setenabled();
+}
+
 void Comtranz::ReadShow() {
   for (const char* name : {"vtftva", "vttva", "v_fac"}) form1_->total(name).refresh();
   form1_->pw().setVisible(form_.pw_visible());

@@ -100,6 +100,10 @@ class Comtranz : private ComtranzContext, public ui::Frms {
   bool nrdov();
   bool datav();
   void frmgtr_assign();
+  // trand: the line page shown (2: the automatic lines; the flow page's "Manual" button then
+  // off); first: the new-document mark, the flow frame's enabled states following it.
+  void set_trand(int page);
+  void set_first(bool first);
   void ReadShow();
   void kor_assign(bool kor);
   void fldo_assign(const std::string& fldo);

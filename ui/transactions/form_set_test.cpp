@@ -353,6 +353,21 @@ TEST_F(ComtranzTest, AFlaggedPriceDrawsTheMarginRedWhenNegativeLightCyanOtherwis
   EXPECT_EQ(margin->palette().color(QPalette::Base), plain);
 }
 
+TEST_F(ComtranzTest, TrandSwitchesTheLinePageAndFirstTheFlowFramesStates) {
+  ASSERT_NO_FATAL_FAILURE(start_kind("va"));
+  EXPECT_EQ(rules->trandd(), 1);
+  set->set_trand(2);
+  EXPECT_EQ(lines().activepage(), 2);
+  EXPECT_FALSE(rules->manual_enabled());
+  set->set_trand(rules->trandd());
+  EXPECT_EQ(lines().activepage(), 1);
+  EXPECT_TRUE(rules->manual_enabled());
+  const int before = setenabled;
+  set->set_first(false);
+  EXPECT_FALSE(firm.state.doc.first);
+  EXPECT_EQ(setenabled, before + 1);
+}
+
 TEST(Mkshgw, NamesTheHeaderPagesFieldGroup) {
   EXPECT_EQ(mkshgw("va"), "wtrva");
   EXPECT_EQ(mkshgw("tso "), "wtrtso");
