@@ -8,6 +8,7 @@
 #include "runtime/session/keep_selected.h"
 #include "transactions/live_header.h"
 #include "transactions/prices.h"
+#include "transactions/server_exec.h"
 #include "transactions/table_locks.h"
 
 namespace trans {
@@ -57,6 +58,37 @@ rt::Status LocalHeaderMemo::write(const Document& doc, const std::string& memo) 
   RecordLock lock(**h, (*h)->recno());
   if (auto st = lock.take(); !st) return st;
   return (*h)->replace({{"notai", rt::Value::memo(memo)}});
+}
+
+namespace {
+
+constexpr const char* kHeaderKey = "binary `fetr` = ?p0 and binary `fldo` = ?p1 and `nrdo` = ?p2";
+
+std::vector<rt::Value> header_key(const Document& d) {
+  return {rt::Value::character(lib::trimmed(d.fetr)), rt::Value::character(lib::trimmed(d.fldo)),
+          rt::Value::numeric(d.nrdo)};
+}
+
+}  // namespace
+
+rt::Result<std::optional<std::string>> ServerHeaderMemo::read(const Document& doc) {
+  auto r = server_exec(link_, std::string("select `notai` from `fisdoc` where ") + kHeaderKey,
+                       header_key(doc));
+  if (!r) return r.error();
+  const std::optional<rt::Value> v = first_value(*r);
+  if (!v) return std::optional<std::string>{};  // no header
+  return std::optional<std::string>{v->is_text() ? v->text() : std::string()};
+}
+
+rt::Status ServerHeaderMemo::write(const Document& doc, const std::string& memo) {
+  std::vector<rt::Value> values = header_key(doc);
+  values.push_back(rt::Value::memo(memo));
+  auto r = server_exec(link_, std::string("update `fisdoc` set `notai` = ?p3 where ") + kHeaderKey,
+                       values);
+  if (!r) return r.error();
+  auto c = server_exec(link_, "commit", {});
+  if (!c) return c.error();
+  return rt::Status::ok();
 }
 
 rt::Decimal vlei(const rt::Decimal& price, std::string_view currency, const rt::Decimal& pr,
@@ -143,6 +175,7 @@ rt::Result<bool> EntryForm::donrdov() {
   Numbering::NrdovSteps steps;
   steps.chknrdo = parts_.chknrdo;
   steps.open = [this]() -> rt::Result<bool> {
+    if (parts_.open) return parts_.open();
     auto lines = open_document(session_, state_, settings_.tables);
     if (!lines) return lines.error();
     return true;

@@ -94,6 +94,18 @@ class LocalHeaderMemo : public HeaderMemo {
   std::string alias_, tag_;
 };
 
+// The memo of the header on the SQL back end: read and written by the document key, values
+// bound, the header table committed after the write.
+class ServerHeaderMemo : public HeaderMemo {
+ public:
+  explicit ServerHeaderMemo(ServerLink& link) : link_(link) {}
+  rt::Result<std::optional<std::string>> read(const Document& doc) override;
+  rt::Status write(const Document& doc, const std::string& memo) override;
+
+ private:
+  ServerLink& link_;
+};
+
 // A currency's rate and rounding step (valuta); nullopt for a currency not there.
 struct CurrencyRate {
   rt::Decimal curs, roun;
@@ -128,6 +140,9 @@ struct EntryFormParts {
   CurrencyLookup rates = {};
   // S8's number check run by nrdov (none: accepted).
   std::function<rt::Result<bool>()> chknrdo = {};
+  // The opening of an existing document into the state (none: open_document on the local
+  // tables).
+  std::function<rt::Result<bool>()> open = {};
 };
 
 class EntryForm {

@@ -152,5 +152,40 @@ TEST_F(MariaDbComtranz, ASaleTypedThroughTheWindowIsOneServerLineWithItsStockMov
   EXPECT_EQ(firm.stock(10, 1), "10.000");
 }
 
+TEST_F(MariaDbComtranz, TheOverrideLogOfADocumentGoesIntoItsServerHeaderAndComesBack) {
+  trans::ServerHeaderMemo memo(*link);
+  shell::OverrideLog log;
+  trans::EntryFormParts p;
+  p.memo = &memo;
+  p.meminfos = &log;
+  p.open = [] { return rt::Result<bool>(true); };  // the header stays as typed
+  trans::EntryForm with_log(session, messages, state, *engine, {}, std::move(p));
+  ASSERT_TRUE(type(set->form1().detr(), "va"));
+  ASSERT_NO_FATAL_FAILURE(pick_article(10));
+  ASSERT_TRUE(type(*lines().box(1, "cant"), "1"));
+  press_adauga();
+  ASSERT_EQ(firm.headers("fetr = 'va'"), "1");
+  const trans::Document doc = state.doc;
+  ASSERT_TRUE(memo.write(doc, "nota client\r\n"));
+
+  ASSERT_TRUE(*with_log.donrdov());
+  log.addcell(shell::OverrideLog::nm("TRPB1V/1"), "Adaos prea mic", "1.50");
+  ASSERT_TRUE(with_log.leave_document());
+  auto stored = memo.read(doc);
+  ASSERT_TRUE(stored && *stored) << (stored ? "no header" : stored.error().message);
+  EXPECT_EQ((*stored)->rfind("nota client\r\n", 0), 0u) << **stored;
+  EXPECT_NE((*stored)->find("Adaos prea mic"), std::string::npos) << **stored;
+
+  log.clear();
+  ASSERT_TRUE(*with_log.donrdov());
+  EXPECT_EQ(log.cell(shell::OverrideLog::nm("TRPB1V/1"), "Adaos prea mic"), "1.50");
+  // a number without a header has no memo
+  trans::Document none = doc;
+  none.nrdo = 99;
+  auto missing = memo.read(none);
+  ASSERT_TRUE(missing);
+  EXPECT_FALSE(*missing);
+}
+
 }  // namespace
 }  // namespace ui_tr
