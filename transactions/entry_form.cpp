@@ -163,6 +163,13 @@ void EntryForm::page_activate(int page) {
   if (page == 5) pgtrd_->Pg5Activate();
 }
 
+bool EntryForm::set_sql(bool on) {
+  if (on && !sql_enabled()) on = false;
+  if (on && parts_.dout_build && !parts_.dout_build()) on = false;
+  sql = on;
+  return on;
+}
+
 void EntryForm::set_first(bool v) {
   state_.doc.first = v;
   if (parts_.frames) parts_.frames->setenabled();

@@ -138,6 +138,8 @@ struct EntryFormParts {
   shell::OverrideLog* meminfos = nullptr;
   std::function<void()> uc = {};  // the location keys' refresh
   CurrencyLookup rates = {};
+  // The automatic-issue object built for the manual lots; false: it could not be.
+  std::function<bool()> dout_build = {};
   // S8's number check run by nrdov (none: accepted).
   std::function<rt::Result<bool>()> chknrdo = {};
   // The opening of an existing document into the state (none: open_document on the local
@@ -179,8 +181,10 @@ class EntryForm {
   // The scanned document of the flow page (`nd01`) and the flow page's source form (`fd01`).
   std::string nd01, fd01, ft01;
   bool detaliiadd = false;
-  // The `sql` switch of the lines page frame.
+  // The `sql` switch of the lines page frame. Turning it on builds the automatic-issue
+  // object (`dout`); when that fails the switch goes off again (false).
   bool sql = false;
+  bool set_sql(bool on);
   bool sql_enabled() const { return trans::sql_enabled(state_.doc.fetr, state_.doc.kor); }
   bool dout_in_use() const { return trans::dout_in_use(sql, activepage_); }
 

@@ -313,6 +313,33 @@ TEST_F(EntryFormTest, TheReferencePriceFlagsLowPricesAndNegativeMarginsOnlyWithF
   EXPECT_EQ(f.margin_look(), EntryForm::MarginLook::Plain);
 }
 
+TEST_F(EntryFormTest, TheSqlSwitchGoesOffWhenTheIssueObjectCannotBeBuilt) {
+  bool builds = true;
+  int built = 0;
+  EntryFormParts p;
+  p.dout_build = [&] {
+    ++built;
+    return builds;
+  };
+  EntryForm f(firm.session, firm.messages, firm.state, *firm.engine, {}, std::move(p));
+  firm.state.doc.fetr = "va";
+  EXPECT_TRUE(f.set_sql(true));
+  EXPECT_TRUE(f.sql);
+  EXPECT_FALSE(f.set_sql(false));
+  builds = false;
+  EXPECT_FALSE(f.set_sql(true));
+  EXPECT_FALSE(f.sql);
+  EXPECT_EQ(built, 2);
+  // not for a receipt, nor while correcting: nothing is built
+  builds = true;
+  firm.state.doc.fetr = "re";
+  EXPECT_FALSE(f.set_sql(true));
+  firm.state.doc.fetr = "va";
+  firm.state.doc.kor = true;
+  EXPECT_FALSE(f.set_sql(true));
+  EXPECT_EQ(built, 2);
+}
+
 TEST_F(EntryFormTest, LocationKeysAreRefreshedBeforeTheLineBrowseUnlessTurnedOff) {
   EntryForm f = form();
   f.before_line_browse();

@@ -49,7 +49,10 @@ Pgtrand::Pgtrand(trans::EntryForm& form, QWidget* parent) : ui::Pgf(parent), for
       sql_->setText("SQL");
       sql_->setToolTip(ui::caption(kSqlTooltip));
       sql_->set_value(rt::Value::logical(false));
-      connect(sql_, &QCheckBox::clicked, this, [this] { form_.sql = sql_->isChecked(); });
+      connect(sql_, &QCheckBox::clicked, this, [this] {
+        if (form_.set_sql(sql_->isChecked()) != sql_->isChecked())
+          sql_->set_value(rt::Value::logical(form_.sql));
+      });
       h->addWidget(cmg31_);
       h->addWidget(sql_);
       h->addStretch();
