@@ -146,6 +146,24 @@ TEST_F(ComtranzTest, ASaleTypedThroughTheWindowIsSavedCorrectedAndDeletedWithIts
   EXPECT_TRUE(firm.differences().empty());
 }
 
+TEST_F(ComtranzTest, ATransferTypedThroughTheWindowMovesStockBetweenItsPlacesOnce) {
+  ASSERT_NO_FATAL_FAILURE(start_kind("ts"));
+  EXPECT_EQ(lines().activepage(), 1);
+  firm.state.doc.dest = 2;  // the receiving place the header pick chose
+  ASSERT_NO_FATAL_FAILURE(pick_article(10));
+  firm.state.line.lp = 1;
+  ASSERT_TRUE(type(*lines().box(1, "cant"), "3"));
+  press_adauga();
+  std::map<std::string, int> kinds;
+  for (auto& r : firm.live("tran")) ++kinds[lib::trimmed(r["fetr"].text())];
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"tsi", 1}, {"tso", 1}}));
+  std::map<std::string, std::string> by_place;
+  for (auto& r : firm.live("stoc"))
+    by_place[r["lp"].number().to_string(0)] = r["stoc"].number().to_string(3);
+  EXPECT_EQ(by_place, (std::map<std::string, std::string>{{"1", "-3.000"}, {"2", "3.000"}}));
+  EXPECT_TRUE(firm.differences().empty());
+}
+
 TEST_F(ComtranzTest, TheNumberBoxOpensASavedDocumentOrStartsANewOne) {
   ASSERT_NO_FATAL_FAILURE(start_kind("va"));
   firm.state.doc.dest = firm.state.doc.ccod = 7;  // the client the header pick chose
