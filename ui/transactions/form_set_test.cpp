@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "lib/text_helpers.h"
 #include "runtime/dbf/table.h"
@@ -384,6 +385,38 @@ TEST_F(ComtranzTest, TrandSwitchesTheLinePageAndFirstTheFlowFramesStates) {
   set->set_first(false);
   EXPECT_FALSE(firm.state.doc.first);
   EXPECT_EQ(setenabled, before + 1);
+}
+
+// The flow pages' object of a test: the routines of pages 3 and 5 it was asked to run.
+class CountingPgtrd : public trans::LinePageCalls {
+ public:
+  void Pg3Init() override { calls.push_back("pg3init"); }
+  void Pg3Activate() override { calls.push_back("pg3activate"); }
+  void Pg5Init() override { calls.push_back("pg5init"); }
+  void Pg5Activate() override { calls.push_back("pg5activate"); }
+  void PGXRDWH(int page) override { calls.push_back("pgxrdwh " + std::to_string(page)); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(ComtranzTest, Pages3And5RunTheFlowPagesRoutinesWhenMadeAndShown) {
+  CountingPgtrd pgtrd;
+  trans::EntryFormParts p;
+  p.pgtrd = &pgtrd;
+  trans::EntryForm with_pages(firm.session, firm.messages, firm.state, *firm.engine, {},
+                              std::move(p));
+  Comtranz other(env, with_pages, {});
+  EXPECT_EQ(pgtrd.calls, (std::vector<std::string>{"pg3init", "pg5init"}));
+  pgtrd.calls.clear();
+  ASSERT_TRUE(ui::test::show_active(other.form1()));
+  firm.state.doc.fetr = "rx";
+  other.frmgtr_assign();
+  EXPECT_EQ(other.form1().pgtrand1().activepage(), 5);
+  EXPECT_NE(std::find(pgtrd.calls.begin(), pgtrd.calls.end(), "pg5activate"), pgtrd.calls.end());
+  EXPECT_NE(std::find(pgtrd.calls.begin(), pgtrd.calls.end(), "pgxrdwh 5"), pgtrd.calls.end());
+  pgtrd.calls.clear();
+  firm.state.doc.fetr = "fc";
+  other.frmgtr_assign();
+  EXPECT_EQ(pgtrd.calls, (std::vector<std::string>{"pg3activate"}));
 }
 
 TEST(Mkshgw, NamesTheHeaderPagesFieldGroup) {
