@@ -247,8 +247,12 @@ TEST_F(ComtranzTest, TheSqlSwitchHasItsTooltipAndServesIssuesOnly) {
 
 TEST_F(ComtranzTest, PriceFieldsOpenTheirCalculatorOnRightClickOrCtrlEnter) {
   std::vector<std::string> opened;
-  lines().open_line_dialog = [&](std::string_view source, int page, ui::Tb&) {
+  lines().open_line_dialog = [&](std::string_view source, int page,
+                                 ui::Tb&) -> std::optional<std::string> {
     opened.push_back(std::to_string(page) + " " + std::string(source));
+    // the calculator changed the price and sends the focus on to the quantity
+    firm.state.line.prun = 7;
+    return std::string("cant");
   };
   ASSERT_NO_FATAL_FAILURE(start_kind("va"));
   ui::Tb* prun = lines().box(1, "prun");
@@ -256,6 +260,8 @@ TEST_F(ComtranzTest, PriceFieldsOpenTheirCalculatorOnRightClickOrCtrlEnter) {
   QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(2, 2), prun->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(prun, &right);
   EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(prun->text().trimmed().toDouble(), 7.0);
+  EXPECT_TRUE(lines().box(1, "cant")->hasFocus());
   QKeyEvent ctrl_enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
   QApplication::sendEvent(prun, &ctrl_enter);
   EXPECT_EQ(opened.size(), 2u);

@@ -176,8 +176,12 @@ bool Pgtrand::eventFilter(QObject* watched, QEvent* e) {
            (k->modifiers() & Qt::ControlModifier);
   }
   if (!open) return ui::Pgf::eventFilter(watched, e);
-  open_line_dialog(p->spec.source, p->page, *p->box);
-  p->box->refresh();
+  const int page = p->page;
+  const std::optional<std::string> next = open_line_dialog(p->spec.source, page, *p->box);
+  refresh_boxes();
+  if (next) {
+    if (ui::Tb* b = box(page, *next)) b->setFocus();
+  }
   return true;
 }
 

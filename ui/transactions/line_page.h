@@ -8,12 +8,14 @@
 // Every box is bound through the window's data context to the document's state (or to the
 // flow pages' objects for the names that are theirs): no page keeps a copy of a value. The
 // price fields open their calculator through `open_line_dialog` on a right click or
-// Ctrl+Enter. Esc in a box of a page moves to its article name. "\<Adauga" saves the line through
-// the form's rules and tells `on_recorded`.
+// Ctrl+Enter; the page then shows every box again and the focus goes to the field the
+// calculator names. Esc in a box of a page moves to its article name. "\<Adauga" saves the line
+// through the form's rules and tells `on_recorded`.
 #pragma once
 
 #include <QFrame>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +29,10 @@
 
 namespace ui_tr {
 
-// A price field's calculator: (its control source, the page, the box).
-using LineDialogHook = std::function<void(std::string_view source, int page, ui::Tb& box)>;
+// A price field's calculator: (its control source, the page, the box); gives the line field
+// the focus goes to afterwards (nullopt: it stays), as the line dialogs' entry does.
+using LineDialogHook =
+    std::function<std::optional<std::string>(std::string_view source, int page, ui::Tb& box)>;
 
 class Pgtrand : public ui::Pgf {
  public:
