@@ -196,13 +196,10 @@ void Comtranz::ReadShow() {
   form1_->pw().setVisible(form_.pw_visible());
 }
 
-void Comtranz::closing(ui::Frm& form) {
-  if (&form == form1_) {
-    if (auto st = form_.leave_document(); !st) {
-      if (ui::Messages* m = env().messages) m->warn(st.error().message);
-    }
+Comtranz::~Comtranz() {
+  if (auto st = form_.leave_document(); !st) {
+    if (ui::Messages* m = env().messages) m->warn(st.error().message);
   }
-  ui::Frms::closing(form);
 }
 
 void Comtranz::kor_assign(bool kor) {

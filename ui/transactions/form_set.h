@@ -89,6 +89,8 @@ class Comtranz : private ComtranzContext, public ui::Frms {
  public:
   // `env.context` is replaced by the state's context over it.
   Comtranz(ui::FormEnv env, trans::EntryForm& form, ComtranzParts parts);
+  // Leaving the window leaves the document: its override log goes back into its header.
+  ~Comtranz() override;
 
   ComtranzForm& form1() { return *form1_; }
   trans::EntryForm& rules() { return form_; }
@@ -117,10 +119,6 @@ class Comtranz : private ComtranzContext, public ui::Frms {
   bool pw_visible() const { return form_.pw_visible(); }
 
   void refresh_display() override { ReadShow(); }
-
- protected:
-  // Leaving the window leaves the document: its override log goes back into its header.
-  void closing(ui::Frm& form) override;
 
  private:
   void after_document();

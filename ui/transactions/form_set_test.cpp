@@ -425,6 +425,29 @@ TEST_F(ComtranzTest, Pages3And5RunTheFlowPagesRoutinesWhenMadeAndShown) {
   EXPECT_EQ(pgtrd.calls, (std::vector<std::string>{"pg3activate"}));
 }
 
+TEST_F(ComtranzTest, ClosingTheWindowWritesTheOverrideLogIntoTheDocumentsHeader) {
+  shell::OverrideLog log;
+  trans::LocalHeaderMemo memo(firm.session);
+  trans::EntryFormParts p;
+  p.meminfos = &log;
+  p.memo = &memo;
+  trans::EntryForm with_log(firm.session, firm.messages, firm.state, *firm.engine, {},
+                            std::move(p));
+  trans::Document doc;
+  {
+    Comtranz other(env, with_log, {});
+    ASSERT_TRUE(ui::test::show_active(other.form1()));
+    ASSERT_TRUE(type(other.form1().detr(), "va"));
+    ASSERT_NO_FATAL_FAILURE(pick_article(10));
+    ASSERT_TRUE(with_log.adauga().written);
+    doc = firm.state.doc;
+    log.addcell(shell::OverrideLog::nm("TRPB1V/1"), "Adaos prea mic", "1.50");
+  }
+  auto stored = memo.read(doc);
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_NE((*stored)->find("Adaos prea mic"), std::string::npos) << **stored;
+}
+
 TEST(Mkshgw, NamesTheHeaderPagesFieldGroup) {
   EXPECT_EQ(mkshgw("va"), "wtrva");
   EXPECT_EQ(mkshgw("tso "), "wtrtso");
