@@ -1,6 +1,7 @@
-// For the tests of the document window's lines: a local firm (the tables of
-// test_documents.h, articles 10 and 20, the kinds va, re and cc) with E1's engine over one
-// entry state, and the calls that start a document and save its lines through it.
+// For the tests of the document window: a local firm (the tables of test_documents.h, the
+// articles 10 "BERE" and 20 "APA", the kinds va, re, cc, ts, fc and rx) with the engine over one
+// entry state, the calls that start a document and save its lines through it, and readers of
+// the saved rows and the stock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,7 +28,12 @@ class EntryFirm {
     ASSERT_NO_FATAL_FAILURE(open_document_tables(session, dpath));
     add_article(session, 10, "BERE");
     add_article(session, 20, "APA");
-    for (auto [k, f] : {std::pair{"va", "FA"}, {"re", "NI"}, {"cc", "CD"}})
+    for (auto [k, f] : {std::pair{"va", "FA"},
+                        {"re", "NI"},
+                        {"cc", "CD"},
+                        {"ts", "BT"},
+                        {"fc", "CF"},
+                        {"rx", "NI"}})
       kind_row(session, k, f, " ", 1, 999);
     ASSERT_TRUE(status.ini(dpath));
     EngineSettings e;
@@ -36,17 +42,17 @@ class EntryFirm {
     e.stock.layout = lot_layout(document_profile());
     engine = std::make_unique<Engine>(session, messages, state, &status, e);
   }
-  // A new document of kind `fetr`, numbered by the engine.
+  // A new document of kind `fetr` for the client `dest`, started and numbered as the window
+  // starts one (detrv).
   void start(const char* fetr, const char* fldo, const char* day = "20270104", int dest = 7) {
     state.doc = Document{};
     state.doc.fetr = fetr;
     state.doc.fldo = fldo;
     state.doc.data = *rt::Date::from_dtos(day);
     state.doc.dest = state.doc.ccod = dest;
-    state.setfex(fetr);
-    ASSERT_TRUE(engine->numbering().inrmx());
-    auto n = engine->numbering().inrdo();
-    ASSERT_TRUE(n && *n);
+    auto ok = engine->numbering().detrv();
+    ASSERT_TRUE(ok) << ok.error().message;
+    ASSERT_TRUE(*ok);
   }
   void line(int artnr, const char* cant, const char* prva = "5") {
     state.line = Line{};
@@ -72,6 +78,10 @@ class EntryFirm {
     for (auto& r : live("stoc"))
       if (r["artnr"].number() == rt::Decimal(artnr)) sum += r["stoc"].number();
     return sum;
+  }
+  // The stock rows agree with the lines (nothing moved twice, nothing left behind).
+  std::vector<std::string> differences() {
+    return stock_differences(session, lot_layout(document_profile()), fttip);
   }
 
   tst::TempDir dir;
