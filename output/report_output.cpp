@@ -48,11 +48,12 @@ rt::Result<OutputResult> refuse(ReportRequest& r, rt::Error e) {
   return e;
 }
 
+// A port's file is replaced by the first copy of a print and added to by the later ones.
 rt::Status write_port(const std::filesystem::path& target, const Pages& pages, bool eject,
-                      rt::CodePage page) {
+                      rt::CodePage page, bool append) {
   const std::string bytes =
       rt::cp::from_utf8(render_text(pages, eject, report_engine().text_width()), page);
-  std::ofstream out(target, std::ios::binary | std::ios::out);
+  std::ofstream out(target, std::ios::binary | (append ? std::ios::app : std::ios::out));
   out << bytes;
   out.close();
   if (!out)
@@ -183,7 +184,9 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
     if (target == r.port_map.end())
       return refuse(r, rt::Error(rt::err::kInvalidPath, std::string(text::kUnknownPort) + p));
     for (int i = 0; i < copies; ++i)
-      if (auto s = write_port(target->second, run->pages, !dest->noej, page); !s)
+      if (auto s = write_port(target->second, run->pages, !dest->noej, page,
+                              r.port_append || i > 0);
+          !s)
         return refuse(r, s.error());
     out.file = target->second;
   }

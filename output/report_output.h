@@ -79,6 +79,9 @@ struct ReportRequest {
   // For kinds that keep supplier product codes: the current supplier's code.
   std::optional<int64_t> supplier_code;
   int copies = 1;
+  // A port's file is added to instead of replaced: the later copies of a print that runs once
+  // per copy.
+  bool port_append = false;
 };
 
 // What a run did, for the caller and the tests.

@@ -168,6 +168,15 @@ TEST_F(ReportOutputTest, OtherPortsWriteTheTextToTheStationsPortMap) {
   auto done = grepo(r, "lpt1");
   ASSERT_TRUE(done.is_ok()) << done.error().message;
   EXPECT_EQ(read(dir() / "lpt1.out"), "R1    1\r\nR2    2\r\nR3    3\r\n");
+  // Two copies both reach the port's file; a new print replaces what an earlier one left.
+  r.pdest = " noej to print";
+  r.copies = 2;
+  ASSERT_TRUE(grepo(r, "lpt1").is_ok());
+  EXPECT_EQ(read(dir() / "lpt1.out"),
+            "R1    1\r\nR2    2\r\nR3    3\r\nR1    1\r\nR2    2\r\nR3    3\r\n");
+  r.copies = 1;
+  ASSERT_TRUE(grepo(r, "lpt1").is_ok());
+  EXPECT_EQ(read(dir() / "lpt1.out"), "R1    1\r\nR2    2\r\nR3    3\r\n");
   r.pdest = "to print";
   auto unknown = grepo(r, "LPT2");
   ASSERT_FALSE(unknown.is_ok());

@@ -71,12 +71,15 @@ rt::Result<DorepoResult> Dorepo::dorepo(trans::State& state, DorepoCall& call) {
   // ("noco": one copy a run): then the report runs once per copy.
   const int runs = dest->to_print && dest->noco && !pdf ? r.copies : 1;
   for (int i = 0; i < runs; ++i) {
+    r.port_append = i > 0;  // each run's copy goes after the one before on a port's file
     auto out = output::grepo(r, port);
     if (!out) return out.error();
     result.output = *out;
     result.printed = out->printed;
-    if (!out->printed) return result;
+    if (!out->printed) break;
   }
+  r.port_append = false;
+  if (!result.printed) return result;
 
   MarkCase mc;
   if (dest->to_print) {

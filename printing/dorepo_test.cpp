@@ -218,7 +218,19 @@ TEST_F(DorepoTest, TheRowGivesReportPortAndCopiesAndAFormWithoutOneDoesNotPrint)
   EXPECT_EQ(to_port->output.file, dpath + "lpt1.out");
   std::ifstream in(dpath + "lpt1.out", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(text.find("Document AV 10"), std::string::npos) << text;
+  auto times = [](const std::string& in, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(times(text, "Document AV 10"), 3u) << text;
+  // One copy a run: the three runs follow one another on the port's file.
+  DorepoCall per_run = call("noco noej to print", false);
+  per_run.request.port_map["LPT1"] = dpath + "lpt1.out";
+  ASSERT_TRUE(d.dorepo(state, per_run));
+  std::ifstream again(dpath + "lpt1.out", std::ios::binary);
+  const std::string runs((std::istreambuf_iterator<char>(again)), {});
+  EXPECT_EQ(times(runs, "Document AV 10"), 3u) << runs;
 }
 
 TEST_F(DorepoTest, TheBalanceIsRefreshedBeforeFinalSalesOnly) {
