@@ -131,7 +131,10 @@ TEST_F(MariaDbTrViews, BothViewsAndTheHeaderViewAreMadeOnceAndReadTheKindsLines)
   EXPECT_EQ(lib_text(got[0][denu]), "Client Doi");
   EXPECT_EQ(got[1][nrdo].number(), rt::Decimal(2));
   EXPECT_EQ(lib_text(got[1][denu]), "Client Unu");
-  EXPECT_EQ(got[2][artnr].number(), rt::Decimal(102));
+  // The kind's view orders by form and number only: within a document the rows come in any
+  // order.
+  EXPECT_EQ(got[1][artnr].number() + got[2][artnr].number(), rt::Decimal(203));
+  EXPECT_EQ(got[2][nrdo].number(), rt::Decimal(2));
 
   // The twin: the current document only, by line number.
   const auto lines = rows(doc->sql, {{"m.fldo", rt::Value::character("FA")},
