@@ -42,7 +42,16 @@ TrautPage::TrautPage(rt::Session& session, Messages* messages, trans::State& sta
   connect(renunta_, &QPushButton::clicked, this, [this] { renunta(); });
 }
 
-TrautPage::~TrautPage() = default;
+TrautPage::~TrautPage() { drop_grid(); }
+
+// The grid's widgets stop reporting to this page before the grid goes: while it is being torn
+// down its own children would otherwise reach the filter with the grid half destroyed.
+void TrautPage::drop_grid() {
+  if (grid_view_) grid_view_->removeEventFilter(this);
+  if (grid_viewport_) grid_viewport_->removeEventFilter(this);
+  grid_view_ = grid_viewport_ = nullptr;
+  grid_.reset();
+}
 
 void TrautPage::set_title(const std::string& text) {
   title_ = text;
@@ -53,7 +62,7 @@ void TrautPage::set_total(const std::string& line) { total_->setText(to_q(line))
 
 void TrautPage::activate() {
   // A fresh grid over what traut holds now: the work table is made again for each document.
-  grid_.reset();
+  drop_grid();
   rt::WorkArea* w = session_.area(traut_);
   if (!w) return;
   grid_ = std::make_unique<grid::Pgfg>(session_, messages_, "pgfgtaut", this);
@@ -70,19 +79,22 @@ void TrautPage::activate() {
       m->set_forecolor(c, trans::traut_forecolor(m->column(c).source, has_tcant));
     }
   }
-  grid_->grd1().installEventFilter(this);
-  grid_->grd1().viewport()->installEventFilter(this);
+  grid_view_ = &grid_->grd1();
+  grid_viewport_ = grid_->grd1().viewport();
+  grid_view_->installEventFilter(this);
+  grid_viewport_->installEventFilter(this);
   layout_->insertWidget(0, grid_.get(), 1);
   grid_->show();
 }
 
 bool TrautPage::eventFilter(QObject* watched, QEvent* event) {
-  if (grid_ && watched == grid_->grd1().viewport() && event->type() == QEvent::MouseButtonPress &&
+  if (watched != nullptr && watched == grid_viewport_ &&
+      event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
     detalii();
     return true;
   }
-  if (grid_ && watched == &grid_->grd1() && event->type() == QEvent::KeyPress) {
+  if (watched != nullptr && watched == grid_view_ && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
         k->modifiers().testFlag(Qt::ControlModifier)) {
@@ -117,7 +129,7 @@ void TrautPage::renunta() {
 }
 
 void TrautPage::trautclose() {
-  grid_.reset();
+  drop_grid();
   trans::trautclose(session_, nullptr, traut_);
   host_.clear_mkcout();
 }

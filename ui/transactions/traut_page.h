@@ -84,7 +84,10 @@ class TrautPage : public QWidget {
   TrautPageHost& host_;
   std::string traut_;
   std::string title_;
+  void drop_grid();
   std::unique_ptr<grid::Pgfg> grid_;
+  QObject* grid_view_ = nullptr;  // the grid's table and its viewport, while filtered
+  QObject* grid_viewport_ = nullptr;
   QVBoxLayout* layout_ = nullptr;
   QLabel* total_ = nullptr;
   QPushButton* adauga_ = nullptr;
