@@ -73,6 +73,7 @@ class CmdRelvo {
   // The full name of the result table.
   std::string result_path() const;
   shell::BvChild& settings() { return *child_; }
+  RelvoContext& context() { return ctx_; }
 
   virtual void click();
   // Opens the query's settings (open_settings) for a root user, else says it needs level 1.

@@ -1,0 +1,75 @@
+#include "ui/transactions/import_button.h"
+
+#include <QMouseEvent>
+
+#include "ui/result/bv_settings_window.h"
+
+namespace ui {
+namespace {
+
+std::function<void(shell::BvChild&)> settings_window(RelvoContext& ctx, QWidget* button) {
+  return [&ctx, button](shell::BvChild& child) {
+    conf_bvsettings(ctx.bv, child, ctx.messages, button->window());
+  };
+}
+
+}  // namespace
+
+ImportButton::ImportButton(HeaderImport& logic, QWidget* parent)
+    : QPushButton(QString::fromLatin1("IMPORT"), parent),
+      logic_(logic),
+      forecolor_(palette().color(QPalette::ButtonText)) {
+  setObjectName("Cmdimport1");
+  setToolTip(QString::fromLatin1("Preluare date (click dreapta pt configurare)"));
+  connect(this, &QPushButton::clicked, this, [this] { logic_.press(); });
+  show_cfgok();
+}
+
+void ImportButton::activate(const ImportEnabling& e) {
+  setEnabled(import_enabled(logic_.page(), e));
+}
+
+void ImportButton::right_click() {
+  logic_.right_click(open_settings ? open_settings : settings_window(logic_.context(), this));
+  show_cfgok();
+}
+
+void ImportButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && isEnabled()) {
+    right_click();
+    return;
+  }
+  QPushButton::mousePressEvent(event);
+}
+
+void ImportButton::show_cfgok() {
+  QPalette p = palette();
+  p.setColor(QPalette::ButtonText, logic_.cfgok() ? forecolor_ : QColor(188, 188, 188));
+  setPalette(p);
+}
+
+RelvoButton::RelvoButton(RelvoImport& logic, QWidget* parent)
+    : QPushButton(QString::fromLatin1("relvo"), parent), logic_(logic) {
+  setObjectName("cmgRelvo");
+  setToolTip(QString::fromLatin1("Preluare date din programul Brelvo"));
+  connect(this, &QPushButton::clicked, this, [this] { logic_.click(); });
+}
+
+void RelvoButton::activate(const ImportEnabling& e) {
+  if (e.lnou) setEnabled(relvo_enabled(e));
+  setFocusPolicy(e.lnou ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void RelvoButton::right_click() {
+  logic_.right_click(open_settings ? open_settings : settings_window(logic_.context(), this));
+}
+
+void RelvoButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && isEnabled()) {
+    right_click();
+    return;
+  }
+  QPushButton::mousePressEvent(event);
+}
+
+}  // namespace ui
