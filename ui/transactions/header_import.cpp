@@ -105,7 +105,7 @@ HeaderImport::HeaderImport(RelvoContext& context, int page, ImportPage& fields,
       copy_ordered_(std::move(copy_ordered)) {}
 
 void HeaderImport::press() {
-  if (!when(fields_.correction())) return;
+  if (!admit()) return;
   click();
 }
 

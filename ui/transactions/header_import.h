@@ -96,6 +96,9 @@ class HeaderImport : public CmdImport {
   int page() const { return page_; }
   // A click: refused during a correction, else the run, the checks and the hand-over.
   void press();
+  // Before the button takes the focus: refused, with the message, during a correction.
+  bool admit() { return when(fields_.correction()); }
+  bool in_correction() const { return fields_.correction(); }
   // What the client-order check found: the first row's `dest` and the number of distinct ones.
   const rt::Decimal& dest() const { return dest_; }
   int cn() const { return cn_; }

@@ -272,7 +272,8 @@ TEST_F(HeaderImportTest, TheClientOrderTakesTheOneExistingClientOfTheResult) {
     EXPECT_EQ(b.cn(), c.cn);
     EXPECT_EQ(b.dest(), rt::Decimal(c.dests.front()));
     EXPECT_EQ(firm.state.doc.dest, rt::Decimal(c.client_after));
-    EXPECT_EQ(rt::trim_right_blanks(firm.state.doc.bene), c.client_after == 5 ? "ALFA SRL" : "VECHI");
+    EXPECT_EQ(rt::trim_right_blanks(firm.state.doc.bene),
+              c.client_after == 5 ? "ALFA SRL" : "VECHI");
     // The action takes the client-order program.
     EXPECT_EQ(page->fetrqry_at_import, "cdcliw_");
     (void)firm.session.close("traut");

@@ -1,5 +1,6 @@
 #include "ui/transactions/import_button.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 #include "ui/result/bv_settings_window.h"
@@ -22,6 +23,16 @@ ImportButton::ImportButton(HeaderImport& logic, QWidget* parent)
   setObjectName("Cmdimport1");
   setToolTip(QString::fromLatin1("Preluare date (click dreapta pt configurare)"));
   connect(this, &QPushButton::clicked, this, [this] { logic_.press(); });
+  // During a correction the focus goes back where it came from (a click is refused with its
+  // message in mousePressEvent).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now != this || !logic_.in_correction()) return;
+    if (old != nullptr && old != this) {
+      old->setFocus(Qt::OtherFocusReason);
+    } else {
+      clearFocus();
+    }
+  });
   show_cfgok();
 }
 
@@ -37,6 +48,11 @@ void ImportButton::right_click() {
 void ImportButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton && isEnabled()) {
     right_click();
+    return;
+  }
+  // During a correction the button takes neither the focus nor the click.
+  if (event->button() == Qt::LeftButton && isEnabled() && !logic_.admit()) {
+    event->accept();
     return;
   }
   QPushButton::mousePressEvent(event);
@@ -70,6 +86,19 @@ void RelvoButton::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QPushButton::mousePressEvent(event);
+}
+
+void show_import_on(TrautPage& page, const ImportHandover& handover) {
+  page.modified = false;
+  page.statusbloc = false;
+  page.set_title(handover.title());
+  page.activate();
+  if (grid::Pgfg* g = page.pgfgtaut()) {
+    QPalette p = g->tba().palette();
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::white);
+    g->tba().setPalette(p);
+  }
 }
 
 }  // namespace ui

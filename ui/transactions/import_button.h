@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "ui/transactions/header_import.h"
+#include "ui/transactions/traut_page.h"
 
 namespace ui {
 
@@ -49,5 +50,10 @@ class RelvoButton : public QPushButton {
  private:
   RelvoImport& logic_;
 };
+
+// The hand-over on the automatic-lines page (once the lines page frame shows it): its changed
+// and blocked marks cleared, the title in white, and the page activated, which builds its grid
+// again over the work table.
+void show_import_on(TrautPage& page, const ImportHandover& handover);
 
 }  // namespace ui
