@@ -40,6 +40,20 @@ void ImportButton::activate(const ImportEnabling& e) {
   setEnabled(import_enabled(logic_.page(), e));
 }
 
+void ImportButton::automatic_mode(bool on) {
+  if (logic_.page() == 3) setEnabled(on);
+}
+
+void ImportButton::focusInEvent(QFocusEvent* event) {
+  // Reached by the keyboard during a correction: the refusal is told here (a click tells it
+  // in mousePressEvent); the focus itself goes back in the focusChanged handler.
+  if (event->reason() != Qt::MouseFocusReason && logic_.in_correction()) {
+    (void)logic_.admit();
+    return;
+  }
+  QPushButton::focusInEvent(event);
+}
+
 void ImportButton::right_click() {
   logic_.right_click(open_settings ? open_settings : settings_window(logic_.context(), this));
   show_cfgok();

@@ -3,6 +3,8 @@
 // a left click presses the logic, a right click opens its settings (conf_bvsettings) as the
 // logic allows, and the page's activation hands them what their enabled state depends on.
 // The "IMPORT" caption is grey (RGB 188, 188, 188) while the companion program is not found.
+// During a correction the "IMPORT" button takes neither a click nor the focus: the focus goes
+// back where it came from and the status line says why.
 #pragma once
 
 #include <QColor>
@@ -20,12 +22,15 @@ class ImportButton : public QPushButton {
   HeaderImport& logic() { return logic_; }
   // The page's activation (and a change of the automatic mode): the enabled state.
   void activate(const ImportEnabling& e);
+  // A change of the header frame's automatic mode: on page 3 the button follows it.
+  void automatic_mode(bool on);
   // The settings window opened by a right click; by default conf_bvsettings over the window.
   std::function<void(shell::BvChild&)> open_settings;
   void right_click();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void show_cfgok();

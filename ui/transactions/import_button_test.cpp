@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -196,6 +197,41 @@ TEST_F(ImportButtonTest, ACorrectionRefusesTheClickAndLeavesTheFocus) {
               messages.shown()[0].title != std::string(kRelvoConfigTitle));
   EXPECT_EQ(messages.texts("ww").at(0).rfind(std::string(kImportDuringCorrection), 0), 0u);
   EXPECT_EQ(page.focusWidget(), page.other);
+}
+
+TEST_F(ImportButtonTest, TabDuringACorrectionIsRefusedWithTheMessage) {
+  FakePage page;
+  HeaderImport logic(*ctx, 9, page, &registry);
+  ImportButton b(logic, &page);  // after page.other in the tab chain
+  page.resize(400, 300);
+  page.show();
+  page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page, 2000));
+  page.other->setFocus();
+  page.kor = true;
+  QTest::keyClick(page.other, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), &b);
+  ASSERT_FALSE(messages.texts("ww").empty());
+  EXPECT_EQ(messages.texts("ww").at(0).rfind(std::string(kImportDuringCorrection), 0), 0u);
+  page.kor = false;
+  page.other->setFocus();
+  QTest::keyClick(page.other, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &b);
+}
+
+TEST_F(ImportButtonTest, TheClientOrderButtonFollowsTheAutomaticMode) {
+  FakePage page;
+  for (int p : {3, 8}) {
+    SCOPED_TRACE(p);
+    HeaderImport logic(*ctx, p, page, &registry);
+    ImportButton b(logic, &page);
+    b.activate(document(true, false));
+    ASSERT_TRUE(b.isEnabled());
+    b.automatic_mode(false);
+    EXPECT_EQ(b.isEnabled(), p != 3);
+    b.automatic_mode(true);
+    EXPECT_TRUE(b.isEnabled());
+  }
 }
 
 TEST_F(ImportButtonTest, TheCaptionIsGreyUntilARightClickFindsTheProgram) {
