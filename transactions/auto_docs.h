@@ -104,6 +104,9 @@ class AutoDocContext {
   void forget_saved() { saved_.clear(); }
   // cumuldoc: the transfer program adds its lines to a document that has some.
   bool cumuldoc = false;
+  // The engine's ok flag: a step that takes over what came with a result (the "dcompr" of a
+  // program run for an imported result) sets it; a program without such a step leaves it.
+  bool ok = false;
 
  private:
   rt::Session& session_;

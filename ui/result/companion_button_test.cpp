@@ -75,6 +75,7 @@ TEST_F(CompanionButtonTest, ImportRunsTheProgramAndMarksRowsWithoutArticleDelete
     EXPECT_EQ(a.recno(), 1);  // on its first row
     imported = h.rows;
     title = h.title();
+    EXPECT_EQ(a.reccount(), 4u);
     for (uint32_t r = 1; r <= a.reccount(); ++r) {
       EXPECT_TRUE(a.go(static_cast<int32_t>(r)));
       deleted += a.deleted() ? 1 : 0;
@@ -89,9 +90,9 @@ TEST_F(CompanionButtonTest, ImportRunsTheProgramAndMarksRowsWithoutArticleDelete
   EXPECT_TRUE(b.dorelvo());
   EXPECT_TRUE(b.isrzfile());
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(imported, 4);
+  EXPECT_EQ(imported, 2);  // the rows that reach the page
   EXPECT_EQ(deleted, 2);
-  EXPECT_EQ(title, "4 pozitii");
+  EXPECT_EQ(title, "2 pozitii");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(args(), (std::vector<std::string>{"run", "21", "tarvelw", ctx->working_folder,
                                               bv->exepath(), "ion", "vzdos traut"}));
@@ -174,7 +175,7 @@ TEST_F(CompanionButtonTest, AResultWithoutArticleCodesIsHandedOverWithEveryRowDe
   std::vector<std::pair<int, int>> calls;  // rows, deleted
   CmdImport b(*ctx, "pgftr_re", [&](const ImportHandover& h) {
     int deleted = 0;
-    for (int r = 1; r <= h.rows; ++r) {
+    for (int r = 1; r <= static_cast<int>(h.result.reccount()); ++r) {
       EXPECT_TRUE(h.result.go(r));
       deleted += h.result.deleted() ? 1 : 0;
     }
@@ -182,7 +183,83 @@ TEST_F(CompanionButtonTest, AResultWithoutArticleCodesIsHandedOverWithEveryRowDe
   });
   b.settings().props().set("dbf", Value::character("relrez"));
   b.click();
-  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{3, 3}}));
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 3}}));
+}
+
+TEST_F(CompanionButtonTest, AnUnknownUserLevelCannotOpenTheSettings) {
+  install("");
+  CmdRelvo b(*ctx, "pgftr_re");
+  int opened = 0;
+  ctx->ulevel.reset();
+  b.right_click([&](shell::BvChild&) { ++opened; });
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(messages.texts("ww").at(0).rfind(std::string(kRelvoNeedsRoot), 0), 0u);
+  ctx->ulevel = 0;
+  b.right_click([&](shell::BvChild&) { ++opened; });
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(CompanionButtonTest, AResultNameOutsideTheWorkingFolderIsAConfigurationError) {
+  install(make_template());
+  // A file beside the working folder that a name with ".." would reach.
+  fs::copy_file(make_template(), dir() / "relrez.dbf");
+  for (const char* name : {"../relrez", "sub/relrez", "..\\relrez", "c:relrez", ".."}) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    int calls = 0;
+    CmdImport b(*ctx, "pgftr_re", [&](const ImportHandover&) { ++calls; });
+    b.settings().props().set("dbf", Value::character(name));
+    b.click();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(b.dorelvo());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, kRelvoConfigTitle);
+    EXPECT_TRUE(fs::exists(dir() / "relrez.dbf"));
+    EXPECT_FALSE(fs::exists(dir() / "lucru" / "args.txt"));  // the program did not run
+  }
+  EXPECT_TRUE(relvo_result_name_ok("traut"));
+  EXPECT_TRUE(relvo_result_name_ok("valuptc1"));
+}
+
+TEST_F(CompanionButtonTest, AResultWithoutAnArticleColumnIsNotHandedOver) {
+  const std::string path = file("no_article.dbf");
+  {
+    auto t = rt::dbf::Table::create(path, {{"dema", 'C', 10, 0}});
+    ASSERT_TRUE(t);
+    rt::dbf::Record rec = (*t)->blank();
+    ASSERT_TRUE((*t)->append(rec));
+  }
+  install(path);
+  int calls = 0;
+  CmdImport b(*ctx, "pgftr_re", [&](const ImportHandover&) { ++calls; });
+  b.settings().props().set("dbf", Value::character("relrez"));
+  b.click();
+  EXPECT_EQ(calls, 0);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].title, kRelvoErrorTitle);
+  EXPECT_NE(messages.shown()[0].text.find(b.result_path()), std::string::npos);
+}
+
+TEST_F(CompanionButtonTest, AGivenRunnerStartsTheProgramInsteadOfTheDirectRun) {
+  install("");
+  std::vector<RelvoRun> runs;
+  ctx->run = [&](const RelvoRun& r) {
+    runs.push_back(r);
+    fs::copy_file(make_template(), dir() / "lucru" / (r.dbf + ".dbf"));
+    return true;
+  };
+  int rows = -1;
+  CmdImport b(*ctx, "pgftr_re", [&](const ImportHandover& h) { rows = h.rows; });
+  b.settings().props().set("dbf", Value::character("Relrez"));
+  b.settings().props().set("set", Value::character("vzdos traut"));
+  b.settings().props().set("cod", Value::integer(7));
+  b.click();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].cod, 7);
+  EXPECT_EQ(runs[0].set, "vzdos traut");
+  EXPECT_EQ(runs[0].dbf, "relrez");
+  EXPECT_FALSE(fs::exists(dir() / "lucru" / "args.txt"));
+  EXPECT_EQ(rows, 2);
 }
 
 TEST_F(CompanionButtonTest, TheImportStepIsNotCalledWhenTheRunGaveNoUsableTable) {
