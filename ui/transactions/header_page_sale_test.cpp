@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -50,6 +51,10 @@ class ClientPagesTest : public ::testing::Test {
     return box.commit();
   }
   void TearDown() override { form.reset(); }
+  // A click on the box's indicator, as a user ticks it.
+  static void tick(QCheckBox& box) {
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
+  }
 
   trans::test::EntryFirm firm;
   rt::Settings settings;
@@ -153,7 +158,7 @@ TEST_F(ClientPagesTest, ForStockShowsTheMarkDisablesTheClientAndClearingRefillsI
   EXPECT_EQ(cc.first_control(), &cc.ptstoc());
   EXPECT_EQ(cc.ptstoc().text(), "Pt stoc");
 
-  QTest::mouseClick(&cc.ptstoc(), Qt::LeftButton);
+  tick(cc.ptstoc());
   EXPECT_TRUE(firm.state.doc.ptstoc);
   EXPECT_EQ(firm.state.doc.bene, "PENTRU STOC");
   EXPECT_EQ(firm.state.doc.td, "s ");
@@ -162,7 +167,7 @@ TEST_F(ClientPagesTest, ForStockShowsTheMarkDisablesTheClientAndClearingRefillsI
   trans::ButtonResult r = firm.engine->removal().trpb1v(1);
   EXPECT_NE(r.message, std::string(trans::kAlegetiClientul));
 
-  QTest::mouseClick(&cc.ptstoc(), Qt::LeftButton);
+  tick(cc.ptstoc());
   EXPECT_FALSE(firm.state.doc.ptstoc);
   EXPECT_EQ(firm.state.doc.bene, "ALFA SRL");
   EXPECT_EQ(firm.state.doc.ccod, rt::Decimal(7));
@@ -193,7 +198,7 @@ TEST_F(ClientPagesTest, AutomaticModeOffClearsForStock) {
   };
   auto& cc = place<HeaderPage3Fields>(o);
   cc.set_automatic(true, true);
-  QTest::mouseClick(&cc.ptstoc(), Qt::LeftButton);
+  tick(cc.ptstoc());
   ASSERT_TRUE(firm.state.doc.ptstoc);
   cc.set_automatic(false, true);
   EXPECT_FALSE(firm.state.doc.ptstoc);
