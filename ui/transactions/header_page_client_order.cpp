@@ -48,10 +48,11 @@ void HeaderPage3Fields::set_automatic(bool on, bool use_cstoc) {
   const bool shown = on && use_cstoc;
   chkptstoc_->setVisible(shown);
   chkptstoc_->setEnabled(shown);
-  if (!on && state_.doc.ptstoc) {
-    state_.doc.ptstoc = false;
-    ptstoc_check();
-  }
+  const bool changed = automatic_ && *automatic_ != on;
+  automatic_ = on;
+  if (!changed) return;
+  if (!on) state_.doc.ptstoc = false;
+  ptstoc_check();
 }
 
 void HeaderPage3Fields::ptstoc_check() {

@@ -6,7 +6,7 @@
 // the firm's `use_cstoc`); a change by the user runs the check (ptstocv), then the client box
 // the frame places is made usable exactly while the box is clear (`client_enabled`) and the page
 // is refreshed. The frame runs the same check with ptstoc_check() on entering the page of a new
-// document; switching the automatic mode off clears the box and runs it.
+// document and on every change of the automatic mode; switching the mode off clears the box.
 #pragma once
 
 #include <QWidget>
@@ -42,7 +42,8 @@ class HeaderPage3Fields : public QWidget {
   ui::Tb& gpret() { return *txtgpret_; }
   HeaderBalanceBoxes& balances() { return *balances_; }
 
-  // The automatic mode of the frame (with the firm's use_cstoc).
+  // The automatic mode of the frame (with the firm's use_cstoc); a change of the mode runs the
+  // check, switching it off clears the box first.
   void set_automatic(bool on, bool use_cstoc);
   // The "Pt stoc" check: ptstocv from the document's ptstoc, the client box, the refresh.
   void ptstoc_check();
@@ -59,6 +60,7 @@ class HeaderPage3Fields : public QWidget {
   ui::Tb* txtgpret_;
   HeaderBalanceBoxes* balances_;
   std::optional<std::string> last_gpret_;
+  std::optional<bool> automatic_;  // the mode last told
 };
 
 }  // namespace ui_tr

@@ -211,6 +211,38 @@ TEST_F(ClientPagesTest, AutomaticModeOffClearsForStock) {
   EXPECT_TRUE(cc.ptstoc().isHidden());
 }
 
+TEST_F(ClientPagesTest, AChangeOfAutomaticModeRunsTheForStockCheck) {
+  ASSERT_NO_FATAL_FAILURE(firm.start("cc", "CD"));
+  firm.state.doc.bene = "ALFA SRL";
+  std::vector<bool> client_usable;
+  ClientOrderPageSettings o;
+  o.client_enabled = [&](bool on) { client_usable.push_back(on); };
+  auto& cc = place<HeaderPage3Fields>(o);
+  cc.set_automatic(false, true);
+  firm.state.doc.ptstoc = true;  // a stored order for stock opened
+  cc.set_automatic(false, true);  // the same mode again: nothing runs
+  EXPECT_EQ(firm.state.doc.bene, "ALFA SRL");
+  EXPECT_TRUE(client_usable.empty());
+  cc.set_automatic(true, true);
+  EXPECT_EQ(firm.state.doc.bene, "PENTRU STOC");
+  EXPECT_EQ(firm.state.doc.td, "s ");
+  EXPECT_TRUE(cc.ptstoc().isChecked());
+  EXPECT_EQ(client_usable, (std::vector<bool>{false}));
+}
+
+TEST_F(ClientPagesTest, EnteringTheOrderPageOfANewDocumentRunsTheCheck) {
+  ASSERT_NO_FATAL_FAILURE(firm.start("cc", "CD"));
+  firm.state.doc.ptstoc = true;
+  bool usable = true;
+  ClientOrderPageSettings o;
+  o.client_enabled = [&](bool on) { usable = on; };
+  auto& cc = place<HeaderPage3Fields>(o);
+  cc.ptstoc_check();
+  EXPECT_FALSE(usable);
+  EXPECT_EQ(firm.state.doc.bene, "PENTRU STOC");
+  EXPECT_TRUE(cc.ptstoc().isChecked());
+}
+
 TEST_F(ClientPagesTest, BalanceSettingOneHidesTheBoxesOnBothPages) {
   ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
   for (int setting : {1, 2}) {
