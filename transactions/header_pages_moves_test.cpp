@@ -29,7 +29,9 @@ struct Recorder {
       steps.push_back(std::string("flag:") + (v ? "1" : "0") + " td=" + d.td);
     };
     s.refresh = [this] { steps.push_back("refresh"); };
-    s.flow_bar = [this](bool shown) { steps.push_back(std::string("flow:") + (shown ? "1" : "0")); };
+    s.flow_bar = [this](bool shown) {
+      steps.push_back(std::string("flow:") + (shown ? "1" : "0"));
+    };
     return s;
   }
 };

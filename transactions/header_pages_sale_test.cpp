@@ -13,7 +13,7 @@ TEST(HeaderPagesSale, PriceGroupIsEditableOnTheSalePageOnlyByLevelsOneAndTwo) {
     std::optional<int> level;
     bool editable;
   } cases[] = {
-      {ClientPage::va, 1, true},  {ClientPage::va, 2, true},  {ClientPage::va, 3, false},
+      {ClientPage::va, 1, true},  {ClientPage::va, 2, true},   {ClientPage::va, 3, false},
       {ClientPage::va, 0, false}, {ClientPage::va, {}, false}, {ClientPage::cc, 3, true},
       {ClientPage::cc, 1, true},  {ClientPage::cc, {}, true},
   };
@@ -97,8 +97,12 @@ TEST(HeaderPagesSale, ForStockBlanksTheClientAndClearingReadsItBack) {
 }
 
 TEST(HeaderPagesSale, CtrlBackspaceReachesTheClientForSalesAndClientOrders) {
-  for (auto [k, yes] : {std::pair{"va", true}, {"cc", true}, {"va ", true}, {"vr", false},
-                        {"re", false}, {"to", false}})
+  for (auto [k, yes] : {std::pair{"va", true},
+                        {"cc", true},
+                        {"va ", true},
+                        {"vr", false},
+                        {"re", false},
+                        {"to", false}})
     EXPECT_EQ(toctbkcli(k), yes) << k;
 }
 

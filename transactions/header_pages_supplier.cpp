@@ -10,8 +10,8 @@ struct NoteRule {
 
 // The notes that lead to the line; every other note moves on as any box does.
 constexpr NoteRule kNoteRules[] = {
-    {"re", "nota", true, false},  {"rp", "nota", true, false}, {"cf", "notam", true, true},
-    {"ts", "nota", true, true},   {"to", "notam", true, true}, {"ti", "nota", true, true},
+    {"re", "nota", true, false}, {"rp", "nota", true, false}, {"cf", "notam", true, true},
+    {"ts", "nota", true, true},  {"to", "notam", true, true}, {"ti", "nota", true, true},
     {"co", "nota", true, true},
 };
 

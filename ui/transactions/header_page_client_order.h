@@ -34,8 +34,8 @@ struct ClientOrderPageSettings {
 
 class HeaderPage3Fields : public QWidget {
  public:
-  HeaderPage3Fields(trans::State& state, ui::Messages& messages,
-                    ClientOrderPageSettings settings, QWidget* parent = nullptr);
+  HeaderPage3Fields(trans::State& state, ui::Messages& messages, ClientOrderPageSettings settings,
+                    QWidget* parent = nullptr);
 
   ui::Chk& ptstoc() { return *chkptstoc_; }
   ui::Lbl& gpret_label() { return *lbl1_; }

@@ -79,9 +79,12 @@ TEST_F(CounterpartPagesTest, EnterLeavesEachCheckBoxAsItWasAndMovesOn) {
   for (const char* kind : {"ts", "to", "ti"}) {
     start(kind);
     CounterpartFields* page;
-    if (kind == std::string("ts")) page = &place<HeaderPage4Fields>(counterpart());
-    else if (kind == std::string("to")) page = &place<HeaderPage5Fields>(counterpart());
-    else page = &place<HeaderPage6Fields>(counterpart());
+    if (kind == std::string("ts"))
+      page = &place<HeaderPage4Fields>(counterpart());
+    else if (kind == std::string("to"))
+      page = &place<HeaderPage5Fields>(counterpart());
+    else
+      page = &place<HeaderPage6Fields>(counterpart());
     page->check().setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(page->check().hasFocus()) << kind;
@@ -185,15 +188,21 @@ TEST_F(CounterpartPagesTest, DestinationAndLaClientLockedWhileATransferLineIsCor
 }
 
 TEST_F(CounterpartPagesTest, StoredDocumentShowsItsCounterpartChoice) {
-  for (auto [kind, td, ticked] : {std::tuple{"ts", "c ", true}, {"ts", "  ", false},
-                                  {"to", "c ", true}, {"ti", "f ", true}, {"ti", "  ", false}}) {
+  for (auto [kind, td, ticked] : {std::tuple{"ts", "c ", true},
+                                  {"ts", "  ", false},
+                                  {"to", "c ", true},
+                                  {"ti", "f ", true},
+                                  {"ti", "  ", false}}) {
     start(kind);
     firm.state.doc.td = td;
     trans::scatm(firm.state);
     CounterpartFields* page;
-    if (kind == std::string("ts")) page = &place<HeaderPage4Fields>(counterpart());
-    else if (kind == std::string("to")) page = &place<HeaderPage5Fields>(counterpart());
-    else page = &place<HeaderPage6Fields>(counterpart());
+    if (kind == std::string("ts"))
+      page = &place<HeaderPage4Fields>(counterpart());
+    else if (kind == std::string("to"))
+      page = &place<HeaderPage5Fields>(counterpart());
+    else
+      page = &place<HeaderPage6Fields>(counterpart());
     page->refresh();
     EXPECT_EQ(page->check().isChecked(), ticked) << kind << td;
   }

@@ -10,8 +10,8 @@
 
 namespace ui_tr {
 
-NoteKeys::NoteKeys(QWidget& box, std::string page, std::string note,
-                   std::function<void()> article, std::function<void()> memo)
+NoteKeys::NoteKeys(QWidget& box, std::string page, std::string note, std::function<void()> article,
+                   std::function<void()> memo)
     : QObject(&box),
       box_(box),
       page_(std::move(page)),

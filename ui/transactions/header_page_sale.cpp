@@ -29,8 +29,8 @@ HeaderPage2Fields::HeaderPage2Fields(trans::State& state, ui::Messages&,
     gpret_taken();
     return true;
   };
-  balances_ = ui::child<HeaderBalanceBoxes>(state_, trans::ClientPage::va,
-                                            settings_.show_detsold, this);
+  balances_ =
+      ui::child<HeaderBalanceBoxes>(state_, trans::ClientPage::va, settings_.show_detsold, this);
   layout->addWidget(lbl1_);
   layout->addWidget(txtgpret_);
   layout->addWidget(balances_);

@@ -219,7 +219,7 @@ TEST_F(ClientPagesTest, AChangeOfAutomaticModeRunsTheForStockCheck) {
   o.client_enabled = [&](bool on) { client_usable.push_back(on); };
   auto& cc = place<HeaderPage3Fields>(o);
   cc.set_automatic(false, true);
-  firm.state.doc.ptstoc = true;  // a stored order for stock opened
+  firm.state.doc.ptstoc = true;   // a stored order for stock opened
   cc.set_automatic(false, true);  // the same mode again: nothing runs
   EXPECT_EQ(firm.state.doc.bene, "ALFA SRL");
   EXPECT_TRUE(client_usable.empty());
@@ -251,8 +251,8 @@ TEST_F(ClientPagesTest, BalanceSettingOneHidesTheBoxesOnBothPages) {
     va.refresh();
     auto& cc = place<HeaderPage3Fields>(ClientOrderPageSettings{});
     cc.refresh();
-    for (const char* name : {"TblbSoldl", "TbsSoldl", "TblbUscad", "TbsUscad", "TbsTdoc",
-                             "TbsInca", "TbsSold", "TbsNtrsfrt"}) {
+    for (const char* name : {"TblbSoldl", "TbsSoldl", "TblbUscad", "TbsUscad", "TbsTdoc", "TbsInca",
+                             "TbsSold", "TbsNtrsfrt"}) {
       ASSERT_NE(cc.balances().box(name), nullptr) << name;
       EXPECT_EQ(cc.balances().box(name)->isVisible(), setting > 1) << name << setting;
       EXPECT_EQ(cc.balances().box(name)->focusPolicy(), Qt::NoFocus) << name;
@@ -319,8 +319,8 @@ TEST_F(ClientPagesTest, DoubleClickOnTheTotalBalanceOpensTheDetailOfTheDocuments
 }
 
 TEST_F(ClientPagesTest, CtrlBackspaceMovesToTheClientBoxForSalesAndOrders) {
-  for (auto [kind, fldo, moves] : {std::tuple{"va", "FA", true}, {"cc", "CD", true},
-                                   {"re", "NI", false}}) {
+  for (auto [kind, fldo, moves] :
+       {std::tuple{"va", "FA", true}, {"cc", "CD", true}, {"re", "NI", false}}) {
     ASSERT_NO_FATAL_FAILURE(firm.start(kind, fldo));
     ClientPageSettings s;
     s.user_level = 1;

@@ -47,8 +47,8 @@ void DocumentDateTb::contextMenuEvent(QContextMenuEvent* e) {
   refresh();
 }
 
-HeaderPage1Fields::HeaderPage1Fields(trans::State&, ui::Messages&,
-                                     SupplierPageSettings settings, QWidget* parent)
+HeaderPage1Fields::HeaderPage1Fields(trans::State&, ui::Messages&, SupplierPageSettings settings,
+                                     QWidget* parent)
     : QWidget(parent) {
   setObjectName("wtrre_fields");
   auto* layout = row(this);

@@ -182,8 +182,10 @@ TEST_F(SupplierPagesTest, TenDigitPrimaryNumberFromThePrimaryReceiptStaysWholeOn
 }
 
 TEST_F(SupplierPagesTest, AfterListareTheFocusGoesToTheSupplierOrTheNumber) {
-  for (auto [kind, fldo, box] : {std::tuple{"re", "NI", "nrdo"}, {"cf", "CF", "furn"},
-                                 {"rx", "NI", "furn"}, {"fc", "CF", "furn"}}) {
+  for (auto [kind, fldo, box] : {std::tuple{"re", "NI", "nrdo"},
+                                 {"cf", "CF", "furn"},
+                                 {"rx", "NI", "furn"},
+                                 {"fc", "CF", "furn"}}) {
     firm.state.doc = trans::Document{};
     firm.state.doc.fetr = kind;
     firm.state.doc.fldo = fldo;
