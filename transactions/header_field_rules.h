@@ -47,9 +47,9 @@ std::string enter2space_trim(std::string_view text);
 
 // The contents of the three-content note box, in the order the switch steps through them.
 struct NoteContent {
-  std::string_view var;          // nota, notam, txt2
-  std::string_view tag;          // "NOTA", "MEMO", "TXT2"
-  std::string_view description;  // shown in the tooltip and the editor's caption
+  std::string_view var;                      // nota, notam, txt2
+  std::string_view tag;                      // "NOTA", "MEMO", "TXT2"
+  std::string_view description;              // shown in the tooltip and the editor's caption
   std::optional<std::array<int, 3>> colour;  // RGB of the text; none: the box's own
 };
 const std::array<NoteContent, 3>& cedb1_contents();

@@ -18,7 +18,7 @@ TEST(HeaderFieldRules, PartnerVatTakesZeroOneOrTwo) {
   struct Case {
     const char* v;
     bool ok;
-  } cases[] = {{"0", true}, {"1", true}, {"2", true}, {"3", false},
+  } cases[] = {{"0", true},   {"1", true},    {"2", true}, {"3", false},
                {"-1", false}, {"1.5", false}, {"9", false}};
   for (const Case& c : cases) EXPECT_EQ(partva_valid(dec(c.v)), c.ok) << c.v;
   EXPECT_EQ(kPartvaError, "0,1 sau 2");
@@ -146,7 +146,7 @@ TEST(HeaderFieldRules, TotalBoxByVariantAndPage) {
     int page;
     const char* variant;
     const char* total;
-  } cases[] = {{2, "av", "125.00"}, {2, "a", "119.12"}, {1, "", "119.12"}, {7, "av", "80.50"},
+  } cases[] = {{2, "av", "125.00"}, {2, "a", "119.12"},   {1, "", "119.12"},   {7, "av", "80.50"},
                {7, "", "80.50"},    {10, "av", "119.12"}, {11, "av", "125.00"}};
   for (const Case& c : cases)
     EXPECT_EQ(header_total(d, c.page, c.variant), dec(c.total)) << c.page << c.variant;
@@ -165,7 +165,8 @@ TEST(HeaderFieldRules, InformationBoxTextColourBoldAndTooltip) {
     bool green, bold;
     const char* tooltip;
   } cases[] = {
-      {"green tax", "3.5", "5", "0", false, "CVerde:   3.50", true, false, "dublu click: pune taxa"},
+      {"green tax", "3.5", "5", "0", false, "CVerde:   3.50", true, false,
+       "dublu click: pune taxa"},
       {"green tax over an included discount", "1", "0", "4", true, "CVerde:   1.00", true, false,
        "dublu click: pune taxa"},
       {"discount at printing", "0", "5", "0", false, "Disc:5%", false, false,
@@ -199,8 +200,8 @@ TEST(HeaderFieldRules, BalanceBoxesShowTheirHeaderValues) {
   struct Case {
     const char* box;
     std::optional<bool> empty;
-  } cases[] = {{"TbsSold", false},   {"tbsuscad", false},   {"TbsTdoc", true},
-               {"TbsInca", true},    {"TbsNtrsfrt", true},  {"TbsSoldl", true},
+  } cases[] = {{"TbsSold", false},          {"tbsuscad", false},         {"TbsTdoc", true},
+               {"TbsInca", true},           {"TbsNtrsfrt", true},        {"TbsSoldl", true},
                {"TblbUscad", std::nullopt}, {"TblbSoldl", std::nullopt}, {"other", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(balance_box_empty(d, c.box), c.empty) << c.box;
 }

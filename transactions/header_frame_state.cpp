@@ -228,7 +228,8 @@ void HeaderFrameState::refresh() {
 rt::Result<bool> HeaderFrameState::partner_change(std::string_view alias, std::string_view routine,
                                                   const rt::Decimal& code,
                                                   const PartnerSwitch& how) {
-  if (!how.pickers) return rt::Error(rt::err::kAliasNotFound, "Tabela " + std::string(alias) + " nu este deschisa");
+  if (!how.pickers)
+    return rt::Error(rt::err::kAliasNotFound, "Tabela " + std::string(alias) + " nu este deschisa");
   PickerContext& ctx = *how.pickers;
   bool found = false;
   {
@@ -238,13 +239,23 @@ rt::Result<bool> HeaderFrameState::partner_change(std::string_view alias, std::s
     }
     rt::WorkArea* area = ctx.session.area(alias);
     if (!area)
-      return rt::Error(rt::err::kAliasNotFound, "Tabela " + std::string(alias) + " nu este deschisa");
+      return rt::Error(rt::err::kAliasNotFound,
+                       "Tabela " + std::string(alias) + " nu este deschisa");
     if (rt::Status st = ctx.session.select(alias); !st) return st.error();
     const std::string order = area->order();
     const int32_t recno = area->recno();
-    if (rt::Status st = area->set_order("codi"); !st) return st.error();
-    auto hit = area->seek(rt::Value::numeric(code));
-    found = hit && *hit;
+    if (area->set_order("codi")) {
+      auto hit = area->seek(rt::Value::numeric(code));
+      found = hit && *hit;
+    } else {
+      // A view's result set has no orders: the row is looked for in record order.
+      (void)area->go_top();
+      while (!found && !area->eof()) {
+        auto v = area->value("codi");
+        found = v && v->is_number() && v->number() == code;
+        if (!found) (void)area->skip();
+      }
+    }
     if (found) {
       if (rt::Status st = run_picker(ctx, routine, 0, PickStep::close); !st) {
         (void)area->set_order(order);

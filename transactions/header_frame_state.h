@@ -97,10 +97,10 @@ struct PageLook {
   bool old_import_enabled = false;  // the older import button of page 6
   bool codf_enabled = true;         // the fiscal-code box (page 2)
   bool balances_visible = true;
-  NoteBox note;                                   // the note box (pages 2, 3)
-  std::string gpret_caption{kGpretCaption};       // the label before the price-group box
-  std::string gpret_binding = "gpret";            // what the price-group box shows
-  bool own_lookups = false;                       // page 8's two boxes use their own lookups
+  NoteBox note;                              // the note box (pages 2, 3)
+  std::string gpret_caption{kGpretCaption};  // the label before the price-group box
+  std::string gpret_binding = "gpret";       // what the price-group box shows
+  bool own_lookups = false;                  // page 8's two boxes use their own lookups
 };
 
 // What the frame reaches outside its pages.

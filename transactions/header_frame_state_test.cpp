@@ -55,10 +55,10 @@ TEST(HeaderFrameState, PagesAreChosenByCaptionPrefix) {
     bool issqs;
     int page;
   } cases[] = {
-      {"re", false, 1}, {"va", false, 2}, {"vr", false, 2}, {"vr", true, 2},  {"cc", false, 3},
-      {"ts", false, 4}, {"ts", true, 4},  {"to", false, 5}, {"ti", false, 6}, {"co", true, 7},
-      {"fc", false, 8}, {"cf", false, 9}, {"rp", false, 10}, {"rx", true, 11}, {"ic", false, 0},
-      {"", false, 0},
+      {"re", false, 1},  {"va", false, 2}, {"vr", false, 2}, {"vr", true, 2},
+      {"cc", false, 3},  {"ts", false, 4}, {"ts", true, 4},  {"to", false, 5},
+      {"ti", false, 6},  {"co", true, 7},  {"fc", false, 8}, {"cf", false, 9},
+      {"rp", false, 10}, {"rx", true, 11}, {"ic", false, 0}, {"", false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(header_page_of(c.kind, header_page_captions(c.issqs)), c.page)
@@ -149,10 +149,10 @@ TEST(HeaderFrameState, AdaugaFollowsTheBlockedClientOnSalesOnly) {
     bool blocked;
     std::optional<bool> adauga;
   } cases[] = {
-      {"va", 2, true, false},         {"va", 2, false, true},
-      {"va", 1, true, false},         // no client box on the page: the button rule still holds
-      {"va", 4, false, true},         {"vr", 2, true, std::nullopt},
-      {"to", 5, true, std::nullopt},  {"cc", 3, true, std::nullopt},
+      {"va", 2, true, false},        {"va", 2, false, true},
+      {"va", 1, true, false},  // no client box on the page: the button rule still holds
+      {"va", 4, false, true},        {"vr", 2, true, std::nullopt},
+      {"to", 5, true, std::nullopt}, {"cc", 3, true, std::nullopt},
   };
   for (const Case& c : cases) {
     Frame fr({}, c.kind);
@@ -418,8 +418,8 @@ TEST(HeaderFrameState, ImportButtonsOfTheActivations) {
     fr.state.doc.fldo = c.fldo;
     fr.f.refresh();
     // The activation of page 3 decides by the form; the page change before it by the mode.
-    const bool expected = c.page == 3 ? c.ccautomat && std::string(c.fldo) == "CD" && !c.kor
-                                      : c.import_enabled;
+    const bool expected =
+        c.page == 3 ? c.ccautomat && std::string(c.fldo) == "CD" && !c.kor : c.import_enabled;
     EXPECT_EQ(fr.f.look(c.page).import_enabled, expected) << c.what;
     EXPECT_EQ(fr.f.relvo_cf(), c.relvo) << c.what;
   }
