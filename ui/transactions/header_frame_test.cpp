@@ -24,6 +24,7 @@
 #include "ui/grid/lookup_box.h"
 #include "ui/messages/scripted_messages.h"
 #include "ui/transactions/comtranz_host.h"
+#include "ui/transactions/header_lookups.h"
 #include "ui/transactions/header_state_context.h"
 #include "ui/transactions/partner_lookups.h"
 
@@ -125,6 +126,14 @@ class HeaderFrameTest : public tst::TempDirTest {
       lk->query().set_folder(dir());
       lookups.push_back(&set->add(std::move(lk)));
     }
+    places.clear();
+    for (HeaderList l :
+         {HeaderList::storage_places, HeaderList::outside_places, HeaderList::purposes}) {
+      auto lk = std::make_unique<HeaderLookup>(env, session, hosts, l);
+      lk->resize(300, 250);
+      lk->query().set_folder(dir());
+      places.push_back(&set->add(std::move(lk)));
+    }
     ASSERT_TRUE(ui::test::show_active(*window));
   }
   void start(const char* kind, bool issqs = false) {
@@ -141,11 +150,11 @@ class HeaderFrameTest : public tst::TempDirTest {
     QTest::keyClick(w, key);
   }
   // A right click on a lookup container: its lookup opens; Esc takes the row it stands on.
-  void pick(grid::Ctbk* box, PartnerLookup* lookup, const char* typed) {
-    box->tb1->setText(typed);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            box->tb1->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(box->tb1, &click);
+  void pick(grid::Ctbk* box, grid::FrmgK* lookup, const char* typed) {
+    grid::Tbk* tb = box->tb1;
+    tb->setText(typed);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), tb->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(tb, &click);
     ASSERT_TRUE(lookup->isVisible());
     QTest::keyClick(&lookup->grd1(), Qt::Key_Escape);
     ASSERT_FALSE(lookup->isVisible());
@@ -169,6 +178,7 @@ class HeaderFrameTest : public tst::TempDirTest {
   Frm* window = nullptr;
   QLineEdit* article = nullptr;
   std::vector<PartnerLookup*> lookups;
+  std::vector<HeaderLookup*> places;
   std::optional<bool> adauga;
   std::vector<std::string> editor_captions, editor_texts;
   std::vector<std::optional<QColor>> editor_colours;
@@ -420,6 +430,39 @@ TEST_F(HeaderFrameTest, DISABLED_AFiscalCodePickAfterANamePickTakesThePositioned
   *frame->codf(2) = "RO222";
   pick(frame->control_as<grid::Ctbk>(2, "ctbkCodfisc"), lookups[0], "RO222");
   EXPECT_EQ(state.doc.bene, "BETA SA");
+}
+
+TEST_F(HeaderFrameTest, PlaceAndPurposeBoxesOpenTheirLookups) {
+  struct Case {
+    const char* kind;
+    int page;
+    const char* box;
+    size_t lookup;
+    const char* title;
+  } cases[] = {
+      {"ts", 4, "ctbkLopad", 0, "LOC PASTRARE"},
+      {"to", 5, "ctbkLopae", 1, "LOC PAS EXTERN"},
+      {"ti", 6, "ctbklopae", 1, "LOC PAS EXTERN"},
+      {"co", 7, "txtCdenu4", 2, "SCOP CONSUM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_NO_FATAL_FAILURE(open());
+    start(c.kind);
+    HeaderLookup* lookup = places[c.lookup];
+    EXPECT_EQ(lookup->title(), c.title);
+    grid::Tbk* tb = nullptr;
+    if (auto* ctbk = frame->control_as<grid::Ctbk>(c.page, c.box)) tb = ctbk->tb1;
+    if (!tb) tb = frame->control_as<grid::Tbk>(c.page, c.box);
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(tb->lookup(), lookup);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), tb->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(tb, &click);
+    EXPECT_TRUE(lookup->isVisible());
+    lookup->hide();
+    set.reset();
+    lookups.clear();
+  }
 }
 
 TEST_F(HeaderFrameTest, ClichangeWithAnUnknownCodeKeepsTheClient) {
