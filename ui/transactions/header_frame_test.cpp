@@ -60,15 +60,30 @@ class HeaderFrameTest : public tst::TempDirTest {
     ui::test::app();
     folder = dir().string() + "/";
     const sql::Profile p = trans::test::local_profile();
-    for (const char* t : {"cli", "fur"}) {
+    for (const char* t : {"cli", "fur", "lopa", "lopae", "scoco"}) {
       ASSERT_TRUE(sql::create_local_table(session, sql::test::table(t), p, sql::test::macros_for(p),
                                           folder));
     }
     session.close_all();
-    for (const char* alias : {"cli", "dcli", "fur"}) {
+    for (auto [alias, table] : {std::pair{"cli", "cli"},
+                                {"dcli", "cli"},
+                                {"fur", "fur"},
+                                {"lopa", "lopa"},
+                                {"lopae", "lopae"},
+                                {"scoco", "scoco"}}) {
       rt::UseOptions o = rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared);
-      const char* table = alias[0] == 'f' ? "fur" : "cli";
       ASSERT_TRUE(session.use(folder + sql::local_file_name(sql::test::table(table)), o));
+    }
+    for (auto [alias, name, lp] : {std::tuple{"lopa", "DEPOZIT", 1},
+                                   {"lopa", "MAGAZIN", 2},
+                                   {"lopae", "SANTIER", 11},
+                                   {"lopae", "SERVICE", 12}}) {
+      ASSERT_TRUE(session.insert_into(
+          alias, {{"lopa", Value::character(name)}, {"lp", Value::numeric(lp)}}));
+    }
+    for (auto [name, codi] : {std::pair{"PRODUCTIE", 9}, {"REPARATII", 8}}) {
+      ASSERT_TRUE(session.insert_into(
+          "scoco", {{"denu", Value::character(name)}, {"codi", Value::numeric(codi)}}));
     }
     for (auto [name, codi, codf, blocat, gpret] : {std::tuple{"ALFA SRL", 1, "RO111", false, 0},
                                                    {"BETA SA", 2, "RO222", true, 1},
@@ -432,21 +447,28 @@ TEST_F(HeaderFrameTest, DISABLED_AFiscalCodePickAfterANamePickTakesThePositioned
   EXPECT_EQ(state.doc.bene, "BETA SA");
 }
 
-TEST_F(HeaderFrameTest, PlaceAndPurposeBoxesOpenTheirLookups) {
+TEST_F(HeaderFrameTest, PlacesAndPurposesArePickedThroughTheirLookups) {
   struct Case {
     const char* kind;
     int page;
     const char* box;
     size_t lookup;
     const char* title;
+    const char* typed;
+    std::string trans::Document::*var;
+    const char* taken;
+    int dest, surs;
   } cases[] = {
-      {"ts", 4, "ctbkLopad", 0, "LOC PASTRARE"},
-      {"to", 5, "ctbkLopae", 1, "LOC PAS EXTERN"},
-      {"ti", 6, "ctbklopae", 1, "LOC PAS EXTERN"},
-      {"co", 7, "txtCdenu4", 2, "SCOP CONSUM"},
+      {"ts", 4, "ctbkLopad", 0, "LOC PASTRARE", "MAG", &trans::Document::lopad, "MAGAZIN", 2, 0},
+      {"to", 5, "ctbkLopae", 1, "LOC PAS EXTERN", "SER", &trans::Document::lopae, "SERVICE", 12,
+       12},
+      {"ti", 6, "ctbklopae", 1, "LOC PAS EXTERN", "SAN", &trans::Document::lopae, "SANTIER", 11,
+       11},
+      {"co", 7, "txtCdenu4", 2, "SCOP CONSUM", "REP", &trans::Document::cdenu, "REPARATII", 8, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
+    state.doc = trans::Document{};
     ASSERT_NO_FATAL_FAILURE(open());
     start(c.kind);
     HeaderLookup* lookup = places[c.lookup];
@@ -456,10 +478,20 @@ TEST_F(HeaderFrameTest, PlaceAndPurposeBoxesOpenTheirLookups) {
     if (!tb) tb = frame->control_as<grid::Tbk>(c.page, c.box);
     ASSERT_NE(tb, nullptr);
     EXPECT_EQ(tb->lookup(), lookup);
+    state.doc.*c.var = c.typed;  // what the box wrote on leaving
+    // The internal receipt's source box positions nothing: its list opens where it stands.
+    if (c.page == 6) {
+      ASSERT_TRUE(session.area("lopae")->go(1));
+    }
+    tb->setText(c.typed);
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), tb->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(tb, &click);
-    EXPECT_TRUE(lookup->isVisible());
-    lookup->hide();
+    ASSERT_TRUE(lookup->isVisible());
+    QTest::keyClick(&lookup->grd1(), Qt::Key_Escape);
+    EXPECT_EQ(lib::trimmed(state.doc.*c.var), c.taken);
+    EXPECT_EQ(state.doc.dest, rt::Decimal(c.dest));
+    EXPECT_EQ(state.doc.surs, rt::Decimal(c.surs));
+    for (const auto& m : msgs.shown()) EXPECT_NE(m.kind, "warn") << m.text;
     set.reset();
     lookups.clear();
   }
