@@ -577,9 +577,7 @@ void HeaderFrame::cedb1_edit(int page) {
   c->refresh();
 }
 
-void HeaderFrame::leave_note(QWidget* box, bool forced) {
-  (void)box;
-  (void)forced;
+void HeaderFrame::leave_note() {
   if (links_.focus_article) links_.focus_article();
 }
 
@@ -651,7 +649,7 @@ bool HeaderFrame::eventFilter(QObject* watched, QEvent* event) {
       const bool changed = in_cedb1 && f && f->ich();
       if (lastkey != 0 && !changed && trans::notav(lastkey, note->second)) {
         if (auto* w = dynamic_cast<QWidget*>(watched)) w->clearFocus();
-        leave_note(static_cast<QWidget*>(watched), note->second);
+        leave_note();
         return true;
       }
     }

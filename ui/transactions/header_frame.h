@@ -148,7 +148,8 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   void add_balances(int page, int y);
   void apply_look(int page);
   void show_cedb1(int page);
-  void leave_note(QWidget* box, bool forced);
+  // The note check moved on: the focus goes to the article field of the line page.
+  void leave_note();
   int page_of(const QObject* control) const;
 
   trans::State& doc_;
