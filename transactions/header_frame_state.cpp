@@ -87,6 +87,7 @@ void HeaderFrameState::Init(NoteBox note2, NoteBox note3) {
 void HeaderFrameState::gpret_assign(int v) {
   if (has(HeaderControl::client)) active_look().client_bold_italic = v > 0;
   gpret_ = v;
+  host_.look_changed(activepage_);
 }
 
 void HeaderFrameState::cli_blocat_assign(bool v) {
@@ -96,17 +97,20 @@ void HeaderFrameState::cli_blocat_assign(bool v) {
   while (!kind.empty() && kind.back() == ' ') kind.pop_back();
   if (kind == "va") host_.set_adauga_enabled(!v);
   cli_blocat_ = v;
+  host_.look_changed(activepage_);
 }
 
 void HeaderFrameState::tsc_assign(int v) {
   if (has(HeaderControl::transfer_to))
     active_look().lookup = std::string(v == 1 ? kFrmgkclxd : kFrmgklp);
   tsc_ = v;
+  host_.look_changed(activepage_);
 }
 
 void HeaderFrameState::prc_assign(int v) {
   if (has(HeaderControl::destination)) {
     active_look().lookup = std::string(v == 1 ? kFrmgkclx : kFrmgkle);
+    host_.look_changed(activepage_);
     host_.refresh_page(activepage_);
   }
   host_.show_docflow(settings_.avdflow && v == 1);
@@ -116,6 +120,7 @@ void HeaderFrameState::prc_assign(int v) {
 void HeaderFrameState::rif_assign(int v) {
   if (has(HeaderControl::source)) {
     active_look().lookup = std::string(v == 1 ? kFrmgkfux : kFrmgkle);
+    host_.look_changed(activepage_);
     host_.refresh_page(activepage_);
   }
   rif_ = v;
@@ -133,6 +138,8 @@ void HeaderFrameState::vfclsd_assign(int v) {
     looks_[3].note = {note3_.top + scaled(note2_.height, 5), (note3_.height * 125 + 50) / 100};
   }
   vfclsd_ = v;
+  host_.look_changed(2);
+  host_.look_changed(3);
 }
 
 void HeaderFrameState::ccautomat_assign(bool v) {
@@ -153,6 +160,7 @@ void HeaderFrameState::ccautomat_assign(bool v) {
   }
   looks_[3].import_enabled = v;
   ccautomat_ = v;
+  host_.look_changed(3);
 }
 
 void HeaderFrameState::activepage_assign(int n) {
@@ -218,6 +226,7 @@ void HeaderFrameState::activate(int page) {
     default:
       break;
   }
+  host_.look_changed(page);
 }
 
 void HeaderFrameState::refresh() {

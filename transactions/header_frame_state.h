@@ -118,6 +118,8 @@ class HeaderFrameHost {
   virtual void colour_balances(int page) = 0;
   // The companion-program import of the header pages attaches to page 8's "IMPORT" check.
   virtual void attach_import(int /*page*/) {}
+  // The look of a page's controls changed.
+  virtual void look_changed(int /*page*/) {}
 };
 
 // How the frame switches the partner by code.

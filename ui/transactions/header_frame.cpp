@@ -456,6 +456,8 @@ bool HeaderFrame::client_table_open() const {
 void HeaderFrame::colour_balances(int page) {
   if (links_.colour_balances) links_.colour_balances(page);
 }
+void HeaderFrame::look_changed(int page) { apply_look(page); }
+
 void HeaderFrame::attach_import(int page) {
   if (links_.attach_import) links_.attach_import(page);
 }

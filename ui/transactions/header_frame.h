@@ -134,6 +134,7 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   void refresh_pages() override;
   void colour_balances(int page) override;
   void attach_import(int page) override;
+  void look_changed(int page) override;
 
   void build_page(int page);
   grid::Ctbk* add_partner(int page, const char* name, const char* caption, const char* cs,

@@ -377,6 +377,23 @@ TEST_F(HeaderFrameTest, ABlockedClientIsStruckThroughAndStopsAdauga) {
   EXPECT_EQ(adauga, true);
 }
 
+TEST_F(HeaderFrameTest, APropertySetByTheUserShowsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  start("va");
+  auto* cli = frame->control_as<grid::Ctbk>(2, "ctbkCli");
+  frame->frame_state().gpret_assign(1);
+  EXPECT_TRUE(cli->tb1->font().bold());
+  frame->frame_state().cli_blocat_assign(true);
+  EXPECT_TRUE(cli->tb1->font().strikeOut());
+  frame->frame_state().vfclsd_assign(1);
+  EXPECT_FALSE(frame->control(2, "TbsSold")->isVisible());
+  frame->frame_state().nrbonuri_assign(true);
+  EXPECT_EQ(frame->control_as<Tb>(2, "txtGpret")->control_source(), "m.nr_bonuri");
+  start("ts");
+  frame->frame_state().tsc_assign(1);
+  EXPECT_EQ(frame->control_as<grid::Ctbk>(4, "ctbkLopad")->tb1->kform, "frmgkclxd");
+}
+
 TEST_F(HeaderFrameTest, TheDestinationLookupsFollowThePartnerType) {
   ASSERT_NO_FATAL_FAILURE(open());
   start("ts");
