@@ -271,6 +271,7 @@ void HeaderFrame::add_cedb1(int page, int x, int y, int w, int h) {
   c->set_nexticon(true);
   c->edb1->setStatusTip(QString::fromLatin1(trans::kCedb1Status.data(),
                                             static_cast<int>(trans::kCedb1Status.size())));
+  c->edb1->setTabChangesFocus(true);
   c->edb1->installEventFilter(this);
   c->tb1->setFocusPolicy(Qt::NoFocus);
   QObject::connect(c->cmds, &QAbstractButton::clicked, this, [this, page] { cedb1_step(page); });
@@ -290,6 +291,7 @@ Edb1* HeaderFrame::add_note(int page, const char* name, const char* cs, bool for
   if (std::string_view(cs) == "m.notam")
     e->setStatusTip(QString::fromLatin1(trans::kLongNoteStatus.data(),
                                         static_cast<int>(trans::kLongNoteStatus.size())));
+  e->setTabChangesFocus(true);
   e->installEventFilter(this);
   p.controls[rt::ascii_lower(name)] = e;
   // Page 5's short note and page 9's one-line note run no check; the one-line notes of pages

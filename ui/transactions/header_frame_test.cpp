@@ -132,9 +132,14 @@ class HeaderFrameTest : public tst::TempDirTest {
     frame = new HeaderFrame(state, nullptr, session, msgs, s, "", false, std::move(links), window);
     frame->setGeometry(0, 0, 800, 200);
     screen.frame = frame;
+    // The control that follows the header in the tab order, before the line page.
+    auto* next_box = new QLineEdit(window);
+    next_box->setObjectName("txtNrdoc");
+    next_box->setGeometry(10, 250, 100, 22);
     article = new QLineEdit(window);
     article->setObjectName("txtDema");
     article->setGeometry(10, 220, 200, 22);
+    QWidget::setTabOrder(next_box, article);
     for (PartnerList l : {PartnerList::clients, PartnerList::suppliers}) {
       auto lk = std::make_unique<PartnerLookup>(env, session, hosts, l, cards, state);
       lk->resize(300, 250);
@@ -333,6 +338,10 @@ TEST_F(HeaderFrameTest, NoteChecksLeaveForTheArticleField) {
     leave_with(box, c.key);
     QApplication::processEvents();
     EXPECT_EQ(article->hasFocus(), c.to_article) << c.kind << " " << c.box << " " << c.key;
+    EXPECT_FALSE(box->hasFocus()) << "the key moves on, it is not typed into the note";
+    auto* note = dynamic_cast<Edb*>(box);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->toPlainText().contains('\t')) << c.box;
     set.reset();
     lookups.clear();
   }
