@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <map>
+#include <set>
 
 #include "runtime/value/ascii.h"
 #include "transactions/comtranz_hooks.h"
@@ -26,10 +27,28 @@ struct HeaderFrame::PageParts {
   QWidget* group = nullptr;
   std::map<std::string, QWidget*> controls;  // by lower-case name
   size_t cedb1_content = 0;
-  std::map<QObject*, bool> notes;  // the note boxes and whether their check is forced
+  std::map<QObject*, bool> notes;     // the note boxes and whether their check is forced
+  std::set<QObject*> source_by_mode;  // lookup boxes whose record source follows their mode
 };
 
 namespace {
+
+// A partner container: its search mode filters the lookup on the partner's name `denu`,
+// whatever variable the box shows.
+class PartnerBox : public grid::Ctbk {
+ public:
+  using grid::Ctbk::Ctbk;
+  void cwhere_set(std::string field) override {
+    grid::Ctbk::cwhere_set(field.empty() ? std::string("denu") : std::move(field));
+  }
+};
+
+// The boxes whose lookup's record source follows their search mode: a query while the mode
+// is on, the plain table otherwise.
+bool mode_picks_source(int page, std::string_view name) {
+  return (page == 2 && (name == "ctbkCli" || name == "ctbkCodfisc")) ||
+         (page == 3 && name == "ctbkCli");
+}
 
 constexpr int kRow = 26;
 constexpr int kBoxHeight = 22;
@@ -199,7 +218,7 @@ void HeaderFrame::build_page(int page) {
 grid::Ctbk* HeaderFrame::add_partner(int page, const char* name, const char* caption,
                                      const char* cs, const char* kform, int x, int y) {
   PageParts& p = parts_[static_cast<size_t>(page)];
-  auto* c = new grid::Ctbk(p.group);
+  grid::Ctbk* c = cs ? new PartnerBox(p.group) : new grid::Ctbk(p.group);
   c->setObjectName(name);
   c->lbl1->setText(caption);
   c->tb1->kform = kform;
@@ -210,6 +229,10 @@ grid::Ctbk* HeaderFrame::add_partner(int page, const char* name, const char* cap
   c->dblclick_clear = true;
   c->tb1->dblclick_clear = true;
   c->setGeometry(x, y, 250, kBoxHeight);
+  if (mode_picks_source(page, name)) {
+    c->tb1->installEventFilter(this);
+    p.source_by_mode.insert(c->tb1);
+  }
   p.controls[rt::ascii_lower(name)] = c;
   return c;
 }
@@ -589,6 +612,23 @@ bool HeaderFrame::eventFilter(QObject* watched, QEvent* event) {
   const int page = page_of(watched);
   if (page == 0) return Pgf::eventFilter(watched, event);
   PageParts& p = parts_[static_cast<size_t>(page)];
+  if (p.source_by_mode.count(watched)) {
+    // Before any of the box's triggers opens the lookup (right click, Ctrl+Enter, leaving).
+    const auto type = event->type();
+    const bool ctrl_enter = type == QEvent::KeyPress &&
+                            (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier) &&
+                            (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (type == QEvent::ContextMenu || type == QEvent::FocusOut || ctrl_enter) {
+      auto* tb = static_cast<grid::Tbk*>(watched);
+      if (grid::FrmgK* lk = tb->lookup()) {
+        const int mode = tb->container() ? tb->container()->mode() : 0;
+        const int source = mode != 0 ? 3 : 1;
+        if (lk->rstype() != source) lk->set_rstype(source);
+      }
+    }
+    return Pgf::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     const std::string name = rt::ascii_lower(watched->objectName().toStdString());
     if (name == "txtinfo") {

@@ -523,6 +523,31 @@ TEST_F(HeaderFrameTest, PlacesAndPurposesArePickedThroughTheirLookups) {
   }
 }
 
+TEST_F(HeaderFrameTest, TheClientBoxsSearchModeFiltersTheNames) {
+  struct Case {
+    int mode;
+    const char* typed;
+    int rows;
+  } cases[] = {{0, "BE", 3}, {2, "BE", 1}, {2, "ZZ", 0}};
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    start("va");
+    lookups[0]->usedby_ctbk = true;  // the partner lookups take their containers' filters
+    auto* box = frame->control_as<grid::Ctbk>(2, "ctbkCli");
+    box->set_mode(c.mode);
+    box->tb1->setText(c.typed);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            box->tb1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box->tb1, &click);
+    ASSERT_TRUE(lookups[0]->isVisible());
+    EXPECT_EQ(lookups[0]->model()->rowCount(), c.rows) << c.mode << " " << c.typed;
+    EXPECT_EQ(lookups[0]->rstype(), c.mode != 0 ? 3 : 1) << "a query while the mode is on";
+    lookups[0]->hide();
+    set.reset();
+    lookups.clear();
+  }
+}
+
 TEST_F(HeaderFrameTest, ClichangeWithAnUnknownCodeKeepsTheClient) {
   ASSERT_NO_FATAL_FAILURE(open());
   start("va");
