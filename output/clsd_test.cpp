@@ -89,6 +89,9 @@ TEST(Clsd, SetcolorsFollowsTheDueDateAndTheLimit) {
       {"balance with untransferred over the limit", 0, "900", "100.01", "1000", kRed, kRed, kBlack},
       {"at the limit", 0, "900", "100", "1000", kBlack, kBlack, kBlack},
       {"both", 10, "2000", "0", "1000", kRed, kRed, kRed},
+      {"a limit of 0 with only untransferred sales", 0, "0", "0.01", "0", kRed, kRed, kBlack},
+      {"a limit of 0 with a balance", 0, "5", "0", "0", kRed, kRed, kBlack},
+      {"a limit of 0 and nothing owed", 0, "0", "0", "0", kBlack, kBlack, kBlack},
   };
   FakeRefr refr;
   ui::ScriptedMessages shown;
