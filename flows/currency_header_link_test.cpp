@@ -4,9 +4,8 @@
 
 #include <memory>
 
-#include "flows/page_fields.h"
 #include "flows/pgtrd.h"
-#include "flows/test_pages.h"
+#include "flows/test_buffered_page.h"
 #include "lib/text_helpers.h"
 #include "testing/temp_dir.h"
 #include "transactions/currency_header.h"
@@ -24,34 +23,6 @@ rt::cdx::TagSpec tag(const char* expression, const char* name) {
   spec.tag = name;
   return spec;
 }
-
-// A line page whose header buffers are the real extra-field objects over the session's tables.
-class BufferedPage : public test::FakeLinePage {
- public:
-  BufferedPage(std::string kind, rt::Session& session, PGTRD& pgtrd)
-      : FakeLinePage(kind), session_(session), pgtrd_(pgtrd) {}
-  DbFields& add_fields(std::string_view name, std::string_view kind) override {
-    shells_.push_back(std::make_unique<shell::DbFields>(std::string(name),
-                                                        "frmgtr" + std::string(kind), nullptr));
-    shells_.back()->server = server;
-    pgtrd_.bind(*shells_.back(), *this);
-    objects_.push_back(
-        std::make_unique<PageFields>(*shells_.back(), session_, nullptr, nullptr));
-    return *objects_.back();
-  }
-  std::vector<DbFields*> fields() override {
-    std::vector<DbFields*> out;
-    for (auto& o : objects_) out.push_back(o.get());
-    return out;
-  }
-  bool server = false;
-
- private:
-  rt::Session& session_;
-  PGTRD& pgtrd_;
-  std::vector<std::unique_ptr<shell::DbFields>> shells_;
-  std::vector<std::unique_ptr<PageFields>> objects_;
-};
 
 // The two currency pages of a firm on local tables, with their header buffers read from one
 // document's rows and the currency table kept in record order USD, EUR, CHF.
@@ -98,7 +69,7 @@ class CurrencyHeaderTest : public tst::TempDirTest {
     pgtrd.Pg3Init(fc_page);
     pgtrd.Pg5Init(rx_page);
     frames.header = &header_page;
-    for (BufferedPage* p : {&fc_page, &rx_page}) {
+    for (test::BufferedPage* p : {&fc_page, &rx_page}) {
       frames.line = p;
       pgtrd.SCATT(true, "fisdoc,fdfc,fisdrx");
     }
@@ -114,13 +85,13 @@ class CurrencyHeaderTest : public tst::TempDirTest {
     state.flags.fefc = true;
     pgtrd.extra().pretl = d(lei);
   }
-  rt::Value line_pret(BufferedPage& p) { return page_object(p, "tran")->get("pret"); }
+  rt::Value line_pret(test::BufferedPage& p) { return page_object(p, "tran")->get("pret"); }
 
   rt::Session session;
   trans::State state;
   PGTRD pgtrd{session, state};
-  BufferedPage fc_page{"fc", session, pgtrd};
-  BufferedPage rx_page{"rx", session, pgtrd};
+  test::BufferedPage fc_page{"fc", session, pgtrd};
+  test::BufferedPage rx_page{"rx", session, pgtrd};
   test::FakeHeaderPage header_page;
   test::FakeFrames frames;
   CurrencyHeaderLink link{pgtrd};
