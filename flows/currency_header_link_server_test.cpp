@@ -25,8 +25,7 @@ class MariaDbCurrencyHeader : public ::testing::Test {
     open("valuta", "select vta, curs from valuta order by upper(vta)", {});
     open("fisdoc", "select fetr, fldo, nrdo, dvta, dcurs from fisdoc where nrdo = 7",
          {"dvta", "dcurs"});
-    open("fisdrx",
-         "select nrdo, txvam, tsport, txserv, ovrin, total from fisdrx where nrdo = 7",
+    open("fisdrx", "select nrdo, txvam, tsport, txserv, ovrin, total from fisdrx where nrdo = 7",
          {"txvam", "tsport", "txserv", "ovrin", "total"});
     open("fdfc", "select nrdo, clivr, cert from fdfc where nrdo = 7", {"clivr", "cert"});
     auto lines = session_.create_cursor("trann", "pret N(15,7)");

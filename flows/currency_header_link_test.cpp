@@ -29,20 +29,20 @@ rt::cdx::TagSpec tag(const char* expression, const char* name) {
 class CurrencyHeaderTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session.create_table(file("valuta.dbf"),
-                                     {{"curs", 'N', 10, 4}, {"roun", 'N', 6, 4}, {"vta", 'C', 3, 0}},
-                                     "valuta"));
+    ASSERT_TRUE(session.create_table(
+        file("valuta.dbf"), {{"curs", 'N', 10, 4}, {"roun", 'N', 6, 4}, {"vta", 'C', 3, 0}},
+        "valuta"));
     for (auto [vta, curs] : {std::pair{"USD", "4.5000"}, {"EUR", "4.9500"}, {"CHF", "5.1000"}})
       ASSERT_TRUE(session.insert_into("valuta", {{"vta", c(vta)}, {"curs", n(curs)}}));
     ASSERT_TRUE(session.area("valuta")->index_on(tag("upper(vta)", "valuta")));
     ASSERT_TRUE(session.area("valuta")->set_order(""));
-    ASSERT_TRUE(session.create_table(file("fisdoc.dbf"),
-                                     {{"nrdo", 'N', 7, 0}, {"dvta", 'C', 3, 0}, {"dcurs", 'N', 10, 4}},
-                                     "fisdoc"));
+    ASSERT_TRUE(session.create_table(
+        file("fisdoc.dbf"), {{"nrdo", 'N', 7, 0}, {"dvta", 'C', 3, 0}, {"dcurs", 'N', 10, 4}},
+        "fisdoc"));
     ASSERT_TRUE(session.insert_into("fisdoc", {{"nrdo", n("1")}}));
-    ASSERT_TRUE(session.create_table(file("fdfc.dbf"),
-                                     {{"nrdo", 'N', 7, 0}, {"clivr", 'C', 30, 0}, {"cert", 'C', 15, 0}},
-                                     "fdfc"));
+    ASSERT_TRUE(session.create_table(
+        file("fdfc.dbf"), {{"nrdo", 'N', 7, 0}, {"clivr", 'C', 30, 0}, {"cert", 'C', 15, 0}},
+        "fdfc"));
     ASSERT_TRUE(session.insert_into("fdfc", {{"nrdo", n("1")}}));
     ASSERT_TRUE(session.create_table(file("fisdrx.dbf"),
                                      {{"nrdo", 'N', 7, 0},
@@ -169,7 +169,8 @@ TEST_F(CurrencyHeaderTest, OnRxANewRateKeepsTheCurrencyPriceAndMovesTheLeiPrice)
   frames.line = &rx_page;
   state.flags.ferx = true;
   state.line.prun = d("80");
-  page_object(rx_page, "tran")->set("pret", rt::Value::numeric(rt::Decimal::from_units(200000000, 7)));
+  page_object(rx_page, "tran")
+      ->set("pret", rt::Value::numeric(rt::Decimal::from_units(200000000, 7)));
   ASSERT_TRUE(rx.choose(1));  // EUR 4.95
   EXPECT_EQ(pgtrd.extra().pretl.to_string(), "99.0000");
   ASSERT_TRUE(rx.type_rate(d("5")));
@@ -251,8 +252,8 @@ TEST_F(CurrencyHeaderTest, TheBuffersSavedLandInTheirTables) {
   fc.set_text("cert", "EUR1-77");
   ASSERT_TRUE(pgtrd.GATH("fisdoc,fdfc"));
   frames.line = &rx_page;
-  for (auto [column, value] : {std::pair{"txvam", "100"}, {"tsport", "50"}, {"txserv", "25"},
-                               {"ovrin", "7.5"}})
+  for (auto [column, value] :
+       {std::pair{"txvam", "100"}, {"tsport", "50"}, {"txserv", "25"}, {"ovrin", "7.5"}})
     rx.set_cost(column, d(value));
   rx.set_stated_total(d("999.99"));
   ASSERT_TRUE(pgtrd.GATH("fisdrx"));

@@ -22,8 +22,7 @@ class BufferedPage : public FakeLinePage {
                                                         "frmgtr" + std::string(kind), nullptr));
     shells_.back()->server = server;
     pgtrd_.bind(*shells_.back(), *this);
-    objects_.push_back(
-        std::make_unique<PageFields>(*shells_.back(), session_, nullptr, nullptr));
+    objects_.push_back(std::make_unique<PageFields>(*shells_.back(), session_, nullptr, nullptr));
     return *objects_.back();
   }
   std::vector<DbFields*> fields() override {

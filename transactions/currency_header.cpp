@@ -1,8 +1,8 @@
 #include "transactions/currency_header.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "lib/text_helpers.h"
 #include "runtime/value/ascii.h"
