@@ -1,8 +1,10 @@
 #include "ui/transactions/currency_header_pages.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 
+#include "lib/text_helpers.h"
 #include "ui/base/cntn.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/cmb_valuta.h"
@@ -56,6 +58,11 @@ CurrencyHeaderSection::CurrencyHeaderSection(std::string kind, trans::State& sta
   const bool fc = rules_.kind() == "fc";
   ctb_curs_ = labelled(this, row, "ctbCurs", fc ? "Curs:" : "", "curs");
   ctb_curs_->tb1->set_value(rt::Value::numeric(rt::Decimal::from_units(0, 4)));
+  // A change made by code shows the selected row's rate as the tooltip too.
+  connect(cmb_valuta_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    cmb_valuta_->setToolTip(ui::to_q(rules_.tooltip(
+        index >= 0 ? std::optional<size_t>(static_cast<size_t>(index)) : std::nullopt)));
+  });
   connect(cmb_valuta_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     if (index >= 0) rules_.choose(static_cast<size_t>(index));
     show_currency();
@@ -95,7 +102,8 @@ bool CurrencyHeaderSection::eventFilter(QObject* watched, QEvent* e) {
       (void)rules_.entered();
       show_currency();
       show_rate();
-    } else if (e->type() == QEvent::FocusOut && cmb_valuta_->currentIndex() >= 0) {
+    } else if (e->type() == QEvent::FocusOut && cmb_valuta_->currentIndex() >= 0 &&
+               static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
       // Leaving the list repeats the choice of the row it shows.
       rules_.choose(static_cast<size_t>(cmb_valuta_->currentIndex()));
       show_rate();
@@ -126,14 +134,14 @@ CurrencyHeaderFcFields::CurrencyHeaderFcFields(trans::State& state, trans::Curre
                                                rt::Session& session, ui::Messages& messages,
                                                CurrencyHeaderSettings settings, QWidget* parent)
     : CurrencyHeaderSection("fc", state, pages, session, messages, std::move(settings), parent) {
-  clivr_ = delivery_box("ctbkClivr", "Clivr:", "Conditii de livrare", "clivr", 160);
-  cert_ = delivery_box("ctbkCert", "Cert:", "certificat", "cert", 100);
+  clivr_ = delivery_box("ctbkClivr", "Clivr:", "Conditii de livrare", "clivr", 30, 160);
+  cert_ = delivery_box("ctbkCert", "Cert:", "certificat", "cert", 15, 100);
   refresh();
 }
 
 ui::DeliveryBox* CurrencyHeaderFcFields::delivery_box(const char* name, const char* caption,
                                                       const char* tooltip, const char* column,
-                                                      int width) {
+                                                      size_t width_of_field, int width) {
   auto* box = new QWidget(this);
   box->setObjectName(name);
   auto* row = new QHBoxLayout(box);
@@ -143,13 +151,15 @@ ui::DeliveryBox* CurrencyHeaderFcFields::delivery_box(const char* name, const ch
   tb->setObjectName("Tb1");
   tb->setToolTip(ui::to_q(tooltip));
   tb->setMinimumWidth(width);
-  tb->set_format("!");
-  tb->set_value(rt::Value::character(""));
+  tb->width = width_of_field;
+  tb->set_value(rt::Value::character(std::string(width_of_field, ' ')));
   tb->picked = [this, col = std::string(column)](const std::string& v) { rules_.set_text(col, v); };
-  tb->valid = [this, tb, col = std::string(column)] {
+  // The typed text goes to the buffer; then the box's own check, which opens the lookup
+  // after a change.
+  tb->valid = [this, tb, col = std::string(column), lookup_check = tb->valid] {
     const rt::Value& v = tb->value();
-    rules_.set_text(col, !v.is_null() && v.is_text() ? v.text() : std::string());
-    return true;
+    rules_.set_text(col, !v.is_null() && v.is_text() ? lib::trimmed(v.text()) : std::string());
+    return lookup_check ? lookup_check() : true;
   };
   row->addWidget(tb);
   static_cast<QHBoxLayout*>(layout())->addWidget(box);
@@ -164,8 +174,11 @@ void CurrencyHeaderFcFields::bind_lookups(ui::DeliveryLookup& conditions,
 
 void CurrencyHeaderFcFields::refresh() {
   CurrencyHeaderSection::refresh();
-  clivr_->set_value(rt::Value::character(rules_.text("clivr")));
-  cert_->set_value(rt::Value::character(rules_.text("cert")));
+  for (ui::DeliveryBox* box : {clivr_, cert_}) {
+    std::string text = rules_.text(box == clivr_ ? "clivr" : "cert");
+    if (text.size() < box->width) text.resize(box->width, ' ');
+    box->set_value(rt::Value::character(text));
+  }
 }
 
 CurrencyHeaderRxFields::CurrencyHeaderRxFields(trans::State& state, trans::CurrencyLinePages& pages,
@@ -231,6 +244,11 @@ CurrencyHeaderRxFields::CurrencyHeaderRxFields(trans::State& state, trans::Curre
   dif_ = labelled(this, row, "Ctbdif", "dif:", "");
   read_only(dif_->tb1);
   dif_->tb1->set_value(rt::Value::character(""));
+  // Tab follows the page's order, not the order the boxes were made in.
+  std::vector<QWidget*> chain = {nrdp_, dtdp_, ctb_curs_->tb1};
+  for (ui::Ctb* cost : costs_) chain.push_back(cost->tb1);
+  chain.push_back(total_->tb1);
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   refresh();
 }
 

@@ -85,7 +85,7 @@ class CurrencyHeaderFcFields : public CurrencyHeaderSection {
 
  private:
   ui::DeliveryBox* delivery_box(const char* name, const char* caption, const char* tooltip,
-                                const char* column, int width);
+                                const char* column, size_t width_of_field, int width);
   ui::DeliveryBox* clivr_ = nullptr;
   ui::DeliveryBox* cert_ = nullptr;
 };

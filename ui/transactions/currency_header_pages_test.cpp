@@ -8,6 +8,7 @@
 
 #include "lib/text_helpers.h"
 #include "testing/temp_dir.h"
+#include "ui/base/frm.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
 
@@ -243,6 +244,53 @@ TEST_F(CurrencyHeaderPagesTest, TheDeliveryBoxesWriteTheirBufferTypedOrPicked) {
   pages.set_value("fc", "fdfc", "cert", c("EUR1"));
   fc.refresh();
   EXPECT_EQ(shown(fc.cert_box()), "EUR1");
+}
+
+TEST_F(CurrencyHeaderPagesTest, TabRunsThroughPage11InItsOrder) {
+  CurrencyHeaderRxFields rx(state, pages, session, msgs);
+  ASSERT_TRUE(ui::test::show_active(rx));
+  rx.first_control()->setFocus();
+  QApplication::processEvents();
+  std::vector<std::string> order;
+  for (int i = 0; i < 8; ++i) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    const bool in_box = at->objectName().compare("tb1", Qt::CaseInsensitive) == 0;
+    order.push_back((in_box ? at->parentWidget() : at)->objectName().toStdString());
+    if (at == rx.last_control()) break;
+    QTest::keyClick(at, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"txtNrdp17", "txtDtdp18", "ctbCurs", "CtbVam",
+                                             "CtbTrsp", "CtbServ", "CtbOrta", "CtbTotal"}));
+}
+
+TEST_F(CurrencyHeaderPagesTest, LeavingAChangedDeliveryBoxOpensItsLookupOnTheText) {
+  ASSERT_TRUE(session.create_table(file("clivr.dbf"), {{"clivr", 'C', 30, 0}}, "clivr"));
+  for (const char* v : {"CIF", "FOB"}) ASSERT_TRUE(session.insert_into("clivr", {{"clivr", c(v)}}));
+  rt::cdx::TagSpec spec;
+  spec.expression = "clivr";
+  spec.tag = "clivr";
+  ASSERT_TRUE(session.area("clivr")->index_on(spec));
+  ASSERT_TRUE(session.create_table(file("certx.dbf"), {{"cert", 'C', 15, 0}}, "certx"));
+  ui::FormEnv env;
+  env.messages = &msgs;
+  env.user_level = 2;
+  grid::HostRegistry hosts;
+  ui::Frm window(env);
+  ui::DeliveryLookup conditions(env, session, hosts, ui::DeliveryList::conditions);
+  ui::DeliveryLookup certificates(env, session, hosts, ui::DeliveryList::certificates);
+  auto* fc = new CurrencyHeaderFcFields(state, pages, session, msgs, {}, &window);
+  fc->bind_lookups(conditions, certificates);
+  window.resize(600, 100);
+  ASSERT_TRUE(ui::test::show_active(window));
+  type(window, fc->clivr_box(), "fo");
+  EXPECT_EQ(pages.value("fc", "fdfc", "clivr").text(), "fo") << "the typed text in the buffer";
+  EXPECT_TRUE(conditions.isVisible());
+  EXPECT_EQ(conditions.current_value(), "FOB");
+  ASSERT_TRUE(conditions.cmdclose());
+  EXPECT_EQ(pages.value("fc", "fdfc", "clivr").text(), "FOB");
+  EXPECT_EQ(shown(fc->clivr_box()), "FOB");
 }
 
 }  // namespace

@@ -128,8 +128,10 @@ void DeliveryBox::kbri() {
 void DeliveryBox::kbre() {
   if (lookup_ == nullptr) return;
   const std::string chosen = lookup_->current_value();
-  setText(QString::fromStdString(rt::cp::to_utf8(chosen, lookup_->env().code_page)));
-  set_value(rt::Value::character(chosen));
+  // The box keeps the field's width: a shorter value would cut what is typed next.
+  std::string shown = chosen;
+  if (shown.size() < width) shown.resize(width, ' ');
+  set_value(rt::Value::character(shown));
   if (picked) picked(chosen);
 }
 

@@ -62,6 +62,8 @@ class DeliveryBox : public grid::Tbk {
   explicit DeliveryBox(QWidget* parent = nullptr);
   // The chosen value after a pick.
   std::function<void(const std::string&)> picked;
+  // The width of the field the box edits (clivr 30, cert 15).
+  size_t width = 30;
   void afterinit(DeliveryLookup& lookup);
   DeliveryLookup* delivery_lookup() const { return lookup_; }
 
