@@ -163,6 +163,10 @@ TEST_F(CurrencyHeaderTest, ACurrencyStoredWithRateZeroStillGivesAZeroPrice) {
   ASSERT_TRUE(fc.choose(0));
   EXPECT_EQ(fc.rate(), rt::Decimal());
   EXPECT_TRUE(line_pret(fc_page).number().is_zero());
+  // Leaving the rate box as it is: no refusal.
+  EXPECT_TRUE(fc.type_rate(rt::Decimal()));
+  EXPECT_TRUE(msgs.texts("warn").empty());
+  EXPECT_FALSE(fc.type_rate(d("-2")));
 }
 
 TEST_F(CurrencyHeaderTest, OnRxANewRateKeepsTheCurrencyPriceAndMovesTheLeiPrice) {

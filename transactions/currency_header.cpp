@@ -102,6 +102,8 @@ bool CurrencyHeader::choose(size_t row) {
 }
 
 bool CurrencyHeader::type_rate(const rt::Decimal& curs) {
+  // Leaving the box untouched on a currency stored with rate 0 is no typed rate.
+  if (curs.sign() <= 0 && curs == rate()) return true;
   if (curs.sign() <= 0) {
     messages_.warn(kRateRefused);
     return false;

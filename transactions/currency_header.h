@@ -90,7 +90,8 @@ class CurrencyHeader {
   // A row chosen (or the list left on it); false for a row that is not there.
   bool choose(size_t row);
   // A rate typed into the rate box and the box left; false (message shown, rate kept) for a
-  // rate of 0 or below.
+  // rate of 0 or below. The box left unchanged on a rate of 0 (a currency stored so) passes
+  // quietly.
   bool type_rate(const rt::Decimal& curs);
   // Page 8 left with Enter under the newer line page: the focus goes to the article field.
   bool rate_enter_to_article(bool enter, bool trandd_new) const {
