@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "runtime/expr/expression.h"
 #include "runtime/expr/operators.h"
@@ -71,7 +72,14 @@ Result<std::shared_ptr<WorkAreaSource>> WorkAreaSource::open(Session& session, W
     auto lookup = session.use(area.dbf(), o);
     if (!lookup) return lookup.error();
     src->lookup_alias_ = o.alias;
+    // A UNIQUE tag holds one row per key: a lookup through it would miss the others.
+    std::set<std::string> partial;
+    if (auto described = (*lookup)->tag_descriptions()) {
+      for (const cdx::TagDescription& d : *described)
+        if (d.unique && !d.candidate) partial.insert(upper(d.name));
+    }
     for (const std::string& tag : tags) {
+      if (partial.count(upper(tag))) continue;
       if (!(*lookup)->set_order(tag)) continue;
       const Order* ord = (*lookup)->current_order();
       if (!ord || !trim(ord->for_expression()).empty() || ord->descending()) continue;
@@ -80,7 +88,12 @@ Result<std::shared_ptr<WorkAreaSource>> WorkAreaSource::open(Session& session, W
         if (upper(src->columns_[c].name) == key && !src->tags_.count(static_cast<int>(c)))
           src->tags_[static_cast<int>(c)] = tag;
       }
+      if (auto compound = CompoundKey::parse(ord->key_expression(), src->columns_)) {
+        src->keys_.push_back(std::move(*compound));
+        src->key_tags_.push_back(tag);
+      }
     }
+    (void)(*lookup)->set_order("");
   }
   return src;
 }
@@ -140,6 +153,25 @@ std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
     if (!lookup->skip(1)) break;
   }
   return out;
+}
+
+std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
+    size_t key, const std::vector<KeyMatch>& leading) const {
+  if (key >= keys_.size()) return std::nullopt;
+  const std::optional<std::string> prefix = keys_[key].prefix(leading, session_.settings());
+  if (!prefix) return std::nullopt;
+  WorkArea* lookup = session_.area(lookup_alias_);
+  if (!lookup || !lookup->set_order(key_tags_[key])) return std::nullopt;
+  if (!lookup->set_key(Value::character(*prefix))) return std::nullopt;
+  // Rows with the delete mark are the engine's to hide, by its own settings.
+  Settings& s = session_.settings();
+  const bool deleted = s.deleted;
+  s.deleted = false;
+  auto rows = lookup->visible_records();
+  s.deleted = deleted;
+  lookup->clear_key();
+  if (!rows) return std::nullopt;
+  return std::vector<int64_t>(rows->begin(), rows->end());
 }
 
 Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
