@@ -120,8 +120,50 @@ Value WorkAreaSource::value(int64_t row, int column) const {
   return v;
 }
 
+namespace {
+
+constexpr size_t kAnswersKept = 16;
+
+// The lookup of one value as a text that tells it from every other value; empty for a value
+// whose lookups are not kept.
+std::string equal_ask(int column, const Value& v) {
+  if (v.is_null()) return {};
+  std::string out = fmt::format("e{}:{}:", column, static_cast<char>(v.type()));
+  switch (v.type()) {
+    case Type::Character:
+      return out + v.text();
+    case Type::Numeric:
+    case Type::Float:
+    case Type::Currency:
+      return out + v.number().to_string();
+    case Type::Integer:
+      return out + std::to_string(v.as_int());
+    case Type::Date:
+      return out + std::to_string(v.date().julian());
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+const std::vector<int64_t>* WorkAreaSource::remembered(const std::string& ask) const {
+  auto it = answers_.find(ask);
+  return it == answers_.end() ? nullptr : &it->second;
+}
+
+void WorkAreaSource::remember(std::string ask, const std::vector<int64_t>& rows) const {
+  if (answers_.size() >= kAnswersKept) answers_.clear();
+  answers_[std::move(ask)] = rows;
+}
+
 std::vector<int64_t> WorkAreaSource::find_equal(int column, const Value& key) const {
-  return find_range(column, &key, &key);
+  const std::string ask = equal_ask(column, key);
+  if (!ask.empty())
+    if (const auto* rows = remembered(ask)) return *rows;
+  std::vector<int64_t> rows = find_range(column, &key, &key);
+  if (!ask.empty()) remember(ask, rows);
+  return rows;
 }
 
 std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
@@ -160,6 +202,8 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   if (key >= keys_.size()) return std::nullopt;
   const std::optional<std::string> prefix = keys_[key].prefix(leading, session_.settings());
   if (!prefix) return std::nullopt;
+  const std::string ask = fmt::format("k{}:{}", key, *prefix);
+  if (const auto* rows = remembered(ask)) return *rows;
   WorkArea* lookup = session_.area(lookup_alias_);
   if (!lookup || !lookup->set_order(key_tags_[key])) return std::nullopt;
   if (!lookup->set_key(Value::character(*prefix))) return std::nullopt;
@@ -171,17 +215,21 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   s.deleted = deleted;
   lookup->clear_key();
   if (!rows) return std::nullopt;
-  return std::vector<int64_t>(rows->begin(), rows->end());
+  std::vector<int64_t> out(rows->begin(), rows->end());
+  remember(ask, out);
+  return out;
 }
 
 Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
+  answers_.clear();
   return area_.replace({{columns_[static_cast<size_t>(column)].name, v}});
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
+  answers_.clear();
   if (Status s = area_.append_blank(); !s) return s.error();
   NameValues nv;
   for (size_t c = 0; c < values.size() && c < columns_.size(); ++c)
@@ -195,6 +243,7 @@ Status WorkAreaSource::set_deleted(int64_t row) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
+  answers_.clear();
   return area_.delete_records();
 }
 

@@ -69,6 +69,11 @@ class WorkAreaSource : public RowSource {
   std::vector<CompoundKey> keys_;     // the compound keys, with their tags beside
   std::vector<std::string> key_tags_;
   std::string lookup_alias_;         // the private area for lookups, empty when none
+  // A join asks the same lookup again and again (every line of a document its header): the
+  // last answers are kept while the source stays unchanged.
+  const std::vector<int64_t>* remembered(const std::string& ask) const;
+  void remember(std::string ask, const std::vector<int64_t>& rows) const;
+  mutable std::map<std::string, std::vector<int64_t>> answers_;
   mutable dbf::Record rec_;
   mutable int64_t rec_no_ = 0;
 };

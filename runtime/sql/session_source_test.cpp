@@ -403,6 +403,24 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
       {"sele tr.nrdo, tr.no, st.cant from tr join st on st.artnr = tr.artnr and st.tl = 's ' "
        "and st.lp = 1 wher tr.fetr = 'va' and tr.fldo = 'FA' orde by 1, 2, 3",
        8},
+      // Joins on the key expressions themselves.
+      {"sele tr.no, fd.codi from tr join fd on left(tr.fetr,2)+tr.fldo+str(tr.nrdo,7) = "
+       "left(fd.fetr,2)+fd.fldo+str(fd.nrdo,7) wher tr.fetr = 'va' and tr.fldo = 'FA' and "
+       "tr.nrdo = 1 orde by 1",
+       4},
+      {"sele fd.fetr, fd.nrdo, tr.no from fd left join tr on fd.fetr+fd.fldo+str(fd.nrdo,7) = "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7) orde by 1, 2, 3",
+       11},
+      {"sele fd.nrdo, tr.no from fd join tr on fd.fetr+fd.fldo+str(fd.nrdo,7) == "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7) and tr.no > 1 wher fd.codi = 7 orde by 1, 2",
+       4},
+      // Parts that do not convert their columns whole still join, by the whole key.
+      {"sele fd.nrdo, tr.no from fd join tr on left(fd.fetr,1)+fd.fldo+str(fd.nrdo,3) = "
+       "left(tr.fetr,1)+tr.fldo+str(tr.nrdo,3) orde by 1, 2",
+       25},
+      {"sele fd.nrdo, tr.no from fd join tr on fd.fldo+dtos(fd.data) = tr.fldo+dtos(fd.data) "
+       "wher fd.nrdo = 2 orde by 1, 2",
+       9},
       {"sele nrdo from fd wher codi = 7 and data = ?d orde by 1", 2},
       {"sele fetr from fd wher codi = 9 and data = ?nodate", 1},
       {"sele nota from fd wher nota = 'Bere'", 1},
@@ -446,6 +464,19 @@ TEST_F(SqlOverCompoundTags, ADocumentAndItsHeaderAreLookedUpNotScanned) {
   EXPECT_LE(tr.read.size(), 4u);  // the document's lines, not the table's eleven
   EXPECT_GE(fd.key_lookups, 1);
   EXPECT_EQ(fd.read.size(), 1u);  // its header, not the five
+
+  // Joined by the key expressions, as the lines grid joins them, the header is looked up too.
+  CountingSources keyed(indexed);
+  auto k = run(
+      "sele tr.no, fd.data from tr left join fd on left(tr.fetr,2)+tr.fldo+str(tr.nrdo,7) = "
+      "left(fd.fetr,2)+fd.fldo+str(fd.nrdo,7) wher tr.fetr = ?k and tr.fldo = ?f and "
+      "tr.nrdo = ?n",
+      keyed, session_params(indexed), indexed.settings(), &indexed);
+  ASSERT_TRUE(k) << k.error().message;
+  EXPECT_EQ(k->rows.size(), 4u);
+  EXPECT_LE(keyed.made.at("tr")->read.size(), 4u);
+  EXPECT_GE(keyed.made.at("fd")->key_lookups, 1);
+  EXPECT_EQ(keyed.made.at("fd")->read.size(), 1u);
 
   // A leading part alone is looked up too, where no tag of its own is at hand.
   CountingSources stock(indexed);
