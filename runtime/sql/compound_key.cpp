@@ -211,3 +211,25 @@ std::optional<std::string> CompoundKey::prefix(const std::vector<KeyMatch>& lead
 }
 
 }  // namespace rt::sql
+
+namespace rt::sql {
+
+std::optional<size_t> CompoundKey::begun_only(const std::vector<KeyMatch>& leading) const {
+  const size_t n = std::min(leading.size(), components_.size());
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const KeyComponent& c = components_[i];
+    const KeyMatch& m = leading[i];
+    if (c.type.type == 'C' && m.prefix && m.value.is_text() && !m.value.is_null() &&
+        m.value.text().size() < static_cast<size_t>(c.type.width))
+      return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CompoundKey::component_text(size_t i, const Value& v,
+                                                       const Settings& settings) const {
+  if (i >= components_.size()) return std::nullopt;
+  return key_text(components_[i], v, settings);
+}
+
+}  // namespace rt::sql

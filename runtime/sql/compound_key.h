@@ -56,6 +56,14 @@ class CompoundKey {
   // comes out empty (the caller then reads every row).
   std::optional<std::string> prefix(const std::vector<KeyMatch>& leading,
                                     const Settings& settings) const;
+  // The first leading value that ends the prefix before the values after it (a text shorter
+  // than its column, matched by the = rule), when values follow it; nullopt otherwise. A
+  // lookup then takes each value of that column that begins with it in turn, and builds the
+  // whole prefix for each.
+  std::optional<size_t> begun_only(const std::vector<KeyMatch>& leading) const;
+  // What component i gives the key for the column's value v; nullopt when it gives no text.
+  std::optional<std::string> component_text(size_t i, const Value& v,
+                                            const Settings& settings) const;
 
  private:
   std::vector<KeyComponent> components_;

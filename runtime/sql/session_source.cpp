@@ -206,17 +206,74 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   if (const auto* rows = remembered(ask)) return *rows;
   WorkArea* lookup = session_.area(lookup_alias_);
   if (!lookup || !lookup->set_order(key_tags_[key])) return std::nullopt;
-  if (!lookup->set_key(Value::character(*prefix))) return std::nullopt;
-  // Rows with the delete mark are the engine's to hide, by its own settings.
+  // Rows with the delete mark are the engine's to hide, by its own settings; a seek lands on
+  // the first key not before the one sought.
   Settings& s = session_.settings();
-  const bool deleted = s.deleted;
+  const Settings kept = s;
   s.deleted = false;
-  auto rows = lookup->visible_records();
-  s.deleted = deleted;
+  s.exact = false;
+  s.near = true;
+  auto out = walk_key(*lookup, key, leading, *prefix);
+  s.deleted = kept.deleted;
+  s.exact = kept.exact;
+  s.near = kept.near;
   lookup->clear_key();
-  if (!rows) return std::nullopt;
-  std::vector<int64_t> out(rows->begin(), rows->end());
-  remember(ask, out);
+  if (!out) return std::nullopt;
+  remember(ask, *out);
+  return out;
+}
+
+std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, size_t key,
+                                                             const std::vector<KeyMatch>& leading,
+                                                             const std::string& prefix) const {
+  const CompoundKey& ck = keys_[key];
+  const std::optional<size_t> begun = ck.begun_only(leading);
+  if (!begun) {
+    lookup.clear_key();
+    if (!lookup.set_key(Value::character(prefix))) return std::nullopt;
+    auto rows = lookup.visible_records();
+    if (!rows) return std::nullopt;
+    return std::vector<int64_t>(rows->begin(), rows->end());
+  }
+  // A column given only by its beginning, with values after it: each of its values in the tag
+  // that begins so is taken whole in turn, so the values after it narrow the walk too.
+  const size_t i = *begun;
+  std::vector<int64_t> out;
+  std::string from = prefix;
+  for (;;) {
+    lookup.clear_key();
+    auto sought = lookup.seek(Value::character(from));
+    if (!sought) return std::nullopt;
+    if (lookup.eof()) break;
+    // The key of the row landed on, up to that column: past the prefix, the walk is done.
+    std::string head;
+    Value v;
+    for (size_t j = 0; j <= i; ++j) {
+      auto field = lookup.value(columns_[static_cast<size_t>(ck.components()[j].column)].name);
+      if (!field) return std::nullopt;
+      auto part = ck.component_text(j, *field, session_.settings());
+      if (!part) return std::nullopt;
+      head += *part;
+      v = *field;
+    }
+    if (head.compare(0, prefix.size(), prefix) != 0) break;
+    std::vector<KeyMatch> whole(leading.begin(), leading.begin() + static_cast<long>(i));
+    whole.push_back({v, false});
+    whole.insert(whole.end(), leading.begin() + static_cast<long>(i) + 1, leading.end());
+    auto full = ck.prefix(whole, session_.settings());
+    if (!full) return std::nullopt;
+    auto rows = walk_key(lookup, key, whole, *full);
+    if (!rows) return std::nullopt;
+    out.insert(out.end(), rows->begin(), rows->end());
+    // On to the first key after every key that begins with this value.
+    std::string next = head;
+    while (!next.empty() && static_cast<unsigned char>(next.back()) == 0xFF) next.pop_back();
+    if (next.empty()) break;
+    next.back() = static_cast<char>(static_cast<unsigned char>(next.back()) + 1);
+    // A tag that does not order keys by their bytes could lead the walk back: read every row.
+    if (next <= from) return std::nullopt;
+    from = std::move(next);
+  }
   return out;
 }
 

@@ -58,6 +58,10 @@ class WorkAreaSource : public RowSource {
 
  private:
   bool load(int64_t row) const;
+  // The rows of compound key `key` whose key begins with `prefix`, made from `leading`.
+  std::optional<std::vector<int64_t>> walk_key(WorkArea& lookup, size_t key,
+                                               const std::vector<KeyMatch>& leading,
+                                               const std::string& prefix) const;
   // Puts the area's pointer back where it was before a write moved it.
   class KeepPointer;
 

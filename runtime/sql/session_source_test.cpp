@@ -388,6 +388,14 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
        2},
       {"sele no from tr wher nrdo = 1 and fldo = 'FA' and fetr = 'va' orde by 1", 4},
       {"sele no from tr wher fetr = 'va' and fldo = 'FA' and nrdo = 1.5", 0},
+      {"sele fetr, nrdo, no from tr wher fetr = '' and fldo = 'FA' and nrdo = 1 orde by 1, 2, 3",
+       7},
+      {"sele cnt(*) from fd, tr wher not (fd.fetr+fd.fldo+str(fd.nrdo,7) = "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7))",
+       1},
+      {"sele fd.nrdo, tr.no from fd, tr wher fd.fetr+fd.fldo+str(fd.nrdo,7) = "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7) or tr.no = 4 orde by 1, 2",
+       15},
       {"sele no from tr wher fetr = 'zz' and fldo = 'FA' and nrdo = 1", 0},
       {"sele no from tr wher fetr = ?k and fldo = ?f and nrdo = ?n orde by 1", 4},
       {"sele fetr, no from tr wher fetr = ?short and fldo = ?f and nrdo = ?n orde by 1, 2", 7},
@@ -477,6 +485,14 @@ TEST_F(SqlOverCompoundTags, ADocumentAndItsHeaderAreLookedUpNotScanned) {
   EXPECT_LE(keyed.made.at("tr")->read.size(), 4u);
   EXPECT_GE(keyed.made.at("fd")->key_lookups, 1);
   EXPECT_EQ(keyed.made.at("fd")->read.size(), 1u);
+
+  // A kind given by its beginning still lets the form and number narrow the walk.
+  CountingSources begun(indexed);
+  auto b = run("sele no from tr wher fetr = ?short and fldo = 'FB' and nrdo = 1", begun,
+               session_params(indexed), indexed.settings(), &indexed);
+  ASSERT_TRUE(b) << b.error().message;
+  EXPECT_EQ(b->rows.size(), 2u);
+  EXPECT_EQ(begun.made.at("tr")->read.size(), 2u);
 
   // A leading part alone is looked up too, where no tag of its own is at hand.
   CountingSources stock(indexed);
