@@ -104,7 +104,24 @@ WorkAreaSource::~WorkAreaSource() {
 
 bool WorkAreaSource::load(int64_t row) const {
   if (row == rec_no_) return true;
-  if (!area_.table().read(static_cast<uint32_t>(row), rec_)) return false;
+  constexpr uint32_t kReadAhead = 32;
+  if (row < block_first_ || row >= block_first_ + block_count_) {
+    block_count_ = 0;
+    if (row > 0 && row <= count_) {
+      auto got = area_.table().read_block(static_cast<uint32_t>(row), kReadAhead, block_);
+      if (got && *got > 0) {
+        block_first_ = row;
+        block_count_ = *got;
+      }
+    }
+  }
+  if (block_count_ > 0) {
+    const size_t size = block_.size() / block_count_;
+    rec_.recno = static_cast<uint32_t>(row);
+    rec_.bytes.assign(block_, static_cast<size_t>(row - block_first_) * size, size);
+  } else if (!area_.table().read(static_cast<uint32_t>(row), rec_)) {
+    return false;
+  }
   rec_no_ = row;
   return true;
 }
@@ -281,12 +298,14 @@ Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
+  block_count_ = 0;
   answers_.clear();
   return area_.replace({{columns_[static_cast<size_t>(column)].name, v}});
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
   answers_.clear();
+  block_count_ = 0;
   if (Status s = area_.append_blank(); !s) return s.error();
   NameValues nv;
   for (size_t c = 0; c < values.size() && c < columns_.size(); ++c)
@@ -300,6 +319,7 @@ Status WorkAreaSource::set_deleted(int64_t row) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
+  block_count_ = 0;
   answers_.clear();
   return area_.delete_records();
 }

@@ -80,6 +80,11 @@ class WorkAreaSource : public RowSource {
   mutable std::map<std::string, std::vector<int64_t>> answers_;
   mutable dbf::Record rec_;
   mutable int64_t rec_no_ = 0;
+  // Records read ahead with one read, from block_first_: a statement reads rows mostly in
+  // record order, or near one another.
+  mutable std::string block_;
+  mutable int64_t block_first_ = 0;
+  mutable uint32_t block_count_ = 0;
 };
 
 class SessionSources : public SourceProvider {
