@@ -390,9 +390,10 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
       {"sele no from tr wher fetr = 'va' and fldo = 'FA' and nrdo = 1.5", 0},
       {"sele fetr, nrdo, no from tr wher fetr = '' and fldo = 'FA' and nrdo = 1 orde by 1, 2, 3",
        7},
-      {"sele cnt(*) from fd, tr wher not (fd.fetr+fd.fldo+str(fd.nrdo,7) = "
-       "tr.fetr+tr.fldo+str(tr.nrdo,7))",
-       1},
+      // Under NOT or OR a key equality implies nothing about its parts.
+      {"sele fd.nrdo, tr.no from fd, tr wher not (fd.fetr+fd.fldo+str(fd.nrdo,7) = "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7)) orde by 1, 2",
+       44},
       {"sele fd.nrdo, tr.no from fd, tr wher fd.fetr+fd.fldo+str(fd.nrdo,7) = "
        "tr.fetr+tr.fldo+str(tr.nrdo,7) or tr.no = 4 orde by 1, 2",
        15},
@@ -422,6 +423,8 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
       {"sele fd.nrdo, tr.no from fd join tr on fd.fetr+fd.fldo+str(fd.nrdo,7) == "
        "tr.fetr+tr.fldo+str(tr.nrdo,7) and tr.no > 1 wher fd.codi = 7 orde by 1, 2",
        4},
+      {"sele fd.nrdo, tr.no from fd join tr on fd.fldo+fd.fetr = tr.fldo+tr.fetr orde by 1, 2",
+       17},
       // Parts that do not convert their columns whole still join, by the whole key.
       {"sele fd.nrdo, tr.no from fd join tr on left(fd.fetr,1)+fd.fldo+str(fd.nrdo,3) = "
        "left(tr.fetr,1)+tr.fldo+str(tr.nrdo,3) orde by 1, 2",
