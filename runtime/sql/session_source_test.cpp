@@ -426,6 +426,9 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
       {"sele fd.nrdo, tr.no from fd join tr on fd.fldo+fd.fetr = tr.fldo+tr.fetr orde by 1, 2",
        17},
       // Parts that do not convert their columns whole still join, by the whole key.
+      {"sele a.cant, b.cant from st a join st b on str(a.artnr,8)+str(a.prun,14,2) = "
+       "str(b.artnr,8)+str(b.prun,14,2) wher a.artnr = 10 orde by 1, 2",
+       16},
       {"sele fd.nrdo, tr.no from fd join tr on left(fd.fetr,1)+fd.fldo+str(fd.nrdo,3) = "
        "left(tr.fetr,1)+tr.fldo+str(tr.nrdo,3) orde by 1, 2",
        25},
