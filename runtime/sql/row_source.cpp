@@ -14,6 +14,11 @@ std::vector<int64_t> RowSource::find_prefix(int column, const std::string& prefi
   return find_range(column, &low, &high);
 }
 
+const std::vector<CompoundKey>& RowSource::compound_keys() const {
+  static const std::vector<CompoundKey> none;
+  return none;
+}
+
 Status RowSource::set_value(int64_t, int, const Value&) {
   return Error(err::kFileIsReadOnly, "the SQL target is read-only");
 }

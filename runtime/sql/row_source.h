@@ -9,6 +9,10 @@
 // a lookup may return more rows than match (a tag on a trimmed or upper-cased key), never
 // fewer. Values given to the lookups have the column's type.
 //
+// A source may also offer lookups on compound keys (compound_key.h): compound_keys() lists
+// them, and find_key answers the rows whose key begins with the prefix that equality values
+// for its leading components make, again possibly more rows than match, never fewer.
+//
 // A source is used from one thread at a time, and must stay unchanged while a statement
 // reads it; writes come only after the statement's rows have all been computed.
 #pragma once
@@ -20,6 +24,7 @@
 
 #include "runtime/base/error.h"
 #include "runtime/sql/column_type.h"
+#include "runtime/sql/compound_key.h"
 #include "runtime/value/value.h"
 
 namespace rt::sql {
@@ -45,6 +50,14 @@ class RowSource {
   // Rows whose text begins with prefix (the = rule); by default the range from prefix to the
   // next text after every text that begins with it.
   virtual std::vector<int64_t> find_prefix(int column, const std::string& prefix) const;
+
+  virtual const std::vector<CompoundKey>& compound_keys() const;
+  // Rows of compound key `key` (its place in compound_keys()) for values of its leading
+  // components, in key order; nullopt when no lookup can be made (every row is then read).
+  virtual std::optional<std::vector<int64_t>> find_key(size_t /*key*/,
+                                                       const std::vector<KeyMatch>& /*leading*/) const {
+    return std::nullopt;
+  }
 
   // Writes. The defaults refuse: the source is read-only (err::kFileIsReadOnly).
   virtual Status set_value(int64_t row, int column, const Value& v);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "runtime/expr/expression.h"
 #include "runtime/expr/operators.h"
@@ -71,7 +72,14 @@ Result<std::shared_ptr<WorkAreaSource>> WorkAreaSource::open(Session& session, W
     auto lookup = session.use(area.dbf(), o);
     if (!lookup) return lookup.error();
     src->lookup_alias_ = o.alias;
+    // A UNIQUE tag holds one row per key: a lookup through it would miss the others.
+    std::set<std::string> partial;
+    if (auto described = (*lookup)->tag_descriptions()) {
+      for (const cdx::TagDescription& d : *described)
+        if (d.unique && !d.candidate) partial.insert(upper(d.name));
+    }
     for (const std::string& tag : tags) {
+      if (partial.count(upper(tag))) continue;
       if (!(*lookup)->set_order(tag)) continue;
       const Order* ord = (*lookup)->current_order();
       if (!ord || !trim(ord->for_expression()).empty() || ord->descending()) continue;
@@ -80,7 +88,12 @@ Result<std::shared_ptr<WorkAreaSource>> WorkAreaSource::open(Session& session, W
         if (upper(src->columns_[c].name) == key && !src->tags_.count(static_cast<int>(c)))
           src->tags_[static_cast<int>(c)] = tag;
       }
+      if (auto compound = CompoundKey::parse(ord->key_expression(), src->columns_)) {
+        src->keys_.push_back(std::move(*compound));
+        src->key_tags_.push_back(tag);
+      }
     }
+    (void)(*lookup)->set_order("");
   }
   return src;
 }
@@ -91,7 +104,24 @@ WorkAreaSource::~WorkAreaSource() {
 
 bool WorkAreaSource::load(int64_t row) const {
   if (row == rec_no_) return true;
-  if (!area_.table().read(static_cast<uint32_t>(row), rec_)) return false;
+  constexpr uint32_t kReadAhead = 32;
+  if (row < block_first_ || row >= block_first_ + block_count_) {
+    block_count_ = 0;
+    if (row > 0 && row <= count_) {
+      auto got = area_.table().read_block(static_cast<uint32_t>(row), kReadAhead, block_);
+      if (got && *got > 0) {
+        block_first_ = row;
+        block_count_ = *got;
+      }
+    }
+  }
+  if (block_count_ > 0) {
+    const size_t size = block_.size() / block_count_;
+    rec_.recno = static_cast<uint32_t>(row);
+    rec_.bytes.assign(block_, static_cast<size_t>(row - block_first_) * size, size);
+  } else if (!area_.table().read(static_cast<uint32_t>(row), rec_)) {
+    return false;
+  }
   rec_no_ = row;
   return true;
 }
@@ -107,8 +137,50 @@ Value WorkAreaSource::value(int64_t row, int column) const {
   return v;
 }
 
+namespace {
+
+constexpr size_t kAnswersKept = 16;
+
+// The lookup of one value as a text that tells it from every other value; empty for a value
+// whose lookups are not kept.
+std::string equal_ask(int column, const Value& v) {
+  if (v.is_null()) return {};
+  std::string out = fmt::format("e{}:{}:", column, static_cast<char>(v.type()));
+  switch (v.type()) {
+    case Type::Character:
+      return out + v.text();
+    case Type::Numeric:
+    case Type::Float:
+    case Type::Currency:
+      return out + v.number().to_string();
+    case Type::Integer:
+      return out + std::to_string(v.as_int());
+    case Type::Date:
+      return out + std::to_string(v.date().julian());
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+const std::vector<int64_t>* WorkAreaSource::remembered(const std::string& ask) const {
+  auto it = answers_.find(ask);
+  return it == answers_.end() ? nullptr : &it->second;
+}
+
+void WorkAreaSource::remember(std::string ask, const std::vector<int64_t>& rows) const {
+  if (answers_.size() >= kAnswersKept) answers_.clear();
+  answers_[std::move(ask)] = rows;
+}
+
 std::vector<int64_t> WorkAreaSource::find_equal(int column, const Value& key) const {
-  return find_range(column, &key, &key);
+  const std::string ask = equal_ask(column, key);
+  if (!ask.empty())
+    if (const auto* rows = remembered(ask)) return *rows;
+  std::vector<int64_t> rows = find_range(column, &key, &key);
+  if (!ask.empty()) remember(ask, rows);
+  return rows;
 }
 
 std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
@@ -142,14 +214,98 @@ std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
   return out;
 }
 
+std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
+    size_t key, const std::vector<KeyMatch>& leading) const {
+  if (key >= keys_.size()) return std::nullopt;
+  const std::optional<std::string> prefix = keys_[key].prefix(leading, session_.settings());
+  if (!prefix) return std::nullopt;
+  const std::string ask = fmt::format("k{}:{}", key, *prefix);
+  if (const auto* rows = remembered(ask)) return *rows;
+  WorkArea* lookup = session_.area(lookup_alias_);
+  if (!lookup || !lookup->set_order(key_tags_[key])) return std::nullopt;
+  // Rows with the delete mark are the engine's to hide, by its own settings; a seek lands on
+  // the first key not before the one sought.
+  Settings& s = session_.settings();
+  const Settings kept = s;
+  s.deleted = false;
+  s.exact = false;
+  s.near = true;
+  auto out = walk_key(*lookup, key, leading, *prefix);
+  s.deleted = kept.deleted;
+  s.exact = kept.exact;
+  s.near = kept.near;
+  lookup->clear_key();
+  if (!out) return std::nullopt;
+  remember(ask, *out);
+  return out;
+}
+
+std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, size_t key,
+                                                             const std::vector<KeyMatch>& leading,
+                                                             const std::string& prefix) const {
+  const CompoundKey& ck = keys_[key];
+  const std::optional<size_t> begun = ck.begun_only(leading);
+  if (!begun) {
+    lookup.clear_key();
+    if (!lookup.set_key(Value::character(prefix))) return std::nullopt;
+    auto rows = lookup.visible_records();
+    if (!rows) return std::nullopt;
+    return std::vector<int64_t>(rows->begin(), rows->end());
+  }
+  // A column given only by its beginning, with values after it: each of its values in the tag
+  // that begins so is taken whole in turn, so the values after it narrow the walk too.
+  const size_t i = *begun;
+  std::vector<int64_t> out;
+  std::string from = prefix;
+  for (;;) {
+    lookup.clear_key();
+    auto sought = lookup.seek(Value::character(from));
+    if (!sought) return std::nullopt;
+    if (lookup.eof()) break;
+    // The key of the row landed on, up to that column: past the prefix, the walk is done.
+    std::string head;
+    Value v;
+    for (size_t j = 0; j <= i; ++j) {
+      auto field = lookup.value(columns_[static_cast<size_t>(ck.components()[j].column)].name);
+      if (!field) return std::nullopt;
+      auto part = ck.component_text(j, *field, session_.settings());
+      if (!part) return std::nullopt;
+      head += *part;
+      v = *field;
+    }
+    if (head.compare(0, prefix.size(), prefix) != 0) break;
+    std::vector<KeyMatch> whole(leading.begin(), leading.begin() + static_cast<long>(i));
+    whole.push_back({v, false});
+    whole.insert(whole.end(), leading.begin() + static_cast<long>(i) + 1, leading.end());
+    auto full = ck.prefix(whole, session_.settings());
+    if (!full) return std::nullopt;
+    auto rows = walk_key(lookup, key, whole, *full);
+    if (!rows) return std::nullopt;
+    out.insert(out.end(), rows->begin(), rows->end());
+    // On to the first key after every key that begins with this value.
+    std::string next = head;
+    while (!next.empty() && static_cast<unsigned char>(next.back()) == 0xFF) next.pop_back();
+    if (next.empty()) break;
+    next.back() = static_cast<char>(static_cast<unsigned char>(next.back()) + 1);
+    // A tag that does not order keys by their bytes could lead the walk back: read every row.
+    if (next <= from) return std::nullopt;
+    from = std::move(next);
+  }
+  return out;
+}
+
 Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
+  block_count_ = 0;
+  answers_.clear();
   return area_.replace({{columns_[static_cast<size_t>(column)].name, v}});
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
+  answers_.clear();
+  block_count_ = 0;
   if (Status s = area_.append_blank(); !s) return s.error();
   NameValues nv;
   for (size_t c = 0; c < values.size() && c < columns_.size(); ++c)
@@ -163,6 +319,8 @@ Status WorkAreaSource::set_deleted(int64_t row) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
+  block_count_ = 0;
+  answers_.clear();
   return area_.delete_records();
 }
 

@@ -4,8 +4,9 @@
 //
 // WorkAreaSource reads the area's table as it is on disk (buffered changes not yet committed
 // are not seen, as with the platform's SQL) without moving the area's pointer or order. Its
-// index lookups use the tags whose key is a bare field, without FOR and ascending, walked in
-// a private area on the same file (USE AGAIN) that the source closes when it goes. Writes go
+// index lookups use the ascending tags without FOR that hold every row (not UNIQUE): those
+// whose key is a bare field, and those whose key is a compound key (compound_key.h), walked
+// in a private area on the same file (USE AGAIN) that the source closes when it goes. Writes go
 // through the area itself (buffering, locks, index upkeep and validation stay the area's),
 // and the area's record pointer is put back afterwards.
 //
@@ -47,6 +48,9 @@ class WorkAreaSource : public RowSource {
   bool indexed(int column) const override { return tags_.count(column) > 0; }
   std::vector<int64_t> find_equal(int column, const Value& key) const override;
   std::vector<int64_t> find_range(int column, const Value* low, const Value* high) const override;
+  const std::vector<CompoundKey>& compound_keys() const override { return keys_; }
+  std::optional<std::vector<int64_t>> find_key(size_t key,
+                                               const std::vector<KeyMatch>& leading) const override;
 
   Status set_value(int64_t row, int column, const Value& v) override;
   Result<int64_t> append(const std::vector<Value>& values) override;
@@ -54,6 +58,10 @@ class WorkAreaSource : public RowSource {
 
  private:
   bool load(int64_t row) const;
+  // The rows of compound key `key` whose key begins with `prefix`, made from `leading`.
+  std::optional<std::vector<int64_t>> walk_key(WorkArea& lookup, size_t key,
+                                               const std::vector<KeyMatch>& leading,
+                                               const std::string& prefix) const;
   // Puts the area's pointer back where it was before a write moved it.
   class KeepPointer;
 
@@ -62,9 +70,21 @@ class WorkAreaSource : public RowSource {
   std::vector<Column> columns_;
   int64_t count_ = 0;
   std::map<int, std::string> tags_;  // column -> tag whose key is that field
+  std::vector<CompoundKey> keys_;     // the compound keys, with their tags beside
+  std::vector<std::string> key_tags_;
   std::string lookup_alias_;         // the private area for lookups, empty when none
+  // A join asks the same lookup again and again (every line of a document its header): the
+  // last answers are kept while the source stays unchanged.
+  const std::vector<int64_t>* remembered(const std::string& ask) const;
+  void remember(std::string ask, const std::vector<int64_t>& rows) const;
+  mutable std::map<std::string, std::vector<int64_t>> answers_;
   mutable dbf::Record rec_;
   mutable int64_t rec_no_ = 0;
+  // Records read ahead with one read, from block_first_: a statement reads rows mostly in
+  // record order, or near one another.
+  mutable std::string block_;
+  mutable int64_t block_first_ = 0;
+  mutable uint32_t block_count_ = 0;
 };
 
 class SessionSources : public SourceProvider {

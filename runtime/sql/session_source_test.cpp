@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "runtime/expr/test_resolver.h"
 #include "runtime/session/test_tables.h"
 #include "runtime/value/array.h"
@@ -180,6 +183,342 @@ TEST_F(SqlOnSession, TablesByPathAndUnknownNames) {
   auto long_name = execute(session, "sele * from " + std::string(300, 'x'));
   ASSERT_FALSE(long_name);
   EXPECT_EQ(long_name.error().number, err::kAliasNotFound);
+}
+
+// A UNIQUE tag keeps one row of each key: looking rows up through it would lose the others.
+TEST_F(SqlOnSession, UniqueTagsAreNoLookups) {
+  test::make_stock(file("dup.dbf"), {{1, "bere", 7}, {2, "apa", 1}, {3, "bere", 7}});
+  auto a = session.use(file("dup.dbf"), as("dup"));
+  ASSERT_TRUE(a) << a.error().message;
+  for (const char* key : {"name", "name+str(qty,8,2)"}) {
+    cdx::TagSpec tag;
+    tag.expression = key;
+    tag.tag = std::string(key).size() > 4 ? "nq" : "name";
+    tag.unique = true;
+    ASSERT_TRUE((*a)->index_on(tag)) << key;
+  }
+  for (const char* where : {"name = 'bere'", "name == 'bere      '", "name = 'bere' and qty = 7"}) {
+    auto r = execute(session, std::string("sele id from dup wher ") + where + " orde by 1");
+    ASSERT_TRUE(r) << where << ": " << r.error().message;
+    EXPECT_EQ(column(*r, 0), (std::vector<std::string>{"1", "3"})) << where;
+  }
+}
+
+// Reads of a source counted by record, for telling a lookup from a scan.
+class CountingSource : public RowSource {
+ public:
+  explicit CountingSource(std::shared_ptr<RowSource> inner) : inner_(std::move(inner)) {}
+  const std::vector<Column>& columns() const override { return inner_->columns(); }
+  int64_t row_count() const override { return inner_->row_count(); }
+  bool deleted(int64_t row) const override {
+    read.insert(row);
+    return inner_->deleted(row);
+  }
+  Value value(int64_t row, int column) const override {
+    read.insert(row);
+    return inner_->value(row, column);
+  }
+  bool indexed(int column) const override { return inner_->indexed(column); }
+  std::vector<int64_t> find_equal(int column, const Value& key) const override {
+    return inner_->find_equal(column, key);
+  }
+  std::vector<int64_t> find_range(int column, const Value* low,
+                                  const Value* high) const override {
+    return inner_->find_range(column, low, high);
+  }
+  std::vector<int64_t> find_prefix(int column, const std::string& prefix) const override {
+    return inner_->find_prefix(column, prefix);
+  }
+  const std::vector<CompoundKey>& compound_keys() const override {
+    return inner_->compound_keys();
+  }
+  std::optional<std::vector<int64_t>> find_key(size_t key,
+                                               const std::vector<KeyMatch>& leading) const override {
+    ++key_lookups;
+    return inner_->find_key(key, leading);
+  }
+
+  mutable std::set<int64_t> read;
+  mutable int key_lookups = 0;
+
+ private:
+  std::shared_ptr<RowSource> inner_;
+};
+
+class CountingSources : public SourceProvider {
+ public:
+  explicit CountingSources(Session& session) : inner_(session) {}
+  Result<std::shared_ptr<RowSource>> find(const TableRef& table) override {
+    auto src = inner_.find(table);
+    if (!src) return src;
+    auto counted = std::make_shared<CountingSource>(*src);
+    made[table.name] = counted;
+    return std::shared_ptr<RowSource>(counted);
+  }
+  std::map<std::string, std::shared_ptr<CountingSource>> made;
+
+ private:
+  SessionSources inner_;
+};
+
+// Lines, headers and stock rows with the compound tags of the firm's tables, and the same rows
+// in copies without an index: every statement must give the same rows through the lookups as
+// the scans give.
+class SqlOverCompoundTags : public tst::TempDirTest {
+ protected:
+  using Row = std::vector<Value>;
+
+  void SetUp() override {
+    std::filesystem::create_directory(dir() / "plain");
+    const Value jan4 = Value::date(*Date::from_dtos("20270104"));
+    const Value jan5 = Value::date(*Date::from_dtos("20270105"));
+    // Lines: kind, form, number, line, article, quantity; not in key order.
+    make("tr",
+         {{"fetr", 'C', 2, 0}, {"fldo", 'C', 2, 0}, {"nrdo", 'N', 7, 0}, {"no", 'I', 0, 0},
+          {"artnr", 'N', 8, 0}, {"cant", 'N', 11, 3}},
+         {{txt("va"), txt("FA"), num(2), Value::integer(1), num(10), num(5)},
+          {txt("va"), txt("FA"), num(1), Value::integer(1), num(10), num(1)},
+          {txt("v "), txt("FA"), num(1), Value::integer(2), num(30), num(11)},
+          {txt("va"), txt("FA"), num(1), Value::integer(2), num(20), num(2)},
+          {txt("va"), txt("FB"), num(1), Value::integer(1), num(10), num(7)},
+          {txt("va"), txt("FA"), num(1), Value::integer(3), num(10), num(3)},
+          {txt("va"), txt("FA"), num(2), Value::integer(2), num(20), num(6)},
+          {txt("vb"), txt("FA"), num(1), Value::integer(1), num(10), num(9)},
+          {txt("va"), txt("FA"), num(1), Value::integer(4), num(30), num(4)},
+          {txt("va"), txt("FB"), num(1), Value::integer(2), num(20), num(8)},
+          {txt("v "), txt("FA"), num(1), Value::integer(1), num(30), num(10)}},
+         {6}, {{"ffn", "fetr+fldo+str(nrdo,7)+str(No,4)"}, {"fetr", "fetr"}});
+    // Headers: kind, form, number, date, partner, note.
+    make("fd",
+         {{"fetr", 'C', 2, 0}, {"fldo", 'C', 2, 0}, {"nrdo", 'N', 7, 0}, {"data", 'D', 0, 0},
+          {"codi", 'N', 5, 0}, {"nota", 'C', 10, 0}},
+         {{txt("va"), txt("FA"), num(2), jan5, num(7), txt("bere rece")},
+          {txt("vb"), txt("FA"), num(1), jan4, num(7), txt("apa")},
+          {txt("va"), txt("FA"), num(1), jan4, num(7), txt("Bere")},
+          {txt("v "), txt("FA"), num(1), Value::date(Date()), num(9), txt("")},
+          {txt("va"), txt("FB"), num(1), jan4, num(8), txt("APA")}},
+         {2},
+         {{"ffn", "fetr+fldo+str(nrdo,7)"}, {"cd", "str(codi,5)+dtos(data)"},
+          {"nota", "uppe(nota)"}});
+    // Stock rows: article, place type, place, unit price, quantity.
+    make("st",
+         {{"artnr", 'N', 8, 0}, {"tl", 'C', 2, 0}, {"lp", 'N', 5, 0}, {"prun", 'N', 14, 4},
+          {"cant", 'N', 11, 3}},
+         {{num(10), txt("s "), num(1), dec("12.3457"), num(2)},
+          {num(10), txt("s "), num(1), dec("12.3456"), num(1)},
+          {num(100), txt("s "), num(1), dec("12.3456"), num(6)},
+          {num(10), txt("s "), num(2), dec("12.3456"), num(3)},
+          {num(20), txt("s "), num(1), dec("0.5"), num(5)},
+          {num(10), txt("f "), num(1), dec("12.3456"), num(4)}},
+         {}, {{"stk", "str(artnr,8)+tl+str(lp,5)+str(prun,14,4)"}});
+    for (Session* s : {&indexed, &plain}) s->set_outer(&vars);
+    vars.vars["k"] = txt("va");
+    vars.vars["short"] = txt("v");
+    vars.vars["f"] = txt("FA");
+    vars.vars["n"] = num(1);
+    vars.vars["d"] = jan4;
+    vars.vars["nodate"] = Value::date(Date());
+  }
+
+  static Value dec(std::string_view s) { return Value::numeric(*Decimal::parse(s)); }
+
+  // The table in both folders, the rows at `deleted` (1-based) marked; the tags on the first.
+  void make(const std::string& name, const std::vector<dbf::FieldSpec>& fields,
+            const std::vector<Row>& rows, const std::vector<int32_t>& deleted,
+            const std::vector<std::pair<std::string, std::string>>& tags) {
+    {
+      Session s;
+      auto a = s.create_table(file(name + ".dbf"), fields, name);
+      ASSERT_TRUE(a) << a.error().message;
+      for (const Row& r : rows) {
+        NameValues nv;
+        for (size_t c = 0; c < r.size(); ++c) nv.emplace_back(fields[c].name, r[c]);
+        ASSERT_TRUE(s.insert_into(name, nv));
+      }
+      for (int32_t d : deleted) {
+        ASSERT_TRUE((*a)->go(d));
+        ASSERT_TRUE((*a)->delete_records());
+      }
+      s.close_all();
+    }
+    std::filesystem::copy_file(file(name + ".dbf"), dir() / "plain" / (name + ".dbf"));
+    auto a = indexed.use(file(name + ".dbf"), as(name));
+    ASSERT_TRUE(a) << a.error().message;
+    for (const auto& [tag, key] : tags) {
+      cdx::TagSpec spec;
+      spec.tag = tag;
+      spec.expression = key;
+      ASSERT_TRUE((*a)->index_on(spec)) << key;
+    }
+    auto p = plain.use((dir() / "plain" / (name + ".dbf")).string(), as(name));
+    ASSERT_TRUE(p) << p.error().message;
+    ASSERT_TRUE((*p)->tags().empty());
+  }
+
+  std::vector<std::vector<std::string>> rows(Session& s, const std::string& statement) {
+    auto r = execute(s, statement);
+    EXPECT_TRUE(r) << statement << ": " << r.error().message;
+    std::vector<std::vector<std::string>> out;
+    if (!r) return out;
+    for (const auto& row : r->rows) {
+      out.emplace_back();
+      for (const Value& v : row) out.back().push_back(v.display(s.settings()));
+    }
+    return out;
+  }
+
+  test::MapResolver vars;
+  Session indexed, plain;
+};
+
+TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
+  struct Case {
+    const char* statement;
+    size_t rows;  // with deleted rows shown and SET ANSI off
+  };
+  const Case cases[] = {
+      {"sele no, cant from tr wher fetr = 'va' and fldo = 'FA' and nrdo = 1 orde by 1", 4},
+      {"sele nrdo, no from tr wher fetr = 'va' and fldo = 'FA' orde by 1, 2", 6},
+      {"sele fetr, nrdo, no from tr wher fetr = 'v' and fldo = 'FA' orde by 1, 2, 3", 9},
+      {"sele fetr, no from tr wher fetr = 'v ' and fldo = 'FA' and nrdo = 1 orde by 1, 2", 2},
+      {"sele fldo, no from tr wher fetr = 'va' and fldo = 'F' and nrdo = 1 orde by 1, 2", 6},
+      {"sele no from tr wher fetr = 'va' and fldo = 'FA' and nrdo = 1 and no = 2", 1},
+      {"sele no from tr wher fetr = 'va' and fldo = 'FA' and nrdo = 1 and cant > 1 and "
+       "artnr <> 20 orde by 1",
+       2},
+      {"sele no from tr wher nrdo = 1 and fldo = 'FA' and fetr = 'va' orde by 1", 4},
+      {"sele no from tr wher fetr = 'va' and fldo = 'FA' and nrdo = 1.5", 0},
+      {"sele fetr, nrdo, no from tr wher fetr = '' and fldo = 'FA' and nrdo = 1 orde by 1, 2, 3",
+       7},
+      // Under NOT or OR a key equality implies nothing about its parts.
+      {"sele fd.nrdo, tr.no from fd, tr wher not (fd.fetr+fd.fldo+str(fd.nrdo,7) = "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7)) orde by 1, 2",
+       44},
+      {"sele fd.nrdo, tr.no from fd, tr wher fd.fetr+fd.fldo+str(fd.nrdo,7) = "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7) or tr.no = 4 orde by 1, 2",
+       15},
+      {"sele no from tr wher fetr = 'zz' and fldo = 'FA' and nrdo = 1", 0},
+      {"sele no from tr wher fetr = ?k and fldo = ?f and nrdo = ?n orde by 1", 4},
+      {"sele fetr, no from tr wher fetr = ?short and fldo = ?f and nrdo = ?n orde by 1, 2", 7},
+      {"sele tr.no, fd.data, fd.codi from tr join fd on fd.fetr = tr.fetr and fd.fldo = tr.fldo "
+       "and fd.nrdo = tr.nrdo wher tr.fetr = 'va' and tr.fldo = 'FA' and tr.nrdo = 1 orde by 1",
+       4},
+      {"sele fd.nrdo, tr.no from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo and "
+       "tr.nrdo = fd.nrdo wher fd.codi = 7 orde by 1, 2",
+       7},
+      {"sele fd.fetr, fd.fldo, fd.nrdo, tr.no from fd left join tr on tr.fetr = fd.fetr and "
+       "tr.fldo = fd.fldo and tr.nrdo = fd.nrdo orde by 1, 2, 3, 4",
+       11},
+      {"sele tr.nrdo, tr.no, st.cant from tr join st on st.artnr = tr.artnr and st.tl = 's ' "
+       "and st.lp = 1 wher tr.fetr = 'va' and tr.fldo = 'FA' orde by 1, 2, 3",
+       8},
+      // Joins on the key expressions themselves.
+      {"sele tr.no, fd.codi from tr join fd on left(tr.fetr,2)+tr.fldo+str(tr.nrdo,7) = "
+       "left(fd.fetr,2)+fd.fldo+str(fd.nrdo,7) wher tr.fetr = 'va' and tr.fldo = 'FA' and "
+       "tr.nrdo = 1 orde by 1",
+       4},
+      {"sele fd.fetr, fd.nrdo, tr.no from fd left join tr on fd.fetr+fd.fldo+str(fd.nrdo,7) = "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7) orde by 1, 2, 3",
+       11},
+      {"sele fd.nrdo, tr.no from fd join tr on fd.fetr+fd.fldo+str(fd.nrdo,7) == "
+       "tr.fetr+tr.fldo+str(tr.nrdo,7) and tr.no > 1 wher fd.codi = 7 orde by 1, 2",
+       4},
+      {"sele fd.nrdo, tr.no from fd join tr on fd.fldo+fd.fetr = tr.fldo+tr.fetr orde by 1, 2",
+       17},
+      // Parts that do not convert their columns whole still join, by the whole key.
+      {"sele a.cant, b.cant from st a join st b on str(a.artnr,8)+str(a.prun,14,2) = "
+       "str(b.artnr,8)+str(b.prun,14,2) wher a.artnr = 10 orde by 1, 2",
+       16},
+      {"sele fd.nrdo, tr.no from fd join tr on left(fd.fetr,1)+fd.fldo+str(fd.nrdo,3) = "
+       "left(tr.fetr,1)+tr.fldo+str(tr.nrdo,3) orde by 1, 2",
+       25},
+      {"sele fd.nrdo, tr.no from fd join tr on fd.fldo+dtos(fd.data) = tr.fldo+dtos(fd.data) "
+       "wher fd.nrdo = 2 orde by 1, 2",
+       9},
+      {"sele nrdo from fd wher codi = 7 and data = ?d orde by 1", 2},
+      {"sele fetr from fd wher codi = 9 and data = ?nodate", 1},
+      {"sele nota from fd wher nota = 'Bere'", 1},
+      {"sele nota from fd wher nota = 'bere'", 1},
+      {"sele nota from fd wher nota = 'BERE'", 0},
+      {"sele cant from st wher artnr = 10 and tl = 's ' and lp = 1 and prun = 12.3456", 1},
+      {"sele cant from st wher artnr = 10 and tl = 's' and lp = 1 orde by 1", 2},
+      {"sele cant from st wher artnr = 10 and tl = 's ' and lp = 1 and prun = 12.34565", 0},
+      {"sele cant from st wher artnr = 10 orde by 1", 4},
+  };
+  struct Mode {
+    bool deleted, ansi;
+  };
+  for (const Mode mode : {Mode{false, false}, Mode{true, false}, Mode{false, true}}) {
+    for (Session* s : {&indexed, &plain}) {
+      s->settings().deleted = mode.deleted;
+      s->settings().ansi = mode.ansi;
+    }
+    for (const Case& c : cases) {
+      const auto got = rows(indexed, c.statement);
+      EXPECT_EQ(got, rows(plain, c.statement))
+          << c.statement << " deleted " << mode.deleted << " ansi " << mode.ansi;
+      if (!mode.deleted && !mode.ansi) {
+        EXPECT_EQ(got.size(), c.rows) << c.statement;
+      }
+    }
+  }
+}
+
+TEST_F(SqlOverCompoundTags, ADocumentAndItsHeaderAreLookedUpNotScanned) {
+  CountingSources sources(indexed);
+  auto r = run(
+      "sele tr.no, fd.data from tr join fd on fd.fetr = tr.fetr and fd.fldo = tr.fldo and "
+      "fd.nrdo = tr.nrdo wher tr.fetr = ?k and tr.fldo = ?f and tr.nrdo = ?n",
+      sources, session_params(indexed), indexed.settings(), &indexed);
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(r->rows.size(), 4u);
+  const CountingSource& tr = *sources.made.at("tr");
+  const CountingSource& fd = *sources.made.at("fd");
+  EXPECT_GE(tr.key_lookups, 1);
+  EXPECT_LE(tr.read.size(), 4u);  // the document's lines, not the table's eleven
+  EXPECT_GE(fd.key_lookups, 1);
+  EXPECT_EQ(fd.read.size(), 1u);  // its header, not the five
+
+  // Joined by the key expressions, as the lines grid joins them, the header is looked up too.
+  CountingSources keyed(indexed);
+  auto k = run(
+      "sele tr.no, fd.data from tr left join fd on left(tr.fetr,2)+tr.fldo+str(tr.nrdo,7) = "
+      "left(fd.fetr,2)+fd.fldo+str(fd.nrdo,7) wher tr.fetr = ?k and tr.fldo = ?f and "
+      "tr.nrdo = ?n",
+      keyed, session_params(indexed), indexed.settings(), &indexed);
+  ASSERT_TRUE(k) << k.error().message;
+  EXPECT_EQ(k->rows.size(), 4u);
+  EXPECT_LE(keyed.made.at("tr")->read.size(), 4u);
+  EXPECT_GE(keyed.made.at("fd")->key_lookups, 1);
+  EXPECT_EQ(keyed.made.at("fd")->read.size(), 1u);
+
+  // A kind given by its beginning still lets the form and number narrow the walk.
+  CountingSources begun(indexed);
+  auto b = run("sele no from tr wher fetr = ?short and fldo = 'FB' and nrdo = 1", begun,
+               session_params(indexed), indexed.settings(), &indexed);
+  ASSERT_TRUE(b) << b.error().message;
+  EXPECT_EQ(b->rows.size(), 2u);
+  EXPECT_EQ(begun.made.at("tr")->read.size(), 2u);
+
+  // A leading part alone is looked up too, where no tag of its own is at hand.
+  CountingSources stock(indexed);
+  auto s = run("sele cant from st wher artnr = 10", stock, session_params(indexed),
+               indexed.settings(), &indexed);
+  ASSERT_TRUE(s) << s.error().message;
+  EXPECT_EQ(s->rows.size(), 4u);
+  EXPECT_EQ(stock.made.at("st")->read.size(), 4u);
+
+  // The statement's own settings say which rows with the delete mark it sees, whatever the
+  // session's SET DELETED.
+  indexed.settings().deleted = true;
+  Settings shown = indexed.settings();
+  shown.deleted = false;
+  CountingSources all(indexed);
+  auto marked = run("sele no from tr wher fetr = 'va' and fldo = 'FA' and nrdo = 1", all,
+                    session_params(indexed), shown, &indexed);
+  ASSERT_TRUE(marked) << marked.error().message;
+  EXPECT_EQ(marked->rows.size(), 4u);
+  EXPECT_GE(all.made.at("tr")->key_lookups, 1);
 }
 
 }  // namespace

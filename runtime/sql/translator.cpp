@@ -432,7 +432,119 @@ class Translator {
     const Class c = class_of(t.type);
     if (c != Class::Logical && c != Class::Unknown && c != Class::Null)
       fail(err::kDataTypeMismatch, e.pos, "a condition must be logical");
-    return t.sql;
+    if (ctx.grouped || ctx.allow_aggregate) return t.sql;
+    std::vector<std::string> implied;
+    implied_by(e, ctx, implied);
+    if (implied.empty()) return t.sql;
+    std::string sql = "(" + t.sql;
+    for (const std::string& i : implied) sql += " AND " + i;
+    return sql + ")";
+  }
+
+  // --- equalities implied by an equality of keys
+  //
+  // A condition that equates two key expressions (left(a.fetr,2)+a.fldo+str(a.nrdo,7) =
+  // left(b.fetr,2)+b.fldo+str(b.nrdo,7)) holds only when the parts of equal width at the same
+  // places are equal, and for parts that convert a column without loss, only when the columns
+  // are. Those equalities, added beside the condition (which stays, so rows are as before),
+  // are constraints on columns that the virtual tables can look rows up by. Only conjuncts
+  // at the top of a filter are read: there a null counts as false, as the added terms need.
+
+  struct KeyPart {
+    const Expr* column = nullptr;  // the column the part reads
+    char conversion = 0;           // 0 the column itself, 'L' LEFT, 'S' STR, 'D' DTOS
+    int width = 0;                 // the part's length in every row
+    bool whole = false;            // equal parts mean equal columns
+  };
+
+  std::optional<KeyPart> key_part(const Expr& e, Ctx& ctx) {
+    KeyPart p;
+    const Expr* col = nullptr;
+    if (e.kind == ExprKind::Column) {
+      col = &e;
+    } else if (e.kind == ExprKind::Call && !e.args.empty() &&
+               e.args[0]->kind == ExprKind::Column) {
+      col = e.args[0].get();
+      const std::string fn = canonical_function(e.value);
+      p.conversion = fn == "LEFT" ? 'L' : fn == "STR" ? 'S' : fn == "DTOS" ? 'D' : 0;
+      if (p.conversion == 0) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+    p.column = col;
+    const ColumnType type = ex(*col, ctx).type;
+    if (type.from_data) return std::nullopt;
+    switch (p.conversion) {
+      case 0:
+        if (type.type != 'C' || e.args.size() != 0) return std::nullopt;
+        p.width = type.width;
+        p.whole = true;
+        return p;
+      case 'L': {
+        const auto n = e.args.size() == 2 ? literal_int(*e.args[1]) : std::nullopt;
+        if (type.type != 'C' || !n || *n < 0) return std::nullopt;
+        p.width = std::min(*n, type.width);
+        p.whole = *n >= type.width;
+        return p;
+      }
+      case 'S': {
+        if (e.args.size() > 3 || !type.is_decimal()) return std::nullopt;
+        const auto w = e.args.size() > 1 ? literal_int(*e.args[1]) : std::optional<int>(10);
+        const auto d = e.args.size() > 2 ? literal_int(*e.args[2]) : std::optional<int>(0);
+        if (!w || !d || *w < 1) return std::nullopt;
+        p.width = *w;
+        // Every value of the column written in full: no rounding, no cut, no asterisks.
+        p.whole = type.width <= *w && type.decimals == *d;
+        return p;
+      }
+      default:
+        if (e.args.size() != 1 || type.type != 'D') return std::nullopt;
+        p.width = 8;
+        p.whole = true;
+        return p;
+    }
+  }
+
+  // The parts of a concatenation, or nothing when one is no key part.
+  bool key_parts(const Expr& e, Ctx& ctx, std::vector<std::pair<const Expr*, KeyPart>>& out) {
+    if (e.kind == ExprKind::Binary && e.op == "+" && e.args.size() == 2)
+      return key_parts(*e.args[0], ctx, out) && key_parts(*e.args[1], ctx, out);
+    auto p = key_part(e, ctx);
+    if (!p) return false;
+    out.emplace_back(&e, *p);
+    return true;
+  }
+
+  void implied_by(const Expr& e, Ctx& ctx, std::vector<std::string>& implied) {
+    if (e.kind != ExprKind::Binary || e.args.size() != 2) return;
+    if (e.op == "AND") {
+      implied_by(*e.args[0], ctx, implied);
+      implied_by(*e.args[1], ctx, implied);
+      return;
+    }
+    if (e.op != "=" && e.op != "==") return;
+    std::vector<std::pair<const Expr*, KeyPart>> a, b;
+    if (!key_parts(*e.args[0], ctx, a) || !key_parts(*e.args[1], ctx, b)) return;
+    if (a.size() != b.size() || a.size() < 2) return;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].second.width != b[i].second.width) return;
+    for (size_t i = 0; i < a.size(); ++i) {
+      const KeyPart& pa = a[i].second;
+      const KeyPart& pb = b[i].second;
+      const bool text = pa.conversion == 0 || pa.conversion == 'L';
+      if (text != (pb.conversion == 0 || pb.conversion == 'L')) continue;
+      if (text) {
+        // A whole column equals the other side's part.
+        if (pa.whole)
+          implied.push_back("(" + ex(*pa.column, ctx).sql + " = " + ex(*b[i].first, ctx).sql + ")");
+        if (pb.whole && !(pa.whole && pb.conversion == 0))
+          implied.push_back("(" + ex(*a[i].first, ctx).sql + " = " + ex(*pb.column, ctx).sql + ")");
+        continue;
+      }
+      if (pa.conversion != pb.conversion || !pa.whole || !pb.whole) continue;
+      implied.push_back(
+          comparison("=", ex(*pa.column, ctx), ex(*pb.column, ctx), e.pos).sql);
+    }
   }
 
   T ex(const Expr& e, Ctx& ctx) {

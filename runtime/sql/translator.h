@@ -12,6 +12,12 @@
 // language go through rt_call('NAME', 'argument types', ...). Values of the caller enter only
 // as bound parameters (?1, ?2, ... in the order of `params`).
 //
+// A filter (WHERE, ON) whose top-level conjunct equates two key expressions, concatenations of
+// columns and conversions of columns (LEFT, STR, DTOS) with parts of equal widths at the same
+// places, also gets the column equalities that conjunct implies (the parts that give a column
+// whole, a number written in full, a date), so that the virtual tables can look rows up by
+// them; the conjunct itself stays.
+//
 // INSERT, UPDATE and DELETE become a SELECT that computes what to write (Update: the target's
 // record number followed by the new values; Delete: the record numbers; Insert: the rows to
 // append), so the executor can check everything before the first row changes.

@@ -39,6 +39,9 @@ struct Cursor {
 constexpr int kEq = 1, kLow = 2, kHigh = 4, kPrefix = 8;
 // The bound comes from rt_lt/rt_le/rt_gt/rt_ge: a text the rule compares by its length.
 constexpr int kTextLow = 16, kTextHigh = 32;
+// A lookup on a compound key, its place above kColumnShift; idxStr says per component
+// whether its value is exact ('e') or a text the column begins with ('p').
+constexpr int kCompound = 64;
 constexpr int kColumnShift = 8;
 
 // The constraint numbers x_find_function gives the overloaded text functions.
@@ -81,6 +84,36 @@ bool range_usable(const ColumnType& t, const char* collation) {
   const bool binary = !collation || sqlite3_stricmp(collation, "BINARY") == 0;
   if (t.is_decimal()) return collation && sqlite3_stricmp(collation, "rt_num") == 0;
   return binary;
+}
+
+// The compound key whose leading components the most usable equalities cover.
+struct CompoundPlan {
+  int key = -1;
+  std::vector<int> constraints;  // per covered component, in key order
+  std::string kinds;             // 'e' or 'p' per covered component
+};
+
+CompoundPlan best_compound(const RowSource& src, const sqlite3_index_info* info) {
+  CompoundPlan best;
+  const std::vector<CompoundKey>& keys = src.compound_keys();
+  for (size_t k = 0; k < keys.size(); ++k) {
+    CompoundPlan plan;
+    plan.key = static_cast<int>(k);
+    for (const KeyComponent& comp : keys[k].components()) {
+      int eq = -1, text_eq = -1;
+      for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (!c.usable || c.iColumn != comp.column) continue;
+        if (c.op == SQLITE_INDEX_CONSTRAINT_EQ && eq < 0) eq = i;
+        if (c.op == kFnEq && comp.type.is_text() && text_eq < 0) text_eq = i;
+      }
+      if (eq < 0 && text_eq < 0) break;
+      plan.constraints.push_back(eq >= 0 ? eq : text_eq);
+      plan.kinds += eq >= 0 ? 'e' : 'p';
+    }
+    if (plan.constraints.size() > best.constraints.size()) best = std::move(plan);
+  }
+  return best;
 }
 
 int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
@@ -129,6 +162,26 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
         high_c = i;
       }
     }
+  }
+  // A compound key is taken when it covers more than one component, or one where no
+  // single-column equality is at hand.
+  const CompoundPlan compound = best_compound(src, info);
+  const size_t covered = compound.constraints.size();
+  if (covered >= 2 || (covered == 1 && (best_col < 0 || !(best_flags & (kEq | kPrefix))))) {
+    for (size_t j = 0; j < covered; ++j) {
+      info->aConstraintUsage[compound.constraints[j]].argvIndex = static_cast<int>(j) + 1;
+      info->aConstraintUsage[compound.constraints[j]].omit = 0;
+    }
+    info->idxNum = (compound.key << kColumnShift) | kCompound;
+    info->idxStr = sqlite3_mprintf("%s", compound.kinds.c_str());
+    info->needToFreeIdxStr = 1;
+    // A share of the rows for each component left open: all of them fixed is about one row.
+    const size_t parts = src.compound_keys()[static_cast<size_t>(compound.key)].components().size();
+    const double open = static_cast<double>(parts - covered) / static_cast<double>(parts);
+    const double found = std::max(1.0, std::pow(rows, open));
+    info->estimatedCost = 1.0 + std::log2(rows) + found;
+    info->estimatedRows = static_cast<sqlite3_int64>(found);
+    return SQLITE_OK;
   }
   if (best_col < 0) {
     info->idxNum = 0;
@@ -228,7 +281,28 @@ void skip_hidden(Cursor& cur) {
   }
 }
 
-int x_filter(sqlite3_vtab_cursor* c, int idx, const char*, int argc, sqlite3_value** argv) {
+// The rows of a compound key lookup; nullopt when the source cannot make it.
+std::optional<std::vector<int64_t>> find_compound(const Cursor& cur, int key, const char* kinds,
+                                                  int argc, sqlite3_value** argv) {
+  const RowSource& src = *cur.binding.source;
+  const std::vector<CompoundKey>& keys = src.compound_keys();
+  if (key < 0 || static_cast<size_t>(key) >= keys.size() || !kinds) return std::nullopt;
+  const std::vector<KeyComponent>& comps = keys[static_cast<size_t>(key)].components();
+  std::vector<KeyMatch> leading;
+  for (int i = 0; i < argc && static_cast<size_t>(i) < comps.size() && kinds[i]; ++i) {
+    const KeyComponent& comp = comps[static_cast<size_t>(i)];
+    if (kinds[i] == 'e') {
+      leading.push_back({read_value(argv[i], comp.type.type), false});
+    } else {
+      // With SET ANSI on, = pads the shorter side: the value at the column's width is exact.
+      leading.push_back({Value::character(text_arg(argv[i])), !cur.binding.settings->ansi});
+    }
+  }
+  return src.find_key(static_cast<size_t>(key), leading);
+}
+
+int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc,
+             sqlite3_value** argv) {
   Cursor& cur = *reinterpret_cast<Cursor*>(c);
   RowSource& src = *cur.binding.source;
   cur.count = src.row_count();
@@ -244,6 +318,16 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char*, int argc, sqlite3_val
   for (int i = 0; i < argc; ++i)
     if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return SQLITE_OK;  // = NULL matches nothing
   const int column = idx >> kColumnShift;
+  if (idx & kCompound) {
+    if (auto rows = find_compound(cur, column, idx_str, argc, argv)) {
+      cur.rows = std::move(*rows);
+    } else {
+      cur.scan = true;
+      cur.row = 1;
+    }
+    skip_hidden(cur);
+    return SQLITE_OK;
+  }
   const ColumnType& ctype = src.columns()[static_cast<size_t>(column)].type;
   const char type = ctype.type;
   int arg = 0;
