@@ -38,19 +38,21 @@ class ComtranzWindowTest : public ::testing::Test {
     args.engine.stock.layout = trans::test::lot_layout(trans::test::document_profile());
   }
   // The tables the lines grid of a sale joins, as document entry opens them: the articles
-  // again as fma, the clients (client 7) and the location keys.
+  // again as fma, the clients (client 7) and the location keys; the print configuration,
+  // without rows.
   void open_lookup_tables() {
     const sql::Profile p = trans::test::document_profile();
     {
       rt::Session maker;
-      for (const char* t : {"cli", "lpk"}) {
+      for (const char* t : {"cli", "lpk", "confdrs"}) {
         const rt::Status made = sql::create_local_table(maker, sql::test::table(t), p,
                                                         sql::test::macros_for(p), firm.dpath);
         ASSERT_TRUE(made) << t << ": " << made.error().message;
       }
       maker.close_all();
     }
-    for (auto [name, alias] : {std::pair{"fismat", "fma"}, {"cli", "cli"}, {"lpk", "lpk"}}) {
+    for (auto [name, alias] :
+         {std::pair{"fismat", "fma"}, {"cli", "cli"}, {"lpk", "lpk"}, {"confdrs", "confdrs"}}) {
       rt::UseOptions o;
       o.alias = alias;
       o.in = 0;
@@ -142,6 +144,21 @@ TEST_F(ComtranzWindowTest, ASaleTypedInTheWindowIsSavedOnceAndShownInItsLinesGri
   EXPECT_EQ(firm.live("fisdoc")[0]["dest"].number(), rt::Decimal(7));
   EXPECT_EQ(grid_rows, 1);
   EXPECT_EQ(grid_cant, "3.000");
+}
+
+TEST_F(ComtranzWindowTest, ListarePrintsTheInvoiceThroughThePrintConfiguration) {
+  run([&](Comtranz& set) {
+    ASSERT_NO_FATAL_FAILURE(type_sale(set));
+    firm.messages.clear();
+    QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(2), Qt::LeftButton);
+  });
+  // The invoice reached the print hub and its driver: without a print configuration row for
+  // "FA" nothing prints, and the user is told why.
+  EXPECT_NE(said().find("Verificati numele fisierului raport. Nu se listeaza"), std::string::npos)
+      << said();
+  auto headers = firm.live("fisdoc");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_FALSE(headers[0]["listat"].logical()) << "nothing printed, nothing marked";
 }
 
 }  // namespace
