@@ -1,0 +1,199 @@
+// Document entry as a user reaches it: the program on the demonstration installation, the
+// toolbar's "Tranzactii" pressed, a sale typed into the window that opens; the line is in the
+// firm's tables, the stock moved once, and the tables the window opened are closed after it.
+#include "ui/transactions/comtranz_command.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "data/password_hash.h"
+#include "lib/text_helpers.h"
+#include "runtime/os/environment.h"
+#include "shell/demo_installation.h"
+#include "testing/temp_dir.h"
+#include "ui/base/test_app.h"
+#include "ui/messages/scripted_messages.h"
+#include "ui/shell/main_window.h"
+#include "ui/transactions/form_set.h"
+#include "ui/transactions/lines_grid.h"
+
+namespace ui_tr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The login window answering with one user's name and password.
+struct OneLogin : shell::LoginWindows {
+  std::optional<shell::LoginAttempt> attempt;
+  std::optional<std::string> choose_folder(std::string_view) override { return std::nullopt; }
+  std::optional<shell::LoginAttempt> ask_login(const shell::LoginScreen&) override {
+    auto a = attempt;
+    attempt.reset();
+    return a;
+  }
+  std::optional<shell::NewUser> ask_new_user(const shell::NewUserScreen&) override {
+    return std::nullopt;
+  }
+};
+struct NoStartHooks : shell::HookRunner {
+  rt::Status start(const std::string&, const std::vector<std::string>&) override { return {}; }
+};
+
+class ComtranzCommandTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    ui::test::app();
+    root_ = fs::canonical(dir()).string() + "/";
+    ASSERT_TRUE(shell::make_demo_installation(root_).is_ok());
+    fs::create_directories(root_ + "tmp");
+    if (const char* old = getenv("TEMP")) old_temp_ = old;
+    setenv("TEMP", (root_ + "tmp").c_str(), 1);
+    rt::Session s;
+    auto users = s.use(root_ + "users.dbf");
+    ASSERT_TRUE(users);
+    ASSERT_TRUE((*users)->append_blank());
+    ASSERT_TRUE((*users)->replace({{"name", rt::Value::character("ana")},
+                                   {"pw", rt::Value::character(data::upwhash("Ana-2"))},
+                                   {"level", rt::Value::numeric(rt::Decimal(4))}}));
+    login_.attempt = shell::LoginAttempt{"ana", "Ana-2", false};
+  }
+  void TearDown() override {
+    if (old_temp_) {
+      setenv("TEMP", old_temp_->c_str(), 1);
+    } else {
+      unsetenv("TEMP");
+    }
+  }
+  // Starts the program, presses "Tranzactii" and runs `work` in the window that opens; the
+  // window is closed after it, then the program.
+  void run(const std::function<void(ComtranzForm&)>& work) {
+    shell::App app;
+    rt::Session session;
+    session.set_outer(&app);
+    grid::HostRegistry hosts;
+    host_.set_on_shown([&](shell::Program& p) {
+      QToolButton* go = window_.toolbar() ? window_.toolbar()->findChild<QToolButton*>("go")
+                                          : nullptr;
+      EXPECT_NE(go, nullptr) << "the toolbar's Tranzactii";
+      if (go) {
+        ui::test::when_modal_opens([&](QWidget& w) {
+          auto* form1 = dynamic_cast<ComtranzForm*>(&w);
+          EXPECT_NE(form1, nullptr) << w.objectName().toStdString();
+          if (form1) {
+            opened_ = true;
+            work(*form1);
+          }
+          w.close();
+        });
+        go->click();
+      }
+      open_after_ = session.area("tran") != nullptr;
+      p.iesi();
+    });
+    shell::ProgramOptions o;
+    o.vzroot = root_;
+    o.machine_id = "PC1 # ana";
+    shell::Program p(app, session, messages_, login_, hooks_, host_, o);
+    add_comtranz_command(p, {app, session, messages_, hosts, &window_, root_});
+    p.run();
+  }
+  static bool type(ui::Tb& box, const char* text) {
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, text);
+    return box.commit();
+  }
+  std::string said() const {
+    std::string out;
+    for (const auto& m : messages_.shown()) out += m.title + ": " + m.text + "\n";
+    return out;
+  }
+
+  rt::os::FolderRestore back_;
+  std::string root_;
+  std::optional<std::string> old_temp_;
+  ui::ScriptedMessages messages_;
+  OneLogin login_;
+  NoStartHooks hooks_;
+  QApplication& qt_ = ui::test::app();
+  ui::MainWindow window_;
+  ui::QtSessionHost host_{window_};
+  bool opened_ = false;
+  bool open_after_ = true;
+};
+
+// The live rows of a table of the demonstration firm's data folder.
+std::vector<std::map<std::string, rt::Value>> live_rows(const std::string& file) {
+  std::vector<std::map<std::string, rt::Value>> out;
+  rt::Session s;
+  auto w = s.use(file);
+  EXPECT_TRUE(w) << file;
+  if (!w) return out;
+  for (bool ok = (*w)->go_top().is_ok(); ok && !(*w)->eof(); ok = (*w)->skip(1).is_ok()) {
+    if ((*w)->deleted()) continue;
+    std::map<std::string, rt::Value> row;
+    for (const char* f : {"artnr", "cant", "stoc", "fetr", "dest"})
+      if (auto v = (*w)->value(f)) row[f] = *v;
+    out.push_back(row);
+  }
+  return out;
+}
+
+TEST_F(ComtranzCommandTest, TranzactiiOpensTheDocumentWindowWhereASaleIsTypedAndSaved) {
+  int grid_rows = -1;
+  run([&](ComtranzForm& form1) {
+    EXPECT_TRUE(form1.isVisible());
+    auto* set = dynamic_cast<Comtranz*>(form1.formset());
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(type(form1.detr(), "va")) << said();
+    trans::State& state = set->rules().state();
+    EXPECT_EQ(lib::trimmed(state.doc.fldo), "FA");
+    EXPECT_EQ(state.doc.nrdo, rt::Decimal(1));
+    state.doc.dest = state.doc.ccod = 1;  // "Client Unu SRL", as the header's pick chooses it
+    state.line.lp = 1;
+    // The article lookup closing on "Surub M6".
+    rt::WorkArea* a = set->rules().session().area("fmdc");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->go_top());
+    while (!a->eof() && a->value("artnr")->number() != rt::Decimal(1)) ASSERT_TRUE(a->skip(1));
+    ASSERT_FALSE(a->eof());
+    ASSERT_TRUE(set->rules().setmemv("va"));
+    form1.pgtrand1().refresh_boxes();
+    EXPECT_EQ(lib::trimmed(form1.pgtrand1().box(1, "dema")->text().toStdString()), "Surub M6");
+    ui::Tb* cant = form1.pgtrand1().box(1, "cant");
+    ASSERT_NE(cant, nullptr);
+    ASSERT_TRUE(type(*cant, "3"));
+    QTest::mouseClick(form1.pgtrand1().cmg31()->button(1), Qt::LeftButton);
+    auto* g = form1.findChild<ui::Frmgt*>(QString::fromStdString(set->frmgtr()));
+    ASSERT_NE(g, nullptr) << said();
+    if (g->model()) grid_rows = g->model()->rowCount();
+  });
+  ASSERT_TRUE(opened_) << said();
+  const std::string data = root_ + shell::kDemoFirmFolder + "/date/";
+  auto lines = live_rows(data + "tran.dbf");
+  ASSERT_EQ(lines.size(), 1u) << said();
+  EXPECT_EQ(lib::trimmed(lines[0]["fetr"].text()), "va");
+  EXPECT_EQ(lines[0]["artnr"].number(), rt::Decimal(1));
+  EXPECT_EQ(lines[0]["cant"].number(), rt::Decimal(3));
+  rt::Decimal stock;
+  for (auto& r : live_rows(data + "stoc.dbf"))
+    if (r["artnr"].number() == rt::Decimal(1)) stock += r["stoc"].number();
+  EXPECT_EQ(stock, rt::Decimal(-3)) << "the stock moved once";
+  auto headers = live_rows(data + "fisdoc.dbf");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]["dest"].number(), rt::Decimal(1));
+  EXPECT_EQ(grid_rows, 1) << said();
+  EXPECT_FALSE(open_after_) << "the tables the window opened are closed with it";
+}
+
+}  // namespace
+}  // namespace ui_tr
