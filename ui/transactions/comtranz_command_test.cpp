@@ -112,6 +112,31 @@ class ComtranzCommandTest : public tst::TempDirTest {
     QTest::keyClicks(&box, text);
     return box.commit();
   }
+  // A sale of 3 "Surub M6" to "Client Unu SRL" typed into the window.
+  void type_sale(ComtranzForm& form1) {
+    auto* set = dynamic_cast<Comtranz*>(form1.formset());
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(type(form1.detr(), "va")) << said();
+    trans::State& state = set->rules().state();
+    EXPECT_EQ(lib::trimmed(state.doc.fldo), "FA");
+    EXPECT_EQ(state.doc.nrdo, rt::Decimal(1));
+    state.doc.dest = state.doc.ccod = 1;  // as the header's client pick chooses it
+    state.line.lp = 1;
+    // The article lookup closing on "Surub M6".
+    rt::WorkArea* a = set->rules().session().area("fmdc");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->go_top());
+    while (!a->eof() && a->value("artnr")->number() != rt::Decimal(1)) ASSERT_TRUE(a->skip(1));
+    ASSERT_FALSE(a->eof());
+    ASSERT_TRUE(a->replace({{"prva", rt::Value::numeric(4)}}));  // its sale price
+    ASSERT_TRUE(set->rules().setmemv("va"));
+    form1.pgtrand1().refresh_boxes();
+    EXPECT_EQ(lib::trimmed(form1.pgtrand1().box(1, "dema")->text().toStdString()), "Surub M6");
+    ui::Tb* cant = form1.pgtrand1().box(1, "cant");
+    ASSERT_NE(cant, nullptr);
+    ASSERT_TRUE(type(*cant, "3"));
+    QTest::mouseClick(form1.pgtrand1().cmg31()->button(1), Qt::LeftButton);
+  }
   std::string said() const {
     std::string out;
     for (const auto& m : messages_.shown()) out += m.title + ": " + m.text + "\n";
@@ -150,32 +175,15 @@ std::vector<std::map<std::string, rt::Value>> live_rows(const std::string& file)
 
 TEST_F(ComtranzCommandTest, TranzactiiOpensTheDocumentWindowWhereASaleIsTypedAndSaved) {
   int grid_rows = -1;
+  std::string total;
   run([&](ComtranzForm& form1) {
     EXPECT_TRUE(form1.isVisible());
+    ASSERT_NO_FATAL_FAILURE(type_sale(form1));
     auto* set = dynamic_cast<Comtranz*>(form1.formset());
-    ASSERT_NE(set, nullptr);
-    ASSERT_TRUE(type(form1.detr(), "va")) << said();
-    trans::State& state = set->rules().state();
-    EXPECT_EQ(lib::trimmed(state.doc.fldo), "FA");
-    EXPECT_EQ(state.doc.nrdo, rt::Decimal(1));
-    state.doc.dest = state.doc.ccod = 1;  // "Client Unu SRL", as the header's pick chooses it
-    state.line.lp = 1;
-    // The article lookup closing on "Surub M6".
-    rt::WorkArea* a = set->rules().session().area("fmdc");
-    ASSERT_NE(a, nullptr);
-    ASSERT_TRUE(a->go_top());
-    while (!a->eof() && a->value("artnr")->number() != rt::Decimal(1)) ASSERT_TRUE(a->skip(1));
-    ASSERT_FALSE(a->eof());
-    ASSERT_TRUE(set->rules().setmemv("va"));
-    form1.pgtrand1().refresh_boxes();
-    EXPECT_EQ(lib::trimmed(form1.pgtrand1().box(1, "dema")->text().toStdString()), "Surub M6");
-    ui::Tb* cant = form1.pgtrand1().box(1, "cant");
-    ASSERT_NE(cant, nullptr);
-    ASSERT_TRUE(type(*cant, "3"));
-    QTest::mouseClick(form1.pgtrand1().cmg31()->button(1), Qt::LeftButton);
     auto* g = form1.findChild<ui::Frmgt*>(QString::fromStdString(set->frmgtr()));
     ASSERT_NE(g, nullptr) << said();
     if (g->model()) grid_rows = g->model()->rowCount();
+    total = lib::trimmed(form1.total("v_fac").text().toStdString());
   });
   ASSERT_TRUE(opened_) << said();
   const std::string data = root_ + shell::kDemoFirmFolder + "/date/";
@@ -191,8 +199,49 @@ TEST_F(ComtranzCommandTest, TranzactiiOpensTheDocumentWindowWhereASaleIsTypedAnd
   auto headers = live_rows(data + "fisdoc.dbf");
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(headers[0]["dest"].number(), rt::Decimal(1));
+  EXPECT_EQ(total, "14.52") << "3 x 4.00 with 21% VAT, shown in the window";
   EXPECT_EQ(grid_rows, 1) << said();
   EXPECT_FALSE(open_after_) << "the tables the window opened are closed with it";
+}
+
+// The screenshot is drawn by a child of this program under Xvfb, so that the real platform
+// draws it; the child writes it into the build folder and this test checks it is no blank
+// image.
+TEST_F(ComtranzCommandTest, ScreenshotUnderXvfbShowsTheWindowWithASavedLine) {
+  const char* target = getenv("TARVEL_SHOT");
+  if (target == nullptr) {
+    if (system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const fs::path shot = tst::build_dir() / "tarvelw_document_window.png";
+    fs::remove(shot);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd =
+        "TARVEL_SHOT='" + shot.string() +
+        "' QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x800x24' '" + self +
+        "' --gtest_filter=ComtranzCommandTest.ScreenshotUnderXvfbShowsTheWindowWithASavedLine"
+        " >/dev/null 2>&1";
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull()) << shot;
+    EXPECT_GE(image.width(), 800);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+      for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u) << "a blank image";
+    return;
+  }
+  run([&](ComtranzForm& form1) {
+    window_.move(0, 0);
+    window_.resize(1280, 760);
+    form1.move(40, 60);
+    form1.resize(1100, 680);
+    ASSERT_NO_FATAL_FAILURE(type_sale(form1));
+    QTest::qWait(500);
+    const QPixmap screen = form1.screen()->grabWindow(0);
+    ASSERT_TRUE(screen.save(QString::fromLocal8Bit(target)));
+  });
+  ASSERT_TRUE(opened_) << said();
 }
 
 }  // namespace

@@ -236,6 +236,14 @@ struct Assembly {
     m.today = today;
     grid_host.booted = set->form1().isVisible();
     grid = ui::makefrmgtr(grid_host, env(), session, hosts, m);
+    // The grid stands in the window under the line pages, not in a window of its own.
+    if (grid && set->form1().layout()) {
+      const bool shown = grid->isVisible();
+      grid->setWindowFlags(Qt::Widget);
+      set->form1().layout()->addWidget(grid);
+      grid->setMinimumHeight(160);
+      grid->setVisible(shown);
+    }
   }
 
   ComtranzWindowArgs& args;
