@@ -229,6 +229,7 @@ struct Assembly {
     m.settings.query_folder = args.dpath;
     m.services.edit = &grid_edit;
     m.services.marks = &grid_marks;
+    m.services.server = args.grid_server;
     m.services.config = [this, today](ui::Frmgt& g) {
       grid_config(grid_values, today, session.settings(), messages, g.button("CmdConfig"),
                   g.button("CmdRefresh"), &g);

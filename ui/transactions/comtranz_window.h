@@ -22,6 +22,7 @@
 #include "transactions/engine.h"
 #include "transactions/entry_form.h"
 #include "transactions/tr_object.h"
+#include "ui/grid/grid_server.h"
 #include "ui/grid/host_registry.h"
 #include "ui/messages/messages.h"
 
@@ -60,6 +61,8 @@ struct ComtranzWindowArgs {
   trans::ServerLink* server = nullptr;
   // The maker of the kinds' server views (trans::TrViews on the SQL back end; null locally).
   trans::TrViewMaker* views = nullptr;
+  // The lines grid's server connection (null: the grid reads the local tables).
+  grid::ServerServices* grid_server = nullptr;
   data::NetworkStatus* status = nullptr;  // the network marks (null: none)
   trans::EngineSettings engine;
   trans::EntryFormSettings form;

@@ -12,8 +12,11 @@
 #include "transactions/test_documents.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
+#include "transactions/tr_views.h"
+#include "ui/grid/qt_fetch_timer.h"
 #include "ui/transactions/comtranz_window.h"
 #include "ui/transactions/form_set.h"
+#include "ui/transactions/lines_grid.h"
 
 namespace ui_tr {
 namespace {
@@ -51,6 +54,16 @@ class MariaDbComtranzWindow : public ::testing::Test {
     args.server = &*link;
     args.status = &*status;
     args.engine.writer.dpath = dp;
+    app.declare("issqs", rt::Value::logical(true));
+    views.emplace(*vztru, firm.connection(), dp + "vz.dbc", &messages);
+    args.views = &*views;
+    grid_server.issqs = true;
+    grid_server.sqs = &sqs;
+    grid_server.vztru = &*vztru;
+    grid_server.dbc_path = dp + "vz.dbc";
+    grid_server.key = &key;
+    grid_server.loop = &loop;
+    args.grid_server = &grid_server;
     args.engine.stock.layout.islot = true;
     args.engine.header.docuser = "ana";
     args.engine.header.today = [] { return *rt::Date::from_dtos("20270105"); };
@@ -98,17 +111,25 @@ class MariaDbComtranzWindow : public ::testing::Test {
   std::optional<data::NetworkStatus> status;
   shell::App app;
   grid::HostRegistry hosts;
+  std::optional<trans::TrViews> views;
+  ui::SettingsKey key = ui::SettingsKey::of({7, 1, 2, 3});
+  grid::QtEventLoop loop;
+  grid::ServerServices grid_server;
   ComtranzWindowArgs args;
 };
 
 TEST_F(MariaDbComtranzWindow, ASaleTypedInTheWindowIsOneServerLineWithItsStockMovedOnce) {
   bool ran = false;
   std::string total;
+  bool grid_on_server = false;
   args.shown = [&](Comtranz& set) {
     ran = true;
     ASSERT_NO_FATAL_FAILURE(type_line(set, "re", "10"));
     ASSERT_NO_FATAL_FAILURE(type_line(set, "va", "3"));
     total = lib::trimmed(set.form1().total("v_fac").text().toStdString());
+    auto* g = set.form1().findChild<ui::Frmgt*>(QString::fromStdString(set.frmgtr()));
+    ASSERT_NE(g, nullptr);
+    grid_on_server = g->server() != nullptr;
     set.form1().close();
   };
   const rt::Status st = run_comtranz(args);
@@ -119,6 +140,9 @@ TEST_F(MariaDbComtranzWindow, ASaleTypedInTheWindowIsOneServerLineWithItsStockMo
   EXPECT_EQ(firm.stock(10, 1), "7.000");
   EXPECT_EQ(firm.headers("fetr = 'va' and dest = 7"), "1");
   EXPECT_EQ(total, "14.28");
+  // The lines grid reads the server through its own connection, not the local tables.
+  EXPECT_TRUE(grid_on_server);
+  EXPECT_EQ(said().find("SQL:"), std::string::npos) << said();
 }
 
 }  // namespace
