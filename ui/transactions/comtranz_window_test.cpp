@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "lib/text_helpers.h"
+#include "printing/test_print_reports.h"
 #include "shell/app.h"
 #include "transactions/test_entry_firm.h"
 #include "ui/base/test_app.h"
@@ -146,7 +147,7 @@ TEST_F(ComtranzWindowTest, ASaleTypedInTheWindowIsSavedOnceAndShownInItsLinesGri
   EXPECT_EQ(grid_cant, "3.000");
 }
 
-TEST_F(ComtranzWindowTest, ListarePrintsTheInvoiceThroughThePrintConfiguration) {
+TEST_F(ComtranzWindowTest, ListareWithoutAnInvoiceReportSaysSoAndMarksNothing) {
   run([&](Comtranz& set) {
     ASSERT_NO_FATAL_FAILURE(type_sale(set));
     firm.messages.clear();
@@ -159,6 +160,24 @@ TEST_F(ComtranzWindowTest, ListarePrintsTheInvoiceThroughThePrintConfiguration) 
   auto headers = firm.live("fisdoc");
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_FALSE(headers[0]["listat"].logical()) << "nothing printed, nothing marked";
+}
+
+TEST_F(ComtranzWindowTest, ListareSendsTheInvoiceToThePrinterAndMarksItPrinted) {
+  printing::test::write_file(firm.dpath + "lisdoc.rlx", printing::test::kDocumentLayout);
+  ASSERT_NO_FATAL_FAILURE(printing::test::confdrs_row(firm.session, "FA", " ", "lisdoc"));
+  printing::test::RecordingDevice device;
+  args.device = &device;
+  args.user = "ana";
+  run([&](Comtranz& set) {
+    ASSERT_NO_FATAL_FAILURE(type_sale(set));
+    QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(2), Qt::LeftButton);
+  });
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"print  x1"})) << said();
+  ASSERT_FALSE(device.last.pages.empty());
+  auto headers = firm.live("fisdoc");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_TRUE(headers[0]["listat"].logical()) << "printed on the printer: marked printed";
+  EXPECT_EQ(lib::trimmed(headers[0]["docuser"].text()), "ana");
 }
 
 }  // namespace
