@@ -11,6 +11,7 @@
 #include "printing/dorepo.h"
 #include "printing/dorepo_run.h"
 #include "printing/print_hub.h"
+#include "runtime/os/environment.h"
 #include "shell/app.h"
 #include "transactions/entry_program.h"
 #include "transactions/header_marks.h"
@@ -158,7 +159,7 @@ struct Assembly {
 
     Pgtrand& lines = set->form1().pgtrand1();
     line_dialogs = std::make_unique<LineDialogEnv>(
-        LineDialogEnv{messages, a.cspeci, false, a.dpath, nullptr, &set->form1()});
+        LineDialogEnv{messages, a.cspeci, false, rt::os::current_folder(), nullptr, &set->form1()});
     lines.open_line_dialog = [this](std::string_view source, int, ui::Tb&) {
       return open_line_dialog(field_of(source), state, args.pvar, lib::trimmed(state.doc.fetr),
                               *line_dialogs);

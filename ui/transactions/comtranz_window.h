@@ -8,7 +8,7 @@
 //
 // The firm's tables (lines, headers, stock, articles, kinds) must be open in `session` under
 // their usual aliases before the call. With a server link the engine and the lines grid work
-// on the SQL back end. The function adds no rule of its own: each part keeps its own.
+// on the SQL back end. The function adds no rule of its own: every component keeps its own.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include "lib/text_helpers.h"
@@ -178,6 +179,24 @@ TEST_F(ComtranzWindowTest, ListareSendsTheInvoiceToThePrinterAndMarksItPrinted) 
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_TRUE(headers[0]["listat"].logical()) << "printed on the printer: marked printed";
   EXPECT_EQ(lib::trimmed(headers[0]["docuser"].text()), "ana");
+}
+
+TEST_F(ComtranzWindowTest, TheEntryPriceOfAReceiptOpensItsCalculatorOnARightClick) {
+  args.pvar = "ik";
+  std::string opened;
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "re")) << said();
+    ui::Tb* prun = set.form1().pgtrand1().box(1, "prun");
+    ASSERT_NE(prun, nullptr);
+    ui::test::when_modal_opens([&](QWidget& w) {
+      opened = w.objectName().toStdString();
+      w.close();
+    });
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            prun->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(prun, &right);
+  });
+  EXPECT_EQ(opened, "cprun");
 }
 
 }  // namespace
