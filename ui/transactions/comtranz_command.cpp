@@ -45,6 +45,12 @@ class OpenedTables {
 
 void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
   program.forms().add("comtranz_scx", [&program, env](const std::string&, int) {
+    // The program holds no server connection for document entry yet: a firm on the server
+    // never has its documents written into the local tables of its data folder.
+    if (env.app.issqs()) {
+      env.messages.warn(std::string(kComtranzServerMissing));
+      return;
+    }
     const std::string dpath = folder_of(env.app, "dpath"), ppath = folder_of(env.app, "ppath");
     OpenedTables tables(env.session);
     for (const auto& [name, alias] : kEntryTables) {

@@ -3,10 +3,12 @@
 // through them. On the firm's local tables (data folder `dpath`, firm folder `ppath` of the
 // session's settings) the tables document entry works on are opened for the window where the
 // session does not have them open yet, and closed again when it closes; a table that cannot
-// be opened is said and the window does not open.
+// be opened is said and the window does not open. A firm on the SQL server is told that its
+// document entry does not open from here yet, and nothing is opened.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/session/session.h"
 #include "shell/app.h"
@@ -26,6 +28,9 @@ struct ComtranzCommandEnv {
   QWidget* parent = nullptr;        // the main window
   std::string root;                 // the program root
 };
+
+inline constexpr std::string_view kComtranzServerMissing =
+    "Introducerea documentelor pentru o firma pe server nu se poate deschide de aici.";
 
 void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env);
 

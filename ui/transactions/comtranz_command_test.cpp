@@ -75,7 +75,7 @@ class ComtranzCommandTest : public tst::TempDirTest {
   }
   // Starts the program, presses "Tranzactii" and runs `work` in the window that opens; the
   // window is closed after it, then the program.
-  void run(const std::function<void(ComtranzForm&)>& work) {
+  void run(const std::function<void(ComtranzForm&)>& work, bool on_server = false) {
     shell::App app;
     rt::Session session;
     session.set_outer(&app);
@@ -84,7 +84,11 @@ class ComtranzCommandTest : public tst::TempDirTest {
       QToolButton* go = window_.toolbar() ? window_.toolbar()->findChild<QToolButton*>("go")
                                           : nullptr;
       EXPECT_NE(go, nullptr) << "the toolbar's Tranzactii";
-      if (go) {
+      if (on_server) app.set("issqs", rt::Value::logical(true));
+      if (go && on_server) {
+        messages_.clear();
+        go->click();
+      } else if (go) {
         ui::test::when_modal_opens([&](QWidget& w) {
           auto* form1 = dynamic_cast<ComtranzForm*>(&w);
           EXPECT_NE(form1, nullptr) << w.objectName().toStdString();
@@ -202,6 +206,14 @@ TEST_F(ComtranzCommandTest, TranzactiiOpensTheDocumentWindowWhereASaleIsTypedAnd
   EXPECT_EQ(total, "14.52") << "3 x 4.00 with 21% VAT, shown in the window";
   EXPECT_EQ(grid_rows, 1) << said();
   EXPECT_FALSE(open_after_) << "the tables the window opened are closed with it";
+}
+
+TEST_F(ComtranzCommandTest, AFirmOnTheServerIsToldAndNothingIsWrittenLocally) {
+  run([&](ComtranzForm&) { ADD_FAILURE() << "no window on a server firm here"; }, true);
+  EXPECT_FALSE(opened_);
+  EXPECT_NE(said().find(kComtranzServerMissing), std::string::npos) << said();
+  EXPECT_FALSE(open_after_) << "no local table opened";
+  EXPECT_TRUE(live_rows(root_ + shell::kDemoFirmFolder + "/date/tran.dbf").empty());
 }
 
 // The screenshot is drawn by a child of this program under Xvfb, so that the real platform
