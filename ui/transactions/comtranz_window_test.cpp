@@ -16,6 +16,7 @@
 #include "ui/base/test_app.h"
 #include "ui/transactions/form_set.h"
 #include "ui/transactions/lines_grid.h"
+#include "ui/transactions/traut_page.h"
 
 namespace ui_tr {
 namespace {
@@ -197,6 +198,74 @@ TEST_F(ComtranzWindowTest, TheEntryPriceOfAReceiptOpensItsCalculatorOnARightClic
     QApplication::sendEvent(prun, &right);
   });
   EXPECT_EQ(opened, "cprun");
+}
+
+// A built-in program that writes one line per live row of traut.
+class TrautLines : public trans::AutoDocProgram {
+ public:
+  trans::AutoResult action(std::string_view a, trans::AutoDocContext& ctx) override {
+    if (a != "urm") return {};
+    rt::WorkArea* t = ctx.session().area("traut");
+    for (uint32_t r = 1; t && r <= t->reccount(); ++r) {
+      if (!t->go(r) || t->deleted()) continue;
+      ctx.state().line = trans::Line{};
+      ctx.state().line.artnr = t->value("artnr")->number();
+      ctx.state().line.cant = t->value("cant")->number();
+      ctx.state().line.prva = t->value("pftva")->number();
+      ctx.state().line.prun = 2;
+      ctx.state().line.lp = 1;
+      const trans::LineResult w = ctx.save();
+      if (!w.written) return {false, w.message, false};
+    }
+    return {};
+  }
+};
+
+TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsThroughTheProgramItsKindNames) {
+  auto w = firm.session.create_table(firm.dpath + "traut.dbf",
+                                     {{"denumire", 'C', 40, 0},
+                                      {"pftva", 'N', 13, 4},
+                                      {"cantit", 'C', 10, 0},
+                                      {"cant", 'N', 10, 3},
+                                      {"artnr", 'N', 8, 0}},
+                                     "traut");
+  ASSERT_TRUE(w) << w.error().message;
+  ASSERT_TRUE(firm.session.insert_into("traut", {{"denumire", rt::Value::character("BERE")},
+                                                 {"pftva", rt::Value::numeric(5)},
+                                                 {"cantit", rt::Value::character("     2.000")},
+                                                 {"cant", rt::Value::numeric(2)},
+                                                 {"artnr", rt::Value::numeric(10)}}));
+  trans::AutoDocRegistry programs;
+  std::string fetrqry;
+  for (bool known : {false, true}) {
+    SCOPED_TRACE(known ? "a built-in program" : "no program of that name");
+    args.auto_programs = known ? &programs : nullptr;
+    firm.messages.clear();
+    run([&](Comtranz& set) {
+      ASSERT_TRUE(type(set.form1().detr(), "va")) << said();
+      set.rules().state().doc.dest = set.rules().state().doc.ccod = 7;
+      fetrqry = set.rules().fetrqry();
+      if (known) {
+        const auto name = trans::program_name(fetrqry);
+        ASSERT_TRUE(name) << fetrqry;
+        programs.add(*name, [] { return std::make_unique<TrautLines>(); });
+      }
+      set.set_trand(2);
+      auto* page = set.form1().pgtrand1().pgfgtaut_place()->findChild<ui::TrautPage*>();
+      ASSERT_NE(page, nullptr) << "the automatic lines page is in its place";
+      page->activate();
+      QTest::mouseClick(&page->cmd_adauga(), Qt::LeftButton);
+    });
+    const size_t lines = firm.live("tran").size();
+    if (known) {
+      EXPECT_EQ(lines, 1u) << said();
+      EXPECT_EQ(firm.stock(10), rt::Decimal(-2));
+      EXPECT_TRUE(firm.differences().empty());
+    } else {
+      EXPECT_EQ(lines, 0u);
+      EXPECT_NE(said().find("Eroare de configurare"), std::string::npos) << said();
+    }
+  }
 }
 
 }  // namespace
