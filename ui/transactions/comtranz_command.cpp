@@ -12,9 +12,9 @@ namespace {
 
 // The tables of document entry in the data folder, under the aliases its parts read.
 constexpr std::pair<const char*, const char*> kEntryTables[] = {
-    {"stoc", "stoc"},     {"kstoc", "kstoc"}, {"fismat", "fmdc"}, {"fismat", "fma"},
-    {"tran", "tran"},     {"fisdoc", "fisdoc"}, {"fetr_", "fetr"}, {"fdfc", "fdfc"},
-    {"fisdrx", "fisdrx"}, {"cli", "cli"},     {"lpk", "lpk"}};
+    {"stoc", "stoc"},     {"kstoc", "kstoc"},   {"fismat", "fmdc"}, {"fismat", "fma"},
+    {"tran", "tran"},     {"fisdoc", "fisdoc"}, {"fetr_", "fetr"},  {"fdfc", "fdfc"},
+    {"fisdrx", "fisdrx"}, {"cli", "cli"},       {"lpk", "lpk"}};
 
 std::string folder_of(const shell::App& app, const char* role) {
   const rt::Value v = app.get(role);
@@ -30,7 +30,8 @@ class OpenedTables {
   }
   rt::Status open(const std::string& file, const char* alias) {
     if (session_.area(alias)) return {};
-    auto w = session_.use(file, rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared));
+    auto w =
+        session_.use(file, rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared));
     if (!w) return w.error();
     areas_.push_back((*w)->number());
     return {};

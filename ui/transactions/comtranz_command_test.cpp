@@ -81,8 +81,8 @@ class ComtranzCommandTest : public tst::TempDirTest {
     session.set_outer(&app);
     grid::HostRegistry hosts;
     host_.set_on_shown([&](shell::Program& p) {
-      QToolButton* go = window_.toolbar() ? window_.toolbar()->findChild<QToolButton*>("go")
-                                          : nullptr;
+      QToolButton* go =
+          window_.toolbar() ? window_.toolbar()->findChild<QToolButton*>("go") : nullptr;
       EXPECT_NE(go, nullptr) << "the toolbar's Tranzactii";
       if (on_server) app.set("issqs", rt::Value::logical(true));
       if (go && on_server) {

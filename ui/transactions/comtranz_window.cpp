@@ -104,10 +104,10 @@ struct Assembly {
         driver(dorepo, report_request(a)),
         dialogs(dialog_context, {}, a.parent),
         hub(messages, driver, dialogs, {a.ppath, a.pvar, true}),
-        runner(session, messages, state, engine.lines(), engine.headers(), engine.numbering(),
-               &engine.totals(), a.status,
-               {a.dpath, a.engine.removal.line_alias, a.engine.removal.line_tag,
-                a.server != nullptr}),
+        runner(
+            session, messages, state, engine.lines(), engine.headers(), engine.numbering(),
+            &engine.totals(), a.status,
+            {a.dpath, a.engine.removal.line_alias, a.engine.removal.line_tag, a.server != nullptr}),
         screen(env(), session, hosts) {
     engine.set_server(a.server);
     marks.set_server(a.server);
@@ -172,8 +172,8 @@ struct Assembly {
     };
 
     traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, messages);
-    traut = new ui::TrautPage(session, &messages, state, *traut_host, "traut",
-                              lines.pgfgtaut_place());
+    traut =
+        new ui::TrautPage(session, &messages, state, *traut_host, "traut", lines.pgfgtaut_place());
     if (QLayout* l = lines.pgfgtaut_place()->layout()) {
       l->addWidget(traut);
     } else {
