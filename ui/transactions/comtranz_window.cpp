@@ -13,6 +13,7 @@
 #include "printing/print_hub.h"
 #include "runtime/os/environment.h"
 #include "shell/app.h"
+#include "transactions/auto_details.h"
 #include "transactions/entry_program.h"
 #include "transactions/header_marks.h"
 #include "transactions/lines_grid_edit.h"
@@ -27,6 +28,7 @@
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/lines_grid_form.h"
 #include "ui/transactions/picker_screen.h"
+#include "ui/transactions/traut_browse.h"
 #include "ui/transactions/traut_page.h"
 
 namespace ui_tr {
@@ -56,30 +58,41 @@ class DorepoInvoiceDriver : public printing::InvoiceDriver {
   output::ReportRequest request_;
 };
 
-// The automatic lines page records through the built-in program its kind names.
+// The automatic lines page records, and shows its details, through the built-in program its
+// kind names.
 class TrautHost : public ui::TrautPageHost {
  public:
   TrautHost(trans::EntryForm& form, trans::AutoDocRunner& runner,
-            const trans::AutoDocRegistry* programs, ui::Messages& messages)
-      : form_(form), runner_(runner), programs_(programs), messages_(messages) {}
+            const trans::AutoDocRegistry* programs, ui::Messages& messages, trans::TrautList& list)
+      : form_(form), runner_(runner), programs_(programs), messages_(messages), list_(list) {}
   trans::AutoResult record() override {
-    static const trans::AutoDocRegistry none;
-    auto program = (programs_ ? *programs_ : none).make(form_.fetrqry());
-    if (!program) {
-      messages_.warn(program.error().message);
-      return {false, program.error().message, false};
-    }
+    auto program = make();
+    if (!program) return {false, program.error().message, false};
     return runner_.uaction(**program);
   }
-  bool details() override { return false; }
+  bool details() override {
+    auto program = make();
+    if (!program) return false;
+    trans::AutoDocContext ctx(form_.session(), messages_, form_.state(), form_.engine().lines());
+    return trans::trapbv2(form_.session(), messages_, **program,
+                          trans::program_name(form_.fetrqry()).value_or(std::string()), ctx,
+                          &list_);
+  }
   std::string flow_note() override { return {}; }
   void to_default_page() override { form_.set_trand(form_.trandd()); }
 
  private:
+  rt::Result<std::unique_ptr<trans::AutoDocProgram>> make() {
+    static const trans::AutoDocRegistry none;
+    auto program = (programs_ ? *programs_ : none).make(form_.fetrqry());
+    if (!program) messages_.warn(program.error().message);
+    return program;
+  }
   trans::EntryForm& form_;
   trans::AutoDocRunner& runner_;
   const trans::AutoDocRegistry* programs_;
   ui::Messages& messages_;
+  trans::TrautList& list_;
 };
 
 std::string field_of(std::string_view source) {
@@ -171,7 +184,8 @@ struct Assembly {
       if (grid && r.written) (void)grid->refresh();
     };
 
-    traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, messages);
+    traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);
+    traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, messages, *traut_list);
     traut =
         new ui::TrautPage(session, &messages, state, *traut_host, "traut", lines.pgfgtaut_place());
     if (QLayout* l = lines.pgfgtaut_place()->layout()) {
@@ -276,6 +290,7 @@ struct Assembly {
   ui::LinesGridHost grid_host;
   ui::Frmgt* grid = nullptr;
   std::unique_ptr<LineDialogEnv> line_dialogs;
+  std::unique_ptr<ui::TrautBrowseList> traut_list;
   std::unique_ptr<TrautHost> traut_host;
   ui::TrautPage* traut = nullptr;
 };

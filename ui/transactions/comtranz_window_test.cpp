@@ -203,7 +203,9 @@ TEST_F(ComtranzWindowTest, TheEntryPriceOfAReceiptOpensItsCalculatorOnARightClic
 // A built-in program that writes one line per live row of traut.
 class TrautLines : public trans::AutoDocProgram {
  public:
+  explicit TrautLines(std::vector<std::string>* actions) : actions_(actions) {}
   trans::AutoResult action(std::string_view a, trans::AutoDocContext& ctx) override {
+    actions_->emplace_back(a);
     if (a != "urm") return {};
     rt::WorkArea* t = ctx.session().area("traut");
     for (uint32_t r = 1; t && r <= t->reccount(); ++r) {
@@ -219,9 +221,12 @@ class TrautLines : public trans::AutoDocProgram {
     }
     return {};
   }
+
+ private:
+  std::vector<std::string>* actions_;
 };
 
-TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsThroughTheProgramItsKindNames) {
+TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsAndDetailsThroughTheProgramItsKindNames) {
   auto w = firm.session.create_table(firm.dpath + "traut.dbf",
                                      {{"denumire", 'C', 40, 0},
                                       {"pftva", 'N', 13, 4},
@@ -236,33 +241,44 @@ TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsThroughTheProgramItsKindN
                                                  {"cant", rt::Value::numeric(2)},
                                                  {"artnr", rt::Value::numeric(10)}}));
   trans::AutoDocRegistry programs;
-  std::string fetrqry;
-  for (bool known : {false, true}) {
-    SCOPED_TRACE(known ? "a built-in program" : "no program of that name");
-    args.auto_programs = known ? &programs : nullptr;
+  std::vector<std::string> actions;
+  const struct {
+    bool known, details;
+    size_t lines;              // the lines of the table afterwards
+    const char *first, *last;  // the program's first and last action
+  } cases[] = {
+      {false, false, 0, "", ""},           // no program of that name: said, nothing recorded
+      {true, false, 1, "addfsd1", "urm"},  // "Adauga": the program's protocol records the line
+      {true, true, 2, "detalii", "urm"},   // "Detalii" confirmed: recorded at once
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.known ? "a built-in program" : "no program") +
+                 (c.details ? ", Detalii" : ", Adauga"));
+    args.auto_programs = c.known ? &programs : nullptr;
     firm.messages.clear();
+    actions.clear();
     run([&](Comtranz& set) {
       ASSERT_TRUE(type(set.form1().detr(), "va")) << said();
       set.rules().state().doc.dest = set.rules().state().doc.ccod = 7;
-      fetrqry = set.rules().fetrqry();
-      if (known) {
-        const auto name = trans::program_name(fetrqry);
-        ASSERT_TRUE(name) << fetrqry;
-        programs.add(*name, [] { return std::make_unique<TrautLines>(); });
+      if (c.known) {
+        const auto name = trans::program_name(set.rules().fetrqry());
+        ASSERT_TRUE(name) << set.rules().fetrqry();
+        programs.add(*name, [&] { return std::make_unique<TrautLines>(&actions); });
       }
       set.set_trand(2);
       auto* page = set.form1().pgtrand1().pgfgtaut_place()->findChild<ui::TrautPage*>();
       ASSERT_NE(page, nullptr) << "the automatic lines page is in its place";
       page->activate();
-      QTest::mouseClick(&page->cmd_adauga(), Qt::LeftButton);
+      QTest::mouseClick(c.details ? &page->cmd_detalii() : &page->cmd_adauga(), Qt::LeftButton);
     });
-    const size_t lines = firm.live("tran").size();
-    if (known) {
-      EXPECT_EQ(lines, 1u) << said();
-      EXPECT_EQ(firm.stock(10), rt::Decimal(-2));
-      EXPECT_TRUE(firm.differences().empty());
+    EXPECT_EQ(firm.live("tran").size(), c.lines) << said();
+    EXPECT_EQ(firm.stock(10), rt::Decimal(-2 * static_cast<int>(c.lines)));
+    EXPECT_TRUE(firm.differences().empty());
+    if (c.known) {
+      ASSERT_FALSE(actions.empty());
+      EXPECT_EQ(actions.front(), c.first);
+      EXPECT_EQ(actions.back(), c.last);
     } else {
-      EXPECT_EQ(lines, 0u);
       EXPECT_NE(said().find("Eroare de configurare"), std::string::npos) << said();
     }
   }
