@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/folder_roles.h"
+#include "lib/text_helpers.h"
 #include "runtime/dbf/table.h"
 #include "ui/transactions/comtranz_window.h"
 
@@ -77,6 +78,10 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     const rt::Value pvar = env.app.get("pvar");
     a.pvar = pvar.is_text() ? std::string(pvar.text()) : std::string();
     a.engine.writer.dpath = dpath;
+    // The logged-in user stamps the headers written and the documents printed.
+    const rt::Value uname = env.app.get("uname");
+    a.user = uname.is_text() ? lib::trimmed(uname.text()) : std::string();
+    a.engine.header.docuser = a.user;
     (void)run_comtranz(a);
   });
   program.commands().add("do comtranz", [&program] { program.forms().dospr("comtranz_scx"); });
