@@ -11,7 +11,7 @@
 namespace ui_tr {
 namespace {
 
-// The tables of document entry in the data folder, under the aliases its parts read.
+// The tables of document entry in the data folder, under the aliases its components read.
 constexpr std::pair<const char*, const char*> kEntryTables[] = {
     {"stoc", "stoc"},     {"kstoc", "kstoc"},   {"fismat", "fmdc"}, {"fismat", "fma"},
     {"tran", "tran"},     {"fisdoc", "fisdoc"}, {"fetr_", "fetr"},  {"fdfc", "fdfc"},
