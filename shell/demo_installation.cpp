@@ -223,6 +223,22 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
       !st) {
     return st;
   }
+  // The document kinds to try document entry with: sales invoices and goods receipts.
+  if (auto st = add_rows(data_folder + "fetr_.dbf", {{{"detr", c("Vanzari")},
+                                                      {"cdetr", c("va")},
+                                                      {"dotr", c("Factura")},
+                                                      {"cdotr", c("FA")},
+                                                      {"nr1", n(1)},
+                                                      {"nr2", n(999999)}},
+                                                     {{"detr", c("Receptii")},
+                                                      {"cdetr", c("re")},
+                                                      {"dotr", c("Nota intrare")},
+                                                      {"cdotr", c("NI")},
+                                                      {"nr1", n(1)},
+                                                      {"nr2", n(999999)}}});
+      !st) {
+    return st;
+  }
   for (const char* t : {"cli.dbf", "fur.dbf"}) {
     const bool clients = t[0] == 'c';
     if (auto st = add_rows(data_folder + t,

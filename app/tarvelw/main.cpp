@@ -40,6 +40,7 @@
 #include "ui/shell/user_admin_window.h"
 #include "ui/shell/users_grid_window.h"
 #include "ui/shell/vat_rates_menu.h"
+#include "ui/transactions/comtranz_command.h"
 
 namespace {
 
@@ -187,6 +188,8 @@ int main(int argc, char** argv) {
          app.get("userdir").is_text() ? app.get("userdir").text() : std::string(), app.issqs()});
   });
   program.commands().add("do brusers", [&program] { program.forms().dospr("brusers"); });
+  // Document entry: the toolbar's "Tranzactii".
+  ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {
     program.runner().onerror(message, "tarvelw");
   };

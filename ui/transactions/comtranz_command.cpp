@@ -1,0 +1,90 @@
+#include "ui/transactions/comtranz_command.h"
+
+#include <utility>
+#include <vector>
+
+#include "data/folder_roles.h"
+#include "lib/text_helpers.h"
+#include "runtime/dbf/table.h"
+#include "ui/transactions/comtranz_window.h"
+
+namespace ui_tr {
+namespace {
+
+// The tables of document entry in the data folder, under the aliases its components read.
+constexpr std::pair<const char*, const char*> kEntryTables[] = {
+    {"stoc", "stoc"},     {"kstoc", "kstoc"},   {"fismat", "fmdc"}, {"fismat", "fma"},
+    {"tran", "tran"},     {"fisdoc", "fisdoc"}, {"fetr_", "fetr"},  {"fdfc", "fdfc"},
+    {"fisdrx", "fisdrx"}, {"cli", "cli"},       {"lpk", "lpk"}};
+
+std::string folder_of(const shell::App& app, const char* role) {
+  const rt::Value v = app.get(role);
+  return v.is_text() ? data::with_trailing_separator(std::string(v.text())) : std::string();
+}
+
+// The areas opened for one run of the window, closed when it ends.
+class OpenedTables {
+ public:
+  explicit OpenedTables(rt::Session& session) : session_(session) {}
+  ~OpenedTables() {
+    for (int n : areas_) session_.close(n);
+  }
+  rt::Status open(const std::string& file, const char* alias) {
+    if (session_.area(alias)) return {};
+    auto w =
+        session_.use(file, rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared));
+    if (!w) return w.error();
+    areas_.push_back((*w)->number());
+    return {};
+  }
+
+ private:
+  rt::Session& session_;
+  std::vector<int> areas_;
+};
+
+}  // namespace
+
+void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
+  program.forms().add("comtranz_scx", [&program, env](const std::string&, int) {
+    // The program holds no server connection for document entry yet: a firm on the server
+    // never has its documents written into the local tables of its data folder.
+    if (env.app.issqs()) {
+      env.messages.warn(std::string(kComtranzServerMissing));
+      return;
+    }
+    const std::string dpath = folder_of(env.app, "dpath"), ppath = folder_of(env.app, "ppath");
+    OpenedTables tables(env.session);
+    for (const auto& [name, alias] : kEntryTables) {
+      if (rt::Status st = tables.open(dpath + name + ".dbf", alias); !st) {
+        env.messages.warn(st.error().message);
+        return;
+      }
+    }
+    // The print configuration is the firm folder's; without it "Listare" says so.
+    (void)tables.open(ppath + "confdrs.dbf", "confdrs");
+    ComtranzWindowArgs a;
+    a.app = &env.app;
+    a.plcy = program.plcy();
+    a.session = &env.session;
+    a.messages = &env.messages;
+    a.hosts = &env.hosts;
+    a.parent = env.parent;
+    a.user_level = env.app.ulevel();
+    a.dpath = dpath;
+    a.ppath = ppath;
+    a.rpath = folder_of(env.app, "rpath");
+    a.program_root = data::with_trailing_separator(env.root);
+    const rt::Value pvar = env.app.get("pvar");
+    a.pvar = pvar.is_text() ? std::string(pvar.text()) : std::string();
+    a.engine.writer.dpath = dpath;
+    // The logged-in user stamps the headers written and the documents printed.
+    const rt::Value uname = env.app.get("uname");
+    a.user = uname.is_text() ? lib::trimmed(uname.text()) : std::string();
+    a.engine.header.docuser = a.user;
+    (void)run_comtranz(a);
+  });
+  program.commands().add("do comtranz", [&program] { program.forms().dospr("comtranz_scx"); });
+}
+
+}  // namespace ui_tr

@@ -1,0 +1,37 @@
+// ui_tr::add_comtranz_command: the program's way into document entry. The window "comtranz_scx"
+// joins the program's forms and the command "do comtranz" (the toolbar's "Tranzactii") opens it
+// through them. On the firm's local tables (data folder `dpath`, firm folder `ppath` of the
+// session's settings) the tables document entry works on are opened for the window where the
+// session does not have them open yet, and closed again when it closes; a table that cannot
+// be opened is said and the window does not open. A firm on the SQL server is told that its
+// document entry does not open from here yet, and nothing is opened.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/session/session.h"
+#include "shell/app.h"
+#include "shell/login_loop.h"
+#include "ui/grid/host_registry.h"
+#include "ui/messages/messages.h"
+
+class QWidget;
+
+namespace ui_tr {
+
+struct ComtranzCommandEnv {
+  shell::App& app;
+  rt::Session& session;
+  ui::Messages& messages;
+  const grid::HostRegistry& hosts;  // the program's host procedures
+  QWidget* parent = nullptr;        // the main window
+  std::string root;                 // the program root
+};
+
+inline constexpr std::string_view kComtranzServerMissing =
+    "Introducerea documentelor pentru o firma pe server nu se poate deschide de aici.";
+
+void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env);
+
+}  // namespace ui_tr

@@ -1,0 +1,288 @@
+// The document-entry window as the program opens it, on a local firm: a sale typed through the
+// assembled window reaches the tables, the stock and the lines grid once; "Listare" reaches the
+// print hub; everything the window made is gone when it closes.
+#include "ui/transactions/comtranz_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTest>
+
+#include "lib/text_helpers.h"
+#include "printing/test_print_reports.h"
+#include "shell/app.h"
+#include "transactions/test_entry_firm.h"
+#include "ui/base/test_app.h"
+#include "ui/transactions/form_set.h"
+#include "ui/transactions/lines_grid.h"
+#include "ui/transactions/traut_page.h"
+
+namespace ui_tr {
+namespace {
+
+class ComtranzWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::app();
+    ASSERT_NO_FATAL_FAILURE(firm.make());
+    ASSERT_NO_FATAL_FAILURE(open_lookup_tables());
+    args.app = &app;
+    args.session = &firm.session;
+    args.messages = &firm.messages;
+    args.hosts = &hosts;
+    args.user_level = 2;
+    args.dpath = firm.dpath;
+    args.ppath = firm.dpath;
+    args.rpath = firm.dpath;
+    args.status = &firm.status;
+    args.engine.writer.dpath = firm.dpath;
+    args.engine.writer.lock_wait = std::chrono::milliseconds(100);
+    args.engine.stock.layout = trans::test::lot_layout(trans::test::document_profile());
+  }
+  // The tables the lines grid of a sale joins, as document entry opens them: the articles
+  // again as fma, the clients (client 7) and the location keys; the print configuration,
+  // without rows.
+  void open_lookup_tables() {
+    const sql::Profile p = trans::test::document_profile();
+    {
+      rt::Session maker;
+      for (const char* t : {"cli", "lpk", "confdrs"}) {
+        const rt::Status made = sql::create_local_table(maker, sql::test::table(t), p,
+                                                        sql::test::macros_for(p), firm.dpath);
+        ASSERT_TRUE(made) << t << ": " << made.error().message;
+      }
+      maker.close_all();
+    }
+    for (auto [name, alias] :
+         {std::pair{"fismat", "fma"}, {"cli", "cli"}, {"lpk", "lpk"}, {"confdrs", "confdrs"}}) {
+      rt::UseOptions o;
+      o.alias = alias;
+      o.in = 0;
+      o.again = true;
+      o.mode = rt::dbf::OpenMode::Shared;
+      auto w = firm.session.use(trans::test::table_path(firm.dpath, name), o);
+      ASSERT_TRUE(w) << name << ": " << w.error().message;
+    }
+    ASSERT_TRUE(firm.session.insert_into(
+        "cli", {{"codi", rt::Value::numeric(7)}, {"denu", rt::Value::character("CLIENT SAPTE")}}));
+  }
+  // Runs the window; `work` acts in it as a user does, then the window is closed.
+  void run(const std::function<void(Comtranz&)>& work) {
+    bool ran = false;
+    args.shown = [&](Comtranz& set) {
+      ran = true;
+      work(set);
+      set.form1().done(QDialog::Rejected);
+    };
+    const rt::Status st = run_comtranz(args);
+    ASSERT_TRUE(st) << st.error().message;
+    ASSERT_TRUE(ran) << "the window was not shown";
+  }
+  static bool type(ui::Tb& box, const char* text) {
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, text);
+    return box.commit();
+  }
+  // The article lookup closing on article `artnr`, its row taken into the line.
+  void pick_article(Comtranz& set, int artnr) {
+    rt::WorkArea* a = firm.session.area("fmdc");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->go_top());
+    while (!a->eof() && a->value("artnr")->number() != rt::Decimal(artnr)) ASSERT_TRUE(a->skip(1));
+    ASSERT_FALSE(a->eof());
+    ASSERT_TRUE(a->replace({{"prva", rt::Value::numeric(4)}, {"tva", rt::Value::numeric(19)}}));
+    ASSERT_TRUE(set.rules().setmemv(set.rules().state().doc.fetr));
+    set.form1().pgtrand1().refresh_boxes();
+  }
+  // A sale of 3 of article 10 typed into the window.
+  void type_sale(Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "va"));
+    ASSERT_EQ(lib::trimmed(set.rules().state().doc.fetr), "va");
+    set.rules().state().doc.dest = set.rules().state().doc.ccod = 7;  // the header's client pick
+    ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+    ui::Tb* cant = set.form1().pgtrand1().box(1, "cant");
+    ASSERT_TRUE(cant);
+    ASSERT_TRUE(type(*cant, "3"));
+    QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(1), Qt::LeftButton);
+  }
+  std::string said() {
+    std::string out;
+    for (const auto& m : firm.messages.shown()) out += m.title + ": " + m.text + "\n";
+    return out;
+  }
+  static ui::Frmgt* grid_of(Comtranz& set) {
+    return set.form1().findChild<ui::Frmgt*>(QString::fromStdString(set.frmgtr()));
+  }
+
+  trans::test::EntryFirm firm;
+  shell::App app;
+  grid::HostRegistry hosts;
+  ComtranzWindowArgs args;
+};
+
+TEST_F(ComtranzWindowTest, ASaleTypedInTheWindowIsSavedOnceAndShownInItsLinesGrid) {
+  int grid_rows = -1;
+  std::string grid_cant;
+  run([&](Comtranz& set) {
+    EXPECT_TRUE(set.form1().isVisible());
+    ASSERT_NO_FATAL_FAILURE(type_sale(set));
+    EXPECT_EQ(set.frmgtr(), "frmgtrva");
+    ui::Frmgt* g = grid_of(set);
+    ASSERT_NE(g, nullptr) << "the kind's lines grid is in the window";
+    ASSERT_NE(g->model(), nullptr) << said();
+    grid_rows = g->model()->rowCount();
+    const int c = g->kolumn1("Cantitate") - 1;
+    if (grid_rows > 0 && c >= 0)
+      grid_cant = lib::trimmed(g->model()->index(0, c).data().toString().toStdString());
+  });
+  auto saved = firm.live("tran");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]["artnr"].number(), rt::Decimal(10));
+  EXPECT_EQ(saved[0]["cant"].number(), rt::Decimal(3));
+  EXPECT_EQ(firm.stock(10), rt::Decimal(-3));
+  EXPECT_TRUE(firm.differences().empty());
+  ASSERT_EQ(firm.live("fisdoc").size(), 1u);
+  EXPECT_EQ(firm.live("fisdoc")[0]["dest"].number(), rt::Decimal(7));
+  EXPECT_EQ(grid_rows, 1);
+  EXPECT_EQ(grid_cant, "3.000");
+}
+
+TEST_F(ComtranzWindowTest, ListareWithoutAnInvoiceReportSaysSoAndMarksNothing) {
+  run([&](Comtranz& set) {
+    ASSERT_NO_FATAL_FAILURE(type_sale(set));
+    firm.messages.clear();
+    QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(2), Qt::LeftButton);
+  });
+  // The invoice reached the print hub and its driver: without a print configuration row for
+  // "FA" nothing prints, and the user is told why.
+  EXPECT_NE(said().find("Verificati numele fisierului raport. Nu se listeaza"), std::string::npos)
+      << said();
+  auto headers = firm.live("fisdoc");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_FALSE(headers[0]["listat"].logical()) << "nothing printed, nothing marked";
+}
+
+TEST_F(ComtranzWindowTest, ListareSendsTheInvoiceToThePrinterAndMarksItPrinted) {
+  printing::test::write_file(firm.dpath + "lisdoc.rlx", printing::test::kDocumentLayout);
+  ASSERT_NO_FATAL_FAILURE(printing::test::confdrs_row(firm.session, "FA", " ", "lisdoc"));
+  printing::test::RecordingDevice device;
+  args.device = &device;
+  args.user = "ana";
+  run([&](Comtranz& set) {
+    ASSERT_NO_FATAL_FAILURE(type_sale(set));
+    QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(2), Qt::LeftButton);
+  });
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"print  x1"})) << said();
+  ASSERT_FALSE(device.last.pages.empty());
+  auto headers = firm.live("fisdoc");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_TRUE(headers[0]["listat"].logical()) << "printed on the printer: marked printed";
+  EXPECT_EQ(lib::trimmed(headers[0]["docuser"].text()), "ana");
+}
+
+TEST_F(ComtranzWindowTest, TheEntryPriceOfAReceiptOpensItsCalculatorOnARightClick) {
+  args.pvar = "ik";
+  std::string opened;
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "re")) << said();
+    ui::Tb* prun = set.form1().pgtrand1().box(1, "prun");
+    ASSERT_NE(prun, nullptr);
+    ui::test::when_modal_opens([&](QWidget& w) {
+      opened = w.objectName().toStdString();
+      w.close();
+    });
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            prun->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(prun, &right);
+  });
+  EXPECT_EQ(opened, "cprun");
+}
+
+// A built-in program that writes one line per live row of traut.
+class TrautLines : public trans::AutoDocProgram {
+ public:
+  explicit TrautLines(std::vector<std::string>* actions) : actions_(actions) {}
+  trans::AutoResult action(std::string_view a, trans::AutoDocContext& ctx) override {
+    actions_->emplace_back(a);
+    if (a != "urm") return {};
+    rt::WorkArea* t = ctx.session().area("traut");
+    for (uint32_t r = 1; t && r <= t->reccount(); ++r) {
+      if (!t->go(r) || t->deleted()) continue;
+      ctx.state().line = trans::Line{};
+      ctx.state().line.artnr = t->value("artnr")->number();
+      ctx.state().line.cant = t->value("cant")->number();
+      ctx.state().line.prva = t->value("pftva")->number();
+      ctx.state().line.prun = 2;
+      ctx.state().line.lp = 1;
+      const trans::LineResult w = ctx.save();
+      if (!w.written) return {false, w.message, false};
+    }
+    return {};
+  }
+
+ private:
+  std::vector<std::string>* actions_;
+};
+
+TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsAndDetailsThroughTheProgramItsKindNames) {
+  auto w = firm.session.create_table(firm.dpath + "traut.dbf",
+                                     {{"denumire", 'C', 40, 0},
+                                      {"pftva", 'N', 13, 4},
+                                      {"cantit", 'C', 10, 0},
+                                      {"cant", 'N', 10, 3},
+                                      {"artnr", 'N', 8, 0}},
+                                     "traut");
+  ASSERT_TRUE(w) << w.error().message;
+  ASSERT_TRUE(firm.session.insert_into("traut", {{"denumire", rt::Value::character("BERE")},
+                                                 {"pftva", rt::Value::numeric(5)},
+                                                 {"cantit", rt::Value::character("     2.000")},
+                                                 {"cant", rt::Value::numeric(2)},
+                                                 {"artnr", rt::Value::numeric(10)}}));
+  trans::AutoDocRegistry programs;
+  std::vector<std::string> actions;
+  const struct {
+    bool known, details;
+    size_t lines;              // the lines of the table afterwards
+    const char *first, *last;  // the program's first and last action
+  } cases[] = {
+      {false, false, 0, "", ""},           // no program of that name: said, nothing recorded
+      {true, false, 1, "addfsd1", "urm"},  // "Adauga": the program's protocol records the line
+      {true, true, 2, "detalii", "urm"},   // "Detalii" confirmed: recorded at once
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.known ? "a built-in program" : "no program") +
+                 (c.details ? ", Detalii" : ", Adauga"));
+    args.auto_programs = c.known ? &programs : nullptr;
+    firm.messages.clear();
+    actions.clear();
+    run([&](Comtranz& set) {
+      ASSERT_TRUE(type(set.form1().detr(), "va")) << said();
+      set.rules().state().doc.dest = set.rules().state().doc.ccod = 7;
+      if (c.known) {
+        const auto name = trans::program_name(set.rules().fetrqry());
+        ASSERT_TRUE(name) << set.rules().fetrqry();
+        programs.add(*name, [&] { return std::make_unique<TrautLines>(&actions); });
+      }
+      set.set_trand(2);
+      auto* page = set.form1().pgtrand1().pgfgtaut_place()->findChild<ui::TrautPage*>();
+      ASSERT_NE(page, nullptr) << "the automatic lines page is in its place";
+      page->activate();
+      QTest::mouseClick(c.details ? &page->cmd_detalii() : &page->cmd_adauga(), Qt::LeftButton);
+    });
+    EXPECT_EQ(firm.live("tran").size(), c.lines) << said();
+    EXPECT_EQ(firm.stock(10), rt::Decimal(-2 * static_cast<int>(c.lines)));
+    EXPECT_TRUE(firm.differences().empty());
+    if (c.known) {
+      ASSERT_FALSE(actions.empty());
+      EXPECT_EQ(actions.front(), c.first);
+      EXPECT_EQ(actions.back(), c.last);
+    } else {
+      EXPECT_NE(said().find("Eroare de configurare"), std::string::npos) << said();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ui_tr
