@@ -170,7 +170,7 @@ std::vector<std::map<std::string, rt::Value>> live_rows(const std::string& file)
   for (bool ok = (*w)->go_top().is_ok(); ok && !(*w)->eof(); ok = (*w)->skip(1).is_ok()) {
     if ((*w)->deleted()) continue;
     std::map<std::string, rt::Value> row;
-    for (const char* f : {"artnr", "cant", "stoc", "fetr", "dest", "docuser"})
+    for (const char* f : {"artnr", "cant", "stoc", "fetr", "dest", "docuser", "data"})
       if (auto v = (*w)->value(f)) row[f] = *v;
     out.push_back(row);
   }
@@ -204,6 +204,7 @@ TEST_F(ComtranzCommandTest, TranzactiiOpensTheDocumentWindowWhereASaleIsTypedAnd
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(headers[0]["dest"].number(), rt::Decimal(1));
   EXPECT_EQ(lib::trimmed(headers[0]["docuser"].text()), "ana") << "the header names its user";
+  EXPECT_EQ(headers[0]["data"].date(), rt::Date::today()) << "a new document is dated today";
   EXPECT_EQ(total, "14.52") << "3 x 4.00 with 21% VAT, shown in the window";
   EXPECT_EQ(grid_rows, 1) << said();
   EXPECT_FALSE(open_after_) << "the tables the window opened are closed with it";

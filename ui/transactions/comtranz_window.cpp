@@ -298,8 +298,10 @@ struct Assembly {
 }  // namespace
 
 rt::Status run_comtranz(ComtranzWindowArgs& args) {
-  // The entry state outlives the session's flow pages, which work on it.
+  // The entry state outlives the session's flow pages, which work on it. The window opens on
+  // today's date: every document started in it is dated, never saved without a date.
   trans::State state;
+  state.doc.data = rt::Date::today();
   trans::EntrySettings es;
   es.dpath = args.dpath;
   es.mobilscan = args.form.mobilscan;
