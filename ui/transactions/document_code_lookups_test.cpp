@@ -250,6 +250,42 @@ TEST_F(DocumentCodeLookupsTest, ATypePickSetsTheCodeItsNameAndVatOnCollection) {
   }
 }
 
+TEST_F(DocumentCodeLookupsTest, EachOpeningListsAfreshAndGivesBackTheSelectedArea) {
+  agst.tvainc = true;
+  state.doc.codcv = "FCT";
+  ASSERT_NO_FATAL_FAILURE(open("va"));
+  ASSERT_TRUE(session.create_cursor("mine", "x N(1)"));
+  struct Step {
+    const char* field;
+    const char* opens_on;
+    int downs;
+    const char* code;
+  } steps[] = {{"codcv", "FCT", 2, "fct"},
+               {"codem", "", 0, "OBS"},  // the document has no issued code yet
+               {"codcv", "fct", 1, "int"},
+               {"codcv", "int", 0, "int"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.field) + " " + s.code);
+    grid::FrmgK* lookup = open_lookup(s.field);
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_TRUE(lookup->isVisible());
+    if (std::string(s.field) == "codcv") {
+      EXPECT_EQ(shown(*lookup), (std::vector<std::string>{"FCT", "INT", "fct", "int"}));
+    }
+    if (*s.opens_on) {
+      EXPECT_EQ(current(*lookup), s.opens_on);
+    }
+    move_down(*lookup, s.downs);
+    close_with_escape(*lookup);
+    EXPECT_FALSE(lookup->isVisible());
+    EXPECT_EQ(lib::trimmed(std::string(s.field) == "codcv" ? state.doc.codcv : state.doc.codem),
+              s.code);
+    EXPECT_EQ(session.alias(), "MINE") << "the work area selected before the lookup";
+  }
+  EXPECT_EQ(state.doc.stvai, rt::Decimal(1));
+  expect_no_warning();
+}
+
 TEST_F(DocumentCodeLookupsTest, AnIssuedCodePickSetsTheCodeAndItsName) {
   struct Case {
     const char* kind;
