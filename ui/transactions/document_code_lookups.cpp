@@ -1,6 +1,7 @@
 #include "ui/transactions/document_code_lookups.h"
 
 #include <QWidget>
+#include <memory>
 
 #include "data/document_codes.h"
 #include "runtime/value/ascii.h"
