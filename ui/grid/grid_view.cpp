@@ -1,5 +1,6 @@
 #include "ui/grid/grid_view.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -183,6 +184,15 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
       row_left) {
     row_left();
   }
+}
+
+void Grid::focusInEvent(QFocusEvent* e) {
+  // Without a current row the view makes its first row current on a focus that does not come
+  // from the mouse, and that would move the pointer off the record the caller positioned.
+  if (model_ && !currentIndex().isValid() && e->reason() != Qt::MouseFocusReason) {
+    sync_to_pointer();
+  }
+  QTableView::focusInEvent(e);
 }
 
 bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -1,7 +1,9 @@
 // grid::Grid (`grd1` of a grid form): the table view of a GridModel, with the behaviour the
 // grid member classes give their columns and headers:
 // - the current row follows the area's record pointer: choosing a row moves it, a refused
-//   move (a failed commit of a row-buffered change) keeps the grid on the old row;
+//   move (a failed commit of a row-buffered change) keeps the grid on the old row; taking the
+//   focus from the keyboard or the program without a current row puts the grid on the
+//   pointer's row (the first row only when the pointer is at the end), the pointer staying;
 // - while `nobrc` is set no cell may change, while `nobr` is set no row may change;
 // - before the current cell changes, `cell_leaving` is told the column left (the form keeps
 //   it in glastcol and forgets that its query ran for this position);
@@ -64,6 +66,7 @@ class Grid : public QTableView {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void focusInEvent(QFocusEvent* e) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;

@@ -214,7 +214,23 @@ void FrmgK::showEvent(QShowEvent* e) {
     shown_once_ = true;
     if (keres_ == 3) set_disabled_base(tba(), QColor(23, 70, 232));
   }
+  if (rstype() == 1 || rstyp() == 1) rows_for_opening();
   Frmg::showEvent(e);
+}
+
+void FrmgK::rows_for_opening() {
+  GridModel* m = model();
+  rt::WorkArea* area = m ? m->area() : nullptr;
+  if (area == nullptr) return;
+  // The host's kbri may have ordered, filtered and positioned the table since the rows were
+  // read: they are read again in its order, and the grid stands on the record positioned.
+  const QModelIndex before = grd1().currentIndex();
+  if (!norefresh) m->reload();
+  grd1().sync_to_pointer();
+  const QModelIndex now = grd1().currentIndex();
+  if (before.isValid() && now.isValid() && now.column() != before.column()) {
+    grd1().show_cell(now.row(), before.column());
+  }
 }
 
 void FrmgK::lost_activation() {

@@ -2,7 +2,9 @@
 // below itself, lets the host module position it on the typed value (`kbri`) and shows it;
 // the user hands the row under the cursor back by Enter, a right click, Esc or by leaving the
 // form, which runs the host module's `kbre` (only when the lookup is not empty) and then
-// `kbrs` (always), each exactly once per close.
+// `kbrs` (always), each exactly once per close. Each showing of a table lookup reads its rows
+// again in the order and filter kbri left on the table (unless refresh is off) and puts the
+// grid on the record kbri positioned, so the close hands back that record.
 //
 // Search modes (`keres`): 0 editing (writable columns editable), 1 quick pick (Enter anywhere
 // closes; typing more than keres1nrch characters moves to the grid), 2 search (Enter closes
@@ -169,6 +171,9 @@ class FrmgK : public Frmg {
 
  private:
   void seek_title(const std::string& text);
+  // Showing a table lookup: its rows read again in the table's order and filter, the grid on
+  // the pointer's record (kbri ran before the show).
+  void rows_for_opening();
   int keres_now_ = 0;
   bool keresmode_ = false;
   bool waiting_ = false;

@@ -432,6 +432,62 @@ TEST_F(LookupTest, AQueryLookupWithGrsrestoreHandsBackTheBaseTablesRow) {
   EXPECT_EQ(got[0], "_FRMGKART nosuch");
 }
 
+// Each opening of a table lookup shows the table in the order and filter its host's kbri set,
+// on the record kbri positioned, and the close hands that record back: whatever the previous
+// opening's order or row, and although that opening left the grid without a current row.
+TEST_F(LookupTest, EachOpeningShowsTheHostsOrderAndHandsBackTheRowItPositioned) {
+  rt::cdx::TagSpec down;
+  down.expression = "id";
+  down.tag = "iddesc";
+  down.descending = true;
+  ASSERT_TRUE(area->index_on(down));
+  ASSERT_TRUE(area->set_order(""));
+  struct Opening {
+    const char* order;
+    const char* filter;
+    int32_t record;
+  };
+  Opening next{};
+  hosts.add("hostx", "kbri", [&](HostCall&) {
+    (void)session.select("art");
+    (void)area->set_order(next.order);
+    (void)area->set_filter(next.filter);
+    (void)area->go(next.record);
+    return true;
+  });
+  box->hostproc = "hostx";
+  // The first row of the table in the order and filter it has now; the pointer stays.
+  auto top = [&] {
+    const int32_t at = area->recno();
+    EXPECT_TRUE(area->go_top());
+    const int32_t first = area->recno();
+    EXPECT_TRUE(area->go(at));
+    return first;
+  };
+  const Opening openings[] = {
+      {"denu", "", 37}, {"denu", "", 150},        {"iddesc", "", 20},
+      {"", "", 88},     {"denu", "", 12},         {"denu", "id > 100", 160},
+      {"", "", 5},      {"iddesc", "id < 50", 9}, {"denu", "", 64},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(fmt::format("order '{}' filter '{}' record {}", o.order, o.filter, o.record));
+    next = o;
+    rec.calls.clear();
+    box->right_click();
+    ASSERT_TRUE(lookup->isVisible());
+    ASSERT_NE(lookup->model(), nullptr);
+    EXPECT_EQ(area->recno(), o.record);
+    EXPECT_EQ(lookup->model()->recno_of(0), top()) << "the rows follow the order of this opening";
+    const QModelIndex cur = lookup->grd1().currentIndex();
+    if (cur.isValid()) {
+      EXPECT_EQ(lookup->model()->recno_of(cur.row()), o.record);
+    }
+    escape();
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{fmt::format("kbre frmgkart {}", o.record),
+                                                   "kbrs frmgkart"}));
+  }
+}
+
 TEST(LookupBoxHth, TitleAllowanceByCaption) {
   EXPECT_EQ(Tbk::hth(20, 0), 5);
   EXPECT_EQ(Tbk::hth(20, 1), 19);

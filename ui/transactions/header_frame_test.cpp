@@ -459,10 +459,9 @@ TEST_F(HeaderFrameTest, AClientByFiscalCodeFillsWhatAPickByNameFills) {
 }
 
 // The shared lookup opened from the fiscal-code box after a pick by name (the host orders the
-// client list by fiscal code this time) takes the row of the earlier order's position instead
-// of the client positioned: the lookup form rebinds its rows to the new order too late.
-// Kept disabled until the lookup form rebinds at opening.
-TEST_F(HeaderFrameTest, DISABLED_AFiscalCodePickAfterANamePickTakesThePositionedClient) {
+// client list by fiscal code this time) hands back the client its host positioned, not the
+// list's first row.
+TEST_F(HeaderFrameTest, AFiscalCodePickAfterANamePickTakesThePositionedClient) {
   ASSERT_NO_FATAL_FAILURE(open());
   start("va");
   state.doc.bene = "GAMA";
