@@ -17,6 +17,7 @@
 #include <QColor>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "runtime/session/session.h"
 #include "transactions/form_set_settings.h"
 #include "transactions/header_field_rules.h"
+#include "transactions/header_fields.h"
 #include "transactions/header_frame_state.h"
 #include "transactions/tr_object.h"
 #include "ui/base/pgf.h"
@@ -32,6 +34,7 @@
 
 namespace trans {
 class Engine;
+class CurrencyLinePages;
 }
 
 namespace grid {
@@ -43,6 +46,7 @@ namespace ui {
 
 class Tb;
 class Lbl;
+class HeaderFrameSections;
 class Edb1;
 class Cedb;
 
@@ -66,6 +70,15 @@ struct HeaderFrameLinks {
   std::function<void()> refresh_form;                         // the whole window refreshed
   trans::PartnerSwitch partners;                              // clichange / furchange
   std::function<void(const rt::Decimal& code)> show_detsold;  // the balance detail window
+  // What the pages' own sections need.
+  std::optional<int> user_level;                        // the logged-in user's level
+  std::function<void(trans::Document&)> reread_client;  // the client's fields read again
+  // The current row of the table a counterpart check names (pages 4 to 6).
+  std::function<trans::Partner(int page, bool ticked)> counterpart;
+  // The currency line pages of pages 8 and 11; without them those pages have no section.
+  trans::CurrencyLinePages* currency_pages = nullptr;
+  std::string currency_alias = "valuta";
+  bool trandd_new = false;  // the firm uses the newer line page
 };
 
 class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::HeaderFrameHost {
@@ -83,6 +96,8 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   trans::HeaderFrameState& frame_state() { return state_; }
   const trans::HeaderFrameState& frame_state() const { return state_; }
   HeaderFrameLinks& links() { return links_; }
+  // The pages' own sections.
+  HeaderFrameSections& sections() { return *sections_; }
 
   // The group of page n's fields ("wtr" + caption).
   QWidget* field_group(int page) const;
@@ -146,12 +161,13 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   Edb1* add_note(int page, const char* name, const char* cs, bool forced, int x, int y, int w,
                  int h);
   void add_total(int page, int x, int y);
-  void add_balances(int page, int y);
   void apply_look(int page);
   void show_cedb1(int page);
   // The note check moved on: the focus goes to the article field of the line page.
   void leave_note();
   int page_of(const QObject* control) const;
+  // The sections placed, their controls known by name, the Tab order of every page.
+  void place_sections();
 
   trans::State& doc_;
   trans::Engine* engine_;
@@ -164,6 +180,7 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   std::vector<std::string> captions_;
   std::array<std::string, trans::kHeaderPageCount + 1> codf_{};
   std::vector<PageParts> parts_;  // [0] unused
+  std::unique_ptr<HeaderFrameSections> sections_;
   bool building_ = true;
 };
 
