@@ -22,6 +22,7 @@
 #include "ui/grid/lookup_box.h"
 #include "ui/grid/lookup_form.h"
 #include "ui/transactions/comtranz_host.h"
+#include "ui/transactions/header_balance_colours.h"
 #include "ui/transactions/header_frame_pages.h"
 #include "ui/transactions/header_page_client_order.h"
 #include "ui/transactions/header_page_sale.h"
@@ -488,7 +489,10 @@ bool HeaderFrame::client_table_open() const {
   return links_.client_table_open ? links_.client_table_open() : session_.used("cli");
 }
 void HeaderFrame::colour_balances(int page) {
-  if (links_.colour_balances) links_.colour_balances(page);
+  if (links_.colour_balances)
+    links_.colour_balances(page);
+  else if (links_.clsd)
+    colour_header_balances(*links_.clsd, *this, doc_.doc, page);
 }
 void HeaderFrame::look_changed(int page) { apply_look(page); }
 

@@ -37,6 +37,10 @@ class Engine;
 class CurrencyLinePages;
 }
 
+namespace output {
+class Clsd;
+}
+
 namespace grid {
 class Ctbk;
 class Tbk;
@@ -58,6 +62,8 @@ struct HeaderFrameLinks {
   std::function<void()> ptstoc_check;                 // the "Pt stoc" box's check
   std::function<bool()> client_table_open;
   std::function<void(int page)> colour_balances;  // clsd.setcolors of the page
+  // The client balance that colours the balance boxes when colour_balances is not given.
+  const output::Clsd* clsd = nullptr;
   std::function<void(int page)> attach_import;    // the import of page 8
   // The text editor on a note content: caption, text, colour; the edited text, none on Esc.
   std::function<std::optional<std::string>(const std::string& caption, const std::string& text,
