@@ -23,6 +23,7 @@
 #include "ui/grid/lookup_form.h"
 #include "ui/transactions/comtranz_host.h"
 #include "ui/transactions/header_balance_colours.h"
+#include "ui/transactions/header_frame_import.h"
 #include "ui/transactions/header_frame_pages.h"
 #include "ui/transactions/header_page_client_order.h"
 #include "ui/transactions/header_page_sale.h"
@@ -121,6 +122,7 @@ HeaderFrame::HeaderFrame(trans::State& state, trans::Engine* engine, rt::Session
     return w ? trans::NoteBox{w->y(), w->height()} : trans::NoteBox{};
   };
   place_sections();
+  if (links_.relvo) imports_ = std::make_unique<HeaderFrameImports>(*this);
   state_.Init(note_box(2), note_box(3));
   building_ = false;
   for (int page = 1; page <= trans::kHeaderPageCount; ++page) apply_look(page);
@@ -404,7 +406,10 @@ void HeaderFrame::apply_look(int page) {
     if (auto* c = control_as<grid::Ctbk>(2, "ctbkCodfisc")) c->setEnabled(l.codf_enabled);
     sections_->set_nrbonuri(l.gpret_binding != "gpret");
   }
-  if (page == 3) sections_->set_automatic(state_.ccautomat());
+  if (page == 3) {
+    sections_->set_automatic(state_.ccautomat());
+    if (imports_) imports_->automatic_mode(state_.ccautomat());
+  }
   if (page == 2 || page == 3) {
     auto& balances =
         page == 2 ? sections_->sale()->balances() : sections_->client_order()->balances();
@@ -420,6 +425,7 @@ void HeaderFrame::apply_look(int page) {
 void HeaderFrame::refresh_page(int page) {
   sections_->refresh(page);
   apply_look(page);
+  if (imports_ && page == activepage()) imports_->activate(page);
   QWidget* g = field_group(page);
   if (!g) return;
   for (auto* b : g->findChildren<QWidget*>()) {
@@ -465,6 +471,7 @@ void HeaderFrame::activate_page(size_t page) {
   const int n = static_cast<int>(page);
   state_.activepage_assign(n);
   set_activepage(n);
+  if (imports_) imports_->activate(n);
   if (Page* p = this->page(n); p && p->on_activate) p->on_activate();
 }
 

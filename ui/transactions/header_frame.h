@@ -31,6 +31,7 @@
 #include "transactions/tr_object.h"
 #include "ui/base/pgf.h"
 #include "ui/messages/messages.h"
+#include "ui/transactions/header_import.h"
 
 namespace trans {
 class Engine;
@@ -51,6 +52,7 @@ namespace ui {
 class Tb;
 class Lbl;
 class HeaderFrameSections;
+class HeaderFrameImports;
 class Edb1;
 class Cedb;
 
@@ -85,6 +87,15 @@ struct HeaderFrameLinks {
   trans::CurrencyLinePages* currency_pages = nullptr;
   std::string currency_alias = "valuta";
   bool trandd_new = false;  // the firm uses the newer line page
+  // The "IMPORT" buttons, made only when the companion program's context is given.
+  RelvoContext* relvo = nullptr;
+  trans::AutoDocRegistry* auto_programs = nullptr;  // the automatic programs
+  trans::AutoDocContext* auto_context = nullptr;    // what they run with
+  std::function<bool(const rt::Decimal& code)> take_client;  // the client taken as a pick
+  std::function<std::string()> fetrqry;  // the line pages' automatic program now
+  // The lines page frame shows its automatic-lines page with the imported rows.
+  std::function<void(const ImportHandover&)> show_import;
+  OrderedRowsCopy copy_ordered;  // page 8: the currency import of the ordered rows
 };
 
 class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::HeaderFrameHost {
@@ -104,6 +115,9 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   HeaderFrameLinks& links() { return links_; }
   // The pages' own sections.
   HeaderFrameSections& sections() { return *sections_; }
+  // The "IMPORT" buttons; null without the companion program's context.
+  HeaderFrameImports* imports() { return imports_.get(); }
+  trans::State& document() { return doc_; }
 
   // The group of page n's fields ("wtr" + caption).
   QWidget* field_group(int page) const;
@@ -187,6 +201,7 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   std::array<std::string, trans::kHeaderPageCount + 1> codf_{};
   std::vector<PageParts> parts_;  // [0] unused
   std::unique_ptr<HeaderFrameSections> sections_;
+  std::unique_ptr<HeaderFrameImports> imports_;
   bool building_ = true;
 };
 
