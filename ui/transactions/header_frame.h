@@ -83,6 +83,8 @@ struct HeaderFrameLinks {
   std::function<void(trans::Document&)> reread_client;  // the client's fields read again
   // The current row of the table a counterpart check names (pages 4 to 6).
   std::function<trans::Partner(int page, bool ticked)> counterpart;
+  // Whether the stored header has lines (a transfer corrected on the server).
+  std::function<bool()> header_has_lines;
   // The currency line pages of pages 8 and 11; without them those pages have no section.
   trans::CurrencyLinePages* currency_pages = nullptr;
   std::string currency_alias = "valuta";

@@ -107,6 +107,12 @@ HeaderFrameSections::HeaderFrameSections(HeaderFrame& frame, trans::State& state
   sections_[6] = page6_;
   for (int page = 4; page <= 6; ++page) place(sections_[static_cast<size_t>(page)], 260, 4, 150);
 
+  // Ctrl+Backspace puts the focus on the client box of a sale or a client order.
+  ui_tr::install_toctbkcli(frame, state, [&frame]() -> QWidget* {
+    auto* cli = frame.control_as<grid::Ctbk>(frame.activepage(), "ctbkCli");
+    return cli ? cli->tb1 : nullptr;
+  });
+
   if (links.currency_pages) {
     ui_tr::CurrencyHeaderSettings cs;
     cs.currency_alias = links.currency_alias;
@@ -171,7 +177,15 @@ void HeaderFrameSections::refresh(int page) {
       set_automatic(frame_.frame_state().ccautomat());
       page3_->refresh();
       break;
-    case 4: page4_->refresh(); break;
+    case 4: {
+      page4_->refresh();
+      // While a transfer's line is corrected the destination and "la client" stay as they are.
+      const HeaderFrameLinks& l = frame_.links();
+      auto* d = frame_.control_as<grid::Ctbk>(4, "ctbkLopad");
+      page4_->apply_operal(d, frame_.frame_state().settings().issqs,
+                           l.header_has_lines ? l.header_has_lines() : false);
+      break;
+    }
     case 5:
       page5_->refresh();
       if (auto* d = frame_.control_as<grid::Ctbk>(5, "ctbkLopae")) page5_->mark_destination(*d->tb1);

@@ -201,6 +201,45 @@ TEST_F(HeaderFramePagesTest, PtStocOnANewClientOrderLocksTheClientBox) {
   EXPECT_FALSE(ptstoc->isVisible());
 }
 
+TEST_F(HeaderFramePagesTest, CtrlBackspaceReachesTheClientBoxOfASaleOrAClientOrder) {
+  struct Case {
+    const char* kind;
+    const char* fldo;
+    int page;
+    bool to_client;
+  } cases[] = {{"va", "FA", 2, true}, {"cc", "CD", 3, true}, {"re", "NI", 1, false}};
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(start(c.kind, c.fldo));
+    ASSERT_EQ(frame->activepage(), c.page);
+    article->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(article, Qt::Key_Backspace, Qt::ControlModifier);
+    QApplication::processEvents();
+    auto* cli = frame->control_as<grid::Ctbk>(c.page, "ctbkCli");
+    EXPECT_EQ(cli != nullptr && cli->tb1->hasFocus(), c.to_client)
+        << c.kind << ": focus on " << name(QApplication::focusWidget());
+    if (!c.to_client) {
+      EXPECT_TRUE(article->hasFocus()) << c.kind;
+    }
+    set.reset();
+  }
+}
+
+TEST_F(HeaderFramePagesTest, ACorrectedTransferKeepsItsDestinationAndCounterpart) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(start("ts", "BT"));
+  QWidget* destination = frame->control(4, "ctbkLopad");
+  QWidget* la_client = frame->control(4, "chkTsc25");
+  ASSERT_TRUE(destination && la_client);
+  for (bool kor : {true, false, true, false}) {
+    firm.state.doc.kor = kor;
+    frame->refresh();
+    EXPECT_EQ(destination->isEnabled(), !kor) << kor;
+    EXPECT_EQ(la_client->isEnabled(), !kor) << kor;
+  }
+}
+
 TEST_F(HeaderFramePagesTest, TheBalanceBoxesOfANewSaleTakeTheBalancesColours) {
   const QColor grey(125, 125, 125), black(0, 0, 0), red(255, 0, 0);
   struct Case {
