@@ -1,6 +1,5 @@
 #include "ui/transactions/currency_header_pages.h"
 
-
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>

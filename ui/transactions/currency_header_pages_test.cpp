@@ -230,7 +230,7 @@ TEST_F(CurrencyHeaderPagesTest, ThePrimaryDocumentTakesTenDigitsAsOnTheOtherRece
   struct Case {
     const char* typed;
     const char* stored;
-  } cases[] = {{"1234567890", "1234567890"},  // ten digits: whole
+  } cases[] = {{"1234567890", "1234567890"},   // ten digits: whole
                {"98765432101", "9876543210"},  // an eleventh digit is not taken
                {"7", "7"}};
   for (const Case& k : cases) {

@@ -5,8 +5,7 @@
 
 namespace ui {
 
-HeaderBalanceColours::HeaderBalanceColours(HeaderFrame& frame, const trans::Document& doc,
-                                           int page)
+HeaderBalanceColours::HeaderBalanceColours(HeaderFrame& frame, const trans::Document& doc, int page)
     : frame_(frame), doc_(doc), page_(page) {}
 
 bool HeaderBalanceColours::document_is_new() const { return doc_.first; }

@@ -1,7 +1,7 @@
 #include "ui/transactions/header_frame.h"
 
-#include <QEvent>
 #include <QCheckBox>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>

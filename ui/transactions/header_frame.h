@@ -36,7 +36,7 @@
 namespace trans {
 class Engine;
 class CurrencyLinePages;
-}
+}  // namespace trans
 
 namespace output {
 class Clsd;
@@ -66,7 +66,7 @@ struct HeaderFrameLinks {
   std::function<void(int page)> colour_balances;  // clsd.setcolors of the page
   // The client balance that colours the balance boxes when colour_balances is not given.
   const output::Clsd* clsd = nullptr;
-  std::function<void(int page)> attach_import;    // the import of page 8
+  std::function<void(int page)> attach_import;  // the import of page 8
   // The text editor on a note content: caption, text, colour; the edited text, none on Esc.
   std::function<std::optional<std::string>(const std::string& caption, const std::string& text,
                                            std::optional<QColor> colour)>
@@ -91,8 +91,8 @@ struct HeaderFrameLinks {
   bool trandd_new = false;  // the firm uses the newer line page
   // The "IMPORT" buttons, made only when the companion program's context is given.
   RelvoContext* relvo = nullptr;
-  trans::AutoDocRegistry* auto_programs = nullptr;  // the automatic programs
-  trans::AutoDocContext* auto_context = nullptr;    // what they run with
+  trans::AutoDocRegistry* auto_programs = nullptr;           // the automatic programs
+  trans::AutoDocContext* auto_context = nullptr;             // what they run with
   std::function<bool(const rt::Decimal& code)> take_client;  // the client taken as a pick
   std::function<std::string()> fetrqry;  // the line pages' automatic program now
   // The lines page frame shows its automatic-lines page with the imported rows.

@@ -42,11 +42,15 @@ class FrameImportPage : public ImportPage {
   void focus(ImportFocus where) override {
     QWidget* box = nullptr;
     switch (where) {
-      case ImportFocus::OneLineNote: box = frame_.control(page_, "txtNota"); break;
+      case ImportFocus::OneLineNote:
+        box = frame_.control(page_, "txtNota");
+        break;
       case ImportFocus::ThreeContentNote:
         if (auto* c = frame_.control_as<Cedb>(page_, "cedb1")) box = c->edb1;
         break;
-      case ImportFocus::ShortNoteEdit: box = frame_.control(page_, "edbNota"); break;
+      case ImportFocus::ShortNoteEdit:
+        box = frame_.control(page_, "edbNota");
+        break;
     }
     if (box) box->setFocus(Qt::OtherFocusReason);
   }
@@ -77,9 +81,9 @@ HeaderFrameImports::HeaderFrameImports(HeaderFrame& frame) : QObject(&frame), fr
   }
   if (links.auto_programs) {
     ImportPage& page6 = *fields_[6];
-    relvo_ = std::make_unique<RelvoImport>(
-        *links.relvo, page6, *links.auto_programs,
-        [&page6](const ImportHandover& h) { page6.show_import(h); });
+    relvo_ =
+        std::make_unique<RelvoImport>(*links.relvo, page6, *links.auto_programs,
+                                      [&page6](const ImportHandover& h) { page6.show_import(h); });
     relvo_button_ = new RelvoButton(*relvo_, frame.field_group(6));
     relvo_button_->setGeometry(690, 30, 80, 22);
   }

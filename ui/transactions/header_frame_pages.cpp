@@ -27,9 +27,7 @@ int price_group(const std::string& gpret) {
   return r.ec == std::errc() ? v : 0;
 }
 
-void place(QWidget* section, int x, int y, int w, int h = 24) {
-  section->setGeometry(x, y, w, h);
-}
+void place(QWidget* section, int x, int y, int w, int h = 24) { section->setGeometry(x, y, w, h); }
 
 }  // namespace
 
@@ -122,8 +120,8 @@ HeaderFrameSections::HeaderFrameSections(HeaderFrame& frame, trans::State& state
     page8_->to_article = supplier.article;
     place(page8_, 260, 4, 290, 3 * kRow);
     sections_[8] = page8_;
-    page11_ = new ui_tr::CurrencyHeaderRxFields(state, *links.currency_pages, session, messages,
-                                                cs, frame.field_group(11));
+    page11_ = new ui_tr::CurrencyHeaderRxFields(state, *links.currency_pages, session, messages, cs,
+                                                frame.field_group(11));
     place(page11_, 260, 4, 290, 4 * kRow);
     sections_[11] = page11_;
   }
@@ -138,37 +136,59 @@ QWidget* HeaderFrameSections::section(int page) const {
 
 QWidget* HeaderFrameSections::first_control(int page) const {
   switch (page) {
-    case 1: return page1_->first_control();
-    case 2: return page2_->first_control();
-    case 3: return page3_->first_control();
-    case 4: return page4_->first_control();
-    case 5: return page5_->first_control();
-    case 6: return page6_->first_control();
-    case 8: return page8_ ? page8_->first_control() : nullptr;
-    case 10: return page10_->first_control();
-    case 11: return page11_ ? page11_->first_control() : nullptr;
-    default: return nullptr;
+    case 1:
+      return page1_->first_control();
+    case 2:
+      return page2_->first_control();
+    case 3:
+      return page3_->first_control();
+    case 4:
+      return page4_->first_control();
+    case 5:
+      return page5_->first_control();
+    case 6:
+      return page6_->first_control();
+    case 8:
+      return page8_ ? page8_->first_control() : nullptr;
+    case 10:
+      return page10_->first_control();
+    case 11:
+      return page11_ ? page11_->first_control() : nullptr;
+    default:
+      return nullptr;
   }
 }
 
 QWidget* HeaderFrameSections::last_control(int page) const {
   switch (page) {
-    case 1: return &page1_->dtdp();
-    case 2: return page2_->last_control();
-    case 3: return page3_->last_control();
-    case 4: return page4_->last_control();
-    case 5: return page5_->last_control();
-    case 6: return page6_->last_control();
-    case 8: return page8_ ? page8_->last_control() : nullptr;
-    case 10: return &page10_->dtdp();
-    case 11: return page11_ ? page11_->last_control() : nullptr;
-    default: return nullptr;
+    case 1:
+      return &page1_->dtdp();
+    case 2:
+      return page2_->last_control();
+    case 3:
+      return page3_->last_control();
+    case 4:
+      return page4_->last_control();
+    case 5:
+      return page5_->last_control();
+    case 6:
+      return page6_->last_control();
+    case 8:
+      return page8_ ? page8_->last_control() : nullptr;
+    case 10:
+      return &page10_->dtdp();
+    case 11:
+      return page11_ ? page11_->last_control() : nullptr;
+    default:
+      return nullptr;
   }
 }
 
 void HeaderFrameSections::refresh(int page) {
   switch (page) {
-    case 1: page1_->refresh(); break;
+    case 1:
+      page1_->refresh();
+      break;
     case 2:
       page2_->set_nrbonuri(frame_.frame_state().nrbonuri());
       page2_->refresh();
@@ -188,17 +208,23 @@ void HeaderFrameSections::refresh(int page) {
     }
     case 5:
       page5_->refresh();
-      if (auto* d = frame_.control_as<grid::Ctbk>(5, "ctbkLopae")) page5_->mark_destination(*d->tb1);
+      if (auto* d = frame_.control_as<grid::Ctbk>(5, "ctbkLopae"))
+        page5_->mark_destination(*d->tb1);
       break;
-    case 6: page6_->refresh(); break;
+    case 6:
+      page6_->refresh();
+      break;
     case 8:
       if (page8_) page8_->refresh();
       break;
-    case 10: page10_->refresh(); break;
+    case 10:
+      page10_->refresh();
+      break;
     case 11:
       if (page11_) page11_->refresh();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -66,7 +66,8 @@ class HeaderFrameSections : public QObject {
   void set_automatic(bool on);
   void ptstoc_check();
   // The page's Tab order: `before` (the shared boxes), the section, `after` (the notes).
-  void chain_tabs(int page, const std::vector<QWidget*>& before, const std::vector<QWidget*>& after);
+  void chain_tabs(int page, const std::vector<QWidget*>& before,
+                  const std::vector<QWidget*>& after);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

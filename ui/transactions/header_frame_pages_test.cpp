@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "output/clsd.h"
+#include "transactions/currency_header.h"
 #include "transactions/test_entry_firm.h"
 #include "ui/base/chk.h"
 #include "ui/base/frm.h"
@@ -36,6 +37,18 @@ class NoRefresh : public output::ClsdRefr {
   std::string client_name(int64_t) override { return {}; }
 };
 
+// The line pages' header buffers of the currency pages, empty.
+class NoBuffers : public trans::CurrencyLinePages {
+ public:
+  rt::Value value(std::string_view, std::string_view, std::string_view) const override {
+    return rt::Value::null(rt::Type::Numeric);
+  }
+  void set_value(std::string_view, std::string_view, std::string_view, const rt::Value&) override {}
+  void currency_chosen(std::string_view, const std::string&, const rt::Decimal&) override {}
+  void rate_changed(std::string_view, const rt::Decimal&) override {}
+  rt::Decimal costs_total() override { return {}; }
+};
+
 rt::Decimal d(const char* s) { return *rt::Decimal::parse(s); }
 
 class HeaderFramePagesTest : public ::testing::Test {
@@ -58,6 +71,7 @@ class HeaderFramePagesTest : public ::testing::Test {
     HeaderFrameLinks links;
     links.focus_article = [this] { article->setFocus(); };
     links.clsd = &clsd;
+    links.currency_pages = &buffers;
     frame = new HeaderFrame(firm.state, firm.engine.get(), firm.session, firm.messages, s, "",
                             false, std::move(links), window);
     frame->setGeometry(0, 0, 800, 200);
@@ -99,6 +113,7 @@ class HeaderFramePagesTest : public ::testing::Test {
                              [this](int page) { return frame ? frame->codf(page) : nullptr; }};
   FormEnv env;
   NoRefresh refr;
+  NoBuffers buffers;
   output::Clsd clsd{refr, firm.messages, 2};
   std::unique_ptr<Frms> set;
   Frm* window = nullptr;
@@ -119,6 +134,8 @@ TEST_F(HeaderFramePagesTest, EachKindsPageShowsItsSection) {
       {"to", 5, {"chkTsc14"}},
       {"ti", 6, {"chkTsf5"}},
       {"rp", 10, {"CtbDocpri", "CtbDtdp"}},
+      {"fc", 8, {"CmbValuta", "ctbCurs", "ctbkClivr", "ctbkCert"}},
+      {"rx", 11, {"CmbValuta", "txtNrdp17", "txtDtdp18", "CtbTotal"}},
   };
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(open());
@@ -167,8 +184,8 @@ TEST_F(HeaderFramePagesTest, TabRunsFromTheSharedBoxesThroughTheSectionToTheArti
     EXPECT_TRUE(note->hasFocus()) << c.kind << ": focus on " << name(QApplication::focusWidget());
     QTest::keyClick(note, c.out);
     QApplication::processEvents();
-    EXPECT_TRUE(article->hasFocus()) << c.kind << ": focus on "
-                                     << name(QApplication::focusWidget());
+    EXPECT_TRUE(article->hasFocus())
+        << c.kind << ": focus on " << name(QApplication::focusWidget());
     set.reset();
   }
 }
