@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 
 #include "lib/text_helpers.h"
+#include "transactions/header_pages_supplier.h"
 #include "ui/base/cntn.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/cmb_valuta.h"
@@ -192,7 +193,7 @@ CurrencyHeaderRxFields::CurrencyHeaderRxFields(trans::State& state, trans::Curre
   nrdp_ = new ui::Tb(this);
   nrdp_->setObjectName("txtNrdp17");
   nrdp_->setStatusTip("documentul primar ");
-  nrdp_->set_picture("9999999");
+  nrdp_->set_input_mask(std::string(trans::kNrdpMask));
   nrdp_->set_value(rt::Value::numeric(rt::Decimal::from_units(0, 0)));
   nrdp_->valid = [this] {
     state_.doc.nrdp = number_of(nrdp_->value());

@@ -224,6 +224,21 @@ TEST_F(CurrencyHeaderPagesTest, ThePrimaryDocumentGoesToTheDocument) {
   EXPECT_EQ(state.doc.nrdp, d("4512"));
 }
 
+TEST_F(CurrencyHeaderPagesTest, ThePrimaryDocumentTakesTenDigitsAsOnTheOtherReceipts) {
+  CurrencyHeaderRxFields rx(state, pages, session, msgs);
+  ASSERT_TRUE(ui::test::show_active(rx));
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"1234567890", "1234567890"},   // ten digits: whole
+               {"98765432101", "9876543210"},  // an eleventh digit is not taken
+               {"7", "7"}};
+  for (const Case& k : cases) {
+    type(rx, rx.nrdp_box(), k.typed);
+    EXPECT_EQ(state.doc.nrdp, d(k.stored)) << k.typed;
+  }
+}
+
 TEST_F(CurrencyHeaderPagesTest, TheDeliveryBoxesWriteTheirBufferTypedOrPicked) {
   ASSERT_TRUE(session.create_table(file("clivr.dbf"), {{"clivr", 'C', 30, 0}}, "clivr"));
   ASSERT_TRUE(session.insert_into("clivr", {{"clivr", c("FOB")}}));

@@ -1,7 +1,10 @@
 #include "ui/transactions/header_frame.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QToolButton>
 #include <map>
@@ -19,6 +22,11 @@
 #include "ui/grid/lookup_box.h"
 #include "ui/grid/lookup_form.h"
 #include "ui/transactions/comtranz_host.h"
+#include "ui/transactions/header_balance_colours.h"
+#include "ui/transactions/header_frame_import.h"
+#include "ui/transactions/header_frame_pages.h"
+#include "ui/transactions/header_page_client_order.h"
+#include "ui/transactions/header_page_sale.h"
 #include "ui/transactions/header_state_context.h"
 
 namespace ui {
@@ -113,6 +121,8 @@ HeaderFrame::HeaderFrame(trans::State& state, trans::Engine* engine, rt::Session
     QWidget* w = control(page, "cedb1");
     return w ? trans::NoteBox{w->y(), w->height()} : trans::NoteBox{};
   };
+  place_sections();
+  if (links_.relvo) imports_ = std::make_unique<HeaderFrameImports>(*this);
   state_.Init(note_box(2), note_box(3));
   building_ = false;
   for (int page = 1; page <= trans::kHeaderPageCount; ++page) apply_look(page);
@@ -128,9 +138,7 @@ void HeaderFrame::build_page(int page) {
       add_partner(1, "ctbkFurn", "Furnizor:", "m.furn", "frmgkfux", 4, 4);
       add_partner(1, "ctbkCodfisc", "codfiscal:", nullptr, "frmgkfux", 300, 4);
       add_type_boxes(1, 4 + kRow);
-      add_label(1, "Nr.doc.prim:", 4, 4 + 2 * kRow);
-      add_box(1, "txtNrdp", "m.nrdp", 90, 4 + 2 * kRow, 80)->set_picture("9999999");
-      add_box(1, "txtDtdp", "m.dtdp", 180, 4 + 2 * kRow, 90);
+      // The primary document is the page's section (HeaderFrameSections), on the third row.
       add_label(1, "Nota:", 4, 4 + 3 * kRow);
       add_note(1, "txtNota", "m.nota", false, 90, 4 + 3 * kRow, 450, kBoxHeight);
       add_total(1, 560, 4 + 3 * kRow);
@@ -142,14 +150,12 @@ void HeaderFrame::build_page(int page) {
         add_partner(2, "ctbkCodfisc", "Cfisc:", nullptr, "frmgkclx", 300, 4);
         add_type_boxes(2, 4 + kRow);
       }
-      add_label(page, std::string(trans::kGpretCaption).c_str(), 560, 4)->setObjectName("lblGpret");
-      add_box(page, "txtGpret", "m.gpret", 620, 4, 40);
+      // The price group and the balance boxes are the page's section.
       add_cedb1(page, 4, 4 + 2 * kRow, 450, 2 * kBoxHeight);
       add_total(page, 560, 4 + kRow);
       add_box(page, "txtInfo", nullptr, 560, 4 + 2 * kRow, 200)->setReadOnly(true);
       control(page, "txtInfo")->setFocusPolicy(Qt::NoFocus);
       control(page, "txtInfo")->installEventFilter(this);
-      add_balances(page, 4 + 4 * kRow);
       break;
     case 4:
       add_partner(4, "ctbkLopad", "La:", "m.lopad", "frmgklp", 4, 4);
@@ -185,11 +191,6 @@ void HeaderFrame::build_page(int page) {
     case 11:
       add_partner(page, "ctbkFurn", page == 11 ? "Furniz:" : "Furnizor:", "m.furn", "frmgkfux", 4,
                   4);
-      if (page == 11) {
-        add_label(11, "Nr.doc.prim:", 300, 4);
-        add_box(11, "txtNrdp", "m.nrdp", 390, 4, 80)->set_picture("9999999");
-        add_box(11, "txtDtdp", "m.dtdp", 480, 4, 90);
-      }
       add_cedb1(page, 4, 4 + kRow, 450, 2 * kBoxHeight);
       add_total(page, 560, 4 + kRow);
       break;
@@ -202,9 +203,6 @@ void HeaderFrame::build_page(int page) {
     case 10:
       add_partner(10, "ctbkFurn", "Furnizor:", "m.furn", "frmgkfux", 4, 4);
       add_partner(10, "ctbkCodfisc", "codfiscal:", nullptr, "frmgkfux", 300, 4);
-      add_label(10, "Nr.doc.prim:", 4, 4 + kRow);
-      add_box(10, "txtNrdp", "m.nrdp", 90, 4 + kRow, 80);
-      add_box(10, "txtDtdp", "m.dtdp", 180, 4 + kRow, 90);
       add_label(10, "Nota:", 4, 4 + 2 * kRow);
       add_note(10, "txtNota", "m.nota", false, 90, 4 + 2 * kRow, 450, kBoxHeight);
       add_label(10, "Total:", 520, 4 + kRow);
@@ -332,17 +330,32 @@ void HeaderFrame::add_total(int page, int x, int y) {
   if (page != 10) add_label(page, "Total:", x - 40, y);
 }
 
-void HeaderFrame::add_balances(int page, int y) {
-  int x = 4;
-  for (const BalanceBox& b : kBalanceBoxes) {
-    Tb* t = add_box(page, b.name, *b.cs ? b.cs : nullptr, x, y, 90);
-    t->setReadOnly(true);
-    t->setFocusPolicy(Qt::NoFocus);
-    if (!*b.cs) t->setText(QString::fromLatin1(b.caption));
-    if (std::string_view(b.name) == "TbsSold" || std::string_view(b.name) == "TbsSoldl") {
-      t->installEventFilter(this);
+void HeaderFrame::place_sections() {
+  sections_ = std::make_unique<HeaderFrameSections>(*this, doc_, session_, messages_);
+  for (int page = 1; page <= trans::kHeaderPageCount; ++page) {
+    PageParts& p = parts_[static_cast<size_t>(page)];
+    QWidget* section = sections_->section(page);
+    QWidget* balances = page == 2   ? &sections_->sale()->balances()
+                        : page == 3 ? &sections_->client_order()->balances()
+                                    : nullptr;
+    const auto inside = [&](const QWidget* w) {
+      return (section && section->isAncestorOf(w)) || (balances && balances->isAncestorOf(w));
+    };
+    // The section's controls are the page's, by their own names.
+    for (QWidget* w : p.group->findChildren<QWidget*>()) {
+      if (inside(w) && !w->objectName().isEmpty())
+        p.controls.try_emplace(rt::ascii_lower(w->objectName().toStdString()), w);
     }
-    x += 95;
+    // The Tab order: the shared boxes, the section, the notes.
+    std::vector<QWidget*> before, after;
+    for (QWidget* w : p.group->findChildren<QWidget*>()) {
+      if (inside(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+      if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+          !qobject_cast<QCheckBox*>(w))
+        continue;
+      (p.notes.count(w) ? after : before).push_back(w);
+    }
+    sections_->chain_tabs(page, before, after);
   }
 }
 
@@ -391,16 +404,16 @@ void HeaderFrame::apply_look(int page) {
   }
   if (page == 2) {
     if (auto* c = control_as<grid::Ctbk>(2, "ctbkCodfisc")) c->setEnabled(l.codf_enabled);
-    if (auto* g = control_as<Tb>(2, "txtGpret")) {
-      g->set_control_source("m." + l.gpret_binding);
-      g->refresh();
-    }
-    for (QObject* o : parts_[2].group->children()) {
-      if (o->objectName() == "lblGpret")
-        static_cast<Lbl*>(o)->setText(QString::fromStdString(l.gpret_caption));
-    }
+    sections_->set_nrbonuri(l.gpret_binding != "gpret");
+  }
+  if (page == 3) {
+    sections_->set_automatic(state_.ccautomat());
+    if (imports_) imports_->automatic_mode(state_.ccautomat());
   }
   if (page == 2 || page == 3) {
+    auto& balances =
+        page == 2 ? sections_->sale()->balances() : sections_->client_order()->balances();
+    balances.setVisible(l.balances_visible);
     for (const BalanceBox& b : kBalanceBoxes) {
       if (QWidget* w = control(page, b.name)) w->setVisible(l.balances_visible);
     }
@@ -410,7 +423,9 @@ void HeaderFrame::apply_look(int page) {
 }
 
 void HeaderFrame::refresh_page(int page) {
+  sections_->refresh(page);
   apply_look(page);
+  if (imports_ && page == activepage()) imports_->activate(page);
   QWidget* g = field_group(page);
   if (!g) return;
   for (auto* b : g->findChildren<QWidget*>()) {
@@ -456,6 +471,7 @@ void HeaderFrame::activate_page(size_t page) {
   const int n = static_cast<int>(page);
   state_.activepage_assign(n);
   set_activepage(n);
+  if (imports_) imports_->activate(n);
   if (Page* p = this->page(n); p && p->on_activate) p->on_activate();
 }
 
@@ -473,13 +489,17 @@ void HeaderFrame::show_docflow(bool shown) {
   if (links_.show_docflow) links_.show_docflow(shown);
 }
 void HeaderFrame::ptstoc_check() {
+  sections_->ptstoc_check();
   if (links_.ptstoc_check) links_.ptstoc_check();
 }
 bool HeaderFrame::client_table_open() const {
   return links_.client_table_open ? links_.client_table_open() : session_.used("cli");
 }
 void HeaderFrame::colour_balances(int page) {
-  if (links_.colour_balances) links_.colour_balances(page);
+  if (links_.colour_balances)
+    links_.colour_balances(page);
+  else if (links_.clsd)
+    colour_header_balances(*links_.clsd, *this, doc_.doc, page);
 }
 void HeaderFrame::look_changed(int page) { apply_look(page); }
 

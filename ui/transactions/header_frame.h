@@ -17,6 +17,7 @@
 #include <QColor>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,13 +26,20 @@
 #include "runtime/session/session.h"
 #include "transactions/form_set_settings.h"
 #include "transactions/header_field_rules.h"
+#include "transactions/header_fields.h"
 #include "transactions/header_frame_state.h"
 #include "transactions/tr_object.h"
 #include "ui/base/pgf.h"
 #include "ui/messages/messages.h"
+#include "ui/transactions/header_import.h"
 
 namespace trans {
 class Engine;
+class CurrencyLinePages;
+}  // namespace trans
+
+namespace output {
+class Clsd;
 }
 
 namespace grid {
@@ -43,6 +51,8 @@ namespace ui {
 
 class Tb;
 class Lbl;
+class HeaderFrameSections;
+class HeaderFrameImports;
 class Edb1;
 class Cedb;
 
@@ -54,7 +64,9 @@ struct HeaderFrameLinks {
   std::function<void()> ptstoc_check;                 // the "Pt stoc" box's check
   std::function<bool()> client_table_open;
   std::function<void(int page)> colour_balances;  // clsd.setcolors of the page
-  std::function<void(int page)> attach_import;    // the import of page 8
+  // The client balance that colours the balance boxes when colour_balances is not given.
+  const output::Clsd* clsd = nullptr;
+  std::function<void(int page)> attach_import;  // the import of page 8
   // The text editor on a note content: caption, text, colour; the edited text, none on Esc.
   std::function<std::optional<std::string>(const std::string& caption, const std::string& text,
                                            std::optional<QColor> colour)>
@@ -66,6 +78,26 @@ struct HeaderFrameLinks {
   std::function<void()> refresh_form;                         // the whole window refreshed
   trans::PartnerSwitch partners;                              // clichange / furchange
   std::function<void(const rt::Decimal& code)> show_detsold;  // the balance detail window
+  // What the pages' own sections need.
+  std::optional<int> user_level;                        // the logged-in user's level
+  std::function<void(trans::Document&)> reread_client;  // the client's fields read again
+  // The current row of the table a counterpart check names (pages 4 to 6).
+  std::function<trans::Partner(int page, bool ticked)> counterpart;
+  // Whether the stored header has lines (a transfer corrected on the server).
+  std::function<bool()> header_has_lines;
+  // The currency line pages of pages 8 and 11; without them those pages have no section.
+  trans::CurrencyLinePages* currency_pages = nullptr;
+  std::string currency_alias = "valuta";
+  bool trandd_new = false;  // the firm uses the newer line page
+  // The "IMPORT" buttons, made only when the companion program's context is given.
+  RelvoContext* relvo = nullptr;
+  trans::AutoDocRegistry* auto_programs = nullptr;           // the automatic programs
+  trans::AutoDocContext* auto_context = nullptr;             // what they run with
+  std::function<bool(const rt::Decimal& code)> take_client;  // the client taken as a pick
+  std::function<std::string()> fetrqry;  // the line pages' automatic program now
+  // The lines page frame shows its automatic-lines page with the imported rows.
+  std::function<void(const ImportHandover&)> show_import;
+  OrderedRowsCopy copy_ordered;  // page 8: the currency import of the ordered rows
 };
 
 class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::HeaderFrameHost {
@@ -83,6 +115,11 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   trans::HeaderFrameState& frame_state() { return state_; }
   const trans::HeaderFrameState& frame_state() const { return state_; }
   HeaderFrameLinks& links() { return links_; }
+  // The pages' own sections.
+  HeaderFrameSections& sections() { return *sections_; }
+  // The "IMPORT" buttons; null without the companion program's context.
+  HeaderFrameImports* imports() { return imports_.get(); }
+  trans::State& document() { return doc_; }
 
   // The group of page n's fields ("wtr" + caption).
   QWidget* field_group(int page) const;
@@ -146,12 +183,13 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   Edb1* add_note(int page, const char* name, const char* cs, bool forced, int x, int y, int w,
                  int h);
   void add_total(int page, int x, int y);
-  void add_balances(int page, int y);
   void apply_look(int page);
   void show_cedb1(int page);
   // The note check moved on: the focus goes to the article field of the line page.
   void leave_note();
   int page_of(const QObject* control) const;
+  // The sections placed, their controls known by name, the Tab order of every page.
+  void place_sections();
 
   trans::State& doc_;
   trans::Engine* engine_;
@@ -164,6 +202,8 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   std::vector<std::string> captions_;
   std::array<std::string, trans::kHeaderPageCount + 1> codf_{};
   std::vector<PageParts> parts_;  // [0] unused
+  std::unique_ptr<HeaderFrameSections> sections_;
+  std::unique_ptr<HeaderFrameImports> imports_;
   bool building_ = true;
 };
 

@@ -397,7 +397,7 @@ TEST_F(HeaderFrameTest, APropertySetByTheUserShowsAtOnce) {
   frame->frame_state().vfclsd_assign(1);
   EXPECT_FALSE(frame->control(2, "TbsSold")->isVisible());
   frame->frame_state().nrbonuri_assign(true);
-  EXPECT_EQ(frame->control_as<Tb>(2, "txtGpret")->control_source(), "m.nr_bonuri");
+  EXPECT_EQ(frame->control_as<Tb>(2, "txtGpret")->control_source(), "nr_bonuri");
   start("ts");
   frame->frame_state().tsc_assign(1);
   EXPECT_EQ(frame->control_as<grid::Ctbk>(4, "ctbkLopad")->tb1->kform, "frmgkclxd");
