@@ -21,6 +21,7 @@
 #include "transactions/tr_context.h"
 #include "transactions/tr_registry.h"
 #include "ui/printing/print_dialog_windows.h"
+#include "ui/transactions/br_ach.h"
 #include "ui/transactions/comtranz_host.h"
 #include "ui/transactions/form_set.h"
 #include "ui/transactions/grid_screen_config_window.h"
@@ -109,7 +110,7 @@ struct Assembly {
         session(*a.session),
         messages(*a.messages),
         hosts(*a.hosts),
-        engine(session, messages, state, a.status, a.engine),
+        engine(session, messages, state, a.status, engine_settings(a)),
         marks(session),
         grid_marks(messages, marks),
         grid_edit(session, state, engine.lines(), a.server != nullptr),
@@ -169,6 +170,12 @@ struct Assembly {
     };
     set = std::make_unique<Comtranz>(env(), *form, std::move(cp));
     grid_host.window = &set->form1();
+    // A supplier order's line offers the open client orders it settles over the window.
+    if (!a.engine.pick) {
+      pick = std::make_unique<ui::BrAchPick>(env(), session, hosts);
+      pick->parent = &set->form1();
+      engine.settlement().set_pick(pick.get());
+    }
 
     Pgtrand& lines = set->form1().pgtrand1();
     line_dialogs = std::make_unique<LineDialogEnv>(
@@ -198,6 +205,7 @@ struct Assembly {
   }
 
   ~Assembly() {
+    if (pick) engine.settlement().set_pick(nullptr);
     // The grid and the pages go with the form set, before the rules they bind.
     set.reset();
     form.reset();
@@ -210,6 +218,13 @@ struct Assembly {
     e.context = &outer;
     e.user_level = args.user_level;
     return e;
+  }
+
+  // The engine settles orders by the window's order-stock setting.
+  static trans::EngineSettings engine_settings(const ComtranzWindowArgs& a) {
+    trans::EngineSettings s = a.engine;
+    if (a.form.use_cstoc) s.settlement.use_cstoc = true;
+    return s;
   }
 
   static printing::Dorepo::Settings dorepo_settings(const ComtranzWindowArgs& a) {
@@ -287,6 +302,7 @@ struct Assembly {
   std::vector<trans::InkeyRow> ainkeys;
   trans::FormSetValues grid_values;
   std::unique_ptr<Comtranz> set;
+  std::unique_ptr<ui::BrAchPick> pick;
   ui::LinesGridHost grid_host;
   ui::Frmgt* grid = nullptr;
   std::unique_ptr<LineDialogEnv> line_dialogs;
