@@ -28,6 +28,8 @@
 #include "ui/transactions/line_dialogs.h"
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/lines_grid_form.h"
+#include "ui/transactions/pgtrd_calls.h"
+#include "ui/transactions/pgtrd_context.h"
 #include "ui/transactions/picker_screen.h"
 #include "ui/transactions/traut_browse.h"
 #include "ui/transactions/traut_page.h"
@@ -140,8 +142,15 @@ struct Assembly {
       return printing::dorepo_run(dorepo, state, context)(list);
     };
     frames = program.pgtrd();
+    // The currency line pages price and save through the flow pages' object.
+    if (auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames)) {
+      pgtrd_calls = std::make_unique<PgtrdCalls>(*pgtrd, state, a.form.article.article_alias);
+      pgtrd_context = std::make_unique<PgtrdContext>(*pgtrd, outer);
+      pgtrd_context->active_page = [this] { return pgtrd_calls->active_line_page(); };
+    }
 
     trans::EntryFormParts parts;
+    parts.pgtrd = pgtrd_calls.get();
     parts.mktrobject = [this](const std::string& kind) -> rt::Result<bool> {
       return registry.mktrobject(kind, trans::tr_context(*args.app, args.plcy, session),
                                  args.views) != nullptr;
@@ -178,6 +187,10 @@ struct Assembly {
     }
 
     Pgtrand& lines = set->form1().pgtrand1();
+    if (pgtrd_calls) {
+      for (int n : {3, 5}) lines.currency_page(n).user = [this] { return args.user; };
+      pgtrd_calls->attach(lines, *form);
+    }
     line_dialogs = std::make_unique<LineDialogEnv>(
         LineDialogEnv{messages, a.cspeci, false, rt::os::current_folder(), nullptr, &set->form1()});
     lines.open_line_dialog = [this](std::string_view source, int, ui::Tb&) {
@@ -187,6 +200,7 @@ struct Assembly {
     lines.on_listare = [this] { (void)engine.removal().trpb1v(2); };
     // The lines grid shows a recorded line at once.
     lines.on_recorded = [this, after = lines.on_recorded](const trans::LineResult& r) {
+      if (r.written && pgtrd_calls) (void)pgtrd_calls->line_saved();
       if (after) after(r);
       if (grid && r.written) (void)grid->refresh();
     };
@@ -215,7 +229,7 @@ struct Assembly {
   ui::FormEnv env() {
     ui::FormEnv e;
     e.messages = &messages;
-    e.context = &outer;
+    e.context = pgtrd_context ? static_cast<ui::DataContext*>(pgtrd_context.get()) : &outer;
     e.user_level = args.user_level;
     return e;
   }
@@ -295,6 +309,8 @@ struct Assembly {
   trans::AutoDocRunner runner;
   ui::WindowPickerScreen screen;
   trans::FlowFrames* frames = nullptr;
+  std::unique_ptr<PgtrdCalls> pgtrd_calls;
+  std::unique_ptr<PgtrdContext> pgtrd_context;
   trans::TrRegistry registry;
   std::unique_ptr<trans::HeaderMemo> memo;
   std::unique_ptr<trans::EntryForm> form;

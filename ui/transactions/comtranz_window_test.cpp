@@ -16,6 +16,7 @@
 #include "ui/base/test_app.h"
 #include "ui/transactions/br_ach.h"
 #include "ui/transactions/form_set.h"
+#include "ui/transactions/line_page.h"
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/traut_page.h"
 
@@ -311,6 +312,46 @@ TEST_F(ComtranzWindowTest, ASupplierOrderLineSettlesTheClientOrdersConfirmedInIt
     lines += 1;
     EXPECT_EQ(firm.live("tran").size(), lines) << said();
     EXPECT_EQ(firm.live("ctrana").size(), 2 * lines);
+  }
+}
+
+// The currency lines page of a supplier order in currency prices through the flow pages'
+// object: a margin typed over the management price gives the lei price and, at the header's
+// rate, the currency price, each shown in its box; a currency price typed gives the lei price
+// and the margin back.
+TEST_F(ComtranzWindowTest, TheCurrencyLinePagePricesFromTheMarginAndTheRate) {
+  const struct {
+    const char* source;  // the box typed
+    const char* typed;
+    const char *pret, *pretl, *adaos;  // the boxes afterwards
+  } cases[] = {
+      {"adaos", "25", "2.55102", "12.5000", "25.000"},
+      {"tran.pret", "3.06122", "3.06122", "15.0000", "50.000"},
+      {"pretl", "11", "2.24490", "11.0000", "10.000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    run([&](Comtranz& set) {
+      ASSERT_TRUE(type(set.form1().detr(), "fc")) << said();
+      Pgtrand& pages = set.form1().pgtrand1();
+      ASSERT_EQ(set.rules().activepage(), 3);
+      flows::DbFields* fisdoc = flows::page_object(pages.currency_page(3), "fisdoc");
+      ASSERT_NE(fisdoc, nullptr) << "page 3 has its header object";
+      fisdoc->set("dcurs", rt::Value::numeric(*rt::Decimal::parse("4.9")));
+      ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+      set.rules().state().line.prun = 10;
+      ui::Tb* box = pages.box(3, c.source);
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(type(*box, c.typed)) << said();
+      pages.refresh_boxes();
+      auto shown = [&](const char* source) {
+        ui::Tb* b = pages.box(3, source);
+        return b ? b->text().trimmed().toStdString() : std::string("(no box)");
+      };
+      EXPECT_EQ(shown("tran.pret"), c.pret);
+      EXPECT_EQ(shown("pretl"), c.pretl);
+      EXPECT_EQ(shown("adaos"), c.adaos);
+    });
   }
 }
 
