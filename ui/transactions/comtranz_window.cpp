@@ -15,6 +15,7 @@
 #include "shell/app.h"
 #include "transactions/auto_details.h"
 #include "transactions/entry_program.h"
+#include "transactions/fc_tables.h"
 #include "transactions/header_marks.h"
 #include "transactions/lines_grid_edit.h"
 #include "transactions/lines_grid_marks.h"
@@ -152,8 +153,14 @@ struct Assembly {
     trans::EntryFormParts parts;
     parts.pgtrd = pgtrd_calls.get();
     parts.mktrobject = [this](const std::string& kind) -> rt::Result<bool> {
-      return registry.mktrobject(kind, trans::tr_context(*args.app, args.plcy, session),
-                                 args.views) != nullptr;
+      if (registry.mktrobject(kind, trans::tr_context(*args.app, args.plcy, session), args.views) ==
+          nullptr)
+        return false;
+      if (rt::Status st = currency_lines_for(kind); !st) {
+        messages.warn(st.error().message);
+        return false;
+      }
+      return true;
     };
     parts.frames = frames;
     if (a.server) {
@@ -220,6 +227,7 @@ struct Assembly {
 
   ~Assembly() {
     if (pick) engine.settlement().set_pick(nullptr);
+    if (currency_lines) (void)currency_lines->close();
     // The grid and the pages go with the form set, before the rules they bind.
     set.reset();
     form.reset();
@@ -232,6 +240,25 @@ struct Assembly {
     e.context = pgtrd_context ? static_cast<ui::DataContext*>(pgtrd_context.get()) : &outer;
     e.user_level = args.user_level;
     return e;
+  }
+
+  // Locally the lines of a kind in currency (fc: ftran, rx: tran_rx) stand under the line
+  // alias while the kind is entered, so that its lines and their extra fields go to its own
+  // table; any other kind puts the ordinary lines back.
+  rt::Status currency_lines_for(const std::string& kind) {
+    const std::string k = lib::trimmed(kind);
+    if (currency_lines) {
+      rt::Status st = currency_lines->close();
+      currency_lines.reset();
+      if (!st) return st;
+    }
+    if (args.server || (k != "fc" && k != "rx")) return rt::Status::ok();
+    trans::FcTablesSettings s;
+    s.ftran_path = args.dpath + (k == "fc" ? "ftran.dbf" : "tran_rx.dbf");
+    currency_lines = std::make_unique<trans::FcTables>(session, s);
+    rt::Status st = currency_lines->open();
+    if (!st) currency_lines.reset();
+    return st;
   }
 
   // The engine settles orders by the window's order-stock setting.
@@ -309,6 +336,7 @@ struct Assembly {
   trans::AutoDocRunner runner;
   ui::WindowPickerScreen screen;
   trans::FlowFrames* frames = nullptr;
+  std::unique_ptr<trans::FcTables> currency_lines;
   std::unique_ptr<PgtrdCalls> pgtrd_calls;
   std::unique_ptr<PgtrdContext> pgtrd_context;
   trans::TrRegistry registry;

@@ -148,6 +148,31 @@ class ComtranzWindowTest : public ::testing::Test {
     }
     args.form.use_cstoc = true;
   }
+  // The lines tables of the kinds in currency: ftran (fc) and tran_rx (rx).
+  void make_currency_lines() {
+    const sql::Profile p = trans::test::document_profile();
+    rt::Session maker;
+    for (const char* t : {"ftran", "tran_rx"}) {
+      const rt::Status made = sql::create_local_table(maker, sql::test::table(t), p,
+                                                      sql::test::macros_for(p), firm.dpath);
+      ASSERT_TRUE(made) << t << ": " << made.error().message;
+    }
+    maker.close_all();
+  }
+  std::vector<std::map<std::string, rt::Value>> rows_of(const char* file) {
+    rt::Session reader;
+    rt::UseOptions o;
+    o.alias = "t";
+    o.in = 0;
+    o.mode = rt::dbf::OpenMode::Shared;
+    auto w = reader.use(trans::test::table_path(firm.dpath, file), o);
+    EXPECT_TRUE(w) << file;
+    if (!w) return {};
+    std::vector<std::map<std::string, rt::Value>> out;
+    for (auto& r : trans::test::rows(reader, "t"))
+      if (!r["*deleted"].logical()) out.push_back(r);
+    return out;
+  }
   // The live reservations: "client order/supplier order/state/article" -> quantity.
   std::map<std::string, rt::Decimal> held() {
     std::map<std::string, rt::Decimal> out;
@@ -329,6 +354,7 @@ TEST_F(ComtranzWindowTest, TheCurrencyLinePagePricesFromTheMarginAndTheRate) {
       {"tran.pret", "3.06122", "3.06122", "15.0000", "50.000"},
       {"pretl", "11", "2.24490", "11.0000", "10.000"},
   };
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     run([&](Comtranz& set) {
@@ -353,6 +379,36 @@ TEST_F(ComtranzWindowTest, TheCurrencyLinePagePricesFromTheMarginAndTheRate) {
       EXPECT_EQ(shown("adaos"), c.adaos);
     });
   }
+}
+
+// A line typed on the currency lines page of a supplier order in currency goes into its own
+// lines table with the page's currency price; the ordinary lines and the stock stay as they were,
+// and the ordinary lines table is back under its alias once the window closes.
+TEST_F(ComtranzWindowTest, ACurrencyLineIsSavedIntoItsOwnTableWithItsCurrencyPrice) {
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "fc")) << said();
+    Pgtrand& pages = set.form1().pgtrand1();
+    flows::DbFields* fisdoc = flows::page_object(pages.currency_page(3), "fisdoc");
+    ASSERT_NE(fisdoc, nullptr);
+    fisdoc->set("dcurs", rt::Value::numeric(*rt::Decimal::parse("4.9")));
+    ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+    set.rules().state().line.prun = 10;
+    ASSERT_TRUE(type(*pages.box(3, "adaos"), "25")) << said();
+    ASSERT_TRUE(type(*pages.box(3, "cant"), "2")) << said();
+    QTest::mouseClick(pages.cmg31()->button(1), Qt::LeftButton);
+  });
+  auto lines = rows_of("ftran");
+  ASSERT_EQ(lines.size(), 1u) << said();
+  EXPECT_EQ(lib::trimmed(lines[0]["fetr"].text()), "fc");
+  EXPECT_EQ(lines[0]["artnr"].number(), rt::Decimal(10));
+  EXPECT_EQ(lines[0]["cant"].number(), rt::Decimal(2));
+  EXPECT_EQ(lines[0]["pret"].number(), *rt::Decimal::parse("2.55102"));
+  EXPECT_TRUE(firm.live("tran").empty());
+  EXPECT_EQ(firm.stock(10), rt::Decimal(0));
+  rt::WorkArea* tran = firm.session.area("tran");
+  ASSERT_NE(tran, nullptr);
+  EXPECT_NE(tran->dbf().find("tran.dbf"), std::string::npos) << tran->dbf();
 }
 
 // A built-in program that writes one line per live row of traut.
