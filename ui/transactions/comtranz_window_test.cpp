@@ -411,6 +411,38 @@ TEST_F(ComtranzWindowTest, ACurrencyLineIsSavedIntoItsOwnTableWithItsCurrencyPri
   EXPECT_NE(tran->dbf().find("tran.dbf"), std::string::npos) << tran->dbf();
 }
 
+// The external receipt's page prices from the price of 1000 units at the header's rate, and its
+// line is saved into the receipt's own lines table with its unit price in currency.
+TEST_F(ComtranzWindowTest, AnExternalReceiptLineIsPricedFromP1000AndSavedIntoItsOwnTable) {
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
+  std::string unit, lei;
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "rx")) << said();
+    ASSERT_EQ(set.rules().activepage(), 5);
+    Pgtrand& pages = set.form1().pgtrand1();
+    flows::DbFields* fisdoc = flows::page_object(pages.currency_page(5), "fisdoc");
+    ASSERT_NE(fisdoc, nullptr);
+    fisdoc->set("dcurs", rt::Value::numeric(*rt::Decimal::parse("4.97")));
+    ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+    ASSERT_NE(pages.box(5, "pgtrd.rx.p1000"), nullptr);
+    ASSERT_TRUE(type(*pages.box(5, "pgtrd.rx.p1000"), "1234.5")) << said();
+    pages.refresh_boxes();
+    unit = pages.box(5, "tran.pret")->text().trimmed().toStdString();
+    lei = pages.box(5, "pretl")->text().trimmed().toStdString();
+    ASSERT_TRUE(type(*pages.box(5, "cant"), "2")) << said();
+    QTest::mouseClick(pages.cmg31()->button(1), Qt::LeftButton);
+  });
+  EXPECT_EQ(unit, "1.2345000");
+  EXPECT_EQ(lei, "6.1355");
+  auto lines = rows_of("tran_rx");
+  ASSERT_EQ(lines.size(), 1u) << said();
+  EXPECT_EQ(lib::trimmed(lines[0]["fetr"].text()), "rx");
+  EXPECT_EQ(lines[0]["artnr"].number(), rt::Decimal(10));
+  EXPECT_EQ(lines[0]["cant"].number(), rt::Decimal(2));
+  EXPECT_EQ(lines[0]["pret"].number(), *rt::Decimal::parse("1.2345"));
+  EXPECT_TRUE(firm.live("tran").empty());
+}
+
 // A built-in program that writes one line per live row of traut.
 class TrautLines : public trans::AutoDocProgram {
  public:
