@@ -73,7 +73,7 @@ rt::Result<std::vector<trans::Proposal>> BrAch::edited(const std::vector<trans::
 }
 
 bool BrAchPick::pick(std::vector<trans::Proposal>& rows) {
-  BrAch w(env_, session_, hosts_);
+  BrAch w(env_, session_, hosts_, parent);
   w.resize(560, 320);
   if (!w.load(rows, client_name).is_ok()) return false;
   const bool ok = grid::br_fgw(w, trans::kSeVorAchita);

@@ -43,6 +43,7 @@ class BrAchPick : public trans::SettlementPick {
       : env_(env), session_(session), hosts_(hosts) {}
   bool pick(std::vector<trans::Proposal>& rows) override;
   std::function<std::string(const rt::Decimal&)> client_name;
+  QWidget* parent = nullptr;  // the window the pick stands over (none: on its own)
 
  private:
   FormEnv env_;

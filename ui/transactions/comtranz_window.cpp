@@ -15,18 +15,22 @@
 #include "shell/app.h"
 #include "transactions/auto_details.h"
 #include "transactions/entry_program.h"
+#include "transactions/fc_tables.h"
 #include "transactions/header_marks.h"
 #include "transactions/lines_grid_edit.h"
 #include "transactions/lines_grid_marks.h"
 #include "transactions/tr_context.h"
 #include "transactions/tr_registry.h"
 #include "ui/printing/print_dialog_windows.h"
+#include "ui/transactions/br_ach.h"
 #include "ui/transactions/comtranz_host.h"
 #include "ui/transactions/form_set.h"
 #include "ui/transactions/grid_screen_config_window.h"
 #include "ui/transactions/line_dialogs.h"
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/lines_grid_form.h"
+#include "ui/transactions/pgtrd_calls.h"
+#include "ui/transactions/pgtrd_context.h"
 #include "ui/transactions/picker_screen.h"
 #include "ui/transactions/traut_browse.h"
 #include "ui/transactions/traut_page.h"
@@ -109,7 +113,7 @@ struct Assembly {
         session(*a.session),
         messages(*a.messages),
         hosts(*a.hosts),
-        engine(session, messages, state, a.status, a.engine),
+        engine(session, messages, state, a.status, engine_settings(a)),
         marks(session),
         grid_marks(messages, marks),
         grid_edit(session, state, engine.lines(), a.server != nullptr),
@@ -139,11 +143,24 @@ struct Assembly {
       return printing::dorepo_run(dorepo, state, context)(list);
     };
     frames = program.pgtrd();
+    // The currency line pages price and save through the flow pages' object.
+    if (auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames)) {
+      pgtrd_calls = std::make_unique<PgtrdCalls>(*pgtrd, state, a.form.article.article_alias);
+      pgtrd_context = std::make_unique<PgtrdContext>(*pgtrd, outer);
+      pgtrd_context->active_page = [this] { return pgtrd_calls->active_line_page(); };
+    }
 
     trans::EntryFormParts parts;
+    parts.pgtrd = pgtrd_calls.get();
     parts.mktrobject = [this](const std::string& kind) -> rt::Result<bool> {
-      return registry.mktrobject(kind, trans::tr_context(*args.app, args.plcy, session),
-                                 args.views) != nullptr;
+      if (registry.mktrobject(kind, trans::tr_context(*args.app, args.plcy, session), args.views) ==
+          nullptr)
+        return false;
+      if (rt::Status st = currency_lines_for(kind); !st) {
+        messages.warn(st.error().message);
+        return false;
+      }
+      return true;
     };
     parts.frames = frames;
     if (a.server) {
@@ -169,8 +186,18 @@ struct Assembly {
     };
     set = std::make_unique<Comtranz>(env(), *form, std::move(cp));
     grid_host.window = &set->form1();
+    // A supplier order's line offers the open client orders it settles over the window.
+    if (!a.engine.pick) {
+      pick = std::make_unique<ui::BrAchPick>(env(), session, hosts);
+      pick->parent = &set->form1();
+      engine.settlement().set_pick(pick.get());
+    }
 
     Pgtrand& lines = set->form1().pgtrand1();
+    if (pgtrd_calls) {
+      for (int n : {3, 5}) lines.currency_page(n).user = [this] { return args.user; };
+      pgtrd_calls->attach(lines, *form);
+    }
     line_dialogs = std::make_unique<LineDialogEnv>(
         LineDialogEnv{messages, a.cspeci, false, rt::os::current_folder(), nullptr, &set->form1()});
     lines.open_line_dialog = [this](std::string_view source, int, ui::Tb&) {
@@ -180,6 +207,7 @@ struct Assembly {
     lines.on_listare = [this] { (void)engine.removal().trpb1v(2); };
     // The lines grid shows a recorded line at once.
     lines.on_recorded = [this, after = lines.on_recorded](const trans::LineResult& r) {
+      if (r.written && pgtrd_calls) (void)pgtrd_calls->line_saved();
       if (after) after(r);
       if (grid && r.written) (void)grid->refresh();
     };
@@ -198,6 +226,8 @@ struct Assembly {
   }
 
   ~Assembly() {
+    if (pick) engine.settlement().set_pick(nullptr);
+    if (currency_lines) (void)currency_lines->close();
     // The grid and the pages go with the form set, before the rules they bind.
     set.reset();
     form.reset();
@@ -207,9 +237,35 @@ struct Assembly {
   ui::FormEnv env() {
     ui::FormEnv e;
     e.messages = &messages;
-    e.context = &outer;
+    e.context = pgtrd_context ? static_cast<ui::DataContext*>(pgtrd_context.get()) : &outer;
     e.user_level = args.user_level;
     return e;
+  }
+
+  // Locally the lines of a kind in currency (fc: ftran, rx: tran_rx) stand under the line
+  // alias while the kind is entered, so that its lines and their extra fields go to its own
+  // table; any other kind puts the ordinary lines back.
+  rt::Status currency_lines_for(const std::string& kind) {
+    const std::string k = lib::trimmed(kind);
+    if (currency_lines) {
+      rt::Status st = currency_lines->close();
+      currency_lines.reset();
+      if (!st) return st;
+    }
+    if (args.server || (k != "fc" && k != "rx")) return rt::Status::ok();
+    trans::FcTablesSettings s;
+    s.ftran_path = args.dpath + (k == "fc" ? "ftran.dbf" : "tran_rx.dbf");
+    currency_lines = std::make_unique<trans::FcTables>(session, s);
+    rt::Status st = currency_lines->open();
+    if (!st) currency_lines.reset();
+    return st;
+  }
+
+  // The engine settles orders by the window's order-stock setting.
+  static trans::EngineSettings engine_settings(const ComtranzWindowArgs& a) {
+    trans::EngineSettings s = a.engine;
+    if (a.form.use_cstoc) s.settlement.use_cstoc = true;
+    return s;
   }
 
   static printing::Dorepo::Settings dorepo_settings(const ComtranzWindowArgs& a) {
@@ -280,6 +336,9 @@ struct Assembly {
   trans::AutoDocRunner runner;
   ui::WindowPickerScreen screen;
   trans::FlowFrames* frames = nullptr;
+  std::unique_ptr<trans::FcTables> currency_lines;
+  std::unique_ptr<PgtrdCalls> pgtrd_calls;
+  std::unique_ptr<PgtrdContext> pgtrd_context;
   trans::TrRegistry registry;
   std::unique_ptr<trans::HeaderMemo> memo;
   std::unique_ptr<trans::EntryForm> form;
@@ -287,6 +346,7 @@ struct Assembly {
   std::vector<trans::InkeyRow> ainkeys;
   trans::FormSetValues grid_values;
   std::unique_ptr<Comtranz> set;
+  std::unique_ptr<ui::BrAchPick> pick;
   ui::LinesGridHost grid_host;
   ui::Frmgt* grid = nullptr;
   std::unique_ptr<LineDialogEnv> line_dialogs;

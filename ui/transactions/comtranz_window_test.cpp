@@ -14,7 +14,9 @@
 #include "shell/app.h"
 #include "transactions/test_entry_firm.h"
 #include "ui/base/test_app.h"
+#include "ui/transactions/br_ach.h"
 #include "ui/transactions/form_set.h"
+#include "ui/transactions/line_page.h"
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/traut_page.h"
 
@@ -107,6 +109,82 @@ class ComtranzWindowTest : public ::testing::Test {
     ASSERT_TRUE(type(*cant, "3"));
     QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(1), Qt::LeftButton);
   }
+  // Order stock on: the reservation tables and client orders 1 (5 March, 4 units) and 2 (1 March,
+  // 3 units) of each of articles 10 and 20 still to be ordered, and the supplier-order kind cf.
+  void open_orders() {
+    const sql::Profile p = trans::test::document_profile();
+    {
+      rt::Session maker;
+      for (const char* t : {"cstoc", "ctrana"}) {
+        const rt::Status made = sql::create_local_table(maker, sql::test::table(t), p,
+                                                        sql::test::macros_for(p), firm.dpath);
+        ASSERT_TRUE(made) << t << ": " << made.error().message;
+      }
+      maker.close_all();
+    }
+    for (const char* t : {"cstoc", "ctrana"}) {
+      rt::UseOptions o;
+      o.alias = t;
+      o.in = 0;
+      o.mode = rt::dbf::OpenMode::Shared;
+      auto w = firm.session.use(trans::test::table_path(firm.dpath, t), o);
+      ASSERT_TRUE(w) << t << ": " << w.error().message;
+    }
+    trans::test::kind_row(firm.session, "cf", "CD", " ", 1, 999);
+    for (auto [nrdo, day, qty] : {std::tuple{1, 5, 4}, std::tuple{2, 1, 3}}) {
+      ASSERT_TRUE(firm.session.insert_into(
+          "fisdoc",
+          {{"fetr", rt::Value::character("cc")},
+           {"fldo", rt::Value::character("CD")},
+           {"nrdo", rt::Value::numeric(nrdo)},
+           {"dest", rt::Value::numeric(7)},
+           {"data", rt::Value::date(*rt::Date::from_dtos(fmt::format("202603{:02}", day)))}}));
+      for (int artnr : {10, 20})
+        ASSERT_TRUE(firm.session.insert_into("cstoc", {{"nrdo", rt::Value::numeric(nrdo)},
+                                                       {"nrcf", rt::Value::numeric(0)},
+                                                       {"status", rt::Value::character(" ")},
+                                                       {"artnr", rt::Value::numeric(artnr)},
+                                                       {"stoc", rt::Value::numeric(qty)}}));
+    }
+    args.form.use_cstoc = true;
+  }
+  // The lines tables of the kinds in currency: ftran (fc) and tran_rx (rx).
+  void make_currency_lines() {
+    const sql::Profile p = trans::test::document_profile();
+    rt::Session maker;
+    for (const char* t : {"ftran", "tran_rx"}) {
+      const rt::Status made = sql::create_local_table(maker, sql::test::table(t), p,
+                                                      sql::test::macros_for(p), firm.dpath);
+      ASSERT_TRUE(made) << t << ": " << made.error().message;
+    }
+    maker.close_all();
+  }
+  std::vector<std::map<std::string, rt::Value>> rows_of(const char* file) {
+    rt::Session reader;
+    rt::UseOptions o;
+    o.alias = "t";
+    o.in = 0;
+    o.mode = rt::dbf::OpenMode::Shared;
+    auto w = reader.use(trans::test::table_path(firm.dpath, file), o);
+    EXPECT_TRUE(w) << file;
+    if (!w) return {};
+    std::vector<std::map<std::string, rt::Value>> out;
+    for (auto& r : trans::test::rows(reader, "t"))
+      if (!r["*deleted"].logical()) out.push_back(r);
+    return out;
+  }
+  // The live reservations: "client order/supplier order/state/article" -> quantity.
+  std::map<std::string, rt::Decimal> held() {
+    std::map<std::string, rt::Decimal> out;
+    for (auto& row : firm.live("cstoc")) {
+      std::string st = row["status"].text();
+      if (st.empty()) st = " ";
+      out[fmt::format("{}/{}/{}/{}", row["nrdo"].number().to_string(),
+                      row["nrcf"].number().to_string(), st, row["artnr"].number().to_string())] +=
+          row["stoc"].number();
+    }
+    return out;
+  }
   std::string said() {
     std::string out;
     for (const auto& m : firm.messages.shown()) out += m.title + ": " + m.text + "\n";
@@ -198,6 +276,171 @@ TEST_F(ComtranzWindowTest, TheEntryPriceOfAReceiptOpensItsCalculatorOnARightClic
     QApplication::sendEvent(prun, &right);
   });
   EXPECT_EQ(opened, "cprun");
+}
+
+// With order stock on, a supplier order's line shows the open client orders over the window,
+// oldest first; what the user confirms there is what the orders settle, and "Renunta" settles
+// them as proposed.
+TEST_F(ComtranzWindowTest, ASupplierOrderLineSettlesTheClientOrdersConfirmedInItsPick) {
+  ASSERT_NO_FATAL_FAILURE(open_orders());
+  const struct {
+    bool ok;                       // "Ok" after lowering order 1's quantity to 1, else "Renunta"
+    int artnr;                     // the article of the line
+    const char *left1, *settled1;  // order 1: still to order, ordered from this supplier order
+  } cases[] = {{true, 10, "3", "1"}, {false, 20, "2", "2"}};
+  int nrdo = 0;
+  size_t lines = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ok ? "Ok" : "Renunta");
+    std::vector<std::string> offered;
+    QWidget* over = nullptr;
+    QWidget* window = nullptr;
+    run([&](Comtranz& set) {
+      window = &set.form1();
+      ASSERT_TRUE(type(set.form1().detr(), "cf")) << said();
+      nrdo = static_cast<int>(set.rules().state().doc.nrdo.to_int64());
+      ASSERT_NO_FATAL_FAILURE(pick_article(set, c.artnr));
+      ui::Tb* cant = set.form1().pgtrand1().box(1, "cant");
+      ASSERT_TRUE(cant);
+      ASSERT_TRUE(type(*cant, "5"));
+      ui::test::when_modal_opens([&](QWidget& w) {
+        auto* br = dynamic_cast<ui::BrAch*>(&w);
+        ASSERT_NE(br, nullptr) << w.objectName().toStdString();
+        over = br->parentWidget();
+        for (int r = 0; r < br->model()->rowCount(); ++r) {
+          auto cell = [&](const char* col) {
+            return br->model()->index(r, br->kolumn1(col) - 1).data().toString().trimmed();
+          };
+          offered.push_back((cell("Comanda") + ":" + cell("se_achita")).toStdString());
+        }
+        if (c.ok) {
+          const int col = br->kolumn1("se_achita") - 1;
+          br->grd1().setCurrentIndex(br->model()->index(1, col));
+          EXPECT_TRUE(br->model()->setData(br->model()->index(1, col), "1", Qt::EditRole));
+          br->cmg21().button(1)->click();
+        } else {
+          br->cmg21().button(2)->click();
+        }
+      });
+      QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(1), Qt::LeftButton);
+    });
+    ASSERT_EQ(offered.size(), 2u) << said();
+    EXPECT_TRUE(offered[0].starts_with("2:3")) << offered[0];  // the older order first
+    EXPECT_TRUE(offered[1].starts_with("1:2")) << offered[1];
+    EXPECT_EQ(over, window) << "the pick stands over the document window";
+    auto h = held();
+    const std::string cf = std::to_string(nrdo), a = "/" + std::to_string(c.artnr);
+    EXPECT_EQ(h["2/0/ " + a], rt::Decimal(0));
+    EXPECT_EQ(h["2/" + cf + "/o" + a], rt::Decimal(3));
+    EXPECT_EQ(h["1/0/ " + a], *rt::Decimal::parse(c.left1));
+    EXPECT_EQ(h["1/" + cf + "/o" + a], *rt::Decimal::parse(c.settled1));
+    lines += 1;
+    EXPECT_EQ(firm.live("tran").size(), lines) << said();
+    EXPECT_EQ(firm.live("ctrana").size(), 2 * lines);
+  }
+}
+
+// The currency lines page of a supplier order in currency prices through the flow pages'
+// object: a margin typed over the management price gives the lei price and, at the header's
+// rate, the currency price, each shown in its box; a currency price typed gives the lei price
+// and the margin back.
+TEST_F(ComtranzWindowTest, TheCurrencyLinePagePricesFromTheMarginAndTheRate) {
+  const struct {
+    const char* source;  // the box typed
+    const char* typed;
+    const char *pret, *pretl, *adaos;  // the boxes afterwards
+  } cases[] = {
+      {"adaos", "25", "2.55102", "12.5000", "25.000"},
+      {"tran.pret", "3.06122", "3.06122", "15.0000", "50.000"},
+      {"pretl", "11", "2.24490", "11.0000", "10.000"},
+  };
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    run([&](Comtranz& set) {
+      ASSERT_TRUE(type(set.form1().detr(), "fc")) << said();
+      Pgtrand& pages = set.form1().pgtrand1();
+      ASSERT_EQ(set.rules().activepage(), 3);
+      flows::DbFields* fisdoc = flows::page_object(pages.currency_page(3), "fisdoc");
+      ASSERT_NE(fisdoc, nullptr) << "page 3 has its header object";
+      fisdoc->set("dcurs", rt::Value::numeric(*rt::Decimal::parse("4.9")));
+      ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+      set.rules().state().line.prun = 10;
+      ui::Tb* box = pages.box(3, c.source);
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(type(*box, c.typed)) << said();
+      pages.refresh_boxes();
+      auto shown = [&](const char* source) {
+        ui::Tb* b = pages.box(3, source);
+        return b ? b->text().trimmed().toStdString() : std::string("(no box)");
+      };
+      EXPECT_EQ(shown("tran.pret"), c.pret);
+      EXPECT_EQ(shown("pretl"), c.pretl);
+      EXPECT_EQ(shown("adaos"), c.adaos);
+    });
+  }
+}
+
+// A line typed on the currency lines page of a supplier order in currency goes into its own
+// lines table with the page's currency price; the ordinary lines and the stock stay as they were,
+// and the ordinary lines table is back under its alias once the window closes.
+TEST_F(ComtranzWindowTest, ACurrencyLineIsSavedIntoItsOwnTableWithItsCurrencyPrice) {
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "fc")) << said();
+    Pgtrand& pages = set.form1().pgtrand1();
+    flows::DbFields* fisdoc = flows::page_object(pages.currency_page(3), "fisdoc");
+    ASSERT_NE(fisdoc, nullptr);
+    fisdoc->set("dcurs", rt::Value::numeric(*rt::Decimal::parse("4.9")));
+    ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+    set.rules().state().line.prun = 10;
+    ASSERT_TRUE(type(*pages.box(3, "adaos"), "25")) << said();
+    ASSERT_TRUE(type(*pages.box(3, "cant"), "2")) << said();
+    QTest::mouseClick(pages.cmg31()->button(1), Qt::LeftButton);
+  });
+  auto lines = rows_of("ftran");
+  ASSERT_EQ(lines.size(), 1u) << said();
+  EXPECT_EQ(lib::trimmed(lines[0]["fetr"].text()), "fc");
+  EXPECT_EQ(lines[0]["artnr"].number(), rt::Decimal(10));
+  EXPECT_EQ(lines[0]["cant"].number(), rt::Decimal(2));
+  EXPECT_EQ(lines[0]["pret"].number(), *rt::Decimal::parse("2.55102"));
+  EXPECT_TRUE(firm.live("tran").empty());
+  EXPECT_EQ(firm.stock(10), rt::Decimal(0));
+  rt::WorkArea* tran = firm.session.area("tran");
+  ASSERT_NE(tran, nullptr);
+  EXPECT_NE(tran->dbf().find("tran.dbf"), std::string::npos) << tran->dbf();
+}
+
+// The external receipt's page prices from the price of 1000 units at the header's rate, and its
+// line is saved into the receipt's own lines table with its unit price in currency.
+TEST_F(ComtranzWindowTest, AnExternalReceiptLineIsPricedFromP1000AndSavedIntoItsOwnTable) {
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
+  std::string unit, lei;
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "rx")) << said();
+    ASSERT_EQ(set.rules().activepage(), 5);
+    Pgtrand& pages = set.form1().pgtrand1();
+    flows::DbFields* fisdoc = flows::page_object(pages.currency_page(5), "fisdoc");
+    ASSERT_NE(fisdoc, nullptr);
+    fisdoc->set("dcurs", rt::Value::numeric(*rt::Decimal::parse("4.97")));
+    ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+    ASSERT_NE(pages.box(5, "pgtrd.rx.p1000"), nullptr);
+    ASSERT_TRUE(type(*pages.box(5, "pgtrd.rx.p1000"), "1234.5")) << said();
+    pages.refresh_boxes();
+    unit = pages.box(5, "tran.pret")->text().trimmed().toStdString();
+    lei = pages.box(5, "pretl")->text().trimmed().toStdString();
+    ASSERT_TRUE(type(*pages.box(5, "cant"), "2")) << said();
+    QTest::mouseClick(pages.cmg31()->button(1), Qt::LeftButton);
+  });
+  EXPECT_EQ(unit, "1.2345000");
+  EXPECT_EQ(lei, "6.1355");
+  auto lines = rows_of("tran_rx");
+  ASSERT_EQ(lines.size(), 1u) << said();
+  EXPECT_EQ(lib::trimmed(lines[0]["fetr"].text()), "rx");
+  EXPECT_EQ(lines[0]["artnr"].number(), rt::Decimal(10));
+  EXPECT_EQ(lines[0]["cant"].number(), rt::Decimal(2));
+  EXPECT_EQ(lines[0]["pret"].number(), *rt::Decimal::parse("1.2345"));
+  EXPECT_TRUE(firm.live("tran").empty());
 }
 
 // A built-in program that writes one line per live row of traut.

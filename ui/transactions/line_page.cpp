@@ -64,6 +64,8 @@ Pgtrand::Pgtrand(trans::EntryForm& form, QWidget* parent) : ui::Pgf(parent), for
       refresh_boxes();
     };
   }
+  page3_ = std::make_unique<CurrencyLinePage>(*this, 3, "fc", form_.session());
+  page5_ = std::make_unique<CurrencyLinePage>(*this, 5, "rx", form_.session());
   form_.page_init(3);
   form_.page_init(5);
 }
@@ -97,6 +99,11 @@ void Pgtrand::build_page(int page, QWidget* container) {
       chk->setObjectName(QString::fromStdString(spec.check));
       chk->set_control_source(spec.check);
       h->addWidget(chk);
+    }
+    if (page == 3 || page == 5) {
+      tb->valid = [this, page, source = spec.source] {
+        return !price_changed || price_changed(page, source);
+      };
     }
     tb->installEventFilter(this);
     auto* label = new QLabel(ui::caption(spec.caption), container);

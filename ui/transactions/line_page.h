@@ -15,6 +15,7 @@
 
 #include <QFrame>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "ui/base/cmg.h"
 #include "ui/base/pgf.h"
 #include "ui/base/tb.h"
+#include "ui/transactions/currency_line_page.h"
 
 namespace ui_tr {
 
@@ -53,6 +55,12 @@ class Pgtrand : public ui::Pgf {
   // The page the form's trand names shown.
   void show_trand();
 
+  // Pages 3 and 5 as the currency price chain works on them (`page` 3 or 5).
+  CurrencyLinePage& currency_page(int page) { return page == 5 ? *page5_ : *page3_; }
+  // A box of page 3 or 5 took a typed value (after writing it into its source): the price
+  // chain of that field runs. False refuses the value.
+  std::function<bool(int page, const std::string& source)> price_changed;
+
   LineDialogHook open_line_dialog;
   std::function<void(const trans::LineResult&)> on_recorded;
   std::function<void()> on_listare;
@@ -77,6 +85,7 @@ class Pgtrand : public ui::Pgf {
   ui::Cmg* cmg31_ = nullptr;
   ui::Chk* sql_ = nullptr;
   QFrame* pgfgtaut_ = nullptr;
+  std::unique_ptr<CurrencyLinePage> page3_, page5_;
 };
 
 inline constexpr const char* kSqlTooltip = "Date cumulate (SQL), sau detaliate la cautare articol";
