@@ -29,6 +29,8 @@
 #include "ui/transactions/line_dialogs.h"
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/lines_grid_form.h"
+#include "ui/transactions/comtranz_header.h"
+#include "ui/transactions/header_state_context.h"
 #include "ui/transactions/pgtrd_calls.h"
 #include "ui/transactions/pgtrd_context.h"
 #include "ui/transactions/picker_screen.h"
@@ -149,6 +151,9 @@ struct Assembly {
       pgtrd_context = std::make_unique<PgtrdContext>(*pgtrd, outer);
       pgtrd_context->active_page = [this] { return pgtrd_calls->active_line_page(); };
     }
+    header_context = std::make_unique<ui::HeaderStateContext>(
+        state, [this](int page) { return header ? header->frame().codf(page) : nullptr; },
+        pgtrd_context ? static_cast<ui::DataContext*>(pgtrd_context.get()) : &outer);
 
     trans::EntryFormParts parts;
     parts.pgtrd = pgtrd_calls.get();
@@ -180,12 +185,30 @@ struct Assembly {
     cp.program_root = a.program_root;
     cp.ainkeys = &ainkeys;
     cp.frames = frames;
-    cp.makefrmgtr = [this](const std::string&) { make_grid(); };
+    cp.makefrmgtr = [this](const std::string&) {
+      make_grid();
+      if (header) header->kind_changed(registry);
+    };
+    cp.header_activate = [this] {
+      if (header) header->frame().refresh();
+    };
+    cp.set_nrbonuri = [this](bool on) {
+      if (header) header->frame().frame_state().nrbonuri_assign(on);
+    };
+    cp.read_show = [this] {
+      if (header) header->read_show();
+    };
     cp.setenabled = [this] {
       if (frames) frames->setenabled();
     };
     set = std::make_unique<Comtranz>(env(), *form, std::move(cp));
     grid_host.window = &set->form1();
+    trans::HeaderFrameSettings header_settings;
+    header_settings.issqs = a.server != nullptr;
+    header_settings.use_cstoc = a.form.use_cstoc;
+    header = std::make_unique<ComtranzHeader>(ComtranzHeaderArgs{
+        *set, state, engine, session, messages, hosts, env(), screen, frames, header_settings,
+        a.user_level, a.program_root, a.pvar});
     // A supplier order's line offers the open client orders it settles over the window.
     if (!a.engine.pick) {
       pick = std::make_unique<ui::BrAchPick>(env(), session, hosts);
@@ -237,7 +260,11 @@ struct Assembly {
   ui::FormEnv env() {
     ui::FormEnv e;
     e.messages = &messages;
-    e.context = pgtrd_context ? static_cast<ui::DataContext*>(pgtrd_context.get()) : &outer;
+    if (header_context) {
+      e.context = header_context.get();
+    } else {
+      e.context = pgtrd_context ? static_cast<ui::DataContext*>(pgtrd_context.get()) : &outer;
+    }
     e.user_level = args.user_level;
     return e;
   }
@@ -339,6 +366,10 @@ struct Assembly {
   std::unique_ptr<trans::FcTables> currency_lines;
   std::unique_ptr<PgtrdCalls> pgtrd_calls;
   std::unique_ptr<PgtrdContext> pgtrd_context;
+  // The header's boxes: the state's variables and the pages' fiscal codes, then the line
+  // pages' price object and the window's variables.
+  std::unique_ptr<ui::HeaderStateContext> header_context;
+  std::unique_ptr<ComtranzHeader> header;
   trans::TrRegistry registry;
   std::unique_ptr<trans::HeaderMemo> memo;
   std::unique_ptr<trans::EntryForm> form;

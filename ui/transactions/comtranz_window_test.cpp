@@ -15,7 +15,10 @@
 #include "transactions/test_entry_firm.h"
 #include "ui/base/test_app.h"
 #include "ui/transactions/br_ach.h"
+#include "ui/grid/lookup_box.h"
+#include "ui/grid/lookup_form.h"
 #include "ui/transactions/form_set.h"
+#include "ui/transactions/header_frame.h"
 #include "ui/transactions/line_page.h"
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/traut_page.h"
@@ -225,6 +228,29 @@ TEST_F(ComtranzWindowTest, ASaleTypedInTheWindowIsSavedOnceAndShownInItsLinesGri
   EXPECT_EQ(firm.live("fisdoc")[0]["dest"].number(), rt::Decimal(7));
   EXPECT_EQ(grid_rows, 1);
   EXPECT_EQ(grid_cant, "3.000");
+}
+
+TEST_F(ComtranzWindowTest, TheKindsHeaderPageShowsAndItsClientPickBecomesTheDocumentsClient) {
+  run([&](Comtranz& set) {
+    auto* frame = set.form1().pgftr1().findChild<ui::HeaderFrame*>();
+    ASSERT_NE(frame, nullptr) << "the header pages stand in the window";
+    ASSERT_TRUE(type(set.form1().detr(), "va"));
+    ASSERT_EQ(frame->activepage(), 2) << "a sale shows the sale page";
+    auto* client = frame->control_as<grid::Ctbk>(2, "ctbkCli");
+    ASSERT_NE(client, nullptr);
+    grid::FrmgK* lookup = client->tb1->lookup();
+    ASSERT_NE(lookup, nullptr) << "the client box finds its lookup in the window";
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            client->tb1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(client->tb1, &click);
+    ASSERT_TRUE(lookup->isVisible());
+    QTest::keyClick(&lookup->grd1(), Qt::Key_Escape);
+    EXPECT_EQ(set.rules().state().doc.dest, rt::Decimal(7)) << "the picked client";
+    EXPECT_EQ(lib::trimmed(set.rules().state().doc.bene), "CLIENT SAPTE");
+    // A receipt shows its own page.
+    ASSERT_TRUE(type(set.form1().detr(), "re"));
+    EXPECT_EQ(frame->activepage(), 1);
+  });
 }
 
 TEST_F(ComtranzWindowTest, ListareWithoutAnInvoiceReportSaysSoAndMarksNothing) {

@@ -194,6 +194,7 @@ void Comtranz::set_first(bool first) {
 void Comtranz::ReadShow() {
   for (const char* name : {"vtftva", "vttva", "v_fac"}) form1_->total(name).refresh();
   form1_->pw().setVisible(form_.pw_visible());
+  if (parts_.read_show) parts_.read_show();
 }
 
 Comtranz::~Comtranz() {

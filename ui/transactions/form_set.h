@@ -43,6 +43,8 @@ struct ComtranzParts {
   // frame's `nrbonuri` (fldo_assign).
   std::function<void()> header_activate = {};
   std::function<void(bool)> set_nrbonuri = {};
+  // What the window's refresh (ReadShow) writes into the header.
+  std::function<void()> read_show = {};
   // The lines grid of the kind made (makefrmgtr) with its name, after a kind change.
   std::function<void(const std::string& frmgtr)> makefrmgtr = {};
   // The flow frame's setenabled on every change of document.

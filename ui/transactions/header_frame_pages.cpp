@@ -60,7 +60,7 @@ HeaderFrameSections::HeaderFrameSections(HeaderFrame& frame, trans::State& state
   };
   client.show_detsold = [&frame](const rt::Decimal& code) { frame.show_detsold(code); };
   page2_ = new ui_tr::HeaderPage2Fields(state, messages, client, frame.field_group(2));
-  place(page2_, 300, 4 + kRow, 250);
+  place(page2_, 408, 4 + kRow, 112);
   page2_->balances().setParent(frame.field_group(2));
   place(&page2_->balances(), 4, 4 + 4 * kRow, 770);
   sections_[2] = page2_;
