@@ -37,7 +37,7 @@ std::vector<LineBox> line_boxes(int page, std::string_view kind) {
       return {box("dema", "Denumire:"), box("tran.pret", "PretVt:"),
               box("pretl", "PretLei:"), box("adaos", "Adaos:"),
               box("cant", "Cantit:"),   box("prun", "PretGest:", true, kMg),
-              box("termen", "Termen:"), box("nota", "Nota:")};
+              box("tran.tlivr", "Termen:"), box("tran.descr", "Nota:")};
     case 4: {
       std::vector<LineBox> b = page1(k);
       b.insert(b.begin() + 2, box("prin", "PretIn:", false, PriceField::Entry));

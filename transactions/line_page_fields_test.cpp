@@ -23,7 +23,7 @@ TEST(LinePageFields, EachPageWalksItsBoxesFromTheArticleNameThroughTheKindsPrice
       {1, "re ", {"dema", "cant", "prun", "adaos", "prva", "lot"}},
       {1, "ti", {"dema", "cant", "prun", "adaos", "prva", "lot"}},
       {4, "va", {"dema", "cant", "prin", "pftva", "pctva", "redu", "prun", "adaos"}},
-      {3, "fc", {"dema", "tran.pret", "pretl", "adaos", "cant", "prun", "termen", "nota"}},
+      {3, "fc", {"dema", "tran.pret", "pretl", "adaos", "cant", "prun", "tran.tlivr", "tran.descr"}},
       {5,
        "rx",
        {"dema", "pgtrd.rx.p1000", "tran.pret", "pretl", "pgtrd.rx.adaos", "pgtrd.rx.prva",

@@ -422,7 +422,11 @@ TEST_F(ComtranzWindowTest, ACurrencyLineIsSavedIntoItsOwnTableWithItsCurrencyPri
     set.rules().state().line.prun = 10;
     ASSERT_TRUE(type(*pages.box(3, "adaos"), "25")) << said();
     ASSERT_TRUE(type(*pages.box(3, "cant"), "2")) << said();
+    set.rules().state().doc.nota = "NOTA DOCUMENT";
+    ASSERT_TRUE(type(*pages.box(3, "tran.descr"), "LIVRARE PARTIALA")) << said();
     QTest::mouseClick(pages.cmg31()->button(1), Qt::LeftButton);
+    EXPECT_EQ(lib::trimmed(set.rules().state().doc.nota), "NOTA DOCUMENT")
+        << "the line's note is not the document's";
   });
   auto lines = rows_of("ftran");
   ASSERT_EQ(lines.size(), 1u) << said();
@@ -430,6 +434,7 @@ TEST_F(ComtranzWindowTest, ACurrencyLineIsSavedIntoItsOwnTableWithItsCurrencyPri
   EXPECT_EQ(lines[0]["artnr"].number(), rt::Decimal(10));
   EXPECT_EQ(lines[0]["cant"].number(), rt::Decimal(2));
   EXPECT_EQ(lines[0]["pret"].number(), *rt::Decimal::parse("2.55102"));
+  EXPECT_EQ(lib::trimmed(lines[0]["descr"].text()), "LIVRARE PARTIALA") << "the line's note";
   EXPECT_TRUE(firm.live("tran").empty());
   EXPECT_EQ(firm.stock(10), rt::Decimal(0));
   rt::WorkArea* tran = firm.session.area("tran");

@@ -198,7 +198,8 @@ TEST_F(ComtranzTest, AKindWhoseObjectCannotBeMadeIsSaidAndKeepsThePages) {
 TEST_F(ComtranzTest, EachKindShowsItsLinePageWithItsBoxesBoundWithoutACopy) {
   outer.set("tran.pret", rt::Value::numeric(*rt::Decimal::parse("0.0000")));
   outer.set("pretl", rt::Value::numeric(*rt::Decimal::parse("0.0000")));
-  outer.set("termen", rt::Value::character(""));
+  outer.set("tran.tlivr", rt::Value::date(rt::Date()));
+  outer.set("tran.descr", rt::Value::character(""));
   for (const char* name : {"pgtrd.rx.p1000", "pgtrd.rx.adaos", "pgtrd.rx.prva", "pgtrd.rx.adaov"})
     outer.set(name, rt::Value::numeric(0));
   outer.set("pgtrd.rx.p1", rt::Value::logical(false));
