@@ -10,7 +10,10 @@
 #include "shell/command_runner.h"
 #include "transactions/engine.h"
 #include "ui/base/cmg.h"
+#include "ui/transactions/currency_header_pages.h"
+#include "ui/transactions/delivery_lookups.h"
 #include "ui/transactions/form_set.h"
+#include "ui/transactions/header_frame_pages.h"
 #include "ui/transactions/header_lookups.h"
 #include "ui/transactions/line_page.h"
 #include "ui/transactions/partner_lookups.h"
@@ -94,6 +97,17 @@ ComtranzHeader::ComtranzHeader(ComtranzHeaderArgs args) : a_(std::move(args)) {
   agst_->refresh = [this] { frame_->refresh(); };
   ui::register_agst_host(a_.hosts, *agst_);
   (void)ui::bind_document_code_lookups(*frame_, codes);
+  // The supplier order in currency picks its delivery condition and certificate from their
+  // small tables, when the firm has them open.
+  if (ui_tr::CurrencyHeaderFcFields* fc = frame_->sections().currency_order()) {
+    if (a_.session.area("clivr") && a_.session.area("certx")) {
+      auto& conditions = a_.set.add(std::make_unique<ui::DeliveryLookup>(
+          a_.env, a_.session, a_.hosts, ui::DeliveryList::conditions));
+      auto& certificates = a_.set.add(std::make_unique<ui::DeliveryLookup>(
+          a_.env, a_.session, a_.hosts, ui::DeliveryList::certificates));
+      fc->bind_lookups(conditions, certificates);
+    }
+  }
   a_.screen.page_codf = [this] { return frame_->active_codf(); };
   a_.screen.set_page_codf = [this](std::string_view codf) { frame_->set_active_codf(codf); };
 }

@@ -1,10 +1,11 @@
 // ui_tr::ComtranzHeader: the header of the document window put in its place. It makes the
 // header page frame in the form set's place `pgftr1` and the lookups its boxes open as members
 // of the form set (clients, suppliers, storage and outside places, consumption purposes, the
-// document-type and issued-code lists with their host module "agst"), gives the frame what lies
-// outside it (the line page's article field and "Adauga", the header write, the window's refresh,
-// the partner switches, the currency line pages of pages 8 and 11) and the pickers' screen the
-// frame's fiscal code. A change of kind shows the kind's page (chform of its transaction object).
+// document-type and issued-code lists with their host module "agst", the delivery conditions and
+// certificates of a supplier order in currency when the firm has their tables), gives the frame
+// what lies outside it (the line page's article field and "Adauga", the header write, the
+// window's refresh, the partner switches, the currency line pages of pages 8 and 11) and the
+// pickers' screen the frame's fiscal code. A change of kind shows the kind's page (chform of its transaction object).
 //
 // The client and supplier cards (Ins and the change keys of the partner lookups) belong to the
 // nomenclatures, which this program does not have yet: they say so and open nothing.

@@ -17,7 +17,10 @@
 #include "ui/transactions/br_ach.h"
 #include "ui/grid/lookup_box.h"
 #include "ui/grid/lookup_form.h"
+#include "ui/transactions/currency_header_pages.h"
+#include "ui/transactions/delivery_lookups.h"
 #include "ui/transactions/form_set.h"
+#include "ui/transactions/header_frame_pages.h"
 #include "ui/transactions/header_frame.h"
 #include "ui/transactions/line_page.h"
 #include "ui/transactions/lines_grid.h"
@@ -250,6 +253,31 @@ TEST_F(ComtranzWindowTest, TheKindsHeaderPageShowsAndItsClientPickBecomesTheDocu
     // A receipt shows its own page.
     ASSERT_TRUE(type(set.form1().detr(), "re"));
     EXPECT_EQ(frame->activepage(), 1);
+  });
+}
+
+// The supplier order in currency picks its delivery condition and certificate from the firm's
+// small tables, which the header's boxes open.
+TEST_F(ComtranzWindowTest, TheCurrencyOrdersDeliveryBoxesOpenTheirTables) {
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
+  for (auto [table, column] : {std::pair{"clivr", "clivr"}, {"certx", "cert"}}) {
+    const std::string file = firm.dpath + table + ".dbf";
+    ASSERT_TRUE(firm.session.create_table(file, {{column, 'C', 20, 0}}, table));
+    ASSERT_TRUE(firm.session.insert_into(table, {{column, rt::Value::character("EXW")}}));
+  }
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "fc")) << said();
+    auto* frame = set.form1().pgftr1().findChild<ui::HeaderFrame*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->activepage(), 8);
+    ui_tr::CurrencyHeaderFcFields* fc = frame->sections().currency_order();
+    ASSERT_NE(fc, nullptr) << "the currency order's page has its fields";
+    auto* conditions = dynamic_cast<ui::DeliveryLookup*>(fc->clivr_box()->lookup());
+    ASSERT_NE(conditions, nullptr);
+    EXPECT_EQ(conditions->table(), "clivr");
+    auto* certificates = dynamic_cast<ui::DeliveryLookup*>(fc->cert_box()->lookup());
+    ASSERT_NE(certificates, nullptr);
+    EXPECT_EQ(certificates->table(), "certx");
   });
 }
 
