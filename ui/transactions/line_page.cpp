@@ -76,7 +76,19 @@ void Pgtrand::build() {
     if (n == 2) continue;
     QWidget* c = containers_[static_cast<size_t>(n - 1)];
     auto* rows = static_cast<QFormLayout*>(c->layout());
-    while (rows->rowCount() > 0) rows->removeRow(0);
+    // The old boxes go once the event that changed the kind is over: the kind box's leaving
+    // may be the first half of the focus moving into one of them (a click on a line box).
+    while (rows->rowCount() > 0) {
+      const QFormLayout::TakeRowResult row = rows->takeRow(0);
+      for (QLayoutItem* item : {row.labelItem, row.fieldItem}) {
+        if (!item) continue;
+        if (QWidget* w = item->widget()) {
+          w->hide();
+          w->deleteLater();
+        }
+        delete item;
+      }
+    }
     build_page(n, c);
   }
   refresh_boxes();
