@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -223,21 +224,22 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
       !st) {
     return st;
   }
-  // The document kinds to try document entry with: sales invoices and goods receipts.
-  if (auto st = add_rows(data_folder + "fetr_.dbf", {{{"detr", c("Vanzari")},
-                                                      {"cdetr", c("va")},
-                                                      {"dotr", c("Factura")},
-                                                      {"cdotr", c("FA")},
-                                                      {"nr1", n(1)},
-                                                      {"nr2", n(999999)}},
-                                                     {{"detr", c("Receptii")},
-                                                      {"cdetr", c("re")},
-                                                      {"dotr", c("Nota intrare")},
-                                                      {"cdotr", c("NI")},
-                                                      {"nr1", n(1)},
-                                                      {"nr2", n(999999)}}});
-      !st) {
-    return st;
+  // The document kinds to try document entry with: sales invoices, goods receipts, and the
+  // client and supplier orders that the firm's order stock (on by default) settles.
+  {
+    std::vector<rt::NameValues> kinds;
+    for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
+                                            {"Receptii", "re", "Nota intrare", "NI"},
+                                            {"Comenzi clienti", "cc", "Comanda", "CD"},
+                                            {"Comenzi furnizori", "cf", "Comanda", "CD"}}) {
+      kinds.push_back({{"detr", c(detr)},
+                       {"cdetr", c(cdetr)},
+                       {"dotr", c(dotr)},
+                       {"cdotr", c(cdotr)},
+                       {"nr1", n(1)},
+                       {"nr2", n(999999)}});
+    }
+    if (auto st = add_rows(data_folder + "fetr_.dbf", kinds); !st) return st;
   }
   for (const char* t : {"cli.dbf", "fur.dbf"}) {
     const bool clients = t[0] == 'c';

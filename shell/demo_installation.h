@@ -3,8 +3,9 @@
 // the slot template, the VAT rates, the menu table visual/menu.dbf), the structure templates,
 // the firm folder with its settings table (local tables: no connection string) and
 // configuration tables, and the firm's data folder with every data table of the catalogue
-// created empty and a few articles, clients, suppliers and storage places. There is no users
-// table: the program's first start asks for the root user and stores the password hashed.
+// created empty and a few articles, clients, suppliers, storage places and document kinds
+// (sales, receipts, client and supplier orders). There is no users table: the program's
+// first start asks for the root user and stores the password hashed.
 #pragma once
 
 #include <functional>

@@ -1,11 +1,14 @@
 #include "ui/transactions/comtranz_command.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "data/folder_roles.h"
 #include "lib/text_helpers.h"
 #include "runtime/dbf/table.h"
+#include "shell/feature_flags.h"
 #include "ui/transactions/comtranz_window.h"
 
 namespace ui_tr {
@@ -13,9 +16,14 @@ namespace {
 
 // The tables of document entry in the data folder, under the aliases its components read.
 constexpr std::pair<const char*, const char*> kEntryTables[] = {
-    {"stoc", "stoc"},     {"kstoc", "kstoc"},   {"fismat", "fmdc"}, {"fismat", "fma"},
-    {"tran", "tran"},     {"fisdoc", "fisdoc"}, {"fetr_", "fetr"},  {"fdfc", "fdfc"},
-    {"fisdrx", "fisdrx"}, {"cli", "cli"},       {"lpk", "lpk"}};
+    {"stoc", "stoc"},  {"kstoc", "kstoc"}, {"fismat", "fmdc"},
+    {"fismat", "fma"}, {"tran", "tran"},   {"fisdoc", "fisdoc"},
+    {"fetr_", "fetr"}, {"cli", "cli"},     {"lpk", "lpk"}};
+
+// The tables only some firms have: the order stock (cstoc, ctrana), the lines of the kinds in
+// currency (ftran, tran_rx) and their header extensions (fdfc, fisdrx). Each is opened when its
+// file is in the data folder; the kinds that need a missing one say so when they are entered.
+constexpr const char* kFirmTables[] = {"cstoc", "ctrana", "ftran", "tran_rx", "fdfc", "fisdrx"};
 
 std::string folder_of(const shell::App& app, const char* role) {
   const rt::Value v = app.get(role);
@@ -61,6 +69,15 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
         return;
       }
     }
+    for (const char* name : kFirmTables) {
+      const std::string file = dpath + name + ".dbf";
+      std::error_code ec;
+      if (!std::filesystem::exists(file, ec)) continue;
+      if (rt::Status st = tables.open(file, name); !st) {
+        env.messages.warn(st.error().message);
+        return;
+      }
+    }
     // The print configuration is the firm folder's; without it "Listare" says so.
     (void)tables.open(ppath + "confdrs.dbf", "confdrs");
     ComtranzWindowArgs a;
@@ -78,6 +95,9 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     const rt::Value pvar = env.app.get("pvar");
     a.pvar = pvar.is_text() ? std::string(pvar.text()) : std::string();
     a.engine.writer.dpath = dpath;
+    // Client and supplier orders settle through the order stock where the firm keeps it.
+    const shell::Vzini* flags = env.app.vzini();
+    a.form.use_cstoc = flags != nullptr && flags->flag("use_cstoc");
     // The logged-in user stamps the headers written and the documents printed.
     const rt::Value uname = env.app.get("uname");
     a.user = uname.is_text() ? lib::trimmed(uname.text()) : std::string();

@@ -3,7 +3,9 @@
 // through them. On the firm's local tables (data folder `dpath`, firm folder `ppath` of the
 // session's settings) the tables document entry works on are opened for the window where the
 // session does not have them open yet, and closed again when it closes; a table that cannot
-// be opened is said and the window does not open. A firm on the SQL server is told that its
+// be opened is said and the window does not open. The order stock and currency tables are
+// opened only where the firm has their files, and the window settles orders by the firm's
+// order-stock flag (`use_cstoc` of its feature flags). A firm on the SQL server is told that its
 // document entry does not open from here yet, and nothing is opened.
 #pragma once
 

@@ -3,6 +3,7 @@
 // firm's tables, the stock moved once, and the tables the window opened are closed after it.
 #include "ui/transactions/comtranz_command.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -23,6 +24,7 @@
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
 #include "ui/shell/main_window.h"
+#include "ui/transactions/br_ach.h"
 #include "ui/transactions/form_set.h"
 #include "ui/transactions/lines_grid.h"
 
@@ -100,7 +102,7 @@ class ComtranzCommandTest : public tst::TempDirTest {
         });
         go->click();
       }
-      open_after_ = session.area("tran") != nullptr;
+      open_after_ = session.area("tran") != nullptr || session.area("cstoc") != nullptr;
       p.iesi();
     });
     shell::ProgramOptions o;
@@ -139,6 +141,37 @@ class ComtranzCommandTest : public tst::TempDirTest {
     ui::Tb* cant = form1.pgtrand1().box(1, "cant");
     ASSERT_NE(cant, nullptr);
     ASSERT_TRUE(type(*cant, "3"));
+    QTest::mouseClick(form1.pgtrand1().cmg31()->button(1), Qt::LeftButton);
+  }
+  // A document of `kind` for partner 1 with one line of `cant` of "Surub M6" at 4.00, typed
+  // into the window and saved; `on_pick` answers the settlement pick when one opens.
+  void type_document(ComtranzForm& form1, const char* kind, const char* cant,
+                     const std::function<void(ui::BrAch&)>& on_pick = {}) {
+    auto* set = dynamic_cast<Comtranz*>(form1.formset());
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(type(form1.detr(), kind)) << said();
+    trans::State& state = set->rules().state();
+    ASSERT_EQ(lib::trimmed(state.doc.fetr), kind) << said();
+    state.doc.dest = state.doc.ccod = 1;  // as the header's partner pick chooses it
+    state.line.lp = 1;
+    rt::WorkArea* a = set->rules().session().area("fmdc");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->go_top());
+    while (!a->eof() && a->value("artnr")->number() != rt::Decimal(1)) ASSERT_TRUE(a->skip(1));
+    ASSERT_FALSE(a->eof());
+    ASSERT_TRUE(a->replace({{"prva", rt::Value::numeric(4)}}));
+    ASSERT_TRUE(set->rules().setmemv(kind));
+    form1.pgtrand1().refresh_boxes();
+    ui::Tb* box = form1.pgtrand1().box(1, "cant");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(type(*box, cant));
+    if (on_pick) {
+      ui::test::when_modal_opens([&](QWidget& w) {
+        auto* br = dynamic_cast<ui::BrAch*>(&w);
+        ASSERT_NE(br, nullptr) << w.objectName().toStdString();
+        on_pick(*br);
+      });
+    }
     QTest::mouseClick(form1.pgtrand1().cmg31()->button(1), Qt::LeftButton);
   }
   std::string said() const {
@@ -208,6 +241,75 @@ TEST_F(ComtranzCommandTest, TranzactiiOpensTheDocumentWindowWhereASaleIsTypedAnd
   EXPECT_EQ(total, "14.52") << "3 x 4.00 with 21% VAT, shown in the window";
   EXPECT_EQ(grid_rows, 1) << said();
   EXPECT_FALSE(open_after_) << "the tables the window opened are closed with it";
+}
+
+// The demonstration firm keeps order stock: a client order typed through "Tranzactii" holds its
+// quantity, and a supplier order typed after it offers that client order in the settlement pick;
+// what the user confirms there moves to the supplier order, written into the settlement lines.
+TEST_F(ComtranzCommandTest, AClientOrderThenASupplierOrderTypedThroughTranzactiiSettle) {
+  const std::string data = root_ + shell::kDemoFirmFolder + "/date/";
+  for (const char* t : {"cstoc", "ctrana", "ftran", "tran_rx", "fdfc", "fisdrx"})
+    ASSERT_TRUE(fs::exists(data + t + ".dbf")) << t << ": the demonstration firm has it";
+  run([&](ComtranzForm& form1) { ASSERT_NO_FATAL_FAILURE(type_document(form1, "cc", "4")); });
+  ASSERT_TRUE(opened_) << said();
+  // The held quantities: "client order/supplier order/state" -> quantity of article 1.
+  auto held = [&] {
+    std::map<std::string, rt::Decimal> out;
+    rt::Session s;
+    auto w = s.use(data + "cstoc.dbf");
+    EXPECT_TRUE(w);
+    if (!w) return out;
+    for (bool ok = (*w)->go_top().is_ok(); ok && !(*w)->eof(); ok = (*w)->skip(1).is_ok()) {
+      if ((*w)->deleted() || (*w)->value("artnr")->number() != rt::Decimal(1)) continue;
+      std::string st = lib::trimmed((*w)->value("status")->text());
+      out[fmt::format("{}/{}/{}", (*w)->value("nrdo")->number().to_string(),
+                      (*w)->value("nrcf")->number().to_string(), st.empty() ? " " : st)] +=
+          (*w)->value("stoc")->number();
+    }
+    return out;
+  };
+  auto h = held();
+  EXPECT_EQ(h["1/0/ "], rt::Decimal(4)) << "the client order holds its quantity";
+
+  std::vector<std::string> offered;
+  opened_ = false;
+  login_.attempt = shell::LoginAttempt{"ana", "Ana-2", false};
+  run([&](ComtranzForm& form1) {
+    ASSERT_NO_FATAL_FAILURE(type_document(form1, "cf", "5", [&](ui::BrAch& br) {
+      const int col = br.kolumn1("se_achita") - 1;
+      for (int r = 0; r < br.model()->rowCount(); ++r) {
+        auto cell = [&](int c) { return br.model()->index(r, c).data().toString().trimmed(); };
+        offered.push_back((cell(br.kolumn1("Comanda") - 1) + ":" + cell(col)).toStdString());
+      }
+      // The user orders 3 of the 4 from this supplier order.
+      br.grd1().setCurrentIndex(br.model()->index(0, col));
+      EXPECT_TRUE(br.model()->setData(br.model()->index(0, col), "3", Qt::EditRole));
+      br.cmg21().button(1)->click();
+    }));
+  });
+  ASSERT_TRUE(opened_) << said();
+  ASSERT_EQ(offered.size(), 1u) << said();
+  EXPECT_TRUE(offered[0].starts_with("1:4")) << offered[0];
+  h = held();
+  EXPECT_EQ(h["1/0/ "], rt::Decimal(1)) << "left to order";
+  EXPECT_EQ(h["1/1/o"], rt::Decimal(3)) << "ordered from supplier order 1";
+  rt::Session s;
+  auto ctrana = s.use(data + "ctrana.dbf");
+  ASSERT_TRUE(ctrana);
+  std::vector<std::string> settled;
+  for (bool ok = (*ctrana)->go_top().is_ok(); ok && !(*ctrana)->eof();
+       ok = (*ctrana)->skip(1).is_ok()) {
+    if ((*ctrana)->deleted()) continue;
+    settled.push_back(fmt::format("{} {} nrda {} nrcf {} artnr {} cant {}",
+                                  lib::trimmed((*ctrana)->value("fetr")->text()),
+                                  (*ctrana)->value("nrdo")->number().to_string(),
+                                  (*ctrana)->value("nrda")->number().to_string(),
+                                  (*ctrana)->value("nrcf")->number().to_string(),
+                                  (*ctrana)->value("artnr")->number().to_string(),
+                                  (*ctrana)->value("cant")->number().rescale(0).to_string()));
+  }
+  EXPECT_EQ(settled, std::vector<std::string>{"cf 1 nrda 1 nrcf 1 artnr 1 cant 3"}) << said();
+  EXPECT_FALSE(open_after_) << "the order tables the window opened are closed with it";
 }
 
 TEST_F(ComtranzCommandTest, AFirmOnTheServerIsToldAndNothingIsWrittenLocally) {

@@ -23,14 +23,15 @@
 #include "transactions/tr_registry.h"
 #include "ui/printing/print_dialog_windows.h"
 #include "ui/transactions/br_ach.h"
+#include "ui/transactions/comtranz_header.h"
 #include "ui/transactions/comtranz_host.h"
+#include "ui/transactions/currency_header_page.h"
 #include "ui/transactions/form_set.h"
 #include "ui/transactions/grid_screen_config_window.h"
+#include "ui/transactions/header_state_context.h"
 #include "ui/transactions/line_dialogs.h"
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/lines_grid_form.h"
-#include "ui/transactions/comtranz_header.h"
-#include "ui/transactions/header_state_context.h"
 #include "ui/transactions/pgtrd_calls.h"
 #include "ui/transactions/pgtrd_context.h"
 #include "ui/transactions/picker_screen.h"
@@ -206,9 +207,14 @@ struct Assembly {
     trans::HeaderFrameSettings header_settings;
     header_settings.issqs = a.server != nullptr;
     header_settings.use_cstoc = a.form.use_cstoc;
-    header = std::make_unique<ComtranzHeader>(ComtranzHeaderArgs{
-        *set, state, engine, session, messages, hosts, env(), screen, frames, header_settings,
-        a.user_level, a.program_root, a.pvar});
+    header = std::make_unique<ComtranzHeader>(
+        ComtranzHeaderArgs{*set, state, engine, session, messages, hosts, env(), screen, frames,
+                           header_settings, a.user_level, a.program_root, a.pvar});
+    // The flow pages' object refreshes the header's currency page it changed the rate under.
+    if (pgtrd_calls) {
+      currency_header = std::make_unique<CurrencyHeaderPage>(header->frame());
+      pgtrd_calls->set_header_page(currency_header.get());
+    }
     // A supplier order's line offers the open client orders it settles over the window.
     if (!a.engine.pick) {
       pick = std::make_unique<ui::BrAchPick>(env(), session, hosts);
@@ -251,6 +257,7 @@ struct Assembly {
   ~Assembly() {
     if (pick) engine.settlement().set_pick(nullptr);
     if (currency_lines) (void)currency_lines->close();
+    if (pgtrd_calls) pgtrd_calls->set_header_page(nullptr);
     // The grid and the pages go with the form set, before the rules they bind.
     set.reset();
     form.reset();
@@ -370,6 +377,7 @@ struct Assembly {
   // pages' price object and the window's variables.
   std::unique_ptr<ui::HeaderStateContext> header_context;
   std::unique_ptr<ComtranzHeader> header;
+  std::unique_ptr<CurrencyHeaderPage> currency_header;
   trans::TrRegistry registry;
   std::unique_ptr<trans::HeaderMemo> memo;
   std::unique_ptr<trans::EntryForm> form;

@@ -14,14 +14,14 @@
 #include "shell/app.h"
 #include "transactions/test_entry_firm.h"
 #include "ui/base/test_app.h"
-#include "ui/transactions/br_ach.h"
 #include "ui/grid/lookup_box.h"
 #include "ui/grid/lookup_form.h"
+#include "ui/transactions/br_ach.h"
 #include "ui/transactions/currency_header_pages.h"
 #include "ui/transactions/delivery_lookups.h"
 #include "ui/transactions/form_set.h"
-#include "ui/transactions/header_frame_pages.h"
 #include "ui/transactions/header_frame.h"
+#include "ui/transactions/header_frame_pages.h"
 #include "ui/transactions/line_page.h"
 #include "ui/transactions/lines_grid.h"
 #include "ui/transactions/traut_page.h"
@@ -468,6 +468,45 @@ TEST_F(ComtranzWindowTest, ACurrencyLineIsSavedIntoItsOwnTableWithItsCurrencyPri
   rt::WorkArea* tran = firm.session.area("tran");
   ASSERT_NE(tran, nullptr);
   EXPECT_NE(tran->dbf().find("tran.dbf"), std::string::npos) << tran->dbf();
+}
+
+// A rate typed on the header's currency page of a supplier order in currency reprices the line
+// on page 3 from its lei price: the currency price moves to the new rate, the lei price stays.
+TEST_F(ComtranzWindowTest, ARateTypedOnTheHeaderPageMovesTheCurrencyPriceAndKeepsTheLeiPrice) {
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
+  const struct {
+    const char* rate;          // typed on header page 8 after the line was priced at 4.9
+    const char *pret, *pretl;  // the line's boxes afterwards
+  } cases[] = {
+      {"5", "2.50000", "12.5000"}, {"4", "3.12500", "12.5000"}, {"6.25", "2.00000", "12.5000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    run([&](Comtranz& set) {
+      ASSERT_TRUE(type(set.form1().detr(), "fc")) << said();
+      Pgtrand& pages = set.form1().pgtrand1();
+      flows::DbFields* fisdoc = flows::page_object(pages.currency_page(3), "fisdoc");
+      ASSERT_NE(fisdoc, nullptr);
+      fisdoc->set("dcurs", rt::Value::numeric(*rt::Decimal::parse("4.9")));
+      ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+      set.rules().state().line.prun = 10;
+      ASSERT_TRUE(type(*pages.box(3, "adaos"), "25")) << said();
+      auto shown = [&](const char* source) {
+        pages.refresh_boxes();
+        ui::Tb* b = pages.box(3, source);
+        return b ? b->text().trimmed().toStdString() : std::string("(no box)");
+      };
+      ASSERT_EQ(shown("tran.pret"), "2.55102");
+      auto* frame = set.form1().pgftr1().findChild<ui::HeaderFrame*>();
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->activepage(), 8) << "the supplier order in currency's header page";
+      CurrencyHeaderFcFields* page8 = frame->sections().currency_order();
+      ASSERT_NE(page8, nullptr);
+      ASSERT_TRUE(type(*page8->ctb_curs()->tb1, c.rate)) << said();
+      EXPECT_EQ(fisdoc->get("dcurs").number(), *rt::Decimal::parse(c.rate));
+      EXPECT_EQ(shown("tran.pret"), c.pret);
+      EXPECT_EQ(shown("pretl"), c.pretl);
+    });
+  }
 }
 
 // The external receipt's page prices from the price of 1000 units at the header's rate, and its

@@ -1,5 +1,6 @@
 #include "ui/transactions/pgtrd_calls.h"
 
+#include "ui/transactions/currency_header_page.h"
 #include "ui/transactions/line_page.h"
 
 namespace ui_tr {
@@ -29,6 +30,10 @@ flows::LinePage* PgtrdCalls::active_line_page() {
   if (form_ == nullptr) return nullptr;
   const int n = form_->activepage();
   return n == 3 || n == 5 ? page(n) : nullptr;
+}
+
+flows::HeaderPage* PgtrdCalls::active_header_page() {
+  return header_page_ != nullptr && header_page_->shown() ? header_page_ : nullptr;
 }
 
 void PgtrdCalls::FETRQRY_ASSIGN(std::string_view value) {
