@@ -28,15 +28,7 @@ class PrintServer : public ::testing::Test {
     vztru.emplace(std::move(v).value());
     link.emplace(trans::ServerLink{cenv, sqs, *vztru});
     const std::string dp = temp.path().string();
-    const auto p = trans::test::local_profile();
-    ASSERT_TRUE(sql::create_local_table(session, sql::test::table("FETR_"), p,
-                                        sql::test::macros_for(p), dp));
-    session.close_all();
-    rt::UseOptions o;
-    o.alias = "fetr";
-    o.in = 0;
-    o.mode = rt::dbf::OpenMode::Shared;
-    ASSERT_TRUE(session.use(trans::test::table_path(dp, "FETR_"), o));
+    ASSERT_NO_FATAL_FAILURE(trans::test::make_local_kinds(session, dp));
     numbering.set_server(&*link);
     env.server = &*link;
     env.dpath = dp + "/";

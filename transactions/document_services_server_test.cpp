@@ -29,15 +29,7 @@ class MariaDbDocumentServices : public ::testing::Test {
     link.emplace(ServerLink{env, sqs, *vztru});
     // The kind table stays local (firm folder).
     const std::string dp = temp.path().string();
-    const auto p = test::local_profile();
-    ASSERT_TRUE(sql::create_local_table(session, sql::test::table("FETR_"), p,
-                                        sql::test::macros_for(p), dp));
-    session.close_all();
-    rt::UseOptions o;
-    o.alias = "fetr";
-    o.in = 0;
-    o.mode = rt::dbf::OpenMode::Shared;
-    ASSERT_TRUE(session.use(test::table_path(dp, "FETR_"), o));
+    ASSERT_NO_FATAL_FAILURE(test::make_local_kinds(session, dp));
     StockSettings st;
     st.layout.islot = true;
     stock.emplace(session, messages, state, st);

@@ -44,6 +44,22 @@ inline void open_document_tables(rt::Session& s, const std::string& folder) {
   }
 }
 
+// The kind table alone, made in `folder` and opened shared as alias fetr: a firm on the server
+// keeps it local (firm folder).
+inline void make_local_kinds(rt::Session& s, const std::string& folder) {
+  const sql::Profile p = local_profile();
+  const rt::Status made =
+      sql::create_local_table(s, sql::test::table("FETR_"), p, sql::test::macros_for(p), folder);
+  ASSERT_TRUE(made) << made.error().message;
+  s.close_all();
+  rt::UseOptions o;
+  o.alias = "fetr";
+  o.in = 0;
+  o.mode = rt::dbf::OpenMode::Shared;
+  auto w = s.use(table_path(folder, "FETR_"), o);
+  ASSERT_TRUE(w) << w.error().message;
+}
+
 // A row of the kind table: kind, form, range type and bounds, last number.
 inline void kind_row(rt::Session& s, const char* cdetr, const char* cdotr, const char* tipd = " ",
                      int nr1 = 0, int nr2 = 0, int trmx = 0) {

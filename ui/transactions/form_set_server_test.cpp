@@ -30,15 +30,7 @@ class MariaDbComtranz : public ::testing::Test {
     link.emplace(trans::ServerLink{env, sqs, *vztru});
     // The kind table stays local (firm folder).
     const std::string dp = temp.path().string();
-    const auto p = trans::test::local_profile();
-    ASSERT_TRUE(sql::create_local_table(session, sql::test::table("FETR_"), p,
-                                        sql::test::macros_for(p), dp));
-    session.close_all();
-    rt::UseOptions o;
-    o.alias = "fetr";
-    o.in = 0;
-    o.mode = rt::dbf::OpenMode::Shared;
-    ASSERT_TRUE(session.use(trans::test::table_path(dp, "FETR_"), o));
+    ASSERT_NO_FATAL_FAILURE(trans::test::make_local_kinds(session, dp));
     for (auto [k, f] : {std::pair{"va", "FA"}, {"re", "AA"}})
       trans::test::kind_row(session, k, f, " ", 1, 999);
     status.emplace(session, messages, data::StationId{"PC1#ana", 0});

@@ -112,30 +112,32 @@ void LineDialogWindow::show_values() {
   }
 }
 
+template <class Calc>
+void LineDialogWindow::add_price_rows(Calc& calc, std::function<rt::Decimal()> pret1,
+                                      std::function<rt::Decimal()> pret2) {
+  add_row(this, "Pret 1:",
+          add_box("pret1", trans::kPriceMask, std::move(pret1), [&calc](const rt::Decimal& v) {
+            calc.leave_pret1(v);
+            return true;
+          }));
+  add_row(this, "Comision:",
+          add_box(
+              "comision", trans::kCommissionMask, [&calc] { return calc.line().comi; },
+              [&calc](const rt::Decimal& v) { return calc.leave_comision(v); }),
+          "%");
+  add_row(this, "Pret 2:",
+          add_box("pret2", trans::kPriceMask, std::move(pret2), [&calc](const rt::Decimal& v) {
+            calc.leave_pret2(v);
+            return true;
+          }));
+}
+
 CprunWindow::CprunWindow(trans::Cprun& calc, ui::Messages& messages, QWidget* parent)
     : LineDialogWindow(parent), calc_(calc), messages_(messages) {
   setObjectName("cprun");
   setWindowTitle(to_q(trans::kCalculPretIntrare));
   const trans::Line& line = calc_.line();
-  add_row(this, "Pret 1:",
-          add_box(
-              "pret1", trans::kPriceMask, [&line] { return line.pftva; },
-              [this](const rt::Decimal& v) {
-                calc_.leave_pret1(v);
-                return true;
-              }));
-  add_row(this, "Comision:",
-          add_box(
-              "comision", trans::kCommissionMask, [&line] { return line.comi; },
-              [this](const rt::Decimal& v) { return calc_.leave_comision(v); }),
-          "%");
-  add_row(this, "Pret 2:",
-          add_box(
-              "pret2", trans::kPriceMask, [&line] { return line.prun; },
-              [this](const rt::Decimal& v) {
-                calc_.leave_pret2(v);
-                return true;
-              }));
+  add_price_rows(calc_, [&line] { return line.pftva; }, [&line] { return line.prun; });
   option_line_ = child<QLabel>(this);
   option_line_->setObjectName("optiune");
   grid_of(this)->addWidget(option_line_, grid_of(this)->rowCount(), 0, 1, 3);
@@ -207,25 +209,7 @@ CprinWindow::CprinWindow(trans::Cprin& calc, QWidget* parent)
   setWindowTitle(to_q(trans::kCalculPretIntrare));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   const trans::Line& line = calc_.line();
-  add_row(this, "Pret 1:",
-          add_box(
-              "pret1", trans::kPriceMask, [this] { return calc_.pret1(); },
-              [this](const rt::Decimal& v) {
-                calc_.leave_pret1(v);
-                return true;
-              }));
-  add_row(this, "Comision:",
-          add_box(
-              "comision", trans::kCommissionMask, [&line] { return line.comi; },
-              [this](const rt::Decimal& v) { return calc_.leave_comision(v); }),
-          "%");
-  add_row(this, "Pret 2:",
-          add_box(
-              "pret2", trans::kPriceMask, [&line] { return line.prin; },
-              [this](const rt::Decimal& v) {
-                calc_.leave_pret2(v);
-                return true;
-              }));
+  add_price_rows(calc_, [this] { return calc_.pret1(); }, [&line] { return line.prin; });
   QHBoxLayout* row = button_row(this);
   QPushButton* ok = add_button("ok", "\\<Ok");
   QPushButton* cancel = add_button("renunta", "\\<Renunta");

@@ -54,6 +54,11 @@ class LineDialogWindow : public QDialog {
   QLineEdit* add_box(const char* name, std::string_view mask, std::function<rt::Decimal()> value,
                      std::function<bool(const rt::Decimal&)> leave);
   QPushButton* add_button(const char* name, std::string_view caption);
+  // The calculators' three rows "Pret 1:", "Comision:" (in %), "Pret 2:": the prices shown by
+  // `pret1` and `pret2`, each box left through the calculator's own step.
+  template <class Calc>
+  void add_price_rows(Calc& calc, std::function<rt::Decimal()> pret1,
+                      std::function<rt::Decimal()> pret2);
   // Takes every box the user changed and has not left yet (before "Ok").
   void take_boxes();
   // Shows every box's value again.
