@@ -7,6 +7,7 @@
 #include "data/folder_roles.h"
 #include "data/password_hash.h"
 #include "runtime/mem/mem_file.h"
+#include "runtime/os/environment.h"
 #include "runtime/os/file_ops.h"
 #include "runtime/os/path_map.h"
 #include "runtime/value/ascii.h"
@@ -39,10 +40,8 @@ std::string text_var(const App& app, std::string_view name) {
   return v.is_text() ? std::string(rt::trim_right_blanks(v.text())) : std::string();
 }
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
+// The workstation's domain and account as Windows names them (the host and the account here).
+std::string env(const char* name) { return rt::os::get_env(name); }
 
 }  // namespace
 

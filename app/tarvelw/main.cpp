@@ -15,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "ui/base/qt_messages.h"
 #include "ui/base/qt_text.h"
 #include "ui/grid/thermo_progress.h"
+#include "ui/probe/widget_probe.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
 #include "ui/shell/main_window.h"
@@ -78,6 +80,8 @@ void exit_when_login_shown() {
 
 int main(int argc, char** argv) {
   Application qt(argc, argv);
+  // The end-to-end tests read the windows through it; nothing is served without them.
+  const std::unique_ptr<ui::WidgetProbe> probe = ui::probe_from_environment();
   std::string root = rt::os::current_folder();
   bool demo = false;
   bool exit_at_login = false;

@@ -15,10 +15,15 @@ namespace ui_tr {
 namespace {
 
 // The tables of document entry in the data folder, under the aliases its components read.
+// The nomenclatures are those the header pages' and lines' lookups list and the line queries
+// join: clients (also as the dealer clients dcli), suppliers (also as the dealers dfur),
+// storage places and their keys, outside places, consumption purposes, groups and units.
 constexpr std::pair<const char*, const char*> kEntryTables[] = {
-    {"stoc", "stoc"},  {"kstoc", "kstoc"}, {"fismat", "fmdc"},
-    {"fismat", "fma"}, {"tran", "tran"},   {"fisdoc", "fisdoc"},
-    {"fetr_", "fetr"}, {"cli", "cli"},     {"lpk", "lpk"}};
+    {"stoc", "stoc"},   {"kstoc", "kstoc"}, {"fismat", "fmdc"}, {"fismat", "fma"},
+    {"tran", "tran"},   {"fisdoc", "fisdoc"}, {"fetr_", "fetr"}, {"cli", "cli"},
+    {"cli", "dcli"},    {"fur", "fur"},     {"fur", "dfur"},    {"lpk", "lpk"},
+    {"lopa", "lopa"},   {"lopae", "lopae"}, {"scoco", "scoco"}, {"grdic", "grdic"},
+    {"unma", "unma"}};
 
 // The tables only some firms have: the order stock (cstoc, ctrana), the lines of the kinds in
 // currency (ftran, tran_rx) and their header extensions (fdfc, fisdrx). Each is opened when its

@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end scenario: python3 testing/e2e/run.py <scenario> --build <build dir>.
+
+A scenario is testing/e2e/scenarios/<name>.py with a run(program, tables) function; the
+program is started on a fresh demonstration installation under its own Xvfb. Pictures of
+failing steps (and those a scenario keeps) go to <build>/e2e-screenshots/<name>/, with the
+program's output in program.log there. --keep leaves the temporary installation in place."""
+
+import argparse
+import importlib.util
+import os
+import sys
+import traceback
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+
+from harness import Program  # noqa: E402
+from tables import Tables  # noqa: E402
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("scenario")
+    ap.add_argument("--build", default=os.path.join(here, "..", "..", "build"))
+    ap.add_argument("--keep", action="store_true")
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+    spec = importlib.util.spec_from_file_location(
+        a.scenario, os.path.join(here, "scenarios", a.scenario + ".py"))
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    program = Program(build, os.path.join(build, "e2e-screenshots"), a.scenario, keep=a.keep)
+    tables = Tables(build, os.path.join(program.root, "_demo", "date"))
+    try:
+        mod.run(program, tables)
+    except Exception:
+        traceback.print_exc()
+        print(f"screenshots and program.log: {program.shots_dir}")
+        if a.keep:
+            print(f"installation kept in {program.root}")
+        print("0 passed, 1 failed")
+        return 1
+    finally:
+        program.close()
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,202 @@
+#include "ui/probe/widget_probe.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+
+namespace ui {
+namespace {
+
+// Rows of an item view past this many are left out: a scenario looks at what a user sees.
+constexpr int kMaxRows = 400;
+
+QString id_of(const QObject* o) { return QString::number(reinterpret_cast<quintptr>(o), 16); }
+
+QJsonObject rect_json(const QRect& r) {
+  return {{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
+}
+
+QRect global_rect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+QString widget_text(const QWidget* w) {
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+  if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+  if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
+  if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
+  if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
+  return {};
+}
+
+void add_item_view(const QAbstractItemView* v, QJsonObject& o) {
+  const QAbstractItemModel* m = v->model();
+  if (!m) return;
+  const QModelIndex root = v->rootIndex();
+  const int rows = m->rowCount(root);
+  const int cols = m->columnCount(root);
+  QJsonArray headers;
+  for (int c = 0; c < cols; ++c)
+    headers.append(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+  QJsonArray out;
+  const QPoint origin = v->viewport()->mapToGlobal(QPoint(0, 0));
+  for (int r = 0; r < rows && r < kMaxRows; ++r) {
+    QJsonArray cells;
+    for (int c = 0; c < cols; ++c) cells.append(m->data(m->index(r, c, root)).toString());
+    QJsonObject row{{"cells", cells}};
+    const QRect vr = v->visualRect(m->index(r, 0, root));
+    if (vr.isValid() && v->viewport()->rect().intersects(vr))
+      row["rect"] = rect_json(vr.translated(origin));
+    out.append(row);
+  }
+  o["headers"] = headers;
+  o["rows"] = out;
+  o["row_count"] = rows;
+  o["current_row"] = v->currentIndex().isValid() ? v->currentIndex().row() : -1;
+}
+
+QJsonArray actions_json(const QWidget* w, const QList<QAction*>& actions,
+                        const std::function<QRect(QAction*)>& where) {
+  QJsonArray out;
+  for (QAction* a : actions) {
+    if (!a->isVisible() || a->isSeparator()) continue;
+    QRect r = where(a);
+    if (!r.isValid()) continue;
+    r.translate(w->mapToGlobal(QPoint(0, 0)));
+    out.append(QJsonObject{{"text", a->text()}, {"enabled", a->isEnabled()},
+                           {"rect", rect_json(r)}});
+  }
+  return out;
+}
+
+QJsonObject widget_json(const QWidget* w) {
+  QJsonObject o{{"id", id_of(w)},
+                {"class", QString::fromLatin1(w->metaObject()->className())},
+                {"name", w->objectName()},
+                {"text", widget_text(w)},
+                {"rect", rect_json(global_rect(w))},
+                {"enabled", w->isEnabled()},
+                {"focus", w->hasFocus()}};
+  if (w->isWindow()) o["title"] = w->windowTitle();
+  if (!w->toolTip().isEmpty()) o["tooltip"] = w->toolTip();
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) o["readonly"] = e->isReadOnly();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+    o["checked"] = b->isChecked();
+  if (auto* v = qobject_cast<const QAbstractItemView*>(w)) add_item_view(v, o);
+  if (auto* t = qobject_cast<const QTabBar*>(w)) {
+    QJsonArray tabs;
+    for (int i = 0; i < t->count(); ++i)
+      tabs.append(QJsonObject{{"text", t->tabText(i)},
+                              {"rect", rect_json(t->tabRect(i).translated(t->mapToGlobal(
+                                           QPoint(0, 0))))}});
+    o["tabs"] = tabs;
+    o["current"] = t->currentIndex();
+  }
+  if (auto* mb = qobject_cast<const QMenuBar*>(w))
+    o["actions"] = actions_json(w, mb->actions(), [mb](QAction* a) { return mb->actionGeometry(a); });
+  if (auto* mn = qobject_cast<const QMenu*>(w))
+    o["actions"] = actions_json(w, mn->actions(), [mn](QAction* a) { return mn->actionGeometry(a); });
+  if (auto* c = qobject_cast<const QComboBox*>(w)) {
+    QJsonArray items;
+    for (int i = 0; i < c->count(); ++i) items.append(c->itemText(i));
+    o["items"] = items;
+  }
+  return o;
+}
+
+void add_children(const QWidget* w, QJsonArray& out) {
+  for (const QObject* child : w->children()) {
+    auto* cw = qobject_cast<const QWidget*>(child);
+    if (!cw || cw->isWindow() || !cw->isVisible()) continue;
+    out.append(widget_json(cw));
+    add_children(cw, out);
+  }
+}
+
+QJsonObject tree() {
+  QJsonArray windows;
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    QJsonObject o = widget_json(w);
+    o["active"] = w->isActiveWindow();
+    o["modal"] = w->windowModality() != Qt::NonModal;
+    QJsonArray widgets;
+    add_children(w, widgets);
+    o["widgets"] = widgets;
+    windows.append(o);
+  }
+  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* modal = QApplication::activeModalWidget();
+  const QWidget* active = QApplication::activeWindow();
+  const QWidget* popup = QApplication::activePopupWidget();
+  return {{"windows", windows},
+          {"focus", focus ? id_of(focus) : QString()},
+          {"modal", modal ? id_of(modal) : QString()},
+          {"active", active ? id_of(active) : QString()},
+          {"popup", popup ? id_of(popup) : QString()}};
+}
+
+}  // namespace
+
+QByteArray WidgetProbe::answer(const QByteArray& request) {
+  const QByteArray r = request.trimmed();
+  QJsonObject out;
+  if (r == "tree") {
+    out = tree();
+  } else if (r.startsWith("shot ")) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const bool saved = screen && screen->grabWindow(0).save(QString::fromUtf8(r.mid(5)), "PNG");
+    out = {{"saved", saved}};
+  } else {
+    out = {{"error", QString::fromUtf8("unknown request: " + r)}};
+  }
+  return QJsonDocument(out).toJson(QJsonDocument::Compact) + "\n";
+}
+
+WidgetProbe::WidgetProbe(const QString& socket_path, QObject* parent)
+    : QObject(parent), server_(std::make_unique<QLocalServer>()) {
+  QLocalServer::removeServer(socket_path);
+  server_->listen(socket_path);
+  QObject::connect(server_.get(), &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* s = server_->nextPendingConnection()) {
+      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+      QObject::connect(s, &QLocalSocket::readyRead, s, [s] {
+        while (s->canReadLine()) s->write(answer(s->readLine()));
+        s->flush();
+      });
+    }
+  });
+}
+
+WidgetProbe::~WidgetProbe() = default;
+
+std::unique_ptr<WidgetProbe> probe_from_environment() {
+  const char* path = std::getenv("TARVEL_WIDGET_PROBE");
+  if (!path || !*path) return nullptr;
+  return std::make_unique<WidgetProbe>(QString::fromLocal8Bit(path));
+}
+
+}  // namespace ui
