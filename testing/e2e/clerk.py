@@ -72,3 +72,73 @@ def menu(p, *path):
 def leave(p):
     """Iesire from the main window's menu."""
     menu(p, "TARVEL", "Iesire")
+
+
+def open_documents(p):
+    """Tranzactii on the toolbar: the document window, on its kind box."""
+    toolbar(p, "Tranzactii")
+    with p.step("the document window opens on the kind box"):
+        return p.wait_focus("fetr")
+
+
+def start_document(p, kind):
+    """Types the kind and takes the proposed form and number: the focus reaches the date."""
+    with p.step(f"a new document of kind {kind}"):
+        p.wait_focus("fetr")
+        p.key("ctrl+a")
+        p.type(kind)
+        p.key("Tab")
+        p.wait_focus("fldo")
+        p.key("Tab")
+        p.wait_focus("nrdo")
+        p.key("Tab")
+        p.wait_focus("data")
+        return p.screen()
+
+
+def pick_from_list(p, box_name, typed, row_text, box_index=0):
+    """Types part of a name into a lookup box and Tab: the list opens on the rows; the row with
+    `row_text` is taken by a click on it and Enter. Gives the list window as it showed."""
+    with p.step(f"{typed!r} in {box_name} opens its list"):
+        box = p.wait(f"the box {box_name}",
+                     lambda s: (s.widgets(name=box_name) or [None])[box_index])
+        p.click(box)
+        p.wait_focus(box_name)
+        p.key("ctrl+a")
+        p.type(typed)
+        p.key("Tab")
+
+        def shown_row(s):
+            for w in s.windows:
+                if w is s.modal and w["name"].lower().startswith("frmgk"):
+                    for c in w["widgets"]:
+                        for r in c.get("rows", []):
+                            if row_text in r["cells"] and "rect" in r:
+                                return w, r
+            return None
+        win, row = p.wait(f"the list with {row_text}", shown_row)
+    with p.step(f"{row_text} taken from the list"):
+        r = row["rect"]
+        p.click(None, at=(r["x"] + min(r["w"] // 2, 60), r["y"] + r["h"] // 2))
+        p.key("Return")
+        p.wait_gone("the list", lambda s: s.window(name=win["name"]))
+    return win
+
+
+def type_into(p, box_name, text):
+    """Types into the box that has the focus, which must be `box_name`, then Tab."""
+    with p.step(f"{text!r} into {box_name}"):
+        p.wait_focus(box_name)
+        p.key("ctrl+a")
+        p.type(text)
+        p.key("Tab")
+
+
+def press(p, caption):
+    """Clicks the button with this caption in the active window."""
+    with p.step(f"press {caption}"):
+        b = p.wait(f"the button {caption}",
+                   lambda s: next((w for w in s.widgets(s.active, cls="QPushButton")
+                                   if w["text"].replace("&", "") == caption and w["enabled"]),
+                                  None))
+        p.click(b)

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         continue;
       }
       const rt::Value& val = *v;
-      if (val.is_null()) {
+      const bool dated = val.type() == rt::Type::Date || val.type() == rt::Type::DateTime;
+      if (val.is_null() || (dated && val.empty())) {
         row[name] = nullptr;
       } else if (val.type() == rt::Type::Logical) {
         row[name] = val.logical();

@@ -74,7 +74,8 @@ def same(ours, theirs):
         except decimal.InvalidOperation:
             return False
     if theirs is None:
-        return ours in (None, "")
+        # a blank logical is unknown to python3-dbf and false to the program
+        return ours in (None, "", False)
     return ours == theirs
 
 

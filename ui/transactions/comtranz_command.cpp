@@ -83,6 +83,15 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
         return;
       }
     }
+    // The article lookup shows each article with its stock rows: the articles lead the stock
+    // by article, and a second opening of the stock stands on each article's first row.
+    if (rt::Status st = tables.open(dpath + "stoc.dbf", "stnoskip"); !st) {
+      env.messages.warn(st.error().message);
+      return;
+    }
+    if (rt::WorkArea* stoc = env.session.area("stoc")) (void)stoc->set_order("alp");
+    if (rt::WorkArea* fmdc = env.session.area("fmdc"))
+      (void)fmdc->set_relation("str(artnr,8)", "stoc");
     // The print configuration is the firm folder's; without it "Listare" says so.
     (void)tables.open(ppath + "confdrs.dbf", "confdrs");
     ComtranzWindowArgs a;

@@ -34,6 +34,7 @@
 #include "ui/transactions/lines_grid_form.h"
 #include "ui/transactions/pgtrd_calls.h"
 #include "ui/transactions/pgtrd_context.h"
+#include "ui/grid/article_lookup.h"
 #include "ui/transactions/picker_screen.h"
 #include "ui/transactions/traut_browse.h"
 #include "ui/transactions/traut_page.h"
@@ -204,6 +205,7 @@ struct Assembly {
     };
     set = std::make_unique<Comtranz>(env(), *form, std::move(cp));
     grid_host.window = &set->form1();
+    add_article_lookup();
     trans::HeaderFrameSettings header_settings;
     header_settings.issqs = a.server != nullptr;
     header_settings.use_cstoc = a.form.use_cstoc;
@@ -262,6 +264,25 @@ struct Assembly {
     set.reset();
     form.reset();
     registry.release();
+  }
+
+  // "CAUTARE ARTICOL" over the articles with their stock rows, opened by the line pages'
+  // article name box; the article it closes on goes into the line with its prices.
+  void add_article_lookup() {
+    auto f = std::make_unique<grid::FrmgKdex>(env(), session, hosts);
+    f->query().set_folder(rt::os::current_folder());
+    f->lines_on_server = [this] { return args.server != nullptr; };
+    grid::ArticleLookupSettings s;
+    s.pvar = args.pvar;
+    f->declare_columns(s, args.user_level.value_or(6));
+    set->add(std::move(f));
+    screen.repaint = [this](std::string_view routine) {
+      if (routine == "ksoabl") {
+        set->form1().pgtrand1().article_chosen();
+      } else if (header) {
+        header->read_show();
+      }
+    };
   }
 
   ui::FormEnv env() {

@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/base/qt_text.h"
+#include "ui/grid/lookup_box.h"
+#include "ui/grid/lookup_form.h"
 
 namespace ui_tr {
 
@@ -100,8 +103,18 @@ void Pgtrand::build_page(int page, QWidget* container) {
     auto* row = new QWidget(container);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* tb = new ui::Tb(row);
-    tb->setObjectName(QString::fromStdString(spec.source));
+    ui::Tb* tb = nullptr;
+    if (spec.source == "dema" && page != 3 && page != 5) {
+      // The article name opens "CAUTARE ARTICOL" as the host program's name box does.
+      auto* tbk = new grid::Tbk(row);
+      tbk->setObjectName("txtDema91");
+      tbk->kform = "FRMGKDEX";
+      tbk->hostproc = "comtranz";
+      tb = tbk;
+    } else {
+      tb = new ui::Tb(row);
+      tb->setObjectName(QString::fromStdString(spec.source));
+    }
     tb->set_control_source(spec.source);
     tb->setReadOnly(spec.read_only);
     h->addWidget(tb);
@@ -165,6 +178,18 @@ void Pgtrand::refresh_boxes() {
 
 void Pgtrand::focus_article() {
   if (ui::Tb* b = box(form_.activepage(), "dema")) b->setFocus();
+}
+
+void Pgtrand::article_chosen() {
+  const int page = form_.activepage();
+  form_.prvchk(form_.state().line.pftva);
+  refresh_boxes();
+  const std::string next =
+      trans::scobj(trans::line_boxes(page, form_.state().doc.fetr), "dema");
+  // After the lookup has given the focus back to the name box.
+  QTimer::singleShot(0, this, [this, page, next] {
+    if (ui::Tb* b = box(page, next)) b->setFocus();
+  });
 }
 
 void Pgtrand::show_trand() {

@@ -52,6 +52,9 @@ class Pgtrand : public ui::Pgf {
   void refresh_boxes();
   // Esc on page 1: the focus goes to the article name.
   void focus_article();
+  // An article taken from the article lookup: its price checked, the boxes shown again and
+  // the cursor on the box after the name.
+  void article_chosen();
   // The page the form's trand names shown.
   void show_trand();
 
