@@ -23,6 +23,7 @@ using rt::Value;
 
 Value c(std::string_view s) { return Value::character(std::string(s)); }
 Value n(int v) { return Value::numeric(rt::Decimal(v)); }
+Value price(const char* v) { return Value::numeric(*rt::Decimal::parse(v)); }
 
 // One table made with its rows; every value whose field the table lacks is left out, so the
 // rows stay valid whatever the catalogue gives the table.
@@ -217,10 +218,14 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
 
   if (auto st = add_rows(
           data_folder + "fismat.dbf",
-          {{{"artnr", n(1)}, {"dema", c("Surub M6")}, {"unma", c("buc")}, {"tva", n(21)}},
-           {{"artnr", n(2)}, {"dema", c("Piulita M6")}, {"unma", c("buc")}, {"tva", n(21)}},
-           {{"artnr", n(3)}, {"dema", c("Saiba 6")}, {"unma", c("buc")}, {"tva", n(21)}},
-           {{"artnr", n(4)}, {"dema", c("Vopsea alba")}, {"unma", c("l")}, {"tva", n(21)}}});
+          {{{"artnr", n(1)}, {"dema", c("Surub M6")}, {"unma", c("buc")}, {"tva", n(21)},
+            {"prva", price("8.50")}},
+           {{"artnr", n(2)}, {"dema", c("Piulita M6")}, {"unma", c("buc")}, {"tva", n(21)},
+            {"prva", price("2.00")}},
+           {{"artnr", n(3)}, {"dema", c("Saiba 6")}, {"unma", c("buc")}, {"tva", n(21)},
+            {"prva", price("0.50")}},
+           {{"artnr", n(4)}, {"dema", c("Vopsea alba")}, {"unma", c("l")}, {"tva", n(21)},
+            {"prva", price("35.00")}}});
       !st) {
     return st;
   }

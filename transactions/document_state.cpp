@@ -14,8 +14,13 @@ rt::Status type_error(std::string_view name, const rt::Value& v) {
 }
 
 template <class F>
-void add_number(std::vector<F>& out, std::string name, rt::Decimal& d) {
-  out.push_back({name, [&d] { return rt::Value::numeric(d); },
+void add_number(std::vector<F>& out, std::string name, rt::Decimal& d, int decimals = 0) {
+  // Read with at least the decimals of the lines table's field, so that a box over it keeps
+  // the decimals a user types (a price of 5.5 over a whole 0 is no 6).
+  out.push_back({name,
+                 [&d, decimals] {
+                   return rt::Value::numeric(d.scale() < decimals ? d.rescale(decimals) : d);
+                 },
                  [&d, name](const rt::Value& v) -> rt::Status {
                    if (!v.is_number() || v.is_null()) return type_error(name, v);
                    d = v.number();
@@ -67,13 +72,13 @@ void State::build() {
   add_number(e, "nrdo", d.nrdo);
   add_date(e, "data", d.data);
   add_number(e, "artnr", l.artnr);
-  add_number(e, "cant", l.cant);
-  add_number(e, "prun", l.prun);
-  add_number(e, "pftva", l.pftva);
-  add_number(e, "pctva", l.pctva);
-  add_number(e, "prva", l.prva);
-  add_number(e, "prvp", l.prvp);
-  add_number(e, "prin", l.prin);
+  add_number(e, "cant", l.cant, 3);
+  add_number(e, "prun", l.prun, 4);
+  add_number(e, "pftva", l.pftva, 4);
+  add_number(e, "pctva", l.pctva, 4);
+  add_number(e, "prva", l.prva, 4);
+  add_number(e, "prvp", l.prvp, 4);
+  add_number(e, "prin", l.prin, 4);
   add_number(e, "adaos", l.adaos);
   add_number(e, "redu", l.redu);
   add_number(e, "comi", l.comi);

@@ -84,6 +84,8 @@ def open_documents(p):
 def start_document(p, kind):
     """Types the kind and takes the proposed form and number: the focus reaches the date."""
     with p.step(f"a new document of kind {kind}"):
+        if p.screen().focus["name"] != "fetr":
+            p.click(p.screen().widget(name="fetr"))
         p.wait_focus("fetr")
         p.key("ctrl+a")
         p.type(kind)

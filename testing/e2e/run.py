@@ -15,6 +15,7 @@ import traceback
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 
+sys.path.insert(0, os.path.join(here, "scenarios"))
 from harness import Program  # noqa: E402
 from tables import Tables  # noqa: E402
 

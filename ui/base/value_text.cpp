@@ -102,9 +102,7 @@ rt::Result<rt::Value> parse_text(std::string_view text, const rt::Value& like,
       case rt::Type::Float:
         return rt::Value::floating(*d);
       default: {
-        // The decimals typed are kept: a price of 5.5 typed over a whole 0 is no 6. A field
-        // the value goes into rounds it to its own decimals when it is written.
-        int scale = like.is_null() ? d->scale() : std::max(like.number().scale(), d->scale());
+        int scale = like.is_null() ? d->scale() : like.number().scale();
         return rt::Value::numeric(d->rescale(std::max(scale, 0)));
       }
     }
