@@ -1,9 +1,5 @@
 #include "transactions/entry_form.h"
 
-#include <algorithm>
-
-#include "transactions/line_page_fields.h"
-
 #include <fmt/format.h>
 
 #include "data/keys.h"
@@ -236,13 +232,6 @@ rt::Status EntryForm::leave_document() {
 
 LineResult EntryForm::adauga() {
   LineResult r;
-  // Where the line page takes the price as the price without VAT, that is the line's price.
-  const std::vector<LineBox> boxes = line_boxes(activepage(), state_.doc.fetr);
-  const auto has = [&boxes](std::string_view source) {
-    return std::any_of(boxes.begin(), boxes.end(),
-                       [source](const LineBox& b) { return b.source == source; });
-  };
-  if (has("pftva") && !has("prva")) state_.line.prva = state_.line.pftva;
   if (state_.doc.kor) {
     r = engine_.lines().change(kor_recno_);
     if (r.written) {

@@ -1,5 +1,6 @@
 #include "ui/grid/lookup_box.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -194,6 +195,13 @@ void Tbk::rclick() {
   place(*lk);
   const int k = lk->keres_;
   lk->set_keres(k == 3 && trimmed(text().toStdString()).empty() ? 2 : k);
+  // Over a modal window (the document window) the window system gives the input only to the
+  // modal window on top: the list is one while it is shown there, so that it takes keys and
+  // clicks and its closing gives them back.
+  if (lk->isWindow() && !lk->isVisible()) {
+    QWidget* modal = QApplication::activeModalWidget();
+    lk->setWindowModality(modal && modal != lk ? Qt::ApplicationModal : Qt::NonModal);
+  }
   if (!(lk->rstype() == 1 && lk->rstyp() == 3)) lk->show();
   lk->grd1().setFocus();
 }

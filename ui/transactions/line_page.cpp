@@ -129,6 +129,12 @@ void Pgtrand::build_page(int page, QWidget* container) {
       tb->valid = [this, page, source = spec.source] {
         return !price_changed || price_changed(page, source);
       };
+    } else if (spec.source == "pftva" && !has_box(page, "prva")) {
+      // The price typed without VAT is the price the line is saved with.
+      tb->valid = [this] {
+        form_.state().line.prva = form_.state().line.pftva;
+        return true;
+      };
     }
     tb->installEventFilter(this);
     auto* label = new QLabel(ui::caption(spec.caption), container);
@@ -178,6 +184,12 @@ void Pgtrand::refresh_boxes() {
 
 void Pgtrand::focus_article() {
   if (ui::Tb* b = box(form_.activepage(), "dema")) b->setFocus();
+}
+
+bool Pgtrand::has_box(int page, std::string_view source) const {
+  for (const trans::LineBox& b : trans::line_boxes(page, form_.state().doc.fetr))
+    if (b.source == source) return true;
+  return false;
 }
 
 void Pgtrand::article_chosen() {
