@@ -327,12 +327,7 @@ bool FrmgK::cmdclose() {
     (void)hosts().call(hostproc, "kbrs", call);
   }
   status.clear();
-  if (box && hostobjfocus && box->isVisible()) {
-    // The window the list stood over takes the input back at once, not whenever the window
-    // system gets to it.
-    if (isWindow() && box->window() != window()) box->activateWindow();
-    box->setFocus();
-  }
+  if (box && hostobjfocus && box->isVisible()) box->setFocus();
   if (formset()) formset()->showgets();
   closing_ = false;
   lost_activation();
