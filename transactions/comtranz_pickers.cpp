@@ -4,6 +4,7 @@
 
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/kinds.h"
 
 namespace trans {
 namespace {
@@ -397,9 +398,8 @@ rt::Status take_ksoabl(PickerContext& c, int) {
   s.article_alias = al(c).fmdc;
   // An issue takes the article from the stock row the lookup stands on (its place and
   // management price); a receipt makes its own.
-  const auto& f = c.state.flags;
   rt::WorkArea* stock = c.session.area(s.stock_alias);
-  c.state.line.fst = (f.feva || f.feto || f.fets || f.feco) && stock && !stock->eof() &&
+  c.state.line.fst = fttip(c.state.doc.fetr) < 0 && stock && !stock->eof() &&
                      number_of(*stock, "artnr") == number_of(**a, "artnr");
   if (auto st = setmemv(c.session, c.state, s); !st) return st;
   c.vars.cath = text_of(**a, "cath");

@@ -1,5 +1,7 @@
 #include "transactions/entry_form.h"
 
+#include "transactions/line_page_fields.h"
+
 #include <fmt/format.h>
 
 #include "data/keys.h"
@@ -286,6 +288,12 @@ rt::Result<std::vector<Line>> EntryForm::lines() {
   scratch.doc.fldo = state_.doc.fldo;
   scratch.doc.nrdo = state_.doc.nrdo;
   return open_document(session_, scratch, settings_.tables);
+}
+
+void EntryForm::pftvav() {
+  for (const LineBox& b : line_boxes(activepage(), state_.doc.fetr))
+    if (b.source == "prva") return;
+  state_.line.prva = state_.line.pftva;
 }
 
 rt::Status EntryForm::setmemv(std::string_view kind) {

@@ -205,6 +205,9 @@ class EntryForm {
   // The lines of the document as the tables hold them.
   rt::Result<std::vector<Line>> lines();
 
+  // The price typed without VAT (pftva) is the line's price where the active line page has
+  // no box of its own for that price (prva).
+  void pftvav();
   rt::Status setmemv(std::string_view kind);
   void scatt(bool blnk, std::string_view olst, std::string_view elst);
   void gath(std::string_view olst, std::string_view elst);

@@ -369,5 +369,23 @@ TEST_F(EntryFormTest, SetmemvOfCurrencyAndExternalKindsGoesToTheFlowPagesOthersT
   EXPECT_EQ(pgtrd.calls.size(), 4u);
 }
 
+// The price typed without VAT is the line's price only where the page has no price box of its
+// own: a sale's page 1 takes pftva, a receipt's keeps the sale price typed into its prva box.
+TEST_F(EntryFormTest, ThePriceTypedWithoutVatIsTheLinePriceWhereThePageHasNoPriceBox) {
+  struct Case {
+    const char* kind;
+    const char* form;
+    const char* prva_after;
+  };
+  for (const Case& c : {Case{"va", "FA", "9.99"}, Case{"re", "NI", "7"}}) {
+    EntryForm f = form();
+    ASSERT_NO_FATAL_FAILURE(firm.start(c.kind, c.form));
+    f.page_activate(1);
+    firm.state.line.prva = dec("7");
+    firm.state.line.pftva = dec("9.99");
+    f.pftvav();
+    EXPECT_EQ(firm.state.line.prva, dec(c.prva_after)) << c.kind;
+  }
+}
 }  // namespace
 }  // namespace trans

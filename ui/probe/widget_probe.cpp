@@ -5,9 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,12 +15,10 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTextEdit>
-#include <QToolBar>
 #include <QWidget>
 #include <cstdlib>
 #include <functional>

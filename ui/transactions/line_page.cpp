@@ -129,10 +129,9 @@ void Pgtrand::build_page(int page, QWidget* container) {
       tb->valid = [this, page, source = spec.source] {
         return !price_changed || price_changed(page, source);
       };
-    } else if (spec.source == "pftva" && !has_box(page, "prva")) {
-      // The price typed without VAT is the price the line is saved with.
+    } else if (spec.source == "pftva") {
       tb->valid = [this] {
-        form_.state().line.prva = form_.state().line.pftva;
+        form_.pftvav();
         return true;
       };
     }
@@ -184,12 +183,6 @@ void Pgtrand::refresh_boxes() {
 
 void Pgtrand::focus_article() {
   if (ui::Tb* b = box(form_.activepage(), "dema")) b->setFocus();
-}
-
-bool Pgtrand::has_box(int page, std::string_view source) const {
-  for (const trans::LineBox& b : trans::line_boxes(page, form_.state().doc.fetr))
-    if (b.source == source) return true;
-  return false;
 }
 
 void Pgtrand::article_chosen() {

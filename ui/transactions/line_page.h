@@ -55,8 +55,6 @@ class Pgtrand : public ui::Pgf {
   // An article taken from the article lookup: its price checked, the boxes shown again and
   // the cursor on the box after the name.
   void article_chosen();
-  // Whether the page of the current kind has a box over `source`.
-  bool has_box(int page, std::string_view source) const;
   // The page the form's trand names shown.
   void show_trand();
 
