@@ -64,11 +64,13 @@ void Tb::show_value() {
   if (format_.find('!') != std::string::npos) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  setText(to_q(text));
-  setAlignment(value_now_.is_number() ? Qt::AlignRight : Qt::AlignLeft);
+  // The length the value allows is set before its text: a shorter value shown before (a
+  // typed part of a name) must not cut a longer one.
   if (value_now_.type() == rt::Type::Character && picture_.empty() && input_mask_.empty()) {
     setMaxLength(value_now_.text().empty() ? 32767 : static_cast<int>(value_now_.text().size()));
   }
+  setText(to_q(text));
+  setAlignment(value_now_.is_number() ? Qt::AlignRight : Qt::AlignLeft);
   dirty_ = false;
 }
 
