@@ -205,6 +205,24 @@ TEST_F(FormTest, TypedTextGoesBackAsTheSourcesType) {
   EXPECT_TRUE(dt->hasFocus());  // no date: the box keeps the focus
 }
 
+// A box shows a longer value of its source whole after a shorter one: the part of a name the
+// user typed, then the whole name a lookup took into the same variable.
+TEST_F(FormTest, ALongerValueOfTheSourceShowsWholeAfterAShorterOne) {
+  vars.set("bene", Value::character(""));
+  Frm f(env());
+  auto* name = child<Tb>(&f);
+  child<Tb>(&f);
+  name->set_control_source("bene");
+  ASSERT_TRUE(test::show_active(f));
+  name->setFocus();
+  QTest::keyClicks(name, "CLIENT");
+  QTest::keyClick(name, Qt::Key_Tab);
+  ASSERT_EQ(vars.get("bene").text(), "CLIENT");
+  vars.set("bene", Value::character("Client Unu SRL"));
+  f.refresh_controls();
+  EXPECT_EQ(name->text().toStdString(), "Client Unu SRL");
+}
+
 TEST_F(FormTest, DismissedCalendarLeavesAnEmptyDateEmptyAChosenDateIsTaken) {
   vars.set("data", Value::date(rt::Date()));
   Frm f(env());

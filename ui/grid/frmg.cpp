@@ -956,10 +956,10 @@ void Frmg::m2a() {
         cur.isValid() ? cur.row() : std::max(0, area ? model_->row_of(area->recno()) : 0);
     // Coming back to the cell is no move of the user's: the query stays as it ran.
     if (model_->rowCount() > 0) grid_->show_cell(row, col);
-    // A grid standing inside another window is activated with that window: it takes the
-    // focus only when the window's focus was already in it.
-    QWidget* had = window()->focusWidget();
-    if (isWindow() || (had && isAncestorOf(had))) grid_->setFocus();
+    // A grid form placed inside another window is activated with that window: the focus the
+    // window keeps on a box of its own (given back by a lookup or a message) stays there.
+    const QWidget* kept = isWindow() ? nullptr : window()->focusWidget();
+    if (kept == nullptr || isAncestorOf(kept)) grid_->setFocus();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "ui/grid/test_grid.h"
@@ -757,6 +758,38 @@ TEST_F(FrmgTest, AnotherActivationKeepsTheCurrentCell) {
   QApplication::sendEvent(f.get(), &off);  // a question box takes the focus, then goes
   QApplication::sendEvent(f.get(), &on);
   EXPECT_EQ(f->grd1().currentIndex(), f->model()->index(3, 2));
+}
+
+// A grid form placed inside another window is activated with that window. When the window
+// comes back after a list or a message over it closed, the focus stays on the window's box
+// that had it; it goes to the grid when it was in the grid form or nowhere.
+TEST_F(FrmgTest, AGridFormInsideAWindowLeavesTheWindowsFocusWhereItWas) {
+  open(5);
+  QDialog window;
+  window.resize(600, 500);
+  auto* box = new QLineEdit(&window);
+  box->setGeometry(10, 10, 100, 24);
+  auto f = std::make_unique<ArtForm>(env, session, hosts, "frmart", &window);
+  f->setWindowFlags(Qt::Widget);
+  f->setGeometry(0, 50, 600, 400);
+  f->grsource = "art";
+  f->fillarray("", "id", "Id", 60);
+  f->fillarray("", "denu", "Denu", 80);
+  ASSERT_TRUE(ui::test::show_active(window));
+  ASSERT_TRUE(f->isVisible());
+  ASSERT_FALSE(f->isWindow());
+  struct Case {
+    QWidget* before;  // the window's focus when it loses the activation
+    QWidget* after;
+  };
+  for (const Case& c : {Case{box, box}, Case{&f->grd1(), &f->grd1()}}) {
+    c.before->setFocus();
+    ASSERT_TRUE(c.before->hasFocus());
+    QEvent off(QEvent::WindowDeactivate), on(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &off);
+    QApplication::sendEvent(&window, &on);
+    EXPECT_EQ(QApplication::focusWidget(), c.after) << c.before->metaObject()->className();
+  }
 }
 
 TEST_F(FrmgTest, AnAliasClosedUnderTheOpenWindowLeavesAnEmptyGridThatScrollsSortsEditsAndCloses) {

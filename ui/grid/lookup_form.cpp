@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "runtime/expr/expression.h"
@@ -332,6 +333,37 @@ bool FrmgK::cmdclose() {
   closing_ = false;
   lost_activation();
   return true;
+}
+
+void FrmgK::setVisible(bool visible) {
+  const bool showing = visible && !isVisible();
+  const bool was_active = isActiveWindow();
+  if (showing) hold_input();
+  Frmg::setVisible(visible);
+  if (showing && held_) {
+    raise();
+    activateWindow();
+  }
+  if (!visible) release_input(was_active);
+}
+
+void FrmgK::hold_input() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!isWindow() || modal == nullptr || modal == this || modal->windowHandle() == nullptr) return;
+  setWindowModality(Qt::WindowModal);
+  winId();  // the native window, to hang it on the modal one
+  windowHandle()->setTransientParent(modal->windowHandle());
+  held_ = modal;
+}
+
+void FrmgK::release_input(bool was_active) {
+  if (!held_) return;
+  QPointer<QWidget> back = held_;
+  held_.clear();
+  setWindowModality(Qt::NonModal);
+  if (windowHandle()) windowHandle()->setTransientParent(nullptr);
+  // Not every window manager activates the window below again.
+  if (was_active && back && back->isVisible()) back->activateWindow();
 }
 
 bool FrmgK::event(QEvent* e) {

@@ -15,6 +15,12 @@
 // Environment: envisave (run by the box before the host's kbri) remembers the selected work
 // area and the order and filter of the lookup table; losing activation, which also follows
 // the close, restores them once, so whatever the host's kbri set on the table is undone.
+//
+// Input: the window system gives no input to a window outside the modal window that holds it,
+// so a form shown while a modal window is open (the document window, a pick window) is made a
+// window-modal transient of that window until it hides: it takes the activation, keys and
+// clicks, and its hiding gives the input back to that window. Its widget parent stays (the
+// sizes it takes from it and its owner do not change).
 #pragma once
 
 #include <QLabel>
@@ -109,6 +115,7 @@ class FrmgK : public Frmg {
   virtual void tba_left();
 
   bool cmdclose() override;
+  void setVisible(bool visible) override;
 
   // The header's quick filter (lookup_form_filter.cpp): a header double click or Shift+Space
   // toggles the column's quick filter with the current cell's value and runs the query again,
@@ -189,6 +196,10 @@ class FrmgK : public Frmg {
   void place_wait();
   void hook_refresh_button();
   bool shown_once_ = false;
+  // Shown over a modal window (see the header comment): held_ is that window.
+  void hold_input();
+  void release_input(bool was_active);
+  QPointer<QWidget> held_;
   std::string qfl_where_, qfl_having_;  // what mksqls appended to cwhere and chaving last
 };
 

@@ -488,6 +488,51 @@ TEST_F(LookupTest, EachOpeningShowsTheHostsOrderAndHandsBackTheRowItPositioned) 
   }
 }
 
+// Over a modal window (the document window is one) the window system gives input only to that
+// window and to the windows it holds: the lookup opened from one of its boxes becomes the modal
+// window on top of it, so clicks and keys delivered through the window system reach the list,
+// and its close gives the input and the focus back to the host box.
+TEST_F(LookupTest, OverAModalWindowTheLookupTakesClicksAndKeysThroughTheWindowSystem) {
+  host->hide();
+  host->set_kind(ui::Frm::Kind::Modal);
+  ASSERT_TRUE(ui::test::show_active(*host));
+  ASSERT_EQ(QApplication::activeModalWidget(), host);
+  box->setFocus();
+  box->setText(QString::fromStdString(test::article_name(37)));
+  box->right_click();
+  ASSERT_TRUE(lookup->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lookup, 2000)) << "the list takes the activation";
+  EXPECT_EQ(QApplication::activeModalWidget(), lookup);
+  ASSERT_EQ(current_id(), 37);
+  // A click on the next row, delivered to the list's window as the window system does.
+  const QModelIndex next = lookup->model()->index(lookup->grd1().currentIndex().row() + 1, 0);
+  ASSERT_TRUE(next.isValid());
+  QWidget* port = lookup->grd1().viewport();
+  const QPoint at = port->mapTo(lookup, lookup->grd1().visualRect(next).center());
+  QTest::mouseClick(lookup->windowHandle(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(lookup->grd1().currentIndex().row(), next.row()) << "the click reached the list";
+  const int picked = current_id();
+  ASSERT_NE(picked, 37);
+  QTest::keyClick(lookup->windowHandle(), Qt::Key_Return);
+  EXPECT_FALSE(lookup->isVisible()) << "Enter reached the list";
+  ASSERT_EQ(rec.calls.size(), 3u);
+  EXPECT_EQ(rec.calls[1], fmt::format("kbre frmgkart {}", picked));
+  EXPECT_EQ(QApplication::activeModalWidget(), host) << "the input goes back to the window";
+  EXPECT_EQ(lookup->windowModality(), Qt::NonModal);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host, 2000));
+  EXPECT_TRUE(box->hasFocus()) << "the focus goes back to the host box";
+}
+
+// Without a modal window the lookup stays a window beside its host: leaving it for the host
+// window is still possible (and hands the row back).
+TEST_F(LookupTest, WithoutAModalWindowTheLookupHoldsNoInput) {
+  box->right_click();
+  ASSERT_TRUE(lookup->isVisible());
+  EXPECT_EQ(lookup->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  escape();
+}
+
 TEST(LookupBoxHth, TitleAllowanceByCaption) {
   EXPECT_EQ(Tbk::hth(20, 0), 5);
   EXPECT_EQ(Tbk::hth(20, 1), 19);
