@@ -24,6 +24,7 @@ std::string mkshgw(std::string_view caption) { return "wtr" + lib::trimmed(capti
 
 ComtranzForm::ComtranzForm(ui::FormEnv env, trans::EntryForm& form) : ui::Frm(std::move(env)) {
   setObjectName("form1");
+  setWindowTitle(ui::caption(kComtranzCaption));
   auto* top = new QVBoxLayout(this);
   auto* keys = new QWidget(this);
   auto* row = new QHBoxLayout(keys);
@@ -44,11 +45,11 @@ ComtranzForm::ComtranzForm(ui::FormEnv env, trans::EntryForm& form) : ui::Frm(st
   auto* sums = new QWidget(this);
   auto* srow = new QHBoxLayout(sums);
   srow->setContentsMargins(0, 0, 0, 0);
-  for (const char* name : {"vtftva", "vttva", "v_fac"}) {
-    ui::Tb* t = labelled(sums, name, name);
+  for (const TotalBox& box : kTotalBoxes) {
+    ui::Tb* t = labelled(sums, box.caption, box.source);
     t->setReadOnly(true);
     t->setFocusPolicy(Qt::NoFocus);
-    totals_.emplace_back(name, t);
+    totals_.emplace_back(box.source, t);
   }
   pw_ = new QPushButton("pw", sums);
   pw_->setObjectName("pw");
@@ -192,7 +193,7 @@ void Comtranz::set_first(bool first) {
 }
 
 void Comtranz::ReadShow() {
-  for (const char* name : {"vtftva", "vttva", "v_fac"}) form1_->total(name).refresh();
+  for (const TotalBox& box : kTotalBoxes) form1_->total(box.source).refresh();
   form1_->pw().setVisible(form_.pw_visible());
   if (parts_.read_show) parts_.read_show();
 }
