@@ -1,9 +1,12 @@
 #include "ui/transactions/form_set.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lib/text_helpers.h"
 #include "shell/main_helpers.h"
@@ -63,6 +66,27 @@ ComtranzForm::ComtranzForm(ui::FormEnv env, trans::EntryForm& form) : ui::Frm(st
   pgdflow1_ = new QFrame(this);
   pgdflow1_->setObjectName("pgdflow1");
   top->addWidget(pgdflow1_);
+}
+
+bool ComtranzForm::event(QEvent* e) {
+  const bool done = ui::Frm::event(e);
+  if (e->type() == QEvent::LayoutRequest && isVisible()) grow_to_contents();
+  return done;
+}
+
+void ComtranzForm::grow_to_contents() {
+  // The width the boxes need, not the width the lines grid would like: it scrolls.
+  QSize want(minimumSizeHint().width(), sizeHint().height());
+  const QScreen* s = screen();
+  const QRect avail = s ? s->availableGeometry() : QRect(pos(), want);
+  want = want.boundedTo(avail.size());
+  const QSize grown = size().expandedTo(want);
+  if (grown == size()) return;
+  setMaximumSize(maximumSize().expandedTo(grown));
+  resize(grown);
+  // A window grown past the screen's bottom moves up as far as the screen lets it.
+  const int below = frameGeometry().bottom() - avail.bottom();
+  if (below > 0) move(x(), std::max(avail.top(), y() - below));
 }
 
 ui::Tb* ComtranzForm::labelled(QWidget* parent, const char* caption, const char* source) {

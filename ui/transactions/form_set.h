@@ -80,7 +80,14 @@ class ComtranzForm : public ui::Frm {
   QPushButton& pw() { return *pw_; }
   Pgtrand& pgtrand1() { return *pgtrand1_; }
 
+ protected:
+  // The line pages and the lines grid are laid out anew for each kind, after the window was
+  // shown: the window then grows (to the height its boxes ask, within the screen) so that
+  // every box shows.
+  bool event(QEvent* e) override;
+
  private:
+  void grow_to_contents();
   ui::Tb* labelled(QWidget* parent, const char* caption, const char* source);
   ui::Tb *detr_, *dotr_, *nrdo_, *data_;
   std::vector<std::pair<std::string, ui::Tb*>> totals_;
