@@ -80,8 +80,8 @@ bool host_when(HostWhen when, const HostFacts& facts);
 const HostRow* host_route(HostPhase phase, std::string_view name, const HostFacts& facts);
 
 // The titles of the lookup classes the engine adds to the document window's form set.
-inline constexpr std::string_view kFrmgkclxTitle = "CLIENTI (INS=nou SHIF+ENTER=modificare)";
-inline constexpr std::string_view kFrmgkfuxTitle = "FURNIZORI (INS=nou SHIF+ENTER=modificare)";
+inline constexpr std::string_view kFrmgkclxTitle = "CLIENTI (INS=nou SHIFT+ENTER=modificare)";
+inline constexpr std::string_view kFrmgkfuxTitle = "FURNIZORI (INS=nou SHIFT+ENTER=modificare)";
 inline constexpr std::string_view kDfurTitle = "DEALERI (INS=nou)";
 
 }  // namespace trans

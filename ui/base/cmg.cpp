@@ -30,6 +30,12 @@ Cmg::Cmg(std::vector<std::string> captions, QWidget* parent) : QFrame(parent) {
   resize(left, h);
 }
 
+QSize Cmg::sizeHint() const {
+  QRect extent;
+  for (const QPushButton* b : buttons_) extent |= b->geometry();
+  return {extent.x() + extent.width(), extent.y() + extent.height()};
+}
+
 QPushButton* Cmg::button(int n) const { return n >= 1 && n <= count() ? buttons_[n - 1] : nullptr; }
 
 void Cmg::refresh() {

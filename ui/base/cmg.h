@@ -35,7 +35,10 @@ class Cmg : public QFrame, public Bound {
   // Pressing this button (1-based) releases the window after its routine; 0 none.
   int ends_window = 0;
 
-  QSize sizeHint() const override { return size(); }
+  // The buttons' extent, whatever size a layout gave the group: a layout asking the group
+  // again never shrinks it below its buttons.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   QWidget* widget() override { return this; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -159,6 +160,22 @@ TEST_F(ControlsTest, OkRenuntaStoresTheButtonAndRenuntaAnswersEsc) {
   EXPECT_EQ(g->button(1)->x(), 80);
   EXPECT_EQ(g->button(2)->x(), 240);
   EXPECT_EQ(g->width(), 400);
+}
+
+// A group laid out in a row keeps its buttons whole, also after a layout once gave it less.
+TEST_F(ControlsTest, AGroupInALayoutKeepsItsButtonsWhole) {
+  Frm f(env());
+  auto* row = new QWidget(&f);
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 0, 0);
+  Cmg* g = child<Cmg>(std::vector<std::string>{"\\<Adauga", "\\<Listare"}, row);
+  const QRect last = g->button(2)->geometry();
+  g->resize(g->width() - 10, g->height() - 4);
+  h->addWidget(g);
+  row->adjustSize();
+  ASSERT_TRUE(test::show_active(f));
+  EXPECT_GE(g->width(), last.x() + last.width());
+  EXPECT_GE(g->height(), last.y() + last.height());
 }
 
 TEST_F(ControlsTest, YesNoRowClearsTheChoiceOnACaptionDoubleClick) {

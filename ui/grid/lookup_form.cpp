@@ -215,6 +215,10 @@ void FrmgK::showEvent(QShowEvent* e) {
     shown_once_ = true;
     if (keres_ == 3) set_disabled_base(tba(), QColor(23, 70, 232));
   }
+  // The title bar names the list as its title box does, not what the user types there; a
+  // list without a title keeps the window's.
+  const QString title = title_.empty() ? tba().text() : QString::fromStdString(title_);
+  if (title != "---") setWindowTitle(title);
   if (rstype() == 1 || rstyp() == 1) rows_for_opening();
   Frmg::showEvent(e);
 }

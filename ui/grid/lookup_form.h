@@ -6,6 +6,9 @@
 // again in the order and filter kbri left on the table (unless refresh is off) and puts the
 // grid on the record kbri positioned, so the close hands back that record.
 //
+// Each showing puts the list's title (the title box's, without what is typed there) on the
+// window's title bar.
+//
 // Search modes (`keres`): 0 editing (writable columns editable), 1 quick pick (Enter anywhere
 // closes; typing more than keres1nrch characters moves to the grid), 2 search (Enter closes
 // from the grid only), 3 search that continues the host box's text (typing D after a box

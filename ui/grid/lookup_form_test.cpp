@@ -355,6 +355,23 @@ TEST_F(LookupFormTest, ModeThreeTypingSwitchesInsertModeOnUntilTheFormLosesActiv
   EXPECT_FALSE(lookup->insmode);
 }
 
+// The title bar names the list by its title at every opening, also after the user typed a
+// search into the title box.
+TEST_F(LookupFormTest, TheTitleBarNamesTheListNotTheSearchTyped) {
+  lookup->tba().setText("ARTICOLE");
+  box->right_click();
+  ASSERT_TRUE(ui::test::show_active(*lookup));
+  EXPECT_EQ(lookup->windowTitle().toStdString(), "ARTICOLE");
+  lookup->grd1().setFocus();
+  QTest::keyClick(&lookup->grd1(), Qt::Key_A);
+  ASSERT_TRUE(lookup->keresmode());
+  ASSERT_EQ(lookup->tba().text().toStdString(), "a");
+  lookup->hide();
+  box->right_click();
+  ASSERT_TRUE(ui::test::show_active(*lookup));
+  EXPECT_EQ(lookup->windowTitle().toStdString(), "ARTICOLE");
+}
+
 // A lookup hidden by its program (not closed by the user) closes once and hands back once.
 TEST_F(LookupFormTest, ALookupHiddenFromOutsideClosesOnce) {
   int kbrs_calls = 0;

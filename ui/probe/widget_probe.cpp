@@ -96,7 +96,11 @@ QJsonObject widget_json(const QWidget* w) {
                 {"rect", rect_json(global_rect(w))},
                 {"enabled", w->isEnabled()},
                 {"focus", w->hasFocus()}};
-  if (w->isWindow()) o["title"] = w->windowTitle();
+  if (w->isWindow()) {
+    o["title"] = w->windowTitle();
+  } else if (const QWidget* p = w->parentWidget()) {
+    o["parent"] = id_of(p);  // whose rectangle clips this one
+  }
   if (!w->toolTip().isEmpty()) o["tooltip"] = w->toolTip();
   if (auto* e = qobject_cast<const QLineEdit*>(w)) o["readonly"] = e->isReadOnly();
   if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())

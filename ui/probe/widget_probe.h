@@ -2,7 +2,8 @@
 // made only when the environment names a socket (TARVEL_WIDGET_PROBE); the harness connects,
 // sends one request a line and reads one JSON answer a line:
 //   "tree"        every shown top-level window with its shown widgets: class, name, text,
-//                 title, global geometry, enabled, focus, and the rows an item view shows
+//                 title, global geometry, parent, enabled, focus, and the rows an item view
+//                 shows
 //   "shot <path>" a PNG picture of the whole screen at <path>
 // Nothing it answers changes the program: input comes only through the window system, as a
 // user's keys and clicks do, so that modal windows and focus are tested as they are.

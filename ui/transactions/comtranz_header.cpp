@@ -92,7 +92,6 @@ ComtranzHeader::ComtranzHeader(ComtranzHeaderArgs args) : a_(std::move(args)) {
   } else {
     place.layout()->addWidget(frame_);
   }
-  place.setMinimumHeight(frame_->sizeHint().height() > 0 ? frame_->sizeHint().height() : 200);
 
   agst_->refresh = [this] { frame_->refresh(); };
   ui::register_agst_host(a_.hosts, *agst_);

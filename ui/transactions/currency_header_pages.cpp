@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "lib/text_helpers.h"
 #include "transactions/header_pages_supplier.h"
@@ -48,8 +49,10 @@ CurrencyHeaderSection::CurrencyHeaderSection(std::string kind, trans::State& sta
       messages_(messages),
       settings_(std::move(settings)),
       rules_(std::move(kind), pages, messages) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(0, 0, 0, 0);
+  row_ = add_row();
+  QHBoxLayout* row = row_;
   cmb_valuta_ = new QComboBox(this);
   cmb_valuta_->setObjectName("CmbValuta");
   cmb_valuta_->setEditable(false);
@@ -83,6 +86,12 @@ CurrencyHeaderSection::CurrencyHeaderSection(std::string kind, trans::State& sta
     return true;
   };
   (void)load_currencies();
+}
+
+QHBoxLayout* CurrencyHeaderSection::add_row() {
+  auto* row = new QHBoxLayout;
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  return row;
 }
 
 bool CurrencyHeaderSection::load_currencies() {
@@ -163,7 +172,7 @@ ui::DeliveryBox* CurrencyHeaderFcFields::delivery_box(const char* name, const ch
     return lookup_check ? lookup_check() : true;
   };
   row->addWidget(tb);
-  static_cast<QHBoxLayout*>(layout())->addWidget(box);
+  row_->addWidget(box);
   return tb;
 }
 
@@ -186,7 +195,7 @@ CurrencyHeaderRxFields::CurrencyHeaderRxFields(trans::State& state, trans::Curre
                                                rt::Session& session, ui::Messages& messages,
                                                CurrencyHeaderSettings settings, QWidget* parent)
     : CurrencyHeaderSection("rx", state, pages, session, messages, std::move(settings), parent) {
-  auto* row = static_cast<QHBoxLayout*>(layout());
+  QHBoxLayout* row = row_;
   auto* lbl = new ui::Lbl("DocPr:", this);
   lbl->setObjectName("lblNrdpri_14");
   row->insertWidget(0, lbl);
@@ -218,6 +227,8 @@ CurrencyHeaderRxFields::CurrencyHeaderRxFields(trans::State& state, trans::Curre
                         {"CtbTrsp", "trsp:", "transport"},
                         {"CtbServ", "serv:", "taxa servicii"},
                         {"CtbOrta", "orta:", ""}};
+  // The costs and the totals stand on a row of their own: one row would be wider than a page.
+  row = add_row();
   for (size_t i = 0; i < 4; ++i) {
     costs_[i] = labelled(this, row, costs[i].name, costs[i].caption, costs[i].tooltip, 70);
     ui::Tb* tb = costs_[i]->tb1;
@@ -233,6 +244,7 @@ CurrencyHeaderRxFields::CurrencyHeaderRxFields(trans::State& state, trans::Curre
   tchelt_->setToolTip("total cheltuieli");
   tchelt_->setStatusTip("total cheltuieli");
   tchelt_->set_picture("999,999.99");
+  tchelt_->setMinimumWidth(80);
   read_only(tchelt_);
   row->addWidget(tchelt_);
   total_ = labelled(this, row, "CtbTotal", "total:", "total factura (faptic)");

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ class CurrencyHeaderSection : public QWidget {
   trans::CurrencyHeader rules_;
   QComboBox* cmb_valuta_ = nullptr;
   ui::Ctb* ctb_curs_ = nullptr;
+  // The section's first row of boxes (the currency and the rate); a page adds rows below it.
+  QHBoxLayout* row_ = nullptr;
+  QHBoxLayout* add_row();
 };
 
 // Page 8: the supplier order in currency.

@@ -1,9 +1,12 @@
 #include "ui/transactions/form_set.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lib/text_helpers.h"
 #include "shell/main_helpers.h"
@@ -24,6 +27,7 @@ std::string mkshgw(std::string_view caption) { return "wtr" + lib::trimmed(capti
 
 ComtranzForm::ComtranzForm(ui::FormEnv env, trans::EntryForm& form) : ui::Frm(std::move(env)) {
   setObjectName("form1");
+  setWindowTitle(ui::caption(kComtranzCaption));
   auto* top = new QVBoxLayout(this);
   auto* keys = new QWidget(this);
   auto* row = new QHBoxLayout(keys);
@@ -44,11 +48,11 @@ ComtranzForm::ComtranzForm(ui::FormEnv env, trans::EntryForm& form) : ui::Frm(st
   auto* sums = new QWidget(this);
   auto* srow = new QHBoxLayout(sums);
   srow->setContentsMargins(0, 0, 0, 0);
-  for (const char* name : {"vtftva", "vttva", "v_fac"}) {
-    ui::Tb* t = labelled(sums, name, name);
+  for (const TotalBox& box : kTotalBoxes) {
+    ui::Tb* t = labelled(sums, box.caption, box.source);
     t->setReadOnly(true);
     t->setFocusPolicy(Qt::NoFocus);
-    totals_.emplace_back(name, t);
+    totals_.emplace_back(box.source, t);
   }
   pw_ = new QPushButton("pw", sums);
   pw_->setObjectName("pw");
@@ -62,6 +66,27 @@ ComtranzForm::ComtranzForm(ui::FormEnv env, trans::EntryForm& form) : ui::Frm(st
   pgdflow1_ = new QFrame(this);
   pgdflow1_->setObjectName("pgdflow1");
   top->addWidget(pgdflow1_);
+}
+
+bool ComtranzForm::event(QEvent* e) {
+  const bool done = ui::Frm::event(e);
+  if (e->type() == QEvent::LayoutRequest && isVisible()) grow_to_contents();
+  return done;
+}
+
+void ComtranzForm::grow_to_contents() {
+  // The width the boxes need, not the width the lines grid would like: it scrolls.
+  QSize want(minimumSizeHint().width(), sizeHint().height());
+  const QScreen* s = screen();
+  const QRect avail = s ? s->availableGeometry() : QRect(pos(), want);
+  want = want.boundedTo(avail.size());
+  const QSize grown = size().expandedTo(want);
+  if (grown == size()) return;
+  setMaximumSize(maximumSize().expandedTo(grown));
+  resize(grown);
+  // A window grown past the screen's bottom moves up as far as the screen lets it.
+  const int below = frameGeometry().bottom() - avail.bottom();
+  if (below > 0) move(x(), std::max(avail.top(), y() - below));
 }
 
 ui::Tb* ComtranzForm::labelled(QWidget* parent, const char* caption, const char* source) {
@@ -192,7 +217,7 @@ void Comtranz::set_first(bool first) {
 }
 
 void Comtranz::ReadShow() {
-  for (const char* name : {"vtftva", "vttva", "v_fac"}) form1_->total(name).refresh();
+  for (const TotalBox& box : kTotalBoxes) form1_->total(box.source).refresh();
   form1_->pw().setVisible(form_.pw_visible());
   if (parts_.read_show) parts_.read_show();
 }

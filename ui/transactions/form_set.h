@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "transactions/entry_form.h"
@@ -30,6 +31,16 @@
 #include "ui/transactions/state_context.h"
 
 namespace ui_tr {
+
+// The document window's caption: it is what the toolbar button that opens it says.
+inline constexpr std::string_view kComtranzCaption = "Tranzactii";
+// The captions of the document's totals: without VAT, the VAT, the invoice value.
+struct TotalBox {
+  const char* source;
+  const char* caption;
+};
+inline constexpr TotalBox kTotalBoxes[] = {
+    {"vtftva", "Fara TVA:"}, {"vttva", "+TVA:"}, {"v_fac", "Total:"}};
 
 // What the form set needs besides the form's rules.
 struct ComtranzParts {
@@ -69,7 +80,14 @@ class ComtranzForm : public ui::Frm {
   QPushButton& pw() { return *pw_; }
   Pgtrand& pgtrand1() { return *pgtrand1_; }
 
+ protected:
+  // The line pages and the lines grid are laid out anew for each kind, after the window was
+  // shown: the window then grows (to the height its boxes ask, within the screen) so that
+  // every box shows.
+  bool event(QEvent* e) override;
+
  private:
+  void grow_to_contents();
   ui::Tb* labelled(QWidget* parent, const char* caption, const char* source);
   ui::Tb *detr_, *dotr_, *nrdo_, *data_;
   std::vector<std::pair<std::string, ui::Tb*>> totals_;

@@ -113,7 +113,6 @@ HeaderFrame::HeaderFrame(trans::State& state, trans::Engine* engine, rt::Session
     p->setAutoFillBackground(true);
     auto* group = new QWidget(p);
     group->setObjectName(QString::fromStdString("wtr" + captions_[static_cast<size_t>(page - 1)]));
-    group->setGeometry(0, 0, 780, 150);
     parts_[static_cast<size_t>(page)].group = group;
     build_page(page);
   }
@@ -126,6 +125,7 @@ HeaderFrame::HeaderFrame(trans::State& state, trans::Engine* engine, rt::Session
   state_.Init(note_box(2), note_box(3));
   building_ = false;
   for (int page = 1; page <= trans::kHeaderPageCount; ++page) apply_look(page);
+  fit_pages();
 }
 
 HeaderFrame::~HeaderFrame() = default;
@@ -141,7 +141,7 @@ void HeaderFrame::build_page(int page) {
       // The primary document is the page's section (HeaderFrameSections), on the third row.
       add_label(1, "Nota:", 4, 4 + 3 * kRow);
       add_note(1, "txtNota", "m.nota", false, 90, 4 + 3 * kRow, 450, kBoxHeight);
-      add_total(1, 560, 4 + 3 * kRow);
+      add_total(1, 600, 4 + 3 * kRow);
       break;
     case 2:
     case 3:
@@ -152,7 +152,7 @@ void HeaderFrame::build_page(int page) {
       }
       // The price group and the balance boxes are the page's section.
       add_cedb1(page, 4, 4 + 2 * kRow, 450, 2 * kBoxHeight);
-      add_total(page, 560, 4 + kRow);
+      add_total(page, 640, 4 + kRow);
       add_box(page, "txtInfo", nullptr, 560, 4 + 2 * kRow, 200)->setReadOnly(true);
       control(page, "txtInfo")->setFocusPolicy(Qt::NoFocus);
       control(page, "txtInfo")->installEventFilter(this);
@@ -248,6 +248,7 @@ Tb* HeaderFrame::add_box(int page, const char* name, const char* cs, int x, int 
 Lbl* HeaderFrame::add_label(int page, const char* text, int x, int y) {
   auto* l = new Lbl(QString::fromLatin1(text), parts_[static_cast<size_t>(page)].group);
   l->move(x, y + 3);
+  l->adjustSize();
   return l;
 }
 
@@ -356,6 +357,23 @@ void HeaderFrame::place_sections() {
       (p.notes.count(w) ? after : before).push_back(w);
     }
     sections_->chain_tabs(page, before, after);
+  }
+}
+
+// The frame is as large as its largest page (the page stack's minimum), so that whichever
+// kind is entered every box of its page shows; the boxes a page hides for now count too.
+void HeaderFrame::fit_pages() {
+  constexpr int kMargin = 4;
+  for (int page = 1; page <= trans::kHeaderPageCount; ++page) {
+    QWidget* group = parts_[static_cast<size_t>(page)].group;
+    QRect extent;
+    for (QObject* o : group->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w && !w->isWindow()) extent |= w->geometry();
+    }
+    const QSize size(extent.x() + extent.width() + kMargin, extent.y() + extent.height() + kMargin);
+    group->setGeometry(0, 0, size.width(), size.height());
+    group->parentWidget()->setMinimumSize(size);
   }
 }
 

@@ -190,6 +190,8 @@ class HeaderFrame : public Pgf, public trans::HeaderPages, private trans::Header
   int page_of(const QObject* control) const;
   // The sections placed, their controls known by name, the Tab order of every page.
   void place_sections();
+  // Each page as large as the boxes standing on it.
+  void fit_pages();
 
   trans::State& doc_;
   trans::Engine* engine_;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <algorithm>
 #include <charconv>
 
 #include "transactions/header_pages_supplier.h"
@@ -27,7 +28,11 @@ int price_group(const std::string& gpret) {
   return r.ec == std::errc() ? v : 0;
 }
 
-void place(QWidget* section, int x, int y, int w, int h = 24) { section->setGeometry(x, y, w, h); }
+// A section stands at its place at least as large as its boxes need, never squeezed below.
+void place(QWidget* section, int x, int y, int w = 0, int h = 24) {
+  const QSize least = section->minimumSizeHint();
+  section->setGeometry(x, y, std::max(w, least.width()), std::max(h, least.height()));
+}
 
 }  // namespace
 
@@ -60,8 +65,8 @@ HeaderFrameSections::HeaderFrameSections(HeaderFrame& frame, trans::State& state
   };
   client.show_detsold = [&frame](const rt::Decimal& code) { frame.show_detsold(code); };
   page2_ = new ui_tr::HeaderPage2Fields(state, messages, client, frame.field_group(2));
-  place(page2_, 408, 4 + kRow, 112);
   page2_->balances().setParent(frame.field_group(2));
+  place(page2_, 408, 4 + kRow, 112);
   place(&page2_->balances(), 4, 4 + 4 * kRow, 770);
   sections_[2] = page2_;
 
@@ -74,8 +79,8 @@ HeaderFrameSections::HeaderFrameSections(HeaderFrame& frame, trans::State& state
     if (QWidget* cli = frame.control(3, "ctbkCli")) cli->setEnabled(usable);
   };
   page3_ = new ui_tr::HeaderPage3Fields(state, messages, order, frame.field_group(3));
-  place(page3_, 300, 4, 250);
   page3_->balances().setParent(frame.field_group(3));
+  place(page3_, 300, 4, 250);
   place(&page3_->balances(), 4, 4 + 4 * kRow, 770);
   sections_[3] = page3_;
 
@@ -118,11 +123,12 @@ HeaderFrameSections::HeaderFrameSections(HeaderFrame& frame, trans::State& state
     page8_ = new ui_tr::CurrencyHeaderFcFields(state, *links.currency_pages, session, messages, cs,
                                                frame.field_group(8));
     page8_->to_article = supplier.article;
-    place(page8_, 260, 4, 290, 3 * kRow);
+    // Below the note and the total: the currency's boxes do not fit beside them.
+    place(page8_, 4, 4 + 3 * kRow);
     sections_[8] = page8_;
     page11_ = new ui_tr::CurrencyHeaderRxFields(state, *links.currency_pages, session, messages, cs,
                                                 frame.field_group(11));
-    place(page11_, 260, 4, 290, 4 * kRow);
+    place(page11_, 4, 4 + 3 * kRow);
     sections_[11] = page11_;
   }
 }

@@ -121,6 +121,35 @@ class HeaderFramePagesTest : public ::testing::Test {
   QLineEdit* article = nullptr;
 };
 
+// Each page is as large as what stands on it and no box covers another; the frame asks for
+// room for its largest page, so the window that lays it out shows every page whole.
+TEST_F(HeaderFramePagesTest, EveryBoxOfEveryPageLiesUncoveredOnItsPage) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  const QSize room = frame->minimumSizeHint();
+  for (int page = 1; page <= 11; ++page) {
+    const QSize size = frame->page(page)->minimumSize();
+    EXPECT_GE(room.width(), size.width()) << page;
+    EXPECT_GE(room.height(), size.height()) << page;
+    std::vector<QWidget*> boxes;
+    for (QObject* o : frame->field_group(page)->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w && !w->isHidden()) boxes.push_back(w);
+    }
+    ASSERT_FALSE(boxes.empty()) << page;
+    const auto name = [](const QWidget* w) {
+      return w->objectName().isEmpty() ? w->property("text").toString().toStdString()
+                                       : w->objectName().toStdString();
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(boxes[i]->geometry()))
+          << page << " " << name(boxes[i]);
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(boxes[i]->geometry().intersects(boxes[j]->geometry()))
+            << page << " " << name(boxes[i]) << " covers " << name(boxes[j]);
+    }
+  }
+}
+
 TEST_F(HeaderFramePagesTest, EachKindsPageShowsItsSection) {
   struct Case {
     const char* kind;

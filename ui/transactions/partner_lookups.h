@@ -1,9 +1,9 @@
 // The partner lookups of the document window's form set, on the lookup grid form:
-// - FRMGKCLX (member frmgkclx, "CLIENTI (INS=nou SHIF+ENTER=modificare)") over the clients;
+// - FRMGKCLX (member frmgkclx, "CLIENTI (INS=nou SHIFT+ENTER=modificare)") over the clients;
 //   FRMGKCLXD (frmgkclxD) the same limited to the dealers (the dealer-ordered alias `dcli`);
 // - the dealers-as-suppliers lookup (frmgkdfu, "DEALERI (INS=nou)", alias `dfur`), whose Ins
 //   opens a new client card;
-// - FRMGKFUX (frmgkfux, "FURNIZORI (INS=nou SHIF+ENTER=modificare)") over the suppliers.
+// - FRMGKFUX (frmgkfux, "FURNIZORI (INS=nou SHIFT+ENTER=modificare)") over the suppliers.
 // Ins opens the new-partner card (cliuj / furuj with update false) and then puts the list on
 // the partner the document names (`bene`, or `furn` after the suppliers' query ran again).
 // Shift+Enter and Ctrl+Shift+Ins open the current partner's card for changes: the client row

@@ -86,11 +86,11 @@ TEST_F(PartnerLookupTest, EachListHasItsNameTitleAndTable) {
     const char* title;
   };
   for (const Case& c : std::vector<Case>{
-           {PartnerList::clients, "frmgkclx", "cli", "CLIENTI (INS=nou SHIF+ENTER=modificare)"},
-           {PartnerList::dealers, "frmgkclxD", "dcli", "CLIENTI (INS=nou SHIF+ENTER=modificare)"},
+           {PartnerList::clients, "frmgkclx", "cli", "CLIENTI (INS=nou SHIFT+ENTER=modificare)"},
+           {PartnerList::dealers, "frmgkclxD", "dcli", "CLIENTI (INS=nou SHIFT+ENTER=modificare)"},
            {PartnerList::dealer_suppliers, "frmgkdfu", "dfur", "DEALERI (INS=nou)"},
            {PartnerList::suppliers, "frmgkfux", "fur",
-            "FURNIZORI (INS=nou SHIF+ENTER=modificare)"}}) {
+            "FURNIZORI (INS=nou SHIFT+ENTER=modificare)"}}) {
     PartnerLookup lk(env, session, hosts, c.list, cards, state);
     EXPECT_EQ(lk.name(), c.name);
     EXPECT_EQ(lk.grsource, c.alias);

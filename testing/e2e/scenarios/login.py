@@ -1,6 +1,7 @@
 """First start and login: the new installation asks for the root user and its password, the
 main window follows with the firm and the user; the program ends by "Iesire" and the next
-start asks for the login, which the right password passes."""
+start asks for the login (its Windows password box disabled, as no Windows account and station
+were given), which the right password passes."""
 
 import re
 
@@ -23,5 +24,9 @@ def run(p, tables):
     with p.step("the login window names the workstation and its account"):
         w = p.wait_window(name="u_log")
         assert re.fullmatch(r"[^\\]+\\[^\\]+", w["title"]), w["title"]
+    with p.step("without a Windows account and station the Windows password box is disabled"):
+        check = p.screen().widget(w, name="chk_accountpass")
+        assert check and check["text"] == "verificare parola windows", check
+        assert not check["enabled"], check
     clerk.login(p)
     clerk.main_window(p)
