@@ -218,7 +218,10 @@ void Frm::activation() {
     rdwh_ = true;
     txtboxs_hide(fields_masked());
   }
-  refresh_controls();
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (auto* t = dynamic_cast<Tb*>(w); t && t->typing()) continue;
+    if (auto* b = dynamic_cast<Bound*>(w)) b->refresh();
+  }
 }
 
 void Frm::refresh_controls() {

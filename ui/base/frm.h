@@ -3,7 +3,8 @@
 // It promises one behaviour for all windows:
 // - activation protocol: on every activation m2a() runs first; on the first one only,
 //   readwh() runs next and rdwh() becomes true when it returns (still false inside it); the
-//   bound controls are then refreshed from their sources;
+//   bound controls are then refreshed from their sources, except a text box holding text the
+//   user typed and has not given yet (a question shown meanwhile does not take it);
 // - Esc (or the form's cancel button) releases the window; when the form holds unsaved
 //   buffered changes it first asks "S-au facut N modificari, confirmati?": "Da" commits them
 //   (a failed commit keeps the window open), "Nu" drops them;

@@ -205,6 +205,49 @@ TEST_F(FormTest, TypedTextGoesBackAsTheSourcesType) {
   EXPECT_TRUE(dt->hasFocus());  // no date: the box keeps the focus
 }
 
+TEST_F(FormTest, ATextThatIsNoValueOfTheBoxIsRefusedWithAMessageAndStaysTyped) {
+  struct Case {
+    Value source;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Value::numeric(0), "abc", kNumarInvalid},
+      {Value::numeric(rt::Decimal::parse("1.5").value()), "12x", kNumarInvalid},
+      {Value::integer(3), "doi", kNumarInvalid},
+      {Value::date(rt::Date()), "45.13.2026", kDataInvalida},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    msgs.clear();
+    vars.set("x", c.source);
+    Frm f(env());
+    auto* box = child<Tb>(&f);
+    auto* next = child<Tb>(&f);
+    box->set_control_source("m.x");
+    next->set_control_source("m.x");
+    ASSERT_TRUE(test::show_active(f));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, c.typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(msgs.texts("ww"),
+              (std::vector<std::string>{std::string(c.message) + std::string(kPressAKey)}));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(vars.get("x").identical(c.source));
+    // the typed text stays, selected, for the user to mend; nor does the window's activation
+    // after a question take it
+    EXPECT_EQ(box->text().toStdString(), c.typed);
+    EXPECT_EQ(box->selectedText().toStdString(), c.typed);
+    QDialog other;
+    ASSERT_TRUE(test::show_active(other));
+    other.hide();
+    ASSERT_TRUE(test::show_active(f));
+    EXPECT_EQ(box->text().toStdString(), c.typed);
+  }
+}
+
 TEST_F(FormTest, DismissedCalendarLeavesAnEmptyDateEmptyAChosenDateIsTaken) {
   vars.set("data", Value::date(rt::Date()));
   Frm f(env());

@@ -294,6 +294,32 @@ TEST_F(ComtranzTest, EscInALineBoxGoesBackToTheArticleName) {
   EXPECT_TRUE(dema->hasFocus());
 }
 
+TEST_F(ComtranzTest, LettersInTheQuantityAreRefusedAReturnsNegativeQuantityIsTaken) {
+  ASSERT_NO_FATAL_FAILURE(start_kind("re"));
+  QApplication::processEvents();
+  ui::Tb* cant = lines().box(1, "cant");
+  ASSERT_TRUE(cant);
+  firm.messages.clear();
+  cant->setFocus();
+  cant->selectAll();
+  QTest::keyClicks(cant, "abc");
+  QTest::keyClick(cant, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(firm.messages.texts("ww"), (std::vector<std::string>{std::string(ui::kNumarInvalid) +
+                                                                 std::string(ui::kPressAKey)}));
+  EXPECT_TRUE(cant->hasFocus());
+  EXPECT_EQ(firm.state.line.cant, rt::Decimal(0));
+  // a receipt's negative quantity is a return to the supplier
+  firm.messages.clear();
+  cant->selectAll();
+  QTest::keyClicks(cant, "-5");
+  QTest::keyClick(cant, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(firm.messages.texts("ww").empty());
+  EXPECT_FALSE(cant->hasFocus());
+  EXPECT_EQ(firm.state.line.cant, rt::Decimal(-5));
+}
+
 TEST_F(ComtranzTest, TheKeyTableIsReadOnceAndTheHeaderSidesHooksRun) {
   std::vector<trans::InkeyRow> ainkeys;
   {
