@@ -230,6 +230,10 @@ rt::Status EntryForm::leave_document() {
   return rt::Status::ok();
 }
 
+bool EntryForm::may_close(bool line_typed) {
+  return !line_typed || messages_.nuda(kLiniaNeadaugata) == ui::kNuda_Da;
+}
+
 LineResult EntryForm::adauga() {
   LineResult r;
   if (state_.doc.kor) {

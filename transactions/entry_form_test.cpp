@@ -255,6 +255,24 @@ TEST_F(EntryFormTest, ANewDocumentWithoutHeaderKeepsItsLogInMemory) {
   EXPECT_TRUE(firm.live("fisdoc").empty());
 }
 
+TEST_F(EntryFormTest, LeavingWithALineTypedAndNotAddedAsksFirst) {
+  EntryForm f = form();
+  struct Case {
+    bool typed;
+    std::optional<int> answer;
+    bool closes;
+  };
+  for (const Case& c : {Case{false, std::nullopt, true}, Case{true, ui::kNuda_Da, true},
+                        Case{true, ui::kNuda_Nu, false}}) {
+    firm.messages.clear();
+    if (c.answer) firm.messages.answer(*c.answer);
+    EXPECT_EQ(f.may_close(c.typed), c.closes) << c.typed;
+    EXPECT_EQ(firm.messages.texts("nuda"),
+              c.typed ? std::vector<std::string>{std::string(kLiniaNeadaugata)}
+                      : std::vector<std::string>{});
+  }
+}
+
 TEST(Vlei, ConvertsASalePriceAfterTheDiscountIntoLei) {
   const CurrencyLookup rates = [](std::string_view v) -> std::optional<CurrencyRate> {
     if (v == "EUR") return CurrencyRate{dec("4.9"), dec("0.05")};

@@ -248,6 +248,34 @@ TEST_F(FormTest, ATextThatIsNoValueOfTheBoxIsRefusedWithAMessageAndStaysTyped) {
   }
 }
 
+TEST_F(FormTest, EscAsksTheWindowFirstAndNoKeepsItWithTheFocusWhereItWas) {
+  vars.set("dema", Value::character("          "));
+  for (bool leave : {false, true}) {
+    SCOPED_TRACE(leave);
+    Frm f(env());
+    auto* first = child<Tb>(&f);
+    auto* dema = child<Tb>(&f);
+    first->set_control_source("m.dema");
+    dema->set_control_source("m.dema");
+    int asked = 0;
+    f.may_leave = [&] {
+      ++asked;
+      return leave;
+    };
+    ASSERT_TRUE(test::show_active(f));
+    dema->setFocus();
+    QTest::keyClicks(dema, "BERE");
+    QTest::keyClick(dema, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.released(), leave);
+    if (!leave) {
+      EXPECT_TRUE(dema->hasFocus());
+      EXPECT_EQ(dema->text().toStdString(), "BERE");
+    }
+  }
+}
+
 TEST_F(FormTest, DismissedCalendarLeavesAnEmptyDateEmptyAChosenDateIsTaken) {
   vars.set("data", Value::date(rt::Date()));
   Frm f(env());

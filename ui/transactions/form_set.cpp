@@ -100,6 +100,7 @@ Comtranz::Comtranz(ui::FormEnv env, trans::EntryForm& form, ComtranzParts parts)
   };
   form1_->data().valid = [this] { return datav(); };
   form1_->pgtrand1().on_recorded = [this](const trans::LineResult&) { after_document(); };
+  form1_->may_leave = [this] { return form_.may_close(form1_->pgtrand1().line_typed()); };
 }
 
 bool Comtranz::load(const std::string& kind) {
