@@ -17,7 +17,8 @@
 //   the state with its totals, its override log read from the header's `notai`; a number
 //   no header holds is a new document whose totals are its own (none), not the last one's. Leaving
 //   a document (leave_document, also before another is opened) writes the log back when it holds an
-//   override, then commits the header.
+//   override, then commits the header; a header written ahead of a first line that never came
+//   (the note of a new document) goes again (drop_unlined_headers).
 // - may_close(line_typed): leaving the window with a line typed and not added asks
 //   "Linia tastata nu a fost adaugata. Renuntati la ea?"; "Nu" keeps the window.
 // - adauga(): the line typed saved (kor: the line being corrected changed) through the
@@ -194,6 +195,9 @@ class EntryForm {
   // chtran(kind, form): the kind's flow page activated; ft01, fd01, nd01 cleared.
   void chtran(std::string_view kind, std::string_view form);
   rt::Status leave_document();
+  // The headers written here ahead of a first line (HeaderWriter::take_inserted) whose
+  // documents still have no line are taken away again, as a refused first line's is.
+  rt::Status drop_unlined_headers();
   // Whether the window may close: with a line typed and not added, the user says so.
   bool may_close(bool line_typed);
   // The override log was read from the header, and holds an override ("pw" shown).

@@ -126,6 +126,9 @@ class Comtranz : private ComtranzContext, public ui::Frms {
  private:
   void after_document();
   void remember_start();
+  // The document left for another kind or form: a header written ahead of a first line that
+  // never came goes again.
+  void drop_unlined_headers();
   trans::EntryForm& form_;
   ComtranzParts parts_;
   ComtranzForm* form1_ = nullptr;
