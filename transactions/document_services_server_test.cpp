@@ -210,6 +210,26 @@ TEST_F(MariaDbDocumentServices, ANumberTakenMeanwhileGivesTheNextFreeOne) {
   EXPECT_EQ(firm.headers("fetr = 're' and fldo = 'AA'"), "1");
 }
 
+TEST_F(MariaDbDocumentServices, ANotesHeaderIsTheNewDocumentsOwnAndIsHandedOverOnce) {
+  test::kind_row(session, "re", "AA");
+  document("re", "AA", 1);
+  state.doc.nota = "NOTA";
+  ASSERT_TRUE(*headers.updfsd());
+  // the first line's header step finds the note's header: no other station took the number
+  auto r = headers.new_header();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r);
+  EXPECT_EQ(state.doc.nrdo.to_int64(), 1);
+  EXPECT_EQ(firm.headers("fetr = 're' and fldo = 'AA'"), "1");
+  EXPECT_TRUE(headers.take_inserted().empty());  // the first line keeps it or takes it away
+  document("re", "AA", 2);
+  ASSERT_TRUE(*headers.updfsd());
+  const std::vector<DocumentKey> inserted = headers.take_inserted();
+  ASSERT_EQ(inserted.size(), 1u);
+  EXPECT_EQ(inserted[0].nrdo.to_int64(), 2);
+  EXPECT_TRUE(headers.take_inserted().empty());
+}
+
 TEST_F(MariaDbDocumentServices, TotalsFromTheServersLines) {
   firm.exec(
       "insert into tran (fetr, fldo, nrdo, no, artnr, tl, lp, prun, prva, redu, sold, tva, lot, "

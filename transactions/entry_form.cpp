@@ -222,14 +222,43 @@ rt::Status EntryForm::enter_document() {
 }
 
 rt::Status EntryForm::leave_document() {
-  if (!parts_.memo || !meminfos_->updated || !meminfos_->savedpass) return rt::Status::ok();
+  const rt::Status dropped = drop_unlined_headers();
+  if (!parts_.memo || !meminfos_->updated || !meminfos_->savedpass) return dropped;
   auto memo = parts_.memo->read(state_.doc);
   if (!memo) return memo.error();
-  if (!*memo) return rt::Status::ok();  // a document never saved has no header to hold it
+  if (!*memo) return dropped;  // a document never saved has no header to hold it
   const std::string text = meminfos_->write_memo(**memo);
   if (auto st = parts_.memo->write(state_.doc, text); !st) return st;
   meminfos_->updated = false;
-  return rt::Status::ok();
+  return dropped;
+}
+
+rt::Status EntryForm::drop_unlined_headers() {
+  rt::Status first_error = rt::Status::ok();
+  for (const DocumentKey& key : engine_.headers().take_inserted()) {
+    // The engine reads and removes by the state's document key: it is that document's while
+    // the check runs (the boxes may already name the next document).
+    Document& d = state_.doc;
+    const DocumentKey now{d.fetr, d.fldo, d.nrdo};
+    d.fetr = key.fetr;
+    d.fldo = key.fldo;
+    d.nrdo = key.nrdo;
+    rt::Status st = [&]() -> rt::Status {
+      auto lines = engine_.totals().lines();
+      if (!lines) return lines.error();  // unknown: the header stays
+      if (!lines->empty()) return rt::Status::ok();
+      return engine_.headers().remove_new_header();
+    }();
+    d.fetr = now.fetr;
+    d.fldo = now.fldo;
+    d.nrdo = now.nrdo;
+    if (!st && first_error) first_error = st;
+  }
+  return first_error;
+}
+
+bool EntryForm::may_close(bool line_typed) {
+  return !line_typed || messages_.nuda(kLiniaNeadaugata) == ui::kNuda_Da;
 }
 
 LineResult EntryForm::adauga() {

@@ -17,7 +17,10 @@
 //   the state with its totals, its override log read from the header's `notai`; a number
 //   no header holds is a new document whose totals are its own (none), not the last one's. Leaving
 //   a document (leave_document, also before another is opened) writes the log back when it holds an
-//   override, then commits the header.
+//   override, then commits the header; a header written ahead of a first line that never came
+//   (the note of a new document) goes again (drop_unlined_headers).
+// - may_close(line_typed): leaving the window with a line typed and not added asks
+//   "Linia tastata nu a fost adaugata. Renuntati la ea?"; "Nu" keeps the window.
 // - adauga(): the line typed saved (kor: the line being corrected changed) through the
 //   engine's line writer; sterge(recno) deletes a saved line; the engine's after-line steps
 //   recompute the totals. A refusal the writer did not show itself (an error: a lock not
@@ -192,6 +195,11 @@ class EntryForm {
   // chtran(kind, form): the kind's flow page activated; ft01, fd01, nd01 cleared.
   void chtran(std::string_view kind, std::string_view form);
   rt::Status leave_document();
+  // The headers written here ahead of a first line (HeaderWriter::take_inserted) whose
+  // documents still have no line are taken away again, as a refused first line's is.
+  rt::Status drop_unlined_headers();
+  // Whether the window may close: with a line typed and not added, the user says so.
+  bool may_close(bool line_typed);
   // The override log was read from the header, and holds an override ("pw" shown).
   bool pw_visible() const { return meminfos_ && meminfos_->savedpass; }
 
@@ -251,5 +259,7 @@ class EntryForm {
 
 inline constexpr std::string_view kEroareInitializare = "Eroare la initializarea tranzactiei";
 inline constexpr std::string_view kTranzactiaInitiala = "Tranzactia initiala: ";
+inline constexpr std::string_view kLiniaNeadaugata =
+    "Linia tastata nu a fost adaugata. Renuntati la ea?";
 
 }  // namespace trans

@@ -255,6 +255,84 @@ TEST_F(EntryFormTest, ANewDocumentWithoutHeaderKeepsItsLogInMemory) {
   EXPECT_TRUE(firm.live("fisdoc").empty());
 }
 
+// The live headers as (kind, number).
+std::vector<std::pair<std::string, int>> headers(test::EntryFirm& firm) {
+  std::vector<std::pair<std::string, int>> out;
+  for (auto& h : firm.live("fisdoc"))
+    out.emplace_back(lib::trimmed(h["fetr"].text()), static_cast<int>(h["nrdo"].as_int()));
+  return out;
+}
+
+TEST_F(EntryFormTest, AHeaderWrittenAheadOfAFirstLineThatNeverCameGoesWithTheDocument) {
+  EntryForm f = form();
+  using Headers = std::vector<std::pair<std::string, int>>;
+  // The window closes, or the next number is typed, after a note wrote the header of a new
+  // document that got no line.
+  for (bool to_next : {false, true}) {
+    SCOPED_TRACE(to_next ? "next number" : "window closed");
+    ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI"));
+    ASSERT_EQ(firm.state.doc.nrdo.to_int64(), 1);
+    firm.state.doc.nota = "de la depozit";
+    ASSERT_TRUE(*firm.engine->headers().updfsd());
+    ASSERT_EQ(headers(firm), (Headers{{"re", 1}}));
+    if (to_next) {
+      firm.state.doc.nrdo = 2;
+      ASSERT_TRUE(f.donrdov());
+      EXPECT_EQ(firm.state.doc.nrdo.to_int64(), 2);
+    } else {
+      ASSERT_TRUE(f.leave_document());
+    }
+    EXPECT_TRUE(headers(firm).empty());
+  }
+  // No number was used: the next new document is 1 again.
+  ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI"));
+  EXPECT_EQ(firm.state.doc.nrdo.to_int64(), 1);
+}
+
+TEST_F(EntryFormTest, ADocumentThatGotALineKeepsItsHeaderAndEachDocumentItsNumber) {
+  EntryForm f = form();
+  using Headers = std::vector<std::pair<std::string, int>>;
+  // The first with its header written by its first line; the second by a note before it.
+  ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI"));
+  type_line(10, "3", "5");
+  ASSERT_TRUE(f.adauga().written);
+  ASSERT_TRUE(f.leave_document());
+  ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI"));
+  ASSERT_EQ(firm.state.doc.nrdo.to_int64(), 2);
+  firm.state.doc.nota = "nota";
+  ASSERT_TRUE(*firm.engine->headers().updfsd());
+  firm.messages.clear();
+  type_line(20, "1", "5");
+  ASSERT_TRUE(f.adauga().written);
+  // the note's header is the document's own: its number stays
+  EXPECT_EQ(firm.state.doc.nrdo.to_int64(), 2);
+  for (const std::string& t : firm.messages.texts("ww"))
+    EXPECT_EQ(t.find("folosit intre timp"), std::string::npos) << t;
+  ASSERT_TRUE(f.leave_document());
+  EXPECT_EQ(headers(firm), (Headers{{"re", 1}, {"re", 2}}));
+  EXPECT_EQ(firm.live("tran").size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI"));
+  EXPECT_EQ(firm.state.doc.nrdo.to_int64(), 3);
+}
+
+TEST_F(EntryFormTest, LeavingWithALineTypedAndNotAddedAsksFirst) {
+  EntryForm f = form();
+  struct Case {
+    bool typed;
+    std::optional<int> answer;
+    bool closes;
+  };
+  for (const Case& c : {Case{false, std::nullopt, true}, Case{true, ui::kNuda_Da, true},
+                        Case{true, ui::kNuda_Nu, false}}) {
+    firm.messages.clear();
+    if (c.answer) firm.messages.answer(*c.answer);
+    EXPECT_EQ(f.may_close(c.typed), c.closes) << c.typed;
+    EXPECT_EQ(firm.messages.texts("nuda"),
+              c.typed ? std::vector<std::string>{std::string(kLiniaNeadaugata)}
+                      : std::vector<std::string>{});
+  }
+}
+
 TEST(Vlei, ConvertsASalePriceAfterTheDiscountIntoLei) {
   const CurrencyLookup rates = [](std::string_view v) -> std::optional<CurrencyRate> {
     if (v == "EUR") return CurrencyRate{dec("4.9"), dec("0.05")};

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "data/keys.h"
 #include "data/sql/names.h"
 #include "lib/text_helpers.h"
@@ -94,8 +97,15 @@ rt::Result<bool> HeaderWriter::updfsd() {
       return false;
     }
   }
+  if (inserted && !in_new_header_) {
+    DocumentKey key{state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo};
+    if (std::find(inserted_.begin(), inserted_.end(), key) == inserted_.end())
+      inserted_.push_back(std::move(key));
+  }
   return true;
 }
+
+std::vector<DocumentKey> HeaderWriter::take_inserted() { return std::exchange(inserted_, {}); }
 
 rt::Status HeaderWriter::remove_extension_rows() {
   const Document& d = state_.doc;
@@ -273,14 +283,22 @@ rt::Status HeaderWriter::extension_rows_server() {
 rt::Result<bool> HeaderWriter::new_header() {
   auto taken = exists();
   if (!taken) return taken.error();
-  if (*taken) {
+  // A header this writer put in ahead of the first line (the note's) is the document's own.
+  const DocumentKey key{state_.doc.fetr, state_.doc.fldo, state_.doc.nrdo};
+  bool by_other = *taken;
+  if (by_other && std::erase(inserted_, key) > 0) by_other = false;
+  if (by_other) {
     const rt::Decimal was = state_.doc.nrdo;
     auto next = numbering_.next_free();
     if (!next) return next.error();
     state_.doc.nrdo = *next;
     messages_.ww(-1, renumbered_text(was, *next));
   }
-  return updfsd();
+  // The first line that follows keeps this header or takes it away.
+  in_new_header_ = true;
+  auto written = updfsd();
+  in_new_header_ = false;
+  return written;
 }
 
 rt::Status HeaderWriter::remove_new_header() {

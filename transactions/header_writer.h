@@ -16,6 +16,9 @@
 //   the next free number, with a message, and never goes into the other's document.
 //   remove_new_header() takes it away again when the first line was refused (locally its
 //   kind in capitals and its record deleted; on the server deleted when it has no line).
+// - take_inserted(): the keys of the headers updfsd inserted outside new_header (the note
+//   written on a new document before its first line), handed over once: such a header stands
+//   only if its document gets a line, which the form checks when it leaves the document.
 //
 // Results: true when written; false (the reason shown) when a step refused; an error when a
 // table could not be read or written. Nothing is half-written: a failed insert of the
@@ -24,6 +27,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
@@ -35,6 +39,13 @@
 #include "ui/messages/messages.h"
 
 namespace trans {
+
+// A document's key: kind, form and number.
+struct DocumentKey {
+  std::string fetr, fldo;
+  rt::Decimal nrdo;
+  bool operator==(const DocumentKey&) const = default;
+};
 
 struct HeaderSettings {
   std::string header_alias = "fisdoc";
@@ -59,6 +70,7 @@ class HeaderWriter {
   rt::Result<bool> updfsd();
   rt::Result<bool> new_header();
   rt::Status remove_new_header();
+  std::vector<DocumentKey> take_inserted();
 
   // Whether the header with the state's document key exists.
   rt::Result<bool> exists();
@@ -81,6 +93,8 @@ class HeaderWriter {
   HeaderSettings settings_;
   ServerLink* server_ = nullptr;
   FlowFrames* frames_ = nullptr;
+  bool in_new_header_ = false;
+  std::vector<DocumentKey> inserted_;
 };
 
 // The message of a new document renumbered because its number was taken meanwhile.

@@ -194,7 +194,12 @@ TEST_F(HeaderWriterTest, AHeaderTheFlowRefusesIsTakenBackWithItsExtensionRow) {
 TEST_F(HeaderWriterTest, ANumberTakenMeanwhileGivesTheNextFreeOneWithAMessage) {
   test::kind_row(session, "re", "AA");
   document("re", "AA", 5);
-  ASSERT_TRUE(*writer.updfsd());  // another station's document 5
+  {
+    // another station's document 5, written by that station's writer
+    Numbering theirs{session, messages, state};
+    HeaderWriter other{session, messages, state, theirs, HeaderSettings{}};
+    ASSERT_TRUE(*other.updfsd());
+  }
   document("re", "AA", 5);
   state.doc.nota = "AL MEU";
   auto r = writer.new_header();

@@ -291,7 +291,8 @@ class Program:
             time.sleep(0.08)
 
     def type(self, text):
-        self._xdo("type", "--delay", "25", text)
+        # "--": a text such as "-5" is typed, not taken for an option
+        self._xdo("type", "--delay", "25", "--", text)
         time.sleep(0.1)
 
     def click(self, widget, button=1, double=False, at=None):

@@ -1,8 +1,8 @@
 // table_rows: the project's own reader of a table for the end-to-end scenarios. Prints every
 // record of a DBF table as one JSON object a line, in record order: "_recno", "_deleted" and
 // each field by its lower-case name, texts converted from the table's code page to UTF-8 and
-// trailing blanks cut, numbers as their exact decimal text, dates as yyyy-mm-dd, logicals as
-// true/false. The table is opened shared and read only.
+// trailing blanks cut, numbers as their exact decimal text, dates as yyyy-mm-dd (an empty one
+// as empty text), logicals as true/false. The table is opened shared and read only.
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
         row[name] = nullptr;
       } else if (val.type() == rt::Type::Logical) {
         row[name] = val.logical();
+      } else if ((val.type() == rt::Type::Date && val.date().is_empty()) ||
+                 (val.type() == rt::Type::DateTime && val.datetime().is_empty())) {
+        row[name] = "";  // an empty date, as the outside reader's None
       } else {
         std::string s = val.is_text() ? val.text() : val.display(settings);
         while (!s.empty() && s.back() == ' ') s.pop_back();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "ui/base/bound.h"
 #include "ui/base/frms.h"
@@ -218,7 +219,10 @@ void Frm::activation() {
     rdwh_ = true;
     txtboxs_hide(fields_masked());
   }
-  refresh_controls();
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (auto* t = dynamic_cast<Tb*>(w); t && t->typing()) continue;
+    if (auto* b = dynamic_cast<Bound*>(w)) b->refresh();
+  }
 }
 
 void Frm::refresh_controls() {
@@ -228,7 +232,15 @@ void Frm::refresh_controls() {
 }
 
 bool Frm::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) activation();
+  if (e->type() == QEvent::WindowActivate) {
+    activation();
+    if (refocus_) {
+      QTimer::singleShot(0, this, [this] {
+        if (refocus_) refocus_->setFocus(Qt::OtherFocusReason);
+        refocus_ = nullptr;
+      });
+    }
+  }
   return QDialog::event(e);
 }
 
@@ -259,6 +271,16 @@ void Frm::reject() {
 }
 
 bool Frm::escape() {
+  if (may_leave) {
+    QPointer<QWidget> was = QApplication::focusWidget();
+    if (!may_leave()) {
+      // The question took the focus; it goes back where the user was, also after the
+      // window's activation has moved it (a grid on the window takes it then).
+      refocus_ = was;
+      if (was) was->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
   int pending = 0;
   for (BufferedChanges* b : buffered_) pending += b->pending();
   if (pending > 0) {

@@ -3,9 +3,11 @@
 // It promises one behaviour for all windows:
 // - activation protocol: on every activation m2a() runs first; on the first one only,
 //   readwh() runs next and rdwh() becomes true when it returns (still false inside it); the
-//   bound controls are then refreshed from their sources;
-// - Esc (or the form's cancel button) releases the window; when the form holds unsaved
-//   buffered changes it first asks "S-au facut N modificari, confirmati?": "Da" commits them
+//   bound controls are then refreshed from their sources, except a text box holding text the
+//   user typed and has not given yet (a question shown meanwhile does not take it);
+// - Esc (or the form's cancel button) releases the window; a window that holds input of its
+//   own asks first through may_leave (false keeps it open); when the form holds unsaved
+//   buffered changes it then asks "S-au facut N modificari, confirmati?": "Da" commits them
 //   (a failed commit keeps the window open), "Nu" drops them;
 // - size limits around the size the window has when first shown (min_proc/max_proc percent),
 //   and edge snapping of a sizable window dragged against the left or right screen edge;
@@ -134,6 +136,8 @@ class Frm : public QDialog {
   // The button Esc presses instead of releasing the window.
   void set_cancel_button(QAbstractButton* b) { cancel_ = b; }
 
+  // Asked before Esc releases the window; false keeps it open.
+  std::function<bool()> may_leave;
   void add_buffered(BufferedChanges* b) { buffered_.push_back(b); }
   void remove_buffered(BufferedChanges* b) { std::erase(buffered_, b); }
   // Esc: asks about pending changes, then releases; false when the window stays.
@@ -183,6 +187,7 @@ class Frm : public QDialog {
   std::optional<int> ulevel_;
   std::string hfieldlist_;
   QPointer<QAbstractButton> cancel_;
+  QPointer<QWidget> refocus_;  // the focus to give back once the window is active again
   std::vector<BufferedChanges*> buffered_;
   std::vector<std::pair<std::string, int>> anchors_;
   Size anchor_base_;

@@ -223,6 +223,77 @@ TEST_F(FormTest, ALongerValueOfTheSourceShowsWholeAfterAShorterOne) {
   EXPECT_EQ(name->text().toStdString(), "Client Unu SRL");
 }
 
+TEST_F(FormTest, ATextThatIsNoValueOfTheBoxIsRefusedWithAMessageAndStaysTyped) {
+  struct Case {
+    Value source;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Value::numeric(0), "abc", kNumarInvalid},
+      {Value::numeric(rt::Decimal::parse("1.5").value()), "12x", kNumarInvalid},
+      {Value::integer(3), "doi", kNumarInvalid},
+      {Value::date(rt::Date()), "45.13.2026", kDataInvalida},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    msgs.clear();
+    vars.set("x", c.source);
+    Frm f(env());
+    auto* box = child<Tb>(&f);
+    auto* next = child<Tb>(&f);
+    box->set_control_source("m.x");
+    next->set_control_source("m.x");
+    ASSERT_TRUE(test::show_active(f));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, c.typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(msgs.texts("ww"),
+              (std::vector<std::string>{std::string(c.message) + std::string(kPressAKey)}));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(vars.get("x").identical(c.source));
+    // the typed text stays, selected, for the user to mend; nor does the window's activation
+    // after a question take it
+    EXPECT_EQ(box->text().toStdString(), c.typed);
+    EXPECT_EQ(box->selectedText().toStdString(), c.typed);
+    QDialog other;
+    ASSERT_TRUE(test::show_active(other));
+    other.hide();
+    ASSERT_TRUE(test::show_active(f));
+    EXPECT_EQ(box->text().toStdString(), c.typed);
+  }
+}
+
+TEST_F(FormTest, EscAsksTheWindowFirstAndNoKeepsItWithTheFocusWhereItWas) {
+  vars.set("dema", Value::character("          "));
+  for (bool leave : {false, true}) {
+    SCOPED_TRACE(leave);
+    Frm f(env());
+    auto* first = child<Tb>(&f);
+    auto* dema = child<Tb>(&f);
+    first->set_control_source("m.dema");
+    dema->set_control_source("m.dema");
+    int asked = 0;
+    f.may_leave = [&] {
+      ++asked;
+      return leave;
+    };
+    ASSERT_TRUE(test::show_active(f));
+    dema->setFocus();
+    QTest::keyClicks(dema, "BERE");
+    QTest::keyClick(dema, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.released(), leave);
+    if (!leave) {
+      EXPECT_TRUE(dema->hasFocus());
+      EXPECT_EQ(dema->text().toStdString(), "BERE");
+    }
+  }
+}
+
 TEST_F(FormTest, DismissedCalendarLeavesAnEmptyDateEmptyAChosenDateIsTaken) {
   vars.set("data", Value::date(rt::Date()));
   Frm f(env());

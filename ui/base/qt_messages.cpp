@@ -21,7 +21,9 @@
 namespace ui {
 namespace {
 
-// Ends a local event loop on the first key press or mouse click anywhere in the program.
+// Ends a local event loop on the first key press or mouse click anywhere in the program. The
+// key is taken, as the run time's inkey takes it from the keyboard buffer: the key that
+// answers "Apasati o tasta..." does not also reach the box that has the focus.
 class InputWatcher : public QObject {
  public:
   explicit InputWatcher(QEventLoop& loop) : loop_(loop) { qApp->installEventFilter(this); }
@@ -34,6 +36,7 @@ class InputWatcher : public QObject {
       if (k->key() == Qt::Key_Escape) key = kKeyEsc;
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) key = kKeyEnter;
       loop_.quit();
+      return true;
     } else if (e->type() == QEvent::MouseButtonPress) {
       loop_.quit();
     }

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -155,6 +156,19 @@ TEST_F(QtMessagesTest, WwShowsTimesAndClearsTheStatusLine) {
   t.restart();
   EXPECT_EQ(msgs.ww(5, "Apasati"), "");
   EXPECT_LT(t.elapsed(), 2000);
+}
+
+TEST_F(QtMessagesTest, TheKeyThatAnswersAMessageGoesNoFurther) {
+  QLineEdit box;
+  ASSERT_TRUE(test::show_active(box));
+  box.setFocus();
+  QTimer::singleShot(50, &box, [&] { QTest::keyClick(&box, Qt::Key_X); });
+  msgs.ww(-1, "Valoare numerica invalida!");
+  QTimer::singleShot(50, &box, [&] { QTest::keyClick(&box, Qt::Key_Y); });
+  EXPECT_EQ(msgs.inkey(5), 'y');
+  EXPECT_EQ(box.text().toStdString(), "");
+  QTest::keyClick(&box, Qt::Key_Z);
+  EXPECT_EQ(box.text().toStdString(), "z");
 }
 
 }  // namespace

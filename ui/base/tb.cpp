@@ -10,6 +10,7 @@
 #include "ui/base/frm.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/value_text.h"
+#include "ui/messages/messages.h"
 
 namespace ui {
 namespace {
@@ -138,7 +139,17 @@ void Tb::show_calendar() {
 bool Tb::commit() {
   if (!dirty_) return allow_leave();
   auto v = parse_text(from_q(text()), value_now_, settings());
-  if (!v) return false;
+  if (!v) {
+    if (Frm* f = form(); f && f->messages()) {
+      const rt::Type t = value_now_.type();
+      const bool date = t == rt::Type::Date || t == rt::Type::DateTime;
+      f->messages()->ww(-1, date                     ? std::string(kDataInvalida)
+                            : value_now_.is_number() ? std::string(kNumarInvalid)
+                                                     : v.error().message);
+    }
+    selectAll();
+    return false;
+  }
   value_now_ = *v;
   if (!write_source(value_now_)) return false;
   show_value();
@@ -150,6 +161,8 @@ bool Tb::leave() {
   leaving_ = true;
   bool ok = commit();
   leaving_ = false;
+  // a click that answered the refusal's message took the focus elsewhere meanwhile
+  if (!ok && !hasFocus()) refocus_later();
   return ok;
 }
 

@@ -1,7 +1,9 @@
 // ui::Tb: the base text box. It shows its control source's value by type (value_text.h),
 // selects its whole text when it takes focus, keeps value_ at focus, sets the window's ich on
 // a user change and clears it on leaving, writes the typed value back and runs its valid when
-// the user leaves (a refusal keeps the focus), moves on with Enter, and offers on a right
+// the user leaves (a refusal keeps the focus; a text that is no value of the box's type, such
+// as letters in a number box, is refused with "Valoare numerica invalida!" or "Data invalida!"
+// and stays typed, selected, to be mended), moves on with Enter, and offers on a right
 // click the calendar (date boxes) or the clipboard menu (other boxes). A double click on a
 // protected box asks the window to reveal or hide the protected fields.
 //
@@ -54,8 +56,10 @@ class Tb : public QLineEdit, public Bound {
   void show_calendar();
 
   // Reads the text back into the value and the source, then asks valid. False when the text
-  // is no value of the type, the source refused it or valid refused.
+  // is no value of the type (said to the user), the source refused it or valid refused.
   bool commit();
+  // The user typed text not yet read back.
+  bool typing() const { return dirty_; }
 
  protected:
   QWidget* widget() override { return this; }
@@ -83,5 +87,9 @@ class Tb : public QLineEdit, public Bound {
   bool designed_read_only_ = false;
   std::unique_ptr<QProxyStyle> password_style_;
 };
+
+// What a box says of a typed text that is no value of its type.
+inline constexpr const char* kNumarInvalid = "Valoare numerica invalida!";
+inline constexpr const char* kDataInvalida = "Data invalida!";
 
 }  // namespace ui

@@ -125,6 +125,7 @@ Comtranz::Comtranz(ui::FormEnv env, trans::EntryForm& form, ComtranzParts parts)
   };
   form1_->data().valid = [this] { return datav(); };
   form1_->pgtrand1().on_recorded = [this](const trans::LineResult&) { after_document(); };
+  form1_->may_leave = [this] { return form_.may_close(form1_->pgtrand1().line_typed()); };
 }
 
 bool Comtranz::load(const std::string& kind) {
@@ -144,6 +145,7 @@ bool Comtranz::load(const std::string& kind) {
 bool Comtranz::detrv() {
   // leaving the box without changing the kind keeps the document being typed
   if (started_ && lib::trimmed(form_.state().doc.fetr) == started_kind_) return true;
+  drop_unlined_headers();
   auto ok = form_.engine().numbering().detrv(parts_.frames);
   if (!ok) {
     if (ui::Messages* m = env().messages) m->warn(ok.error().message);
@@ -165,6 +167,7 @@ void Comtranz::remember_start() {
 
 bool Comtranz::dotrv() {
   if (started_ && lib::trimmed(form_.state().doc.fldo) == started_form_) return true;
+  drop_unlined_headers();
   auto ok = form_.engine().numbering().dotrv(parts_.frames);
   if (!ok) {
     if (ui::Messages* m = env().messages) m->warn(ok.error().message);
@@ -245,6 +248,12 @@ void Comtranz::setdatas(int target) {
   const trans::SetdatasPlan plan = trans::setdatas(members, target);
   if (parts_.apply_setdatas) parts_.apply_setdatas(plan);
   cdsid_ = plan.cdsid;
+}
+
+void Comtranz::drop_unlined_headers() {
+  if (auto st = form_.drop_unlined_headers(); !st) {
+    if (ui::Messages* m = env().messages) m->warn(st.error().message);
+  }
 }
 
 void Comtranz::after_document() {

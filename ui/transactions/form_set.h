@@ -7,7 +7,8 @@
 // load(kind) makes the kind's object (the form's rules say the failure) and reads the key
 // table once into `ainkeys`; frmgtr_assign() lays the line pages out for the kind and shows
 // its page; ReadShow() shows the totals the state holds and the "pw" button while the
-// override log holds an override; closing the window writes the log back; kor_assign/fldo_assign
+// override log holds an override; closing the window writes the log back; Esc with a line
+// typed and not added asks first (EntryForm::may_close); kor_assign/fldo_assign
 // set the state and run the header side's hooks; mkshgw names the header page's field group. The
 // window binds and forwards; every rule is in trans::EntryForm.
 #pragma once
@@ -143,6 +144,9 @@ class Comtranz : private ComtranzContext, public ui::Frms {
  private:
   void after_document();
   void remember_start();
+  // The document left for another kind or form: a header written ahead of a first line that
+  // never came goes again.
+  void drop_unlined_headers();
   trans::EntryForm& form_;
   ComtranzParts parts_;
   ComtranzForm* form1_ = nullptr;

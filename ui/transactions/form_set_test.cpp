@@ -294,6 +294,90 @@ TEST_F(ComtranzTest, EscInALineBoxGoesBackToTheArticleName) {
   EXPECT_TRUE(dema->hasFocus());
 }
 
+TEST_F(ComtranzTest, LettersInTheQuantityAreRefusedAReturnsNegativeQuantityIsTaken) {
+  ASSERT_NO_FATAL_FAILURE(start_kind("re"));
+  QApplication::processEvents();
+  ui::Tb* cant = lines().box(1, "cant");
+  ASSERT_TRUE(cant);
+  firm.messages.clear();
+  cant->setFocus();
+  cant->selectAll();
+  QTest::keyClicks(cant, "abc");
+  QTest::keyClick(cant, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(firm.messages.texts("ww"), (std::vector<std::string>{std::string(ui::kNumarInvalid) +
+                                                                 std::string(ui::kPressAKey)}));
+  EXPECT_TRUE(cant->hasFocus());
+  EXPECT_EQ(firm.state.line.cant, rt::Decimal(0));
+  // a receipt's negative quantity is a return to the supplier
+  firm.messages.clear();
+  cant->selectAll();
+  QTest::keyClicks(cant, "-5");
+  QTest::keyClick(cant, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(firm.messages.texts("ww").empty());
+  EXPECT_FALSE(cant->hasFocus());
+  EXPECT_EQ(firm.state.line.cant, rt::Decimal(-5));
+}
+
+TEST_F(ComtranzTest, EscWithALineTypedAndNotAddedAsksAndNoKeepsTheWindowAndTheLine) {
+  ASSERT_NO_FATAL_FAILURE(start_kind("va"));
+  firm.state.doc.dest = firm.state.doc.ccod = 7;
+  QApplication::processEvents();
+  ui::Tb* dema = lines().box(1, "dema");
+  ui::Tb* cant = lines().box(1, "cant");
+  ASSERT_TRUE(dema && cant);
+  const auto esc_in = [](QWidget* w) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+  };
+  // Nothing typed: Esc closes at once.
+  {
+    Comtranz other(env, *rules, {});
+    ASSERT_TRUE(ui::test::show_active(other.form1()));
+    firm.messages.clear();
+    esc_in(&other.form1().detr());
+    EXPECT_TRUE(firm.messages.texts("nuda").empty());
+    EXPECT_TRUE(other.form1().released());
+  }
+  ASSERT_TRUE(ui::test::show_active(set->form1()));
+  dema->setFocus();
+  QTest::keyClicks(dema, "BERE");
+  firm.messages.clear();
+  firm.messages.answer(ui::kNuda_Nu);
+  esc_in(dema);
+  EXPECT_EQ(firm.messages.texts("nuda"),
+            (std::vector<std::string>{std::string(trans::kLiniaNeadaugata)}));
+  EXPECT_FALSE(set->form1().released());
+  EXPECT_EQ(dema->text().trimmed(), "BERE");
+  // a line added leaves nothing typed behind
+  ASSERT_NO_FATAL_FAILURE(pick_article(10));
+  ASSERT_TRUE(type(*cant, "2"));
+  press_adauga();
+  ASSERT_EQ(firm.live("tran").size(), 1u);
+  firm.messages.clear();
+  esc_in(dema);
+  EXPECT_TRUE(firm.messages.texts("nuda").empty());
+  EXPECT_TRUE(set->form1().released());
+  EXPECT_EQ(firm.live("fisdoc").size(), 1u);
+}
+
+TEST_F(ComtranzTest, YesToTheQuestionClosesTheWindowWithoutTheLine) {
+  ASSERT_NO_FATAL_FAILURE(start_kind("re"));
+  QApplication::processEvents();
+  ui::Tb* cant = lines().box(1, "cant");
+  ASSERT_TRUE(cant);
+  ASSERT_TRUE(type(*cant, "4"));
+  firm.messages.clear();
+  firm.messages.answer(ui::kNuda_Da);
+  QTest::keyClick(&set->form1(), Qt::Key_Escape);
+  EXPECT_EQ(firm.messages.texts("nuda").size(), 1u);
+  EXPECT_TRUE(set->form1().released());
+  EXPECT_TRUE(firm.live("tran").empty());
+  EXPECT_TRUE(firm.live("fisdoc").empty());
+}
+
 TEST_F(ComtranzTest, TheKeyTableIsReadOnceAndTheHeaderSidesHooksRun) {
   std::vector<trans::InkeyRow> ainkeys;
   {

@@ -75,6 +75,7 @@ Pgtrand::Pgtrand(trans::EntryForm& form, QWidget* parent) : ui::Pgf(parent), for
 
 void Pgtrand::build() {
   placed_.clear();
+  typed_ = false;
   for (int n = 1; n <= 5; ++n) {
     if (n == 2) continue;
     QWidget* c = containers_[static_cast<size_t>(n - 1)];
@@ -135,6 +136,8 @@ void Pgtrand::build_page(int page, QWidget* container) {
         return true;
       };
     }
+    connect(tb, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    if (chk) connect(chk, &QCheckBox::clicked, this, [this] { typed_ = true; });
     tb->installEventFilter(this);
     auto* label = new QLabel(ui::caption(spec.caption), container);
     form->addRow(label, row);
@@ -243,6 +246,7 @@ void Pgtrand::adauga() {
   const trans::LineResult r = form_.adauga();
   refresh_boxes();
   if (!r.written) return;
+  typed_ = false;
   if (on_recorded) on_recorded(r);
   if (QPushButton* listare = cmg31_->button(2)) listare->setFocus();
 }

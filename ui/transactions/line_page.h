@@ -10,7 +10,8 @@
 // price fields open their calculator through `open_line_dialog` on a right click or
 // Ctrl+Enter; the page then shows every box again and the focus goes to the field the
 // calculator names. Esc in a box of a page moves to its article name. "\<Adauga" saves the line
-// through the form's rules and tells `on_recorded`.
+// through the form's rules and tells `on_recorded`. line_typed() tells whether the user typed
+// into a line box (or ticked one of its checks) since the line was last added or laid out.
 #pragma once
 
 #include <QFrame>
@@ -57,6 +58,7 @@ class Pgtrand : public ui::Pgf {
   void article_chosen();
   // The page the form's trand names shown.
   void show_trand();
+  bool line_typed() const { return typed_; }
 
   // Pages 3 and 5 as the currency price chain works on them (`page` 3 or 5).
   CurrencyLinePage& currency_page(int page) { return page == 5 ? *page5_ : *page3_; }
@@ -89,6 +91,7 @@ class Pgtrand : public ui::Pgf {
   ui::Chk* sql_ = nullptr;
   QFrame* pgfgtaut_ = nullptr;
   std::unique_ptr<CurrencyLinePage> page3_, page5_;
+  bool typed_ = false;
 };
 
 inline constexpr const char* kSqlTooltip = "Date cumulate (SQL), sau detaliate la cautare articol";
