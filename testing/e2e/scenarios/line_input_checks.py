@@ -67,15 +67,15 @@ def run(p, tables):
         assert box["text"].startswith("-5"), box
 
     with p.step("Esc with a line typed asks whether to drop it"):
-        dema = p.screen().widget(name="dema")
+        dema = p.screen().widget(name="txtDema91")
         p.click(dema)
-        p.wait_focus("dema")
+        p.wait_focus("txtDema91")
         p.type("CUIE")
         p.key("Escape")
         p.wait("the question about the typed line", question)
     with p.step("Nu keeps the window with the typed line"):
         answer(p, "nuda_nu")
-        f = p.wait_focus("dema")
+        f = p.wait_focus("txtDema91")
         assert f["text"] == "CUIE", f
         s = p.screen()
         assert s.window(name="form1"), "the document window closed"
