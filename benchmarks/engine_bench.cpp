@@ -19,17 +19,17 @@
 
 #include "benchmarks/bench_bulk_fill.h"
 #include "benchmarks/bench_table.h"
-#include "data/keys.h"
-#include "data/sql/handles.h"
-#include "data/sql/local_table.h"
-#include "data/sql/server_ddl.h"
-#include "data/sql/server_routines.h"
-#include "data/sql/test_profiles.h"
+#include "data/documents/keys.h"
+#include "data/sql/connection/handles.h"
+#include "data/sql/data_model/local_table.h"
+#include "data/sql/data_model/server_ddl.h"
+#include "data/sql/data_model/test_profiles.h"
+#include "data/sql/routines/server_routines.h"
+#include "lib/messages/scripted_messages.h"
 #include "runtime/odbc/pass_through.h"
 #include "runtime/session/session.h"
-#include "transactions/document_open.h"
-#include "transactions/line_writer.h"
-#include "ui/messages/scripted_messages.h"
+#include "transactions/document_writer/document_open.h"
+#include "transactions/line_writer/line_writer.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ void BM_EngineLineSave(benchmark::State& state) {
   firm();
   rt::Session s;
   open_firm(s);
-  ui::ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   trans::State st;
   trans::StockSettings ss;
   ss.layout.islot = true;
@@ -335,7 +335,7 @@ void BM_ServerRawInsert(benchmark::State& state) {
 void BM_ServerLineSave(benchmark::State& state) {
   server_firm();
   rt::Session s;
-  ui::ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   sql::Handles handles;
   sql::SQS sqs{handles, messages, {server_cs(), kServerDb}, true};
   sql::CommandEnv env{s, messages};

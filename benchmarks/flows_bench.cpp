@@ -14,8 +14,8 @@
 
 #include "benchmarks/bench_bulk_fill.h"
 #include "benchmarks/bench_table.h"
-#include "data/sql/local_table.h"
-#include "data/sql/test_profiles.h"
+#include "data/sql/data_model/local_table.h"
+#include "data/sql/data_model/test_profiles.h"
 #include "flows/dflow.h"
 #include "flows/local_chain.h"
 #include "runtime/session/session.h"

@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "transactions/document_open.h"
-#include "transactions/test_documents.h"
-#include "ui/messages/scripted_messages.h"
-#include "ui/transactions/lines_grid.h"
+#include "lib/messages/scripted_messages.h"
+#include "transactions/document_writer/document_open.h"
+#include "transactions/document_writer/test_documents.h"
+#include "ui/transactions/lines/lines_grid.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ grid::ColumnArray sale_columns() {
 
 // The document shown: the last one of the firm.
 
-std::unique_ptr<ui::Frmgt> make_grid(Firm& f, int doc, ui::Messages& messages,
+std::unique_ptr<ui::Frmgt> make_grid(Firm& f, int doc, lib::Messages& messages,
                                      const grid::HostRegistry& hosts,
                                      const grid::ColumnArray& columns) {
   ui::FormEnv env;
@@ -154,7 +154,7 @@ void BM_GridShowsDocument(benchmark::State& state) {
   app();
   const int docs = static_cast<int>(state.range(0));
   Firm& f = firm(docs);
-  ui::ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   grid::HostRegistry hosts;
   const grid::ColumnArray columns = sale_columns();
   auto g = make_grid(f, docs, messages, hosts, columns);
@@ -173,7 +173,7 @@ void BM_GridOpensDocument(benchmark::State& state) {
   app();
   const int docs = static_cast<int>(state.range(0));
   Firm& f = firm(docs);
-  ui::ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   grid::HostRegistry hosts;
   const grid::ColumnArray columns = sale_columns();
   for (auto _ : state) {

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/cdx/table_indexes.h"
 #include "runtime/dbf/table.h"
 #include "runtime/session/session.h"
-#include "ui/grid/lookup_form.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/grid/lookups/lookup_form.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void BM_LookupTypeAhead(benchmark::State& state) {
     tag.expression = "denu";
     tag.tag = "denu";
     if (!(*area)->index_on(tag)) std::abort();
-    ui::ScriptedMessages messages;
+    lib::ScriptedMessages messages;
     ui::FormEnv env;
     env.messages = &messages;
     grid::HostRegistry hosts;

@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <string>
 
-#include "data/sql/server_ddl.h"
-#include "data/sql/table_groups.h"
-#include "data/sql/test_profiles.h"
+#include "data/sql/data_model/server_ddl.h"
+#include "data/sql/data_model/table_groups.h"
+#include "data/sql/data_model/test_profiles.h"
 #include "runtime/dbc/container.h"
 #include "runtime/odbc/pass_through.h"
 #include "runtime/odbc/statement.h"
-#include "transactions/tr_views.h"
+#include "transactions/transaction_objects/tr_views.h"
 
 namespace {
 

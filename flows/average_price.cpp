@@ -1,6 +1,6 @@
 #include "flows/average_price.h"
 
-#include "data/sql/server_query.h"
+#include "data/sql/connection/server_query.h"
 
 namespace flows {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/sql/test_server_firm.h"
+#include "data/sql/routines/test_server_firm.h"
 #include "flows/average_price.h"
 #include "flows/pgtrd.h"
 #include "flows/test_pages.h"

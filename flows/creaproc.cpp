@@ -1,6 +1,6 @@
 #include "flows/creaproc.h"
 
-#include "data/sql/server_probes.h"
+#include "data/sql/commands/server_probes.h"
 
 namespace flows {
 

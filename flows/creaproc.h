@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/sql/sqcmd.h"
+#include "data/sql/commands/sqcmd.h"
 
 namespace flows {
 

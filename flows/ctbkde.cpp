@@ -1,11 +1,11 @@
 #include "flows/ctbkde.h"
 
 #include "runtime/value/ascii.h"
-#include "transactions/article_line.h"
+#include "transactions/lines/article_line.h"
 
 namespace flows {
 
-Ctbkde::Ctbkde(CtbkdeHost& host, QuickArticle& articles, ui::Messages& messages,
+Ctbkde::Ctbkde(CtbkdeHost& host, QuickArticle& articles, lib::Messages& messages,
                trans::State& state, CtbkdeSettings settings)
     : host_(host),
       articles_(articles),

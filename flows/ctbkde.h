@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "lib/messages/messages.h"
 #include "runtime/value/decimal.h"
-#include "transactions/document_state.h"
-#include "ui/messages/messages.h"
+#include "transactions/document/document_state.h"
 
 namespace flows {
 
@@ -60,7 +60,7 @@ struct CtbkdeSettings {
 
 class Ctbkde {
  public:
-  Ctbkde(CtbkdeHost& host, QuickArticle& articles, ui::Messages& messages, trans::State& state,
+  Ctbkde(CtbkdeHost& host, QuickArticle& articles, lib::Messages& messages, trans::State& state,
          CtbkdeSettings settings);
 
   std::string kind() const;
@@ -72,7 +72,7 @@ class Ctbkde {
  private:
   CtbkdeHost& host_;
   QuickArticle& articles_;
-  ui::Messages& messages_;
+  lib::Messages& messages_;
   trans::State& state_;
   CtbkdeSettings settings_;
 };

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/messages/scripted_messages.h"
+#include "lib/messages/scripted_messages.h"
 
 namespace flows {
 namespace {
@@ -44,7 +44,7 @@ class CtbkdeTest : public ::testing::Test {
   Ctbkde make(CtbkdeSettings s) { return Ctbkde(host, articles, messages, state, std::move(s)); }
   Host host;
   Articles articles;
-  ui::ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   trans::State state;
 };
 

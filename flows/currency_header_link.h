@@ -5,7 +5,7 @@
 #pragma once
 
 #include "flows/pgtrd.h"
-#include "transactions/currency_header.h"
+#include "transactions/header/currency_header.h"
 
 namespace flows {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "data/sql/test_server_firm.h"
+#include "data/sql/routines/test_server_firm.h"
 #include "flows/currency_header_link.h"
 #include "flows/test_buffered_page.h"
+#include "lib/messages/scripted_messages.h"
 #include "runtime/remote/remote_cursor.h"
-#include "transactions/currency_header.h"
-#include "ui/messages/scripted_messages.h"
+#include "transactions/header/currency_header.h"
 
 namespace flows {
 namespace {
@@ -72,7 +72,7 @@ class MariaDbCurrencyHeader : public ::testing::Test {
   test::FakeHeaderPage header_;
   test::FakeFrames frames_;
   CurrencyHeaderLink link_{pgtrd_};
-  ui::ScriptedMessages msgs_;
+  lib::ScriptedMessages msgs_;
   trans::CurrencyHeader rx_{"rx", link_, msgs_};
   trans::CurrencyHeader fc_{"fc", link_, msgs_};
 };

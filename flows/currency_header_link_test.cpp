@@ -6,10 +6,10 @@
 
 #include "flows/pgtrd.h"
 #include "flows/test_buffered_page.h"
-#include "lib/text_helpers.h"
+#include "lib/messages/scripted_messages.h"
+#include "lib/values/text_helpers.h"
 #include "testing/temp_dir.h"
-#include "transactions/currency_header.h"
-#include "ui/messages/scripted_messages.h"
+#include "transactions/header/currency_header.h"
 
 namespace flows {
 namespace {
@@ -95,7 +95,7 @@ class CurrencyHeaderTest : public tst::TempDirTest {
   test::FakeHeaderPage header_page;
   test::FakeFrames frames;
   CurrencyHeaderLink link{pgtrd};
-  ui::ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
   trans::CurrencyHeader fc{"fc", link, msgs};
   trans::CurrencyHeader rx{"rx", link, msgs};
 };

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "lib/text_helpers.h"
+#include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
-#include "shell/flow_levels.h"
+#include "shell/helpers/flow_levels.h"
 
 namespace flows {
 
@@ -235,7 +235,7 @@ bool Dflow::chkfirstkey(int64_t number) {
   return true;
 }
 
-rt::Result<bool> Dflow::found_surs(int64_t surs, bool nowarning, ui::Messages& messages) {
+rt::Result<bool> Dflow::found_surs(int64_t surs, bool nowarning, lib::Messages& messages) {
   if (page_ != 2 || a.empty()) return false;
   std::vector<Link> docs;
   for (const ChainDoc& d : a) docs.push_back(d.doc());

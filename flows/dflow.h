@@ -27,12 +27,12 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 #include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
 #include "runtime/value/value.h"
-#include "ui/messages/messages.h"
 
 namespace flows {
 
@@ -125,7 +125,7 @@ class Dflow {
   bool chkfirstkey(int64_t number);
   // Page 2: whether a document of the chain (the rows of `a`) has that supplier; when found
   // and not `nowarning`, "Furnizor deja exista" for 1.5 seconds.
-  rt::Result<bool> found_surs(int64_t surs, bool nowarning, ui::Messages& messages);
+  rt::Result<bool> found_surs(int64_t surs, bool nowarning, lib::Messages& messages);
 
   // May a document of this kind and form be made from the chain in hand: xlevel below its
   // level. The callers refuse with kUsedSource otherwise.

@@ -3,16 +3,16 @@
 
 #include <set>
 
-#include "data/sql/handles.h"
-#include "data/sql/sqs.h"
-#include "data/sql/test_server_firm.h"
+#include "data/sql/connection/handles.h"
+#include "data/sql/connection/sqs.h"
+#include "data/sql/routines/test_server_firm.h"
 #include "flows/creaproc.h"
 #include "flows/dflow.h"
 #include "flows/linking.h"
 #include "flows/server_chain.h"
 #include "flows/test_chains.h"
+#include "lib/messages/scripted_messages.h"
 #include "runtime/expr/test_resolver.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace flows {
 namespace {
@@ -58,7 +58,7 @@ class MariaDbFlows : public ::testing::Test {
 
   sql::test::ServerFirm firm_;
   sql::Handles handles_;
-  ui::ScriptedMessages messages_;
+  lib::ScriptedMessages messages_;
   sql::SQS sqs_{handles_, messages_, {firm_.db().connection_string(), firm_.db().name()}};
   rt::test::MapResolver vars_;
   rt::Session session_;

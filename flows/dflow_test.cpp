@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "data/sql/local_table.h"
-#include "data/sql/test_profiles.h"
+#include "data/sql/data_model/local_table.h"
+#include "data/sql/data_model/test_profiles.h"
 #include "flows/linking.h"
 #include "flows/local_chain.h"
 #include "flows/test_chains.h"
-#include "lib/text_helpers.h"
+#include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "lib/text_helpers.h"
+#include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 
@@ -52,7 +52,7 @@ int cell_code(const trans::TrautQuery& q) {
 
 }  // namespace
 
-ImportSource::ImportSource(rt::Session& session, ui::Messages& messages, shell::Bv& bv,
+ImportSource::ImportSource(rt::Session& session, lib::Messages& messages, shell::Bv& bv,
                            output::Autoitx& autoitx, output::ProgramWait& wait,
                            ImportSettings settings)
     : session_(session),

@@ -20,13 +20,13 @@
 #include <string>
 #include <string_view>
 
+#include "lib/messages/messages.h"
 #include "output/autoitx.h"
 #include "output/dorelvo.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
-#include "shell/companion_settings.h"
-#include "transactions/auto_docs.h"
-#include "ui/messages/messages.h"
+#include "shell/settings/companion_settings.h"
+#include "transactions/auto_docs/auto_docs.h"
 
 namespace flows {
 
@@ -42,7 +42,7 @@ struct ImportSettings {
 
 class ImportSource {
  public:
-  ImportSource(rt::Session& session, ui::Messages& messages, shell::Bv& bv,
+  ImportSource(rt::Session& session, lib::Messages& messages, shell::Bv& bv,
                output::Autoitx& autoitx, output::ProgramWait& wait, ImportSettings settings);
 
   // The query of a button's settings child.
@@ -64,7 +64,7 @@ class ImportSource {
   void said_missing(const std::string& path);
 
   rt::Session& session_;
-  ui::Messages& messages_;
+  lib::Messages& messages_;
   shell::Bv& bv_;
   output::Autoitx& autoitx_;
   output::ProgramWait& wait_;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flows/test_companion.h"
-#include "lib/text_helpers.h"
+#include "lib/values/text_helpers.h"
 
 namespace flows {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "lib/text_helpers.h"
+#include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 

@@ -11,7 +11,7 @@
 #include "flows/pgtrd_page.h"
 #include "runtime/session/session.h"
 #include "runtime/value/date.h"
-#include "shell/dbfields.h"
+#include "shell/helpers/dbfields.h"
 
 namespace flows {
 

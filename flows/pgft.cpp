@@ -6,7 +6,7 @@
 #include <map>
 #include <system_error>
 
-#include "lib/text_helpers.h"
+#include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/format.h"
@@ -38,7 +38,7 @@ std::string text(const rt::Value& v) {
 
 }  // namespace
 
-IMPORTFC::IMPORTFC(rt::Session& session, ui::Messages& messages, ImportFcSettings settings)
+IMPORTFC::IMPORTFC(rt::Session& session, lib::Messages& messages, ImportFcSettings settings)
     : session_(session), messages_(messages), settings_(std::move(settings)) {
   ft = "fc";
 }

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 #include "runtime/value/value.h"
-#include "ui/messages/messages.h"
 
 namespace flows {
 
@@ -53,20 +53,20 @@ struct ImportFcSettings {
 
 class IMPORTFC : public C_IMPORT {
  public:
-  IMPORTFC(rt::Session& session, ui::Messages& messages, ImportFcSettings settings);
+  IMPORTFC(rt::Session& session, lib::Messages& messages, ImportFcSettings settings);
   void VERIF(ImportButton& source) override;
   // traut from the result table `dbf`; the error, already said, when none was made.
   rt::Status make_traut();
 
  private:
   rt::Session& session_;
-  ui::Messages& messages_;
+  lib::Messages& messages_;
   ImportFcSettings settings_;
 };
 
 class PGFT {
  public:
-  PGFT(rt::Session& session, ui::Messages& messages, ImportFcSettings settings)
+  PGFT(rt::Session& session, lib::Messages& messages, ImportFcSettings settings)
       : importfc(session, messages, std::move(settings)) {}
   IMPORTFC importfc;
   // Init of the header page frame: header page 8's button runs importfc.VERIF after its own.

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "flows/pgtrd_prices.h"
-#include "lib/text_helpers.h"
+#include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
-#include "transactions/auto_docs.h"
+#include "transactions/auto_docs/auto_docs.h"
 
 namespace flows {
 namespace {

@@ -34,9 +34,9 @@
 #include "flows/pgtrd_rx.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
-#include "shell/dbfields.h"
-#include "transactions/document_state.h"
-#include "transactions/flow_frames.h"
+#include "shell/helpers/dbfields.h"
+#include "transactions/document/document_state.h"
+#include "transactions/document_writer/flow_frames.h"
 
 namespace flows {
 

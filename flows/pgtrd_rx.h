@@ -13,7 +13,7 @@
 
 #include "flows/pgtrd_line.h"
 #include "flows/pgtrd_page.h"
-#include "transactions/document_state.h"
+#include "transactions/document/document_state.h"
 
 namespace flows {
 

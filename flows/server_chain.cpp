@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "data/sql/server_query.h"
+#include "data/sql/connection/server_query.h"
 #include "runtime/odbc/pass_through.h"
 
 namespace flows {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "flows/dflow.h"
+#include "lib/messages/scripted_messages.h"
 #include "runtime/session/session.h"
 #include "runtime/value/settings.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace flows::test {
 
@@ -130,7 +130,7 @@ inline void check_chain_reads(ChainSource& source) {
     } cases[] = {
         {7, false, true, 1}, {7, true, true, 0}, {9, false, false, 0}, {3, false, false, 0}};
     for (const Case& c : cases) {
-      ui::ScriptedMessages messages;
+      lib::ScriptedMessages messages;
       Dflow f(2, source);
       // The documents of the offer's chain: the compacted header (supplier 9) is not one.
       f.a = {{"cc", "OF", 12, {}}, {"cc", "CD", 15, {}}, {"va", "fa", 21, {}}};
@@ -142,7 +142,7 @@ inline void check_chain_reads(ChainSource& source) {
         EXPECT_EQ(messages.texts("ww")[0], "Furnizor deja exista");
       }
     }
-    ui::ScriptedMessages messages;
+    lib::ScriptedMessages messages;
     Dflow empty(2, source);
     empty.a.clear();
     EXPECT_FALSE(*empty.found_surs(7, false, messages)) << "no chain rows";

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "lib/messages/scripted_messages.h"
 #include "output/autoitx.h"
 #include "output/dorelvo.h"
 #include "runtime/session/session.h"
-#include "shell/companion_settings.h"
+#include "shell/settings/companion_settings.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace flows::test {
 
@@ -104,7 +104,7 @@ class CompanionFixture : public tst::TempDirTest {
   std::optional<shell::Bv> bv;
   output::Autoitx autoitx;
   PollingWait wait;
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   rt::Session session;
 };
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "fuzz/driver.h"
-#include "transactions/condition.h"
+#include "transactions/line_writer/condition.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// xml_fuzz: settings files (ui/settings/settings_store.h), damaged and deepened as text, through
+// xml_fuzz: settings files (lib/settings/settings_store.h), damaged and deepened as text, through
 // parse_settings and read_settings_file. A damaged file must give an error value naming the
 // file; a setting that cannot be taken goes to `problems`; what was read must write back into
 // a file that reads again to as many settings. Seeds: the fixtures' .xml files and files
@@ -8,7 +8,7 @@
 #include "fuzz/driver.h"
 #include "fuzz/seeds.h"
 #include "fuzz/table_checks.h"
-#include "ui/settings/settings_store.h"
+#include "lib/settings/settings_store.h"
 
 namespace {
 
@@ -16,20 +16,20 @@ using fuzz::Input;
 using rt::Value;
 
 std::optional<std::string> run(const Input& in, const std::filesystem::path& dir) {
-  auto parsed = ui::parse_settings(in.text(), "input.txt");
+  auto parsed = lib::parse_settings(in.text(), "input.txt");
   if (!parsed) {
     if (auto b = fuzz::unnamed(parsed.error(), in, "parsing")) return b;
   } else {
     for (const rt::Error& p : parsed->problems)
       if (auto b = fuzz::unnamed(p, in, "leaving a setting out")) return b;
-    const std::string again = ui::settings_xml(parsed->settings);
-    auto back = ui::parse_settings(again, "again.xml");
+    const std::string again = lib::settings_xml(parsed->settings);
+    auto back = lib::parse_settings(again, "again.xml");
     if (!back) return "settings read from a file do not write back: " + back.error().message;
     if (back->settings.size() != parsed->settings.size())
       return fmt::format("{} settings read, {} after writing them back", parsed->settings.size(),
                          back->settings.size());
   }
-  (void)ui::read_settings_file((dir / "input.txt").string());
+  (void)lib::read_settings_file((dir / "input.txt").string());
   if (auto f = fuzz::changed_file(in, dir)) return *f + " changed by reading it";
   return std::nullopt;
 }
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     t.max_size = 256 * 1024;
     for (const auto& file : fuzz::fixture_files({".xml"}))
       if (auto f = fuzz::read_file(file)) t.seeds.push_back(fuzz::text_input(std::move(*f)));
-    const std::vector<ui::Setting> settings = {
+    const std::vector<lib::Setting> settings = {
         {"nume", Value::character("Firma \xE2")},
         {"cant", Value::numeric(rt::Decimal(15))},
         {"mare", Value::numeric(*rt::Decimal::parse("12345678901234"))},
@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
         {"gol", Value::character("")},
         {"semne", Value::character("<a & \"b\">")},
     };
-    t.seeds.push_back(fuzz::text_input(ui::settings_xml(settings)));
-    t.seeds.push_back(fuzz::text_input(ui::settings_xml({})));
+    t.seeds.push_back(fuzz::text_input(lib::settings_xml(settings)));
+    t.seeds.push_back(fuzz::text_input(lib::settings_xml({})));
     t.dictionary.assign(std::begin(kDictionary), std::end(kDictionary));
     t.run = run;
     return t;

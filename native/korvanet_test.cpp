@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-#include "ui/base/test_app.h"
+#include "ui/base/forms/test_app.h"
 
 namespace {
 

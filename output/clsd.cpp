@@ -12,7 +12,7 @@ bool is(std::string_view a, std::string_view b) { return rt::ascii_iequal(a, b);
 
 }  // namespace
 
-Clsd::Clsd(ClsdRefr& refr, ui::Messages& messages, int vfclsd_level)
+Clsd::Clsd(ClsdRefr& refr, lib::Messages& messages, int vfclsd_level)
     : vfclsd(vfclsd_level), refr_(refr), messages_(messages) {}
 
 std::vector<std::string> Clsd::box_names() {

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
-#include "ui/messages/messages.h"
 
 namespace output {
 
@@ -74,7 +74,7 @@ inline constexpr std::string_view kClsdInUse = " este folosit!";
 
 class Clsd {
  public:
-  Clsd(ClsdRefr& refr, ui::Messages& messages, int vfclsd);
+  Clsd(ClsdRefr& refr, lib::Messages& messages, int vfclsd);
 
   static constexpr const char* vfclsd_lst =
       "tbsntrsfrt tbstdoc tbsinca tbssold tblbuscad tbsuscad tblbsoldl tbssoldl";
@@ -100,7 +100,7 @@ class Clsd {
 
  private:
   ClsdRefr& refr_;
-  ui::Messages& messages_;
+  lib::Messages& messages_;
 };
 
 }  // namespace output

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "ui/messages/scripted_messages.h"
+#include "lib/messages/scripted_messages.h"
 
 namespace output {
 namespace {
@@ -94,7 +94,7 @@ TEST(Clsd, SetcolorsFollowsTheDueDateAndTheLimit) {
       {"a limit of 0 and nothing owed", 0, "0", "0", "0", kBlack, kBlack, kBlack},
   };
   FakeRefr refr;
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   for (const Case& c : cases) {
     Clsd o(refr, shown, 2);
     o.today = [] { return kToday; };
@@ -113,7 +113,7 @@ TEST(Clsd, SetcolorsFollowsTheDueDateAndTheLimit) {
 
 TEST(Clsd, SetcolorsGreysEmptyBoxesAnOldDocumentAndNothingBelowLevel2) {
   FakeRefr refr;
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Clsd o(refr, shown, 2);
   o.today = [] { return kToday; };
   o.soldl = dec("1000");
@@ -146,7 +146,7 @@ TEST(Clsd, UpdateTakesTheRefreshedRowAndTheRoundedUntransferredValue) {
   refr.rows[7] = {dec("1500"), dec("500"), dec("1000"), dec("0"), kToday.plus_days(-5)};
   refr.not_transferred = dec("12.345");
   refr.limit = dec("5000");
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Clsd o(refr, shown, 3);
   o.today = [] { return kToday; };
   MapPage page = all_filled();
@@ -166,7 +166,7 @@ TEST(Clsd, UpdateLeavesEverythingWhenTheAccountingDataCannotBeReached) {
   FakeRefr refr;
   refr.reachable = false;
   refr.rows[7] = {dec("1500"), dec("500"), dec("1000"), dec("0"), {}};
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Clsd o(refr, shown, 2);
   o.t_sold = dec("42");
   MapPage page = all_filled();
@@ -186,7 +186,7 @@ TEST(Clsd, Rdntrs1AddsARowOnlyForAValueAndReportsARowInUse) {
     FakeRefr refr;
     if (c.has_row) refr.rows[9] = {};
     refr.not_transferred = dec(c.value);
-    ui::ScriptedMessages shown;
+    lib::ScriptedMessages shown;
     Clsd o(refr, shown, 2);
     o.rdntrs1(9);
     EXPECT_EQ(refr.writes.size(), c.writes ? 1u : 0u) << c.value << c.has_row;
@@ -195,7 +195,7 @@ TEST(Clsd, Rdntrs1AddsARowOnlyForAValueAndReportsARowInUse) {
   FakeRefr refr;
   refr.not_transferred = dec("5");
   refr.write_error = rt::Error(rt::err::kLockFailed, "in use");
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Clsd o(refr, shown, 2);
   o.rdntrs1(9);
   EXPECT_EQ(o.gatherr, rt::err::kLockFailed);

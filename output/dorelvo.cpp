@@ -4,7 +4,7 @@
 
 namespace output {
 
-bool dorelvo(const shell::Bv& bv, Autoitx& autoitx, ProgramWait& wait, ui::Messages& messages,
+bool dorelvo(const shell::Bv& bv, Autoitx& autoitx, ProgramWait& wait, lib::Messages& messages,
              const DorelvoRequest& r) {
   const std::string folder = bv.exepath();
   // The folder names the program whether or not it ends in a separator, as the check that

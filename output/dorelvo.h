@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "lib/messages/messages.h"
 #include "output/autoitx.h"
-#include "shell/companion_settings.h"
-#include "ui/messages/messages.h"
+#include "shell/settings/companion_settings.h"
 
 namespace output {
 
@@ -39,7 +39,7 @@ struct DorelvoRequest {
   std::string result;  // the result table: not used by the run
 };
 
-bool dorelvo(const shell::Bv& bv, Autoitx& autoitx, ProgramWait& wait, ui::Messages& messages,
+bool dorelvo(const shell::Bv& bv, Autoitx& autoitx, ProgramWait& wait, lib::Messages& messages,
              const DorelvoRequest& request);
 
 }  // namespace output

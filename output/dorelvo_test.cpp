@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace output {
 namespace {
@@ -64,7 +64,7 @@ class DorelvoTest : public tst::TempDirTest {
   }
   std::optional<shell::Bv> bv;
   Autoitx autoitx;
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
 };
 
 TEST_F(DorelvoTest, TheProgramGetsItsArgumentsWholeAndIsWaitedFor) {

@@ -14,7 +14,7 @@ std::string pdest_of(int lla) {
 }
 
 bool run_report(const ReportRun& run, const ListRequest& request, const std::string& msg,
-                ui::Messages& messages) {
+                lib::Messages& messages) {
   const bool printing = request.pdest.find("to print") != std::string::npos;
   if (printing && !msg.empty()) messages.ww(1, msg);
   const rt::Status st = run ? run(request)
@@ -28,7 +28,7 @@ bool run_report(const ReportRun& run, const ListRequest& request, const std::str
   return true;
 }
 
-Lis::Lis(LisCaller caller, ReportRun run, ui::Messages& messages)
+Lis::Lis(LisCaller caller, ReportRun run, lib::Messages& messages)
     : lla(caller.lla), caller_(std::move(caller)), run_(std::move(run)), messages_(messages) {}
 
 bool Lis::start() {
@@ -45,7 +45,7 @@ bool Lis::start() {
 }
 
 Lis1::Lis1(std::string name, std::string cursor, std::string report_class,
-           const shell::PrintContext& context, ReportRun run, ui::Messages& messages)
+           const shell::PrintContext& context, ReportRun run, lib::Messages& messages)
     : run_(std::move(run)),
       messages_(messages),
       name_(std::move(name)),

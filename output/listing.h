@@ -19,9 +19,9 @@
 #include <memory>
 #include <string>
 
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
-#include "shell/print_settings.h"
-#include "ui/messages/messages.h"
+#include "shell/settings/print_settings.h"
 
 namespace output {
 
@@ -54,7 +54,7 @@ struct LisCaller {
 
 class Lis {
  public:
-  Lis(LisCaller caller, ReportRun run, ui::Messages& messages);
+  Lis(LisCaller caller, ReportRun run, lib::Messages& messages);
 
   static constexpr const char* kCaption = " Listare ";
   int lla;  // the option group's choice
@@ -66,17 +66,17 @@ class Lis {
  private:
   LisCaller caller_;
   ReportRun run_;
-  ui::Messages& messages_;
+  lib::Messages& messages_;
 };
 
 // Runs `request`, with `msg` on the status line while printing, and shows a failure.
 bool run_report(const ReportRun& run, const ListRequest& request, const std::string& msg,
-                ui::Messages& messages);
+                lib::Messages& messages);
 
 class Lis1 {
  public:
   Lis1(std::string name, std::string cursor, std::string report_class,
-       const shell::PrintContext& context, ReportRun run, ui::Messages& messages);
+       const shell::PrintContext& context, ReportRun run, lib::Messages& messages);
   virtual ~Lis1() = default;
 
   const std::string& name() const { return name_; }
@@ -102,7 +102,7 @@ class Lis1 {
   // The request of the plain do_(): the settings' report over the dialog's cursor.
   ListRequest request();
   ReportRun run_;
-  ui::Messages& messages_;
+  lib::Messages& messages_;
 
  private:
   std::string name_, cursor_, report_class_;

@@ -57,7 +57,7 @@ void Conf012::set_statusbold(bool bold) {
     for (int i = 0; i < 3; ++i) on_paint(i);
 }
 
-bool Conf012::salvare(ui::Messages& messages) {
+bool Conf012::salvare(lib::Messages& messages) {
   return hostobj_ && hostobj_->save_settings(messages);
 }
 

@@ -12,15 +12,15 @@
 #include <functional>
 #include <string>
 
+#include "lib/messages/messages.h"
 #include "output/clsd.h"
-#include "ui/messages/messages.h"
 
 namespace output {
 
 class Conf012Host {
  public:
   virtual ~Conf012Host() = default;
-  virtual bool save_settings(ui::Messages& messages) = 0;
+  virtual bool save_settings(lib::Messages& messages) = 0;
 };
 
 class Conf012 {
@@ -63,7 +63,7 @@ class Conf012 {
   std::function<void(int)> on_paint;
 
   // "Salvare": true when the host's settings were saved (the form then closes).
-  bool salvare(ui::Messages& messages);
+  bool salvare(lib::Messages& messages);
   void ok_click() { ok = true; }
   int unload() const;
 

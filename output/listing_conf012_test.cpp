@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/messages/scripted_messages.h"
+#include "lib/messages/scripted_messages.h"
 
 namespace output {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 TEST(Conf012, StartsOnOptionOneAndNamesTheUserInTheCaption) {
   Conf012 c;
   struct Host : Conf012Host {
-    bool save_settings(ui::Messages&) override { return true; }
+    bool save_settings(lib::Messages&) override { return true; }
   } host;
   c.init(&host, "ion");
   EXPECT_EQ(c.caption(), "CONFIGURARE   [ion]");
@@ -71,12 +71,12 @@ TEST(Conf012, SalvareSavesTheHostsSettings) {
   struct Host : Conf012Host {
     int saves = 0;
     bool result = true;
-    bool save_settings(ui::Messages&) override {
+    bool save_settings(lib::Messages&) override {
       ++saves;
       return result;
     }
   } host;
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Conf012 f;
   EXPECT_FALSE(f.salvare(shown)) << "no host: nothing to save";
   f.init(&host, "ion");

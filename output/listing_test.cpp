@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace output {
 namespace {
@@ -20,7 +20,7 @@ struct Recorder {
   std::vector<ListRequest> runs;
   std::vector<std::string> status_while_running;
   rt::Status answer;
-  ui::ScriptedMessages* shown = nullptr;
+  lib::ScriptedMessages* shown = nullptr;
   ReportRun run() {
     return [this](const ListRequest& r) {
       runs.push_back(r);
@@ -31,7 +31,7 @@ struct Recorder {
 };
 
 TEST(Lis, StartRunsTheCallersReportToTheChosenDestination) {
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Recorder rec;
   rec.shown = &shown;
   Lis lis({"/r/", "stoc", "FOR cant > 0", "Se listeaza stocul..", 2, "tmp_stoc", "win", ""},
@@ -58,7 +58,7 @@ TEST(Lis, StartRunsTheCallersReportToTheChosenDestination) {
 }
 
 TEST(Lis, AFailedRunSaysWhy) {
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Recorder rec;
   rec.shown = &shown;
   rec.answer = rt::Error(rt::err::kSyntax, "Expresia nu este valida: FOR cant >");
@@ -93,7 +93,7 @@ class Lis1Test : public tst::TempDirTest {
     c.pdf_path = "/pdf/";
     return c;
   }
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
 };
 
 TEST_F(Lis1Test, ItsSettingsAreNamedAfterItAndFilledOnFirstShowing) {

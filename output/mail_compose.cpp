@@ -2,8 +2,8 @@
 
 namespace output {
 
-MailCompose::MailCompose(std::string user_folder, const ui::PdfSettings& settings,
-                         ui::Messages& messages)
+MailCompose::MailCompose(std::string user_folder, const lib::PdfSettings& settings,
+                         lib::Messages& messages)
     : user_folder_(std::move(user_folder)), settings_(settings), messages_(messages) {}
 
 bool MailCompose::send(const std::string& to, const std::string& subject, const std::string& text,

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "lib/messages/messages.h"
+#include "lib/settings/pdfsettings.h"
 #include "output/smtp.h"
-#include "ui/messages/messages.h"
-#include "ui/settings/pdfsettings.h"
 
 namespace output {
 
@@ -20,7 +20,7 @@ inline constexpr std::string_view kMailFileKept = "Fisierul ramane in ";
 class MailCompose {
  public:
   // `user_folder` holds mail.xml.
-  MailCompose(std::string user_folder, const ui::PdfSettings& settings, ui::Messages& messages);
+  MailCompose(std::string user_folder, const lib::PdfSettings& settings, lib::Messages& messages);
 
   // Sends; true when the server took the message. `to` may list several addresses.
   bool send(const std::string& to, const std::string& subject, const std::string& text,
@@ -28,8 +28,8 @@ class MailCompose {
 
  private:
   std::string user_folder_;
-  const ui::PdfSettings& settings_;
-  ui::Messages& messages_;
+  const lib::PdfSettings& settings_;
+  lib::Messages& messages_;
 };
 
 }  // namespace output

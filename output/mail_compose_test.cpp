@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace output {
 namespace {
@@ -19,13 +19,13 @@ class MailComposeTest : public tst::TempDirTest {
     ASSERT_TRUE(settings.props().set("mail_pw", rt::Value::character("secret-pw-42")));
     std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 factura";
   }
-  static ui::SettingsKey key() {
+  static lib::SettingsKey key() {
     std::array<unsigned char, 32> b{};
     b[0] = 1;
-    return ui::SettingsKey::of(b);
+    return lib::SettingsKey::of(b);
   }
-  ui::PdfSettings settings{key(), dir().string()};
-  ui::ScriptedMessages shown;
+  lib::PdfSettings settings{key(), dir().string()};
+  lib::ScriptedMessages shown;
   std::string pdf = file("f.pdf");
 };
 

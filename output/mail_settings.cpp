@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ui/settings/settings_store.h"
+#include "lib/settings/settings_store.h"
 
 namespace output {
 
@@ -16,10 +16,10 @@ std::string file_of(const std::string& folder) {
 
 rt::Result<MailServer> read_mail_server(const std::string& folder) {
   const std::string path = file_of(folder);
-  auto read = ui::read_settings_file(path);
+  auto read = lib::read_settings_file(path);
   if (!read) return read.error();
   MailServer s;
-  for (const ui::Setting& st : read->settings) {
+  for (const lib::Setting& st : read->settings) {
     if (!st.value.is_text()) continue;
     if (st.name == "smtp_url") s.smtp_url = st.value.text();
     if (st.name == "mail_from") s.mail_from = st.value.text();
@@ -32,7 +32,7 @@ rt::Result<MailServer> read_mail_server(const std::string& folder) {
 }
 
 rt::Status write_mail_server(const std::string& folder, const MailServer& server) {
-  return ui::write_settings_file(file_of(folder),
+  return lib::write_settings_file(file_of(folder),
                                  {{"smtp_url", rt::Value::character(server.smtp_url)},
                                   {"mail_from", rt::Value::character(server.mail_from)},
                                   {"ca_file", rt::Value::character(server.ca_file)}});

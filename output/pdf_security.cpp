@@ -48,19 +48,19 @@ rt::Status apply_pdf_security(HPDF_Doc doc, const PdfSecurity& security) {
   return {};
 }
 
-PdfSecurity pdf_security(const ui::PdfSettings& settings) {
+PdfSecurity pdf_security(const lib::PdfSettings& settings) {
   return {settings.user_passwd(), settings.enable_print(), settings.enable_copy()};
 }
 
-bool may_write_pdf(const std::string& path, const ui::PdfSettings& settings,
-                   ui::Messages& messages) {
+bool may_write_pdf(const std::string& path, const lib::PdfSettings& settings,
+                   lib::Messages& messages) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) || !settings.warning_overwrite()) return true;
   return messages.nuda(std::string(kPdfOverwriteAsk) + "\n" + path, kPdfOverwriteTitle) ==
-         ui::kNuda_Da;
+         lib::kNuda_Da;
 }
 
-void pdf_written(const std::string& path, const ui::PdfSettings& settings, ui::Messages& messages,
+void pdf_written(const std::string& path, const lib::PdfSettings& settings, lib::Messages& messages,
                  const std::function<void(const std::string&)>& start_mail) {
   if (settings.warning_create())
     messages.msgbox(kPdfOverwriteTitle, {std::string(kPdfCreated), path});

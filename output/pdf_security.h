@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "lib/messages/messages.h"
+#include "lib/settings/pdfsettings.h"
 #include "runtime/base/error.h"
-#include "ui/messages/messages.h"
-#include "ui/settings/pdfsettings.h"
 
 namespace output {
 
@@ -36,7 +36,7 @@ bool needs_encryption(const PdfSecurity& security);
 rt::Status apply_pdf_security(HPDF_Doc doc, const PdfSecurity& security);
 
 // The protection the user's settings ask for.
-PdfSecurity pdf_security(const ui::PdfSettings& settings);
+PdfSecurity pdf_security(const lib::PdfSettings& settings);
 
 inline constexpr std::string_view kPdfOverwriteTitle = "Fisier PDF";
 inline constexpr std::string_view kPdfOverwriteAsk = "Fisierul exista deja. Il inlocuiti?";
@@ -44,11 +44,11 @@ inline constexpr std::string_view kPdfCreated = "S-a creat fisierul PDF";
 
 // Before writing `path`: true when it may be written (it does not exist, or warning_overwrite
 // is off, or the user answered "Da").
-bool may_write_pdf(const std::string& path, const ui::PdfSettings& settings,
-                   ui::Messages& messages);
+bool may_write_pdf(const std::string& path, const lib::PdfSettings& settings,
+                   lib::Messages& messages);
 
 // After `path` was written: tells it (warning_create), then hands it to `start_mail` (to_mail).
-void pdf_written(const std::string& path, const ui::PdfSettings& settings, ui::Messages& messages,
+void pdf_written(const std::string& path, const lib::PdfSettings& settings, lib::Messages& messages,
                  const std::function<void(const std::string&)>& start_mail);
 
 }  // namespace output

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace output {
 namespace {
@@ -123,10 +123,10 @@ TEST_F(PdfSecurityTest, OwnerPasswordIsFreshForEachDocument) {
   EXPECT_NE(oa, ob);
 }
 
-ui::SettingsKey test_key() {
+lib::SettingsKey test_key() {
   std::array<unsigned char, 32> bytes{};
   bytes[1] = 7;
-  return ui::SettingsKey::of(bytes);
+  return lib::SettingsKey::of(bytes);
 }
 
 class PdfWriteTest : public tst::TempDirTest {};
@@ -139,18 +139,18 @@ TEST_F(PdfWriteTest, OverwritingAnExistingPdfIsAskedWhenTheSettingsSaySo) {
     bool may;
     bool asked;
   } cases[] = {
-      {false, true, ui::kNuda_Nu, true, false},
-      {true, true, ui::kNuda_Da, true, true},
-      {true, true, ui::kNuda_Nu, false, true},
-      {true, false, ui::kNuda_Nu, true, false},
+      {false, true, lib::kNuda_Nu, true, false},
+      {true, true, lib::kNuda_Da, true, true},
+      {true, true, lib::kNuda_Nu, false, true},
+      {true, false, lib::kNuda_Nu, true, false},
   };
-  ui::PdfSettings settings(test_key(), dir().string());
+  lib::PdfSettings settings(test_key(), dir().string());
   const std::string pdf = file("doc.pdf");
   for (const Case& c : cases) {
     std::filesystem::remove(pdf);
     if (c.exists) std::ofstream(pdf) << "%PDF";
     ASSERT_TRUE(settings.props().set("warning_overwrite", rt::Value::logical(c.warning_overwrite)));
-    ui::ScriptedMessages shown;
+    lib::ScriptedMessages shown;
     shown.answer(c.answer);
     EXPECT_EQ(may_write_pdf(pdf, settings, shown), c.may) << c.exists << c.warning_overwrite;
     EXPECT_EQ(shown.texts("nuda").size(), c.asked ? 1u : 0u);
@@ -158,12 +158,12 @@ TEST_F(PdfWriteTest, OverwritingAnExistingPdfIsAskedWhenTheSettingsSaySo) {
 }
 
 TEST_F(PdfWriteTest, AWrittenPdfIsToldAndMailedAsTheSettingsSay) {
-  ui::PdfSettings settings(test_key(), dir().string());
+  lib::PdfSettings settings(test_key(), dir().string());
   for (bool create : {false, true}) {
     for (bool mail : {false, true}) {
       ASSERT_TRUE(settings.props().set("warning_create", rt::Value::logical(create)));
       ASSERT_TRUE(settings.props().set("to_mail", rt::Value::logical(mail)));
-      ui::ScriptedMessages shown;
+      lib::ScriptedMessages shown;
       std::vector<std::string> mailed;
       pdf_written("/x/f.pdf", settings, shown, [&](const std::string& p) { mailed.push_back(p); });
       EXPECT_EQ(shown.texts("msgbox").size(), create ? 1u : 0u);

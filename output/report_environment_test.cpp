@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "lib/messages/scripted_messages.h"
 #include "output/report_output.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace output {
 namespace {
@@ -87,7 +87,7 @@ class RepoEnvReportTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ui::ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   ReportRequest r;
   std::map<std::string, rt::Value> kept;
 };

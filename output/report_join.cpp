@@ -35,11 +35,11 @@ ReportRequest report_request(const ListRequest& list, const ReportContext& c,
   r.window = &window;
   r.copies = c.copies;
   if (c.pdf != nullptr) {
-    const ui::PdfSettings* pdf = c.pdf;
+    const lib::PdfSettings* pdf = c.pdf;
     r.pdf_path = pdf->pdf_path();
     const PdfSecurity security = pdf_security(*pdf);
     r.pdf_security = [security](HPDF_Doc doc) { return apply_pdf_security(doc, security); };
-    ui::Messages* messages = c.messages;
+    lib::Messages* messages = c.messages;
     r.may_write = [pdf, messages](const std::filesystem::path& file) {
       // With no one to ask, an existing file is replaced only when the settings do not ask.
       if (messages == nullptr) {

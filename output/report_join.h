@@ -19,18 +19,18 @@
 #include <map>
 #include <string>
 
+#include "lib/settings/pdfsettings.h"
 #include "output/listing.h"
 #include "output/report_output.h"
-#include "ui/settings/pdfsettings.h"
 
 namespace output {
 
 struct ReportContext {
   rt::Session* session = nullptr;
-  ui::Messages* messages = nullptr;
+  lib::Messages* messages = nullptr;
   PageDevice* device = nullptr;
   shell::PrSettings* ps = nullptr;       // the dialog's print settings; null for none
-  const ui::PdfSettings* pdf = nullptr;  // the user's PDF settings; null: no PDF folder
+  const lib::PdfSettings* pdf = nullptr;  // the user's PDF settings; null: no PDF folder
   std::function<void(const std::string&)> start_mail;  // what to_mail starts
   std::function<void(const std::string& name, const rt::Value& value)> hand_back;
   ModuleFunctions functions;

@@ -27,12 +27,12 @@
 #include <utility>
 #include <vector>
 
+#include "lib/messages/messages.h"
 #include "output/page.h"
 #include "output/pdf_writer.h"
 #include "output/report_runner.h"
 #include "runtime/session/session.h"
-#include "shell/print_settings.h"
-#include "ui/messages/messages.h"
+#include "shell/settings/print_settings.h"
 
 namespace output {
 
@@ -58,7 +58,7 @@ class PageDevice {
 
 struct ReportRequest {
   rt::Session* session = nullptr;
-  ui::Messages* messages = nullptr;
+  lib::Messages* messages = nullptr;
   PageDevice* device = nullptr;
   // The caller's variables.
   std::string rpath, repof, range, pdest, msg;

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/expr/test_resolver.h"
 #include "runtime/session/work_area.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace output {
 namespace {
@@ -77,7 +77,7 @@ class ReportOutputTest : public tst::TempDirTest {
 
   rt::test::MapResolver caller;
   rt::Session session;
-  ui::ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   RecordingDevice device;
   ReportRequest r;
   int calls = 0;

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "lib/messages/scripted_messages.h"
 #include "output/mail_compose.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 extern char** environ;
 
@@ -208,10 +208,10 @@ TEST_F(MailServerFixture, TheComposeWindowsRuleLogsInWithTheUsersMailAccount) {
   ASSERT_TRUE(write_mail_server(dir().string(), server(url)));
   std::array<unsigned char, 32> bytes{};
   bytes[0] = 2;
-  ui::PdfSettings settings(ui::SettingsKey::of(bytes), dir().string());
+  lib::PdfSettings settings(lib::SettingsKey::of(bytes), dir().string());
   ASSERT_TRUE(settings.props().set("mail_account", rt::Value::character("vanzari")));
   ASSERT_TRUE(settings.props().set("mail_pw", rt::Value::character("parola buna")));
-  ui::ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   MailCompose compose(dir().string(), settings, shown);
   const std::string att = attachment();
   EXPECT_TRUE(compose.send("client@exemplu.ro; contabil@exemplu.ro", "Factura", "text", att));

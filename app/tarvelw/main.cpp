@@ -19,19 +19,19 @@
 #include <string>
 #include <vector>
 
-#include "printing/default_layouts.h"
+#include "printing/reports/default_layouts.h"
 #include "runtime/os/environment.h"
 #include "runtime/session/session.h"
-#include "shell/app.h"
-#include "shell/demo_installation.h"
-#include "shell/login_loop.h"
-#include "shell/screen_saver.h"
-#include "shell/start_args.h"
-#include "shell/user_hooks.h"
-#include "ui/base/korvanet_loader.h"
-#include "ui/base/qt_messages.h"
-#include "ui/base/qt_text.h"
-#include "ui/grid/thermo_progress.h"
+#include "shell/session/app.h"
+#include "shell/session/screen_saver.h"
+#include "shell/startup/demo_installation.h"
+#include "shell/startup/login_loop.h"
+#include "shell/startup/start_args.h"
+#include "shell/startup/user_hooks.h"
+#include "ui/base/dialogs/korvanet_loader.h"
+#include "ui/base/dialogs/qt_messages.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/grid/windows/thermo_progress.h"
 #include "ui/probe/widget_probe.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
@@ -42,7 +42,7 @@
 #include "ui/shell/user_admin_window.h"
 #include "ui/shell/users_grid_window.h"
 #include "ui/shell/vat_rates_menu.h"
-#include "ui/transactions/comtranz_command.h"
+#include "ui/transactions/entry_window/comtranz_command.h"
 
 namespace {
 

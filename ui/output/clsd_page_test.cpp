@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "lib/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -53,7 +53,7 @@ struct Page {
 TEST(ClsdPage, SetcolorsPaintsTheBoxesOfARealPage) {
   test::app();
   NoRefr refr;
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   output::Clsd o(refr, shown, 2);
   o.t_sold = *rt::Decimal::parse("1500");
   o.soldl = *rt::Decimal::parse("1000");

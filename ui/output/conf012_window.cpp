@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 
 Conf012Window::Conf012Window(output::Conf012& form, const std::array<std::string, 3>& captions,
-                             Messages& messages, QWidget* parent)
+                             lib::Messages& messages, QWidget* parent)
     : QDialog(parent), form_(form), messages_(messages) {
   setObjectName("conf_012");
   setWindowTitle(to_q(form.caption()));

@@ -17,7 +17,7 @@ namespace ui {
 class Conf012Window : public QDialog {
  public:
   Conf012Window(output::Conf012& form, const std::array<std::string, 3>& captions,
-                Messages& messages, QWidget* parent = nullptr);
+                lib::Messages& messages, QWidget* parent = nullptr);
   ~Conf012Window() override;
 
   QCheckBox* chk(int n) const { return chks_[static_cast<size_t>(n)]; }
@@ -29,7 +29,7 @@ class Conf012Window : public QDialog {
  private:
   void paint(int n);
   output::Conf012& form_;
-  Messages& messages_;
+  lib::Messages& messages_;
   std::array<QCheckBox*, 3> chks_{};
   std::array<QPushButton*, 3> numbers_{};
 };

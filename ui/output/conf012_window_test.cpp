@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "lib/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -15,7 +15,7 @@ QColor text_of(QPushButton* b) { return b->palette().color(QPalette::ButtonText)
 
 struct Host : output::Conf012Host {
   int saves = 0;
-  bool save_settings(Messages&) override {
+  bool save_settings(lib::Messages&) override {
     ++saves;
     return true;
   }
@@ -23,7 +23,7 @@ struct Host : output::Conf012Host {
 
 TEST(Conf012Window, ABoxClickMovesTheTickAndThePaint) {
   test::app();
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Host host;
   output::Conf012 form;
   form.init(&host, "ion");
@@ -48,7 +48,7 @@ TEST(Conf012Window, ABoxClickMovesTheTickAndThePaint) {
 
 TEST(Conf012Window, SalvareSavesAndClosesGivingTheRefresh) {
   test::app();
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Host host;
   output::Conf012 form;
   form.init(&host, "ion");

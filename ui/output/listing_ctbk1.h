@@ -13,8 +13,8 @@
 #include <QColor>
 #include <string>
 
-#include "ui/grid/lookup_box.h"
-#include "ui/grid/lookup_form.h"
+#include "ui/grid/lookups/lookup_box.h"
+#include "ui/grid/lookups/lookup_form.h"
 
 class QCheckBox;
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "lib/messages/scripted_messages.h"
 #include "output/report_join.h"
 #include "runtime/value/codepage.h"
 #include "testing/temp_dir.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/output/listing_window.h"
 #include "ui/output/mail_window.h"
 
@@ -39,10 +39,10 @@ ToolRun run_tool(const std::string& command) {
 
 bool have(const char* tool) { return run_tool(std::string("command -v ") + tool).code == 0; }
 
-SettingsKey key() {
+lib::SettingsKey key() {
   std::array<unsigned char, 32> b{};
   b[5] = 7;
-  return SettingsKey::of(b);
+  return lib::SettingsKey::of(b);
 }
 
 class NoDevice : public output::PageDevice {
@@ -102,9 +102,9 @@ class ListingJoinTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   NoDevice device;
-  PdfSettings pdf{key(), dir().string()};
+  lib::PdfSettings pdf{key(), dir().string()};
   shell::PrintContext context;
   std::vector<std::string> mailed;
 };
@@ -152,7 +152,7 @@ TEST_F(ListingJoinTest, AnExistingPdfStaysWhenTheUserSaysNo) {
   output::ReportContext c = report_context();
   // The Lis dialog has no PDF box: the request asks for the PDF itself.
   output::ListRequest r{context.rpath.value(), "stoc", "", "prev", "win", "", "stoc", true, false};
-  shown.answer(kNuda_Nu);
+  shown.answer(lib::kNuda_Nu);
   EXPECT_TRUE(output::report_run(c)(r).is_ok());
   std::ifstream in(file);
   std::string kept;

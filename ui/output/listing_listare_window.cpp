@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 

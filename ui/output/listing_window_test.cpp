@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -26,7 +26,7 @@ struct Runs {
 
 TEST(LisWindow, TheCallersChoiceIsProposedAndStartLeavesTheDialogOpen) {
   test::app();
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Runs runs;
   output::Lis lis({"/r/", "stoc", "", "", 3, "", "win", ""}, runs.run(), shown);
   LisWindow w(lis);
@@ -66,7 +66,7 @@ class Lis1WindowTest : public tst::TempDirTest {
 
 TEST_F(Lis1WindowTest, PdfAndXlsFollowTheChoiceAndBindToTheSettings) {
   test::app();
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   Runs runs;
   ProbeLis1 d("doclis", "c", "", context(), runs.run(), shown);
   Lis1Window w(d);
@@ -94,7 +94,7 @@ TEST_F(Lis1WindowTest, PdfAndXlsFollowTheChoiceAndBindToTheSettings) {
 
 TEST_F(Lis1WindowTest, RenuntaHidesAndGivesTheFocusBack) {
   test::app();
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   QWidget host;
   auto* box = new QLineEdit(&host);
   auto* other = new QLineEdit(&host);

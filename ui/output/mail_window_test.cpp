@@ -9,18 +9,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
 
-SettingsKey key() {
+lib::SettingsKey key() {
   std::array<unsigned char, 32> b{};
   b[2] = 4;
-  return SettingsKey::of(b);
+  return lib::SettingsKey::of(b);
 }
 
 class MailWindowTest : public tst::TempDirTest {
@@ -29,8 +29,8 @@ class MailWindowTest : public tst::TempDirTest {
     test::app();
     std::ofstream(pdf, std::ios::binary) << "%PDF";
   }
-  PdfSettings settings{key(), dir().string()};
-  ScriptedMessages shown;
+  lib::PdfSettings settings{key(), dir().string()};
+  lib::ScriptedMessages shown;
   std::string pdf = file("Factura 12.pdf");
 };
 

@@ -11,14 +11,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "lib/messages/scripted_messages.h"
 #include "output/golden_report.h"
 #include "output/pdf_writer.h"
 #include "output/report_output.h"
 #include "runtime/expr/test_resolver.h"
 #include "runtime/session/work_area.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/output/qt_page_device.h"
 
 namespace ui {
@@ -168,7 +168,7 @@ TEST(QtPageDeviceTest, PreviewAndPdfRunEachRowOnce) {
     ASSERT_TRUE(l.is_ok());
     ASSERT_TRUE(l->save(dir.path() / "repo" / "stoc.rlx").is_ok());
   }
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   QtPageDevice device;
   output::ReportRequest r;
   r.session = &session;

@@ -2,7 +2,7 @@
 
 namespace ui {
 
-PdfCfgEdit pdf_cfg_edit(const PdfSettings& settings) {
+PdfCfgEdit pdf_cfg_edit(const lib::PdfSettings& settings) {
   PdfCfgEdit e;
   e.pdf_path = settings.pdf_path();
   e.warning_create = settings.warning_create();
@@ -14,8 +14,8 @@ PdfCfgEdit pdf_cfg_edit(const PdfSettings& settings) {
   return e;
 }
 
-bool pdf_cfg_save(PdfSettings& settings, const PdfCfgEdit& edit, Messages& messages) {
-  PropertyRegistry& p = settings.props();
+bool pdf_cfg_save(lib::PdfSettings& settings, const PdfCfgEdit& edit, lib::Messages& messages) {
+  lib::PropertyRegistry& p = settings.props();
   bool ok = p.set("pdf_path", rt::Value::character(edit.pdf_path)).is_ok();
   ok = p.set("warning_create", rt::Value::logical(edit.warning_create)).is_ok() && ok;
   ok = p.set("warning_overwrite", rt::Value::logical(edit.warning_overwrite)).is_ok() && ok;

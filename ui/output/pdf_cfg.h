@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ui/messages/messages.h"
-#include "ui/settings/pdfsettings.h"
+#include "lib/messages/messages.h"
+#include "lib/settings/pdfsettings.h"
 
 namespace ui {
 
@@ -26,9 +26,9 @@ struct PdfCfgEdit {
 };
 
 // The settings as the window starts: both password boxes empty.
-PdfCfgEdit pdf_cfg_edit(const PdfSettings& settings);
+PdfCfgEdit pdf_cfg_edit(const lib::PdfSettings& settings);
 
 // Puts the edit into the settings and saves them; false when they could not be saved.
-bool pdf_cfg_save(PdfSettings& settings, const PdfCfgEdit& edit, Messages& messages);
+bool pdf_cfg_save(lib::PdfSettings& settings, const PdfCfgEdit& edit, lib::Messages& messages);
 
 }  // namespace ui

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 
@@ -40,7 +40,7 @@ void add_password(QFormLayout* layout, QWidget* parent, const char* name, const 
 
 }  // namespace
 
-PdfCfgWindow::PdfCfgWindow(PdfSettings& settings, Messages& messages, QWidget* parent)
+PdfCfgWindow::PdfCfgWindow(lib::PdfSettings& settings, lib::Messages& messages, QWidget* parent)
     : QDialog(parent), settings_(settings), messages_(messages) {
   setObjectName("pdf_cfg");
   setWindowTitle(to_q(kPdfCfgCaption));
@@ -90,7 +90,7 @@ void PdfCfgWindow::save_click() {
   if (pdf_cfg_save(settings_, e, messages_)) accept();
 }
 
-void pdf_cfg(PdfSettings& settings, Messages& messages, QWidget* parent) {
+void pdf_cfg(lib::PdfSettings& settings, lib::Messages& messages, QWidget* parent) {
   PdfCfgWindow w(settings, messages, parent);
   w.exec();
 }

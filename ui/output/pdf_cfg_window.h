@@ -19,7 +19,7 @@ inline constexpr std::string_view kPasswordKept = "(parola salvata)";
 
 class PdfCfgWindow : public QDialog {
  public:
-  PdfCfgWindow(PdfSettings& settings, Messages& messages, QWidget* parent = nullptr);
+  PdfCfgWindow(lib::PdfSettings& settings, lib::Messages& messages, QWidget* parent = nullptr);
 
   // By object name: boxes "pdf_path", "mail_account", "user_passwd", "mail_pw"; checks
   // "warning_create", "warning_overwrite", "to_mail", "enable_print", "enable_copy",
@@ -30,11 +30,11 @@ class PdfCfgWindow : public QDialog {
   void save_click();
 
  private:
-  PdfSettings& settings_;
-  Messages& messages_;
+  lib::PdfSettings& settings_;
+  lib::Messages& messages_;
 };
 
 // pdf_cfg: the window over `settings`, modal over `parent`.
-void pdf_cfg(PdfSettings& settings, Messages& messages, QWidget* parent);
+void pdf_cfg(lib::PdfSettings& settings, lib::Messages& messages, QWidget* parent);
 
 }  // namespace ui

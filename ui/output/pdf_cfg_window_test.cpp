@@ -9,18 +9,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
 
-SettingsKey test_key() {
+lib::SettingsKey test_key() {
   std::array<unsigned char, 32> bytes{};
   bytes[5] = 3;
-  return SettingsKey::of(bytes);
+  return lib::SettingsKey::of(bytes);
 }
 
 std::string slurp(const std::string& p) {
@@ -34,18 +34,18 @@ class PdfCfgWindowTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     test::app();
-    PdfSettings s(key, dir().string());
+    lib::PdfSettings s(key, dir().string());
     ASSERT_TRUE(s.props().set("user_passwd", rt::Value::character("cititor-vechi")));
     ASSERT_TRUE(s.props().set("mail_pw", rt::Value::character("posta-veche")));
     ASSERT_TRUE(s.save(shown));
     shown.clear();
   }
-  SettingsKey key = test_key();
-  ScriptedMessages shown;
+  lib::SettingsKey key = test_key();
+  lib::ScriptedMessages shown;
 };
 
 TEST_F(PdfCfgWindowTest, StoredPasswordsAreNeverShown) {
-  PdfSettings s(key, dir().string());
+  lib::PdfSettings s(key, dir().string());
   PdfCfgWindow w(s, shown);
   for (const char* name : {"user_passwd", "mail_pw"}) {
     EXPECT_TRUE(w.box(name)->text().isEmpty()) << name;
@@ -71,14 +71,14 @@ TEST_F(PdfCfgWindowTest, APasswordIsKeptReplacedOrClearedAsTheBoxesSay) {
   for (const Case& c : cases) {
     SetUp();
     {
-      PdfSettings s(key, dir().string());
+      lib::PdfSettings s(key, dir().string());
       PdfCfgWindow w(s, shown);
       w.box("user_passwd")->setText(c.typed);
       w.check("clear_user_passwd")->setChecked(c.clear);
       w.save_click();
       EXPECT_EQ(w.result(), QDialog::Accepted);
     }
-    PdfSettings back(key, dir().string());
+    lib::PdfSettings back(key, dir().string());
     EXPECT_EQ(back.user_passwd(), c.stored) << c.typed << c.clear;
     EXPECT_EQ(back.mail_pw(), "posta-veche") << "the other password stays";
     if (*c.typed) {
@@ -89,7 +89,7 @@ TEST_F(PdfCfgWindowTest, APasswordIsKeptReplacedOrClearedAsTheBoxesSay) {
 
 TEST_F(PdfCfgWindowTest, SalvareStoresTheOtherSettings) {
   {
-    PdfSettings s(key, dir().string());
+    lib::PdfSettings s(key, dir().string());
     PdfCfgWindow w(s, shown);
     w.box("pdf_path")->setText("  /srv/pdf/  ");
     w.box("mail_account")->setText("vanzari@firma.ro");
@@ -98,7 +98,7 @@ TEST_F(PdfCfgWindowTest, SalvareStoresTheOtherSettings) {
     w.check("enable_copy")->setChecked(false);
     w.save_click();
   }
-  PdfSettings back(key, dir().string());
+  lib::PdfSettings back(key, dir().string());
   EXPECT_EQ(back.pdf_path(), "/srv/pdf/");
   EXPECT_EQ(back.mail_account(), "vanzari@firma.ro");
   EXPECT_FALSE(back.warning_create());
@@ -113,16 +113,16 @@ TEST_F(PdfCfgWindowTest, SalvareStoresTheOtherSettings) {
 
 TEST_F(PdfCfgWindowTest, RenuntaSavesNothing) {
   {
-    PdfSettings s(key, dir().string());
+    lib::PdfSettings s(key, dir().string());
     PdfCfgWindow w(s, shown);
     w.box("user_passwd")->setText("nou");
     w.box("pdf_path")->setText("/alta/");
     w.findChild<QPushButton*>("renunta")->click();
     EXPECT_EQ(w.result(), QDialog::Rejected);
   }
-  PdfSettings back(key, dir().string());
+  lib::PdfSettings back(key, dir().string());
   EXPECT_EQ(back.user_passwd(), "cititor-vechi");
-  EXPECT_EQ(back.pdf_path(), PdfSettings::kDefaultPath);
+  EXPECT_EQ(back.pdf_path(), lib::PdfSettings::kDefaultPath);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "ui/base/test_app.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

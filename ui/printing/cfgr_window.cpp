@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {
@@ -26,7 +26,7 @@ std::string cell(const QTableWidget* t, int row, int col) {
 
 }  // namespace
 
-CfgrWindow::CfgrWindow(printing::PortMap& map, std::string folder, Messages& messages,
+CfgrWindow::CfgrWindow(printing::PortMap& map, std::string folder, lib::Messages& messages,
                        QWidget* parent)
     : QDialog(parent), map_(map), folder_(std::move(folder)), messages_(messages) {
   setObjectName("cfgr");
@@ -73,7 +73,7 @@ void CfgrWindow::save_click() {
   accept();
 }
 
-void cfgr(const std::string& folder, Messages& messages, QWidget* parent) {
+void cfgr(const std::string& folder, lib::Messages& messages, QWidget* parent) {
   auto map = printing::PortMap::load(folder);
   if (!map) {
     messages.msgbox("-!!!- ", {map.error().message});

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <string>
 
-#include "printing/port_map.h"
-#include "ui/messages/messages.h"
+#include "lib/messages/messages.h"
+#include "printing/config/port_map.h"
 
 class QPushButton;
 class QTableWidget;
@@ -17,7 +17,7 @@ namespace ui {
 
 class CfgrWindow : public QDialog {
  public:
-  CfgrWindow(printing::PortMap& map, std::string folder, Messages& messages,
+  CfgrWindow(printing::PortMap& map, std::string folder, lib::Messages& messages,
              QWidget* parent = nullptr);
   QTableWidget* table() const { return table_; }
   QPushButton* button(const char* name) const;  // "adauga", "sterge", "salvare", "renunta"
@@ -26,11 +26,11 @@ class CfgrWindow : public QDialog {
   void save_click();
   printing::PortMap& map_;
   std::string folder_;
-  Messages& messages_;
+  lib::Messages& messages_;
   QTableWidget* table_;
 };
 
 // cfgr: reads the station's map from `folder` and shows the window modally over `parent`.
-void cfgr(const std::string& folder, Messages& messages, QWidget* parent);
+void cfgr(const std::string& folder, lib::Messages& messages, QWidget* parent);
 
 }  // namespace ui

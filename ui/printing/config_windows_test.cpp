@@ -6,11 +6,11 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "printing/test_print_config_rows.h"
+#include "lib/messages/scripted_messages.h"
+#include "printing/config/test_print_config_rows.h"
 #include "testing/temp_dir.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/printing/cfgr_window.h"
 #include "ui/printing/lischcfg_window.h"
 
@@ -26,7 +26,7 @@ class LischcfgWindowTest : public ::testing::Test {
   }
   tst::TempDir dir;
   rt::Session session;
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
 };
 
 TEST_F(LischcfgWindowTest, OkWritesTheRowAndRenuntaLeavesIt) {
@@ -66,7 +66,7 @@ TEST_F(LischcfgWindowTest, ARowThatCannotBeWrittenIsShownAndTheWindowStays) {
 TEST(CfgrWindow, SalvareWritesTheEditedMap) {
   test::app();
   tst::TempDir dir;
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   printing::PortMap map;
   map.rows = {{"LPT1", "/dev/lp0"}};
   CfgrWindow w(map, dir.path().string(), shown);
@@ -86,7 +86,7 @@ TEST(CfgrWindow, SalvareWritesTheEditedMap) {
 TEST(CfgrWindow, ARefusedMapIsShownAndTheStoredOneStays) {
   test::app();
   tst::TempDir dir;
-  ScriptedMessages shown;
+  lib::ScriptedMessages shown;
   printing::PortMap map;
   map.rows = {{"LPT1", "/dev/lp0"}};
   ASSERT_TRUE(map.save(dir.path().string()));

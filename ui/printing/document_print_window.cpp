@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "printing/document_dialogs.h"
-#include "printing/invoice_followups.h"
-#include "ui/base/qt_text.h"
+#include "printing/dialogs/document_dialogs.h"
+#include "printing/dialogs/invoice_followups.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {
@@ -29,7 +29,7 @@ QPushButton* add_button(QWidget* parent, QHBoxLayout* row, const char* name,
 
 }  // namespace
 
-DocumentPrintWindow::DocumentPrintWindow(printing::DocumentPrint& dialog, Messages& messages,
+DocumentPrintWindow::DocumentPrintWindow(printing::DocumentPrint& dialog, lib::Messages& messages,
                                          QWidget* parent)
     : QDialog(parent), dialog_(dialog), messages_(messages) {
   setObjectName(to_q(dialog.name()));

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <array>
 
-#include "printing/document_print.h"
+#include "printing/dialogs/document_print.h"
 
 class QCheckBox;
 class QPushButton;
@@ -19,7 +19,7 @@ namespace ui {
 
 class DocumentPrintWindow : public QDialog {
  public:
-  DocumentPrintWindow(printing::DocumentPrint& dialog, Messages& messages,
+  DocumentPrintWindow(printing::DocumentPrint& dialog, lib::Messages& messages,
                       QWidget* parent = nullptr);
 
   QRadioButton* choice(int lla) const { return choices_[static_cast<size_t>(lla - 1)]; }
@@ -37,7 +37,7 @@ class DocumentPrintWindow : public QDialog {
  private:
   void refresh();
   printing::DocumentPrint& dialog_;
-  Messages& messages_;
+  lib::Messages& messages_;
   std::array<QRadioButton*, 3> choices_{};
   QCheckBox* pdf_;
   QPushButton* start_;

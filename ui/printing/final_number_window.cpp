@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "printing/document_rekey.h"
-#include "ui/base/qt_text.h"
+#include "printing/document_changes/document_rekey.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "printing/chnrs.h"
+#include "printing/document_changes/chnrs.h"
 
 namespace ui {
 

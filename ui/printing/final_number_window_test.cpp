@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/base/qt_text.h"
-#include "ui/base/test_app.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <memory>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {
@@ -26,7 +26,7 @@ QCheckBox* add_check(QFormLayout* layout, QWidget* parent, const char* name, con
 
 }  // namespace
 
-LfvcfgWindow::LfvcfgWindow(printing::Lfvcfg& cfg, Messages& messages, QWidget* parent)
+LfvcfgWindow::LfvcfgWindow(printing::Lfvcfg& cfg, lib::Messages& messages, QWidget* parent)
     : QDialog(parent), cfg_(cfg), messages_(messages) {
   setObjectName("lfvcfg_scx");
   setWindowTitle(to_q(kCaption));
@@ -64,7 +64,7 @@ void LfvcfgWindow::done(int r) {
   QDialog::done(r);
 }
 
-void lfvcfg(printing::Lfvcfg& cfg, std::string_view form, std::string_view tipd, Messages& messages,
+void lfvcfg(printing::Lfvcfg& cfg, std::string_view form, std::string_view tipd, lib::Messages& messages,
             QWidget* parent) {
   if (rt::Status st = cfg.load(form, tipd); !st) {
     messages.msgbox("-!!!- ", {st.error().message});

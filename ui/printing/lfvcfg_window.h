@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "printing/lfvcfg.h"
+#include "printing/config/lfvcfg.h"
 #include "ui/printing/print_config_row_boxes.h"
 
 class QCheckBox;
@@ -22,7 +22,7 @@ namespace ui {
 
 class LfvcfgWindow : public QDialog {
  public:
-  LfvcfgWindow(printing::Lfvcfg& cfg, Messages& messages, QWidget* parent = nullptr);
+  LfvcfgWindow(printing::Lfvcfg& cfg, lib::Messages& messages, QWidget* parent = nullptr);
 
   // By object name: boxes "rfile", "port", "pp"; numbers "hi", "of", "tm", "nrex", "mxpoz",
   // "format"; checks "duplex", "contract", "lfv_preg", "lfv_icli", "rad_rad", "rad_cnota".
@@ -36,7 +36,7 @@ class LfvcfgWindow : public QDialog {
  private:
   void take_row();
   printing::Lfvcfg& cfg_;
-  Messages& messages_;
+  lib::Messages& messages_;
   std::unique_ptr<PrintConfigRowBoxes> boxes_;
   QPushButton* ok_;
   bool closed_ = false;
@@ -44,7 +44,7 @@ class LfvcfgWindow : public QDialog {
 
 // lfvcfg: loads the configuration of the invoice form `form` and range type `tipd` and shows
 // the window modally over `parent`; what cannot be read is shown and no window opens.
-void lfvcfg(printing::Lfvcfg& cfg, std::string_view form, std::string_view tipd, Messages& messages,
+void lfvcfg(printing::Lfvcfg& cfg, std::string_view form, std::string_view tipd, lib::Messages& messages,
             QWidget* parent);
 
 }  // namespace ui

@@ -9,8 +9,8 @@
 #include <QSpinBox>
 #include <fstream>
 
-#include "printing/test_lfvcfg.h"
-#include "ui/base/test_app.h"
+#include "printing/config/test_lfvcfg.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 
-LischcfgWindow::LischcfgWindow(printing::Lischcfg& cfg, Messages& messages, QWidget* parent)
+LischcfgWindow::LischcfgWindow(printing::Lischcfg& cfg, lib::Messages& messages, QWidget* parent)
     : QDialog(parent), cfg_(cfg), messages_(messages) {
   setObjectName("lischcfg");
   setWindowTitle(to_q("CONFIGURARE LISTARE CHITANTA"));
@@ -36,7 +36,7 @@ void LischcfgWindow::ok_click() {
   accept();
 }
 
-void lischcfg(printing::Lischcfg& cfg, Messages& messages, QWidget* parent) {
+void lischcfg(printing::Lischcfg& cfg, lib::Messages& messages, QWidget* parent) {
   if (rt::Status st = cfg.load(); !st) {
     messages.msgbox("-!!!- ", {st.error().message});
     return;

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "printing/lischcfg.h"
-#include "ui/messages/messages.h"
+#include "lib/messages/messages.h"
+#include "printing/dialogs/lischcfg.h"
 #include "ui/printing/print_config_row_boxes.h"
 
 class QPushButton;
@@ -16,14 +16,14 @@ namespace ui {
 
 class LischcfgWindow : public QDialog {
  public:
-  LischcfgWindow(printing::Lischcfg& cfg, Messages& messages, QWidget* parent = nullptr);
+  LischcfgWindow(printing::Lischcfg& cfg, lib::Messages& messages, QWidget* parent = nullptr);
   QPushButton* ok() const { return ok_; }
   QPushButton* cancel() const { return cancel_; }
 
  private:
   void ok_click();
   printing::Lischcfg& cfg_;
-  Messages& messages_;
+  lib::Messages& messages_;
   std::unique_ptr<PrintConfigRowBoxes> boxes_;
   QPushButton* ok_;
   QPushButton* cancel_;
@@ -31,6 +31,6 @@ class LischcfgWindow : public QDialog {
 
 // lischcfg: reads the row and shows the window modally over `parent`; a configuration that
 // cannot be read is shown and no window opens.
-void lischcfg(printing::Lischcfg& cfg, Messages& messages, QWidget* parent);
+void lischcfg(printing::Lischcfg& cfg, lib::Messages& messages, QWidget* parent);
 
 }  // namespace ui

@@ -4,7 +4,7 @@
 // holds no more than its field does.
 #pragma once
 
-#include "printing/print_config_row.h"
+#include "printing/config/print_config_row.h"
 
 class QFormLayout;
 class QWidget;

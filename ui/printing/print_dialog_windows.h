@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "printing/print_dialog_kinds.h"
+#include "printing/dialogs/print_dialog_kinds.h"
 
 namespace ui {
 

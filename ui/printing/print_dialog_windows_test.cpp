@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "printing/test_print_dialogs.h"
-#include "ui/base/test_app.h"
+#include "printing/dialogs/test_print_dialogs.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/printing/document_print_window.h"
 
 namespace ui {

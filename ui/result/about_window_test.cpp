@@ -4,9 +4,9 @@
 
 #include <QPushButton>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -41,7 +41,7 @@ class AboutWindowTest : public tst::TempDirTest {
     return {(dir() / "prog").string(), (dir() / "start").string(), tamponvz};
   }
   rt::Session session;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
 };
 
 TEST_F(AboutWindowTest, ShowsTheEditionOfTheRootInUseAndContinuareCloses) {

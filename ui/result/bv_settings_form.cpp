@@ -16,7 +16,7 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-BvSettingsForm::BvSettingsForm(shell::Bv& bv, shell::BvChild& child, Messages& messages)
+BvSettingsForm::BvSettingsForm(shell::Bv& bv, shell::BvChild& child, lib::Messages& messages)
     : bv_(bv), child_(child), messages_(messages) {
   bv_.osettings().readprops(form_);
   child_.osettings().readprops(form_);

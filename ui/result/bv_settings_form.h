@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
-#include "shell/companion_settings.h"
-#include "shell/properties.h"
-#include "ui/messages/messages.h"
+#include "shell/helpers/properties.h"
+#include "shell/settings/companion_settings.h"
 
 namespace ui {
 
@@ -32,7 +32,7 @@ struct BvQuery {
 
 class BvSettingsForm {
  public:
-  BvSettingsForm(shell::Bv& bv, shell::BvChild& child, Messages& messages);
+  BvSettingsForm(shell::Bv& bv, shell::BvChild& child, lib::Messages& messages);
 
   // The copies the window edits: exepath, cod, set, dbf.
   shell::Properties& props() { return form_; }
@@ -46,7 +46,7 @@ class BvSettingsForm {
  private:
   shell::Bv& bv_;
   shell::BvChild& child_;
-  Messages& messages_;
+  lib::Messages& messages_;
   shell::Properties form_;
 };
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/dbf/table.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/result/bv_settings_form.h"
 #include "ui/result/bv_settings_window.h"
 
@@ -56,7 +56,7 @@ class BvSettingsTest : public tst::TempDirTest {
     }
   }
 
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   std::optional<shell::Bv> bv;
 };
 

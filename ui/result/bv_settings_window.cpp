@@ -7,11 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 
-BvSettingsWindow::BvSettingsWindow(shell::Bv& bv, shell::BvChild& child, Messages& messages,
+BvSettingsWindow::BvSettingsWindow(shell::Bv& bv, shell::BvChild& child, lib::Messages& messages,
                                    QWidget* parent)
     : QDialog(parent), form_(bv, child, messages) {
   setObjectName("conf_bvsettings");
@@ -91,7 +91,7 @@ void BvSettingsWindow::ok_click() {
   if (form_.ok()) accept();
 }
 
-void conf_bvsettings(shell::Bv& bv, shell::BvChild& child, Messages& messages, QWidget* parent) {
+void conf_bvsettings(shell::Bv& bv, shell::BvChild& child, lib::Messages& messages, QWidget* parent) {
   BvSettingsWindow w(bv, child, messages, parent);
   w.exec();
 }

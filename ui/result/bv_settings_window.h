@@ -16,7 +16,7 @@ namespace ui {
 
 class BvSettingsWindow : public QDialog {
  public:
-  BvSettingsWindow(shell::Bv& bv, shell::BvChild& child, Messages& messages,
+  BvSettingsWindow(shell::Bv& bv, shell::BvChild& child, lib::Messages& messages,
                    QWidget* parent = nullptr);
 
   BvSettingsForm& form() { return form_; }
@@ -39,6 +39,6 @@ class BvSettingsWindow : public QDialog {
 
 // conf_bvsettings: the window over the child, shown modally over `parent` (what a companion
 // button's right click opens for a root user: CmdRelvo::right_click).
-void conf_bvsettings(shell::Bv& bv, shell::BvChild& child, Messages& messages, QWidget* parent);
+void conf_bvsettings(shell::Bv& bv, shell::BvChild& child, lib::Messages& messages, QWidget* parent);
 
 }  // namespace ui

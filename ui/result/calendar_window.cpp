@@ -3,8 +3,8 @@
 #include <QCalendarWidget>
 #include <QVBoxLayout>
 
-#include "ui/base/data_context.h"
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/data_context.h"
 
 namespace ui {
 

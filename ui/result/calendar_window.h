@@ -4,7 +4,7 @@
 // otherwise leaves dfocus as it was.
 #pragma once
 
-#include "ui/base/frm.h"
+#include "ui/base/forms/frm.h"
 
 class QCalendarWidget;
 

@@ -5,9 +5,9 @@
 #include <QCalendarWidget>
 #include <QTest>
 
-#include "ui/base/data_context.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "lib/messages/scripted_messages.h"
+#include "ui/base/forms/data_context.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -25,7 +25,7 @@ class KalendTest : public ::testing::Test {
   }
   static rt::Date day(int y, int m, int d) { return *rt::Date::from_ymd(y, m, d); }
   Variables vars;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
 };
 
 TEST_F(KalendTest, AClickPutsTheDateIntoDfocusAndClosesTheWindow) {

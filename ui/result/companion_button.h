@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 
+#include "lib/messages/messages.h"
 #include "runtime/os/process.h"
 #include "runtime/session/session.h"
-#include "shell/companion_settings.h"
-#include "ui/messages/messages.h"
+#include "shell/settings/companion_settings.h"
 
 namespace ui {
 
@@ -46,7 +46,7 @@ struct RelvoRun {
 struct RelvoContext {
   shell::Bv& bv;
   rt::Session& session;
-  Messages& messages;
+  lib::Messages& messages;
   rt::os::ProcessRunner& runner;
   std::string working_folder;    // the program's current folder, with a trailing separator
   std::string uname;             // the logged-in user

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <optional>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/dbf/table.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace ui {
 namespace {
@@ -59,7 +59,7 @@ class CompanionButtonTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   rt::os::SpawnRunner runner;
   std::optional<shell::Bv> bv;
   std::optional<RelvoContext> ctx;

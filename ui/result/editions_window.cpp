@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "lib/messages/messages.h"
 #include "runtime/session/session.h"
-#include "ui/base/qt_text.h"
-#include "ui/messages/messages.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runtime/base/error.h"
-#include "ui/base/frm.h"
+#include "ui/base/forms/frm.h"
 
 class QPlainTextEdit;
 

@@ -5,10 +5,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/session/session.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -33,7 +33,7 @@ class EditionsWindowTest : public tst::TempDirTest {
     return e;
   }
   rt::Session session;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
 };
 
 TEST_F(EditionsWindowTest, ShowsTheLastEditionUnderTheVersionLabelAndADoubleClickCloses) {

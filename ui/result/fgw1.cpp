@@ -6,10 +6,10 @@
 #include <QToolTip>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/data_context.h"
-#include "ui/base/qt_text.h"
-#include "ui/grid/grid_filter.h"
-#include "ui/grid/spinner_cells.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/data_context.h"
+#include "ui/grid/grid_widget/spinner_cells.h"
+#include "ui/grid/query/grid_filter.h"
 
 namespace ui {
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/base/spn.h"
-#include "ui/grid/cmb_valuta.h"
-#include "ui/grid/pick_window.h"
+#include "ui/base/controls/spn.h"
+#include "ui/grid/grid_widget/cmb_valuta.h"
+#include "ui/grid/windows/pick_window.h"
 #include "ui/result/pick_decorations.h"
 
 namespace ui {

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/data_context.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/data_context.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/result/fgw1.h"
 
 namespace ui {
@@ -64,7 +64,7 @@ class Fgw1CurrencyTest : public tst::TempDirTest {
 
   rt::Session session;
   Variables vars;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
   FormEnv env;
   grid::HostRegistry hosts;
   std::vector<std::string> host_calls;

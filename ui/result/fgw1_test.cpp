@@ -4,9 +4,9 @@
 
 #include <QTest>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -77,7 +77,7 @@ class Fgw1Test : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
   FormEnv env;
   grid::HostRegistry hosts;
 };

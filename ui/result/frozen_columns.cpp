@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 

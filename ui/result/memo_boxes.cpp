@@ -7,14 +7,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/base/data_context.h"
-#include "ui/base/edb.h"
-#include "ui/base/edb1.h"
-#include "ui/base/frm.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/small_classes.h"
-#include "ui/base/tb.h"
-#include "ui/base/value_text.h"
+#include "ui/base/controls/edb.h"
+#include "ui/base/controls/edb1.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/display/value_text.h"
+#include "ui/base/forms/data_context.h"
+#include "ui/base/forms/frm.h"
+#include "ui/base/forms/tb.h"
 #include "ui/result/text_window.h"
 
 namespace ui {

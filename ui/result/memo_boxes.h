@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/base/cedb.h"
+#include "ui/base/controls/cedb.h"
 #include "ui/result/memo_cycle.h"
 
 class QLabel;

@@ -6,17 +6,17 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/session/session.h"
 #include "testing/temp_dir.h"
-#include "ui/base/edb.h"
-#include "ui/base/edb1.h"
-#include "ui/base/frm.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/session_context.h"
-#include "ui/base/small_classes.h"
-#include "ui/base/tb.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/controls/edb.h"
+#include "ui/base/controls/edb1.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/frm.h"
+#include "ui/base/forms/tb.h"
+#include "ui/base/forms/test_app.h"
+#include "ui/base/work_areas/session_context.h"
 #include "ui/result/text_window.h"
 
 namespace ui {
@@ -39,7 +39,7 @@ class MemoBoxesTest : public ::testing::Test {
     return e;
   }
   Variables vars;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
 };
 
 TEST_F(MemoBoxesTest, MarksShowWhichContentsHoldText) {
@@ -161,7 +161,7 @@ class HelpPaneTest : public tst::TempDirTest {
   rt::Session session;
   Variables vars;
   SessionContext ctx{session, vars};
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
 };
 
 TEST_F(HelpPaneTest, OpeningWidensTheWindowOverTheMainWindowsFreeWidthAndCentresIt) {

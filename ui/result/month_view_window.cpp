@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/base/qt_text.h"
-#include "ui/messages/messages.h"
+#include "lib/messages/messages.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/base/frm.h"
+#include "ui/base/forms/frm.h"
 #include "ui/result/month_view.h"
 
 class QCalendarWidget;

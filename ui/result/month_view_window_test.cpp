@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "lib/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -34,7 +34,7 @@ class MonthViewWindowTest : public ::testing::Test {
 
   const rt::Date today = ymd(2026, 12, 15);
   std::unique_ptr<QWidget> main;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
 };
 
 TEST_F(MonthViewWindowTest, WithoutCountsTheMonthsReachFromTheDateToToday) {

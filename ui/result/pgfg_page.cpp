@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "ui/base/frm.h"
+#include "ui/base/forms/frm.h"
 #include "ui/result/grid_page_rules.h"
 
 namespace ui {

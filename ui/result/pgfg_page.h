@@ -16,7 +16,7 @@
 #include <QObject>
 #include <functional>
 
-#include "ui/grid/pgfg.h"
+#include "ui/grid/page_frame_grid/pgfg.h"
 
 class QTimer;
 

@@ -8,12 +8,12 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/dbf/table.h"
 #include "testing/temp_dir.h"
-#include "ui/base/frm.h"
-#include "ui/base/test_app.h"
-#include "ui/grid/pgfg_edit.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/frm.h"
+#include "ui/base/forms/test_app.h"
+#include "ui/grid/page_frame_grid/pgfg_edit.h"
 
 namespace ui {
 namespace {
@@ -23,7 +23,7 @@ using rt::Value;
 // A frame that counts the runs of its Ins and on_cins handlers; its Ins appends an article.
 class CountingPgfg : public grid::Pgfg {
  public:
-  CountingPgfg(rt::Session& session, Messages* messages, std::string name, QWidget* parent)
+  CountingPgfg(rt::Session& session, lib::Messages* messages, std::string name, QWidget* parent)
       : grid::Pgfg(session, messages, std::move(name), parent), session_(session) {}
   void on_ins() override {
     ++ins;
@@ -74,7 +74,7 @@ class PgfgPageTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
   std::unique_ptr<QWidget> form;
   CountingPgfg* g = nullptr;
   PgfgPage* page = nullptr;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "runtime/value/ascii.h"
-#include "ui/grid/column_lookup.h"
-#include "ui/grid/grid_filter.h"
-#include "ui/grid/spinner_cells.h"
+#include "ui/grid/grid_widget/column_lookup.h"
+#include "ui/grid/grid_widget/spinner_cells.h"
+#include "ui/grid/query/grid_filter.h"
 
 namespace ui {
 

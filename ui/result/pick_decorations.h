@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "runtime/session/work_area.h"
-#include "ui/base/spinner_step.h"
+#include "ui/base/controls/spinner_step.h"
 
 namespace ui {
 

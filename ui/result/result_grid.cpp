@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/work_area_model.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/work_areas/work_area_model.h"
 
 namespace ui {
 

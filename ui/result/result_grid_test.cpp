@@ -9,7 +9,7 @@
 
 #include "runtime/value/blanks.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

@@ -11,9 +11,9 @@
 #include <algorithm>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/value_text.h"
-#include "ui/base/work_area_model.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/display/value_text.h"
+#include "ui/base/work_areas/work_area_model.h"
 #include "ui/result/frozen_columns.h"
 
 namespace ui {
@@ -32,7 +32,7 @@ QToolButton* add_button(QWidget* parent, QBoxLayout* row, const char* name, cons
 
 }  // namespace
 
-ResultGridWindow::ResultGridWindow(rt::WorkArea& area, Messages& messages, QWidget* parent)
+ResultGridWindow::ResultGridWindow(rt::WorkArea& area, lib::Messages& messages, QWidget* parent)
     : QDialog(parent), rules_(area, messages), area_(area) {
   setObjectName("frmga");
   setModal(true);
@@ -202,7 +202,7 @@ void ResultGridWindow::tabel() {
   grid_->resizeColumnsToContents();
 }
 
-void frmga(rt::Session& session, Messages& messages, QWidget* parent) {
+void frmga(rt::Session& session, lib::Messages& messages, QWidget* parent) {
   rt::WorkArea* area = session.current();
   if (area == nullptr) return;
   ResultGridWindow w(*area, messages, parent);

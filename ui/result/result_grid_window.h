@@ -27,7 +27,7 @@ class WorkAreaModel;
 
 class ResultGridWindow : public QDialog {
  public:
-  ResultGridWindow(rt::WorkArea& area, Messages& messages, QWidget* parent = nullptr);
+  ResultGridWindow(rt::WorkArea& area, lib::Messages& messages, QWidget* parent = nullptr);
   ~ResultGridWindow() override;
 
   QTableView* grid() const { return grid_; }
@@ -67,6 +67,6 @@ class ResultGridWindow : public QDialog {
 
 // frmga: the window over the selected work area, shown modally and maximised; nothing happens
 // when no table is selected.
-void frmga(rt::Session& session, Messages& messages, QWidget* parent = nullptr);
+void frmga(rt::Session& session, lib::Messages& messages, QWidget* parent = nullptr);
 
 }  // namespace ui

@@ -8,9 +8,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -41,7 +41,7 @@ class ResultGridWindowTest : public ::testing::Test {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
 };
 
 TEST_F(ResultGridWindowTest, ShowsTheCursorUnderItsAliasWithCapitalCaptionsAndNoTags) {

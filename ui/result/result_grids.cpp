@@ -8,7 +8,7 @@
 
 namespace ui {
 
-Frmga::Frmga(rt::WorkArea& area, Messages& messages) : area_(area), messages_(messages) {
+Frmga::Frmga(rt::WorkArea& area, lib::Messages& messages) : area_(area), messages_(messages) {
   if (area_.is_cursor()) {
     for (const std::string& tag : area_.tags()) (void)area_.delete_tag(tag);
   }

@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
-#include "ui/messages/messages.h"
 
 namespace ui {
 
 class Frmga {
  public:
   // Drops the tags of `area` when it is a cursor.
-  Frmga(rt::WorkArea& area, Messages& messages);
+  Frmga(rt::WorkArea& area, lib::Messages& messages);
   std::string caption() const { return area_.alias(); }
   // Filter box left: true when the condition is in force; filtexpr() then shows what is.
   bool filter_box_left(std::string_view condition);
@@ -32,7 +32,7 @@ class Frmga {
 
  private:
   rt::WorkArea& area_;
-  Messages& messages_;
+  lib::Messages& messages_;
   std::string filtexpr_;
 };
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/value/blanks.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace ui {
 namespace {
@@ -49,7 +49,7 @@ class ResultGridsTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
 };
 
 TEST_F(ResultGridsTest, GrdaCaptionsMarkTaggedFieldsAndCheckBoxesFollowTheReadOnlyList) {

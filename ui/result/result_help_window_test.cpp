@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

@@ -8,8 +8,8 @@
 #include "runtime/mem/mem_file.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
-#include "shell/session_slot.h"
-#include "ui/grid/grid_filter.h"
+#include "shell/session/session_slot.h"
+#include "ui/grid/query/grid_filter.h"
 #include "ui/result/typed_filter.h"
 
 namespace ui {
@@ -71,7 +71,7 @@ rt::Result<std::string> as_text(const rt::Value& v, std::string_view expr) {
 
 }  // namespace
 
-ResultView::ResultView(rt::Session& session, Messages& messages, std::string alias,
+ResultView::ResultView(rt::Session& session, lib::Messages& messages, std::string alias,
                        std::filesystem::path rspath, std::filesystem::path option_file)
     : session_(session),
       messages_(messages),

@@ -23,10 +23,10 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 #include "runtime/value/value.h"
-#include "ui/messages/messages.h"
 #include "ui/result/typed_filter.h"
 
 namespace ui {
@@ -49,7 +49,7 @@ class ResultView {
   // The viewer over `alias` of `session`: `rspath` is the folder of the ordering index,
   // `option_file` the full name of <alias>.mem. Deletes prezult.cdx in `rspath` (a failure is
   // ignored), then reads the option file (restfrom).
-  ResultView(rt::Session& session, Messages& messages, std::string alias,
+  ResultView(rt::Session& session, lib::Messages& messages, std::string alias,
              std::filesystem::path rspath, std::filesystem::path option_file);
 
   // The option file of `alias` for user `uname` under the folder that holds the user folders.
@@ -123,7 +123,7 @@ class ResultView {
   rt::Result<rt::WorkArea*> area() const;
 
   rt::Session& session_;
-  Messages& messages_;
+  lib::Messages& messages_;
   std::string alias_;
   std::filesystem::path rspath_;
   std::filesystem::path option_file_;

@@ -4,10 +4,10 @@
 
 #include <optional>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/mem/mem_file.h"
 #include "runtime/value/blanks.h"
 #include "testing/temp_dir.h"
-#include "ui/messages/scripted_messages.h"
 
 namespace ui {
 namespace {
@@ -67,7 +67,7 @@ class ResultViewTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   std::optional<std::filesystem::path> users;
 };
 

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/result/result_viewer_window.h"
 
 namespace ui {
@@ -56,7 +56,7 @@ class ResultViewerColumnsTest : public tst::TempDirTest {
 
   static constexpr int kFields = 12;
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
 };
 
 TEST_F(ResultViewerColumnsTest, CtrlRightClickShowsTheFrozenColumnsBesideTheScrollingOnes) {

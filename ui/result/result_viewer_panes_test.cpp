@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/result/result_viewer_window.h"
 #include "ui/result/table_window.h"
 
@@ -64,7 +64,7 @@ class ResultViewerPanesTest : public tst::TempDirTest {
 
   int rows = 60;
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
 };
 
 TEST_F(ResultViewerPanesTest, TheLeftPaneShowsOneFieldPerLineAndOpensOnADoubleClick) {

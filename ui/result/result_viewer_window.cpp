@@ -16,8 +16,8 @@
 #include <algorithm>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/work_area_model.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/work_areas/work_area_model.h"
 #include "ui/result/frozen_columns.h"
 #include "ui/result/table_window.h"
 
@@ -395,7 +395,7 @@ void ResultViewerWindow::done(int r) {
   QDialog::done(r);
 }
 
-void prezult(rt::Session& session, Messages& messages, QWidget* main_window,
+void prezult(rt::Session& session, lib::Messages& messages, QWidget* main_window,
              const std::filesystem::path& users_root, std::string_view uname, int level,
              const std::filesystem::path& rspath) {
   rt::WorkArea* area = session.current();

@@ -38,7 +38,7 @@ class ResultViewerWindow : public QDialog {
   ~ResultViewerWindow() override;
 
   ResultView& view() { return *view_; }
-  Messages* messages = nullptr;  // where the table window tells a text it did not find
+  lib::Messages* messages = nullptr;  // where the table window tells a text it did not find
   QTableView* grid() const { return grid_; }
   QTableView* left_grid() const { return left_; }
   // The record (0 for the first row) the pane's current cell stands on; -1 for none.
@@ -96,7 +96,7 @@ class ResultViewerWindow : public QDialog {
 // prezult: the viewer over the selected work area, shown modally; meanwhile the main window's
 // caption ends with " [ALIAS]". The ordering index goes to `rspath`, the option file to the
 // user's folder under `users_root`. Nothing happens when no table is selected.
-void prezult(rt::Session& session, Messages& messages, QWidget* main_window,
+void prezult(rt::Session& session, lib::Messages& messages, QWidget* main_window,
              const std::filesystem::path& users_root, std::string_view uname, int level,
              const std::filesystem::path& rspath);
 

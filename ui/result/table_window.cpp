@@ -8,8 +8,8 @@
 #include <map>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/work_area_model.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/work_areas/work_area_model.h"
 #include "ui/result/table_find.h"
 
 namespace ui {
@@ -30,7 +30,7 @@ std::map<QString, Layout>& layouts() {
 
 }  // namespace
 
-TableWindow::TableWindow(rt::WorkArea& area, Messages* messages, QWidget* parent)
+TableWindow::TableWindow(rt::WorkArea& area, lib::Messages* messages, QWidget* parent)
     : QDialog(parent), area_(area), messages_(messages) {
   setObjectName(to_q("tabel_" + rt::ascii_lower(area_.alias())));
   setWindowTitle(to_q(rt::ascii_upper(area_.alias())));

@@ -11,8 +11,8 @@
 #include <QString>
 #include <string_view>
 
+#include "lib/messages/messages.h"
 #include "runtime/session/work_area.h"
-#include "ui/messages/messages.h"
 
 class QTableView;
 
@@ -25,7 +25,7 @@ class WorkAreaModel;
 class TableWindow : public QDialog {
  public:
   // `messages` may be null: a text not found is then not told.
-  TableWindow(rt::WorkArea& area, Messages* messages, QWidget* parent = nullptr);
+  TableWindow(rt::WorkArea& area, lib::Messages* messages, QWidget* parent = nullptr);
 
   QTableView* grid() const { return grid_; }
   // Searches the text (again: from just after the current cell); false when not found.
@@ -43,7 +43,7 @@ class TableWindow : public QDialog {
   bool key(QKeyEvent& e);
 
   rt::WorkArea& area_;
-  Messages* messages_;
+  lib::Messages* messages_;
   WorkAreaModel* model_;
   QTableView* grid_;
   QString last_;

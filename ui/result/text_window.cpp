@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/edb1.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/value_text.h"
+#include "ui/base/controls/edb1.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/display/value_text.h"
 
 namespace ui {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/base/frm.h"
+#include "ui/base/forms/frm.h"
 
 class QPushButton;
 

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/base/data_context.h"
-#include "ui/base/edb1.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "lib/messages/scripted_messages.h"
+#include "ui/base/controls/edb1.h"
+#include "ui/base/forms/data_context.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -26,7 +26,7 @@ class TextWindowTest : public ::testing::Test {
     return e;
   }
   Variables vars;
-  ScriptedMessages msgs;
+  lib::ScriptedMessages msgs;
 };
 
 TEST_F(TextWindowTest, EnterUpAndDownEditTheNoteAndCtrlEnterMovesToOk) {

@@ -4,7 +4,7 @@
 
 namespace ui {
 
-bool apply_typed_filter(rt::WorkArea& area, std::string_view condition, Messages& messages) {
+bool apply_typed_filter(rt::WorkArea& area, std::string_view condition, lib::Messages& messages) {
   const std::string cond(rt::trim_blanks(condition));
   const std::string previous = area.filter();
   rt::Status s = area.set_filter(cond);

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "lib/messages/messages.h"
 #include "runtime/session/work_area.h"
-#include "ui/messages/messages.h"
 
 namespace ui {
 
 inline constexpr std::string_view kBadFilter = "Conditie de filtrare incorecta: ";
 
 // True when `condition` (trimmed; empty: no filter) is in force afterwards.
-bool apply_typed_filter(rt::WorkArea& area, std::string_view condition, Messages& messages);
+bool apply_typed_filter(rt::WorkArea& area, std::string_view condition, lib::Messages& messages);
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 #include "ui/shell/accounts_window.h"
 
-#include "ui/base/protected_fields.h"
-#include "ui/messages/messages.h"
+#include "lib/messages/messages.h"
+#include "ui/base/forms/protected_fields.h"
 
 namespace ui {
 
@@ -32,7 +32,7 @@ void AccountsWindow::readwh() {
 }
 
 rt::Status brstatii(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
-                    const SettingsKey& key, const StationsSetup& setup) {
+                    const lib::SettingsKey& key, const StationsSetup& setup) {
   session.close_all();
   auto view = shell::AccountsView::open(session, setup.upath);
   if (!view) {

@@ -1,5 +1,5 @@
 // brstatii: the stations window "STATII SI UTILIZATORI WINDOWS", a modal grid window with a
-// help pane over the view ALL of the workstation accounts database (shell/accounts_view.h),
+// help pane over the view ALL of the workstation accounts database (shell/users/accounts_view.h),
 // delete marks shown. Its columns statia, cont, parola, description and ip are editable for
 // root only. The password column is a protected field that starts masked (the window's level
 // is the protected-field level plus one at activation) and never shows a stored password:
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "runtime/base/error.h"
-#include "shell/accounts_view.h"
-#include "ui/grid/help_pane_window.h"
+#include "shell/users/accounts_view.h"
+#include "ui/grid/windows/help_pane_window.h"
 
 namespace ui {
 
@@ -37,6 +37,6 @@ struct StationsSetup {
 // (AccountsView::close: the deletion question, the writes of root's changes) and closes all
 // tables. An error of the opening or of the writes is shown on the status line and returned.
 rt::Status brstatii(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
-                    const SettingsKey& key, const StationsSetup& setup);
+                    const lib::SettingsKey& key, const StationsSetup& setup);
 
 }  // namespace ui

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/value/blanks.h"
-#include "shell/accounts_db.h"
+#include "shell/users/accounts_db.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -19,7 +19,7 @@ class AccountsWindowTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     test::app();
-    messages.answer(kYes);
+    messages.answer(lib::kYes);
     Box box;
     bool force = false;
     ASSERT_TRUE(
@@ -34,8 +34,8 @@ class AccountsWindowTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
-  SettingsKey key = SettingsKey::of({3, 1, 4});
+  lib::ScriptedMessages messages;
+  lib::SettingsKey key = lib::SettingsKey::of({3, 1, 4});
   grid::HostRegistry hosts;
 };
 

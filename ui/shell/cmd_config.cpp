@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {
@@ -50,13 +50,13 @@ std::vector<std::string> comma_items(std::string_view list) {
   return out;
 }
 
-FrmSettings::FrmSettings(FormEnv env, PropertyRegistry& copies, std::string sname,
+FrmSettings::FrmSettings(FormEnv env, lib::PropertyRegistry& copies, std::string sname,
                          const std::string& settings_list, const std::string& descr_list,
                          std::string xmlfile, std::string xmlpath, std::string_view sdescr,
                          QWidget* parent)
     : Frm(std::move(env), parent),
       copies_(copies),
-      settings_(copies, SettingsPlace{std::move(xmlfile), std::move(xmlpath), {}, {}, false}) {
+      settings_(copies, lib::SettingsPlace{std::move(xmlfile), std::move(xmlpath), {}, {}, false}) {
   setObjectName(QString::fromStdString(sname));
   setWindowTitle(to_q("CONFIGURARE " + rt::ascii_upper(sdescr)));
   set_kind(Kind::Modeless);
@@ -72,7 +72,7 @@ FrmSettings::FrmSettings(FormEnv env, PropertyRegistry& copies, std::string snam
     settings_.keep(name);
     auto* l = new QLabel(to_q(label_text(name)), this);
     QWidget* f = nullptr;
-    if (*kind == PropKind::Logical) {
+    if (*kind == lib::PropKind::Logical) {
       auto* c = new QCheckBox(this);
       QObject::connect(c, &QCheckBox::toggled, this,
                        [this, name](bool on) { (void)copies_.set(name, rt::Value::logical(on)); });
@@ -81,7 +81,7 @@ FrmSettings::FrmSettings(FormEnv env, PropertyRegistry& copies, std::string snam
       auto* t = new QLineEdit(this);
       QObject::connect(t, &QLineEdit::textEdited, this, [this, name, kind](const QString& q) {
         const std::string text = from_q(q);
-        if (*kind == PropKind::Text) {
+        if (*kind == lib::PropKind::Text) {
           (void)copies_.set(name, rt::Value::character(text));
         } else if (auto d = rt::Decimal::parse(trimmed(text))) {
           (void)copies_.set(name, rt::Value::numeric(*d));

@@ -31,25 +31,25 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/base/frm.h"
-#include "ui/base/small_classes.h"
-#include "ui/settings/property_registry.h"
-#include "ui/settings/usersettings.h"
+#include "lib/settings/property_registry.h"
+#include "lib/settings/usersettings.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/forms/frm.h"
 
 namespace ui {
 
 // A public settings object as the button sees it: its properties, its own settings object
 // and the lists it offers (comma lists, a trailing comma allowed).
 struct ConfigGlobal {
-  PropertyRegistry& props;
-  UserSettings& osettings;
+  lib::PropertyRegistry& props;
+  lib::UserSettings& osettings;
   std::string settings_list;
   std::string descr_list;
 };
 
 class FrmSettings : public Frm {
  public:
-  FrmSettings(FormEnv env, PropertyRegistry& copies, std::string sname,
+  FrmSettings(FormEnv env, lib::PropertyRegistry& copies, std::string sname,
               const std::string& settings_list, const std::string& descr_list, std::string xmlfile,
               std::string xmlpath, std::string_view sdescr, QWidget* parent = nullptr);
 
@@ -58,13 +58,13 @@ class FrmSettings : public Frm {
   QWidget* first_field() const { return order_.empty() ? nullptr : order_.front(); }
   Cmd* save_button() const { return save_; }
   Cmd* ok_button() const { return ok_; }
-  UserSettings& osettings() { return settings_; }
+  lib::UserSettings& osettings() { return settings_; }
 
  private:
   void show_values();
 
-  PropertyRegistry& copies_;
-  UserSettings settings_;
+  lib::PropertyRegistry& copies_;
+  lib::UserSettings settings_;
   std::map<std::string, QWidget*> fields_;
   std::map<std::string, QLabel*> labels_;
   std::vector<QWidget*> order_;
@@ -95,14 +95,14 @@ class CmdConfig : public Cmd {
   void writetoglobal();
 
   FrmSettings* frmcfg() const { return frmcfg_.get(); }
-  PropertyRegistry& copies() { return copies_; }
+  lib::PropertyRegistry& copies() { return copies_; }
 
  private:
   void toggle();
 
   FormEnv env_;
   std::function<ConfigGlobal*(std::string_view)> find_global_;
-  PropertyRegistry copies_{"cmd_config_copies"};
+  lib::PropertyRegistry copies_{"cmd_config_copies"};
   std::unique_ptr<FrmSettings> frmcfg_;
   bool written_ = false;
 };

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "lib/messages/scripted_messages.h"
+#include "lib/settings/astrucfg.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
-#include "ui/settings/astrucfg.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -44,8 +44,8 @@ class CmdConfigTest : public tst::TempDirTest {
     QTest::keyClicks(t, text);
   }
 
-  ScriptedMessages messages;
-  std::optional<ASTRUCFG> astr;
+  lib::ScriptedMessages messages;
+  std::optional<lib::ASTRUCFG> astr;
   std::optional<ConfigGlobal> global;
 };
 
@@ -92,7 +92,7 @@ TEST_F(CmdConfigTest, SalvareWritesTheFileThatTheNextFormReads) {
     b->frmcfg()->save_button()->click();
   }
   ASSERT_TRUE(std::filesystem::exists(dir() / "actstru.xml"));
-  ASTRUCFG fresh(dir().string() + "/");
+  lib::ASTRUCFG fresh(dir().string() + "/");
   global.emplace(
       ConfigGlobal{fresh.props(), fresh.osettings(), fresh.settings_list(), fresh.descr_list()});
   auto b = button();

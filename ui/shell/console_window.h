@@ -1,4 +1,4 @@
-// The window of the command console (shell/console.h): "Comenzi (ESC-IESIRE)", a monospaced
+// The window of the command console (shell/console/console.h): "Comenzi (ESC-IESIRE)", a monospaced
 // log of what ran and a prompt line under it. Enter runs the line (kept in the history),
 // the up and down arrows recall lines of the history into the prompt, Esc closes the window
 // without running the line, and the console's tables close with it. A failing command's error
@@ -11,7 +11,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "shell/console.h"
+#include "shell/console/console.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -33,7 +33,7 @@ class ConsoleWindowTest : public ::testing::Test {
   }
 
   tst::TempDir dir_;
-  ScriptedMessages messages_;
+  lib::ScriptedMessages messages_;
 };
 
 TEST_F(ConsoleWindowTest, ANonRootUserGetsNoConsoleWindow) {

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
-#include "data/folder_roles.h"
+#include "data/table_opening/folder_roles.h"
+#include "lib/messages/messages.h"
 #include "runtime/value/blanks.h"
 #include "runtime/value/date.h"
-#include "shell/employees.h"
-#include "ui/base/qt_text.h"
-#include "ui/messages/messages.h"
+#include "shell/users/employees.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {
@@ -192,7 +192,7 @@ rt::Status angajati(FormEnv env, rt::Session& session, const grid::HostRegistry&
     });
     session.settings().deleted = hidden;
     if (marked > 0 && env.messages->nuda(fmt::format("Se vor sterge {} pozitii, confirmati?",
-                                                     marked)) == kNuda_Da) {
+                                                     marked)) == lib::kNuda_Da) {
       result = a.pack();
       if (!result) env.messages->ww(-1, result.error().message);
     }

@@ -1,5 +1,5 @@
 // angajati: the employees window "ANGAJATI", a modal full-screen grid window over the
-// employees table of the users folder (shell/employees.h), every column editable. The table is
+// employees table of the users folder (shell/users/employees.h), every column editable. The table is
 // opened exclusively when it can be (the title is then italic and deletion marks are asked
 // about on closing), else shared; passive rows are grey. Choosing a user name on an active row,
 // or clearing `pasiv` on a row, makes every other row of that user name passive. "Adauga"
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runtime/base/error.h"
-#include "ui/grid/help_pane_window.h"
+#include "ui/grid/windows/help_pane_window.h"
 
 class QPushButton;
 

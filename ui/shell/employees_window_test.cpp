@@ -5,12 +5,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/value/date.h"
-#include "shell/employees.h"
-#include "shell/users_table.h"
+#include "shell/users/employees.h"
+#include "shell/users/users_table.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -59,7 +59,7 @@ class EmployeesWindowTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   FormEnv env;
   grid::HostRegistry hosts;
 };
@@ -105,7 +105,7 @@ TEST_F(EmployeesWindowTest, MarkedRowsArePackedOnlyWhenTheTableWasHadAloneAndThe
     size_t rows_after;
   };
   for (const Case c :
-       {Case{true, kNuda_Da, 2}, Case{false, kNuda_Nu, 2}, Case{false, kNuda_Da, 1}}) {
+       {Case{true, lib::kNuda_Da, 2}, Case{false, lib::kNuda_Nu, 2}, Case{false, lib::kNuda_Da, 1}}) {
     SCOPED_TRACE(c.held_elsewhere);
     rt::Session other;
     if (c.held_elsewhere) {

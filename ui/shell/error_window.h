@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "shell/command_runner.h"
+#include "shell/menu/command_runner.h"
 
 namespace ui {
 

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/folder_roles.h"
+#include "data/table_opening/folder_roles.h"
+#include "lib/messages/messages.h"
 #include "runtime/value/blanks.h"
-#include "shell/kinds_per_user.h"
-#include "ui/base/qt_text.h"
-#include "ui/grid/help_pane_window.h"
-#include "ui/messages/messages.h"
+#include "shell/users/kinds_per_user.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/grid/windows/help_pane_window.h"
 
 namespace ui {
 namespace {

@@ -1,5 +1,5 @@
 // ftrancfg: the window "TRANZACTII PERMISE PE NIVELE DE SECURITATE" over the document kinds
-// allowed per user (shell/kinds_per_user.h). The upper page-frame grid "TRANZACTII/DOCUMENTE"
+// allowed per user (shell/users/kinds_per_user.h). The upper page-frame grid "TRANZACTII/DOCUMENTE"
 // lists the firm's kinds with a lower-case code not beginning with "ic"; the lower grid
 // "UTILIZATORI" the usersft rows of the current kind and form, titled with the kind's
 // description, "-" and the form's name. Users whose level is above the kind's are grey.
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "runtime/base/error.h"
-#include "ui/base/frm.h"
-#include "ui/grid/host_registry.h"
-#include "ui/grid/pgfg.h"
+#include "ui/base/forms/frm.h"
+#include "ui/grid/grid_widget/host_registry.h"
+#include "ui/grid/page_frame_grid/pgfg.h"
 
 class QPushButton;
 

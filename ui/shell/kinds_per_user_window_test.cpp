@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/value/blanks.h"
-#include "shell/kinds_per_user.h"
-#include "shell/users_table.h"
+#include "shell/users/kinds_per_user.h"
+#include "shell/users/users_table.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/grid/help_pane_window.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
+#include "ui/grid/windows/help_pane_window.h"
 
 namespace ui {
 namespace {
@@ -73,7 +73,7 @@ class KindsWindowTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   grid::HostRegistry hosts;
 };
 
@@ -123,7 +123,7 @@ TEST_F(KindsWindowTest, ANewKindAddsOneRowPerUserAndTheLowerGridFollowsTheKind) 
   });
   ASSERT_TRUE(ftrancfg(env(1), session, hosts, setup()));
   EXPECT_TRUE(seen);
-  EXPECT_EQ(messages.texts("ww").front(), "3 pozitii adaugate" + std::string(kPressAKey));
+  EXPECT_EQ(messages.texts("ww").front(), "3 pozitii adaugate" + std::string(lib::kPressAKey));
   EXPECT_EQ(usersft_rows(), 12);
   EXPECT_FALSE(session.used("usersft"));
 }

@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "data/password_hash.h"
-#include "shell/users_table.h"
+#include "data/passwords/password_hash.h"
+#include "shell/users/users_table.h"
+#include "ui/base/display/qt_text.h"
 #include "ui/shell/usfont_dialog.h"
-#include "ui/base/qt_text.h"
 
 namespace ui {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <QWidget>
 
-#include "shell/login.h"
+#include "shell/users/login.h"
 
 namespace ui {
 

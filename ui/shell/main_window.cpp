@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "data/folder_roles.h"
-#include "shell/toolbar.h"
-#include "ui/base/qt_text.h"
+#include "data/table_opening/folder_roles.h"
+#include "shell/menu/toolbar.h"
+#include "ui/base/display/qt_text.h"
 #include "ui/shell/console_window.h"
 
 namespace ui {

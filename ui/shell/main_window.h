@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <string>
 
-#include "shell/login_loop.h"
+#include "shell/startup/login_loop.h"
 
 class QToolBar;
 class QMenu;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/value/blanks.h"
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {

@@ -17,8 +17,8 @@
 #include <QWidget>
 #include <string>
 
-#include "shell/firm_passwords.h"
-#include "shell/policy.h"
+#include "shell/rights/firm_passwords.h"
+#include "shell/rights/policy.h"
 
 namespace ui {
 

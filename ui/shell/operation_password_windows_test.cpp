@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/base/test_app.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/folder_roles.h"
-#include "ui/base/qt_text.h"
+#include "data/table_opening/folder_roles.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {
@@ -37,7 +37,7 @@ QLineEdit* password_box(QWidget* parent, const QString& name) {
 
 }  // namespace
 
-PasswordWindow::PasswordWindow(shell::Chpw& chpw, rt::Session& session, ui::Messages& messages,
+PasswordWindow::PasswordWindow(shell::Chpw& chpw, rt::Session& session, lib::Messages& messages,
                                std::string vzini_path, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       chpw_(chpw),
@@ -110,7 +110,7 @@ void PasswordWindow::refresh() {
   pwp_->setEnabled(chpw_.pwp_enabled());
 }
 
-void chpw(shell::App& app, rt::Session& session, ui::Messages& messages, QWidget* parent) {
+void chpw(shell::App& app, rt::Session& session, lib::Messages& messages, QWidget* parent) {
   const std::string vzini = app.folder(data::FolderRole::ppath) + "vzini.dbf";
   auto pw = shell::read_firm_passwords(session, vzini);
   if (!pw) {

@@ -10,8 +10,8 @@
 #include <QDialog>
 #include <string>
 
-#include "shell/app.h"
-#include "shell/program_passwords.h"
+#include "shell/rights/program_passwords.h"
+#include "shell/session/app.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -22,7 +22,7 @@ class PasswordWindow : public QDialog {
  public:
   // Continua writes through `chpw` into the settings table at `vzini_path`; a refusal shows
   // its message on the status line and keeps the window open.
-  PasswordWindow(shell::Chpw& chpw, rt::Session& session, ui::Messages& messages,
+  PasswordWindow(shell::Chpw& chpw, rt::Session& session, lib::Messages& messages,
                  std::string vzini_path, QWidget* parent = nullptr);
 
  private:
@@ -30,7 +30,7 @@ class PasswordWindow : public QDialog {
 
   shell::Chpw& chpw_;
   rt::Session& session_;
-  ui::Messages& messages_;
+  lib::Messages& messages_;
   std::string vzini_path_;
   QLineEdit* old_[3];
   QLineEdit* new_[3];
@@ -42,6 +42,6 @@ class PasswordWindow : public QDialog {
 // stored forms and switches are read from the table, and what the window left (changed
 // passwords are taken at once, whether Continua or Renunta closed it) goes into the session's
 // variables browpw, clspw, genpw, pwp and uss.
-void chpw(shell::App& app, rt::Session& session, ui::Messages& messages, QWidget* parent = nullptr);
+void chpw(shell::App& app, rt::Session& session, lib::Messages& messages, QWidget* parent = nullptr);
 
 }  // namespace ui

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "data/password_hash.h"
+#include "data/passwords/password_hash.h"
+#include "lib/messages/scripted_messages.h"
 #include "runtime/value/blanks.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -55,7 +55,7 @@ class PasswordWindowTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
 };
 
 TEST_F(PasswordWindowTest, ARightCurrentPasswordUnlocksItsRowAndContinuaWritesThatRowOnly) {

@@ -12,9 +12,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "shell/print_settings.h"
-#include "ui/base/frm.h"
-#include "ui/base/small_classes.h"
+#include "shell/settings/print_settings.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/forms/frm.h"
 
 namespace ui {
 

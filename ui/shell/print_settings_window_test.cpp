@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -32,7 +32,7 @@ class PrintSettingsWindowTest : public tst::TempDirTest {
     EXPECT_TRUE(c) << name;
     return c;
   }
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
 };
 
 TEST_F(PrintSettingsWindowTest, ChoicesMoveTheSettingsAndSalvareKeepsThemForTheNextWindow) {

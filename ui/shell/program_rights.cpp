@@ -1,7 +1,7 @@
 #include "ui/shell/program_rights.h"
 
-#include "data/operation_passwords.h"
-#include "ui/base/protected_fields.h"
+#include "data/passwords/operation_passwords.h"
+#include "ui/base/forms/protected_fields.h"
 
 namespace ui {
 

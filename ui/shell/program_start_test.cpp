@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/password_hash.h"
+#include "data/passwords/password_hash.h"
 #include "runtime/session/session.h"
 #include "testing/temp_dir.h"
 

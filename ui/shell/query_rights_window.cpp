@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/folder_roles.h"
+#include "data/table_opening/folder_roles.h"
+#include "lib/messages/messages.h"
 #include "runtime/value/blanks.h"
-#include "ui/base/qt_text.h"
-#include "ui/messages/messages.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {
@@ -98,7 +98,7 @@ QueryRightsWindow::QueryRightsWindow(FormEnv env, rt::Session& session, bool exc
   connect(implicit, &QPushButton::clicked, this,
           [this] { bulk(false, shell::QueryRightsBulk::Implicit); });
   connect(implicit_all, &QPushButton::clicked, this, [this] {
-    if (messages() && messages()->nuda(kImplicitAllQuestion) != kNuda_Da) return;
+    if (messages() && messages()->nuda(kImplicitAllQuestion) != lib::kNuda_Da) return;
     bulk(true, shell::QueryRightsBulk::Implicit);
   });
   connect(clear_all, &QPushButton::clicked, this,

@@ -1,5 +1,5 @@
 // stergere: the query rights window "Tabel" over the query catalogue `qrys` (open by the
-// caller) and `usersqry` of the query program's folder (shell/query_rights.h). The upper
+// caller) and `usersqry` of the query program's folder (shell/users/query_rights.h). The upper
 // page-frame grid lists the queries (hidden ones only with "arata tot", and then grey); the
 // lower grid "UTILIZATORI" the users with their right `ok` for the current query, titled with
 // the query's class and title; a user the default rule refuses is grey.
@@ -15,10 +15,10 @@
 #include <string>
 
 #include "runtime/base/error.h"
-#include "shell/query_rights.h"
-#include "ui/base/frm.h"
-#include "ui/grid/host_registry.h"
-#include "ui/grid/pgfg.h"
+#include "shell/users/query_rights.h"
+#include "ui/base/forms/frm.h"
+#include "ui/grid/grid_widget/host_registry.h"
+#include "ui/grid/page_frame_grid/pgfg.h"
 
 class QCheckBox;
 class QPushButton;

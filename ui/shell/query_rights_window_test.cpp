@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <set>
 
+#include "lib/messages/scripted_messages.h"
 #include "runtime/value/blanks.h"
-#include "shell/query_rights.h"
-#include "shell/users_table.h"
+#include "shell/users/query_rights.h"
+#include "shell/users/users_table.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -91,7 +91,7 @@ class QueryRightsWindowTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
 };
 
 TEST_F(QueryRightsWindowTest, TheUsersFollowTheQueryAndHiddenQueriesShowOnlyWithAratatot) {
@@ -171,10 +171,10 @@ TEST_F(QueryRightsWindowTest, TheBulkButtonsAreRootsOnlyAndTouchTheCurrentQueryO
     }
     win.button("cmd_pune_tot").click();
     EXPECT_TRUE(oks().at("sef/1"));
-    messages.answer(kNuda_Nu);
+    messages.answer(lib::kNuda_Nu);
     win.button("cmd_implicit_toate").click();  // No: nothing changes
     EXPECT_TRUE(oks().at("sef/1"));
-    messages.answer(kNuda_Da);
+    messages.answer(lib::kNuda_Da);
     win.button("cmd_implicit_toate").click();
     EXPECT_EQ(oks(), defaults);
     win.button("cmd_ok").click();

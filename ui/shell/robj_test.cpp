@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/base/test_app.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

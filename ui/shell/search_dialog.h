@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/base/ctrlg.h"
+#include "ui/base/work_areas/ctrlg.h"
 
 namespace ui {
 

@@ -17,12 +17,12 @@
 #include <filesystem>
 #include <set>
 
-#include "data/password_hash.h"
-#include "shell/console.h"
-#include "shell/demo_installation.h"
+#include "data/passwords/password_hash.h"
+#include "lib/messages/scripted_messages.h"
+#include "shell/console/console.h"
+#include "shell/startup/demo_installation.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
 #include "ui/shell/main_window.h"
@@ -204,7 +204,7 @@ class MainWindowTest : public tst::TempDirTest {
   std::string root_;
   std::optional<std::string> old_temp_;
   int level_ = 4;
-  ScriptedMessages messages_;
+  lib::ScriptedMessages messages_;
   Scripted login_;
   NoHooks hooks_;
   QApplication& qt_ = test::app();  // before the window
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, AMenuBarAboveTheUsersLevelIsRefusedAndTheToolbarComesBack
       users->trigger();
       const auto ww = messages_.texts("ww");
       EXPECT_EQ(ww, (std::vector<std::string>{std::string(shell::kCommandNeedsLevel) + "2" +
-                                              std::string(kPressAKey)}));
+                                              std::string(lib::kPressAKey)}));
       EXPECT_FALSE(window_.toolbar()->isHidden());
     }
     QAction* out = action("do iesi");
@@ -326,7 +326,7 @@ namespace {
 
 TEST(SearchDialog, EitherButtonKeepsTheTextAndSwitchesOnlyOkAsksForTheSearch) {
   test::app();
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   Ctrlg host(messages);
   host.expr = "surub";
   host.cautain = "Denumire:";
@@ -368,7 +368,7 @@ TEST_F(MainWindowTest, TheConsoleCommandRefusesAUserBelowRootWhateverTheRowsLeve
     EXPECT_TRUE(p.runner().doif(6, "do comfd"));
     EXPECT_EQ(
         messages_.texts("ww"),
-        (std::vector<std::string>{std::string(shell::kConsoleRootOnly) + std::string(kPressAKey)}));
+        (std::vector<std::string>{std::string(shell::kConsoleRootOnly) + std::string(lib::kPressAKey)}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     p.iesi();
   });

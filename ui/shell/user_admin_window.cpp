@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "data/folder_roles.h"
+#include "data/table_opening/folder_roles.h"
 #include "runtime/os/file_ops.h"
 #include "runtime/os/path_map.h"
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 #include "ui/shell/login_window.h"
 #include "ui/shell/usersft_window.h"
 #include "ui/shell/usfont_dialog.h"
@@ -100,7 +100,7 @@ int32_t choose_row(QWidget* parent, std::vector<shell::UserRow> rows, size_t sta
 
 }  // namespace
 
-UserAdminWindow::UserAdminWindow(shell::UserAdmin& admin, ui::Messages& messages,
+UserAdminWindow::UserAdminWindow(shell::UserAdmin& admin, lib::Messages& messages,
                                  UserAdminPlaces places, QWidget* parent)
     : QDialog(parent), admin_(admin), messages_(messages), places_(std::move(places)) {
   setObjectName("u_edit");
@@ -328,7 +328,7 @@ void UserAdminWindow::script_check() {
   script_button_->setEnabled(shell::may_write_group(admin_.editor()) && is);
 }
 
-void u_edit(shell::App& app, rt::Session& session, ui::Messages& messages, UserAdminPlaces places,
+void u_edit(shell::App& app, rt::Session& session, lib::Messages& messages, UserAdminPlaces places,
             QWidget* parent) {
   const int caller = session.selected();
   const char* const kept[] = {"uname", "ulevel", "ugrup", "usfont", "ppdir",

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/user_admin.h"
+#include "shell/users/user_admin.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +32,7 @@ struct UserAdminPlaces {
 
 class UserAdminWindow : public QDialog {
  public:
-  UserAdminWindow(shell::UserAdmin& admin, ui::Messages& messages, UserAdminPlaces places,
+  UserAdminWindow(shell::UserAdmin& admin, lib::Messages& messages, UserAdminPlaces places,
                   QWidget* parent = nullptr);
 
   // Shows the row on screen: its values, empty password boxes, its logon script.
@@ -48,7 +48,7 @@ class UserAdminWindow : public QDialog {
   void shusfont();
 
   shell::UserAdmin& admin_;
-  ui::Messages& messages_;
+  lib::Messages& messages_;
   UserAdminPlaces places_;
   std::string script_;
   bool typed_ = false;
@@ -72,7 +72,7 @@ class UserAdminWindow : public QDialog {
 // for the session user as editor, gives the session its own user's values back when it closes
 // (loading rows changed them; a level he lowered for himself stays lowered), removes rows marked
 // for deletion after confirmation and closes the two tables.
-void u_edit(shell::App& app, rt::Session& session, ui::Messages& messages, UserAdminPlaces places,
+void u_edit(shell::App& app, rt::Session& session, lib::Messages& messages, UserAdminPlaces places,
             QWidget* parent = nullptr);
 
 }  // namespace ui

@@ -10,17 +10,17 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "data/password_hash.h"
+#include "data/passwords/password_hash.h"
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/shell/usfont_dialog.h"
 
 namespace ui {
 namespace {
 
 // The last status-line message.
-std::string last(const ui::ScriptedMessages& m) {
+std::string last(const lib::ScriptedMessages& m) {
   const auto all = m.texts("ww");
   return all.empty() ? std::string() : all.back();
 }
@@ -59,7 +59,7 @@ class UserAdminWindowTest : public tst::TempDirTest {
 
   shell::App app;
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   rt::WorkArea* users = nullptr;
 };
 
@@ -157,7 +157,7 @@ TEST_F(UserAdminWindowTest, UEditGivesTheSessionItsUserBackAndRemovesConfirmedMa
     shown = true;
     w.findChild<QPushButton*>("iesire")->click();
   });
-  messages.answer(ui::kYes);
+  messages.answer(lib::kYes);
   u_edit(app, session, messages, {dir().string(), file("logon_.bat"), {}});
   EXPECT_TRUE(shown);
   EXPECT_EQ(app.uname(), "ADM");

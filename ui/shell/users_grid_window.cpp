@@ -1,10 +1,10 @@
 #include "ui/shell/users_grid_window.h"
 
-#include "data/folder_roles.h"
+#include "data/table_opening/folder_roles.h"
+#include "lib/messages/messages.h"
 #include "runtime/value/blanks.h"
-#include "shell/users_table.h"
-#include "ui/base/protected_fields.h"
-#include "ui/messages/messages.h"
+#include "shell/users/users_table.h"
+#include "ui/base/forms/protected_fields.h"
 
 namespace ui {
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "runtime/base/error.h"
-#include "shell/users_grid.h"
-#include "ui/grid/help_pane_window.h"
+#include "shell/users/users_grid.h"
+#include "ui/grid/windows/help_pane_window.h"
 
 namespace ui {
 

@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
-#include "data/password_hash.h"
+#include "data/passwords/password_hash.h"
+#include "lib/messages/scripted_messages.h"
 #include "runtime/value/blanks.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -75,7 +75,7 @@ class UsersGridWindowTest : public tst::TempDirTest {
 
   shell::App app;
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   grid::HostRegistry hosts;
 };
 
@@ -143,7 +143,7 @@ TEST_F(UsersGridWindowTest, MarksMadeInTheGridAreAskedAboutOnClosing) {
     int answer;
     bool kept;
   };
-  for (const Case c : {Case{kNo, false}, Case{kYes, true}}) {
+  for (const Case c : {Case{lib::kNo, false}, Case{lib::kYes, true}}) {
     SCOPED_TRACE(c.answer);
     messages.answer(c.answer);
     run_as("ROOT", 1, [&](UsersGridWindow& w) {

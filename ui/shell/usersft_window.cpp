@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "data/folder_roles.h"
-#include "ui/grid/browse_window.h"
+#include "data/table_opening/folder_roles.h"
+#include "ui/grid/windows/browse_window.h"
 
 namespace ui {
 
-bool usersft_window(rt::Session& session, ui::Messages& messages, const std::string& u_path,
+bool usersft_window(rt::Session& session, lib::Messages& messages, const std::string& u_path,
                     const shell::Editor& editor, std::string_view name, int shown_level,
                     QWidget* parent) {
   const std::optional<shell::UsersftBrowse> b = shell::usersft_browse(editor, name, shown_level);

@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "shell/usersft_browse.h"
+#include "shell/users/usersft_browse.h"
 
 class QWidget;
 
 namespace ui {
 
 // False, told on the status line naming the table, when the table cannot be opened.
-bool usersft_window(rt::Session& session, ui::Messages& messages, const std::string& u_path,
+bool usersft_window(rt::Session& session, lib::Messages& messages, const std::string& u_path,
                     const shell::Editor& editor, std::string_view name, int shown_level,
                     QWidget* parent = nullptr);
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/grid/browse_window.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
+#include "ui/grid/windows/browse_window.h"
 
 namespace ui {
 namespace {
@@ -40,7 +40,7 @@ class UsersftWindowTest : public tst::TempDirTest {
   }
 
   rt::Session session;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
 };
 
 TEST_F(UsersftWindowTest, ShowsOnlyTheUsersRowsAndLetsOkBeEditedByThoseAllowed) {

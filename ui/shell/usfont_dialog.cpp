@@ -2,7 +2,7 @@
 
 #include <QFontDialog>
 
-#include "shell/users_table.h"
+#include "shell/users/users_table.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 
 #include <QFontDialog>
 
-#include "ui/base/test_app.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-bool tvaini_edit_command(shell::App& app, rt::Session& session, ui::Messages& messages,
+bool tvaini_edit_command(shell::App& app, rt::Session& session, lib::Messages& messages,
                          const std::string& tvaini_path,
                          std::function<bool(std::string_view operation)> password,
                          QByteArray& layout, QWidget* parent) {

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "shell/app.h"
-#include "shell/vat_rates_edit.h"
+#include "shell/session/app.h"
+#include "shell/settings/vat_rates_edit.h"
 
 class QWidget;
 
 namespace ui {
 
 // True when the rates were shown (and written); false when refused or failed.
-bool tvaini_edit_command(shell::App& app, rt::Session& session, ui::Messages& messages,
+bool tvaini_edit_command(shell::App& app, rt::Session& session, lib::Messages& messages,
                          const std::string& tvaini_path,
                          std::function<bool(std::string_view operation)> password,
                          QByteArray& layout, QWidget* parent = nullptr);

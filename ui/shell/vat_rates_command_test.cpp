@@ -5,9 +5,9 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -29,7 +29,7 @@ class VatRatesCommandTest : public tst::TempDirTest {
   std::string path;
   rt::Session session;
   shell::App app;
-  ScriptedMessages messages;
+  lib::ScriptedMessages messages;
   QByteArray layout;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/shell/vat_rates_menu.h"
 
-#include "data/folder_roles.h"
+#include "data/table_opening/folder_roles.h"
 #include "ui/shell/vat_rates_command.h"
 
 namespace ui {

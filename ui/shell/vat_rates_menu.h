@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/login_loop.h"
-#include "ui/base/frm.h"
+#include "shell/startup/login_loop.h"
+#include "ui/base/forms/frm.h"
 
 class QWidget;
 

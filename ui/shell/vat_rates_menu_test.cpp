@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "data/password_hash.h"
-#include "shell/demo_installation.h"
-#include "shell/vat_rates_edit.h"
+#include "data/passwords/password_hash.h"
+#include "lib/messages/scripted_messages.h"
+#include "shell/settings/vat_rates_edit.h"
+#include "shell/startup/demo_installation.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 #include "ui/shell/program_rights.h"
 
 namespace ui {
@@ -111,7 +111,7 @@ class VatRatesMenuTest : public tst::TempDirTest {
   rt::os::FolderRestore back_;
   std::string root_;
   std::optional<std::string> old_temp_;
-  ScriptedMessages messages_;
+  lib::ScriptedMessages messages_;
   NoHooks hooks_;
   StepHost host_;
   Passw passw_;

@@ -4,7 +4,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-// ui::VatRatesWindow: the edit list of the allowed VAT rates (shell/vat_rates_edit.h), titled
+// ui::VatRatesWindow: the edit list of the allowed VAT rates (shell/settings/vat_rates_edit.h), titled
 // "Cote TVA admise ESC=IESIRE": one row per tvaini row, the name read-only (10 wide) and the
 // rate in a box that takes whole numbers from 0 to 99; rows are neither added nor deleted.
 // Changes go into the rows at once; Escape (or closing) ends the list. The window's geometry
@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <vector>
 
-#include "shell/vat_rates_edit.h"
+#include "shell/settings/vat_rates_edit.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "ui/base/test_app.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

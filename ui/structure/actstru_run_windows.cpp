@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ui/base/edb1.h"
-#include "ui/base/qt_text.h"
+#include "ui/base/controls/edb1.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {

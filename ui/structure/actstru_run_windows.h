@@ -22,14 +22,14 @@
 #include <string_view>
 #include <vector>
 
-#include "data/sql/actstru_choices.h"
+#include "data/sql/structure_update/actstru_choices.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
-#include "ui/base/frm.h"
-#include "ui/base/frmtxt.h"
-#include "ui/base/grd.h"
-#include "ui/base/small_classes.h"
-#include "ui/base/thermo.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/dialogs/frmtxt.h"
+#include "ui/base/dialogs/thermo.h"
+#include "ui/base/forms/frm.h"
+#include "ui/base/work_areas/grd.h"
 
 namespace ui {
 

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "testing/temp_dir.h"
-#include "ui/base/edb1.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/test_app.h"
+#include "ui/base/controls/edb1.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

@@ -31,7 +31,7 @@ AstrucfgWindow::AstrucfgWindow(FormEnv env, const std::string& ppath, QWidget* p
   auto* outer = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   outer->addLayout(form);
-  for (const AstrucfgSetting& s : ASTRUCFG::table()) {
+  for (const lib::AstrucfgSetting& s : lib::ASTRUCFG::table()) {
     auto* l = new QLabel(QString::fromStdString(label_text(s.name)), this);
     QWidget* f = nullptr;
     if (s.initial.type() == rt::Type::Logical) {
@@ -78,7 +78,7 @@ QLabel* AstrucfgWindow::label(std::string_view name) const {
 }
 
 void AstrucfgWindow::show_values() {
-  for (const AstrucfgSetting& s : ASTRUCFG::table()) {
+  for (const lib::AstrucfgSetting& s : lib::ASTRUCFG::table()) {
     QWidget* f = fields_[s.name];
     if (auto* c = dynamic_cast<Chk*>(f))
       c->set_value(rt::Value::logical(settings_.props().logical(s.name)));
@@ -88,7 +88,7 @@ void AstrucfgWindow::show_values() {
 }
 
 void AstrucfgWindow::collect() {
-  for (const AstrucfgSetting& s : ASTRUCFG::table()) {
+  for (const lib::AstrucfgSetting& s : lib::ASTRUCFG::table()) {
     QWidget* f = fields_[s.name];
     if (auto* c = dynamic_cast<Chk*>(f))
       (void)settings_.props().set(s.name, rt::Value::logical(on(c)));
@@ -98,7 +98,7 @@ void AstrucfgWindow::collect() {
 }
 
 ActstruWindow::ActstruWindow(FormEnv env, sql::ActstruWSwitches& switches, sql::Vztru& catalogue,
-                             ASTRUCFG& run_settings, std::string dpath, std::string ppath,
+                             lib::ASTRUCFG& run_settings, std::string dpath, std::string ppath,
                              QWidget* parent)
     : Frm(std::move(env), parent),
       choices_(switches),

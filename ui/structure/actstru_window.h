@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "data/sql/actstru_choices.h"
-#include "ui/base/chk.h"
-#include "ui/base/frm.h"
-#include "ui/base/small_classes.h"
-#include "ui/base/tb.h"
-#include "ui/settings/astrucfg.h"
+#include "data/sql/structure_update/actstru_choices.h"
+#include "lib/settings/astrucfg.h"
+#include "ui/base/controls/chk.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/forms/frm.h"
+#include "ui/base/forms/tb.h"
 
 namespace ui {
 
@@ -32,7 +32,7 @@ class AstrucfgWindow : public Frm {
  public:
   AstrucfgWindow(FormEnv env, const std::string& ppath, QWidget* parent = nullptr);
 
-  ASTRUCFG& settings() { return settings_; }
+  lib::ASTRUCFG& settings() { return settings_; }
   QWidget* field(std::string_view name) const;
   QLabel* label(std::string_view name) const;
   Cmd* save_button() const { return save_; }
@@ -44,7 +44,7 @@ class AstrucfgWindow : public Frm {
  private:
   void show_values();
 
-  ASTRUCFG settings_;
+  lib::ASTRUCFG settings_;
   std::map<std::string, QWidget*> fields_;
   std::map<std::string, QLabel*> labels_;
   Cmd* save_ = nullptr;
@@ -59,7 +59,7 @@ class ActstruWindow : public Frm {
       std::function<std::optional<std::set<std::string>>(const std::vector<sql::PickRow>& rows)>;
 
   ActstruWindow(FormEnv env, sql::ActstruWSwitches& switches, sql::Vztru& catalogue,
-                ASTRUCFG& run_settings, std::string dpath, std::string ppath,
+                lib::ASTRUCFG& run_settings, std::string dpath, std::string ppath,
                 QWidget* parent = nullptr);
 
   Chk* box(sql::Choice c) const;
@@ -80,7 +80,7 @@ class ActstruWindow : public Frm {
 
   sql::ActstruChoices choices_;
   sql::Vztru& catalogue_;
-  ASTRUCFG& run_settings_;
+  lib::ASTRUCFG& run_settings_;
   std::string dpath_, ppath_;
   std::vector<std::pair<sql::Choice, Chk*>> boxes_;
   Cmd* pick_ = nullptr;

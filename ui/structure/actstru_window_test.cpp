@@ -5,10 +5,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "data/sql/test_profiles.h"
+#include "data/sql/data_model/test_profiles.h"
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -38,13 +38,13 @@ class ActstruWindowTest : public tst::TempDirTest {
     return s;
   }
 
-  ScriptedMessages messages_;
+  lib::ScriptedMessages messages_;
   std::optional<sql::Vztru> vztru_;
   sql::ActstruWSwitches sw_;  // every choice on, as the run sets them
 };
 
 TEST_F(ActstruWindowTest, TheWindowOpensWithNothingChosenAndRenuntaKeepsItSo) {
-  ASTRUCFG run(ppath());
+  lib::ASTRUCFG run(ppath());
   ActstruWindow w(env(), sw_, *vztru_, run, ppath(), ppath());
   ASSERT_TRUE(test::show_active(w));
   EXPECT_EQ(w.windowTitle(), "ACTUALIZARE STRUCTURI");
@@ -64,11 +64,11 @@ TEST_F(ActstruWindowTest, TheWindowOpensWithNothingChosenAndRenuntaKeepsItSo) {
 
 TEST_F(ActstruWindowTest, OkKeepsTheChoicesAndTheSavedSettingsReachTheRun) {
   {
-    ASTRUCFG saved(ppath());
+    lib::ASTRUCFG saved(ppath());
     ASSERT_TRUE(saved.props().set("xmode", rt::Value::logical(true)));
     ASSERT_TRUE(saved.osettings().save(messages_));
   }
-  ASTRUCFG run(ppath());
+  lib::ASTRUCFG run(ppath());
   ActstruWindow w(env(), sw_, *vztru_, run, ppath(), ppath());
   ASSERT_TRUE(test::show_active(w));
   click(w.box(sql::Choice::Doddbc));
@@ -81,7 +81,7 @@ TEST_F(ActstruWindowTest, OkKeepsTheChoicesAndTheSavedSettingsReachTheRun) {
 }
 
 TEST_F(ActstruWindowTest, TheSettingsWindowSavesAllEightOrOnlyChangesTheRun) {
-  ASTRUCFG run(ppath());
+  lib::ASTRUCFG run(ppath());
   ActstruWindow w(env(), sw_, *vztru_, run, ppath(), ppath());
   ASSERT_TRUE(test::show_active(w));
   w.config_button()->click();
@@ -103,14 +103,14 @@ TEST_F(ActstruWindowTest, TheSettingsWindowSavesAllEightOrOnlyChangesTheRun) {
   w.ok_button()->click();
   EXPECT_EQ(run.text("host"), "srv9");
 
-  ASTRUCFG reader(ppath());
+  lib::ASTRUCFG reader(ppath());
   reader.osettings().check();
   EXPECT_EQ(reader.text("host"), "srv9");
   EXPECT_EQ(reader.text("dclone"), "csv");
 }
 
 TEST_F(ActstruWindowTest, ThePickKeepsTheUnmarkedTablesAndACancelKeepsAll) {
-  ASTRUCFG run(ppath());
+  lib::ASTRUCFG run(ppath());
   ActstruWindow w(env(), sw_, *vztru_, run, ppath(), ppath());
   const size_t all = vztru_->count();
   std::optional<std::set<std::string>> answer;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 

@@ -10,10 +10,10 @@
 
 #include <string_view>
 
-#include "data/sql/alias_browse.h"
-#include "ui/base/frm.h"
-#include "ui/base/grd.h"
-#include "ui/base/small_classes.h"
+#include "data/sql/local_maintenance/alias_browse.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/forms/frm.h"
+#include "ui/base/work_areas/grd.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "runtime/value/blanks.h"
-#include "ui/base/qt_text.h"
-#include "ui/base/test_app.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {

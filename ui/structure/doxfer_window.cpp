@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "runtime/value/ascii.h"
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 #include "ui/structure/actstru_run_windows.h"
 
 namespace ui {

@@ -12,10 +12,10 @@
 #include <QPointer>
 #include <string>
 
-#include "data/sql/doxfer.h"
-#include "ui/base/frm.h"
-#include "ui/base/frmtxt.h"
-#include "ui/base/small_classes.h"
+#include "data/sql/server_rows/doxfer.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/dialogs/frmtxt.h"
+#include "ui/base/forms/frm.h"
 
 class QPlainTextEdit;
 class QTableWidget;

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/sql/local_table.h"
-#include "data/sql/test_server_firm.h"
+#include "data/sql/data_model/local_table.h"
+#include "data/sql/routines/test_server_firm.h"
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -50,7 +50,7 @@ class DoxferWindowTest : public tst::TempDirTest {
   std::unique_ptr<rt::odbc::Connection> connection_;
   std::optional<sql::Vztru> vztru_;
   rt::Session session_;
-  ui::ScriptedMessages messages_;
+  lib::ScriptedMessages messages_;
 };
 
 TEST_F(DoxferWindowTest, TheRowsFollowTheTransferAndTheLogOpensFromTheFile) {

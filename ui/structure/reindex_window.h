@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "data/sql/reindex_choice.h"
-#include "ui/base/chk.h"
-#include "ui/base/frm.h"
-#include "ui/base/small_classes.h"
+#include "data/sql/local_maintenance/reindex_choice.h"
+#include "ui/base/controls/chk.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/forms/frm.h"
 
 namespace ui {
 

@@ -10,7 +10,7 @@
 
 #include "runtime/odbc/conversions.h"
 #include "runtime/value/ascii.h"
-#include "ui/base/qt_text.h"
+#include "ui/base/display/qt_text.h"
 
 namespace ui {
 namespace {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "data/sql/verif_stoc.h"
-#include "ui/base/chk.h"
-#include "ui/base/frm.h"
-#include "ui/base/small_classes.h"
+#include "data/sql/routines/verif_stoc.h"
+#include "ui/base/controls/chk.h"
+#include "ui/base/controls/small_classes.h"
+#include "ui/base/forms/frm.h"
 
 class QLabel;
 class QTableWidget;

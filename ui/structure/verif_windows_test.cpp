@@ -5,9 +5,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "data/sql/test_server_firm.h"
-#include "ui/base/test_app.h"
-#include "ui/messages/scripted_messages.h"
+#include "data/sql/routines/test_server_firm.h"
+#include "lib/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
 
 namespace ui {
 namespace {
@@ -25,7 +25,7 @@ TEST_F(VerifWindowsTest, TotGivesTheFiveBoxesItsValueAndOkRunsTheChosenChecks) {
   sql::test::ServerFirm firm;
   auto connection = rt::odbc::Connection::open(firm.db().connection_string());
   ASSERT_TRUE(connection) << connection.error().message;
-  ui::ScriptedMessages m;
+  lib::ScriptedMessages m;
   int browsed = 0;
   sql::VerifStoc verif(
       **connection, firm.switches(), m,

@@ -1,0 +1,84 @@
+#include "data/sql/connection/schema_fill.h"
+
+#include <fmt/format.h>
+
+#include "runtime/odbc/pass_through.h"
+#include "runtime/remote/parameter_lookup.h"
+#include "runtime/session/field_list.h"
+#include "runtime/value/ascii.h"
+
+namespace sql {
+namespace {
+
+std::optional<rt::Value> convert(const rt::Value& v, const rt::dbf::FieldSpec& f) {
+  if (v.is_null()) return f.nullable ? std::optional<rt::Value>(v) : std::nullopt;
+  switch (f.type) {
+    case 'L':
+      if (v.is_number()) return rt::Value::logical(v.number() != rt::Decimal(0));
+      if (v.is_text()) {
+        const std::string t = rt::ascii_upper(v.text());
+        return rt::Value::logical(t == "1" || t == "T" || t == "Y" || t == ".T.");
+      }
+      break;
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'Y':
+    case 'B':
+      if (v.is_text()) {
+        if (auto d = rt::Decimal::parse(v.text())) return rt::Value::numeric(*d);
+        return rt::Value::numeric(rt::Decimal(0));
+      }
+      if (v.type() == rt::Type::Logical)
+        return rt::Value::numeric(rt::Decimal(v.logical() ? 1 : 0));
+      break;
+    case 'C':
+    case 'V':
+    case 'M':
+      if (v.is_number()) return rt::Value::character(v.number().to_string());
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+}  // namespace
+
+rt::Result<size_t> schema_fill(rt::Session& session, rt::odbc::Connection& connection,
+                               std::string_view alias, std::string_view statement,
+                               std::string_view schema) {
+  auto fields = rt::parse_field_list(schema);
+  if (!fields) return fields.error();
+  if (session.used(alias)) (void)session.close(alias);
+  auto done = rt::odbc::sqlexec(connection, statement,
+                                rt::remote::resolver_lookup(session, session.settings()));
+  if (!done) return done.error();
+  auto area = session.create_cursor(alias, *fields);
+  if (!area) return area.error();
+  rt::WorkArea& a = **area;
+  const auto drop = [&](rt::Error e) {
+    (void)session.close(alias);
+    return e;
+  };
+  if (done->result_sets.empty()) return size_t{0};
+  const auto& rs = done->result_sets.front();
+  rt::dbf::Table& t = a.table();
+  for (size_t r = 0; r < rs.rows.size(); ++r) {
+    rt::dbf::Record rec = t.blank();
+    for (size_t i = 0; i < rs.rows[r].size() && i < fields->size(); ++i) {
+      const auto value = convert(rs.rows[r][i], (*fields)[i]);
+      if (!value) continue;
+      if (rt::Status s = t.set(rec, i, *value); !s) {
+        return drop(rt::Error(s.error().number,
+                              fmt::format("Row {} of the result for '{}', field {}: {}", r + 1,
+                                          alias, (*fields)[i].name, s.error().message)));
+      }
+    }
+    if (rt::Status s = t.append(rec); !s) return drop(s.error());
+  }
+  if (rt::Status s = a.go_top(); !s) return drop(s.error());
+  return rs.rows.size();
+}
+
+}  // namespace sql

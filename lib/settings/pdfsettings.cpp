@@ -1,0 +1,103 @@
+#include "lib/settings/pdfsettings.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "lib/settings/settings_store.h"
+#include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
+
+namespace lib {
+namespace {
+
+// The order in which save() writes them.
+constexpr const char* kStored[] = {"pdf_path",    "warning_create", "warning_overwrite",
+                                   "to_mail",     "mail_account",   "mail_pw",
+                                   "user_passwd", "enable_copy",    "enable_print"};
+
+}  // namespace
+
+PdfSettings::PdfSettings(const SettingsKey& key, const std::string& current_folder,
+                         const std::string& userdir)
+    : props_("pdfsettings", "pdfsettings"),
+      key_(key),
+      xmlpath_(userdir.empty() ? current_folder : userdir) {
+  props_.add("pdf_path", rt::Value::character(kDefaultPath));
+  props_.add("warning_create", rt::Value::logical(true));
+  props_.add("warning_overwrite", rt::Value::logical(true));
+  props_.add("to_mail", rt::Value::logical(false));
+  props_.add_password("user_passwd");
+  props_.add("enable_print", rt::Value::logical(true));
+  props_.add("enable_copy", rt::Value::logical(true));
+  props_.add("mail_account", rt::Value::character(""));
+  props_.add_password("mail_pw");
+  load();
+}
+
+std::string PdfSettings::full_name() const {
+  if (xmlpath_.empty()) return xmlfile_;
+  return (std::filesystem::path(xmlpath_) / xmlfile_).string();
+}
+
+void PdfSettings::load() {
+  rt::Result<SettingsRead> read = read_settings_file(full_name());
+  if (!read) {
+    // A missing or damaged file: the defaults go into a new one, without a message.
+    (void)write();
+    return;
+  }
+  problems_ = read->problems;
+  for (const char* name : kStored) {
+    const Setting* found = nullptr;
+    for (const Setting& st : read->settings)
+      if (rt::ascii_lower(st.name) == name) found = &st;
+    if (!found) continue;
+    rt::Value v = found->value;
+    if (props_.is_password(name)) {
+      rt::Result<std::string> plain =
+          v.is_text() ? key_.decrypt(v.text())
+                      : rt::Result<std::string>(rt::Error(rt::err::kDataTypeMismatch, ""));
+      if (!plain) {
+        problems_.emplace_back(
+            rt::err::kDataTypeMismatch,
+            fmt::format("{}: parola {} nu se poate citi; ramane goala", full_name(), name));
+        continue;
+      }
+      v = rt::Value::character(std::move(*plain));
+    }
+    if (rt::Status set = props_.set(name, v); !set)
+      problems_.emplace_back(set.error().number,
+                             fmt::format("{}: {}", full_name(), set.error().message));
+  }
+}
+
+rt::Status PdfSettings::write() const {
+  std::vector<Setting> out;
+  for (const char* name : kStored) {
+    rt::Value v = props_.get(name);
+    if (props_.is_password(name) && !v.text().empty())
+      v = rt::Value::character(key_.encrypt(v.text()));
+    out.push_back({name, std::move(v)});
+  }
+  return write_settings_file(full_name(), out);
+}
+
+bool PdfSettings::save(Messages& messages) {
+  const std::string path(rt::trim_blanks(pdf_path()));
+  if (path.empty()) {
+    (void)props_.set("pdf_path", rt::Value::character(kDefaultPath));
+    messages.msgbox(
+        "", {"Calea pt fisiere pdf", "s-a initializat cu valoarea predefinita", kDefaultPath});
+  } else {
+    (void)props_.set("pdf_path", rt::Value::character(path));
+  }
+  if (write()) {
+    messages.msgbox("", {"Configurarile s-au salvat in", full_name()});
+    return true;
+  }
+  messages.msgbox("-!!!- ", {"Nu s-a putut salva in", full_name()});
+  return false;
+}
+
+}  // namespace lib

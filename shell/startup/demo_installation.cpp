@@ -1,0 +1,293 @@
+#include "shell/startup/demo_installation.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "data/sql/data_model/local_table.h"
+#include "data/sql/data_model/table_groups.h"
+#include "data/table_opening/folder_roles.h"
+#include "runtime/session/session.h"
+#include "runtime/value/ascii.h"
+#include "shell/settings/key_macros.h"
+#include "shell/users/users_table.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using rt::Value;
+
+Value c(std::string_view s) { return Value::character(std::string(s)); }
+Value n(int v) { return Value::numeric(rt::Decimal(v)); }
+Value price(const char* v) { return Value::numeric(*rt::Decimal::parse(v)); }
+
+// One table made with its rows; every value whose field the table lacks is left out, so the
+// rows stay valid whatever the catalogue gives the table.
+rt::Status fill(rt::WorkArea& a, const std::vector<rt::NameValues>& rows) {
+  for (const rt::NameValues& row : rows) {
+    rt::NameValues present;
+    for (const auto& nv : row)
+      if (a.field_index(nv.first)) present.push_back(nv);
+    if (auto st = a.append_blank(); !st) return st;
+    if (auto st = a.replace(present); !st) return st;
+  }
+  return {};
+}
+
+rt::Status make_table(const std::string& path, const std::vector<rt::dbf::FieldSpec>& fields,
+                      const std::vector<rt::NameValues>& rows = {}) {
+  rt::Session s;
+  auto a = s.create_table(path, fields);
+  if (!a) return rt::Error(a.error().number, fmt::format("{}: {}", path, a.error().message));
+  return fill(**a, rows);
+}
+
+rt::Status add_rows(const std::string& path, const std::vector<rt::NameValues>& rows) {
+  rt::Session s;
+  rt::UseOptions o;
+  o.mode = rt::dbf::OpenMode::Exclusive;
+  auto a = s.use(path, o);
+  if (!a) return rt::Error(a.error().number, fmt::format("{}: {}", path, a.error().message));
+  return fill(**a, rows);
+}
+
+std::vector<rt::dbf::FieldSpec> settings_fields() {
+  return {{"stpath", 'C', 120}, {"ppath", 'C', 120},   {"dpath", 'C', 120},   {"rpath", 'C', 120},
+          {"firma", 'C', 40},   {"nrinfisc", 'C', 13}, {"nrregcom", 'C', 20}, {"oras", 'C', 20},
+          {"judet", 'C', 20},   {"pvar", 'C', 2},      {"cspeci", 'C', 10},   {"csoc", 'N', 2},
+          {"cs", 'C', 254}};
+}
+
+struct MenuLine {
+  const char* levelname;
+  const char* itemnum;
+  const char* prompt;
+  const char* command;
+  const char* name;
+  int ulevel;
+  const char* toolbar;
+};
+
+// The menu: the commands the installation offers; windows of later subsystems answer that
+// the option is not active yet.
+const MenuLine kMenu[] = {
+    {"vzfopop", "1", "\\<Tranzactii", "do comtranz", "", 6, "go"},
+    {"vzfopop", "2", "\\<Nomenclatoare", "", "nomen", 6, ""},
+    {"vzfopop", "3", "\\<Rapoarte", "", "rapoarte", 6, ""},
+    {"vzfopop", "4", "\\-", "", "", 6, ""},
+    {"vzfopop", "5", "\\<Administrare", "", "admin", 2, ""},
+    {"vzfopop", "6", "\\<Iesire", "do iesi", "", 6, "iesi"},
+    {"nomen", "1", "\\<Articole", "do intretin with 1", "", 6, ""},
+    {"nomen", "2", "\\<Clienti", "do intretin with 2", "", 6, ""},
+    {"nomen", "3", "\\<Furnizori", "do intretin with 3", "", 6, ""},
+    {"nomen", "4", "\\-", "", "", 6, ""},
+    {"nomen", "5", "\\<Gestiuni", "do intretin with 4", "", 6, ""},
+    {"nomen", "6", "Retete [reteta]", "do retete", "", 6, ""},
+    {"rapoarte", "1", "\\<Centralizator", "do total", "", 4, "total"},
+    {"rapoarte", "2", "\\<Fisa magazie", "do fisamagw", "", 6, "fisamag"},
+    {"rapoarte", "3", "\\<Verificare stoc", "do versti", "", 3, "versti"},
+    {"admin", "1", "\\<Utilizatori", "do brusers", "", 2, "users"},
+    {"admin", "2", "\\<Statii", "do brstatii", "", 1, ""},
+    {"admin", "3", "\\<Configurare program", "do confpr", "", 2, "confpr"},
+    {"admin", "4", "Copie \\<siguranta", "do salv", "", 2, "salv"},
+    {"admin", "5", "\\<Reindexare", "do reindex with .t. in reind", "", 2, "reind"},
+    {"admin", "6", "\\<Schimbare utilizator", "do IESI WITH 'CHNGUSER'", "", 6, "chnguser"},
+};
+
+std::vector<MacroRow> key_rows() {
+  return {{"&k", "str(artnr,8)+tl+str(lp,5)+str(prun,14,4)"},
+          {"&mk", "str(m.artnr,8)+m.tl+str(m.lp,5)+str(m.prun,14,4)"},
+          {"&nk", "alp"},
+          {"&tk", "fetr+fldo+str(nrdo,7)"},
+          {"&tnk", "ffn"},
+          {"&tk1", "fetr+fldo+str(nrdo,7)+str(lp,5)"},
+          {"&tnk1", "ffnl"},
+          {"&k1", "str(artnr,8)"},
+          {"&ouk", "str(artnr,8)+tl+str(lp,5)+dtos(dtre)"},
+          {"&onk", "ad"}};
+}
+
+rt::Status make_catalogue_tables(const std::string& firm, const std::string& data_folder) {
+  std::vector<MacroRow> rows = key_rows();
+  const KeyMacros macros = build_key_macros(rows, false);
+  const sql::MacroLookup lookup = [&macros](std::string_view name) { return macros.get(name); };
+  sql::Profile profile;
+  rt::Session s;
+  for (const auto* group : sql::table_groups()) {
+    for (const sql::TableDef& t : *group) {
+      if (!sql::present(t, profile)) continue;
+      // The print configuration is the firm folder's, as a local table.
+      const bool firm_table = t.folder == 'p' || rt::ascii_iequal(t.name, "confdrs");
+      const std::string folder = firm_table ? firm : t.folder == 'd' ? data_folder : "";
+      if (folder.empty()) continue;
+      if (fs::exists(folder + sql::local_file_name(t))) continue;
+      if (auto st = sql::create_local_table(s, t, profile, lookup, folder); !st) return st;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool is_installation(const std::string& root) {
+  std::error_code ec;
+  return fs::exists(data::with_trailing_separator(root) + "soc.dbf", ec);
+}
+
+rt::Status make_demo_installation(const std::string& root_in, const DemoAdditions& additions) {
+  const std::string root = data::with_trailing_separator(fs::absolute(root_in).string());
+  if (is_installation(root)) return {};
+  const std::string firm = root + kDemoFirmFolder + "/";
+  const std::string data_folder = firm + "date/";
+  const std::string stru = root + "_stru/";
+  std::error_code ec;
+  for (const std::string& d : {root + "visual", stru, firm, data_folder, root + "rapoarte"}) {
+    fs::create_directories(d, ec);
+    if (ec) return rt::Error(rt::err::kInvalidPath, fmt::format("{}: {}", d, ec.message()));
+  }
+
+  if (auto st = make_table(root + "wnulluse.dbf", {{"id", 'C', 8}}); !st) return st;
+  if (auto st = make_table(root + "tvaini.dbf", {{"nume", 'C', 10}, {"valoare", 'N', 5, 2}},
+                           {{{"nume", c("ktva")}, {"valoare", n(21)}},
+                            {{"nume", c("ntva")}, {"valoare", n(11)}},
+                            {{"nume", c("ntva1")}, {"valoare", n(11)}},
+                            {{"nume", c("ktva0")}, {"valoare", n(0)}},
+                            {{"nume", c("ntva0")}, {"valoare", n(0)}}});
+      !st) {
+    return st;
+  }
+  std::vector<rt::NameValues> menu;
+  for (const MenuLine& m : kMenu) {
+    menu.push_back({{"levelname", c(m.levelname)},
+                    {"itemnum", c(m.itemnum)},
+                    {"prompt", c(m.prompt)},
+                    {"command", c(m.command)},
+                    {"name", c(m.name)},
+                    {"picture", c("")},
+                    {"ulevel", n(m.ulevel)},
+                    {"toolbar", c(m.toolbar)}});
+  }
+  if (auto st = make_table(root + "visual/menu.dbf",
+                           {{"levelname", 'C', 20},
+                            {"itemnum", 'C', 4},
+                            {"prompt", 'C', 40},
+                            {"command", 'C', 80},
+                            {"name", 'C', 20},
+                            {"picture", 'C', 60},
+                            {"ulevel", 'N', 1},
+                            {"toolbar", 'C', 12}},
+                           menu);
+      !st) {
+    return st;
+  }
+
+  if (auto st = make_table(stru + "stgi.dbf", settings_fields()); !st) return st;
+  if (auto st = make_table(firm + "vzini.dbf", settings_fields(),
+                           {{{"stpath", c(stru)},
+                             {"ppath", c(firm)},
+                             {"dpath", c(data_folder)},
+                             {"rpath", c(root + "rapoarte/")},
+                             {"firma", c(kDemoFirmName)},
+                             {"nrinfisc", c("RO1234567")},
+                             {"nrregcom", c("J40/1/2020")},
+                             {"oras", c("Bucuresti")},
+                             {"judet", c("Bucuresti")},
+                             {"pvar", c("im")},
+                             {"csoc", n(1)}}});
+      !st) {
+    return st;
+  }
+  {
+    std::vector<rt::NameValues> keys;
+    for (const MacroRow& r : key_rows())
+      keys.push_back({{"makro", c(r.makro)}, {"expr", c(r.expr)}});
+    if (auto st = make_table(firm + "gprog.dbf", {{"makro", 'C', 10}, {"expr", 'C', 120}}, keys);
+        !st) {
+      return st;
+    }
+  }
+  if (auto st = make_catalogue_tables(firm, data_folder); !st) return st;
+  for (const char* t : {"confdrs", "doc", "tr2c", "fetr"}) {
+    if (fs::exists(firm + t + ".dbf")) continue;
+    if (auto st = make_table(firm + t + ".dbf", {{"cod", 'C', 5}}); !st) return st;
+  }
+
+  if (auto st = add_rows(
+          data_folder + "fismat.dbf",
+          {{{"artnr", n(1)}, {"dema", c("Surub M6")}, {"unma", c("buc")}, {"tva", n(21)},
+            {"prva", price("8.50")}},
+           {{"artnr", n(2)}, {"dema", c("Piulita M6")}, {"unma", c("buc")}, {"tva", n(21)},
+            {"prva", price("2.00")}},
+           {{"artnr", n(3)}, {"dema", c("Saiba 6")}, {"unma", c("buc")}, {"tva", n(21)},
+            {"prva", price("0.50")}},
+           {{"artnr", n(4)}, {"dema", c("Vopsea alba")}, {"unma", c("l")}, {"tva", n(21)},
+            {"prva", price("35.00")}}});
+      !st) {
+    return st;
+  }
+  // The document kinds to try document entry with: sales invoices, goods receipts, and the
+  // client and supplier orders that the firm's order stock (on by default) settles.
+  {
+    std::vector<rt::NameValues> kinds;
+    for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
+                                            {"Receptii", "re", "Nota intrare", "NI"},
+                                            {"Comenzi clienti", "cc", "Comanda", "CD"},
+                                            {"Comenzi furnizori", "cf", "Comanda", "CD"}}) {
+      kinds.push_back({{"detr", c(detr)},
+                       {"cdetr", c(cdetr)},
+                       {"dotr", c(dotr)},
+                       {"cdotr", c(cdotr)},
+                       {"nr1", n(1)},
+                       {"nr2", n(999999)}});
+    }
+    if (auto st = add_rows(data_folder + "fetr_.dbf", kinds); !st) return st;
+  }
+  for (const char* t : {"cli.dbf", "fur.dbf"}) {
+    const bool clients = t[0] == 'c';
+    if (auto st = add_rows(data_folder + t,
+                           {{{"codi", n(1)},
+                             {"denu", c(clients ? "Client Unu SRL" : "Furnizor Unu SA")},
+                             {"codf", c(clients ? "RO18547290" : "RO14399840")},
+                             {"loca", c("Cluj-Napoca")}},
+                            {{"codi", n(2)},
+                             {"denu", c(clients ? "Client Doi SRL" : "Furnizor Doi SRL")},
+                             {"codf", c(clients ? "RO11111111" : "RO22222222")},
+                             {"loca", c("Iasi")}}});
+        !st) {
+      return st;
+    }
+  }
+  if (auto st = add_rows(data_folder + "lopa.dbf",
+                         {{{"lopa", c("Depozit central")}, {"lp", n(1)}, {"tip", c("D")}},
+                          {{"lopa", c("Magazin")}, {"lp", n(2)}, {"tip", c("M")}}});
+      !st) {
+    return st;
+  }
+  if (auto st = add_rows(data_folder + "intrfac.dbf", {{{"nwork", Value::logical(true)},
+                                                        {"phone", c("0211234567")},
+                                                        {"adress", c("Str. Exemplu 1")}}});
+      !st) {
+    return st;
+  }
+  // An empty users table: the first start adds the root user.
+  {
+    rt::Session s;
+    if (auto st = create_users_table(s, root); !st) return st;
+  }
+  if (additions.print_forms) {
+    if (auto st = additions.print_forms(firm, root + "rapoarte/"); !st) return st;
+  }
+  // The firms table last: its presence marks a finished installation.
+  return make_table(root + "soc.dbf",
+                    {{"firma", 'C', 30}, {"spdir", 'C', 8}, {"active", 'L', 1}, {"pvar", 'C', 2}},
+                    {{{"firma", c(kDemoFirmName)},
+                      {"spdir", c(kDemoFirmFolder)},
+                      {"active", Value::logical(true)},
+                      {"pvar", c("im")}}});
+}
+
+}  // namespace shell

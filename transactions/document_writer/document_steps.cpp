@@ -1,0 +1,34 @@
+#include "transactions/document_writer/document_steps.h"
+
+namespace trans {
+
+rt::Result<bool> DocumentSteps::new_document(State& s) {
+  if (next_) {
+    auto ok = next_->new_document(s);
+    if (!ok) return ok.error();
+    if (!*ok) return false;
+  }
+  return headers_.new_header();
+}
+
+void DocumentSteps::first_line_refused(State& s) {
+  (void)headers_.remove_new_header();
+  if (next_) next_->first_line_refused(s);
+}
+
+rt::Result<bool> DocumentSteps::after_line(State& s) {
+  auto lines = totals_.lines();
+  if (!lines) return lines.error();
+  if (auto st = totals_.calcvt(); !st) return st.error();
+  if (!lines->empty()) {
+    auto written = headers_.updfsd();
+    if (!written) return written.error();
+    if (!*written) return false;
+    if (auto st = numbering_.actnrmx(); !st) return st.error();
+  }
+  if (frames_) frames_->setenabled();
+  if (next_) return next_->after_line(s);
+  return true;
+}
+
+}  // namespace trans

@@ -1,0 +1,36 @@
+#include "transactions/line_writer/server_exec.h"
+
+namespace trans {
+
+rt::Result<rt::odbc::ExecResult> server_exec(ServerLink& link, const std::string& sql,
+                                             const std::vector<rt::Value>& values) {
+  rt::odbc::Connection* c = link.sqs.connection();
+  if (!c && link.sqs.doconnect()) c = link.sqs.connection();
+  if (!c) return rt::Error(rt::err::kConnectionHandleInvalid, "no server connection");
+  return rt::odbc::sqlexec(*c, sql, [&values](std::string_view name) -> std::optional<rt::Value> {
+    if (name.size() < 2) return std::nullopt;
+    size_t i = 0;
+    for (char ch : name.substr(1)) {
+      if (ch < '0' || ch > '9') return std::nullopt;
+      i = i * 10 + static_cast<size_t>(ch - '0');
+    }
+    if (i >= values.size()) return std::nullopt;
+    const rt::Value& v = values[i];
+    if (v.is_text()) {
+      std::string t = v.text();
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      return rt::Value::character(std::move(t));
+    }
+    return v;
+  });
+}
+
+std::optional<rt::Value> first_value(const rt::odbc::ExecResult& r) {
+  for (const auto& set : r.result_sets) {
+    if (set.rows.empty() || set.rows[0].empty()) continue;
+    return set.rows[0][0];
+  }
+  return std::nullopt;
+}
+
+}  // namespace trans

@@ -1,2 +1,0 @@
-#pragma once
-#include "lib/column_array.h"  // IWYU pragma: export

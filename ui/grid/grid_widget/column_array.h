@@ -1,0 +1,2 @@
+#pragma once
+#include "lib/browse/column_array.h"  // IWYU pragma: export

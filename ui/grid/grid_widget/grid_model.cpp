@@ -1,0 +1,576 @@
+#include "ui/grid/grid_widget/grid_model.h"
+
+#include <fmt/format.h>
+
+#include <QFont>
+#include <QMetaObject>
+#include <algorithm>
+
+#include "runtime/session/session.h"
+#include "runtime/value/ascii.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/base/display/value_text.h"
+#include "ui/grid/grid_widget/protected_columns.h"
+
+namespace grid {
+
+namespace {
+
+std::string rtrim(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+}  // namespace
+
+GridModel::GridModel(rt::WorkArea& area, QObject* parent)
+    : QAbstractTableModel(parent),
+      session_(area.session()),
+      number_(area.number()),
+      opening_(area.opening()),
+      alias_(area.alias()) {
+  reload();
+}
+
+rt::WorkArea* GridModel::live() const {
+  if (gone_) return nullptr;
+  rt::WorkArea* a = session_.area(number_);
+  if (a != nullptr && a->opening() == opening_) return a;
+  gone_ = true;
+  // The views still count the old rows: they are told after the call that found it out.
+  GridModel* self = const_cast<GridModel*>(this);
+  QMetaObject::invokeMethod(
+      self, [self] { self->detach_views(); }, Qt::QueuedConnection);
+  return nullptr;
+}
+
+void GridModel::detach_views() {
+  beginResetModel();
+  drop_window();
+  recnos_.clear();
+  count_ = 0;
+  direct_ = true;
+  complete_ = true;
+  endResetModel();
+}
+
+rt::WorkArea* GridModel::area() const { return live(); }
+
+bool GridModel::detached() const { return live() == nullptr; }
+
+void GridModel::bind(Column& c) {
+  c.field.reset();
+  c.expr.reset();
+  c.logical = false;
+  std::string_view src = c.decl.source;
+  while (!src.empty() && src.front() == ' ') src.remove_prefix(1);
+  while (!src.empty() && src.back() == ' ') src.remove_suffix(1);
+  c.decl.unbound = src.empty() || rt::ascii_lower(src).find("this.") != std::string::npos;
+  if (c.decl.unbound) return;
+  rt::WorkArea* area = live();
+  if (area == nullptr) return;  // an empty text column
+  std::string_view name = src;
+  if (const size_t dot = src.find('.'); dot != std::string_view::npos) {
+    if (rt::ascii_iequal(src.substr(0, dot), area->alias())) name = src.substr(dot + 1);
+  }
+  if (auto f = area->field_index(name)) {
+    c.field = *f;
+    c.logical = area->table().field(*f).type == 'L';
+    return;
+  }
+  auto bound = area->bind(src);
+  if (!bound) return;  // an empty text column
+  c.expr = std::move(*bound);
+  // A field of another area is typed by its field; any other expression by its value now.
+  if (const size_t dot = src.find('.'); dot != std::string_view::npos) {
+    if (rt::WorkArea* other = session_.area(src.substr(0, dot))) {
+      if (auto f = other->field_index(src.substr(dot + 1))) {
+        c.logical = other->table().field(*f).type == 'L';
+        return;
+      }
+    }
+  }
+  auto v = c.expr->eval(session_.settings());
+  c.logical = v && v->type() == rt::Type::Logical;
+}
+
+void GridModel::add_column(std::string source, std::string header) {
+  const int n = columns();
+  beginInsertColumns({}, n, n);
+  Column c;
+  c.decl.source = std::move(source);
+  c.decl.header = std::move(header);
+  bind(c);
+  cols_.push_back(std::move(c));
+  drop_window();
+  endInsertColumns();
+}
+
+void GridModel::set_source(int i, std::string source) {
+  if (i < 0 || i >= columns()) return;
+  cols_[i].decl.source = std::move(source);
+  bind(cols_[i]);
+  drop_window();
+  Q_EMIT dataChanged(index(0, i), index(std::max(0, rowCount() - 1), i));
+}
+
+void GridModel::set_forecolor(int i, std::string expression) {
+  set_look(i, &Column::fore, &ModelColumn::dynamic_forecolor, std::move(expression));
+}
+
+void GridModel::set_backcolor(int i, std::string expression) {
+  set_look(i, &Column::back, &ModelColumn::dynamic_backcolor, std::move(expression));
+}
+
+void GridModel::set_fontsize(int i, std::string expression) {
+  set_look(i, &Column::size, &ModelColumn::dynamic_fontsize, std::move(expression));
+}
+
+void GridModel::set_fontbold(int i, std::string expression) {
+  set_look(i, &Column::bold, &ModelColumn::dynamic_fontbold, std::move(expression));
+}
+
+void GridModel::set_fontitalic(int i, std::string expression) {
+  set_look(i, &Column::italic, &ModelColumn::dynamic_fontitalic, std::move(expression));
+}
+
+void GridModel::set_look(int i, std::optional<rt::BoundExpression> Column::*look,
+                         std::string ModelColumn::*text, std::string expression) {
+  if (i < 0 || i >= columns()) return;
+  Column& c = cols_[i];
+  (c.*look).reset();
+  c.decl.*text = std::move(expression);
+  rt::WorkArea* area = live();
+  if (area != nullptr && !(c.decl.*text).empty()) {
+    if (auto b = area->bind(c.decl.*text)) c.*look = std::move(*b);
+  }
+  drop_window();
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, i), index(rowCount() - 1, i));
+}
+
+void GridModel::headers_changed() {
+  if (columns() > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns() - 1);
+}
+
+void GridModel::reload() {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    detach_views();
+    return;
+  }
+  beginResetModel();
+  drop_window();
+  generation_ = area->write_generation();
+  recnos_.clear();
+  complete_ = false;
+  (void)area->table().refresh_count();
+  count_ = area->reccount();
+  direct_ = area->order().empty() && area->filter().empty() && !session_.settings().deleted;
+  endResetModel();
+  if (!direct_) fetchMore({});
+}
+
+void GridModel::rows_appended() {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    detach_views();
+    return;
+  }
+  if (!direct_) {
+    complete_ = false;
+    if (canFetchMore({})) fetchMore({});
+    return;
+  }
+  const uint32_t now = area->reccount();
+  if (now <= count_) return;
+  beginInsertRows({}, static_cast<int>(count_), static_cast<int>(now) - 1);
+  count_ = now;
+  endInsertRows();
+}
+
+rt::Status GridModel::set_order(std::string_view tag) {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    rt::Error e(rt::err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias_));
+    last_error_ = e.message;
+    return e;
+  }
+  rt::Status s = area->set_order(tag);
+  if (!s) {
+    last_error_ = s.error().message;
+    return s;
+  }
+  reload();
+  return s;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || live() == nullptr) return 0;
+  return direct_ ? static_cast<int>(count_) : static_cast<int>(recnos_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : columns();
+}
+
+int32_t GridModel::recno_of(int row) const {
+  if (row < 0 || row >= rowCount()) return 0;
+  return direct_ ? row + 1 : recnos_[row];
+}
+
+int GridModel::row_of(int32_t recno) const {
+  if (direct_) return recno >= 1 && static_cast<uint32_t>(recno) <= count_ ? recno - 1 : -1;
+  auto it = std::find(recnos_.begin(), recnos_.end(), recno);
+  return it == recnos_.end() ? -1 : static_cast<int>(it - recnos_.begin());
+}
+
+bool GridModel::pointer_pinned(const rt::WorkArea& area) {
+  return rt::is_row_buffering(area.buffering()) && area.has_changes();
+}
+
+void GridModel::restore(rt::WorkArea& area, int32_t recno, bool eof) {
+  if (eof || recno <= 0) {
+    (void)area.go_eof();
+  } else {
+    (void)area.go(recno);
+  }
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const {
+  if (parent.isValid() || direct_ || complete_) return false;
+  rt::WorkArea* area = live();
+  return area != nullptr && !pointer_pinned(*area);
+}
+
+void GridModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  rt::WorkArea& area = *live();
+  const bool eof = area.eof();
+  const int32_t saved = area.recno();
+  std::vector<int32_t> found;
+  rt::Status s = recnos_.empty() ? area.go_top() : area.go(recnos_.back());
+  if (s && !recnos_.empty()) s = area.skip(1);
+  while (s && !area.eof() && static_cast<int>(found.size()) < kFetch) {
+    ++reads_;
+    found.push_back(area.recno());
+    s = area.skip(1);
+  }
+  if (!s) last_error_ = s.error().message;
+  if (!s || area.eof()) complete_ = true;
+  restore(area, saved, eof);
+  if (found.empty()) return;
+  const int first = static_cast<int>(recnos_.size());
+  beginInsertRows({}, first, first + static_cast<int>(found.size()) - 1);
+  recnos_.insert(recnos_.end(), found.begin(), found.end());
+  endInsertRows();
+}
+
+void GridModel::drop_window() const {
+  window_.clear();
+  window_order_.clear();
+}
+
+void GridModel::check_generation(const rt::WorkArea& area) const {
+  if (area.write_generation() != generation_) {
+    generation_ = area.write_generation();
+    drop_window();
+  }
+}
+
+GridModel::Row GridModel::read_live(rt::WorkArea& area) const {
+  Row r(row_size());
+  r.back() = rt::Value::logical(area.deleted());
+  const rt::Settings& set = session_.settings();
+  for (size_t i = 0; i < cols_.size(); ++i) {
+    const Column& c = cols_[i];
+    if (c.field) {
+      if (auto v = area.value(*c.field)) r[i] = std::move(*v);
+    } else if (c.expr) {
+      if (auto v = c.expr->eval(set)) r[i] = std::move(*v);
+    }
+    const std::optional<rt::BoundExpression>* looks[kLooks] = {&c.fore, &c.back, &c.size, &c.bold,
+                                                               &c.italic};
+    for (size_t k = 0; k < kLooks; ++k) {
+      if (!*looks[k]) continue;
+      if (auto v = (*looks[k])->eval(set)) r[look_at(k, i)] = std::move(*v);
+    }
+  }
+  return r;
+}
+
+void GridModel::load_block(rt::WorkArea& area, int first) const {
+  const int last = std::min(first + kBlock, rowCount());
+  std::vector<Row> rows(static_cast<size_t>(std::max(0, last - first)));
+  const bool pinned = pointer_pinned(area);
+  const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
+    return c.expr.has_value() || c.fore.has_value() || c.back.has_value() || c.size.has_value() ||
+           c.bold.has_value() || c.italic.has_value();
+  });
+  const int32_t current = area.eof() ? 0 : area.recno();
+  const bool eof = area.eof();
+  bool moved = false;
+  const rt::dbf::Table& table = area.table();
+  const size_t size = table.structure().record_size;
+  std::vector<uint32_t> disk;
+  std::vector<int> disk_rows;
+  // Rows the area buffers changes of show their buffered image.
+  std::vector<int32_t> modified;
+  if (area.has_changes()) {
+    for (int32_t r = area.getnextmodified(0); r != 0 && modified.size() < 100000;
+         r = area.getnextmodified(r)) {
+      modified.push_back(r);
+    }
+  }
+  for (int row = first; row < last; ++row) {
+    const int32_t recno = recno_of(row);
+    Row& out = rows[row - first];
+    const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
+    if (recno == current) {
+      if (moved) {
+        restore(area, current, eof);
+        moved = false;
+      }
+      out = read_live(area);
+      ++reads_;
+    } else if ((any_expr || buffered || recno < 0) && !pinned) {
+      if (!area.go(recno)) continue;
+      moved = true;
+      ++reads_;
+      out = read_live(area);
+    } else if (recno > 0) {
+      disk.push_back(static_cast<uint32_t>(recno));
+      disk_rows.push_back(row);
+    }
+  }
+  if (moved) restore(area, current, eof);
+  if (!disk.empty()) {
+    std::string buf;
+    if (table.read_records(disk, buf)) {
+      reads_ += disk.size();
+      for (size_t k = 0; k < disk.size(); ++k) {
+        const std::string_view bytes(buf.data() + k * size, size);
+        Row& out = rows[disk_rows[k] - first];
+        out.assign(row_size(), rt::Value());
+        out.back() = rt::Value::logical(!bytes.empty() && bytes[0] == '*');
+        for (size_t i = 0; i < cols_.size(); ++i) {
+          if (!cols_[i].field) continue;
+          if (auto v = table.value(bytes, *cols_[i].field)) out[i] = std::move(*v);
+        }
+      }
+    }
+  }
+  for (Row& r : rows) {
+    if (r.size() != row_size()) r.assign(row_size(), rt::Value());
+  }
+  window_[first] = std::move(rows);
+  window_order_.push_back(first);
+  while (static_cast<int>(window_order_.size()) > kWindow) {
+    window_.erase(window_order_.front());
+    window_order_.erase(window_order_.begin());
+  }
+}
+
+const GridModel::Row* GridModel::row_cells(rt::WorkArea& area, int row) const {
+  if (row < 0 || row >= rowCount() || reading_) return nullptr;
+  check_generation(area);
+  const int first = row - row % kBlock;
+  auto it = window_.find(first);
+  if (it == window_.end()) {
+    reading_ = true;
+    load_block(area, first);
+    reading_ = false;
+    it = window_.find(first);
+  }
+  const size_t k = static_cast<size_t>(row - first);
+  return k < it->second.size() ? &it->second[k] : nullptr;
+}
+
+rt::Value GridModel::value(int row, int column) const {
+  if (column < 0 || column >= columns()) return {};
+  rt::WorkArea* area = live();
+  if (area == nullptr) return {};
+  // The current record shows its buffered image.
+  if (!area->eof() && recno_of(row) == area->recno() && area->has_changes()) {
+    Row r = read_live(*area);
+    return r[column];
+  }
+  const Row* r = row_cells(*area, row);
+  return r ? (*r)[column] : rt::Value();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.column() >= columns() || index.row() >= rowCount()) return {};
+  rt::WorkArea* area = live();
+  if (area == nullptr) return {};
+  const Column& c = cols_[index.column()];
+  if (c.decl.unbound) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    if (c.logical) return {};
+    const rt::Value v = value(index.row(), index.column());
+    QString text;
+    if (!v.is_unknown()) text = ui::to_q(rtrim(ui::display_text(v, session_.settings())));
+    if (c.decl.masked || c.decl.restricted) {
+      const bool current = !area->eof() && recno_of(index.row()) == area->recno();
+      const std::string shown = protected_cell_text(c.decl.masked, !c.decl.restricted, current,
+                                                    text.toUtf8().toStdString());
+      return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    }
+    return text;
+  }
+  if (role == Qt::CheckStateRole && c.logical) {
+    if (c.decl.masked) return {};
+    const rt::Value v = value(index.row(), index.column());
+    const bool on = v.type() == rt::Type::Logical && !v.is_null() && v.logical();
+    return on ? Qt::Checked : Qt::Unchecked;
+  }
+  if (role == Qt::ForegroundRole && c.fore) {
+    const Row* r = row_cells(*area, index.row());
+    if (!r) return {};
+    const rt::Value& v = (*r)[look_at(0, static_cast<size_t>(index.column()))];
+    if (!v.is_number()) return {};
+    const int64_t rgb = v.number().to_int64();
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+  }
+  if (role == Qt::BackgroundRole && c.back) {
+    if (const Row* r = row_cells(*area, index.row())) {
+      const rt::Value& v = (*r)[look_at(1, static_cast<size_t>(index.column()))];
+      if (v.is_number() && !v.is_null()) {
+        const int64_t rgb = v.number().to_int64();
+        return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                      static_cast<int>((rgb >> 16) & 0xFF));
+      }
+    }
+  }
+  if (role == Qt::FontRole && (c.size || c.bold || c.italic)) {
+    const Row* r = row_cells(*area, index.row());
+    if (!r) return {};
+    QFont font = cell_font_.value_or(QFont());
+    bool changed = false;
+    const rt::Value& size = (*r)[look_at(2, static_cast<size_t>(index.column()))];
+    if (c.size && size.is_number() && !size.is_null()) {
+      const int points = static_cast<int>(size.number().to_int64());
+      if (points > 0) {
+        font.setPointSize(points);
+        changed = true;
+      }
+    }
+    const rt::Value& bold = (*r)[look_at(3, static_cast<size_t>(index.column()))];
+    if (c.bold && bold.type() == rt::Type::Logical && !bold.is_null()) {
+      font.setBold(bold.logical());
+      changed = true;
+    }
+    const rt::Value& italic = (*r)[look_at(4, static_cast<size_t>(index.column()))];
+    if (c.italic && italic.type() == rt::Type::Logical && !italic.is_null()) {
+      font.setItalic(italic.logical());
+      changed = true;
+    }
+    if (changed) return font;
+    return {};
+  }
+  if (role == Qt::BackgroundRole && row_backcolor) {
+    const QColor back = row_backcolor(recno_of(index.row()));
+    if (back.isValid()) return back;
+  }
+  if (role == Qt::TextAlignmentRole) {
+    if (c.logical) return int(Qt::AlignCenter);
+    if (c.field) {
+      const char t = area->table().field(*c.field).type;
+      if (t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B')
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  return {};
+}
+
+bool GridModel::move_to(int row) {
+  rt::WorkArea* area = live();
+  if (area == nullptr) return false;
+  const int32_t recno = recno_of(row);
+  if (recno == 0) return false;
+  if (!area->eof() && area->recno() == recno) return true;
+  rt::Status s = area->go(recno);
+  if (!s) {
+    last_error_ = s.error().message;
+    return false;
+  }
+  return true;
+}
+
+bool GridModel::set_value(int row, int column, rt::Value v) {
+  if (column < 0 || column >= columns() || live() == nullptr) return false;
+  const Column& c = cols_[column];
+  if (!c.field || !c.decl.writable || c.decl.masked) return false;
+  bool tblupdate = false;
+  if (valid && !valid(row, column, v, tblupdate)) return false;
+  // The check may have closed the area.
+  if (!move_to(row)) return false;
+  rt::WorkArea& area = *live();
+  rt::Status s = area.replace({{area.field(*c.field), v}});
+  if (s && tblupdate) {
+    auto done = area.tableupdate(0);
+    if (!done) s = done.status();
+  }
+  if (!s) last_error_ = s.error().message;
+  drop_window();
+  Q_EMIT dataChanged(index(row, 0), index(row, columns() - 1));
+  return s.is_ok();
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || index.column() >= columns() || live() == nullptr) return false;
+  const Column& c = cols_[index.column()];
+  if (role == Qt::CheckStateRole && c.logical) {
+    return set_value(index.row(), index.column(), rt::Value::logical(value.toInt() == Qt::Checked));
+  }
+  if (role != Qt::EditRole) return false;
+  const rt::Value like = this->value(index.row(), index.column());
+  auto parsed = ui::parse_text(ui::from_q(value.toString()), like, session_.settings());
+  if (!parsed) {
+    last_error_ = parsed.error().message;
+    return false;
+  }
+  return set_value(index.row(), index.column(), std::move(*parsed));
+}
+
+bool GridModel::deleted(int row) const {
+  rt::WorkArea* area = live();
+  if (area == nullptr) return false;
+  if (!area->eof() && recno_of(row) == area->recno()) return area->deleted();
+  const Row* r = row_cells(*area, row);
+  return r && r->back().type() == rt::Type::Logical && r->back().logical();
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o == Qt::Vertical) {
+    // The deletion mark of the row.
+    if (role == Qt::DisplayRole) return QString();
+    if (role == Qt::BackgroundRole && section >= 0 && section < rowCount() && deleted(section))
+      return QColor(0, 0, 0);
+    return {};
+  }
+  if (section < 0 || section >= columns()) return QAbstractTableModel::headerData(section, o, role);
+  const ModelColumn& d = cols_[section].decl;
+  if (role == Qt::DisplayRole) return ui::to_q(d.header);
+  if (role == Qt::FontRole && d.header_points > 0) {
+    QFont f;
+    f.setPointSize(d.header_points);
+    f.setBold(false);
+    return f;
+  }
+  if (role == Qt::ForegroundRole && d.header_color.isValid()) return d.header_color;
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid() || index.column() >= columns()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const Column& c = cols_[index.column()];
+  if (c.decl.writable && c.field && !c.decl.masked && !c.decl.unbound && live() != nullptr) {
+    f |= c.logical ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+  }
+  return f;
+}
+
+}  // namespace grid

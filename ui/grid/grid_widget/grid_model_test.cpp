@@ -1,0 +1,363 @@
+#include "ui/grid/grid_widget/grid_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "ui/grid/grid_widget/member_classes.h"
+#include "ui/grid/grid_widget/test_grid.h"
+
+namespace grid {
+namespace {
+
+using test::article_name;
+using test::disk_text;
+
+class GridModelTest : public tst::TempDirTest {
+ protected:
+  void open(int rows) {
+    ui::test::app();
+    path = file("art.dbf");
+    test::make_articles(path, rows);
+    auto a = session.use(path);
+    ASSERT_TRUE(a) << a.error().message;
+    area = *a;
+  }
+  std::string cell(GridModel& m, int row, int col) {
+    return m.index(row, col).data().toString().toStdString();
+  }
+  std::string path;
+  rt::Session session;
+  rt::WorkArea* area = nullptr;
+};
+
+TEST_F(GridModelTest, AHundredThousandRowsOpenAndScrollReadingOnlyWhatIsShown) {
+  open(100000);
+  GridModel m(*area);
+  m.add_column("art.denu", "Denumire");
+  m.add_column("cant", "Cant");
+  EXPECT_TRUE(m.direct());
+  EXPECT_EQ(m.rowCount(), 100000);
+  EXPECT_EQ(m.reads(), 0u);
+  EXPECT_EQ(cell(m, 0, 0), article_name(1));
+  EXPECT_EQ(cell(m, 99999, 0), article_name(100000));
+  EXPECT_EQ(cell(m, 54321, 1), "22.00");  // record 54322
+  EXPECT_LE(m.reads(), 3u * GridModel::kBlock);
+  // Scrolling back over a block still in the window reads nothing more.
+  const uint64_t reads = m.reads();
+  EXPECT_EQ(cell(m, 1, 0), article_name(2));
+  EXPECT_EQ(m.reads(), reads);
+  // The pointer stayed where it was.
+  EXPECT_EQ(area->recno(), 1);
+}
+
+TEST_F(GridModelTest, SortingByATagWalksOnlyTheRowsShown) {
+  open(100000);
+  rt::cdx::TagSpec tag;
+  tag.expression = "denu";
+  tag.tag = "denu";
+  ASSERT_TRUE(area->index_on(tag));
+  ASSERT_TRUE(area->set_order(""));
+  GridModel m(*area);
+  m.add_column("denu", "Denumire");
+  m.add_column("id", "Id");
+  const uint64_t before = m.reads();
+  ASSERT_TRUE(m.set_order("denu"));
+  EXPECT_FALSE(m.direct());
+  EXPECT_EQ(m.rowCount(), GridModel::kFetch);
+  EXPECT_TRUE(m.canFetchMore({}));
+  // "art000001" (row 100000 reversed is "000001" -> 100000) comes first.
+  EXPECT_EQ(cell(m, 0, 0), article_name(100000));
+  EXPECT_EQ(cell(m, 1, 1), "10000");  // "art000010"
+  m.fetchMore({});
+  EXPECT_EQ(m.rowCount(), 2 * GridModel::kFetch);
+  for (int r = 1; r < m.rowCount(); ++r) {
+    ASSERT_LT(cell(m, r - 1, 0), cell(m, r, 0)) << r;
+  }
+  // Two walks and the cells of the rows found: far from the table's hundred thousand.
+  EXPECT_LE(m.reads() - before, 4u * GridModel::kFetch);
+}
+
+TEST_F(GridModelTest, AFilterOrHiddenDeletionsAreWalkedAndTheRowsMatch) {
+  open(30);
+  ASSERT_TRUE(area->go(4));
+  ASSERT_TRUE(area->delete_records());
+  struct Case {
+    const char* filter;
+    bool hide_deleted;
+    std::vector<int32_t> first;
+    int rows;
+  } cases[] = {
+      {"", false, {1, 2, 3, 4, 5}, 30},
+      {"", true, {1, 2, 3, 5, 6}, 29},
+      {"cant > 25", false, {26, 27, 28, 29, 30}, 5},
+      {"blocat", true, {7, 14, 21, 28}, 4},
+  };
+  for (const Case& c : cases) {
+    session.settings().deleted = c.hide_deleted;
+    ASSERT_TRUE(area->set_filter(c.filter));
+    GridModel m(*area);
+    m.add_column("id", "Id");
+    while (m.canFetchMore({})) m.fetchMore({});
+    EXPECT_EQ(m.rowCount(), c.rows) << c.filter;
+    for (size_t i = 0; i < c.first.size(); ++i) {
+      EXPECT_EQ(m.recno_of(static_cast<int>(i)), c.first[i]) << c.filter << " " << i;
+      EXPECT_EQ(cell(m, static_cast<int>(i), 0), std::to_string(c.first[i])) << c.filter;
+    }
+  }
+}
+
+TEST_F(GridModelTest, ARefusedValueLeavesTheRecordAndAnAcceptedOneIsWritten) {
+  open(10);
+  GridModel m(*area);
+  m.add_column("cant", "cant");
+  m.column(0).writable = true;
+  std::vector<std::string> offered;
+  m.valid = [&](int, int, rt::Value& v, bool&) {
+    offered.push_back(v.number().to_string());
+    return v.number() != rt::Decimal(0);
+  };
+  EXPECT_TRUE(m.flags(m.index(2, 0)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m.setData(m.index(2, 0), "0", Qt::EditRole));
+  EXPECT_EQ(disk_text(path, 3, 2), "3.00");
+  EXPECT_EQ(cell(m, 2, 0), "3.00");
+  EXPECT_TRUE(m.setData(m.index(2, 0), "8.5", Qt::EditRole));
+  EXPECT_EQ(disk_text(path, 3, 2), "8.50");
+  EXPECT_EQ(cell(m, 2, 0), "8.50");
+  EXPECT_EQ(offered, (std::vector<std::string>{"0.00", "8.50"}));
+  // A read-only column takes nothing.
+  m.column(0).writable = false;
+  EXPECT_FALSE(m.flags(m.index(2, 0)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m.setData(m.index(2, 0), "9", Qt::EditRole));
+  EXPECT_EQ(disk_text(path, 3, 2), "8.50");
+}
+
+TEST_F(GridModelTest, UnderRowBufferingACheckThatAsksForItCommitsTheRow) {
+  open(10);
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticRow));
+  GridModel m(*area);
+  m.add_column("cant", "cant");
+  m.add_column("id * 2", "Dublu");
+  m.column(0).writable = true;
+  bool commit = false;
+  m.valid = [&](int, int, rt::Value&, bool& tblupdate) {
+    tblupdate = commit;
+    return true;
+  };
+  ASSERT_TRUE(m.set_value(4, 0, rt::Value::numeric(40)));
+  EXPECT_EQ(disk_text(path, 5, 2), "5.00");  // buffered
+  EXPECT_EQ(cell(m, 4, 0), "40.00");         // the row shows its buffered image
+  // Other rows are read without leaving the changed row; their calculated cells stay empty.
+  EXPECT_EQ(cell(m, 6, 0), "7.00");
+  EXPECT_EQ(cell(m, 6, 1), "");
+  EXPECT_EQ(area->recno(), 5);
+  EXPECT_TRUE(area->has_changes());
+  commit = true;
+  ASSERT_TRUE(m.set_value(4, 0, rt::Value::numeric(41)));
+  EXPECT_EQ(disk_text(path, 5, 2), "41.00");
+  EXPECT_FALSE(area->has_changes());
+  EXPECT_EQ(cell(m, 6, 1), "14");
+}
+
+TEST_F(GridModelTest, ACheckBoxColumnIsChosenByTheFieldsType) {
+  open(0);  // no rows: the pointer is at the end, where every value is blank
+  struct Case {
+    const char* source;
+    bool logical;
+  } cases[] = {
+      {"blocat", true}, {"art.blocat", true}, {"cant", false},
+      {"denu", false},  {"cant > 5", true},   {"this.value", false},
+  };
+  GridModel m(*area);
+  for (const Case& c : cases) m.add_column(c.source, c.source);
+  for (int i = 0; i < m.columns(); ++i) {
+    EXPECT_EQ(m.is_logical(i), cases[i].logical) << cases[i].source;
+  }
+  EXPECT_TRUE(m.column(5).unbound);
+}
+
+TEST_F(GridModelTest, ALogicalCellShowsAndTakesItsCheckState) {
+  open(14);
+  GridModel m(*area);
+  m.add_column("blocat", "blocat");
+  m.column(0).writable = true;
+  EXPECT_EQ(m.index(6, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(m.index(5, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_TRUE(m.flags(m.index(5, 0)) & Qt::ItemIsUserCheckable);
+  EXPECT_TRUE(m.setData(m.index(5, 0), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(disk_text(path, 6, 3), ".T.");
+}
+
+TEST_F(GridModelTest, TheRowHeaderShowsTheDeletionMarkOnDiskAndInTheBuffer) {
+  open(6);
+  ASSERT_TRUE(area->go(3));
+  ASSERT_TRUE(area->delete_records());
+  ASSERT_TRUE(area->set_buffering(rt::Buffering::OptimisticTable));
+  ASSERT_TRUE(area->go(5));
+  ASSERT_TRUE(area->delete_records());  // buffered only
+  ASSERT_TRUE(area->go(1));
+  GridModel m(*area);
+  m.add_column("id", "Id");
+  for (int r = 0; r < 6; ++r) {
+    const bool marked = r == 2 || r == 4;
+    EXPECT_EQ(m.deleted(r), marked) << r;
+    EXPECT_EQ(m.headerData(r, Qt::Vertical, Qt::BackgroundRole).value<QColor>() == QColor(0, 0, 0),
+              marked)
+        << r;
+  }
+}
+
+TEST_F(GridModelTest, AWriteElsewhereIsSeenOnTheNextRead) {
+  open(10);
+  GridModel m(*area);
+  m.add_column("denu", "Denumire");
+  EXPECT_EQ(cell(m, 8, 0), article_name(9));
+  rt::UseOptions again;
+  again.alias = "art2";
+  again.again = true;
+  again.in = 0;
+  auto other = session.use(path, again);
+  ASSERT_TRUE(other) << other.error().message;
+  ASSERT_TRUE((*other)->go(9));
+  ASSERT_TRUE((*other)->replace({{"denu", rt::Value::character("schimbat")}}));
+  EXPECT_EQ(cell(m, 8, 0), "schimbat");
+}
+
+TEST_F(GridModelTest, AnAreaClosedOrOpenedAgainUnderTheModelLeavesItEmptyForGood) {
+  struct Case {
+    const char* what;
+    std::function<void(rt::Session&, int, const std::string&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"closed", [](rt::Session& s, int, const std::string&) { ASSERT_TRUE(s.close("art")); }},
+      // The same file in the same area under the same alias is another opening.
+      {"opened again",
+       [](rt::Session& s, int n, const std::string& file) {
+         ASSERT_TRUE(s.close("art"));
+         rt::UseOptions o;
+         o.in = n;
+         ASSERT_TRUE(s.use(file, o));
+       }},
+      // A table of one short field where the model's columns were: none of them may be read.
+      {"replaced by another table",
+       [](rt::Session& s, int n, const std::string& file) {
+         ASSERT_TRUE(s.close("art"));
+         const auto other = std::filesystem::path(file).parent_path() / "alt" / "art.dbf";
+         std::filesystem::create_directories(other.parent_path());
+         auto t = rt::dbf::Table::create(other.string(), {{"x", 'C', 1, 0}});
+         ASSERT_TRUE(t) << t.error().message;
+         t->reset();
+         rt::UseOptions o;
+         o.in = n;
+         ASSERT_TRUE(s.use(other.string(), o));
+         ASSERT_TRUE(s.insert_into("art", {{"x", rt::Value::character("z")}}));
+       }},
+  };
+  open(600);
+  rt::cdx::TagSpec tag;
+  tag.expression = "denu";
+  tag.tag = "denu";
+  ASSERT_TRUE(area->index_on(tag));
+  const int number = area->number();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!session.used("art")) {
+      rt::UseOptions o;
+      o.in = number;
+      ASSERT_TRUE(session.use(path, o));
+    }
+    area = session.area("art");
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->set_order("denu"));
+    GridModel m(*area);
+    m.add_column("denu", "Denumire");
+    m.add_column("cant * 2", "Dublu");
+    m.add_column("cant", "Cant");
+    m.column(2).writable = true;
+    m.set_forecolor(0, "IIF(cant > 50, 255, 0)");
+    int checks = 0;
+    m.valid = [&](int, int, rt::Value&, bool&) {
+      ++checks;
+      return true;
+    };
+    ASSERT_EQ(m.rowCount(), GridModel::kFetch);
+    ASSERT_EQ(cell(m, 0, 0), article_name(100));
+    const QModelIndex stale = m.index(0, 2);
+    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+
+    c.change(session, number, path);
+    EXPECT_TRUE(m.detached());
+    EXPECT_EQ(m.area(), nullptr);
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(m.index(0, 0).isValid());
+    EXPECT_TRUE(m.value(0, 0).is_unknown());
+    EXPECT_TRUE(m.value(0, 1).is_unknown());
+    EXPECT_FALSE(m.data(stale, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(m.data(m.index(0, 0), Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(m.flags(stale) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.canFetchMore({}));
+    m.fetchMore({});
+    EXPECT_EQ(m.recno_of(0), 0);
+    EXPECT_FALSE(m.move_to(0));
+    EXPECT_FALSE(m.deleted(0));
+    EXPECT_FALSE(m.set_value(0, 2, rt::Value::numeric(7)));
+    EXPECT_FALSE(m.setData(stale, "7", Qt::EditRole));
+    EXPECT_EQ(checks, 0);
+    const rt::Status order = m.set_order("denu");
+    ASSERT_FALSE(order);
+    EXPECT_EQ(order.error().number, rt::err::kAliasNotFound);
+    EXPECT_NE(order.error().message.find("ART"), std::string::npos) << order.error().message;
+    m.reload();
+    m.set_source(1, "cant");
+    m.set_forecolor(0, "255");
+    m.add_column("denu", "Alta");
+    EXPECT_EQ(m.rowCount(), 0);
+    // The columns stay for the headers.
+    EXPECT_EQ(m.columns(), 4);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Denumire");
+    QApplication::processEvents();
+    EXPECT_GE(resets.count(), 1);
+    EXPECT_EQ(m.rowCount(), 0);
+    // Neither the table nor what took its place was written to.
+    EXPECT_EQ(disk_text(path, 100, 2), "0.00");
+    if (rt::WorkArea* now = session.area("art"); now && now->fcount() == 1) {
+      EXPECT_EQ(now->reccount(), 1u);
+      ASSERT_TRUE(now->go(1));
+      EXPECT_EQ(now->value(0)->text(), "z");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace grid
+
+namespace grid {
+namespace {
+
+TEST_F(GridModelTest, TheStockColourRuleShowsNegativeZeroAndPositiveStock) {
+  ui::test::app();
+  auto t = rt::dbf::Table::create(file("stoc.dbf"), {{"stoc", 'N', 10, 3}});
+  ASSERT_TRUE(t);
+  t->reset();
+  auto a = session.use(file("stoc.dbf"));
+  ASSERT_TRUE(a);
+  for (int v : {-1, 0, 5}) {
+    ASSERT_TRUE(session.insert_into("stoc", {{"stoc", rt::Value::numeric(v)}}));
+  }
+  GridModel m(**a);
+  m.add_column("stoc", "Stoc");
+  m.set_forecolor(0, dfcolor("STOC"));
+  const QColor expected[] = {QColor(255, 0, 0), QColor(110, 110, 110), QColor(0, 0, 0)};
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(m.index(r, 0).data(Qt::ForegroundRole).value<QColor>(), expected[r]) << r;
+  }
+  EXPECT_EQ(dfcolor("pret"), "");
+  EXPECT_EQ(dbcolor("stoc"), "");
+}
+
+}  // namespace
+}  // namespace grid

@@ -1,0 +1,254 @@
+#include "ui/grid/grid_widget/grid_view.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+// The cell editors tell the grid what is typed into them.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CellDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+    const int column = index.column();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      QObject::connect(edit, &QLineEdit::textEdited, edit, [g = grid_, column] {
+        if (g->cell_changed) g->cell_changed(column);
+      });
+    }
+    if (w) {
+      w->installEventFilter(grid_);
+      w->setProperty("grid_column", column);
+    }
+    return w;
+  }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && grid_->editor_event && w->property("grid_column").isValid() &&
+        grid_->editor_event(w->property("grid_column").toInt(), w, e))
+      return true;
+    return QStyledItemDelegate::eventFilter(watched, e);
+  }
+
+ private:
+  Grid* grid_;
+};
+
+}  // namespace
+
+Grid::Grid(QWidget* parent) : QTableView(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  horizontalHeader()->setFixedHeight(15);
+  horizontalHeader()->setSectionsMovable(true);
+  horizontalHeader()->viewport()->installEventFilter(this);
+  verticalHeader()->setDefaultSectionSize(18);
+  verticalHeader()->setFixedWidth(12);
+  setStyleSheet("QTableView { gridline-color: rgb(93,93,93); }");
+  setItemDelegate(new CellDelegate(this));
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (header_click) header_click(section);
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+    if (header_dblclick) header_dblclick(section);
+  });
+  connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
+    if (!model_) return;
+    if (mark_allowed && !mark_allowed(row)) return;
+    const int32_t recno = model_->recno_of(row);
+    if (recno == 0 || !model_->move_to(row)) return;
+    rt::WorkArea& a = *model_->area();
+    (void)(a.deleted() ? a.recall() : a.delete_records());
+    model_->reload();
+    sync_to_pointer();
+  });
+}
+
+void Grid::set_grid_model(GridModel* m) {
+  if (locked_) locked_->setModel(nullptr);
+  model_ = m;
+  setModel(m);
+  set_lockcolumns(lockcolumns_);
+  if (m) m->set_cell_font(font());
+}
+
+void Grid::sync_to_pointer() {
+  if (!model_) return;
+  rt::WorkArea* a = model_->area();
+  if (a == nullptr || a->eof()) return;
+  int row = model_->row_of(a->recno());
+  while (row < 0 && model_->canFetchMore({})) {
+    model_->fetchMore({});
+    row = model_->row_of(a->recno());
+  }
+  if (row < 0) return;
+  syncing_ = true;
+  const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+  setCurrentIndex(model_->index(row, col));
+  syncing_ = false;
+}
+
+void Grid::show_cell(int row, int column) {
+  if (!model_) return;
+  syncing_ = true;
+  setCurrentIndex(model_->index(row, column));
+  syncing_ = false;
+}
+
+void Grid::toggle_lock(int position) { set_lockcolumns(lockcolumns_ == position ? 0 : position); }
+
+void Grid::set_lockcolumns(int n) {
+  lockcolumns_ = std::max(0, n);
+  if (lockcolumns_ == 0 || !model_) {
+    locked_.reset();
+    return;
+  }
+  if (!locked_) {
+    locked_ = std::make_unique<QTableView>(this);
+    locked_->setObjectName("locked");
+    locked_->setFocusPolicy(Qt::NoFocus);
+    locked_->verticalHeader()->hide();
+    locked_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    locked_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    locked_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    locked_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, locked_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    viewport()->stackUnder(locked_.get());
+  }
+  if (locked_->model() != model_) {
+    locked_->setModel(model_);
+    locked_->setSelectionModel(selectionModel());
+  }
+  QHeaderView* h = horizontalHeader();
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    locked_->setColumnHidden(c, h->visualIndex(c) >= lockcolumns_);
+    locked_->setColumnWidth(c, columnWidth(c));
+  }
+  locked_->show();
+  place_locked();
+}
+
+void Grid::place_locked() {
+  if (!locked_ || !model_) return;
+  int w = 0;
+  QHeaderView* h = horizontalHeader();
+  for (int v = 0; v < lockcolumns_ && v < model_->columnCount(); ++v) {
+    w += columnWidth(h->logicalIndex(v));
+  }
+  locked_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), w,
+                       viewport()->height() + h->height());
+}
+
+void Grid::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  place_locked();
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (!syncing_ && model_ && previous.isValid() && current.isValid()) {
+    const bool row_change = current.row() != previous.row();
+    if (nobrc || (nobr && row_change)) {
+      syncing_ = true;
+      setCurrentIndex(previous);
+      syncing_ = false;
+      return;
+    }
+    rowcolchange_ = (row_change ? 1 : 0) | (current.column() != previous.column() ? 2 : 0);
+    if (cell_leaving) cell_leaving(previous.column());
+    rowcolchange_ = 0;
+    if (row_change && !model_->move_to(current.row())) {
+      syncing_ = true;
+      setCurrentIndex(previous);
+      syncing_ = false;
+      return;
+    }
+  } else if (!syncing_ && model_ && current.isValid()) {
+    (void)model_->move_to(current.row());
+  }
+  QTableView::currentChanged(current, previous);
+  if (!syncing_ && previous.isValid() && current.isValid() && current.row() != previous.row() &&
+      row_left) {
+    row_left();
+  }
+}
+
+void Grid::focusInEvent(QFocusEvent* e) {
+  // Without a current row the view makes its first row current on a focus that does not come
+  // from the mouse, and that would move the pointer off the record the caller positioned.
+  if (model_ && !currentIndex().isValid() && e->reason() != Qt::MouseFocusReason) {
+    sync_to_pointer();
+  }
+  QTableView::focusInEvent(e);
+}
+
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // Qt asks on every change of the current cell; only the triggers that open an editor count.
+  const bool opens = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+  if (model_ && index.isValid() && opens &&
+      (model_->flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) && model_->when &&
+      !model_->when(index.row(), index.column())) {
+    return false;
+  }
+  return QTableView::edit(index, trigger, event);
+}
+
+void Grid::keyPressEvent(QKeyEvent* e) {
+  const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+  if (e->key() == Qt::Key_F &&
+      (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    if (search) search(col, false);
+    return;
+  }
+  if (e->key() == Qt::Key_G && mods == Qt::ControlModifier) {
+    if (search) search(col, true);
+    return;
+  }
+  if (e->key() == Qt::Key_T && mods == Qt::ControlModifier) return;
+  QTableView::keyPressEvent(e);
+}
+
+void Grid::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton && rclick) {
+    rclick();
+    return;
+  }
+  QTableView::mousePressEvent(e);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && watched->property("grid_column").isValid() && cell_key) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    cell_key(watched->property("grid_column").toInt(), ke->key(), ke->modifiers());
+  }
+  if (watched == horizontalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() == Qt::RightButton) {
+      const int section = horizontalHeader()->logicalIndexAt(me->position().toPoint());
+      if (section >= 0) {
+        const auto mods =
+            me->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (mods == Qt::ControlModifier) toggle_lock(horizontalHeader()->visualIndex(section) + 1);
+        if (header_rclick) header_rclick(section);
+      }
+      return true;
+    }
+  }
+  return QTableView::eventFilter(watched, e);
+}
+
+}  // namespace grid

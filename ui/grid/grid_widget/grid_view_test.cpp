@@ -1,0 +1,69 @@
+// The grid view taking the focus without a current row: the record pointer the caller left
+// is where the grid stands, in record order and in an index order alike.
+#include "ui/grid/grid_widget/grid_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+
+#include "ui/grid/grid_widget/test_grid.h"
+
+namespace grid {
+namespace {
+
+class GridViewFocusTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    ui::test::app();
+    path = file("art.dbf");
+    test::make_articles(path, 300);
+    auto a = session.use(path);
+    ASSERT_TRUE(a) << a.error().message;
+    area = *a;
+    rt::cdx::TagSpec tag;
+    tag.expression = "denu";
+    tag.tag = "denu";
+    ASSERT_TRUE(area->index_on(tag));
+  }
+  std::string path;
+  rt::Session session;
+  rt::WorkArea* area = nullptr;
+};
+
+TEST_F(GridViewFocusTest, AFocusWithoutACurrentRowStandsOnThePointersRecord) {
+  struct Case {
+    const char* order;
+    int32_t record;  // 0: the pointer at the end
+    Qt::FocusReason reason;
+  } cases[] = {
+      {"", 37, Qt::OtherFocusReason},     {"", 300, Qt::TabFocusReason},
+      {"denu", 37, Qt::OtherFocusReason}, {"denu", 290, Qt::TabFocusReason},
+      {"denu", 0, Qt::OtherFocusReason},  {"", 0, Qt::TabFocusReason},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("order '{}' record {}", c.order, c.record));
+    ASSERT_TRUE(area->set_order(c.order));
+    GridModel model(*area);
+    model.add_column("id", "Id");
+    model.add_column("denu", "Denumire");
+    Grid view;
+    view.set_grid_model(&model);
+    ASSERT_TRUE(area->go_top());
+    const int32_t first = area->recno();
+    ASSERT_TRUE(c.record > 0 ? area->go(c.record) : area->go_eof());
+    ASSERT_FALSE(view.currentIndex().isValid());
+    QFocusEvent in(QEvent::FocusIn, c.reason);
+    QApplication::sendEvent(&view, &in);
+    const QModelIndex cur = view.currentIndex();
+    ASSERT_TRUE(cur.isValid());
+    // At the end of the table the grid starts on its first row, and the pointer with it.
+    const int32_t expected = c.record > 0 ? c.record : first;
+    EXPECT_EQ(model.recno_of(cur.row()), expected);
+    EXPECT_EQ(area->recno(), expected);
+    EXPECT_FALSE(area->eof());
+  }
+}
+
+}  // namespace
+}  // namespace grid

@@ -1,0 +1,36 @@
+#include "ui/grid/layout/grid_fit.h"
+
+#include "runtime/session/session.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace grid {
+
+int rows_shown(rt::Session& session, std::string_view alias) {
+  rt::WorkArea* area = session.area(alias);
+  if (!area) return 10;
+  const bool eof = area->eof();
+  const int32_t at = area->recno();
+  auto n = area->count();
+  if (!eof && at > 0) (void)area->go(at);
+  return n ? static_cast<int>(*n) : 10;
+}
+
+int fit_height(const HeightFit& in) {
+  const double h = 1.2 * in.text_height;
+  const double s = (in.hscroll ? 9 : 0) + in.total_band_height + h;
+  const double c = ((in.row_view ? in.rows : in.columns) + 2) * h;
+  const double height = in.forced ? std::max(4.0 * in.title_height, in.title_height + c)
+                                  : std::max(in.title_height + c, double(in.current_height));
+  const double lowest = in.screen_height - in.top - 55;
+  return static_cast<int>(std::lround(std::min(height + s, lowest)));
+}
+
+int fit_width(const WidthFit& in) {
+  const double g = in.columns_width + 34 + (in.delete_mark ? 20 : 0);
+  const double t = (in.title_chars + 2) * in.average_char_width * 1.3 + in.right_bar_width;
+  return static_cast<int>(std::lround(std::min(std::max(g, t + 5), in.screen_width - 5.0)));
+}
+
+}  // namespace grid

@@ -1,0 +1,144 @@
+#include "ui/transactions/entry_window/comtranz_command.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "data/table_opening/folder_roles.h"
+#include "lib/values/text_helpers.h"
+#include "runtime/dbf/table.h"
+#include "shell/settings/feature_flags.h"
+#include "transactions/line_writer/condition.h"
+#include "transactions/line_writer/stock.h"
+#include "ui/transactions/entry_window/comtranz_window.h"
+
+namespace ui_tr {
+namespace {
+
+// The tables of document entry in the data folder, under the aliases its components read.
+// The nomenclatures are those the header pages' and lines' lookups list and the line queries
+// join: clients (also as the dealer clients dcli), suppliers (also as the dealers dfur),
+// storage places and their keys, outside places, consumption purposes, groups and units.
+constexpr std::pair<const char*, const char*> kEntryTables[] = {
+    {"stoc", "stoc"},   {"kstoc", "kstoc"}, {"fismat", "fmdc"}, {"fismat", "fma"},
+    {"tran", "tran"},   {"fisdoc", "fisdoc"}, {"fetr_", "fetr"}, {"cli", "cli"},
+    {"cli", "dcli"},    {"fur", "fur"},     {"fur", "dfur"},    {"lpk", "lpk"},
+    {"lopa", "lopa"},   {"lopae", "lopae"}, {"scoco", "scoco"}, {"grdic", "grdic"},
+    {"unma", "unma"}};
+
+// The tables only some firms have: the order stock (cstoc, ctrana), the lines of the kinds in
+// currency (ftran, tran_rx) and their header extensions (fdfc, fisdrx). Each is opened when its
+// file is in the data folder; the kinds that need a missing one say so when they are entered.
+constexpr const char* kFirmTables[] = {"cstoc", "ctrana", "ftran", "tran_rx", "fdfc", "fisdrx"};
+
+std::string folder_of(const shell::App& app, const char* role) {
+  const rt::Value v = app.get(role);
+  return v.is_text() ? data::with_trailing_separator(std::string(v.text())) : std::string();
+}
+
+// The areas opened for one run of the window, closed when it ends.
+class OpenedTables {
+ public:
+  explicit OpenedTables(rt::Session& session) : session_(session) {}
+  ~OpenedTables() {
+    for (int n : areas_) session_.close(n);
+  }
+  rt::Status open(const std::string& file, const char* alias) {
+    if (session_.area(alias)) return {};
+    auto w =
+        session_.use(file, rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared));
+    if (!w) return w.error();
+    areas_.push_back((*w)->number());
+    return {};
+  }
+
+ private:
+  rt::Session& session_;
+  std::vector<int> areas_;
+};
+
+// The firm's rule for an issue beyond stock (1 allows, 2 warns, 3 refuses but for the lines
+// its exception condition names). An exception that cannot be read is said, and none applies.
+void negative_stock(const shell::App& app, lib::Messages& messages, trans::StockSettings& stock) {
+  const rt::Value level = app.get("stnegw");
+  stock.stnegw = level.is_number() ? level.as_int() : 0;
+  stock.stnegexc.reset();
+  const rt::Value exc = app.get("stnegexc");
+  const std::string text = exc.is_text() ? lib::trimmed(exc.text()) : std::string();
+  if (text.empty()) return;
+  auto condition = trans::Condition::parse(text);
+  if (!condition) {
+    messages.warn(std::string(kStnegexcGresita) + text + "\n" + condition.error().message);
+    return;
+  }
+  stock.stnegexc = std::move(*condition);
+}
+
+}  // namespace
+
+void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
+  program.forms().add("comtranz_scx", [&program, env](const std::string&, int) {
+    // The program holds no server connection for document entry yet: a firm on the server
+    // never has its documents written into the local tables of its data folder.
+    if (env.app.issqs()) {
+      env.messages.warn(std::string(kComtranzServerMissing));
+      return;
+    }
+    const std::string dpath = folder_of(env.app, "dpath"), ppath = folder_of(env.app, "ppath");
+    OpenedTables tables(env.session);
+    for (const auto& [name, alias] : kEntryTables) {
+      if (rt::Status st = tables.open(dpath + name + ".dbf", alias); !st) {
+        env.messages.warn(st.error().message);
+        return;
+      }
+    }
+    for (const char* name : kFirmTables) {
+      const std::string file = dpath + name + ".dbf";
+      std::error_code ec;
+      if (!std::filesystem::exists(file, ec)) continue;
+      if (rt::Status st = tables.open(file, name); !st) {
+        env.messages.warn(st.error().message);
+        return;
+      }
+    }
+    // The article lookup shows each article with its stock rows: the articles lead the stock
+    // by article, and a second opening of the stock stands on each article's first row.
+    if (rt::Status st = tables.open(dpath + "stoc.dbf", "stnoskip"); !st) {
+      env.messages.warn(st.error().message);
+      return;
+    }
+    if (rt::WorkArea* stoc = env.session.area("stoc")) (void)stoc->set_order("alp");
+    if (rt::WorkArea* fmdc = env.session.area("fmdc"))
+      (void)fmdc->set_relation("str(artnr,8)", "stoc");
+    // The print configuration is the firm folder's; without it "Listare" says so.
+    (void)tables.open(ppath + "confdrs.dbf", "confdrs");
+    ComtranzWindowArgs a;
+    a.app = &env.app;
+    a.plcy = program.plcy();
+    a.session = &env.session;
+    a.messages = &env.messages;
+    a.hosts = &env.hosts;
+    a.parent = env.parent;
+    a.user_level = env.app.ulevel();
+    a.dpath = dpath;
+    a.ppath = ppath;
+    a.rpath = folder_of(env.app, "rpath");
+    a.program_root = data::with_trailing_separator(env.root);
+    const rt::Value pvar = env.app.get("pvar");
+    a.pvar = pvar.is_text() ? std::string(pvar.text()) : std::string();
+    a.engine.writer.dpath = dpath;
+    negative_stock(env.app, env.messages, a.engine.stock);
+    // Client and supplier orders settle through the order stock where the firm keeps it.
+    const shell::Vzini* flags = env.app.vzini();
+    a.form.use_cstoc = flags != nullptr && flags->flag("use_cstoc");
+    // The logged-in user stamps the headers written and the documents printed.
+    const rt::Value uname = env.app.get("uname");
+    a.user = uname.is_text() ? lib::trimmed(uname.text()) : std::string();
+    a.engine.header.docuser = a.user;
+    (void)run_comtranz(a);
+  });
+  program.commands().add("do comtranz", [&program] { program.forms().dospr("comtranz_scx"); });
+}
+
+}  // namespace ui_tr

@@ -1,0 +1,44 @@
+// ui_tr::add_comtranz_command: the program's way into document entry. The window "comtranz_scx"
+// joins the program's forms and the command "do comtranz" (the toolbar's "Tranzactii") opens it
+// through them. On the firm's local tables (data folder `dpath`, firm folder `ppath` of the
+// session's settings) the tables document entry works on are opened for the window where the
+// session does not have them open yet, and closed again when it closes; a table that cannot
+// be opened is said and the window does not open. The order stock and currency tables are
+// opened only where the firm has their files, and the window settles orders by the firm's
+// order-stock flag (`use_cstoc` of its feature flags) and moves stock by the firm's
+// negative-stock level `stnegw` and its exception `stnegexc`. A firm on the SQL server is told that
+// its document entry does not open from here yet, and nothing is opened.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lib/messages/messages.h"
+#include "runtime/session/session.h"
+#include "shell/session/app.h"
+#include "shell/startup/login_loop.h"
+#include "ui/grid/grid_widget/host_registry.h"
+
+class QWidget;
+
+namespace ui_tr {
+
+struct ComtranzCommandEnv {
+  shell::App& app;
+  rt::Session& session;
+  lib::Messages& messages;
+  const grid::HostRegistry& hosts;  // the program's host procedures
+  QWidget* parent = nullptr;        // the main window
+  std::string root;                 // the program root
+};
+
+inline constexpr std::string_view kComtranzServerMissing =
+    "Introducerea documentelor pentru o firma pe server nu se poate deschide de aici.";
+
+// Said when the firm's exception to the negative-stock rule cannot be read (then none applies).
+inline constexpr std::string_view kStnegexcGresita =
+    "Conditia de exceptie la stocul negativ nu poate fi citita: ";
+
+void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env);
+
+}  // namespace ui_tr

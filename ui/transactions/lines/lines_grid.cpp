@@ -1,0 +1,281 @@
+#include "ui/transactions/lines/lines_grid.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "lib/messages/scripted_messages.h"
+#include "runtime/value/ascii.h"
+#include "shell/helpers/main_helpers.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/grid/query/grid_sql.h"
+
+namespace ui {
+namespace {
+
+// The tables of the picking terminals, which only the server has.
+bool is_picking(std::string_view alias) {
+  const std::string a = rt::ascii_lower(alias);
+  return a == "mg1fd" || a == "mg1tr" || a == "mg1tr_log" || a == "mg3fd" || a == "mg3tr" ||
+         a == "mg3tr_log";
+}
+
+std::string field_of(std::string_view source) {
+  const size_t dot = source.find('.');
+  return rt::ascii_lower(dot == std::string_view::npos ? source : source.substr(dot + 1));
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+  return s;
+}
+
+// The fields of the current line that the window reads from its row, whether or not a column
+// shows them.
+constexpr const char* kLineFields[] = {"fetr", "fldo", "nrdo", "no", "cant", "artnr"};
+
+// A mark's value: a logical, or the 0 / 1 of a server column typed as a number.
+bool truthy(const rt::Value& v) {
+  if (v.is_null()) return false;
+  if (v.type() == rt::Type::Logical) return v.logical();
+  long long n = 0;
+  return v.whole_number(n) && n != 0;
+}
+
+}  // namespace
+
+Frmgt::Frmgt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
+             const grid::ColumnArray& columns, FrmgtSettings settings, FrmgtServices services,
+             QWidget* parent)
+    : Frmg(env, session, hosts, shell::frmgtr_name(settings.kind), parent),
+      settings_(std::move(settings)),
+      services_(std::move(services)) {
+  grsource_ = grsource = settings_.line_alias;
+  if (!settings_.query_folder.empty()) query().set_folder(settings_.query_folder);
+  sql.wher_join = true;  // a line without its article or partner still shows
+  if (settings_.issqs) server_services = services_.server;
+  for (const grid::ColumnRow& row : columns.rows()) {
+    grid::ColumnRow r = row;
+    // The quantity is checked by the form: its edit is a line change, not a cell write.
+    if (trans::frmgt_is_quantity(r.source) && r.writable && r.valid.empty() &&
+        (r.alias.empty() || rt::ascii_iequal(r.alias, settings_.line_alias)))
+      r.valid = ".";
+    fillarray(r.alias, r.source, r.caption, r.width, r.writable, r.valid, r.when);
+  }
+  if (!settings_.title.empty()) tba().setText(ui::to_q(settings_.title));
+  set_icon("configicon", true);
+  set_icon("refreshicon", true);
+  button("CmdConfig")
+      ->setStatusTip(QString::fromStdString(shell::frmgt_config_status(settings_.frmgt_dat1)));
+  // Seen before the grid: a writable quantity would otherwise open its editor instead.
+  grd1().viewport()->installEventFilter(this);
+  connect(&grd1(), &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& i) { on_current(i.column()); });
+  where();
+  set_rstype(3);
+}
+
+void Frmgt::set_doccurent(bool on, const trans::MarkedDocument& doc) {
+  doccurent_ = on;
+  doc_ = doc;
+  where();
+  if (settings_.frmgt_hide) setVisible(trans::frmgt_shown(true, on));
+}
+
+std::vector<std::string> Frmgt::hidden_columns() const {
+  std::vector<std::string> out;
+  if (!settings_.issqs) return out;
+  for (const grid::ColumnRow& r : a.rows())
+    if (trans::frmgt_hidden_on_server(r.source)) out.push_back(r.source);
+  return out;
+}
+
+std::string Frmgt::statusbartext(int column) const {
+  if (column < 0 || column >= static_cast<int>(columns().size())) return {};
+  return trans::frmgt_wachit(settings_.kind, columns()[column].source, settings_.issqs,
+                             settings_.use_cstoc)
+             ? std::string(trans::kDubluClickAchitari)
+             : std::string();
+}
+
+void Frmgt::aac(int column, std::string_view) {
+  if (!settings_.issqs || column < 0 || column >= static_cast<int>(columns().size())) return;
+  grd1().setColumnHidden(column, trans::frmgt_hidden_on_server(columns()[column].source));
+}
+
+void Frmgt::where() {
+  const std::string t = grid::shal(settings_.line_alias);
+  sql.params["qp_fetr"] = rt::Value::character(trans::frmgt_column_kind(settings_.kind));
+  std::string w = "and " + t + ".fetr=?qp_fetr ";
+  if (doccurent_) {
+    sql.params["qp_fldo"] = rt::Value::character(doc_.fldo);
+    sql.params["qp_nrdo"] = rt::Value::numeric(doc_.nrdo);
+    w += "and " + t + ".fldo=?qp_fldo and " + t + ".nrdo=?qp_nrdo ";
+  } else if (settings_.issqs && !trimmed(settings_.frmgt_dat1).empty()) {
+    const rt::Date from = rt::Date::ctod(settings_.frmgt_dat1, session().settings());
+    if (!from.is_empty()) {
+      sql.params["qp_dat1"] = rt::Value::date(from);
+      w += "and " + grid::shal("fisdoc") + ".data>=?qp_dat1 ";
+    }
+  }
+  sql.cwhere = w;
+}
+
+void Frmgt::mksqls() {
+  lib::ScriptedMessages quiet;
+  lib::Messages& m = messages() ? *messages() : quiet;
+  std::vector<grid::SqlColumn> plain, ordered;
+  picking_.clear();
+  for (const grid::ColumnRow& r : a.rows()) {
+    if (is_picking(r.alias)) {
+      picking_.push_back(r);
+      continue;
+    }
+    plain.push_back({r.alias, r.source, r.caption});
+  }
+  const std::string& source = grsource_.empty() ? grsource : grsource_;
+  grid::mksqls(sql, plain, source, m, mk);
+  if (a_reorder()) {
+    for (const grid::ColumnRow& r : b)
+      if (!is_picking(r.alias)) ordered.push_back({r.alias, r.source, r.caption});
+    sql.cflds = grid::mksqlflds(ordered, source, sql.left_out);
+  }
+  const std::string t = grid::shal(settings_.line_alias);
+  std::string extra;
+  for (const char* f : kLineFields) {
+    const bool declared = std::any_of(plain.begin(), plain.end(), [&](const grid::SqlColumn& c) {
+      return (c.alias.empty() || rt::ascii_iequal(c.alias, source)) && field_of(c.source) == f;
+    });
+    if (!declared) extra += "," + t + "." + f;
+  }
+  // The picking columns come from the server's state row of the document and the picking row
+  // of the line.
+  if (settings_.issqs && settings_.mag1 && !picking_.empty()) {
+    bool fd = false, tr = false;
+    for (const grid::ColumnRow& r : picking_) {
+      const std::string table = rt::ascii_lower(r.alias);
+      if (table.ends_with("fd")) {
+        fd = true;
+      } else if (table.ends_with("tr")) {
+        tr = true;
+      } else {
+        continue;  // the picking log has no single row per line
+      }
+      extra += "," + table + "." + rt::ascii_lower(r.source);
+    }
+    const bool hand_over = trans::frmgt_column_kind(settings_.kind) == "to";
+    const std::string mf = hand_over ? "mg3fd" : "mg1fd", mt = hand_over ? "mg3tr" : "mg1tr";
+    while (!sql.cfrom.empty() && sql.cfrom.back() == ' ') sql.cfrom.pop_back();
+    if (fd) sql.cfrom += " left join " + mf + " " + mf + " on " + mf + ".nrdo=" + t + ".nrdo";
+    if (tr)
+      sql.cfrom += " left join " + mt + " " + mt + " on " + mt + ".nrdo=" + t + ".nrdo and " + mt +
+                   ".no_=" + t + ".no";
+    sql.cfrom += " ";
+  }
+  if (!extra.empty()) {
+    while (!sql.cflds.empty() && sql.cflds.back() == ' ') sql.cflds.pop_back();
+    sql.cflds += extra + " ";
+  }
+  where();
+  if (server_services) set_issqs(ifsqs());
+}
+
+std::optional<rt::Value> Frmgt::current(std::string_view field) {
+  if (!model()) return std::nullopt;
+  const QModelIndex cur = grd1().currentIndex();
+  if (!cur.isValid() || !model()->move_to(cur.row())) return std::nullopt;
+  rt::WorkArea* w = model()->area();
+  if (!w || !w->table().field_index(field)) return std::nullopt;
+  auto v = w->value(field);
+  if (!v || v->is_null()) return std::nullopt;
+  return *v;
+}
+
+std::optional<trans::GridLine> Frmgt::current_line() {
+  auto fetr = current("fetr"), fldo = current("fldo"), nrdo = current("nrdo"), no = current("no");
+  if (!fetr || !fldo || !nrdo || !no) return std::nullopt;
+  return trans::GridLine{trimmed(fetr->text()), trimmed(fldo->text()), nrdo->number(),
+                         no->number()};
+}
+
+bool Frmgt::t_valid(grid::HostCall& c) {
+  if (c.column < 0 || c.column >= static_cast<int>(columns().size())) return true;
+  if (std::optional<bool> marked = tick(c)) return *marked;
+  const std::string f = field_of(columns()[c.column].source);
+  if (f == "cant") {
+    auto line = current_line();
+    if (!services_.edit || !line || c.value.type() != rt::Type::Numeric) return false;
+    return services_.edit->change_quantity(*line, c.value.number()).written;
+  }
+  if (f == "dema1") {
+    auto artnr = current("artnr");
+    if (!services_.dema1 || !artnr) return false;
+    return services_.dema1(artnr->number(), c.value);
+  }
+  return true;
+}
+
+void Frmgt::ck_valid(grid::HostCall& c) {
+  if (c.column < 0 || c.column >= static_cast<int>(columns().size())) return;
+  const std::optional<bool> written = tick(c);
+  if (written && !*written) c.value = rt::Value::logical(!truthy(c.value));  // taken back
+}
+
+std::optional<bool> Frmgt::tick(const grid::HostCall& c) {
+  const grid::ColumnInfo& col = columns()[c.column];
+  const trans::FrmgtMark mark = trans::frmgt_mark(col.alias, col.source);
+  if (mark == trans::FrmgtMark::None) return std::nullopt;
+  auto line = current_line();
+  if (!services_.marks || !line) return false;
+  const std::string_view op = trans::frmgt_mark_operation(mark);
+  const int oplevel = !op.empty() && services_.proglevel ? services_.proglevel(op) : 0;
+  auto r = services_.marks->tick(mark, {line->fetr, line->fldo, line->nrdo}, truthy(c.value),
+                                 ulevel().value_or(99), oplevel);
+  if (!r && messages()) messages()->ww(-1, r.error().message);
+  if (!r || !*r) return false;
+  // Every line of the document shows the header's mark: the grid is read again.
+  QTimer::singleShot(0, this, [this] { refresh(); });
+  return true;
+}
+
+bool Frmgt::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grd1().viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const QModelIndex i = grd1().indexAt(static_cast<QMouseEvent*>(event)->pos());
+    if (i.isValid()) {
+      grd1().setCurrentIndex(i);
+      if (on_double_click(i.column())) return true;
+    }
+  }
+  return Frmg::eventFilter(watched, event);
+}
+
+bool Frmgt::on_double_click(int column) {
+  if (column < 0 || column >= static_cast<int>(columns().size())) return false;
+  if (!services_.wachit || !trans::frmgt_wachit(settings_.kind, columns()[column].source,
+                                                settings_.issqs, settings_.use_cstoc))
+    return false;
+  services_.wachit->wachit("record", *this);
+  return true;
+}
+
+void Frmgt::on_current(int column) {
+  const std::string text = statusbartext(column);
+  if (!text.empty() && messages()) messages()->ww(1, text);
+}
+
+bool Frmgt::refresh() {
+  poz("save");
+  where();
+  const bool ok = dorefresh();
+  poz("go");
+  return ok;
+}
+
+void Frmgt::config() {
+  if (services_.config) services_.config(*this);
+  button("CmdConfig")
+      ->setStatusTip(QString::fromStdString(shell::frmgt_config_status(settings_.frmgt_dat1)));
+  (void)refresh();
+}
+
+}  // namespace ui
