@@ -281,7 +281,12 @@ LineResult EntryForm::adauga() {
       state_.RESMAFTU();
     }
   } else {
-    r = engine_.lines().save();
+    // the record button's rules: a line to a client waits for the client; an automatic kind
+    // records its document
+    const ButtonResult b = engine_.removal().trpb1v(1);
+    r = b.line;
+    r.written = b.done;
+    r.message = b.message;
   }
   say_refusal(r);
   return r;
@@ -291,6 +296,7 @@ void EntryForm::say_refusal(const LineResult& r) {
   if (r.written || r.message.empty()) return;
   // the writer's refusals of a rule are on the status line already; an error is not
   const bool said = r.message == kOperatiaNu || r.message == kCantitatePreaMare ||
+                    r.message == kAlegetiClientul ||
                     r.message == kNuSaInregistrat ||
                     r.message.find(" blocheaza fisierele!") != std::string::npos;
   if (!said) messages_.warn(r.message);

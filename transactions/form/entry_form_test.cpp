@@ -216,6 +216,34 @@ TEST_F(EntryFormTest, ASaleSavedCorrectedAndDeletedMovesItsStockOnceEachTime) {
   EXPECT_TRUE(firm.differences().empty());
 }
 
+// "Adauga" keeps the record button's rule: a line to a client waits until the client is
+// chosen, and nothing is written meanwhile; a receipt needs no client.
+TEST_F(EntryFormTest, ASaleLineWaitsForItsClient) {
+  EntryForm f = form();
+  ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI"));
+  type_line(10, "10", "5");
+  ASSERT_TRUE(f.adauga().written);
+  ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
+  firm.state.doc.dest = firm.state.doc.ccod = 0;
+  type_line(10, "3", "4");
+  const size_t headers = firm.live("fisdoc").size();
+  firm.messages.clear();
+  const LineResult refused = f.adauga();
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.message, kAlegetiClientul);
+  EXPECT_EQ(firm.messages.texts("ww"), (std::vector<std::string>{std::string(kAlegetiClientul) +
+                                                                 std::string(ui::kPressAKey)}));
+  EXPECT_TRUE(firm.messages.texts("warn").empty());
+  EXPECT_EQ(firm.stock(10), rt::Decimal(10));
+  EXPECT_EQ(firm.live("fisdoc").size(), headers);
+  // the client picked, the same typed line goes in
+  firm.state.doc.dest = firm.state.doc.ccod = 7;
+  const LineResult saved = f.adauga();
+  EXPECT_TRUE(saved.written) << saved.message;
+  EXPECT_GT(saved.no, 0);
+  EXPECT_EQ(firm.stock(10), rt::Decimal(7));
+}
+
 TEST_F(EntryFormTest, AnOverrideIsReadFromTheHeaderAndWrittenBackOnLeaving) {
   EntryForm f = form();
   ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
