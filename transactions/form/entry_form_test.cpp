@@ -232,7 +232,7 @@ TEST_F(EntryFormTest, ASaleLineWaitsForItsClient) {
   EXPECT_FALSE(refused.written);
   EXPECT_EQ(refused.message, kAlegetiClientul);
   EXPECT_EQ(firm.messages.texts("ww"), (std::vector<std::string>{std::string(kAlegetiClientul) +
-                                                                 std::string(ui::kPressAKey)}));
+                                                                 std::string(lib::kPressAKey)}));
   EXPECT_TRUE(firm.messages.texts("warn").empty());
   EXPECT_EQ(firm.stock(10), rt::Decimal(10));
   EXPECT_EQ(firm.live("fisdoc").size(), headers);
