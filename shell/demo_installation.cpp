@@ -12,6 +12,7 @@
 #include "data/sql/table_groups.h"
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
+#include "shell/firm_settings.h"
 #include "shell/key_macros.h"
 #include "shell/users_table.h"
 
@@ -278,8 +279,11 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
     rt::Session s;
     if (auto st = create_users_table(s, root); !st) return st;
   }
+  // The program reads its graphical layouts from the report folder with ".W" (vzini), so the
+  // shipped layouts go there.
   if (additions.print_forms) {
-    if (auto st = additions.print_forms(firm, root + "rapoarte/"); !st) return st;
+    if (auto st = additions.print_forms(firm, report_folder(root + "rapoarte/", false)); !st)
+      return st;
   }
   // The firms table last: its presence marks a finished installation.
   return make_table(root + "soc.dbf",
