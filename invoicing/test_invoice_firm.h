@@ -45,8 +45,13 @@ class InvoiceFirm : public ::testing::Test {
                                                  {"lopa", rt::Value::character("MAGAZIN")}}));
     rpath = firm.dpath + "rap/";
   }
-  // A sale of form FA to client 7, numbered as the window numbers it.
-  void start_sale() { ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA")); }
+  // A sale of form FA, numbered as the window numbers it, to client 7 as the header's pick
+  // leaves it.
+  void start_sale() {
+    ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
+    firm.state.doc.dest = firm.state.doc.ccod = 7;
+    firm.state.doc.bene = "CLIENT SAPTE SRL";
+  }
   void layout(const char* name, const std::string& xml) {
     printing::test::write_file(rpath + name + ".rlx", xml);
   }
