@@ -272,9 +272,9 @@ ButtonResult DocumentRemoval::trpb1v(int button) {
       out.done = settings_.record_automatic(state_);
       return out;
     }
-    LineResult r = lines_.save();
-    out.done = r.written;
-    out.message = r.message;
+    out.line = lines_.save();
+    out.done = out.line.written;
+    out.message = out.line.message;
     return out;
   }
   if (button == 2) {

@@ -65,6 +65,7 @@ struct ButtonResult {
   bool done = false;
   std::string message;
   std::string focus;  // "furn", "bene" or "nrdo" after "Listare"
+  LineResult line;    // the line writer's answer when button 1 saved a line
 };
 
 class DocumentRemoval {

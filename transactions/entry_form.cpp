@@ -11,6 +11,7 @@
 #include "transactions/live_header.h"
 #include "transactions/prices.h"
 #include "transactions/server_exec.h"
+#include "transactions/stored_partner.h"
 #include "transactions/table_locks.h"
 
 namespace trans {
@@ -184,9 +185,18 @@ rt::Result<bool> EntryForm::donrdov() {
   Numbering::NrdovSteps steps;
   steps.chknrdo = parts_.chknrdo;
   steps.open = [this]() -> rt::Result<bool> {
-    if (parts_.open) return parts_.open();
-    auto lines = open_document(session_, state_, settings_.tables);
-    if (!lines) return lines.error();
+    if (parts_.open) {
+      auto opened = parts_.open();
+      if (!opened || !*opened) return opened;
+    } else {
+      auto lines = open_document(session_, state_, settings_.tables);
+      if (!lines) return lines.error();
+    }
+    // The header holds the partner's code only: its marks, its name and its fiscal code are
+    // read back for the header page.
+    auto codf = stored_partner(session_, state_, settings_.partners);
+    if (!codf) return codf.error();
+    if (parts_.set_page_codf) parts_.set_page_codf(*codf);
     return true;
   };
   steps.calcvt = [this] { return calcvt(); };
@@ -271,7 +281,12 @@ LineResult EntryForm::adauga() {
       state_.RESMAFTU();
     }
   } else {
-    r = engine_.lines().save();
+    // the record button's rules: a line to a client waits for the client; an automatic kind
+    // records its document
+    const ButtonResult b = engine_.removal().trpb1v(1);
+    r = b.line;
+    r.written = b.done;
+    r.message = b.message;
   }
   say_refusal(r);
   return r;
@@ -281,6 +296,7 @@ void EntryForm::say_refusal(const LineResult& r) {
   if (r.written || r.message.empty()) return;
   // the writer's refusals of a rule are on the status line already; an error is not
   const bool said = r.message == kOperatiaNu || r.message == kCantitatePreaMare ||
+                    r.message == kAlegetiClientul ||
                     r.message == kNuSaInregistrat ||
                     r.message.find(" blocheaza fisierele!") != std::string::npos;
   if (!said) messages_.warn(r.message);

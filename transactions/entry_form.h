@@ -14,7 +14,8 @@
 //   page), then runs pgxrdwh for page 5; Init/Activate of pages 3 and 5 go to pgtrd.
 // - set_first(v): the new-document mark; the flow frame's enabled states follow it.
 // - donrdov(): the number box checked again (E2's nrdov): an existing document is opened into
-//   the state with its totals, its override log read from the header's `notai`; a number
+//   the state with its totals, its partner (stored_partner: the marks, the name, the fiscal
+//   code handed to the header page) and its override log read from the header's `notai`; a number
 //   no header holds is a new document whose totals are its own (none), not the last one's. Leaving
 //   a document (leave_document, also before another is opened) writes the log back when it holds an
 //   override, then commits the header; a header written ahead of a first line that never came
@@ -45,6 +46,7 @@
 #include "runtime/value/decimal.h"
 #include "shell/override_log.h"
 #include "transactions/article_line.h"
+#include "transactions/comtranz_pickers.h"
 #include "transactions/document_open.h"
 #include "transactions/engine.h"
 #include "transactions/page_choice.h"
@@ -130,6 +132,7 @@ struct EntryFormSettings {
   rt::Decimal prroun;   // the sale-price rounding step
   ArticleLineSettings article;
   OpenTables tables;
+  PickerAliases partners;  // the nomenclatures a stored document's partner is read from
 };
 
 struct EntryFormParts {
@@ -148,6 +151,8 @@ struct EntryFormParts {
   // The opening of an existing document into the state (none: open_document on the local
   // tables).
   std::function<rt::Result<bool>()> open = {};
+  // The fiscal code of a stored document's partner, for the header page's fiscal-code box.
+  std::function<void(std::string_view codf)> set_page_codf = {};
 };
 
 class EntryForm {

@@ -216,6 +216,34 @@ TEST_F(EntryFormTest, ASaleSavedCorrectedAndDeletedMovesItsStockOnceEachTime) {
   EXPECT_TRUE(firm.differences().empty());
 }
 
+// "Adauga" keeps the record button's rule: a line to a client waits until the client is
+// chosen, and nothing is written meanwhile; a receipt needs no client.
+TEST_F(EntryFormTest, ASaleLineWaitsForItsClient) {
+  EntryForm f = form();
+  ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI"));
+  type_line(10, "10", "5");
+  ASSERT_TRUE(f.adauga().written);
+  ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
+  firm.state.doc.dest = firm.state.doc.ccod = 0;
+  type_line(10, "3", "4");
+  const size_t headers = firm.live("fisdoc").size();
+  firm.messages.clear();
+  const LineResult refused = f.adauga();
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.message, kAlegetiClientul);
+  EXPECT_EQ(firm.messages.texts("ww"), (std::vector<std::string>{std::string(kAlegetiClientul) +
+                                                                 std::string(ui::kPressAKey)}));
+  EXPECT_TRUE(firm.messages.texts("warn").empty());
+  EXPECT_EQ(firm.stock(10), rt::Decimal(10));
+  EXPECT_EQ(firm.live("fisdoc").size(), headers);
+  // the client picked, the same typed line goes in
+  firm.state.doc.dest = firm.state.doc.ccod = 7;
+  const LineResult saved = f.adauga();
+  EXPECT_TRUE(saved.written) << saved.message;
+  EXPECT_GT(saved.no, 0);
+  EXPECT_EQ(firm.stock(10), rt::Decimal(7));
+}
+
 TEST_F(EntryFormTest, AnOverrideIsReadFromTheHeaderAndWrittenBackOnLeaving) {
   EntryForm f = form();
   ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
@@ -245,6 +273,44 @@ TEST_F(EntryFormTest, AnOverrideIsReadFromTheHeaderAndWrittenBackOnLeaving) {
   ASSERT_TRUE(memo.write(doc, "altceva"));
   ASSERT_TRUE(f.leave_document());
   EXPECT_EQ(**memo.read(doc), "altceva");
+}
+
+// The header keeps the client's code only: opening the stored sale again brings back the
+// client's name for the client box and hands its fiscal code to the header page; a number no
+// header holds opens nothing.
+TEST_F(EntryFormTest, AStoredDocumentOpensWithItsPartner) {
+  {
+    rt::Session s;
+    const sql::Profile p = test::local_profile();
+    ASSERT_TRUE(sql::create_local_table(s, sql::test::table("cli"), p, sql::test::macros_for(p),
+                                        firm.dpath));
+  }
+  rt::UseOptions o = rt::UseOptions::again_in_free_area("cli", rt::dbf::OpenMode::Shared);
+  ASSERT_TRUE(firm.session.use(test::table_path(firm.dpath, "cli"), o));
+  ASSERT_TRUE(firm.session.insert_into("cli", {{"denu", rt::Value::character("GAMA SRL")},
+                                               {"codi", rt::Value::numeric(7)},
+                                               {"codf", rt::Value::character("RO777")}}));
+  std::vector<std::string> codes;
+  EntryFormParts p;
+  p.memo = &memo;
+  p.meminfos = &log;
+  p.set_page_codf = [&](std::string_view c) { codes.emplace_back(c); };
+  EntryForm f(firm.session, firm.messages, firm.state, *firm.engine, {}, std::move(p));
+  ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
+  firm.state.doc.dest = firm.state.doc.ccod = 7;  // as the client pick takes it
+  type_line(10, "1", "4");
+  ASSERT_TRUE(f.adauga().written);
+  ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));  // the next sale, no client yet
+  EXPECT_EQ(firm.state.doc.nrdo, rt::Decimal(2));
+  ASSERT_TRUE(*f.donrdov());
+  EXPECT_TRUE(codes.empty()) << "a new number opens nothing";
+  firm.state.doc.nrdo = 1;
+  ASSERT_TRUE(*f.donrdov());
+  EXPECT_FALSE(firm.state.doc.first);
+  EXPECT_EQ(firm.state.doc.dest, rt::Decimal(7));
+  EXPECT_EQ(firm.state.doc.bene, "GAMA SRL");
+  EXPECT_EQ(firm.state.doc.ccod, rt::Decimal(7));
+  EXPECT_EQ(codes, std::vector<std::string>{"RO777"});
 }
 
 TEST_F(EntryFormTest, ANewDocumentWithoutHeaderKeepsItsLogInMemory) {

@@ -49,10 +49,11 @@ class EntryFirm {
     state.doc.fetr = fetr;
     state.doc.fldo = fldo;
     state.doc.data = *rt::Date::from_dtos(day);
-    state.doc.dest = state.doc.ccod = dest;
     auto ok = engine->numbering().detrv();
     ASSERT_TRUE(ok) << ok.error().message;
     ASSERT_TRUE(*ok);
+    // numbering starts the header without a partner; the client is picked afterwards
+    state.doc.dest = state.doc.ccod = dest;
   }
   void line(int artnr, const char* cant, const char* prva = "5") {
     state.line = Line{};

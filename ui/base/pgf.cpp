@@ -1,5 +1,7 @@
 #include "ui/base/pgf.h"
 
+#include <QTabBar>
+
 #include "ui/base/qt_text.h"
 
 namespace ui {
@@ -15,6 +17,12 @@ Page* Pgf::add_page(const std::string& cap) {
   p->setObjectName(QString("Page%1").arg(count() + 1));
   addTab(p, caption(cap));
   return p;
+}
+
+void Pgf::hide_tabs() {
+  tabBar()->hide();
+  tabBar()->setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::NoFocus);
 }
 
 Page* Pgf::page(int n) const { return dynamic_cast<Page*>(widget(n - 1)); }

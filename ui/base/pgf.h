@@ -24,6 +24,9 @@ class Pgf : public QTabWidget {
   int pagecount() const { return count(); }
   int activepage() const { return currentIndex() + 1; }
   void set_activepage(int n) { setCurrentIndex(n - 1); }
+  // Pages switched by the program, not by the user: no tabs, and Tab passes the frame by to
+  // the boxes of its page.
+  void hide_tabs();
 };
 
 }  // namespace ui

@@ -9,6 +9,8 @@
 #include "lib/text_helpers.h"
 #include "runtime/dbf/table.h"
 #include "shell/feature_flags.h"
+#include "transactions/condition.h"
+#include "transactions/stock.h"
 #include "ui/transactions/comtranz_window.h"
 
 namespace ui_tr {
@@ -55,6 +57,23 @@ class OpenedTables {
   rt::Session& session_;
   std::vector<int> areas_;
 };
+
+// The firm's rule for an issue beyond stock (1 allows, 2 warns, 3 refuses but for the lines
+// its exception condition names). An exception that cannot be read is said, and none applies.
+void negative_stock(const shell::App& app, ui::Messages& messages, trans::StockSettings& stock) {
+  const rt::Value level = app.get("stnegw");
+  stock.stnegw = level.is_number() ? level.as_int() : 0;
+  stock.stnegexc.reset();
+  const rt::Value exc = app.get("stnegexc");
+  const std::string text = exc.is_text() ? lib::trimmed(exc.text()) : std::string();
+  if (text.empty()) return;
+  auto condition = trans::Condition::parse(text);
+  if (!condition) {
+    messages.warn(std::string(kStnegexcGresita) + text + "\n" + condition.error().message);
+    return;
+  }
+  stock.stnegexc = std::move(*condition);
+}
 
 }  // namespace
 
@@ -109,6 +128,7 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     const rt::Value pvar = env.app.get("pvar");
     a.pvar = pvar.is_text() ? std::string(pvar.text()) : std::string();
     a.engine.writer.dpath = dpath;
+    negative_stock(env.app, env.messages, a.engine.stock);
     // Client and supplier orders settle through the order stock where the firm keeps it.
     const shell::Vzini* flags = env.app.vzini();
     a.form.use_cstoc = flags != nullptr && flags->flag("use_cstoc");

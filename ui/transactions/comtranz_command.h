@@ -5,8 +5,9 @@
 // session does not have them open yet, and closed again when it closes; a table that cannot
 // be opened is said and the window does not open. The order stock and currency tables are
 // opened only where the firm has their files, and the window settles orders by the firm's
-// order-stock flag (`use_cstoc` of its feature flags). A firm on the SQL server is told that its
-// document entry does not open from here yet, and nothing is opened.
+// order-stock flag (`use_cstoc` of its feature flags) and moves stock by the firm's
+// negative-stock level `stnegw` and its exception `stnegexc`. A firm on the SQL server is told that
+// its document entry does not open from here yet, and nothing is opened.
 #pragma once
 
 #include <string>
@@ -33,6 +34,10 @@ struct ComtranzCommandEnv {
 
 inline constexpr std::string_view kComtranzServerMissing =
     "Introducerea documentelor pentru o firma pe server nu se poate deschide de aici.";
+
+// Said when the firm's exception to the negative-stock rule cannot be read (then none applies).
+inline constexpr std::string_view kStnegexcGresita =
+    "Conditia de exceptie la stocul negativ nu poate fi citita: ";
 
 void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env);
 

@@ -21,6 +21,7 @@
 #include "runtime/os/environment.h"
 #include "shell/demo_installation.h"
 #include "testing/temp_dir.h"
+#include "transactions/stock.h"
 #include "ui/base/test_app.h"
 #include "ui/messages/scripted_messages.h"
 #include "ui/shell/main_window.h"
@@ -76,8 +77,10 @@ class ComtranzCommandTest : public tst::TempDirTest {
     }
   }
   // Starts the program, presses "Tranzactii" and runs `work` in the window that opens; the
-  // window is closed after it, then the program.
-  void run(const std::function<void(ComtranzForm&)>& work, bool on_server = false) {
+  // window is closed after it, then the program. `settings` changes the firm's settings the
+  // session read at login before the button is pressed.
+  void run(const std::function<void(ComtranzForm&)>& work, bool on_server = false,
+           const std::function<void(shell::App&)>& settings = {}) {
     shell::App app;
     rt::Session session;
     session.set_outer(&app);
@@ -87,6 +90,7 @@ class ComtranzCommandTest : public tst::TempDirTest {
           window_.toolbar() ? window_.toolbar()->findChild<QToolButton*>("go") : nullptr;
       EXPECT_NE(go, nullptr) << "the toolbar's Tranzactii";
       if (on_server) app.set("issqs", rt::Value::logical(true));
+      if (settings) settings(app);
       if (go && on_server) {
         messages_.clear();
         go->click();
@@ -310,6 +314,56 @@ TEST_F(ComtranzCommandTest, AClientOrderThenASupplierOrderTypedThroughTranzactii
   }
   EXPECT_EQ(settled, std::vector<std::string>{"cf 1 nrda 1 nrcf 1 artnr 1 cant 3"}) << said();
   EXPECT_FALSE(open_after_) << "the order tables the window opened are closed with it";
+}
+
+// A sale of 3 with nothing in stock, as the firm's negative-stock level `stnegw` and its
+// exception `stnegexc` say: 0 (a firm that never chose) and 1 allow it, 2 warns and writes it,
+// 3 refuses it with that text unless the exception names the line (the line stays typed); an
+// exception that cannot be read is said and lets nothing through.
+TEST_F(ComtranzCommandTest, ASaleBeyondStockFollowsTheFirmsNegativeStockLevel) {
+  struct Case {
+    int stnegw;
+    const char* stnegexc;
+    bool written;
+    bool warned;         // "Stocul va fi negativ"
+    bool bad_exception;  // the exception could not be read
+  };
+  const Case cases[] = {
+      {0, ".F.", true, false, false},       {1, ".F.", true, false, false},
+      {2, ".F.", true, true, false},        {3, ".F.", false, true, false},
+      {3, "artnr = 1", true, false, false}, {3, "artnr = 2", false, true, false},
+      {3, "artnr = (", false, true, true},
+  };
+  const std::string data = root_ + shell::kDemoFirmFolder + "/date/";
+  const auto stock = [&] {
+    rt::Decimal sum;
+    for (auto& r : live_rows(data + "stoc.dbf"))
+      if (r["artnr"].number() == rt::Decimal(1)) sum += r["stoc"].number();
+    return sum;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stnegw << " " << c.stnegexc);
+    const size_t lines_before = live_rows(data + "tran.dbf").size();
+    const rt::Decimal stock_before = stock();
+    messages_.clear();
+    opened_ = false;
+    login_.attempt = shell::LoginAttempt{"ana", "Ana-2", false};
+    run([&](ComtranzForm& form1) { ASSERT_NO_FATAL_FAILURE(type_document(form1, "va", "3")); },
+        false,
+        [&](shell::App& app) {
+          app.set("stnegw", rt::Value::numeric(c.stnegw));
+          app.set("stnegexc", rt::Value::character(c.stnegexc));
+        });
+    ASSERT_TRUE(opened_) << said();
+    const std::string shown = said();
+    EXPECT_EQ(live_rows(data + "tran.dbf").size(), lines_before + (c.written ? 1 : 0)) << shown;
+    EXPECT_EQ(stock(), stock_before - rt::Decimal(c.written ? 3 : 0)) << shown;
+    EXPECT_EQ(shown.find(trans::kStocNegativ) != std::string::npos, c.warned) << shown;
+    EXPECT_EQ(shown.find(kStnegexcGresita) != std::string::npos, c.bad_exception) << shown;
+    // a refused line stays typed: closing the window asks before it is dropped
+    EXPECT_EQ(shown.find("Linia tastata nu a fost adaugata") != std::string::npos, !c.written)
+        << shown;
+  }
 }
 
 TEST_F(ComtranzCommandTest, AFirmOnTheServerIsToldAndNothingIsWrittenLocally) {

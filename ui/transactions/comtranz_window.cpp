@@ -176,6 +176,9 @@ struct Assembly {
       memo = std::make_unique<trans::LocalHeaderMemo>(session);
     }
     parts.memo = memo.get();
+    parts.set_page_codf = [this](std::string_view codf) {
+      if (header) header->frame().set_active_codf(codf);
+    };
     form = std::make_unique<trans::EntryForm>(session, messages, state, engine, a.form,
                                               std::move(parts));
 

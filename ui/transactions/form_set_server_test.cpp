@@ -153,6 +153,7 @@ TEST_F(MariaDbComtranz, TheOverrideLogOfADocumentGoesIntoItsServerHeaderAndComes
   p.open = [] { return rt::Result<bool>(true); };  // the header stays as typed
   trans::EntryForm with_log(session, messages, state, *engine, {}, std::move(p));
   ASSERT_TRUE(type(set->form1().detr(), "va"));
+  state.doc.dest = state.doc.ccod = 7;  // the client the header pick chose
   ASSERT_NO_FATAL_FAILURE(pick_article(10));
   ASSERT_TRUE(type(*lines().box(1, "cant"), "1"));
   press_adauga();

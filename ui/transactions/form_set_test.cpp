@@ -523,6 +523,7 @@ TEST_F(ComtranzTest, ClosingTheWindowWritesTheOverrideLogIntoTheDocumentsHeader)
     Comtranz other(env, with_log, {});
     ASSERT_TRUE(ui::test::show_active(other.form1()));
     ASSERT_TRUE(type(other.form1().detr(), "va"));
+    firm.state.doc.dest = firm.state.doc.ccod = 7;  // the client the header pick chose
     ASSERT_NO_FATAL_FAILURE(pick_article(10));
     ASSERT_TRUE(with_log.adauga().written);
     doc = firm.state.doc;

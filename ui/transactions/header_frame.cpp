@@ -104,7 +104,7 @@ HeaderFrame::HeaderFrame(trans::State& state, trans::Engine* engine, rt::Session
       state_(state, *this, settings),
       captions_(trans::header_page_captions(settings.issqs)) {
   setObjectName("pgftr");
-  tabBar()->hide();
+  hide_tabs();
   setDocumentMode(true);
   parts_.resize(trans::kHeaderPageCount + 1);
   for (int page = 1; page <= trans::kHeaderPageCount; ++page) {

@@ -21,7 +21,7 @@ namespace ui_tr {
 Pgtrand::Pgtrand(trans::EntryForm& form, QWidget* parent) : ui::Pgf(parent), form_(form) {
   setObjectName("pgtrand1");
   // the form switches the pages (trand); the user does not pick them
-  tabBar()->hide();
+  hide_tabs();
   for (int n = 1; n <= 5; ++n) {
     ui::Page* p = add_page("Page" + std::to_string(n));
     auto* layout = new QVBoxLayout(p);
@@ -94,6 +94,17 @@ void Pgtrand::build() {
       }
     }
     build_page(n, c);
+  }
+  // Made before the boxes, the buttons and the SQL box still follow them when Tab moves on.
+  QWidget* last = nullptr;
+  for (const Placed& p : placed_)
+    if (p.page == 1) last = p.check ? static_cast<QWidget*>(p.check) : p.box;
+  if (last) {
+    for (int b = 1; b <= cmg31_->count(); ++b) {
+      QWidget::setTabOrder(last, cmg31_->button(b));
+      last = cmg31_->button(b);
+    }
+    QWidget::setTabOrder(last, sql_);
   }
   refresh_boxes();
 }

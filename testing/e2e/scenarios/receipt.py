@@ -11,6 +11,11 @@ from tables import num
 def receipt(p):
     clerk.open_documents(p)
     clerk.start_document(p, "re")
+    with p.step("Tab from the date reaches the supplier"):
+        p.key("Tab")
+        f = p.wait_focus("Tb1")
+        s = p.screen()
+        assert s.by_id[f["parent"]]["name"] == "ctbkFurn", f
     clerk.pick_from_list(p, "Tb1", "doi", "Furnizor Doi SRL")
     with p.step("the supplier shows in the header"):
         p.wait("the supplier's fiscal code",
