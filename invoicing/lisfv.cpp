@@ -262,7 +262,7 @@ rt::Result<bool> Lisfv::print() {
   const std::string pdest = lla == 1 ? "prev" : "noco noej to print ";
 
   if (lla == 2 && context_.chnrs_nr) {
-    auto go_on = context_.chnrs_nr();
+    auto go_on = context_.chnrs_nr(repof, proforma);
     if (!go_on) return go_on.error();
     if (!*go_on) return false;
   }
@@ -300,9 +300,10 @@ rt::Result<bool> Lisfv::print() {
   call.proforma = proforma;
   call.facuav = values_->facuav;
 
-  printing::PrintVars vars(
-      {.disc = d.disc, .tvam = context_.vat_included, .standard_rate = context_.standard_rate},
-      session.outer());
+  printing::PrintVars vars({.disc = d.disc,
+                            .tvam = context_.vat_included && context_.vat_included(),
+                            .standard_rate = context_.standard_rate},
+                           session.outer());
   OuterResolver names(session, &vars);
   auto done = context_.dorepo->dorepo(*state_, call);
   if (!done) return done.error();

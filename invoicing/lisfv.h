@@ -78,10 +78,10 @@ struct LisfvContext {
   std::string confdrs_alias = "confdrs";
   ClisfvSettings cursor;
   bool windowed = true;
-  bool vat_included = false;  // the document's prices hold the VAT (doctvm)
-  rt::Decimal standard_rate;  // the standard VAT rate (ktva)
-  // The final-number step before a printer print (chnrs "nr"); null: none.
-  std::function<rt::Result<bool>()> chnrs_nr;
+  std::function<bool()> vat_included;  // the document's prices hold the VAT (doctvm)
+  rt::Decimal standard_rate;           // the standard VAT rate (ktva)
+  // The final-number step before a printer print of report `repof` (chnrs "nr"); null: none.
+  std::function<rt::Result<bool>(const std::string& repof, bool proforma)> chnrs_nr;
   // The hub's delete-or-cancel step; null: "Stergere" is not offered.
   std::function<rt::Result<bool>()> sterge;
   // SCH_DOC: true when the document is final afterwards; null: "Schimba" is not offered.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "invoicing/test_invoice_firm.h"
 #include "lib/local_names.h"
@@ -51,7 +52,9 @@ class LisfvTest : public test::InvoiceFirm {
     names.set("firma", rt::Value::character("Firma Demo SRL"));
     firm.session.set_outer(&names);
     fs::create_directories(firm.dpath + "pdf");
-    ASSERT_TRUE(pdf.props().set("pdf_path", rt::Value::character(firm.dpath + "pdf/")));
+    // The user's settings file in the firm's folder, which exists only now.
+    pdf.emplace(ui::SettingsKey::of({}), firm.dpath);
+    ASSERT_TRUE(pdf->props().set("pdf_path", rt::Value::character(firm.dpath + "pdf/")));
     ASSERT_NO_FATAL_FAILURE(start_sale());
     ASSERT_NO_FATAL_FAILURE(firm.line(10, "3", "9.99"));
     ASSERT_TRUE(firm.engine->totals().calcvt());
@@ -66,12 +69,12 @@ class LisfvTest : public test::InvoiceFirm {
     c.dorepo = &dorepo;
     c.marks = &marks;
     c.report.device = &device;
-    c.report.pdf = &pdf;
+    c.report.pdf = &*pdf;
     c.rpath = rpath;
     c.ppath = firm.dpath;
     c.cursor.rpath = rpath;
     c.standard_rate = rt::Decimal(19);
-    c.chnrs_nr = [this]() -> rt::Result<bool> {
+    c.chnrs_nr = [this](const std::string&, bool) -> rt::Result<bool> {
       ++final_number_asked;
       return final_number;
     };
@@ -104,7 +107,7 @@ class LisfvTest : public test::InvoiceFirm {
   }
   printing::Dorepo dorepo{firm.session, firm.messages, marks, stamped()};
   printing::test::RecordingDevice device;
-  ui::PdfSettings pdf{ui::SettingsKey::of({}), firm.dpath};
+  std::optional<ui::PdfSettings> pdf;
   ScriptedWindow window;
   bool final_number = true;
   int final_number_asked = 0;

@@ -49,6 +49,7 @@ class LisfvWindows : public invoicing::LisfvWindow {
   LisfvWindows(const rt::Settings& settings, QWidget* parent = nullptr)
       : settings_(settings), parent_(parent) {}
   void show(invoicing::Lisfv& dialog) override;
+  void set_parent(QWidget* parent) { parent_ = parent; }
 
  private:
   const rt::Settings& settings_;

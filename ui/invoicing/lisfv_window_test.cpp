@@ -50,7 +50,7 @@ class LisfvWindowTest : public invoicing::test::InvoiceFirm {
     LisfvWindows windows(firm.session.settings());
     invoicing::Lisfv driver(c, windows);
     bool ran = false;
-    ui::test::when_modal_opens([&](QWidget& w) {
+    ui::test::when_window_opens("lisfv", [&](QWidget& w) {
       auto* form = dynamic_cast<LisfvForm*>(&w);
       ASSERT_NE(form, nullptr) << w.objectName().toStdString();
       ran = true;
