@@ -10,6 +10,7 @@
 #include "output/report_environment.h"
 #include "output/report_layout.h"
 #include "output/text_device.h"
+#include "runtime/os/path_map.h"
 
 namespace output {
 
@@ -110,6 +111,11 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
   const bool want_pdf = shell::ftopdf(r.window) && !dest->to_file;
   if (want_pdf && trim(r.pdf_path).empty())
     return refuse(r, rt::Error(rt::err::kInvalidPath, text::kNoPdfPath));
+  // The settings keep the folder as the user typed it, a Windows path as often as not.
+  const std::string pdf_folder = want_pdf ? rt::os::map_path(trim(r.pdf_path)) : std::string();
+  if (std::error_code ec; want_pdf && !std::filesystem::is_directory(pdf_folder, ec))
+    return refuse(
+        r, rt::Error(rt::err::kInvalidPath, std::string(text::kNoPdfFolder) + trim(r.pdf_path)));
   shell::PrSettings* ps = r.window != nullptr ? r.window->ps : nullptr;
   if (ps != nullptr) {
     const std::pair<bool, shell::LtoDbf*> exporters[] = {{shell::ftodbf(r.window), &ps->ltodbf()},
@@ -152,7 +158,7 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
   }
   if (want_pdf) {
     const std::string doc = ps != nullptr && !ps->pdfdoc().empty() ? ps->pdfdoc() : repof;
-    out.file = std::filesystem::path(trim(r.pdf_path)) / (doc + ".pdf");
+    out.file = std::filesystem::path(pdf_folder) / (doc + ".pdf");
     PdfOptions o;
     o.title = repof;
     o.before_save = r.pdf_security;
@@ -184,8 +190,8 @@ rt::Result<OutputResult> grepo(ReportRequest& r, std::string_view port, std::str
     if (target == r.port_map.end())
       return refuse(r, rt::Error(rt::err::kInvalidPath, std::string(text::kUnknownPort) + p));
     for (int i = 0; i < copies; ++i)
-      if (auto s = write_port(target->second, run->pages, !dest->noej, page,
-                              r.port_append || i > 0);
+      if (auto s =
+              write_port(target->second, run->pages, !dest->noej, page, r.port_append || i > 0);
           !s)
         return refuse(r, s.error());
     out.file = target->second;

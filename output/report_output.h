@@ -9,7 +9,8 @@
 // print as text, to the device or file that the station's port map gives the port. A
 // graphical layout printed as text takes the report engine's text width (RepoEnv). When the
 // window wants a PDF (ftopdf), the PDF replaces the printer or the preview: it is written to
-// `pdf_path` + the file-safe `pdfdoc` + ".pdf", and a missing `pdf_path` is reported. When it
+// `pdf_path` (a Windows path mapped as every path) + the file-safe `pdfdoc` + ".pdf"; a
+// `pdf_path` that is not set, or names no folder, is reported and nothing prints. When it
 // wants a DBF or XLS export, the exporters run first, with the left join of the supplier codes
 // for kinds that carry them. A layout, a range or a destination that is wrong prints nothing:
 // the message says why and grepo gives false.
@@ -95,6 +96,7 @@ struct OutputResult {
 namespace text {
 inline constexpr const char* kNoPdfPath =
     "Nu este configurat folderul pentru fisierele PDF (pdf_path)";
+inline constexpr const char* kNoPdfFolder = "Folderul pentru fisierele PDF nu exista: ";
 inline constexpr const char* kUnknownPort = "Portul imprimantei nu este configurat: ";
 inline constexpr const char* kUnknownDestination = "Destinatia listarii nu este cunoscuta: ";
 }  // namespace text

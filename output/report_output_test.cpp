@@ -201,9 +201,17 @@ TEST_F(ReportOutputTest, PdfReplacesThePreviewAndAMissingFolderIsReported) {
   ASSERT_FALSE(missing.is_ok());
   EXPECT_EQ(messages.texts("warn").back(), text::kNoPdfPath);
   EXPECT_EQ(calls, 0);
+  r.pdf_path = "c:\\pdfk\\";
+  auto no_folder = grepo(r);
+  ASSERT_FALSE(no_folder.is_ok());
+  EXPECT_EQ(messages.texts("warn").back(), std::string(text::kNoPdfFolder) + "c:\\pdfk\\");
+  EXPECT_EQ(calls, 0);
 
+  // The folder as a Windows path names the same folder here.
   std::filesystem::create_directories(dir() / "pdf");
-  r.pdf_path = (dir() / "pdf").string() + "/";
+  r.pdf_path = (dir() / "PDF").string();
+  std::replace(r.pdf_path.begin(), r.pdf_path.end(), '/', '\\');
+  r.pdf_path += "\\";
   int hooked = 0;
   r.pdf_security = [&](HPDF_Doc) -> rt::Status {
     ++hooked;

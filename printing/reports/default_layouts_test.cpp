@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <map>
 
+#include "lib/values/text_helpers.h"
 #include "printing/reports/dorepo.h"
+#include "shell/session/firm_settings.h"
 #include "shell/startup/demo_installation.h"
 #include "testing/temp_dir.h"
 
@@ -22,9 +24,17 @@ TEST(DemoPrintForms, TheDemoInstallationConfiguresEveryFormWithItsLayout) {
   const rt::Status made = shell::make_demo_installation(root, {.print_forms = install_print_forms});
   ASSERT_TRUE(made) << made.error().message;
   const std::string ppath = root + shell::kDemoFirmFolder + "/";
-  const std::string rpath = root + "rapoarte/";
-
   rt::Session s;
+  // The layouts stand where the program reads them: the firm's report folder with ".W".
+  std::string rpath;
+  {
+    rt::UseOptions v;
+    v.alias = "vzini";
+    ASSERT_TRUE(s.use(ppath + "vzini.dbf", v));
+    rpath = shell::report_folder(lib::trimmed(s.area("vzini")->value("rpath")->text()), false);
+    s.close_all();
+  }
+  EXPECT_EQ(rpath, root + "rapoarte.W/");
   rt::UseOptions o;
   o.alias = "confdrs";
   ASSERT_TRUE(s.use(ppath + "confdrs.dbf", o));
@@ -51,7 +61,7 @@ TEST(DemoPrintForms, WithoutTheAdditionTheInstallationIsAsBefore) {
   const std::string root = dir.path().string() + "/";
   ASSERT_TRUE(shell::make_demo_installation(root));
   EXPECT_TRUE(shell::is_installation(root));
-  EXPECT_FALSE(fs::exists(root + "rapoarte/_default"));
+  EXPECT_FALSE(fs::exists(root + "rapoarte.W/_default"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "data/table_opening/folder_roles.h"
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
+#include "shell/session/firm_settings.h"
 #include "shell/settings/key_macros.h"
 #include "shell/users/users_table.h"
 
@@ -216,16 +217,26 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
     if (auto st = make_table(firm + t + ".dbf", {{"cod", 'C', 5}}); !st) return st;
   }
 
-  if (auto st = add_rows(
-          data_folder + "fismat.dbf",
-          {{{"artnr", n(1)}, {"dema", c("Surub M6")}, {"unma", c("buc")}, {"tva", n(21)},
-            {"prva", price("8.50")}},
-           {{"artnr", n(2)}, {"dema", c("Piulita M6")}, {"unma", c("buc")}, {"tva", n(21)},
-            {"prva", price("2.00")}},
-           {{"artnr", n(3)}, {"dema", c("Saiba 6")}, {"unma", c("buc")}, {"tva", n(21)},
-            {"prva", price("0.50")}},
-           {{"artnr", n(4)}, {"dema", c("Vopsea alba")}, {"unma", c("l")}, {"tva", n(21)},
-            {"prva", price("35.00")}}});
+  if (auto st = add_rows(data_folder + "fismat.dbf", {{{"artnr", n(1)},
+                                                       {"dema", c("Surub M6")},
+                                                       {"unma", c("buc")},
+                                                       {"tva", n(21)},
+                                                       {"prva", price("8.50")}},
+                                                      {{"artnr", n(2)},
+                                                       {"dema", c("Piulita M6")},
+                                                       {"unma", c("buc")},
+                                                       {"tva", n(21)},
+                                                       {"prva", price("2.00")}},
+                                                      {{"artnr", n(3)},
+                                                       {"dema", c("Saiba 6")},
+                                                       {"unma", c("buc")},
+                                                       {"tva", n(21)},
+                                                       {"prva", price("0.50")}},
+                                                      {{"artnr", n(4)},
+                                                       {"dema", c("Vopsea alba")},
+                                                       {"unma", c("l")},
+                                                       {"tva", n(21)},
+                                                       {"prva", price("35.00")}}});
       !st) {
     return st;
   }
@@ -278,8 +289,11 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
     rt::Session s;
     if (auto st = create_users_table(s, root); !st) return st;
   }
+  // The program reads its graphical layouts from the report folder with ".W" (vzini), so the
+  // shipped layouts go there.
   if (additions.print_forms) {
-    if (auto st = additions.print_forms(firm, root + "rapoarte/"); !st) return st;
+    if (auto st = additions.print_forms(firm, report_folder(root + "rapoarte/", false)); !st)
+      return st;
   }
   // The firms table last: its presence marks a finished installation.
   return make_table(root + "soc.dbf",

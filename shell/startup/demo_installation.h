@@ -23,7 +23,8 @@ bool is_installation(const std::string& root);
 
 // What layers above the shell add to a new demonstration installation: the print forms (the
 // firm folder's print configuration rows and the report folder's layouts), given the firm
-// folder `ppath` and the report folder `rpath`. Run before the installation is marked done.
+// folder `ppath` and the report folder `rpath` the program reads the graphical layouts from
+// (the firm's report folder with ".W"). Run before the installation is marked done.
 struct DemoAdditions {
   std::function<rt::Status(const std::string& ppath, const std::string& rpath)> print_forms;
 };

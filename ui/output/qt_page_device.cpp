@@ -1,5 +1,6 @@
 #include "ui/output/qt_page_device.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QPageLayout>
@@ -13,6 +14,10 @@
 #include "ui/output/page_painter.h"
 
 namespace ui {
+
+QWidget* QtPageDevice::owner() const {
+  return parent_ != nullptr ? parent_ : QApplication::activeModalWidget();
+}
 
 void QtPageDevice::set_up(QPrinter& printer, const output::Pages& pages) {
   const double w_pt = pages.graphical ? pages.width * output::kPointsPerUnit : pages.width * 7.2;
@@ -40,7 +45,7 @@ bool QtPageDevice::draw(QPrinter& printer, const output::Pages& pages) {
 rt::Status QtPageDevice::preview(const output::Pages& pages, const std::string& title) {
   QPrinter printer(QPrinter::HighResolution);
   set_up(printer, pages);
-  QPrintPreviewDialog dialog(&printer, parent_);
+  QPrintPreviewDialog dialog(&printer, owner());
   dialog.setObjectName("report_preview");
   dialog.setWindowTitle(QString::fromStdString(title));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
@@ -68,7 +73,7 @@ void QtPageDevice::show_text_file(const std::filesystem::path& file) {
   const QByteArray bytes = f.readAll();
   const std::string text =
       rt::cp::to_utf8(std::string_view(bytes.constData(), bytes.size()), code_page_);
-  QDialog dialog(parent_);
+  QDialog dialog(owner());
   dialog.setObjectName("report_text");
   dialog.setWindowTitle(QString::fromStdString(file.filename().string()));
   auto* layout = new QVBoxLayout(&dialog);

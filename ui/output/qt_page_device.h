@@ -27,6 +27,7 @@ class QtPageDevice : public output::PageDevice {
   static bool draw(QPrinter& printer, const output::Pages& pages);
 
  private:
+  QWidget* owner() const;
   QWidget* parent_;
   rt::CodePage code_page_;
 };

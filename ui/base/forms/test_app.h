@@ -50,8 +50,10 @@ inline bool show_active(QWidget& w) {
 // left behind once the window was found (a poll holding a reference to itself never went).
 struct ModalPoll {
   std::function<void(QWidget&)> act;
+  QString name = {};  // empty: any modal window
   void operator()() const {
-    if (QWidget* m = QApplication::activeModalWidget()) {
+    QWidget* m = QApplication::activeModalWidget();
+    if (m && (name.isEmpty() || m->objectName() == name)) {
       // Keys and focus reach a window only once it is the active one; under load the modal
       // window is found before it is.
       (void)QTest::qWaitForWindowActive(m, 2000);
@@ -64,6 +66,12 @@ struct ModalPoll {
 
 inline void when_modal_opens(std::function<void(QWidget&)> act) {
   QTimer::singleShot(10, ModalPoll{std::move(act)});
+}
+
+// The same for the modal window of that object name: a click that runs the event loop before
+// the window opens leaves the window it was made in the active modal one meanwhile.
+inline void when_window_opens(const char* name, std::function<void(QWidget&)> act) {
+  QTimer::singleShot(10, ModalPoll{std::move(act), QString(name)});
 }
 
 }  // namespace ui::test

@@ -1,30 +1,38 @@
 #include "ui/transactions/entry_window/comtranz_command.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "data/table_opening/folder_roles.h"
+#include "lib/settings/pdfsettings.h"
+#include "lib/settings/settings_key.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/dbf/table.h"
+#include "runtime/os/environment.h"
 #include "shell/settings/feature_flags.h"
 #include "transactions/line_writer/condition.h"
 #include "transactions/line_writer/stock.h"
+#include "ui/output/qt_page_device.h"
 #include "ui/transactions/entry_window/comtranz_window.h"
 
 namespace ui_tr {
 namespace {
+
+// The installation's key of the passwords kept in settings files, in the program root.
+constexpr const char* kSettingsKeyFile = "tarvel.key";
 
 // The tables of document entry in the data folder, under the aliases its components read.
 // The nomenclatures are those the header pages' and lines' lookups list and the line queries
 // join: clients (also as the dealer clients dcli), suppliers (also as the dealers dfur),
 // storage places and their keys, outside places, consumption purposes, groups and units.
 constexpr std::pair<const char*, const char*> kEntryTables[] = {
-    {"stoc", "stoc"},   {"kstoc", "kstoc"}, {"fismat", "fmdc"}, {"fismat", "fma"},
-    {"tran", "tran"},   {"fisdoc", "fisdoc"}, {"fetr_", "fetr"}, {"cli", "cli"},
-    {"cli", "dcli"},    {"fur", "fur"},     {"fur", "dfur"},    {"lpk", "lpk"},
-    {"lopa", "lopa"},   {"lopae", "lopae"}, {"scoco", "scoco"}, {"grdic", "grdic"},
+    {"stoc", "stoc"}, {"kstoc", "kstoc"},   {"fismat", "fmdc"}, {"fismat", "fma"},
+    {"tran", "tran"}, {"fisdoc", "fisdoc"}, {"fetr_", "fetr"},  {"cli", "cli"},
+    {"cli", "dcli"},  {"fur", "fur"},       {"fur", "dfur"},    {"lpk", "lpk"},
+    {"lopa", "lopa"}, {"lopae", "lopae"},   {"scoco", "scoco"}, {"grdic", "grdic"},
     {"unma", "unma"}};
 
 // The tables only some firms have: the order stock (cstoc, ctrana), the lines of the kinds in
@@ -136,6 +144,19 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     const rt::Value uname = env.app.get("uname");
     a.user = uname.is_text() ? lib::trimmed(uname.text()) : std::string();
     a.engine.header.docuser = a.user;
+    // The reports print to the preview, the system printer or a text file over the window
+    // that has the input, and to PDF files in the folder of the user's PDF settings.
+    ui::QtPageDevice device(nullptr, env.session.settings().code_page);
+    a.device = &device;
+    std::optional<lib::PdfSettings> pdf;
+    if (auto key = lib::SettingsKey::open(a.program_root + kSettingsKeyFile)) {
+      const rt::Value userdir = env.app.get("userdir");
+      pdf.emplace(*key, rt::os::current_folder(),
+                  userdir.is_text() ? lib::trimmed(userdir.text()) : std::string());
+      a.pdf = &*pdf;
+    } else {
+      env.messages.warn(key.error().message);
+    }
     (void)run_comtranz(a);
   });
   program.commands().add("do comtranz", [&program] { program.forms().dospr("comtranz_scx"); });

@@ -6,8 +6,11 @@
 // be opened is said and the window does not open. The order stock and currency tables are
 // opened only where the firm has their files, and the window settles orders by the firm's
 // order-stock flag (`use_cstoc` of its feature flags) and moves stock by the firm's
-// negative-stock level `stnegw` and its exception `stnegexc`. A firm on the SQL server is told that
-// its document entry does not open from here yet, and nothing is opened.
+// negative-stock level `stnegw` and its exception `stnegexc`. Its reports print to the preview
+// and the printers of the window system, and to PDF files in the folder of the user's PDF
+// settings (pdfsettings.xml in the user folder, its passwords sealed with the installation's
+// key "tarvel.key" in the program root). A firm on the SQL server is told that its document
+// entry does not open from here yet, and nothing is opened.
 #pragma once
 
 #include <string>

@@ -6,9 +6,11 @@
 #include <QTimer>
 
 #include "flows/pgtrd.h"
+#include "invoicing/lisfv.h"
 #include "lib/values/text_helpers.h"
 #include "output/report_output.h"
 #include "printing/dialogs/print_hub.h"
+#include "printing/document_changes/chnrs.h"
 #include "printing/reports/dorepo.h"
 #include "printing/reports/dorepo_run.h"
 #include "runtime/os/environment.h"
@@ -22,6 +24,10 @@
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
 #include "ui/grid/lookups/article_lookup.h"
+#include "ui/grid/lookups/lookup_box.h"
+#include "ui/invoicing/lisfv_window.h"
+#include "ui/output/pdf_cfg_window.h"
+#include "ui/printing/final_number_window.h"
 #include "ui/printing/print_dialog_windows.h"
 #include "ui/transactions/data_contexts/header_state_context.h"
 #include "ui/transactions/data_contexts/pgtrd_context.h"
@@ -41,30 +47,6 @@
 
 namespace ui_tr {
 namespace {
-
-// Until the invoicing subsystem brings its invoice driver, an invoice prints through dorepo
-// with the print configuration's "FA" row, as every other document of the hub does.
-class DorepoInvoiceDriver : public printing::InvoiceDriver {
- public:
-  DorepoInvoiceDriver(printing::Dorepo& dorepo, output::ReportRequest request)
-      : dorepo_(dorepo), request_(std::move(request)) {}
-  rt::Result<bool> lisfv(trans::State& state, printing::InvoicePrintValues& values) override {
-    printing::DorepoCall call;
-    call.request = request_;
-    call.request.lla = values.lla;
-    call.request.pdest = output::pdest_of(values.lla);
-    call.form = "FA";
-    call.proforma = values.prof != 0;
-    call.facuav = values.facuav;
-    auto r = dorepo_.dorepo(state, call);
-    if (!r) return r.error();
-    return r->printed;
-  }
-
- private:
-  printing::Dorepo& dorepo_;
-  output::ReportRequest request_;
-};
 
 // The automatic lines page records, and shows its details, through the built-in program its
 // kind names.
@@ -122,7 +104,10 @@ struct Assembly {
         grid_marks(messages, marks),
         grid_edit(session, state, engine.lines(), a.server != nullptr),
         dorepo(session, messages, marks, dorepo_settings(a)),
-        driver(dorepo, report_request(a)),
+        doc_env{session, messages, state, a.server, a.dpath},
+        chnrs(doc_env, engine.numbering(), chnrs_settings()),
+        lisfv_windows(session.settings()),
+        driver(lisfv_context(), lisfv_windows),
         dialogs(dialog_context, {}, a.parent),
         hub(messages, driver, dialogs, {a.ppath, a.pvar, true}),
         runner(
@@ -207,6 +192,7 @@ struct Assembly {
       if (frames) frames->setenabled();
     };
     set = std::make_unique<Comtranz>(env(), *form, std::move(cp));
+    lisfv_windows.set_parent(&set->form1());
     grid_host.window = &set->form1();
     add_article_lookup();
     trans::HeaderFrameSettings header_settings;
@@ -238,7 +224,7 @@ struct Assembly {
       return open_line_dialog(field_of(source), state, args.pvar, lib::trimmed(state.doc.fetr),
                               *line_dialogs);
     };
-    lines.on_listare = [this] { (void)engine.removal().trpb1v(2); };
+    lines.on_listare = [this] { focus_after_listare(engine.removal().trpb1v(2).focus); };
     // The lines grid shows a recorded line at once.
     lines.on_recorded = [this, after = lines.on_recorded](const trans::LineResult& r) {
       if (r.written && pgtrd_calls) (void)pgtrd_calls->line_saved();
@@ -332,13 +318,64 @@ struct Assembly {
     return s;
   }
 
-  output::ReportRequest report_request(const ComtranzWindowArgs& a) {
-    output::ReportRequest r;
-    r.session = a.session;
-    r.messages = a.messages;
-    r.device = a.device;
-    r.rpath = a.rpath;
-    return r;
+  // The final number before a printer print: the form's line limit from its configuration.
+  printing::ChnrsSettings chnrs_settings() {
+    printing::ChnrsSettings s;
+    s.mxp = [this](std::string_view form) -> rt::Result<int> {
+      auto row = printing::read_confdrs(session, form, state.doc.tipd);
+      if (!row) return row.error();
+      return *row ? (*row)->mxpoz : 0;
+    };
+    return s;
+  }
+
+  // The invoice print driver over the window's session, engine and print settings.
+  invoicing::LisfvContext lisfv_context() {
+    invoicing::LisfvContext c;
+    c.session = &session;
+    c.messages = &messages;
+    c.dorepo = &dorepo;
+    c.marks = &marks;
+    c.report.device = args.device;
+    c.report.pdf = args.pdf;
+    c.rpath = args.rpath;
+    c.ppath = args.ppath;
+    c.cursor.rpath = args.rpath;
+    if (args.app) {
+      const rt::Value islot = args.app->get("islot"), lotwi = args.app->get("lotwi");
+      c.cursor.islot = islot.type() == rt::Type::Logical && islot.logical();
+      if (lotwi.is_number() && lotwi.number() > rt::Decimal(0))
+        c.cursor.lotwi = static_cast<int>(lotwi.number().to_int64());
+      const rt::Value ktva = args.app->get("ktva");
+      if (ktva.is_number()) c.standard_rate = ktva.number();
+    }
+    c.vat_included = [this] { return engine.totals().vat_included(); };
+    // The final-number window and the PDF settings open over the invoice dialog.
+    c.chnrs_nr = [this](const std::string& repof, bool proforma) -> rt::Result<bool> {
+      ui::FinalNumberWindow window(QApplication::activeModalWidget());
+      chnrs.set_dialog(&window);
+      chnrs.settings().repof = repof;
+      chnrs.settings().proforma = proforma;
+      auto go_on = chnrs.nr();
+      chnrs.set_dialog(nullptr);
+      return go_on;
+    };
+    if (args.pdf)
+      c.pdf_cfg = [this] { ui::pdf_cfg(*args.pdf, messages, QApplication::activeModalWidget()); };
+    return c;
+  }
+
+  // After "Listare" the header box the engine names takes the focus: the client's or the
+  // supplier's box of the kind's header page, else the document number.
+  void focus_after_listare(const std::string& box) {
+    QWidget* to = nullptr;
+    if (header && (box == "bene" || box == "furn")) {
+      ui::HeaderFrame& frame = header->frame();
+      const char* name = box == "bene" ? "ctbkCli" : "ctbkFurn";
+      if (auto* c = frame.control_as<grid::Ctbk>(frame.activepage(), name)) to = c->tb1;
+    }
+    if (to == nullptr || !to->isEnabled() || !to->isVisible()) to = &set->form1().nrdo();
+    to->setFocus(Qt::OtherFocusReason);
   }
 
   // The lines grid of the current kind, over its transaction object's columns.
@@ -387,7 +424,10 @@ struct Assembly {
   trans::LinesGridMarks grid_marks;
   trans::LinesGridEdit grid_edit;
   printing::Dorepo dorepo;
-  DorepoInvoiceDriver driver;
+  printing::DocEnv doc_env;
+  printing::Chnrs chnrs;
+  ui::LisfvWindows lisfv_windows;
+  invoicing::Lisfv driver;
   printing::PrintDialogContext dialog_context;
   ui::PrintDialogWindows dialogs;
   printing::Listd hub;

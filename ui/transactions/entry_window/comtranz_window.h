@@ -3,8 +3,10 @@
 // (`comtranz`, with the flow pages' object `pgtrd`), the kinds' transaction objects, the
 // engine over the entry state, the form's rules, the form set with its line pages, the lines
 // grid of each kind (with its screen configuration), the automatic lines page, the host
-// procedures the lookups call, the line calculators and the print hub behind "\<Listare". The
-// window is shown modally; when it closes everything it made is released, in reverse order.
+// procedures the lookups call, the line calculators and the print hub behind "\<Listare", whose
+// sale invoices go through the invoice print driver and its dialog "LISTARE FACTURA" (with the
+// final-number window before a printer print). The window is shown modally; when it closes
+// everything it made is released, in reverse order.
 //
 // The firm's tables (lines, headers, stock, articles, kinds) must be open in `session` under
 // their usual aliases before the call. With a server link the engine and the lines grid work
@@ -30,6 +32,9 @@ class QWidget;
 
 namespace output {
 class PageDevice;
+}
+namespace lib {
+class PdfSettings;
 }
 namespace shell {
 class App;
@@ -70,6 +75,8 @@ struct ComtranzWindowArgs {
   const trans::AutoDocRegistry* auto_programs = nullptr;
   // Where the printed reports go (null: the report's own port).
   output::PageDevice* device = nullptr;
+  // The user's PDF settings: the folder of the PDF files (null: no PDF can be written).
+  lib::PdfSettings* pdf = nullptr;
   // Called once the window is shown, before the user works in it (its caller's look at it).
   std::function<void(Comtranz&)> shown = {};
 };

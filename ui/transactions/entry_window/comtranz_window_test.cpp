@@ -1,6 +1,7 @@
 // The document-entry window as the program opens it, on a local firm: a sale typed through the
-// assembled window reaches the tables, the stock and the lines grid once; "Listare" reaches the
-// print hub; everything the window made is gone when it closes.
+// assembled window reaches the tables, the stock and the lines grid once; "Listare" opens the
+// invoice print dialog and gives the focus to the client box; everything the window made is
+// gone when it closes.
 #include "ui/transactions/entry_window/comtranz_window.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,14 @@
 #include <QTest>
 
 #include "lib/values/text_helpers.h"
+#include "printing/reports/default_layouts.h"
 #include "printing/reports/test_print_reports.h"
 #include "shell/session/app.h"
 #include "transactions/engine/test_entry_firm.h"
 #include "ui/base/forms/test_app.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/grid/lookups/lookup_form.h"
+#include "ui/invoicing/lisfv_window.h"
 #include "ui/transactions/entry_window/form_set.h"
 #include "ui/transactions/entry_window/line_page.h"
 #include "ui/transactions/header_frame/header_frame.h"
@@ -48,6 +51,8 @@ class ComtranzWindowTest : public ::testing::Test {
     args.engine.writer.lock_wait = std::chrono::milliseconds(100);
     args.engine.stock.layout = trans::test::lot_layout(trans::test::document_profile());
   }
+  // A test that let the session read the program's variables leaves it without them.
+  void TearDown() override { firm.session.set_outer(nullptr); }
   // The tables the lines grid of a sale joins, as document entry opens them: the articles
   // again as fma, the clients (client 7) and the location keys; the print configuration,
   // without rows.
@@ -282,13 +287,24 @@ TEST_F(ComtranzWindowTest, TheCurrencyOrdersDeliveryBoxesOpenTheirTables) {
 }
 
 TEST_F(ComtranzWindowTest, ListareWithoutAnInvoiceReportSaysSoAndMarksNothing) {
+  std::string dialog;
   run([&](Comtranz& set) {
     ASSERT_NO_FATAL_FAILURE(type_sale(set));
     firm.messages.clear();
+    // To the screen: the final number is asked only before a printer print.
+    ui::test::when_window_opens("lisfv", [&](QWidget& w) {
+      dialog = w.objectName().toStdString();
+      if (auto* f = dynamic_cast<ui::LisfvForm*>(&w)) {
+        QTest::mouseClick(f->lla(1), Qt::LeftButton);
+        QTest::mouseClick(f->button(1), Qt::LeftButton);
+      }
+      w.close();
+    });
     QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(2), Qt::LeftButton);
   });
-  // The invoice reached the print hub and its driver: without a print configuration row for
-  // "FA" nothing prints, and the user is told why.
+  // The invoice reached the print hub and its driver's dialog: without a print configuration
+  // row for "FA" nothing prints, and the user is told why.
+  EXPECT_EQ(dialog, "lisfv");
   EXPECT_NE(said().find("Verificati numele fisierului raport. Nu se listeaza"), std::string::npos)
       << said();
   auto headers = firm.live("fisdoc");
@@ -297,21 +313,46 @@ TEST_F(ComtranzWindowTest, ListareWithoutAnInvoiceReportSaysSoAndMarksNothing) {
 }
 
 TEST_F(ComtranzWindowTest, ListareSendsTheInvoiceToThePrinterAndMarksItPrinted) {
-  printing::test::write_file(firm.dpath + "lisdoc.rlx", printing::test::kDocumentLayout);
-  ASSERT_NO_FATAL_FAILURE(printing::test::confdrs_row(firm.session, "FA", " ", "lisdoc"));
+  ASSERT_TRUE(printing::install_default_layouts(firm.dpath));
+  ASSERT_TRUE(printing::add_default_print_configuration(firm.session));
   printing::test::RecordingDevice device;
   args.device = &device;
   args.user = "ana";
+  // The layout prints the firm's name from the program's variables, as in the program.
+  app.set("firma", rt::Value::character("FIRMA DEMO SRL"));
+  firm.session.set_outer(&app);
+  std::string final_number;
+  bool client_box_focused = false;
   run([&](Comtranz& set) {
     ASSERT_NO_FATAL_FAILURE(type_sale(set));
+    // The dialog proposes the printer; Listare asks the final number first, Ok takes it.
+    ui::test::when_window_opens("lisfv", [&](QWidget& w) {
+      auto* f = dynamic_cast<ui::LisfvForm*>(&w);
+      ASSERT_NE(f, nullptr) << w.objectName().toStdString();
+      ui::test::when_window_opens("final_number", [&](QWidget& n) {
+        final_number = n.objectName().toStdString();
+        if (auto* ok = n.findChild<QPushButton*>("ok")) QTest::mouseClick(ok, Qt::LeftButton);
+      });
+      QTest::mouseClick(f->button(1), Qt::LeftButton);
+      QTest::mouseClick(f->button(2), Qt::LeftButton);
+    });
     QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(2), Qt::LeftButton);
+    // After Listare a sale's client box has the focus.
+    auto* frame = set.form1().pgftr1().findChild<ui::HeaderFrame*>();
+    ASSERT_NE(frame, nullptr);
+    auto* client = frame->control_as<grid::Ctbk>(frame->activepage(), "ctbkCli");
+    ASSERT_NE(client, nullptr);
+    client_box_focused = set.form1().focusWidget() == client->tb1;
   });
+  EXPECT_EQ(final_number, "final_number");
   EXPECT_EQ(device.calls, (std::vector<std::string>{"print  x1"})) << said();
-  ASSERT_FALSE(device.last.pages.empty());
+  ASSERT_EQ(device.last.pages.size(), 2u) << "the invoice's two numbered copies";
   auto headers = firm.live("fisdoc");
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_TRUE(headers[0]["listat"].logical()) << "printed on the printer: marked printed";
   EXPECT_EQ(lib::trimmed(headers[0]["docuser"].text()), "ana");
+  EXPECT_EQ(lib::trimmed(headers[0]["flpl"].text()), "NA") << "the print-time fields written";
+  EXPECT_TRUE(client_box_focused);
 }
 
 TEST_F(ComtranzWindowTest, TheEntryPriceOfAReceiptOpensItsCalculatorOnARightClick) {
