@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/settings/secret_store.h"
 #include "printing/reports/default_layouts.h"
 #include "runtime/os/environment.h"
 #include "runtime/session/session.h"
@@ -28,6 +29,7 @@
 #include "shell/startup/login_loop.h"
 #include "shell/startup/start_args.h"
 #include "shell/startup/user_hooks.h"
+#include "shell/users/users_table.h"
 #include "ui/base/dialogs/korvanet_loader.h"
 #include "ui/base/dialogs/qt_messages.h"
 #include "ui/base/display/qt_text.h"
@@ -139,13 +141,19 @@ int main(int argc, char** argv) {
   shell::ProgramOptions options;
   options.vzroot = root;
   options.args = shell::parse_start_args(args);
+  // An installation without users has sealed nothing yet: its key may be made unasked.
+  bool no_users = !shell::users_exists(root);
+  if (!no_users) {
+    rt::Session probe;
+    auto users = probe.use(shell::users_path(root));
+    no_users = users && (*users)->reccount() == 0;
+  }
   // The demonstration's users table starts empty; once its root user is made, the users table
   // is never made or filled this way again.
-  if (demo) {
-    rt::Session probe;
-    auto users = probe.use((std::filesystem::path(root) / "users.dbf").string());
-    options.first_installation = users && (*users)->reccount() == 0;
-  }
+  options.first_installation = demo && no_users;
+  // The installation's key, opened once: every stored secret is sealed and opened with it.
+  const lib::SecretStore secrets = lib::SecretStore::open_at_start(root, messages, no_users);
+  app.set_secrets(&secrets);
   ui::QtPasswWindow passw_window(&window);
   options.passw = &passw_window;
   shell::Program program(app, session, messages, login_windows, hooks, host, options);

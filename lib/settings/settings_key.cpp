@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -21,29 +25,40 @@ void init_sodium() {
   if (!ok) throw std::runtime_error("the encryption library cannot start");
 }
 
+SettingsKey::FaultHook g_fault_hook = nullptr;
+
+void at(std::string_view point) {
+  if (g_fault_hook) g_fault_hook(point);
+}
+
+rt::Error missing(const std::string& key_file) {
+  return rt::Error(rt::err::kFileNotFound, fmt::format(fmt::runtime(kKeyMissing), key_file));
+}
+
+rt::Error not_made(const std::string& key_file, std::string_view why) {
+  return rt::Error(rt::err::kFileAccessDenied,
+                   fmt::format(fmt::runtime(kKeyNotMade), key_file, why));
+}
+
+// The rename itself reaches the disk with its folder's entry.
+void sync_folder(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 rt::Result<SettingsKey> SettingsKey::open(const std::string& key_file) {
   init_sodium();
   const std::string path = rt::os::map_path(key_file);
-  SettingsKey k;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      return rt::Error(rt::err::kFileAccessDenied,
-                       fmt::format("{}: the key file cannot be made", key_file));
-    }
-    randombytes_buf(k.key_.data(), k.key_.size());
-    const ssize_t n = ::write(fd, k.key_.data(), k.key_.size());
-    const bool ok = n == static_cast<ssize_t>(k.key_.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok) {
-      ::unlink(path.c_str());
-      return rt::Error(rt::err::kFileAccessDenied,
-                       fmt::format("{}: the key file cannot be written", key_file));
-    }
-    return k;
+    if (errno == ENOENT) return missing(key_file);
+    return rt::Error(rt::err::kFileAccessDenied,
+                     fmt::format(fmt::runtime(kKeyUnreadable), key_file, std::strerror(errno)));
   }
   std::array<unsigned char, 33> buf{};
   ssize_t got = 0;
@@ -52,14 +67,80 @@ rt::Result<SettingsKey> SettingsKey::open(const std::string& key_file) {
     if (n <= 0) break;
     got += n;
   }
+  struct stat st {};
+  const off_t size = ::fstat(fd, &st) == 0 ? st.st_size : got;
   ::close(fd);
-  if (got != static_cast<ssize_t>(k.key_.size())) {
-    return rt::Error(rt::err::kTableDamaged, fmt::format("{}: the key file is damaged", key_file));
+  SettingsKey k;
+  if (size == 0) return missing(key_file);
+  if (size != static_cast<off_t>(k.key_.size()) || got != static_cast<ssize_t>(k.key_.size())) {
+    sodium_memzero(buf.data(), buf.size());
+    return rt::Error(rt::err::kTableDamaged, fmt::format(fmt::runtime(kKeyDamaged), key_file,
+                                                         static_cast<long long>(size)));
   }
   std::copy_n(buf.begin(), k.key_.size(), k.key_.begin());
   sodium_memzero(buf.data(), buf.size());
   return k;
 }
+
+rt::Result<SettingsKey> SettingsKey::create(const std::string& key_file) {
+  init_sodium();
+  if (auto k = open(key_file); k || k.error().number != rt::err::kFileNotFound) return k;
+  const std::string path = rt::os::map_path(key_file);
+  std::string temp = path + ".new.XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return not_made(key_file, std::strerror(errno));
+  at("temp");
+  SettingsKey k;
+  randombytes_buf(k.key_.data(), k.key_.size());
+  bool ok = ::fchmod(fd, 0600) == 0;
+  size_t put = 0;
+  while (ok && put < k.key_.size()) {
+    const ssize_t n = ::write(fd, k.key_.data() + put, k.key_.size() - put);
+    if (n <= 0)
+      ok = false;
+    else
+      put += static_cast<size_t>(n);
+  }
+  at("written");
+  ok = ok && ::fsync(fd) == 0;
+  const int write_errno = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return not_made(key_file, std::strerror(write_errno ? write_errno : EIO));
+  }
+  at("flushed");
+  int r = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    // A file system without the no-replace rename: a hard link never replaces either.
+    r = ::link(temp.c_str(), path.c_str());
+    if (r == 0) ::unlink(temp.c_str());
+  }
+  bool reread = false;
+  if (r != 0 && errno == EEXIST) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && st.st_size == 0) {
+      // The empty file of an unfinished write by an older version: it sealed nothing.
+      r = ::rename(temp.c_str(), path.c_str());
+      reread = true;
+    } else {
+      // Another program made the key meanwhile: that one is the installation's.
+      ::unlink(temp.c_str());
+      sodium_memzero(k.key_.data(), k.key_.size());
+      return open(key_file);
+    }
+  }
+  if (r != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    return not_made(key_file, std::strerror(e));
+  }
+  sync_folder(path);
+  if (reread) return open(key_file);
+  return k;
+}
+
+void SettingsKey::set_fault_hook(FaultHook hook) { g_fault_hook = hook; }
 
 SettingsKey SettingsKey::of(const std::array<unsigned char, 32>& bytes) {
   SettingsKey k;

@@ -50,6 +50,11 @@ rt::Result<std::string> share_password(rt::Session& session, const std::string& 
   if (find(**a, name) > 0) stored = text_of(**a, "pw");
   session.close((*a)->number());
   (void)session.select(caller);
+  if (!stored.empty() && stored.substr(0, lib::kSealPrefix.size()) != lib::kSealPrefix) {
+    // An older table kept it in the clear: it is read this once and kept sealed from now on.
+    (void)store_share_password(session, users_folder, key, name, stored);
+    return stored;
+  }
   return key.decrypt(stored);
 }
 

@@ -14,7 +14,8 @@
 namespace shell {
 
 // The share password of root user `name`; empty when none is kept. An error when the stored
-// value does not decrypt with `key`.
+// value does not decrypt with `key`. A value kept in the clear by an older version is given
+// and written back sealed.
 rt::Result<std::string> share_password(rt::Session& session, const std::string& users_folder,
                                        const lib::SettingsKey& key, std::string_view name);
 // Keeps `password` (encrypted) for root user `name`, making the table when missing; an empty

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "lib/settings/secret_store.h"
 #include "runtime/value/ascii.h"
 
 namespace shell {
@@ -184,5 +185,7 @@ rt::Array* App::array(std::string_view name) {
 rt::Result<rt::Array*> App::declare_array(std::string_view name) {
   return &arrays_[rt::ascii_lower(name)];
 }
+
+const lib::SettingsKey* App::settings_key() const { return secrets_ ? secrets_->key() : nullptr; }
 
 }  // namespace shell

@@ -25,6 +25,11 @@
 #include "shell/settings/feature_flags.h"
 #include "shell/settings/key_macros.h"
 
+namespace lib {
+class SecretStore;
+class SettingsKey;
+}  // namespace lib
+
 namespace shell {
 
 class App : public rt::Resolver {
@@ -74,6 +79,13 @@ class App : public rt::Resolver {
   Vzini* vzini() { return vzini_.get(); }
   void set_vzini(std::unique_ptr<Vzini> flags) { vzini_ = std::move(flags); }
 
+  // The installation's secret store, which main() opens once at the start; null where no one
+  // did (the secrets are then neither sealed nor opened). Not owned.
+  const lib::SecretStore* secrets() const { return secrets_; }
+  void set_secrets(const lib::SecretStore* store) { secrets_ = store; }
+  // Its key, for the parts that seal with the key itself; null without one.
+  const lib::SettingsKey* settings_key() const;
+
   // Resolver: bare and m. names are the variables; an alias is never known here.
   rt::Result<rt::Slot> bind(const rt::NameRef& ref) override;
   rt::Result<rt::Value> value(rt::Slot slot) override;
@@ -90,6 +102,7 @@ class App : public rt::Resolver {
   VatRates vat_rates_;
   data::CodeRanges code_ranges_;
   std::unique_ptr<Vzini> vzini_;
+  const lib::SecretStore* secrets_ = nullptr;
 };
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -14,12 +15,15 @@
 #include "lib/values/text_helpers.h"
 #include "runtime/os/environment.h"
 #include "runtime/value/ascii.h"
+#include "shell/session/firm_secrets.h"
 #include "shell/session/firm_settings.h"
 #include "shell/settings/key_macros.h"
 #include "shell/users/users_table.h"
 
 namespace shell {
 namespace {
+
+constexpr std::string_view kConnectFailedTitle = "Eroare de conectare!..";
 
 using rt::Value;
 
@@ -209,6 +213,16 @@ InitResult agst_ini(App& app, rt::Session& session, lib::Messages& messages,
   app.set("issqs", Value::logical(false));
   rt::Status st = vzini(app, session, reader);
   std::string cs;
+  if (st.is_ok() && app.secrets()) {
+    // What an older version kept in the clear is sealed before anything reads it.
+    for (const std::string& folder :
+         {app.folder(data::FolderRole::ppath), parent_folder(reader.current_folder)}) {
+      if (rt::Status sealed = seal_firm_connections(session, messages, folder, *app.secrets());
+          !sealed) {
+        messages.ww(1, sealed.error().message);
+      }
+    }
+  }
   if (st.is_ok()) {
     app.set("issqs",
             Value::logical(sqscheck(session, messages, app.folder(data::FolderRole::ppath), &cs)));
@@ -238,10 +252,24 @@ InitResult agst_ini(App& app, rt::Session& session, lib::Messages& messages,
                              app.folder(data::FolderRole::vzroot) + app.ppdir(), app.issqs());
   }
   if (app.issqs()) {
-    services.handles = std::make_unique<sql::Handles>();
-    services.sqs = std::make_unique<sql::SQS>(
-        *services.handles, messages, sql::sqs_names(std::nullopt, std::nullopt, cs, app.ppdir()),
-        true);
+    // The password is opened here, for the connection only: the server object keeps it in
+    // memory, and the settings keep it sealed.
+    std::optional<std::string> connect = cs;
+    if (app.secrets()) {
+      auto opened = app.secrets()->reveal_connection(cs);
+      if (opened) {
+        connect = std::move(opened->plain);
+      } else {
+        messages.msgbox(kConnectFailedTitle, {opened.error().message});
+        connect.reset();
+      }
+    }
+    if (connect) {
+      services.handles = std::make_unique<sql::Handles>();
+      services.sqs = std::make_unique<sql::SQS>(
+          *services.handles, messages,
+          sql::sqs_names(std::nullopt, std::nullopt, *connect, app.ppdir()), true);
+    }
   }
 
   if (app.get("port").is_text() && lib::trimmed(app.get("port").text()).empty()) {

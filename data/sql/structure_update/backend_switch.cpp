@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 constexpr const char* kSettings = "vzini";
 constexpr const char* kBrowseCursor = "vzini_b";
 constexpr const char* kExts[] = {".dbc", ".dct", ".dcx"};
+constexpr int kWidest = 254;  // the widest character column
 
 std::string text_of(const rt::WorkArea& a, std::string_view field) {
   auto v = a.value(field);
@@ -69,13 +70,79 @@ rt::Result<rt::WorkArea*> open_settings(const BackendSwitchEnv& env) {
   return *a;
 }
 
+// The form a connection string is stored in: its password sealed (as read, without a store).
+rt::Result<std::string> stored_form(const BackendSwitchEnv& env, std::string_view cs) {
+  if (!env.secrets) return std::string(cs);
+  return env.secrets->seal_connection(cs);
+}
+
+// The string to connect with: its sealed password opened, in memory only.
+rt::Result<std::string> plain_form(const BackendSwitchEnv& env, std::string_view stored) {
+  if (!env.secrets) return std::string(stored);
+  auto r = env.secrets->reveal_connection(stored);
+  if (!r) return r.error();
+  return std::move(r->plain);
+}
+
+rt::Error too_wide(size_t size, std::string_view column, int width) {
+  return rt::Error(rt::err::kNumericOverflow,
+                   fmt::format("sirul de conectare are {} caractere, {}.{} doar {}", size,
+                               kSettings, column, width));
+}
+
+// The column widened to `width` keeping its values, the table had alone for the moment; the
+// record is open again afterwards, also when the widening failed.
+rt::Result<rt::WorkArea*> widen(const BackendSwitchEnv& env, std::string_view column, int width) {
+  if (rt::WorkArea* a = env.session.area(kSettings)) env.session.close(a->number());
+  const std::string path = env.ppath + kSettings + ".dbf";
+  rt::UseOptions x;
+  x.alias = kSettings;
+  x.in = 0;
+  x.mode = rt::dbf::OpenMode::Exclusive;
+  auto alone = env.session.use(path, x);
+  rt::Status st =
+      alone ? (*alone)->alter_column(column, {std::string(column), 'C', width}) : alone.error();
+  if (alone) env.session.close((*alone)->number());
+  auto again = open_settings(env);
+  if (!st)
+    return rt::Error(st.error().number,
+                     fmt::format("{}: coloana {} nu s-a putut largi pentru sirul de conectare "
+                                 "criptat ({})",
+                                 path, column, st.error().message));
+  return again;
+}
+
+// Writes `values` into the settings record, cs and mpath in their stored form; a column too
+// narrow for that form is widened first. The record's area (opened again by a widening).
+rt::Result<rt::WorkArea*> write_record(const BackendSwitchEnv& env, rt::WorkArea* settings,
+                                       rt::NameValues values) {
+  for (auto& [name, value] : values) {
+    if (!secret_column(name) || !value.is_text()) continue;
+    auto stored = stored_form(env, rt::trim_blanks(value.text()));
+    if (!stored) return stored.error();
+    if (stored->size() > static_cast<size_t>(kWidest))
+      return too_wide(stored->size(), name, kWidest);
+    const int width = width_of(*settings, name);
+    if (width > 0 && stored->size() > static_cast<size_t>(width)) {
+      auto widened = widen(env, name, kWidest);
+      if (!widened) return widened.error();
+      settings = *widened;
+    }
+    value = rt::Value::character(std::move(*stored));
+  }
+  (void)settings->go_top();
+  if (rt::Status st = settings->replace(values); !st) return st.error();
+  return settings;
+}
+
 // Shows the settings record in the browse, the connection strings masked; with `editable`
 // the fields the user changed there are written back (a string left as it was shown is not).
-rt::Status browse_settings(const BackendSwitchEnv& env, rt::WorkArea& settings, bool editable) {
-  if (!env.browse) return rt::Status::ok();
+rt::Result<rt::WorkArea*> browse_settings(const BackendSwitchEnv& env, rt::WorkArea* settings,
+                                          bool editable) {
+  if (!env.browse) return settings;
   std::vector<rt::dbf::FieldSpec> specs;
-  for (size_t i = 0; i < settings.table().field_count(); ++i) {
-    specs.push_back(rt::dbf::FieldSpec::of(settings.table().field(i)));
+  for (size_t i = 0; i < settings->table().field_count(); ++i) {
+    specs.push_back(rt::dbf::FieldSpec::of(settings->table().field(i)));
     specs.back().autoinc = false;  // the cursor takes the record's values as they are
   }
   rt::Session& s = env.session;
@@ -84,7 +151,7 @@ rt::Status browse_settings(const BackendSwitchEnv& env, rt::WorkArea& settings, 
   const int number = (*cursor)->number();
   rt::NameValues shown;
   rt::Status st = [&]() -> rt::Status {
-    auto row = settings.scatter();
+    auto row = settings->scatter();
     if (!row) return row.error();
     for (auto& [name, value] : *row) {
       if (secret_column(name) && value.is_text())
@@ -96,7 +163,7 @@ rt::Status browse_settings(const BackendSwitchEnv& env, rt::WorkArea& settings, 
   }();
   if (!st) {
     s.close(number);
-    return st;
+    return st.error();
   }
   env.browse(s, kBrowseCursor, kSettings, editable);
   rt::NameValues changed;
@@ -109,10 +176,9 @@ rt::Status browse_settings(const BackendSwitchEnv& env, rt::WorkArea& settings, 
     }
   }
   s.close(number);
-  (void)s.select(settings.number());
-  if (changed.empty()) return rt::Status::ok();
-  (void)settings.go_top();
-  return settings.replace(changed);
+  (void)s.select(settings->number());
+  if (changed.empty()) return settings;
+  return write_record(env, settings, std::move(changed));
 }
 
 // The three files of the container as they were, put back after a failed step.
@@ -145,10 +211,11 @@ class ContainerCopy {
   std::vector<std::pair<std::string, std::optional<std::string>>> files_;
 };
 
-// The string with its password sealed, or masked without a sealer.
+// The string with its password sealed, or masked without a store or its key.
 std::string sealed_string(const BackendSwitchEnv& env, std::string_view cs) {
-  const std::string password = rt::password_of(cs);
-  if (env.seal && !password.empty()) return replace_password(cs, env.seal(password));
+  if (env.secrets) {
+    if (auto sealed = env.secrets->seal_connection(cs)) return std::move(*sealed);
+  }
   return rt::mask_secrets(cs);
 }
 
@@ -222,100 +289,121 @@ bool allowed(const BackendSwitchEnv& env, std::string_view question) {
 }
 
 // The settings record changed: a failure puts the container back.
-rt::Status write_settings(const ContainerCopy& copy, rt::WorkArea& settings,
-                          const rt::NameValues& values) {
-  (void)settings.go_top();
-  rt::Status s = settings.replace(values);
-  if (!s) copy.restore();
-  return s;
+rt::Result<rt::WorkArea*> write_settings(const BackendSwitchEnv& env, const ContainerCopy& copy,
+                                         rt::WorkArea* settings, rt::NameValues values) {
+  auto written = write_record(env, settings, std::move(values));
+  if (!written) copy.restore();
+  return written;
+}
+
+// A parked string an older version left in the clear is written back sealed with the switch.
+void reseal_parked(const BackendSwitchEnv& env, std::string_view stored, std::string_view plain,
+                   rt::NameValues& values) {
+  auto form = stored_form(env, stored);
+  if (form && *form != stored)
+    values.emplace_back("mpath", rt::Value::character(std::string(plain)));
 }
 
 rt::Result<bool> switch_to_server(const BackendSwitchEnv& env) {
   auto opened = open_settings(env);
   if (!opened) return failed(env, opened.error());
-  rt::WorkArea& settings = **opened;
-  if (auto s = browse_settings(env, settings, true); !s) return failed(env, s.error());
+  auto browsed = browse_settings(env, *opened, true);
+  if (!browsed) return failed(env, browsed.error());
+  rt::WorkArea* settings = *browsed;
 
-  const std::string cs = text_of(settings, "cs");
-  const std::string parked = text_of(settings, "mpath");
-  if (parked.empty()) {
+  const std::string cs_stored = text_of(*settings, "cs");
+  const std::string parked_stored = text_of(*settings, "mpath");
+  if (parked_stored.empty()) {
     env.messages.ww(-1, kNoParkedString);
     return false;
   }
-  if (!cs.empty()) {
-    const std::string question =
-        "suprascrieti " + rt::mask_secrets(cs) + " cu " + rt::mask_secrets(parked) + "?";
+  auto cs = plain_form(env, cs_stored);
+  if (!cs) return failed(env, cs.error());
+  auto parked = plain_form(env, parked_stored);
+  if (!parked) return failed(env, parked.error());
+  if (!cs->empty()) {
+    const std::string question = "suprascrieti " + rt::mask_secrets(cs_stored) + " cu " +
+                                 rt::mask_secrets(parked_stored) + "?";
     if (env.messages.nuda(question) != lib::kNuda_Da) {
       (void)browse_settings(env, settings, false);
       return false;
     }
   }
-  const int width = width_of(settings, "cs");
-  if (width == 0) {
+  if (width_of(*settings, "cs") == 0) {
     return failed(env, rt::Error(rt::err::kFieldNotFound,
                                  fmt::format("{}{}.dbf nu are coloana cs", env.ppath, kSettings)));
   }
-  if (parked.size() > static_cast<size_t>(width)) {
-    return failed(env, rt::Error(rt::err::kNumericOverflow,
-                                 fmt::format("sirul de conectare are {} caractere, {}.cs doar {}",
-                                             parked.size(), kSettings, width)));
-  }
+  auto stored = stored_form(env, *parked);
+  if (!stored) return failed(env, stored.error(), *parked);
+  const int width = env.secrets ? kWidest : width_of(*settings, "cs");
+  if (stored->size() > static_cast<size_t>(width))
+    return failed(env, too_wide(stored->size(), "cs", width), *parked);
   const rt::Status reached =
-      env.probe ? env.probe(without_database(parked)) : default_probe(without_database(parked));
-  if (!reached) return failed(env, reached.error(), parked);
+      env.probe ? env.probe(without_database(*parked)) : default_probe(without_database(*parked));
+  if (!reached) return failed(env, reached.error(), *parked);
   const ContainerCopy copy(env.dpath);
-  if (auto s = rebuild_connections(env, copy, parked); !s) {
+  if (auto s = rebuild_connections(env, copy, *parked); !s) {
     copy.restore();
-    return failed(env, s.error(), parked);
+    return failed(env, s.error(), *parked);
   }
-  if (!cs.empty() && cs != parked) {
-    if (auto s = keep_string(env, "tosql", cs); !s) {
+  if (!cs->empty() && *cs != *parked) {
+    if (auto s = keep_string(env, "tosql", *cs); !s) {
       copy.restore();
-      return failed(env, s.error(), cs);
+      return failed(env, s.error(), *cs);
     }
   }
-  if (auto s = write_settings(copy, settings, {{"cs", rt::Value::character(parked)}}); !s)
-    return failed(env, s.error(), parked);
-  (void)browse_settings(env, settings, false);
+  rt::NameValues values{{"cs", rt::Value::character(*parked)}};
+  reseal_parked(env, parked_stored, *parked, values);
+  auto written = write_settings(env, copy, settings, std::move(values));
+  if (!written) return failed(env, written.error(), *parked);
+  (void)browse_settings(env, *written, false);
   return true;
 }
 
 rt::Result<bool> switch_to_local(const BackendSwitchEnv& env) {
   auto opened = open_settings(env);
   if (!opened) return failed(env, opened.error());
-  rt::WorkArea& settings = **opened;
-  if (auto s = browse_settings(env, settings, true); !s) return failed(env, s.error());
+  auto browsed = browse_settings(env, *opened, true);
+  if (!browsed) return failed(env, browsed.error());
+  rt::WorkArea* settings = *browsed;
 
-  const std::string cs = text_of(settings, "cs");
-  const std::string parked = text_of(settings, "mpath");
-  const bool has_mpath = settings.field_index("mpath").has_value();
+  auto cs = plain_form(env, text_of(*settings, "cs"));
+  if (!cs) return failed(env, cs.error());
+  const std::string parked_stored = text_of(*settings, "mpath");
+  auto parked = plain_form(env, parked_stored);
+  if (!parked) return failed(env, parked.error(), *cs);
+  const bool has_mpath = settings->field_index("mpath").has_value();
   rt::NameValues values;
   bool keep = false;
-  if (parked.empty() && has_mpath && !cs.empty()) {
-    const int width = width_of(settings, "mpath");
-    if (cs.size() > static_cast<size_t>(width)) {
+  if (parked->empty() && has_mpath && !cs->empty()) {
+    auto stored = stored_form(env, *cs);
+    if (!stored) return failed(env, stored.error(), *cs);
+    const int width = env.secrets ? kWidest : width_of(*settings, "mpath");
+    if (stored->size() > static_cast<size_t>(width)) {
       keep = true;  // it does not fit where it would be parked
     } else {
-      values.emplace_back("mpath", rt::Value::character(cs));
+      values.emplace_back("mpath", rt::Value::character(*cs));
     }
-  } else if (!cs.empty() && cs != parked) {
-    keep = true;
+  } else {
+    if (!cs->empty() && *cs != *parked) keep = true;
+    reseal_parked(env, parked_stored, *parked, values);
   }
   values.emplace_back("cs", rt::Value::character(""));
 
   const ContainerCopy copy(env.dpath);
   if (auto s = rebuild_connections(env, copy, ""); !s) {
     copy.restore();
-    return failed(env, s.error(), cs);
+    return failed(env, s.error(), *cs);
   }
   if (keep) {
-    if (auto s = keep_string(env, "tosima", cs); !s) {
+    if (auto s = keep_string(env, "tosima", *cs); !s) {
       copy.restore();
-      return failed(env, s.error(), cs);
+      return failed(env, s.error(), *cs);
     }
   }
-  if (auto s = write_settings(copy, settings, values); !s) return failed(env, s.error(), cs);
-  (void)browse_settings(env, settings, false);
+  auto written = write_settings(env, copy, settings, std::move(values));
+  if (!written) return failed(env, written.error(), *cs);
+  (void)browse_settings(env, *written, false);
   return true;
 }
 

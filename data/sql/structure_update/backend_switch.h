@@ -15,9 +15,13 @@
 // Promises:
 // - The password of a connection string is never shown: the browses and the question show
 //   both strings with their password masked, and a value left as shown is not written back.
+// - cs and mpath keep the connection string with its password sealed by the installation's
+//   secret store (lib/settings/secret_store.h), whatever the browse or an older version wrote
+//   there; a column too narrow for the sealed form is widened to C(254), the table had alone
+//   for the moment. The password is opened in memory only, for the probe.
 // - A connection string that the switch replaces or empties and that is kept nowhere else
 //   (not equal to mpath) is kept in the firm folder's table vzcs (date, time, user, routine
-//   and the string, its password sealed by the caller's sealer, masked without one).
+//   and the string, its password sealed, masked without a store).
 // - Nothing is changed before every check has passed: the new string is not empty and fits
 //   the column that takes it; tosql reaches the server with it (the probe, without its
 //   database). The switch moves the connection only: the tables go to the server by the
@@ -25,8 +29,9 @@
 //   another workstation, settings table not written) leaves the firm on its old back end:
 //   the container is put back as it was and
 //   vzini keeps its old cs and mpath. The failure is shown on the status line and returned.
-// - cn1 holds the firm's password sealed by the caller's sealer, never in the clear (masked
-//   when there is none), as the structure update writes it.
+// - cn1 holds the firm's password sealed, never in the clear (masked without a store), as the
+//   structure update writes it.
+// Without a store (a tool or test that has no key) cs and mpath are written as they are read.
 #pragma once
 
 #include <functional>
@@ -35,6 +40,7 @@
 
 #include "data/sql/local_maintenance/alias_browse.h"
 #include "lib/messages/messages.h"
+#include "lib/settings/secret_store.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 
@@ -59,8 +65,8 @@ struct BackendSwitchEnv {
   int ulevel = 6;     // the logged-in user's level
   std::string uname;  // the logged-in user, for vzcs
   AliasBrowse browse = {};
-  // Seals the password of cn1 and of a kept string; none: they are masked.
-  std::function<std::string(std::string_view)> seal = {};
+  // Seals and opens the connection strings; none: cn1 and a kept string are masked.
+  const lib::SecretStore* secrets = nullptr;
   // Whether the server answers to the new string (given without its database); none: an
   // ODBC connection is opened and closed again.
   std::function<rt::Status(std::string_view cs)> probe = {};

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "lib/messages/scripted_messages.h"
+#include "lib/settings/secret_store.h"
 #include "runtime/dbc/container.h"
 #include "runtime/dbf/table.h"
 #include "runtime/value/ascii.h"
@@ -64,6 +65,19 @@ class BackendSwitchTest : public tst::TempDirTest {
     ASSERT_TRUE(rt::dbc::create(dpath_ + "vz.dbc", c));
   }
 
+  // The stored string with its password opened.
+  std::string plain(const char* name) {
+    auto r = secrets.reveal_connection(field(name));
+    EXPECT_TRUE(r) << r.error().message;
+    return r ? r->plain : "?";
+  }
+
+  std::string opened(const std::string& stored) {
+    auto r = secrets.reveal_connection(stored);
+    EXPECT_TRUE(r) << r.error().message;
+    return r ? r->plain : "?";
+  }
+
   std::string field(const char* name) {
     rt::Session s;
     auto a = s.use(ppath_ + "vzini.dbf");
@@ -95,7 +109,7 @@ class BackendSwitchTest : public tst::TempDirTest {
       browsed.push_back(b);
       if (editable && edit) edit(*a);
     };
-    e.seal = [](std::string_view) { return std::string("sb1:sealed"); };
+    e.secrets = &secrets;
     e.probe = [this](std::string_view cs) {
       probed.emplace_back(cs);
       return probe_result;
@@ -110,7 +124,9 @@ class BackendSwitchTest : public tst::TempDirTest {
     if (!a) return out;
     for (uint32_t r = 1; r <= (*a)->reccount(); ++r) {
       EXPECT_TRUE((*a)->go(static_cast<int32_t>(r)));
-      out.push_back((*a)->value("rutina")->text().substr(0, 6) + " " + (*a)->value("cs")->text());
+      const std::string stored = (*a)->value("cs")->text();
+      EXPECT_EQ(stored.find("secret"), std::string::npos) << stored;
+      out.push_back((*a)->value("rutina")->text().substr(0, 6) + " " + opened(stored));
     }
     return out;
   }
@@ -125,6 +141,19 @@ class BackendSwitchTest : public tst::TempDirTest {
     for (const auto& s : messages.shown()) EXPECT_EQ(s.text.find("secret"), std::string::npos);
   }
 
+  // No file of the firm holds a password in the clear: every PWD= is sealed or masked.
+  void expect_no_clear_password() const {
+    for (const auto& [path, bytes] : files()) {
+      EXPECT_EQ(bytes.find("secret"), std::string::npos) << path;
+      for (size_t at = bytes.find("PWD="); at != std::string::npos;
+           at = bytes.find("PWD=", at + 1)) {
+        const std::string value = bytes.substr(at + 4, 4);
+        EXPECT_TRUE(value == "sb1:" || value == "****") << path << ": " << bytes.substr(at, 12);
+      }
+    }
+  }
+
+  lib::SecretStore secrets{lib::SettingsKey::of({7, 1, 2}), "tarvel.key"};
   std::string ppath_, dpath_;
   rt::Session session;
   lib::ScriptedMessages messages;
@@ -139,8 +168,8 @@ TEST_F(BackendSwitchTest, ToSqlPutsTheParkedStringInCsAndMakesCn1) {
   auto r = tosql(env());
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(*r);
-  EXPECT_EQ(field("cs"), kNew);
-  EXPECT_EQ(field("mpath"), kNew);  // mpath keeps its value
+  EXPECT_EQ(plain("cs"), kNew);
+  EXPECT_EQ(plain("mpath"), kNew);  // mpath keeps its value, sealed now
   EXPECT_EQ(messages.texts("nuda"), std::vector<std::string>{"va conectati la serverul sql ?"});
   EXPECT_EQ(probed, std::vector<std::string>{"DSN=nou;UID=ion;PWD=newsecret;"});
 
@@ -148,7 +177,7 @@ TEST_F(BackendSwitchTest, ToSqlPutsTheParkedStringInCsAndMakesCn1) {
   ASSERT_TRUE(cat) << cat.error().message;
   ASSERT_EQ(cat->connections.size(), 1u);
   EXPECT_EQ(cat->connections[0].name, "cn1");
-  EXPECT_EQ(cat->connections[0].connect_string, "DSN=nou;UID=ion;PWD=sb1:sealed;DATABASE=firma;");
+  EXPECT_EQ(opened(cat->connections[0].connect_string), kNew);
   EXPECT_EQ(cat->connections[0].database, "firma");
 
   ASSERT_EQ(browsed.size(), 2u);
@@ -159,6 +188,7 @@ TEST_F(BackendSwitchTest, ToSqlPutsTheParkedStringInCsAndMakesCn1) {
   EXPECT_EQ(browsed[1].row["cs"], "DSN=nou;UID=ion;PWD=****;DATABASE=firma;");
   EXPECT_EQ(browsed[1].row["firma"], "Alfa SRL");
   expect_no_password_shown();
+  expect_no_clear_password();
   EXPECT_TRUE(kept().empty());
 }
 
@@ -188,15 +218,14 @@ TEST_F(BackendSwitchTest, ToSqlOverACsKeepsTheStringItReplaces) {
   auto r = tosql(env());  // the script is empty: nuda answers "Da"
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(*r);
-  EXPECT_EQ(field("cs"), kNew);
-  EXPECT_EQ(kept(),
-            std::vector<std::string>{"tosql  DSN=vechi;UID=ion;PWD=sb1:sealed;DATABASE=firma;"});
+  EXPECT_EQ(plain("cs"), kNew);
+  EXPECT_EQ(kept(), std::vector<std::string>{std::string("tosql  ") + kOld});
   auto cat = rt::dbc::read(dpath_ + "vz.dbc");
   ASSERT_TRUE(cat);
   ASSERT_EQ(cat->connections.size(), 1u);
-  EXPECT_EQ(cat->connections[0].connect_string, "DSN=nou;UID=ion;PWD=sb1:sealed;DATABASE=firma;");
+  EXPECT_EQ(opened(cat->connections[0].connect_string), kNew);
   ASSERT_NE(cat->view("fisdoc"), nullptr);  // the views stay
-  EXPECT_EQ(bytes_of(dpath_ + "vz.dct").find("oldsecret"), std::string::npos);
+  expect_no_clear_password();
 }
 
 TEST_F(BackendSwitchTest, BothWaysNeedLevelOneAndAYes) {
@@ -241,24 +270,31 @@ TEST_F(BackendSwitchTest, TheVariantIkHasNoSwitchToTheServer) {
 }
 
 TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
+  // A password too long for the widest column once sealed.
+  const std::string long_cs = "DSN=nou;UID=ion;PWD=" + std::string(170, 'p') + "secret;";
   struct Case {
     const char* what;
     const char* cs;  // before the switch
     int cs_width;
     bool probe_fails;
     bool container_held;
-    bool keep_fails;      // after the container was rebuilt
+    bool keep_fails;     // after the container was rebuilt
+    bool settings_held;  // another station has the settings table open: no widening
+    std::string mpath;
     const char* message;  // a text the failure shown holds
   };
   const Case cases[] = {
-      {"server not reached", kOld, 254, true, false, false,
+      {"server not reached", kOld, 254, true, false, false, false, kNew,
        "Access denied for ion (PWD=****)"},
-      {"container held", "", 254, false, true, false, "vz.dbc"},
-      {"string too wide for cs", "", 30, false, false, false, "vzini.cs doar 30"},
-      {"replaced string not kept", kOld, 254, false, false, true, "vzcs.dbf"},
+      {"container held", "", 254, false, true, false, false, kNew, "vz.dbc"},
+      {"string too wide for cs even sealed", "", 30, false, false, false, false, long_cs,
+       "vzini.cs doar 254"},
+      {"cs not widened for the sealed string", "", 60, false, false, false, true, kNew,
+       "coloana cs nu s-a putut largi"},
+      {"replaced string not kept", kOld, 254, false, false, true, false, kNew, "vzcs.dbf"},
   };
   for (const Case& c : cases) {
-    settings(c.cs, kNew, c.cs_width);
+    settings(c.cs, c.mpath, c.cs_width);
     container_with(kOld);
     messages.clear();
     probe_result =
@@ -275,6 +311,12 @@ TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
       ASSERT_TRUE(held) << held.error().message;
       other = std::move(*held);
     }
+    std::unique_ptr<rt::dbf::Table> station;
+    if (c.settings_held) {
+      auto held = rt::dbf::Table::open(ppath_ + "vzini.dbf", rt::dbf::OpenMode::Shared);
+      ASSERT_TRUE(held) << held.error().message;
+      station = std::move(*held);
+    }
     auto r = tosql(env());
     ASSERT_FALSE(r) << c.what;
     ASSERT_EQ(messages.texts("ww").size(), 1u) << c.what;
@@ -283,6 +325,7 @@ TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
     EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << ": " << shown;
     EXPECT_EQ(r.error().message.find("newsecret"), std::string::npos);
     other.reset();
+    station.reset();
     EXPECT_TRUE(files() == before) << c.what << ": the firm stays as it was";
     EXPECT_EQ(field("cs"), cs_before) << c.what;
   }
@@ -311,7 +354,7 @@ TEST_F(BackendSwitchTest, ToSimaParksCsWhenMpathIsEmptyAndDropsTheConnection) {
   EXPECT_EQ(messages.texts("nuda"),
             std::vector<std::string>{"va deconectati de la serverul sql ?"});
   EXPECT_EQ(field("cs"), "");
-  EXPECT_EQ(field("mpath"), kNew);
+  EXPECT_EQ(plain("mpath"), kNew);
   auto cat = rt::dbc::read(dpath_ + "vz.dbc");
   ASSERT_TRUE(cat);
   EXPECT_TRUE(cat->connections.empty());
@@ -327,10 +370,11 @@ TEST_F(BackendSwitchTest, ToSimaParksCsWhenMpathIsEmptyAndDropsTheConnection) {
   auto back = tosql(env());
   ASSERT_TRUE(back) << back.error().message;
   EXPECT_TRUE(*back);
-  EXPECT_EQ(field("cs"), kNew);
+  EXPECT_EQ(plain("cs"), kNew);
   auto again = rt::dbc::read(dpath_ + "vz.dbc");
   ASSERT_TRUE(again);
   ASSERT_NE(again->connection("cn1"), nullptr);
+  expect_no_clear_password();
 }
 
 TEST_F(BackendSwitchTest, ToSimaKeepsMpathAndKeepsACsItWouldLose) {
@@ -340,7 +384,7 @@ TEST_F(BackendSwitchTest, ToSimaKeepsMpathAndKeepsACsItWouldLose) {
   };
   const Case cases[] = {
       {kNew, {}},  // the string is parked already
-      {kOld, {"tosima DSN=vechi;UID=ion;PWD=sb1:sealed;DATABASE=firma;"}},
+      {kOld, {std::string("tosima ") + kOld}},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(ppath_ + "vzcs.dbf");
@@ -349,8 +393,9 @@ TEST_F(BackendSwitchTest, ToSimaKeepsMpathAndKeepsACsItWouldLose) {
     auto r = tosima(env());
     ASSERT_TRUE(r) << r.error().message;
     EXPECT_EQ(field("cs"), "");
-    EXPECT_EQ(field("mpath"), kNew);
+    EXPECT_EQ(plain("mpath"), kNew);
     EXPECT_EQ(kept(), c.kept) << c.cs;
+    expect_no_clear_password();
   }
 }
 
@@ -361,8 +406,9 @@ TEST_F(BackendSwitchTest, TheBrowseWritesBackWhatTheUserChangedOnly) {
   };
   auto r = tosql(env());
   ASSERT_TRUE(r) << r.error().message;
-  EXPECT_EQ(field("cs"), kNew);
-  EXPECT_EQ(field("mpath"), kNew);
+  EXPECT_EQ(plain("cs"), kNew);
+  EXPECT_EQ(plain("mpath"), kNew);  // what the user typed is kept sealed
+  expect_no_clear_password();
   EXPECT_EQ(field("pvar"), "ia");
   EXPECT_EQ(field("firma"), "Alfa SRL");
 
@@ -371,8 +417,8 @@ TEST_F(BackendSwitchTest, TheBrowseWritesBackWhatTheUserChangedOnly) {
   browsed.clear();
   edit = [](rt::WorkArea& a) { ASSERT_TRUE(a.replace({{"firma", Value::character("Beta")}})); };
   ASSERT_TRUE(tosql(env()));
-  EXPECT_EQ(field("mpath"), kNew);
-  EXPECT_EQ(field("cs"), kNew);
+  EXPECT_EQ(plain("mpath"), kNew);
+  EXPECT_EQ(plain("cs"), kNew);
   EXPECT_EQ(field("firma"), "Beta");
 }
 
