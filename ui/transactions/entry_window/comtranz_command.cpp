@@ -21,9 +21,6 @@
 namespace ui_tr {
 namespace {
 
-// The installation's key of the passwords kept in settings files, in the program root.
-constexpr const char* kSettingsKeyFile = "tarvel.key";
-
 // The tables of document entry in the data folder, under the aliases its components read.
 // The nomenclatures are those the header pages' and lines' lookups list and the line queries
 // join: clients (also as the dealer clients dcli), suppliers (also as the dealers dfur),
@@ -148,14 +145,14 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     // that has the input, and to PDF files in the folder of the user's PDF settings.
     ui::QtPageDevice device(nullptr, env.session.settings().code_page);
     a.device = &device;
+    // The PDF settings keep their passwords sealed with the installation's key, which the
+    // program opened at its start (and said there when it could not).
     std::optional<lib::PdfSettings> pdf;
-    if (auto key = lib::SettingsKey::open(a.program_root + kSettingsKeyFile)) {
+    if (const lib::SettingsKey* key = env.app.settings_key()) {
       const rt::Value userdir = env.app.get("userdir");
       pdf.emplace(*key, rt::os::current_folder(),
                   userdir.is_text() ? lib::trimmed(userdir.text()) : std::string());
       a.pdf = &*pdf;
-    } else {
-      env.messages.warn(key.error().message);
     }
     (void)run_comtranz(a);
   });
