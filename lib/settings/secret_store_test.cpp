@@ -113,7 +113,9 @@ TEST(SecretStore, AConnectionStringIsSealedInItsPasswordOnly) {
       EXPECT_EQ(*sealed, c.cs);
       continue;
     }
-    EXPECT_EQ(sealed->find("s3"), std::string::npos) << *sealed;
+    // the sealed text is random: only the whole password (or its braced part) shows a leak
+    EXPECT_EQ(sealed->find("s3cret"), std::string::npos) << *sealed;
+    EXPECT_EQ(sealed->find("s3;cr"), std::string::npos) << *sealed;
     EXPECT_EQ(sealed->substr(0, c.cs.find("=") + 1), c.cs.substr(0, c.cs.find("=") + 1));
     EXPECT_EQ(store.seal_connection(*sealed).value(), *sealed) << "sealed once";
     auto opened = store.reveal_connection(*sealed);
