@@ -75,8 +75,10 @@ class BackendSwitchTest : public tst::TempDirTest {
 
   std::map<std::string, std::string> files() const {
     std::map<std::string, std::string> out;
+    // The marks of writes in progress (.itn) are ours and hold nothing once a write is done.
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir()))
-      if (e.is_regular_file()) out[e.path().string()] = bytes_of(e.path().string());
+      if (e.is_regular_file() && e.path().extension() != ".itn")
+        out[e.path().string()] = bytes_of(e.path().string());
     return out;
   }
 
@@ -251,8 +253,7 @@ TEST_F(BackendSwitchTest, AFailureOnTheWayLeavesTheFirmOnItsOldBackEnd) {
     const char* message;  // a text the failure shown holds
   };
   const Case cases[] = {
-      {"server not reached", kOld, 254, true, false, false,
-       "Access denied for ion (PWD=****)"},
+      {"server not reached", kOld, 254, true, false, false, "Access denied for ion (PWD=****)"},
       {"container held", "", 254, false, true, false, "vz.dbc"},
       {"string too wide for cs", "", 30, false, false, false, "vzini.cs doar 30"},
       {"replaced string not kept", kOld, 254, false, false, true, "vzcs.dbf"},
