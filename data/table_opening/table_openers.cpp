@@ -69,8 +69,8 @@ rt::Result<std::string> dbf1(rt::Session& session, std::string_view ali) {
   return (*a)->dbf();
 }
 
-TableOpeners::TableOpeners(rt::Session& session, const FolderRoles& folders, lib::Messages& messages,
-                           std::string uname)
+TableOpeners::TableOpeners(rt::Session& session, const FolderRoles& folders,
+                           lib::Messages& messages, std::string uname)
     : session_(session), folders_(folders), messages_(messages), uname_(std::move(uname)) {}
 
 rt::Result<std::string> TableOpeners::folder(FolderRole role) const {
@@ -273,6 +273,9 @@ OpenResult TableOpeners::cu(const std::string& dp, std::string_view db, std::str
       break;
     case rt::err::kTableDamaged:
       break;
+    case rt::err::kWriteInterrupted:
+      messages_.warn(shown + std::string(kScriereNeterminata));
+      break;
     default:
       messages_.warn(r.error().message);
   }
@@ -295,10 +298,12 @@ bool TableOpeners::fid(const std::string& f) {
     ok = n == rt::err::kStructuralCdxMissing || n == rt::err::kTableDamaged;
     const std::string shown = rt::ascii_upper(f) + ".DBF";
     if (n == rt::err::kNotATable) messages_.warn(shown + " trebuie reparat cu filefix.exe!");
+    if (n == rt::err::kWriteInterrupted) messages_.warn(shown + std::string(kScriereNeterminata));
     if (n == rt::err::kMemoFileMissing) {
       messages_.warn(shown + " memo file invalid ! Apasati o tasta..");
     }
-    if (!ok && n != rt::err::kNotATable && n != rt::err::kMemoFileMissing) {
+    if (!ok && n != rt::err::kNotATable && n != rt::err::kMemoFileMissing &&
+        n != rt::err::kWriteInterrupted) {
       messages_.warn(a.error().message);
     }
   }

@@ -117,6 +117,12 @@ class TableOpeners {
   rt::Error last_error_;
 };
 
+// After a table's name: a write another station left unfinished on its indexes, which this
+// open (read-only) cannot repair; the table is not used until a station that may write opens it.
+inline constexpr std::string_view kScriereNeterminata =
+    " are o scriere neterminata a altei statii, care nu poate fi reparata de aici (acces doar "
+    "pentru citire). Deschideti tabela de pe o statie cu drept de scriere!";
+
 // dbf1: the file behind open alias `ali` (a cursor has none: empty).
 rt::Result<std::string> dbf1(rt::Session& session, std::string_view ali);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "lib/messages/scripted_messages.h"
+#include "runtime/cdx/write_intent.h"
 #include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
 
@@ -232,6 +233,31 @@ TEST_F(OpenersTest, ALostMemoFileGivesTheMemoMessage) {
   const std::string expected =
       rt::ascii_upper(date) + "NOTE.DBF memo file invalid ! Apasati o tasta..";
   EXPECT_EQ(messages_.texts("warn"), (std::vector<std::string>{expected, expected}));
+}
+
+// A write another station left half-done on a table's tags: a read-only open refuses the table
+// with the message naming it, and an open that may write repairs it and goes on.
+TEST_F(OpenersTest, AnUnfinishedWriteIsRefusedReadOnlyAndRepairedByAWriter) {
+  const std::string date = folders_.get(FolderRole::dpath);
+  {
+    rt::Session s;
+    rt::UseOptions u;
+    u.alias = "valuta";
+    auto w = s.use(date + "valuta.dbf", u);
+    ASSERT_TRUE(w);
+    rt::dbf::Record rec;
+    ASSERT_TRUE((*w)->table().read(1, rec));
+    // What a killed station leaves: record 1 announced, its keys never moved.
+    rt::cdx::WriteIntent left(date + "valuta.dbf", true);
+    ASSERT_TRUE(left.begin(1, rec.bytes, rec.bytes, {"VALUTA"}));
+  }
+  TableOpeners o(session_, folders_, messages_);
+  EXPECT_EQ(o.cu(date, "valuta", "valuta", "", "u").text(), "");
+  EXPECT_FALSE(session_.used("valuta"));
+  EXPECT_EQ(messages_.texts("warn"), std::vector<std::string>{rt::ascii_upper(date) + "VALUTA.DBF" +
+                                                              std::string(kScriereNeterminata)});
+  EXPECT_NE(o.cu(date, "valuta", "valuta").text(), "");
+  EXPECT_FALSE(rt::cdx::WriteIntent(date + "valuta.dbf", false).pending()->has_value());
 }
 
 TEST_F(OpenersTest, AMissingIndexIsRebuiltFromItsKnownTags) {

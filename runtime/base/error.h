@@ -32,7 +32,8 @@ inline constexpr int kFieldNotFound = 47;
 inline constexpr int kRecordInUse = 109;
 inline constexpr int kFileIsReadOnly = 111;
 inline constexpr int kIndexDoesNotMatch = 114;
-inline constexpr int kFunctionNotFound = 1;  // the platform reports an unknown function as file not found
+inline constexpr int kFunctionNotFound =
+    1;  // the platform reports an unknown function as file not found
 inline constexpr int kTableDamaged = 1113;
 inline constexpr int kUpdateConflict = 1585;
 inline constexpr int kFileAccessDenied = 1705;
@@ -44,17 +45,20 @@ inline constexpr int kOdbc = 1526;
 inline constexpr int kTagNotFound = 1683;
 inline constexpr int kBufferingNeedsMultilocks = 1571;
 inline constexpr int kPendingChanges = 1545;
-inline constexpr int kLockFailed = 108;  // file is in use by another user
-inline constexpr int kInvalidSubscript = 31;  // array subscript or dimensions out of range
+inline constexpr int kLockFailed = 108;         // file is in use by another user
+inline constexpr int kInvalidSubscript = 31;    // array subscript or dimensions out of range
 inline constexpr int kExclusiveRequired = 110;  // file must be opened exclusively
 inline constexpr int kFieldNotNullable = 1581;  // field does not accept null values
-inline constexpr int kMemFileInvalid = 1138;  // a memory-variable file that cannot be read
+inline constexpr int kMemFileInvalid = 1138;    // a memory-variable file that cannot be read
 inline constexpr int kAliasInUse = 24;
-inline constexpr int kCollectionNoMember = 2061;  // no item at that position or key
-inline constexpr int kCollectionKeyExists = 2062;  // the key is already in the collection
+inline constexpr int kCollectionNoMember = 2061;    // no item at that position or key
+inline constexpr int kCollectionKeyExists = 2062;   // the key is already in the collection
 inline constexpr int kOleServerUnavailable = 1426;  // an automation server cannot be created
-inline constexpr int kFileExists = 7;     // a file of the target's name already exists
-inline constexpr int kInvalidPath = 202;  // invalid path or file name (a missing folder)
+inline constexpr int kFileExists = 7;               // a file of the target's name already exists
+inline constexpr int kInvalidPath = 202;            // invalid path or file name (a missing folder)
+// Ours: a write another process left unfinished on a table's indexes, which this open
+// cannot repair (read-only); its tags are not to be trusted until it is.
+inline constexpr int kWriteInterrupted = 1116;
 }  // namespace err
 
 struct Error {

@@ -57,7 +57,8 @@ TableIndexes::TableIndexes(dbf::Table& table, const Settings& settings, Resolver
     : table_(table),
       settings_(settings),
       outer_(outer),
-      resolver_(std::make_unique<RecordResolver>(table, outer)) {}
+      resolver_(std::make_unique<RecordResolver>(table, outer)),
+      intent_(table.path(), table.mode() != dbf::OpenMode::ReadOnly) {}
 
 TableIndexes::~TableIndexes() {
   if (depth_ > 0) unlock_all();
@@ -91,8 +92,126 @@ Result<std::shared_ptr<TableIndexes>> TableIndexes::open(dbf::Table& table,
           fmt::format("structural index {} of table {} is missing", path, table_name(table)));
     }
   }
+  if (ix->has_tags()) {
+    // A write left unfinished on the tags is repaired (or refused) before the first use.
+    Section settle(*ix, false);
+    if (!settle.status()) return settle.status().error();
+  }
   table.attach(ix);
   return ix;
+}
+
+bool TableIndexes::has_tags() const {
+  for (const OpenFile& f : files_)
+    if (!f.tags.empty()) return true;
+  return false;
+}
+
+const std::vector<std::string>& TableIndexes::tag_names() {
+  if (tag_names_stamp_ != tags_stamp_) {
+    tag_names_.clear();
+    for (const OpenFile& f : files_)
+      for (const OpenTag& t : f.tags) tag_names_.push_back(t.name);
+    tag_names_stamp_ = tags_stamp_;
+  }
+  return tag_names_;
+}
+
+Status TableIndexes::refresh_files() {
+  for (OpenFile& f : files_) {
+    auto changed = f.file->refresh();
+    if (!changed) return damaged(changed.error());
+    if (*changed)
+      if (Status s = sync(f); !s) return s;
+  }
+  return Status::ok();
+}
+
+Status TableIndexes::settle_intent(bool exclusive) {
+  if (!has_tags()) return Status::ok();
+  auto p = intent_.pending();
+  if (!p) return damaged(p.error());
+  if (!*p) return Status::ok();
+  bool writable = table_.mode() != dbf::OpenMode::ReadOnly;
+  for (const OpenFile& f : files_) writable = writable && f.file->writable();
+  if (!writable)
+    return Error(err::kWriteInterrupted,
+                 fmt::format("table {}: a write left unfinished by another station is pending "
+                             "on its indexes and this open cannot repair it",
+                             table_name(table_)));
+  if (exclusive) return repair(**p);
+  // A reader takes the writer's lock for the repair and goes back to reading after it.
+  unlock_all();
+  Status s = lock_all(true);
+  if (s) s = refresh_files();
+  if (s) {
+    p = intent_.pending();
+    if (!p)
+      s = damaged(p.error());
+    else if (*p)
+      s = repair(**p);
+  }
+  unlock_all();
+  if (Status back = lock_all(false); !back) return back;
+  if (!s) return s;
+  return refresh_files();
+}
+
+Status TableIndexes::repair(const PendingWrite& p) {
+  auto count = table_.refresh_count();
+  if (!count) return count.status();
+  std::optional<std::string> now;
+  if (p.recno >= 1 && p.recno <= *count) {
+    dbf::Record r;
+    if (Status s = table_.read(p.recno, r); !s) return s;
+    now = std::move(r.bytes);
+  }
+  const size_t size = table_.structure().record_size;
+  const bool fits = p.new_record.size() == size && (!p.old_record || p.old_record->size() == size);
+  Status s = fits ? rekey(p, now)
+                  : Error(err::kTableDamaged, "the intent does not fit the table's records");
+  // A tree that a kill left half split is rebuilt whole.
+  if (!s && (s.error().number == err::kTableDamaged || s.error().number == err::kIndexDoesNotMatch))
+    s = reindex();
+  if (!s) return s;
+  return intent_.clear();
+}
+
+Status TableIndexes::rekey(const PendingWrite& p, const std::optional<std::string>& now) {
+  for (OpenFile& f : files_) {
+    for (OpenTag& t : f.tags) {
+      BTree& tree = f.file->tree(t.index);
+      std::vector<std::string> gone;
+      for (const std::optional<std::string>* image : {&p.old_record, &now}) {
+        if (!*image) continue;
+        auto k = evaluate(t, **image, p.recno);
+        if (!k) return k.status();
+        if (*k) gone.push_back(std::move(**k));
+      }
+      auto k = evaluate(t, p.new_record, p.recno);
+      if (!k) return k.status();
+      if (*k) gone.push_back(std::move(**k));
+      for (const std::string& key : gone)
+        if (auto e = tree.erase(key, p.recno); !e) return damaged(e.error());
+      if (!now) continue;
+      auto want = evaluate(t, *now, p.recno);
+      if (!want) return want.status();
+      if (!*want) continue;
+      if (t.unique) {
+        auto pos = tree.lower_bound(**want, 0);
+        if (!pos) return damaged(pos.error());
+        if (!pos->at_end()) {
+          auto e = tree.at(*pos);
+          if (!e) return damaged(e.error());
+          if (e->key == **want) continue;
+        }
+      }
+      if (Status s = tree.insert(**want, p.recno); !s) return damaged(s.error());
+    }
+    if (!f.tags.empty())
+      if (Status s = f.file->touch(); !s) return damaged(s.error());
+  }
+  return Status::ok();
 }
 
 Status TableIndexes::attach_file(std::unique_ptr<CompoundFile> file, bool structural) {
@@ -237,18 +356,8 @@ TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
   }
   held_ = true;
   ++ix_.depth_;
-  for (OpenFile& f : ix_.files_) {
-    auto changed = f.file->refresh();
-    if (!changed) {
-      status_ = ix_.damaged(changed.error());
-      return;
-    }
-    if (*changed)
-      if (Status s = ix_.sync(f); !s) {
-        status_ = s;
-        return;
-      }
-  }
+  status_ = ix_.refresh_files();
+  if (status_ && ix_.depth_ == 1) status_ = ix_.settle_intent(exclusive);
 }
 
 TableIndexes::Section::~Section() {
@@ -317,8 +426,10 @@ Status TableIndexes::check(const dbf::Table&, uint32_t recno,
                            std::optional<std::string_view> old_record,
                            std::string_view new_record) {
   if (pending_) {
-    // The write our last check() allowed never happened (another hook refused it).
+    // The write our last check() allowed never happened whole (another hook refused it, or
+    // the record could not be written): its keys are made what the table holds.
     pending_ = false;
+    if (auto p = intent_.pending(); p && *p) (void)repair(**p);
     if (--depth_ == 0) unlock_all();
   }
   if (files_.empty()) return Status::ok();
@@ -352,6 +463,10 @@ Status TableIndexes::check(const dbf::Table&, uint32_t recno,
                                  table_name(table_), e->record));
     }
   }
+  if (settings_.write_intents && has_tags())
+    if (Status s = intent_.begin(recno, old_record, new_record, tag_names()); !s)
+      return Error(s.error().number,
+                   fmt::format("table {}: {}", table_name(table_), s.error().message));
   // Keep the files locked until apply() has moved the keys.
   ++depth_;
   pending_ = true;
@@ -408,7 +523,7 @@ Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
     if (!f.tags.empty())
       if (Status s = f.file->touch(); !s) return damaged(s.error());
   }
-  return Status::ok();
+  return intent_.end();
 }
 
 Status TableIndexes::rebuilt(const dbf::Table&) {
@@ -621,6 +736,8 @@ Status TableIndexes::reindex() {
                                                 table_name(table_), spec.tag, s.error().message));
     }
   }
+  if (first_failure)
+    if (Status s = intent_.clear(); !s) return s;
   return first_failure;
 }
 

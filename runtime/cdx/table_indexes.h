@@ -17,6 +17,15 @@
 //   tag that points past the table's end give err::kTableDamaged or err::kIndexDoesNotMatch
 //   with the table's name; reindex() rebuilds every file from its tags' expressions.
 //
+// - Interrupted writes: check() writes the record's intent (WriteIntent, the `.itn` side
+//   file) once the files are locked, and apply() clears it when every key is in place. The
+//   first Section that finds an intent left (its writer died, or it would still hold the
+//   lock) repairs the tags it names before anything reads them: under the exclusive lock
+//   it takes out the record's old and new keys and puts in the keys of the record as the
+//   table now holds it, or rebuilds the files when a tree is damaged. An open that cannot
+//   write (read-only table or index) gives err::kWriteInterrupted naming the table instead.
+//   The open runs one Section, so an opener finds such a leftover at once.
+//
 // Key and FOR expressions are compiled once per tag and evaluated over the record through a
 // RecordResolver; names that are not fields go to the `outer` resolver (variables, other
 // work areas), which must outlive this object. Used from one thread at a time.
@@ -33,6 +42,7 @@
 #include "runtime/cdx/compound_file.h"
 #include "runtime/cdx/key_encoding.h"
 #include "runtime/cdx/record_resolver.h"
+#include "runtime/cdx/write_intent.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/expression.h"
 #include "runtime/value/settings.h"
@@ -178,6 +188,16 @@ class TableIndexes : public dbf::RecordHook {
   std::pair<OpenFile*, OpenTag*> find(std::string_view tag);
   // The structural file goes (and the table's mark of it) when its last tag does.
   Status drop_empty_structural();
+  bool has_tags() const;
+  // Inside the outermost Section: repairs what an intent left names (see above), taking the
+  // exclusive lock for it when `exclusive` is false and giving it back after.
+  Status settle_intent(bool exclusive);
+  Status refresh_files();
+  // Under the exclusive lock: the keys of the record an intent names made what the table
+  // holds; the files rebuilt when a tree proves damaged. Clears the intent.
+  Status repair(const PendingWrite& p);
+  Status rekey(const PendingWrite& p, const std::optional<std::string>& now);
+  const std::vector<std::string>& tag_names();
 
   dbf::Table& table_;
   Settings settings_;
@@ -188,6 +208,9 @@ class TableIndexes : public dbf::RecordHook {
   uint64_t layout_ = 0;
   uint64_t tags_stamp_ = 0;
   bool pending_ = false;  // check() passed and holds the lock until apply()
+  WriteIntent intent_;
+  std::vector<std::string> tag_names_;
+  uint64_t tag_names_stamp_ = UINT64_MAX;
 };
 
 }  // namespace rt::cdx

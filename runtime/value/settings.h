@@ -44,6 +44,9 @@ struct Settings {
   bool safety = false;       // SET SAFETY
   int refresh_seconds = 5;   // SET REFRESH, buffered rows
   int lock_retry_ms = 2000;  // how long a lock is retried before it fails
+  // Record writes on tables with tags leave their intent for a repair after a crash (see
+  // rt::cdx::WriteIntent); off only where a benchmark measures what the intent costs.
+  bool write_intents = true;
 };
 
 }  // namespace rt

@@ -40,6 +40,151 @@ LineWriter::LineWriter(rt::Session& session, lib::Messages& messages, State& sta
       status_(status),
       settings_(std::move(settings)) {}
 
+LineWriter::~LineWriter() {
+  if (intent_) stock_.set_intent(nullptr);
+}
+
+rt::Result<LineIntent*> LineWriter::intent() {
+  if (intent_) return intent_.get();
+  auto found = session_.find(settings_.line_alias);
+  if (!found) return found.error();
+  const std::filesystem::path table((*found)->dbf());
+  const std::string path =
+      (table.parent_path() / (rt::ascii_lower(table.stem().string()) + ".itl")).string();
+  intent_ = std::make_unique<LineIntent>(
+      path, [this](const LineStep& step) { return repair_step(step); });
+  stock_.set_intent(intent_.get());
+  return intent_.get();
+}
+
+rt::Status LineWriter::settle() {
+  auto i = intent();
+  if (!i) return i.error();
+  return (*i)->settle();
+}
+
+rt::Status LineWriter::begin_step(char op, const std::vector<Half>* halves) {
+  if (!settings_.intents) return rt::Status::ok();
+  auto i = intent();
+  if (!i) return i.error();
+  auto found = session_.find(settings_.line_alias);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  LineStep step;
+  step.op = op;
+  step.fetr = state_.line.fetr;
+  step.fldo = lib::trimmed(state_.doc.fldo);
+  step.nrdo = state_.doc.nrdo;
+  if (halves) {
+    for (const Half& h : *halves) {
+      rt::dbf::Record rec;
+      if (auto st = w.table().read(static_cast<uint32_t>(h.recno), rec); !st.is_ok()) return st;
+      step.old_lines.emplace_back(h.recno, std::move(rec.bytes));
+    }
+  } else {
+    auto count = w.table().refresh_count();
+    if (!count) return count.status();
+    step.lines_before = *count;
+    if (transfer_halves(state_.doc.fetr, false)) {
+      auto values = record_values(state_.line, true);
+      if (!values) return values.error();
+      for (const auto& [name, v] : *values)
+        if (name == "fetr") step.fetr2 = lib::trimmed(text_of(v));
+    }
+  }
+  return (*i)->begin(std::move(step));
+}
+
+void LineWriter::end_step() {
+  if (intent_) (void)intent_->end();
+}
+
+rt::Status LineWriter::undo_move(const IntentMove& m) {
+  auto found = session_.find(m.sa);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  KeepOrder keep(w);
+  const int32_t here = w.recno();
+  struct Back {
+    rt::WorkArea& w;
+    int32_t here;
+    ~Back() {
+      if (here > 0) (void)w.go(here);
+    }
+  } back{w, here};
+  int32_t recno = m.recno;
+  bool happened = m.done;
+  if (recno == 0) {
+    // A row the move appended: it is there exactly when the append happened.
+    if (auto st = w.set_order(stock_.settings().stock_tag); !st.is_ok()) return st;
+    auto hit = w.seek(rt::Value::character(m.ks));
+    if (!hit) return hit.error();
+    if (!*hit) return rt::Status::ok();
+    recno = w.recno();
+    happened = true;
+  }
+  RecordLock lock(w, recno);
+  if (auto st = lock.take(); !st.is_ok()) return st;
+  if (auto st = w.go(recno); !st.is_ok()) return st;
+  auto now = w.value("stoc");
+  if (!now) return now.error();
+  // No move of any station runs while a repair does: an unfinished move left the row either
+  // as it found it or as it meant to.
+  if (!happened) happened = now->number() != m.before;
+  if (!happened) return rt::Status::ok();
+  if (auto st = w.replace({{"stoc", rt::Value::numeric(now->number() - m.delta)}}); !st.is_ok())
+    return st;
+  return w.flush();
+}
+
+rt::Status LineWriter::repair_step(const LineStep& step) {
+  for (auto it = step.moves.rbegin(); it != step.moves.rend(); ++it)
+    if (auto st = undo_move(*it); !st.is_ok()) return st;
+  auto found = session_.find(settings_.line_alias);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  const int32_t here = w.recno();
+  rt::Status s = rt::Status::ok();
+  if (step.op == 's') {
+    // The save's records lie past the count it began at: they go as a refused line's do.
+    auto count = w.table().refresh_count();
+    if (!count) return count.status();
+    const auto fi = w.table().field_index("fetr");
+    const auto fo = w.table().field_index("fldo");
+    const auto fn = w.table().field_index("nrdo");
+    if (!fi || !fo || !fn)
+      return rt::Error(rt::err::kFieldNotFound,
+                       fmt::format("{}: the line table has no document key", w.dbf()));
+    for (uint32_t r = step.lines_before + 1; r <= *count && s.is_ok(); ++r) {
+      rt::dbf::Record rec;
+      if (s = w.table().read(r, rec); !s.is_ok() || rec.deleted()) continue;
+      auto kind = w.table().value(rec, *fi);
+      auto fldo = w.table().value(rec, *fo);
+      auto nrdo = w.table().value(rec, *fn);
+      if (!kind || !fldo || !nrdo) continue;
+      const std::string k = lib::trimmed(text_of(*kind));
+      if ((k != step.fetr && k != step.fetr2) || lib::trimmed(text_of(*fldo)) != step.fldo ||
+          nrdo->number() != step.nrdo)
+        continue;
+      Half h;
+      h.recno = static_cast<int32_t>(r);
+      h.line.fetr = k;
+      s = mark_removed(h);
+    }
+  } else {
+    for (const auto& [recno, bytes] : step.old_lines) {
+      RecordLock lock(w, recno);
+      if (s = lock.take(); !s.is_ok()) break;
+      rt::dbf::Record rec;
+      rec.recno = static_cast<uint32_t>(recno);
+      rec.bytes = bytes;
+      if (s = w.table().write(rec); !s.is_ok()) break;
+    }
+  }
+  if (here > 0) (void)w.go(here);
+  return s;
+}
+
 LineResult LineWriter::refuse(std::string message) {
   LineResult r;
   r.message = std::move(message);
@@ -318,6 +463,14 @@ LineResult LineWriter::save_recorded() {
   if (!before) return refuse(before.error().message);
   if (!*before) return refuse(std::string(kNuSaInregistrat));
   if (server_) return record_on_server(std::move(r));
+  if (auto st = begin_step('s', nullptr); !st.is_ok()) {
+    hooks_->line_not_recorded(state_);
+    return refuse(st.error().message);
+  }
+  struct EndStep {
+    LineWriter* w;
+    ~EndStep() { w->end_step(); }
+  } end_step_on_exit{this};
   auto moved = stock_.actstoc(&r.moved);
   if (!moved || !*moved) hooks_->line_not_recorded(state_);
   if (!moved) return refuse(moved.error().message);
@@ -360,6 +513,7 @@ LineResult LineWriter::save_recorded() {
       return fail(st.error());
     }
   }
+  end_step();
   return recorded(std::move(r), *no, Recorded::Saved);
 }
 
@@ -383,6 +537,14 @@ LineResult LineWriter::change(int32_t recno) {
   auto unsettled = stock_.settlement().unsettle(state_, halves->front().line);
   if (!unsettled) return refuse(unsettled.error().message);
   if (!*unsettled) return refuse(std::string(kNuSaInregistrat));
+  if (auto st = begin_step('c', &*halves); !st.is_ok()) {
+    stock_.settlement().unwound(state_);
+    return refuse(st.error().message);
+  }
+  struct EndStep {
+    LineWriter* w;
+    ~EndStep() { w->end_step(); }
+  } end_step_on_exit{this};
   auto fail = [&](std::string message) {
     stock_.settlement().abandon(state_);
     stock_.settlement().unwound(state_);
@@ -414,6 +576,7 @@ LineResult LineWriter::change(int32_t recno) {
       return fail(st.error().message);
     }
   }
+  end_step();
   const int changed_no = static_cast<int>(halves->front().line.no.to_int64());
   if (auto st = stock_.settlement().recorded(state_, changed_no); !st.is_ok())
     r.message = st.error().message;
@@ -429,6 +592,14 @@ LineResult LineWriter::remove(int32_t recno) {
   auto unsettled = stock_.settlement().unsettle(state_, halves->front().line);
   if (!unsettled) return refuse(unsettled.error().message);
   if (!*unsettled) return refuse(std::string(kNuSaInregistrat));
+  if (auto st = begin_step('r', &*halves); !st.is_ok()) {
+    stock_.settlement().unwound(state_);
+    return refuse(st.error().message);
+  }
+  struct EndStep {
+    LineWriter* w;
+    ~EndStep() { w->end_step(); }
+  } end_step_on_exit{this};
   LineResult r;
   auto back = reverse(*halves, r.moved);
   if (!back) {
@@ -451,6 +622,7 @@ LineResult LineWriter::remove(int32_t recno) {
       return refuse(st.error().message);
     }
   }
+  end_step();
   return recorded(std::move(r), static_cast<int>(halves->front().line.no.to_int64()),
                   Recorded::Removed);
 }

@@ -29,6 +29,13 @@
 // (the triggers give the stock back and drop the header with the last line). Values travel
 // bound.
 //
+// Locally a save, change or delete is one step of a LineIntent (the line table's `.itl` mark in
+// the data folder), begun before the first stock move and ended once the line's records are
+// written: a station killed in between leaves the step, and the next stock move of any station
+// (or settle()) takes it back whole, each stock row by the moves that reached it and the line
+// records as they were (a save's new records marked removed, as a refused line's are). The
+// header and totals steps after the line are not part of it.
+//
 // A refusal writes and moves nothing. When a record write fails after the stock step (a lock
 // not had, a full disk), the stock moved is taken back before the error is returned. Each call
 // answers a LineResult; nothing is kept in a global flag.
@@ -108,6 +115,8 @@ struct WriterSettings {
   std::string line_tag = "ffn";  // document key + line number (the key macro tnk)
   KindRow kind_row;              // the kind's row
   std::chrono::milliseconds lock_wait = std::chrono::seconds(10);  // for the line table's lock
+  // Local steps leave their LineIntent; off only where a benchmark measures what it costs.
+  bool intents = true;
 };
 
 // The server link of the SQL back end.
@@ -121,6 +130,9 @@ class LineWriter {
  public:
   LineWriter(rt::Session& session, lib::Messages& messages, State& state, Stock& stock,
              data::NetworkStatus* status, WriterSettings settings);
+  ~LineWriter();
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
 
   void set_hooks(Hooks* hooks) { hooks_ = hooks ? hooks : &default_hooks_; }
   // The SQL back end on (null: local tables).
@@ -142,6 +154,9 @@ class LineWriter {
   LineResult edit_quantity(int32_t recno, const rt::Decimal& cant);
   // Each line saved in turn.
   WriteResult save_all(const std::vector<Line>& lines);
+  // The steps other stations left unfinished taken back now (the first stock move does it
+  // too), for a station that opens the tables.
+  rt::Status settle();
 
   // USTS: true when the line is refused (the message shown).
   bool USTS();
@@ -163,6 +178,14 @@ class LineWriter {
   rt::Status rewrite(const Half& h, const rt::NameValues& values);
   rt::Status mark_removed(const Half& h);
   rt::Result<bool> reverse(const std::vector<Half>& halves, StockJournal& journal);
+  // The mark of this writer's steps, opened at first use beside the line table.
+  rt::Result<LineIntent*> intent();
+  // A step begun: `halves` are the records a change or delete rewrites (null for a save).
+  rt::Status begin_step(char op, const std::vector<Half>* halves);
+  void end_step();
+  // A dead station's step taken back (see above).
+  rt::Status repair_step(const LineStep& step);
+  rt::Status undo_move(const IntentMove& m);
   bool needs_qmatnou();
   // The stock step and the record of save(), after its checks and the mark.
   LineResult save_recorded();
@@ -192,6 +215,7 @@ class LineWriter {
   Hooks default_hooks_;
   Hooks* hooks_ = &default_hooks_;
   ServerLink* server_ = nullptr;
+  std::unique_ptr<LineIntent> intent_;
 };
 
 // Texts of the line writer.

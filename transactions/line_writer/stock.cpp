@@ -108,9 +108,8 @@ rt::Status Stock::append_row(rt::WorkArea& w, std::string_view ks, const rt::Dec
   for (const auto& [name, v] : row) {
     auto i = w.table().field_index(name);
     if (!i)
-      return rt::Error(rt::err::kFieldNotFound,
-                       fmt::format("Field '{}' is not found in '{}'", rt::ascii_upper(name),
-                                   w.alias()));
+      return rt::Error(rt::err::kFieldNotFound, fmt::format("Field '{}' is not found in '{}'",
+                                                            rt::ascii_upper(name), w.alias()));
     if (auto st = w.table().set(rec, *i, v); !st.is_ok()) return st;
   }
   if (auto st = w.append_record(std::move(rec)); !st.is_ok()) return st;
@@ -136,6 +135,13 @@ rt::Result<bool> Stock::move(std::string_view sa, std::string_view ks, const rt:
                              Missing missing, bool check_negative, bool stamp,
                              StockJournal* journal) {
   const std::string alias = sa.empty() ? settings_.stock_alias : std::string(sa);
+  // Taken before any lock of the stock table: a repair under it takes those locks.
+  std::optional<LineIntent::Guard> guard;
+  if (intent_) {
+    auto g = intent_->guard();
+    if (!g) return g.error();
+    guard.emplace(std::move(*g));
+  }
   auto found = session_.find(alias);
   if (!found) return found.error();
   rt::WorkArea& w = **found;
@@ -161,8 +167,14 @@ rt::Result<bool> Stock::move(std::string_view sa, std::string_view ks, const rt:
     if (stamp && increase) {
       for (auto& s : stamps()) values.push_back(std::move(s));
     }
+    if (intent_)
+      if (auto st = intent_->moving({alias, std::string(ks), recno, old->number(), delta});
+          !st.is_ok())
+        return st.error();
     if (auto st = w.replace(values); !st.is_ok()) return st.error();
     if (auto st = w.flush(); !st.is_ok()) return st.error();
+    if (intent_)
+      if (auto st = intent_->moved(); !st.is_ok()) return st.error();
     return true;
   };
 
@@ -189,7 +201,13 @@ rt::Result<bool> Stock::move(std::string_view sa, std::string_view ks, const rt:
         auto allowed = negative_allowed();
         if (!allowed || !*allowed) return allowed;
       }
+      if (intent_)
+        if (auto st = intent_->moving({alias, std::string(ks), 0, rt::Decimal(0), delta});
+            !st.is_ok())
+          return st.error();
       if (auto st = append_row(w, ks, delta, true); !st.is_ok()) return st.error();
+      if (intent_)
+        if (auto st = intent_->moved(); !st.is_ok()) return st.error();
     }
   }
   if (journal) journal->push_back({alias, std::string(ks), delta});

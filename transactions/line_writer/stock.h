@@ -33,6 +33,7 @@
 #include "runtime/session/session.h"
 #include "transactions/document/document_state.h"
 #include "transactions/line_writer/condition.h"
+#include "transactions/line_writer/line_intent.h"
 
 namespace trans {
 
@@ -82,6 +83,9 @@ class Stock {
   // stock step).
   rt::Result<bool> settle();
   SettlementStep& settlement() { return *settlement_; }
+  // The line writer's mark: every row's move is noted in it and runs under its guard (null:
+  // no mark, as for the stock moves of tools outside the engine).
+  void set_intent(LineIntent* intent) { intent_ = intent; }
 
   // in / out: `a` x `ca` added to (taken from) the row of `ks`.
   rt::Result<bool> in(std::string_view ks, const rt::Decimal& ca, int a = 1,
@@ -125,6 +129,7 @@ class Stock {
   StockSettings settings_;
   SettlementStep default_settlement_;
   SettlementStep* settlement_ = &default_settlement_;
+  LineIntent* intent_ = nullptr;
 };
 
 // Texts of the stock moves.

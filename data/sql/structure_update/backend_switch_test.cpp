@@ -89,8 +89,10 @@ class BackendSwitchTest : public tst::TempDirTest {
 
   std::map<std::string, std::string> files() const {
     std::map<std::string, std::string> out;
+    // The marks of writes in progress (.itn) are ours and hold nothing once a write is done.
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir()))
-      if (e.is_regular_file()) out[e.path().string()] = bytes_of(e.path().string());
+      if (e.is_regular_file() && e.path().extension() != ".itn")
+        out[e.path().string()] = bytes_of(e.path().string());
     return out;
   }
 
