@@ -1,65 +1,19 @@
 #include "ui/grid/page_frame_grid/pgfg_server.h"
 
-#include <QEvent>
 #include <QPalette>
 #include <algorithm>
-#include <functional>
 
 #include "data/sql/views/schemafrom.h"
-#include "data/table_opening/view_openers.h"
 #include "runtime/value/ascii.h"
-#include "runtime/value/blanks.h"
-#include "ui/base/dialogs/thermo.h"
+#include "ui/grid/grid_form/grid_server.h"
 #include "ui/grid/page_frame_grid/pgfg.h"
 #include "ui/grid/query/grid_connection.h"
-#include "ui/grid/query/qt_fetch_timer.h"
 
 namespace grid {
 
 namespace {
 
 const QColor kQueryColour(23, 70, 100);
-const QColor kPfetchOn(255, 255, 0);
-const QColor kPfetchOff(128, 255, 255);
-
-bool same(const SqlParams& a, const SqlParams& b) {
-  if (a.size() != b.size()) return false;
-  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-    if (i->first != j->first || !i->second.identical(j->second)) return false;
-  return true;
-}
-
-// The grid's adapter: it owns the grid's connection and closes it when released.
-class GridAdapter : public sql::SQSCSA {
- public:
-  GridAdapter(sql::AdapterServices services, sql::AdapterSetup setup, int own_handle)
-      : sql::SQSCSA(services, std::move(setup)) {
-    if (own_handle > 0) adopt_handle(own_handle);
-  }
-};
-
-// Runs `dblclick` on a double click in the watched widget and `focus` when it takes the focus.
-class Tb1Events : public QObject {
- public:
-  Tb1Events(QObject* parent, std::function<void()> dblclick, std::function<void()> focus)
-      : QObject(parent), dblclick_(std::move(dblclick)), focus_(std::move(focus)) {}
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonDblClick) {
-      dblclick_();
-      return true;
-    }
-    if (e->type() == QEvent::FocusIn) focus_();
-    return QObject::eventFilter(watched, e);
-  }
-
- private:
-  std::function<void()> dblclick_, focus_;
-};
-
-QColor lighter_by(QColor c, int by) {
-  const int rgb = Pgfg::col_add(c.red() + c.green() * 256 + c.blue() * 65536, by);
-  return QColor(Pgfg::nc2rgb(rgb, 1), Pgfg::nc2rgb(rgb, 2), Pgfg::nc2rgb(rgb, 3));
-}
 
 }  // namespace
 
@@ -73,7 +27,7 @@ std::string pgfg_connection_string(std::string_view cs, bool ssps) {
   return out;
 }
 
-PgfgServer::PgfgServer(Pgfg& grid, ServerServices& services) : grid_(grid), services_(services) {
+PgfgServer::PgfgServer(Pgfg& grid, ServerServices& services) : CursorHost(services), grid_(grid) {
   sql::SQS& sqs = *services.sqs;
   if (sqs.server() != sql::ServerKind::Native) {
     auto h = open_form_connection(sqs, services.dbc_path, services.key,
@@ -81,21 +35,12 @@ PgfgServer::PgfgServer(Pgfg& grid, ServerServices& services) : grid_(grid), serv
                                   pgfg_connection_string(sqs.cs(), grid.ssps));
     handle_ = h ? *h : -1;
   }
-  sql::AdapterSetup setup;
-  setup.datasource = handle_;
-  setup.alias = grid.cursor_name();
-  setup.schema = grid.schema;
-  setup.host = this;
-  if (services.loop) setup.owntimer = true;
-  lib::Messages& m = grid.messages_ ? *grid.messages_ : quiet_;
-  ca_ = std::make_unique<GridAdapter>(sql::AdapterServices{grid.session_, sqs, m, services.loop},
-                                      std::move(setup), handle_);
-  if (grid.schema.find("x(") != std::string::npos) ca_->usecursorschema = false;
+  make_adapter(grid.session_, grid.messages_, grid.cursor_name(), grid.schema);
 
   QLineEdit& tb1 = grid.tb1();
   tb1.setFixedWidth(44);
-  dblclick_ = new Tb1Events(
-      &tb1,
+  watch_time_box(
+      tb1,
       [this] {
         grid_.set_pfetch(!grid_.pfetch);
         grid_.grd1().setFocus();
@@ -107,17 +52,6 @@ PgfgServer::PgfgServer(Pgfg& grid, ServerServices& services) : grid_(grid), serv
         p.setColor(QPalette::Base, grid_.tba().palette().color(QPalette::Disabled, QPalette::Base));
         box.setPalette(p);
       });
-  tb1.installEventFilter(dblclick_);
-  tb1_edit_ = QObject::connect(&tb1, &QLineEdit::editingFinished, &tb1, [this] {
-    // A number the user typed sets the adapter timer's interval in seconds.
-    QLineEdit& box = grid_.tb1();
-    bool ok = false;
-    const double seconds = box.text().toDouble(&ok);
-    auto* t = dynamic_cast<QtFetchTimer*>(ca_->otimer());
-    if (ok && seconds > 0 && t && box.isModified())
-      t->set_interval(static_cast<int>(seconds * 1000));
-    box.setModified(false);
-  });
   backcolor_ = grid.grd1().palette().color(QPalette::Base);
   grid.cmd_refresh().setProperty("picture", kRfrpict);
 }
@@ -127,14 +61,11 @@ PgfgServer::~PgfgServer() {
   // while the grid still shows the cursor; then the cursor goes and nothing binds it again.
   releasing_ = true;
   cal_.reset();
-  ca_.reset();
+  release_adapter();
   if (grid_.model_ && grid_.model_->detached()) {
     grid_.grd1_->set_grid_model(nullptr);
     grid_.model_.reset();
   }
-  // The box's handlers reach this object.
-  delete dblclick_;
-  QObject::disconnect(tb1_edit_);
 }
 
 void PgfgServer::make_cal(std::string alias) {
@@ -147,30 +78,11 @@ std::optional<int> PgfgServer::top() const { return grid_.y(); }
 
 void PgfgServer::saveconfig() { grid_.saveconfig(); }
 
-void PgfgServer::set_scmd(std::string text, const SqlParams& params) {
-  scmdnew_ = rt::trim_blanks(text) != rt::trim_blanks(scmd_) || !same(params, params_);
-  scmd_ = std::move(text);
-  params_ = params;
-}
-
-void PgfgServer::set_pfetch(bool on) {
-  ca_->pfetch = on;
-  QLineEdit& tb1 = grid_.tb1();
-  QPalette p = tb1.palette();
-  p.setColor(QPalette::Text, on ? kPfetchOn : kPfetchOff);
-  tb1.setPalette(p);
-}
-
-void PgfgServer::set_title_text(QColor c) {
-  QPalette p = grid_.tba().palette();
-  p.setColor(QPalette::Text, c);
-  grid_.tba().setPalette(p);
-}
-
-bool PgfgServer::shows_cursor() const {
-  rt::WorkArea* shown = grid_.model_ ? grid_.model_->area() : nullptr;
-  return shown != nullptr && rt::ascii_iequal(shown->alias(), ca_->alias);
-}
+GridModel* PgfgServer::shown() const { return grid_.model_.get(); }
+Grid& PgfgServer::view() { return *grid_.grd1_; }
+QLineEdit& PgfgServer::time_box() { return grid_.tb1(); }
+QLineEdit& PgfgServer::title_box() { return grid_.tba(); }
+rt::Session& PgfgServer::session() { return grid_.session_; }
 
 bool PgfgServer::wrsqls() {
   set_scmd(grid_.tomysql(services_.sqs->tomysql(grid_.statement_text())), grid_.sql.params);
@@ -183,6 +95,11 @@ void PgfgServer::show_time() {
   tb1.setModified(false);
   tb1.show();
 }
+
+// The box counts as blank while it shows no time yet (0, as a fill leaves it).
+bool PgfgServer::time_box_blank() { return grid_.tb1().text().toDouble() == 0; }
+
+void PgfgServer::show_time_box() { grid_.tb1().show(); }
 
 void PgfgServer::bind_cursor() {
   Pgfg& g = grid_;
@@ -210,15 +127,12 @@ void PgfgServer::bind_cursor() {
     }
     g.model_->headers_changed();
   }
-  rows_seen_ = 0;
-  if (rt::WorkArea* area = g.model_ ? g.model_->area() : nullptr) {
-    rows_seen_ = area->reccount();
-    if (kept_recno_ > 0 && static_cast<uint32_t>(kept_recno_) <= area->reccount() &&
-        area->go(kept_recno_)) {
-      const int at = g.model_->row_of(kept_recno_);
-      if (at >= 0) g.grd1_->show_cell(at, std::min(col, g.model_->columns() - 1));
-    }
-  }
+  settle_on_kept(col);
+}
+
+void PgfgServer::let_go_of_cursor() {
+  grid_.grd1_->set_grid_model(nullptr);
+  grid_.model_.reset();
 }
 
 bool PgfgServer::dorstype() { return fill(true); }
@@ -228,18 +142,7 @@ bool PgfgServer::fill(bool write) {
   rt::Session& s = g.session_;
   if (write) wrsqls();
   g.tb1().setText("0");
-  {
-    ParamBinding bind(s, g.sql.params);
-    rt::WorkArea* cur = s.area(ca_->alias);
-    const bool attached = cur != nullptr && cur->source().type > 100;
-    if (cur != nullptr && !attached) {
-      if (ca_->cattach(ca_->alias)) ca_->cfill();
-    } else if (cur != nullptr && !scmdnew_) {
-      ca_->crefresh();
-    } else {
-      ca_->cfill();
-    }
-  }
+  run_fill(s, g.sql.params);
   show_time();
   const rt::WorkArea* cur = s.area(ca_->alias);
   const bool ready = cur != nullptr && cur->source().type > 100;
@@ -276,9 +179,7 @@ bool PgfgServer::dorefresh() {
     if (scmdnew_ || !g.session_.used(ca_->alias) || !g.doqpr_ok()) {
       ok = fill(false);
     } else if (shows_cursor()) {
-      ParamBinding bind(g.session_, g.sql.params);
-      ok = ca_->crefresh();
-      sync_rows();
+      ok = refresh_shown(g.session_, g.sql.params);
       show_time();
     }
   }
@@ -291,108 +192,23 @@ bool PgfgServer::dorefresh() {
   return ok;
 }
 
-void PgfgServer::requerya() {
-  Pgfg& g = grid_;
-  const auto& from = g.sql.afrom;
-  if (from.empty()) return;
-  ui::Thermo thermo("Asteptati..", static_cast<int>(from.size()), {}, &g);
-  int step = 0;
-  for (const FromEntry& e : from) {
-    if (e.alias.empty()) continue;
-    thermo.update(++step, e.alias);
-    if (services_.openers && g.session_.used(e.alias))
-      (void)data::drqry(*services_.openers, g.session_, e.alias);
-  }
-  thermo.complete();
-}
+void PgfgServer::requerya() { CursorHost::requerya(grid_.sql.afrom, &grid_, nullptr, true); }
 
-void PgfgServer::sync_rows() {
-  GridModel* m = grid_.model_.get();
-  if (m == nullptr || !shows_cursor()) return;
-  rt::WorkArea* area = m->area();
-  if (area && area->reccount() != rows_seen_) {
-    rows_seen_ = area->reccount();
-    m->rows_appended();
-  }
-  if (area) grid_.recc = static_cast<int>(area->reccount());
-}
+void PgfgServer::rows_synced(rt::WorkArea& area) { grid_.recc = static_cast<int>(area.reccount()); }
 
-// --- the adapter's hooks ---
-
-bool PgfgServer::ca_bcf(bool& use_schema, bool& no_data, std::string& statement) {
-  (void)use_schema, (void)no_data;
-  statement = scmd_;
-  scmdnew_ = false;
-  set_title_text(kFillTitleText);
-  if (!releasing_ && grid_.session_.used(ca_->alias) && shows_cursor()) {
-    // The fill closes the cursor the grid reads: the grid lets go of it until it is made again.
-    rt::WorkArea* area = grid_.model_->area();
-    kept_recno_ = area && !area->eof() ? area->recno() : 0;
-    grid_.grd1_->set_grid_model(nullptr);
-    grid_.model_.reset();
-    replacing_ = true;
-  }
-  return true;
-}
-
-void PgfgServer::ca_acf(bool, bool, const std::string&, bool result) {
+void PgfgServer::ca_acf(bool use_schema, bool no_data, const std::string& statement, bool result) {
   if (!result) scmdnew_ = true;
-  if (!replacing_) return;
-  replacing_ = false;
-  bind_cursor();
+  CursorHost::ca_acf(use_schema, no_data, statement, result);
 }
 
-bool PgfgServer::ca_bcr(std::string& statement) {
-  set_title_text(kRefreshTitleText);
-  statement = scmd_;
-  return true;
-}
-
-void PgfgServer::ca_acr(const std::string&, bool) {
-  GridModel* m = grid_.model_.get();
-  if (releasing_ || m == nullptr || !shows_cursor()) return;
-  if (m->detached()) {
-    kept_recno_ = 0;
-    bind_cursor();
-    return;
-  }
-  m->reload();
-  rows_seen_ = m->area() ? m->area()->reccount() : 0;
-  grid_.grd1_->sync_to_pointer();
-}
-
-void PgfgServer::set_fetching(double seconds) {
-  if (releasing_) return;
-  const sql::FetchTimer* t = ca_->otimer();
-  set_isfetching(t != nullptr && t->enabled());
-  fetching_ = seconds;
-  sync_rows();
-  QLineEdit& tb1 = grid_.tb1();
-  // The box counts as empty while it shows no time yet (0, as a fill leaves it).
-  if (isfetching_ && tb1.text().toDouble() == 0) {
-    tb1.setText(QString::number(seconds, 'f', 2));
-    tb1.show();
-  }
-}
-
-void PgfgServer::set_isfetching(bool on) {
-  if (on == isfetching_) return;
-  isfetching_ = on;
-  Grid& g = grid_.grd1();
-  QPalette p = g.palette();
+void PgfgServer::show_fetch(bool on) {
   grid_.cmd_refresh().setProperty("picture", on ? kRfrpictFetching : kRfrpict);
-  if (on) {
-    g.viewport()->setCursor(Qt::BusyCursor);
-    p.setColor(QPalette::Base, lighter_by(backcolor_, 20));
-  } else {
-    g.viewport()->unsetCursor();
-    p.setColor(QPalette::Base, backcolor_);
-    QLineEdit& tb1 = grid_.tb1();
-    tb1.setText(QString::number(ca_->otimer() ? ca_->otimer()->seconds() : ca_->time, 'f', 2));
-    tb1.show();
-  }
-  g.setPalette(p);
   grid_.update();
+}
+
+QColor PgfgServer::fetch_back(QColor c) const {
+  const int rgb = Pgfg::col_add(c.red() + c.green() * 256 + c.blue() * 65536, 20);
+  return QColor(Pgfg::nc2rgb(rgb, 1), Pgfg::nc2rgb(rgb, 2), Pgfg::nc2rgb(rgb, 3));
 }
 
 // --- the grid's server members ---

@@ -1,0 +1,160 @@
+// A grid window over an article table of 1,000 and of 1,000,000 records in the table's name
+// order (a tag): how long the window takes to show its first screen, and how long GO BOTTOM
+// with the grid following the pointer (the move to the last row) takes, beside a tag walk
+// that reads one screen of records (BM_TagWalkScreen), the least any grid must read.
+//   QT_QPA_PLATFORM=offscreen build/benchmarks/grid_window_bench
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "lib/messages/scripted_messages.h"
+#include "runtime/cdx/table_indexes.h"
+#include "runtime/dbf/table.h"
+#include "runtime/session/session.h"
+#include "ui/grid/grid_form/frmg.h"
+#include "ui/grid/grid_widget/grid_model.h"
+#include "ui/grid/grid_widget/grid_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreen = 30;  // rows a grid window shows at once
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "grid_window_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication a(argc, argv);
+  return a;
+}
+
+const fs::path& folder() {
+  static const fs::path dir =
+      fs::temp_directory_path() / ("grid_window_bench_" + std::to_string(getpid()));
+  return dir;
+}
+
+// The table of `n` articles with its name tag, made once per size.
+std::string articles(int n) {
+  static std::map<int, std::string> made;
+  if (auto it = made.find(n); it != made.end()) return it->second;
+  const fs::path dir = folder() / std::to_string(n);
+  fs::create_directories(dir);
+  const std::string path = (dir / "art.dbf").string();
+  {
+    auto t = rt::dbf::Table::create(path, {{"id", 'N', 7, 0}, {"denu", 'C', 20, 0}});
+    if (!t) std::abort();
+    for (int i = 1; i <= n; ++i) {
+      rt::dbf::Record rec = (*t)->blank();
+      std::string digits = std::to_string(10000000 + i).substr(1);
+      (void)(*t)->set(rec, 0, rt::Value::numeric(rt::Decimal(i)));
+      (void)(*t)->set(rec, 1,
+                      rt::Value::character("art" + std::string(digits.rbegin(), digits.rend())));
+      if (!(*t)->append(rec)) std::abort();
+    }
+  }
+  rt::Session s;
+  auto area = s.use(path);
+  if (!area) std::abort();
+  rt::cdx::TagSpec tag;
+  tag.expression = "denu";
+  tag.tag = "denu";
+  if (!(*area)->index_on(tag)) std::abort();
+  s.close_all();
+  made[n] = path;
+  return path;
+}
+
+struct Window {
+  rt::Session session;
+  lib::ScriptedMessages messages;
+  grid::HostRegistry hosts;
+  std::unique_ptr<grid::Frmg> form;
+};
+
+// Opens the grid window over the table in its name order and paints its first screen.
+void open(Window& w, const std::string& path) {
+  auto area = w.session.use(path);
+  if (!area || !(*area)->set_order("denu")) std::abort();
+  ui::FormEnv env;
+  env.messages = &w.messages;
+  w.form = std::make_unique<grid::Frmg>(env, w.session, w.hosts, "frmgart");
+  grid::Frmg& f = *w.form;
+  f.grsource = "art";
+  f.fillarray("", "id", "Id", 60);
+  f.fillarray("", "denu", "Denumire", 140);
+  f.resize(400, 22 * kScreen);
+  f.grdrepair();
+  f.show();
+  (void)f.grab();
+  QApplication::processEvents();
+}
+
+void BM_OpenGridWindow(benchmark::State& state) {
+  app();
+  const std::string path = articles(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Window w;
+    open(w, path);
+    benchmark::DoNotOptimize(w.form->model()->rowCount());
+    state.PauseTiming();
+    w.form.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_MoveToLastRow(benchmark::State& state) {
+  app();
+  const std::string path = articles(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Window w;
+    open(w, path);
+    rt::WorkArea& area = *w.session.area("art");
+    state.ResumeTiming();
+    if (!area.go_bottom()) std::abort();
+    w.form->grd1().sync_to_pointer();
+    (void)w.form->grab();
+    const QModelIndex at = w.form->grd1().currentIndex();
+    if (!at.isValid() || w.form->model()->recno_of(at.row()) != area.recno()) std::abort();
+    state.PauseTiming();
+    w.form.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_TagWalkScreen(benchmark::State& state) {
+  const std::string path = articles(static_cast<int>(state.range(0)));
+  rt::Session s;
+  auto area = s.use(path);
+  if (!area || !(*area)->set_order("denu")) std::abort();
+  rt::WorkArea& a = **area;
+  for (auto _ : state) {
+    (void)a.go_bottom();
+    for (int i = 0; i < kScreen && !a.bof(); ++i) {
+      benchmark::DoNotOptimize(a.value(1));
+      (void)a.skip(-1);
+    }
+  }
+}
+
+BENCHMARK(BM_OpenGridWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveToLastRow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TagWalkScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(folder(), ec);
+  return 0;
+}
