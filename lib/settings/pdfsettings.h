@@ -9,10 +9,11 @@
 // and keeps its default otherwise (a value of another kind, or a password that does not open,
 // is reported in problems() and left at its default; no problem quotes a password). A password
 // an older version kept in the clear is taken and the file is written again at once with it
-// sealed, its other settings as they were. A missing or damaged file is replaced at once by
-// one holding the defaults, without a message (a damaged one is kept as .bak).
-// save() resets an empty pdf_path to its default and says so, trims it otherwise, and
-// replaces the file with the nine values.
+// sealed, its other readable settings as they were (one the reader could not take, which
+// save() would drop too, goes; problems() said so). A missing or damaged file is replaced at once
+// by one holding the defaults, without a message (a damaged one is kept as .bak). save() resets an
+// empty pdf_path to its default and says so, trims it otherwise, and replaces the file with the
+// nine values.
 #pragma once
 
 #include <string>

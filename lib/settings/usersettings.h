@@ -15,7 +15,8 @@
 // Passwords (properties registered as such) are written sealed with the key and opened when
 // read; without a key a password is never written: save() fails and the file stays as it was.
 // A password an older version kept in the clear is taken, and with a key check() writes the
-// file again at once with it sealed, every other setting of the file as it was. No problem
+// file again at once with it sealed, every other readable setting of the file as it was (one
+// the reader could not take goes, as at the next save; problems() said so). No problem
 // quotes a password's stored text.
 //
 // save() writes every kept name the source has, in list order, from the host (or a settings
