@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "lib/settings/secret_store.h"
 #include "lib/settings/settings_store.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
@@ -47,7 +48,13 @@ void PdfSettings::load() {
     (void)write();
     return;
   }
-  problems_ = read->problems;
+  for (rt::Error& e : read->problems) {
+    // The reader's message may quote the stored text: never a password's.
+    if (props_.is_password(rt::ascii_lower(e.detail)))
+      e.message = fmt::format(fmt::runtime(kPdfPasswordUnreadable), full_name(), e.detail);
+    problems_.push_back(std::move(e));
+  }
+  const SecretStore store(key_);
   for (const char* name : kStored) {
     const Setting* found = nullptr;
     for (const Setting& st : read->settings)
@@ -55,20 +62,34 @@ void PdfSettings::load() {
     if (!found) continue;
     rt::Value v = found->value;
     if (props_.is_password(name)) {
-      rt::Result<std::string> plain =
-          v.is_text() ? key_.decrypt(v.text())
-                      : rt::Result<std::string>(rt::Error(rt::err::kDataTypeMismatch, ""));
-      if (!plain) {
+      rt::Result<Revealed> opened =
+          v.is_text() ? store.reveal(v.text())
+                      : rt::Result<Revealed>(rt::Error(rt::err::kDataTypeMismatch, ""));
+      if (!opened) {
         problems_.emplace_back(
             rt::err::kDataTypeMismatch,
-            fmt::format("{}: parola {} nu se poate citi; ramane goala", full_name(), name));
+            fmt::format(fmt::runtime(kPdfPasswordUnreadable), full_name(), name));
         continue;
       }
-      v = rt::Value::character(std::move(*plain));
+      v = rt::Value::character(std::move(opened->plain));
     }
     if (rt::Status set = props_.set(name, v); !set)
       problems_.emplace_back(set.error().number,
                              fmt::format("{}: {}", full_name(), set.error().message));
+  }
+  // A password an older file kept in the clear: the file gets it sealed, the rest as it was.
+  bool reseal = false;
+  for (Setting& st : read->settings) {
+    if (!props_.is_password(rt::ascii_lower(st.name)) || !st.value.is_text()) continue;
+    rt::Result<Revealed> opened = store.reveal(st.value.text());
+    if (!opened || !opened->was_clear || opened->plain.empty()) continue;
+    st.value = rt::Value::character(key_.encrypt(opened->plain));
+    reseal = true;
+  }
+  if (reseal) {
+    if (rt::Status w = write_settings_file(full_name(), read->settings); !w)
+      problems_.emplace_back(w.error().number,
+                             fmt::format(fmt::runtime(kPdfPasswordNotSealed), full_name()));
   }
 }
 

@@ -7,13 +7,17 @@
 //
 // Construction reads the file: each stored property takes the file's value when the file holds it
 // and keeps its default otherwise (a value of another kind, or a password that does not open,
-// is reported in problems() and left at its default). A missing or damaged file is replaced
-// at once by one holding the defaults, without a message (a damaged one is kept as .bak).
-// save() resets an empty pdf_path to its default and says so, trims it otherwise, and
-// replaces the file with the nine values.
+// is reported in problems() and left at its default; no problem quotes a password). A password
+// an older version kept in the clear is taken and the file is written again at once with it
+// sealed, its other readable settings as they were (one the reader could not take, which
+// save() would drop too, goes; problems() said so). A missing or damaged file is replaced at once
+// by one holding the defaults, without a message (a damaged one is kept as .bak). save() resets an
+// empty pdf_path to its default and says so, trims it otherwise, and replaces the file with the
+// nine values.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/messages/messages.h"
@@ -22,6 +26,15 @@
 #include "runtime/base/error.h"
 
 namespace lib {
+
+// {} the settings file, then the password's name.
+inline constexpr std::string_view kPdfPasswordUnreadable =
+    "{}: parola {} nu se poate citi (este deteriorata sau a fost criptata cu alta cheie) si "
+    "ramane goala. Introduceti-o din nou in CONFIGURARE PDF si salvati.";
+// {} the settings file.
+inline constexpr std::string_view kPdfPasswordNotSealed =
+    "{}: o parola pastrata necriptata nu s-a putut scrie criptata. Verificati dreptul de "
+    "scriere in folder si salvati din nou CONFIGURARE PDF.";
 
 class PdfSettings {
  public:

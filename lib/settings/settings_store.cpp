@@ -170,7 +170,7 @@ rt::Result<SettingsRead> parse_settings(std::string_view image, std::string_view
     }
     if (!value) {
       out.problems.emplace_back(rt::err::kDataTypeMismatch,
-                                fmt::format("{}: setarea {} nu are valoare", source, name));
+                                fmt::format("{}: setarea {} nu are valoare", source, name), name);
       continue;
     }
     std::optional<rt::Value> v = convert(type, value.text().get(), page);
@@ -178,7 +178,8 @@ rt::Result<SettingsRead> parse_settings(std::string_view image, std::string_view
       out.problems.emplace_back(
           rt::err::kDataTypeMismatch,
           fmt::format("{}: setarea {} de tip \"{}\" are valoarea \"{}\" care nu se poate citi",
-                      source, name, type, value.text().get()));
+                      source, name, type, value.text().get()),
+          name);
       continue;
     }
     out.settings.push_back({name, std::move(*v)});

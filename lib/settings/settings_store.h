@@ -42,8 +42,10 @@ struct Setting {
 };
 
 struct SettingsRead {
-  std::vector<Setting> settings;    // in file order
-  std::vector<rt::Error> problems;  // settings left out, each naming the file and setting
+  std::vector<Setting> settings;  // in file order
+  // Settings left out, each naming the file and setting; `detail` is the setting's name, for
+  // a reader that must not show a secret's stored text.
+  std::vector<rt::Error> problems;
 };
 
 // The file image. A value of another type (a date, null) is an rt::Exception: only texts,

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 
 namespace lib {
 namespace {
@@ -85,8 +86,14 @@ void UserSettings::check(bool share_store) {
   rt::Result<SettingsRead> read = read_settings_file(full_name(), page_);
   loaded_ = read.is_ok();
   if (!loaded_) return;
-  problems_ = read->problems;
+  for (rt::Error& e : read->problems) {
+    // The reader's message may quote the stored text: never a password's.
+    if (!e.detail.empty() && host_.has(e.detail) && host_.is_password(e.detail))
+      e.message = fmt::format(fmt::runtime(kPasswordUnreadable), full_name(), e.detail);
+    problems_.push_back(std::move(e));
+  }
   if (share_store) sharing_ = &read->settings;
+  bool reseal = false;
   for (const std::string& n : names_) {
     if (!host_.has(n)) continue;
     const Setting* found = find_setting(read->settings, n);
@@ -95,24 +102,28 @@ void UserSettings::check(bool share_store) {
     if (host_.is_password(n)) {
       if (!value.is_text()) {
         problems_.emplace_back(rt::err::kDataTypeMismatch,
-                               fmt::format("{}: parola {} nu este un text", full_name(), n));
+                               fmt::format(fmt::runtime(kPasswordUnreadable), full_name(), n));
         continue;
       }
-      if (!key_) {
+      const std::string_view stored = rt::trim_blanks(value.text());
+      if (stored.substr(0, kSealPrefix.size()) != kSealPrefix) {
+        // An older file kept it in the clear: taken, and sealed in the file below.
+        reseal = reseal || (key_ && !stored.empty());
+        value = rt::Value::character(std::string(rt::trim_right_blanks(value.text())));
+      } else if (!key_) {
         problems_.emplace_back(
             rt::err::kDataTypeMismatch,
             fmt::format("{}: parola {} nu se poate citi fara cheie", full_name(), n));
         continue;
+      } else {
+        rt::Result<std::string> plain = key_->decrypt(stored);
+        if (!plain) {
+          problems_.emplace_back(rt::err::kDataTypeMismatch,
+                                 fmt::format(fmt::runtime(kPasswordUnreadable), full_name(), n));
+          continue;
+        }
+        value = rt::Value::character(std::move(*plain));
       }
-      rt::Result<std::string> plain = key_->decrypt(value.text());
-      if (!plain) {
-        problems_.emplace_back(rt::err::kDataTypeMismatch,
-                               fmt::format("{}: parola {} nu se poate citi (deteriorata sau "
-                                           "facuta cu alta cheie); ramane cea dinainte",
-                                           full_name(), n));
-        continue;
-      }
-      value = rt::Value::character(std::move(*plain));
     }
     rt::Status taken = host_.set(n, value);
     if (!taken)
@@ -121,6 +132,21 @@ void UserSettings::check(bool share_store) {
                                          full_name(), n, taken.error().message));
   }
   sharing_ = nullptr;
+  if (reseal) reseal_clear_passwords(read->settings);
+}
+
+void UserSettings::reseal_clear_passwords(std::vector<Setting> settings) {
+  for (Setting& s : settings) {
+    if (!host_.has(s.name) || !host_.is_password(s.name) || !s.value.is_text()) continue;
+    const std::string_view stored = rt::trim_blanks(s.value.text());
+    if (stored.empty() || stored.substr(0, kSealPrefix.size()) == kSealPrefix) continue;
+    s.value = rt::Value::character(key_->encrypt(rt::trim_right_blanks(s.value.text())));
+  }
+  if (rt::Status w = write_settings_file(full_name(), settings, page_); !w)
+    problems_.emplace_back(w.error().number,
+                           fmt::format("{}: o parola pastrata necriptata nu s-a putut scrie "
+                                       "criptata ({}). Verificati dreptul de scriere in folder.",
+                                       full_name(), w.error().message));
 }
 
 rt::Status UserSettings::write(const PropertyRegistry* source) const {

@@ -1,6 +1,6 @@
 // lib::UserSettings (`usersettings`): keeps the chosen properties of a host object
 // (property_registry.h) in one settings file (settings_store.h) and reads them back into the
-// host. Reading never writes; only save() does.
+// host. Reading writes nothing but the sealing of a password kept in the clear (below).
 //
 // check() first adds the built-in names of the host (the automatic-issue detail window
 // "cdet"/"cout_det", the companion settings "bv", a companion query of class "bvchild", a
@@ -14,6 +14,10 @@
 //
 // Passwords (properties registered as such) are written sealed with the key and opened when
 // read; without a key a password is never written: save() fails and the file stays as it was.
+// A password an older version kept in the clear is taken, and with a key check() writes the
+// file again at once with it sealed, every other readable setting of the file as it was (one
+// the reader could not take goes, as at the next save; problems() said so). No problem
+// quotes a password's stored text.
 //
 // save() writes every kept name the source has, in list order, from the host (or a settings
 // window's copies), replacing the file, and shows "Configurarile s-au salvat in" (unless
@@ -32,6 +36,11 @@
 #include "runtime/value/codepage.h"
 
 namespace lib {
+
+// {} the settings file, then the password's name.
+inline constexpr std::string_view kPasswordUnreadable =
+    "{}: parola {} nu se poate citi (este deteriorata sau a fost criptata cu alta cheie); "
+    "ramane cea dinainte. Introduceti-o din nou in fereastra de configurare si salvati.";
 
 struct SettingsPlace {
   std::string xmlfile;  // empty: named after the host (or the running form)
@@ -86,6 +95,8 @@ class UserSettings {
 
  private:
   void add_builtin_names();
+  // Writes the file's own `settings` again with their clear passwords sealed.
+  void reseal_clear_passwords(std::vector<Setting> settings);
 
   PropertyRegistry& host_;
   std::string xmlfile_;

@@ -175,19 +175,59 @@ TEST_F(UserSettingsTest, APasswordIsNeverWrittenInTheClearNorTakenWhenItDoesNotO
   EXPECT_EQ(shown.texts("msgbox"),
             std::vector<std::string>{"Nu s-a putut salva in\n" + file("w.xml")});
   EXPECT_EQ(slurp(file("w.xml")), before);
+}
 
-  // A password typed into the file by hand, or sealed with another key, is refused.
+// A password as an older version (in the clear), this one, a damage or another key left it.
+TEST_F(UserSettingsTest, AClearPasswordIsSealedOnFirstReadAndADamagedOneIsRefusedUnshown) {
   std::array<unsigned char, 32> other{};
-  for (const std::string& stored : {std::string("Tainic#7"), SettingsKey::of(other).encrypt("x")}) {
-    put(file("w.xml"), settings_xml({{"srvpass", rt::Value::character(stored)}}));
+  std::string cut = key.encrypt("Tainic#7");
+  cut.resize(cut.size() - 4);
+  struct Case {
+    std::string what, stored, want;
+    bool with_key, rewritten, refused;
+  };
+  const std::vector<Case> cases = {
+      {"clear", "Tainic#7", "Tainic#7", true, true, false},
+      {"clear, no key", "Tainic#7", "Tainic#7", false, false, false},
+      {"sealed", key.encrypt("Tainic#7"), "Tainic#7", true, false, false},
+      {"another key", SettingsKey::of(other).encrypt("Tainic#7"), "vechi", true, false, true},
+      {"cut short", cut, "vechi", true, false, true},
+  };
+  for (const Case& c : cases) {
+    // The file also holds a name not kept: a rewrite keeps it, as only save() drops names.
+    const std::string image = settings_xml({{"rows", rt::Value::integer(3)},
+                                            {"srvpass", rt::Value::character(c.stored)},
+                                            {"altul", rt::Value::character("x")}});
+    put(file("w.xml"), image);
     PropertyRegistry r("w");
     register_window(r);
-    UserSettings s(r, place("w.xml"), &key);
+    ASSERT_TRUE(r.set("srvpass", rt::Value::character("vechi")));
+    UserSettings s(r, place("w.xml"), c.with_key ? &key : nullptr);
     keep_all(s);
     s.check();
-    EXPECT_EQ(r.text("srvpass"), "");
-    ASSERT_EQ(s.problems().size(), 1u);
-    EXPECT_EQ(s.problems()[0].message.find(stored), std::string::npos);
+    EXPECT_EQ(r.text("srvpass"), c.want) << c.what;
+    EXPECT_EQ(r.get("rows").as_int(), 3) << c.what;
+    ASSERT_EQ(s.problems().size(), c.refused ? 1u : 0u) << c.what;
+    if (c.refused) {
+      const std::string& told = s.problems()[0].message;
+      EXPECT_NE(told.find("parola srvpass nu se poate citi"), std::string::npos) << told;
+      EXPECT_EQ(told.find(c.stored.substr(0, 12)), std::string::npos) << c.what;
+    }
+    const std::string after = slurp(file("w.xml"));
+    EXPECT_EQ(after != image, c.rewritten) << c.what;
+    if (!c.rewritten) continue;
+    EXPECT_EQ(after.find("Tainic"), std::string::npos);
+    auto back = read_settings_file(file("w.xml"));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->settings.size(), 3u);
+    EXPECT_EQ(back->settings[2].name, "altul");
+    PropertyRegistry again("w");
+    register_window(again);
+    UserSettings t(again, place("w.xml"), &key);
+    keep_all(t);
+    t.check();
+    EXPECT_EQ(again.text("srvpass"), "Tainic#7");
+    EXPECT_EQ(slurp(file("w.xml")), after);  // sealed now: kept as it is
   }
 }
 

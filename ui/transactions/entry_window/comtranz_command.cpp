@@ -152,6 +152,8 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
       const rt::Value userdir = env.app.get("userdir");
       pdf.emplace(*key, rt::os::current_folder(),
                   userdir.is_text() ? lib::trimmed(userdir.text()) : std::string());
+      // A password that does not open is said (never shown) and left empty to type again.
+      for (const rt::Error& e : pdf->problems()) env.messages.msgbox("-!!!- ", {e.message});
       a.pdf = &*pdf;
     }
     (void)run_comtranz(a);
