@@ -638,6 +638,10 @@ Status WorkArea::set_filter(std::string_view cond) {
 
 uint64_t WorkArea::write_generation() const { return open_->writes; }
 
+std::optional<uint64_t> WorkArea::others_stamp() const {
+  return open_->orders ? open_->orders->others_stamp() : std::nullopt;
+}
+
 Status WorkArea::set_relation(std::string_view expr, std::string_view target, bool additive) {
   if (!additive) clear_relations();
   auto child = session_.find(target);

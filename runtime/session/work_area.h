@@ -186,6 +186,10 @@ class WorkArea {
   // Counts the writes made to the table through any area of this process, so that
   // something built from its rows can tell it is out of date.
   uint64_t write_generation() const;
+  // A value that changes whenever others write a record of the table: another process, or
+  // another opening of the table in this process (as the table's index files count the
+  // writes, OrderSource::others_stamp); nullopt for a table without an index file.
+  std::optional<uint64_t> others_stamp() const;
 
   // Changes.
   Status append_blank();

@@ -314,6 +314,38 @@ class OrderedAreaTest : public WorkAreaTest {
   }
 };
 
+// The stamp of the others' writes: a write through this session (any of its areas) leaves it,
+// a write through another opening of the table (another station) changes it, reads never do;
+// a table without an index file cannot tell.
+TEST_F(OrderedAreaTest, TheOthersStampChangesWithTheWritesOfAnotherOpeningOnly) {
+  Session s;
+  WorkArea& a = open(s);
+  const std::optional<uint64_t> first = a.others_stamp();
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(a.go_top());
+  ASSERT_TRUE(a.replace({{"qty", num(11)}}));
+  ASSERT_TRUE(a.append_blank());
+  EXPECT_EQ(a.others_stamp(), first) << "this session's own writes";
+
+  Session other;
+  WorkArea& b = open(other);
+  ASSERT_TRUE(b.go_bottom());
+  EXPECT_EQ(a.others_stamp(), first) << "a read";
+  ASSERT_TRUE(b.replace({{"qty", num(4)}}));
+  const std::optional<uint64_t> changed = a.others_stamp();
+  ASSERT_TRUE(changed.has_value());
+  EXPECT_NE(changed, first) << "another opening changed a record in place";
+  ASSERT_TRUE(b.delete_records());
+  EXPECT_NE(a.others_stamp(), changed) << "and deleted it";
+  EXPECT_EQ(b.others_stamp(), b.others_stamp());
+
+  Session plain;
+  test::make_stock(file("plain.dbf"), {{1, "cui", 10}});
+  auto p = plain.use(file("plain.dbf"));
+  ASSERT_TRUE(p);
+  EXPECT_FALSE((*p)->others_stamp().has_value());
+}
+
 TEST_F(OrderedAreaTest, SetIndexToClosesTheFurtherFilesAndEndsAnOrderFromThem) {
   Session s;
   WorkArea& a = open(s);
