@@ -92,6 +92,8 @@ class QueryCache {
                        const SqlParams& params, bool force = false);
   // Forgets the last run: the next call runs.
   void forget();
+  // Whether the last run was of this statement, into this cursor, with these parameters.
+  bool holds(std::string_view statement, std::string_view cursor, const SqlParams& params) const;
   int runs() const { return runs_; }
 
  private:

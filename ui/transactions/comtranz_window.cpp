@@ -21,6 +21,7 @@
 #include "transactions/lines_grid_marks.h"
 #include "transactions/tr_context.h"
 #include "transactions/tr_registry.h"
+#include "ui/grid/article_lookup.h"
 #include "ui/printing/print_dialog_windows.h"
 #include "ui/transactions/br_ach.h"
 #include "ui/transactions/comtranz_header.h"
@@ -34,7 +35,6 @@
 #include "ui/transactions/lines_grid_form.h"
 #include "ui/transactions/pgtrd_calls.h"
 #include "ui/transactions/pgtrd_context.h"
-#include "ui/grid/article_lookup.h"
 #include "ui/transactions/picker_screen.h"
 #include "ui/transactions/traut_browse.h"
 #include "ui/transactions/traut_page.h"
@@ -243,7 +243,13 @@ struct Assembly {
     lines.on_recorded = [this, after = lines.on_recorded](const trans::LineResult& r) {
       if (r.written && pgtrd_calls) (void)pgtrd_calls->line_saved();
       if (after) after(r);
-      if (grid && r.written) (void)grid->refresh();
+      if (!grid || !r.written) return;
+      const trans::Document& d = state.doc;
+      if (r.added) {
+        (void)grid->line_recorded({d.fetr, d.fldo, d.nrdo, rt::Decimal(r.no)});
+      } else {
+        (void)grid->refresh();
+      }
     };
 
     traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);
