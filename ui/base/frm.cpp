@@ -133,10 +133,10 @@ void Frm::torightside() {
 
 void Frm::szepit() {
   if (szepit_x <= 0) return;
-  resize(width(), height() + szepit_x);
-  resize(width() + szepit_x, height());
-  resize(width(), height() - szepit_x);
-  resize(width() - szepit_x, height());
+  // The original grew and shrank the form by szepit_x to have it drawn again; here one
+  // repaint is asked for, which comes with the next turn of the event loop, and the form keeps
+  // its size and layout.
+  update();
 }
 
 void Frm::set_anchor(QWidget* control, int anchor) {
