@@ -260,6 +260,44 @@ TEST_F(WorkAreaTest, RelationPositionsTheChildByRecordNumber) {
   EXPECT_TRUE(par.relations().empty());
 }
 
+// While the relations are held the parent's moves leave the child where it stands, except as
+// a filter judges a record through it; the first move after the hold positions it again.
+TEST_F(WorkAreaTest, HeldRelationsLeaveTheChildUntilTheNextMoveButNotForAFilter) {
+  test::make_stock(file("parent.dbf"), {{3, "a", 0}, {9, "b", 0}, {6, "c", 0}});
+  Session s;
+  ASSERT_TRUE(s.use(file("stock.dbf"), test::as("child")));
+  ASSERT_TRUE(s.use(file("parent.dbf"), test::as("par")));
+  WorkArea& par = *s.area("par");
+  WorkArea& child = *s.area("child");
+  ASSERT_TRUE(par.set_relation("id", "child"));
+  ASSERT_TRUE(par.go_top());
+  ASSERT_EQ(child.recno(), 3);
+  {
+    const WorkArea::RelationsHeld held(par);
+    ASSERT_TRUE(par.skip());
+    ASSERT_TRUE(par.skip());
+    EXPECT_EQ(par.recno(), 3);
+    EXPECT_EQ(child.recno(), 3) << "left where the first record put it";
+  }
+  ASSERT_TRUE(par.go(3));
+  EXPECT_EQ(text_of(child, "name"), "cheie");
+  // A filter through the relation sees the same records with the relations held.
+  ASSERT_TRUE(par.set_filter("child.qty > 3"));
+  std::vector<int32_t> walked;
+  {
+    const WorkArea::RelationsHeld held(par);
+    ASSERT_TRUE(par.go_top());
+    while (!par.eof()) {
+      walked.push_back(par.recno());
+      ASSERT_TRUE(par.skip());
+    }
+  }
+  EXPECT_EQ(walked, std::vector<int32_t>{1});
+  auto visible = par.visible_records();
+  ASSERT_TRUE(visible);
+  EXPECT_EQ(*visible, std::vector<int32_t>{1});
+}
+
 TEST_F(WorkAreaTest, SkipListSourceAndWriteGenerationAreKeptPerArea) {
   Session s;
   WorkArea& a = open(s);
