@@ -139,6 +139,7 @@ Status CompoundFile::touch() {
                           uint8_t(next >> 24)};
   if (Status s = file_.write_raw(8, out, 4); !s) return s;
   seen_version_ = next;
+  ++own_changes_;
   ++generation_;
   return Status::ok();
 }
@@ -148,6 +149,7 @@ Status CompoundFile::reset() {
   (void)file_.read_raw(8, v, 4);
   if (Status s = file_.truncate(0); !s) return s;
   if (Status s = write_new(get_le32(v) + 1); !s) return s;
+  ++own_changes_;
   return load_directory();
 }
 

@@ -67,6 +67,10 @@ class CompoundFile {
   // counter once per change, last, still under the exclusive lock (touch()).
   uint32_t version() const { return seen_version_; }
   std::optional<uint32_t> version_now() const;
+  // The changes this handle counted (touch(), reset()): the counter less these grows only
+  // with the changes of other handles of the file (other processes', or another opening of it
+  // in this one).
+  uint32_t own_changes() const { return own_changes_; }
   // Whether a writer holds the file's exclusive lock now, asked without waiting: a writer in
   // the middle of a change, which it has not counted yet. nullopt when it cannot be told.
   std::optional<bool> changing() const;
@@ -82,6 +86,7 @@ class CompoundFile {
 
   PageFile file_;
   uint32_t seen_version_ = 0;
+  uint32_t own_changes_ = 0;
   uint64_t generation_ = 0;
   TagHeader directory_header_;
   std::unique_ptr<BTree> directory_;

@@ -526,6 +526,19 @@ Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
   return intent_.end();
 }
 
+std::optional<uint64_t> TableIndexes::others_stamp() const {
+  if (files_.empty()) return std::nullopt;
+  uint64_t stamp = layout_;
+  for (const OpenFile& f : files_) {
+    // A file without tags counts no record writes.
+    if (f.tags.empty()) return std::nullopt;
+    const std::optional<uint32_t> now = f.file->version_now();
+    if (!now) return std::nullopt;
+    stamp = stamp * 0x100000001b3ull + static_cast<uint32_t>(*now - f.file->own_changes());
+  }
+  return stamp;
+}
+
 Status TableIndexes::rebuilt(const dbf::Table&) {
   if (Status s = reindex(); !s) return s;
   // A rebuilt table header may have lost the mark of its structural index.

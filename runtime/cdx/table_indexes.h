@@ -126,6 +126,12 @@ class TableIndexes : public dbf::RecordHook {
   // Grows whenever the tags seen here change: a file opened or closed, a tag made, dropped or
   // made again (here, or by another process as a Section finds it).
   uint64_t tags_stamp() const { return tags_stamp_; }
+  // A value that changes whenever another handle of the index files (another process, or
+  // another opening of the table in this one) writes a record of the table or changes the
+  // tags: every record write raises the files' change counters, and this handle's own are
+  // left out. Read without a lock; nullopt without an index file or when a counter cannot be
+  // read.
+  std::optional<uint64_t> others_stamp() const;
 
   // An operation on the indexes: the files locked (and re-read when others changed them)
   // until it ends. Sections nest; the outermost decides the lock's kind.

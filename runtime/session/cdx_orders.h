@@ -22,6 +22,7 @@ class CdxOrders : public OrderSource {
   std::vector<std::string> tags() const override;
   Result<std::unique_ptr<Order>> open(std::string_view tag) override;
   std::optional<uint64_t> tags_stamp() const override { return ix_->tags_stamp(); }
+  std::optional<uint64_t> others_stamp() const override { return ix_->others_stamp(); }
 
  private:
   std::shared_ptr<cdx::TableIndexes> ix_;

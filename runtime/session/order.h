@@ -65,6 +65,9 @@ class OrderSource {
   // A value that changes whenever the tags change, so that an area may keep the orders it
   // opened while it stays the same; nullopt when orders are not to be kept.
   virtual std::optional<uint64_t> tags_stamp() const { return std::nullopt; }
+  // A value that changes whenever others (another process, another opening of the table)
+  // write a record of the table; nullopt when that cannot be told.
+  virtual std::optional<uint64_t> others_stamp() const { return std::nullopt; }
 };
 
 }  // namespace rt

@@ -42,6 +42,13 @@ std::string file_identity(const std::string& path) {
   return ascii_lower(abs.empty() ? f.string() : abs.string());
 }
 
+// The identity of an open table's file, worked out at the first USE that asks: the file an
+// open table reads does not change, and every USE compares it with each area's.
+const std::string& identity_of(OpenTable& t) {
+  if (t.identity.empty()) t.identity = file_identity(t.path);
+  return t.identity;
+}
+
 std::string default_alias(const std::string& path) {
   std::string p = path;
   std::replace(p.begin(), p.end(), '\\', '/');
@@ -175,7 +182,7 @@ Result<WorkArea*> Session::use(const std::string& path, UseOptions options) {
   const int target = options.in < 0 ? selected_ : (options.in == 0 ? lowest_free() : options.in);
   std::shared_ptr<OpenTable> shared;
   for (auto& [n, a] : areas_) {
-    if (file_identity(a->dbf()) != id) continue;
+    if (identity_of(*a->open_) != id) continue;
     if (ascii_iequal(a->alias(), alias) && !options.again) {
       selected_ = n;
       if (!options.order.empty()) {

@@ -59,6 +59,9 @@ struct OpenTable {
   std::unique_ptr<OrderSource> orders;  // null: the table has no index
   bool cursor = false;
   std::string path;
+  // The file as two opens of it compare (absolute, lower case), worked out once for the
+  // path; empty until asked for.
+  std::string identity;
   uint64_t writes = 0;  // bumped by every write through any area, for read-ahead blocks
   ~OpenTable();
 };

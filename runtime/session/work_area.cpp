@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
@@ -210,9 +211,13 @@ Result<bool> WorkArea::visible() {
     if (*side != 0) return false;
   }
   if (!filter_) return true;
-  // A filter may read a child's fields through a relation.
+  // A filter may read a child's fields through a relation: they follow for it, also while
+  // they are held.
   if (!relations_.empty()) {
-    if (Status s = follow_relations(); !s) return s;
+    const int held = std::exchange(relations_held_, 0);
+    const Status s = follow_relations();
+    relations_held_ = held;
+    if (!s) return s;
   }
   return condition(filter_);
 }
@@ -390,10 +395,14 @@ Result<std::vector<int32_t>> WorkArea::visible_records() {
     ~Release() { flag = false; }
   } release{keep_row_};
   std::vector<int32_t> out;
-  Status walked = go_top();
-  while (walked && !eof_) {
-    out.push_back(recno_);
-    walked = skip(1);
+  Status walked = Status::ok();
+  {
+    const RelationsHeld held(*this);  // followed once, below, for the record put back
+    walked = go_top();
+    while (walked && !eof_) {
+      out.push_back(recno_);
+      walked = skip(1);
+    }
   }
   Status back = at_eof ? Status::ok() : load(here);
   if (at_eof) set_eof();
@@ -638,6 +647,10 @@ Status WorkArea::set_filter(std::string_view cond) {
 
 uint64_t WorkArea::write_generation() const { return open_->writes; }
 
+std::optional<uint64_t> WorkArea::others_stamp() const {
+  return open_->orders ? open_->orders->others_stamp() : std::nullopt;
+}
+
 Status WorkArea::set_relation(std::string_view expr, std::string_view target, bool additive) {
   if (!additive) clear_relations();
   auto child = session_.find(target);
@@ -665,6 +678,7 @@ Status WorkArea::clear_relation(std::string_view target) {
 }
 
 Status WorkArea::follow_relations() {
+  if (relations_held_ > 0) return Status::ok();
   for (size_t i = 0; i < relations_.size(); ++i) {
     WorkArea* child = session_.area(relations_[i].target);
     if (child == nullptr) continue;

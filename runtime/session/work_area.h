@@ -186,6 +186,10 @@ class WorkArea {
   // Counts the writes made to the table through any area of this process, so that
   // something built from its rows can tell it is out of date.
   uint64_t write_generation() const;
+  // A value that changes whenever others write a record of the table: another process, or
+  // another opening of the table in this process (as the table's index files count the
+  // writes, OrderSource::others_stamp); nullopt for a table without an index file.
+  std::optional<uint64_t> others_stamp() const;
 
   // Changes.
   Status append_blank();
@@ -253,6 +257,20 @@ class WorkArea {
 
   // Re-positions children of this area after a move (SET RELATION).
   Status follow_relations();
+  // While one lives, the area's moves leave its related areas where they are: for a walk
+  // that only takes record numbers and then puts the pointer back, which positions them again
+  // (a move made after it ends). A filter still sees them: they follow for each record it
+  // judges, so the records visible are the same.
+  class RelationsHeld {
+   public:
+    explicit RelationsHeld(WorkArea& area) : area_(area) { ++area_.relations_held_; }
+    ~RelationsHeld() { --area_.relations_held_; }
+    RelationsHeld(const RelationsHeld&) = delete;
+    RelationsHeld& operator=(const RelationsHeld&) = delete;
+
+   private:
+    WorkArea& area_;
+  };
 
  private:
   friend class Session;
@@ -339,7 +357,8 @@ class WorkArea {
   std::optional<BoundExpression> locate_while_;
 
   Buffering buffering_ = Buffering::None;
-  bool keep_row_ = false;  // visible_records() walks without the row-leaving commit
+  bool keep_row_ = false;   // visible_records() walks without the row-leaving commit
+  int relations_held_ = 0;  // RelationsHeld alive: moves do not follow the relations
   RowBuffer buffer_;
   std::shared_ptr<CommitTarget> commit_target_;
 };

@@ -260,6 +260,44 @@ TEST_F(WorkAreaTest, RelationPositionsTheChildByRecordNumber) {
   EXPECT_TRUE(par.relations().empty());
 }
 
+// While the relations are held the parent's moves leave the child where it stands, except as
+// a filter judges a record through it; the first move after the hold positions it again.
+TEST_F(WorkAreaTest, HeldRelationsLeaveTheChildUntilTheNextMoveButNotForAFilter) {
+  test::make_stock(file("parent.dbf"), {{3, "a", 0}, {9, "b", 0}, {6, "c", 0}});
+  Session s;
+  ASSERT_TRUE(s.use(file("stock.dbf"), test::as("child")));
+  ASSERT_TRUE(s.use(file("parent.dbf"), test::as("par")));
+  WorkArea& par = *s.area("par");
+  WorkArea& child = *s.area("child");
+  ASSERT_TRUE(par.set_relation("id", "child"));
+  ASSERT_TRUE(par.go_top());
+  ASSERT_EQ(child.recno(), 3);
+  {
+    const WorkArea::RelationsHeld held(par);
+    ASSERT_TRUE(par.skip());
+    ASSERT_TRUE(par.skip());
+    EXPECT_EQ(par.recno(), 3);
+    EXPECT_EQ(child.recno(), 3) << "left where the first record put it";
+  }
+  ASSERT_TRUE(par.go(3));
+  EXPECT_EQ(text_of(child, "name"), "cheie");
+  // A filter through the relation sees the same records with the relations held.
+  ASSERT_TRUE(par.set_filter("child.qty > 3"));
+  std::vector<int32_t> walked;
+  {
+    const WorkArea::RelationsHeld held(par);
+    ASSERT_TRUE(par.go_top());
+    while (!par.eof()) {
+      walked.push_back(par.recno());
+      ASSERT_TRUE(par.skip());
+    }
+  }
+  EXPECT_EQ(walked, std::vector<int32_t>{1});
+  auto visible = par.visible_records();
+  ASSERT_TRUE(visible);
+  EXPECT_EQ(*visible, std::vector<int32_t>{1});
+}
+
 TEST_F(WorkAreaTest, SkipListSourceAndWriteGenerationAreKeptPerArea) {
   Session s;
   WorkArea& a = open(s);
@@ -313,6 +351,38 @@ class OrderedAreaTest : public WorkAreaTest {
     ASSERT_TRUE((*a)->index_on(down));
   }
 };
+
+// The stamp of the others' writes: a write through this session (any of its areas) leaves it,
+// a write through another opening of the table (another station) changes it, reads never do;
+// a table without an index file cannot tell.
+TEST_F(OrderedAreaTest, TheOthersStampChangesWithTheWritesOfAnotherOpeningOnly) {
+  Session s;
+  WorkArea& a = open(s);
+  const std::optional<uint64_t> first = a.others_stamp();
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(a.go_top());
+  ASSERT_TRUE(a.replace({{"qty", num(11)}}));
+  ASSERT_TRUE(a.append_blank());
+  EXPECT_EQ(a.others_stamp(), first) << "this session's own writes";
+
+  Session other;
+  WorkArea& b = open(other);
+  ASSERT_TRUE(b.go_bottom());
+  EXPECT_EQ(a.others_stamp(), first) << "a read";
+  ASSERT_TRUE(b.replace({{"qty", num(4)}}));
+  const std::optional<uint64_t> changed = a.others_stamp();
+  ASSERT_TRUE(changed.has_value());
+  EXPECT_NE(changed, first) << "another opening changed a record in place";
+  ASSERT_TRUE(b.delete_records());
+  EXPECT_NE(a.others_stamp(), changed) << "and deleted it";
+  EXPECT_EQ(b.others_stamp(), b.others_stamp());
+
+  Session plain;
+  test::make_stock(file("plain.dbf"), {{1, "cui", 10}});
+  auto p = plain.use(file("plain.dbf"));
+  ASSERT_TRUE(p);
+  EXPECT_FALSE((*p)->others_stamp().has_value());
+}
 
 TEST_F(OrderedAreaTest, SetIndexToClosesTheFurtherFilesAndEndsAnOrderFromThem) {
   Session s;

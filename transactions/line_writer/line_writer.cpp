@@ -411,6 +411,7 @@ rt::Status LineWriter::mark_removed(const Half& h) {
 LineResult LineWriter::recorded(LineResult r, int no, Recorded what) {
   r.written = true;
   r.no = no;
+  r.added = what == Recorded::Saved;
   auto after = hooks_->after_line(state_);
   if (!after) r.message = after.error().message;
   if (what == Recorded::Removed) return r;

@@ -68,6 +68,7 @@ struct LineResult {
   std::string message;  // why it was refused, or the error
   StockJournal moved;   // the stock moves that stand
   int no = 0;           // the line number written
+  bool added = false;   // the line is a new one (saved), not a line changed or removed
 };
 
 // The result of a writer of many lines.

@@ -88,6 +88,27 @@ bool frmgt_is_quantity(std::string_view control_source) {
 
 bool frmgt_shown(bool frmgt_hide, bool doccurent) { return doccurent || !frmgt_hide; }
 
+std::optional<FrmgtRowsPlan> frmgt_rows_plan(const std::map<int64_t, int32_t>& shown,
+                                             const std::vector<int64_t>& read, int64_t recorded) {
+  if (shown.count(recorded) > 0) return std::nullopt;
+  FrmgtRowsPlan plan;
+  std::map<int64_t, int> seen;
+  bool added = false;
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (++seen[read[i]] > 1) return std::nullopt;
+    if (auto at = shown.find(read[i]); at != shown.end()) {
+      plan.rewrite.emplace_back(i, at->second);
+    } else if (read[i] == recorded) {
+      plan.append = i;
+      added = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!added || plan.rewrite.size() != shown.size()) return std::nullopt;
+  return plan;
+}
+
 std::string traut_forecolor(std::string_view field, bool has_tcant) {
   const std::string by_quantity = "IIF(VAL(cantit)=0," + std::to_string(kTrautGrey) +
                                   ",IIF(VAL(cantit)<0," + std::to_string(kTrautRed) + ",0))";

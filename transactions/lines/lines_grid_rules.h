@@ -19,6 +19,12 @@
 // - frmgt_is_quantity: the column whose edit is a checked line change (field `cant`).
 // - frmgt_shown: with `frmgt_hide` the grid window stays hidden while it would show the
 //   kind's documents; it still shows the lines of the current document (`doccurent`).
+// - frmgt_rows_plan: after the window recorded a new line of a document, how the rows of that
+//   document in the grid's cursor follow its lines read again, so that the cursor holds what
+//   its statement run again would make: every line already shown is written again on its own
+//   record (its header may have changed), the recorded line is added at the end (it is the
+//   last record of the lines). Anything else (a line shown that is no longer read, a line read
+//   twice, a new line other than the recorded one) leaves it to the statement: no plan.
 //
 // Automatic-lines page:
 // - traut_forecolor: the fore colour expression of a traut column, evaluated on each row: a
@@ -29,8 +35,13 @@
 //   adds nothing; trailing blanks of the note go first).
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace trans {
 
@@ -50,6 +61,15 @@ bool frmgt_wachit(std::string_view kind, std::string_view control_source, bool i
                   bool use_cstoc);
 bool frmgt_is_quantity(std::string_view control_source);
 bool frmgt_shown(bool frmgt_hide, bool doccurent);
+
+struct FrmgtRowsPlan {
+  std::vector<std::pair<size_t, int32_t>> rewrite;  // a line read -> the record it goes on
+  size_t append = 0;                                // the line read that is added
+};
+// `shown`: the document's line numbers -> their records in the cursor; `read`: the line
+// numbers of its lines read again, in the statement's order; `recorded`: the new line.
+std::optional<FrmgtRowsPlan> frmgt_rows_plan(const std::map<int64_t, int32_t>& shown,
+                                             const std::vector<int64_t>& read, int64_t recorded);
 
 // traut's colours (RGB numbers as the grid's dynamic colours take them).
 inline constexpr int kTrautGrey = 128 + 128 * 256 + 128 * 65536;

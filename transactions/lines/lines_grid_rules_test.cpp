@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "runtime/expr/expression.h"
 #include "runtime/session/session.h"
 #include "testing/temp_dir.h"
@@ -98,6 +103,42 @@ TEST(LinesGridRules, AHiddenGridStillShowsTheLinesOfTheCurrentDocument) {
   EXPECT_TRUE(frmgt_shown(false, true));
   EXPECT_TRUE(frmgt_shown(true, true));
   EXPECT_FALSE(frmgt_shown(true, false));
+}
+
+// The rows of the recorded line's document in the grid's cursor (line number -> record) and its
+// lines read again: each line shown is written again on its record, the recorded one added, or
+// no plan (the statement runs again).
+TEST(LinesGridRules, ARecordedLineJoinsItsDocumentsRowsOnlyWhenNothingElseChanged) {
+  using Rewrite = std::vector<std::pair<size_t, int32_t>>;
+  const struct {
+    const char* what;
+    std::map<int64_t, int32_t> shown;
+    std::vector<int64_t> read;
+    int64_t recorded;
+    bool planned;
+    Rewrite rewrite;
+    size_t append;
+  } cases[] = {
+      {"the document's first line", {}, {1}, 1, true, {}, 0},
+      {"a line after two", {{1, 5}, {2, 9}}, {1, 2, 3}, 3, true, {{0, 5}, {1, 9}}, 2},
+      {"read in another order", {{1, 5}, {2, 9}}, {2, 3, 1}, 3, true, {{0, 9}, {2, 5}}, 1},
+      {"a number skipped", {{1, 5}, {4, 9}}, {1, 4, 7}, 7, true, {{0, 5}, {1, 9}}, 2},
+      {"the recorded line not read", {{1, 5}}, {1}, 2, false, {}, 0},
+      {"the recorded line already shown", {{1, 5}, {2, 9}}, {1, 2}, 2, false, {}, 0},
+      {"a line shown and no longer read", {{1, 5}, {2, 9}}, {2, 3}, 3, false, {}, 0},
+      {"another new line read", {{1, 5}}, {1, 2, 3}, 3, false, {}, 0},
+      {"a line read twice", {{1, 5}}, {1, 1, 2}, 2, false, {}, 0},
+      {"the recorded line read twice", {{1, 5}}, {1, 2, 2}, 2, false, {}, 0},
+      {"nothing read", {{1, 5}}, {}, 2, false, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<FrmgtRowsPlan> plan = frmgt_rows_plan(c.shown, c.read, c.recorded);
+    ASSERT_EQ(plan.has_value(), c.planned);
+    if (!plan) continue;
+    EXPECT_EQ(plan->rewrite, c.rewrite);
+    EXPECT_EQ(plan->append, c.append);
+  }
 }
 
 // The colours are expressions the grid evaluates on each row: they are run here over a real

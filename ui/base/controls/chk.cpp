@@ -65,10 +65,13 @@ void Chk::captionstatus() {
     designed_ = palette().color(QPalette::WindowText);
     designed_known_ = true;
   }
+  const QColor grey(nc2rgb(kUntickedCaption, 1), nc2rgb(kUntickedCaption, 2),
+                    nc2rgb(kUntickedCaption, 3));
+  const QColor wanted = is_empty_value(value_now_) ? grey : designed_;
+  // A caption already in its colour is left alone: a refresh of the same value draws nothing.
+  if (palette().color(QPalette::WindowText) == wanted) return;
   QPalette p = palette();
-  QColor grey(nc2rgb(kUntickedCaption, 1), nc2rgb(kUntickedCaption, 2),
-              nc2rgb(kUntickedCaption, 3));
-  p.setColor(QPalette::WindowText, is_empty_value(value_now_) ? grey : designed_);
+  p.setColor(QPalette::WindowText, wanted);
   setPalette(p);
   if (Frm* f = form()) f->szepit();
 }

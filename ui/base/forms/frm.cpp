@@ -90,7 +90,9 @@ void Frm::txtbox_show() {
   int h = env_.rights->hfieldslevel();
   RevealQuestions ask{
       [&] { return env_.rights->passw_a(kHiddenFieldsOperation, kHiddenFieldsMessage); },
-      [&] { return env_.messages && env_.messages->nuda(kHideProtectedQuestion) == lib::kNuda_Da; }};
+      [&] {
+        return env_.messages && env_.messages->nuda(kHideProtectedQuestion) == lib::kNuda_Da;
+      }};
   set_ulevel(toggle_protected(ulevel_, h, env_.user_level, ask));
 }
 
@@ -133,10 +135,10 @@ void Frm::torightside() {
 
 void Frm::szepit() {
   if (szepit_x <= 0) return;
-  resize(width(), height() + szepit_x);
-  resize(width() + szepit_x, height());
-  resize(width(), height() - szepit_x);
-  resize(width() - szepit_x, height());
+  // The original grew and shrank the form by szepit_x to have it drawn again; here one
+  // repaint is asked for, which comes with the next turn of the event loop, and the form keeps
+  // its size and layout.
+  update();
 }
 
 void Frm::set_anchor(QWidget* control, int anchor) {
@@ -284,7 +286,8 @@ bool Frm::escape() {
   int pending = 0;
   for (BufferedChanges* b : buffered_) pending += b->pending();
   if (pending > 0) {
-    bool keep = env_.messages && env_.messages->nuda(pending_changes_question(pending)) == lib::kNuda_Da;
+    bool keep =
+        env_.messages && env_.messages->nuda(pending_changes_question(pending)) == lib::kNuda_Da;
     if (keep) {
       for (BufferedChanges* b : buffered_) {
         if (b->pending() > 0 && !b->commit()) return false;

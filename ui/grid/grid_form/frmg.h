@@ -49,6 +49,7 @@
 #include "ui/base/controls/button_bar.h"
 #include "ui/base/forms/frm.h"
 #include "ui/base/work_areas/ctrlg.h"
+#include "ui/grid/column_array.h"
 #include "ui/grid/grid_widget/column_array.h"
 #include "ui/grid/grid_widget/column_lookup.h"
 #include "ui/grid/grid_widget/grid_colours_apply.h"
@@ -412,6 +413,14 @@ class Frmg : public ui::Frm {
   void resizeEvent(QResizeEvent* e) override;
   // Whether activation runs the query first (the lookup and pick windows).
   virtual bool query_on_activate() const { return false; }
+  // Around a fill that may run the statement into the cursor: before it, and after it once it
+  // succeeded (`ran`: the statement ran and made the cursor anew).
+  virtual void query_starts() {}
+  virtual void query_done(bool /*ran*/) {}
+  // The cursor's rows were written in place and rows appended to it (some of them read again
+  // from the tables): the grid shows it as after a run of its query, on the record it stood on,
+  // keeping its model and columns (bound again only under the numbering, NRG).
+  void cursor_rewritten();
   // The refresh timer (refreshtime), for the windows that start and stop it themselves.
   QTimer* refresh_timer() const { return tmr1_; }
 
@@ -429,6 +438,9 @@ class Frmg : public ui::Frm {
   // and bound to it again afterwards (on the same record when it is still there); false
   // when the fill failed, the run's error told on the status line.
   bool fill(bool write_file, bool force);
+  // After a run (or a rewrite) of the cursor: the columns bound to it again and the grid on
+  // record `recno` (0: none) in column `col`.
+  void show_cursor(int32_t recno, int col);
   std::string cell_source(const ColumnRow& row) const;
   int grid_font_points() const;
 

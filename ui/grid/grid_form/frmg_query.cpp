@@ -148,6 +148,7 @@ bool Frmg::fill(bool write_file, bool force) {
     if (messages()) messages()->ww(1, "Asteptati..");
   });
   lib::ScriptedMessages quiet;
+  query_starts();
   auto ran = query_.fill(r, sql, status, messages() ? *messages() : quiet, write_file, force);
   if (!ran) {
     // A query file that cannot be written was told in its box; a failed run here.
@@ -157,8 +158,14 @@ bool Frmg::fill(bool write_file, bool force) {
     }
     return false;
   }
+  query_done(*ran);
   if (replaced && messages()) messages()->ww(0);
   if (!allowed || (!*ran && on_cursor)) return true;
+  show_cursor(recno, col);
+  return true;
+}
+
+void Frmg::show_cursor(int32_t recno, int col) {
   drop_model();
   grsource = rt::ascii_lower(cursor_name());
   grdrepair();
@@ -170,7 +177,23 @@ bool Frmg::fill(bool write_file, bool force) {
       if (at >= 0) grid_->show_cell(at, std::min(col, model_->columns() - 1));
     }
   }
-  return true;
+}
+
+void Frmg::cursor_rewritten() {
+  query_.state.ran(status);
+  rt::WorkArea* shown = model_ ? model_->area() : nullptr;
+  if (shown != nullptr && !(nrg && nrg_enabled)) {
+    // The same cursor with the same columns: the rows appended join the view, the rows
+    // written again are read again as they are drawn (the model drops what it decoded at
+    // every write); the row and column the user stands on stay.
+    model_->rows_appended();
+    grid_->viewport()->update();
+    return;
+  }
+  // The numbering (NRG) numbers the rows anew: the columns are bound again as after a run.
+  const int32_t recno = shown != nullptr && !shown->eof() ? shown->recno() : 0;
+  const QModelIndex cur = grid_->currentIndex();
+  show_cursor(recno, cur.isValid() ? cur.column() : 0);
 }
 
 bool Frmg::dorstype() {

@@ -248,12 +248,17 @@ void GridModel::fetchMore(const QModelIndex& parent) {
   const bool eof = area.eof();
   const int32_t saved = area.recno();
   std::vector<int32_t> found;
-  rt::Status s = recnos_.empty() ? area.go_top() : area.go(recnos_.back());
-  if (s && !recnos_.empty()) s = area.skip(1);
-  while (s && !area.eof() && static_cast<int>(found.size()) < kFetch) {
-    ++reads_;
-    found.push_back(area.recno());
-    s = area.skip(1);
+  rt::Status s = rt::Status::ok();
+  {
+    // Only record numbers are taken: the related areas follow once, as the pointer goes back.
+    const rt::WorkArea::RelationsHeld held(area);
+    s = recnos_.empty() ? area.go_top() : area.go(recnos_.back());
+    if (s && !recnos_.empty()) s = area.skip(1);
+    while (s && !area.eof() && static_cast<int>(found.size()) < kFetch) {
+      ++reads_;
+      found.push_back(area.recno());
+      s = area.skip(1);
+    }
   }
   if (!s) last_error_ = s.error().message;
   if (!s || area.eof()) complete_ = true;

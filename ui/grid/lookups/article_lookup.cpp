@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "runtime/value/ascii.h"
@@ -243,10 +245,19 @@ int FrmgKdex::row_points(int row) {
   if (rec == at) return stoc->recno() != first->recno() ? 2 : usfntsize;
   // Drawing never moves off a row that holds changes not yet written.
   if (area->has_changes()) return usfntsize;
+  // What the answer depends on besides the record: kept answers hold while it stays.
+  const std::array<uint64_t, 4> basis = {static_cast<uint64_t>(usfntsize),
+                                         static_cast<uint64_t>(first->recno()),
+                                         area->write_generation(), stoc->write_generation()};
+  if (basis != points_basis_) points_.clear();
+  points_basis_ = basis;
+  if (auto known = points_.find(rec); known != points_.end()) return known->second;
   const bool moved = area->go(rec).is_ok();
   const bool further = moved && stoc->recno() != first->recno();
   (void)(eof ? area->go_eof() : area->go(at));
-  return further ? 2 : usfntsize;
+  // The relations stay as they are while one paint asks for the row's cells.
+  if (points_.empty()) QTimer::singleShot(0, this, [this] { points_.clear(); });
+  return points_[rec] = further ? 2 : usfntsize;
 }
 
 void FrmgKdex::chbkstz() {

@@ -19,9 +19,12 @@
 // by article_seek_value.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/grid/lookups/article_lookup_look.h"
@@ -105,6 +108,11 @@ class FrmgKdex : public FrmgK {
   void stock_caption();
   ArticleCellLook* look_ = nullptr;
   std::string seek_order_ = "\x01";
+  // row_points of the records asked for in this turn of the event loop (a paint asks once per
+  // font-following cell of a row); emptied at the next turn, and sooner when the font size, the
+  // article's first stock row (stnoskip) or the tables' contents change.
+  std::unordered_map<int32_t, int> points_;
+  std::array<uint64_t, 4> points_basis_ = {};
 };
 
 }  // namespace grid

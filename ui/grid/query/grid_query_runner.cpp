@@ -143,6 +143,11 @@ rt::Result<bool> QueryCache::run(StatementRunner& runner, std::string_view state
 
 void QueryCache::forget() { have_ = false; }
 
+bool QueryCache::holds(std::string_view statement, std::string_view cursor,
+                       const SqlParams& params) const {
+  return have_ && statement == statement_ && cursor == cursor_ && same(params, params_);
+}
+
 struct ParamBinding::Scope {
   Scope(rt::Session& session, const SqlParams& params) : scope(session, params) {}
   ParamScope scope;

@@ -2,9 +2,9 @@
 //
 // - StatementRunner: where a statement runs. LocalRunner runs it on the local SQL engine over
 //   a data session (runtime/sql), which makes the cursor in the session. ServerRunner rewrites
-//   it for the server (data/sql/statement_text/dialect.h) and fetches its rows into a cursor of the session
-//   on a connection. Both bind the parameters by name, never paste them into the text: while
-//   the statement runs, ?name reads the value of `params` and any other name the session's
+//   it for the server (data/sql/statement_text/dialect.h) and fetches its rows into a cursor of the
+//   session on a connection. Both bind the parameters by name, never paste them into the text:
+//   while the statement runs, ?name reads the value of `params` and any other name the session's
 //   variables.
 // - QueryCache: runs the statement only when its text or its parameters changed since the
 //   last run, when the cursor is gone, or when asked (force), and counts the runs.
@@ -92,6 +92,8 @@ class QueryCache {
                        const SqlParams& params, bool force = false);
   // Forgets the last run: the next call runs.
   void forget();
+  // Whether the last run was of this statement, into this cursor, with these parameters.
+  bool holds(std::string_view statement, std::string_view cursor, const SqlParams& params) const;
   int runs() const { return runs_; }
 
  private:

@@ -10,8 +10,6 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -26,6 +24,7 @@
 #include "ui/base/forms/test_app.h"
 #include "ui/shell/main_window.h"
 #include "ui/transactions/entry_window/form_set.h"
+#include "ui/transactions/entry_window/test_demo_program.h"
 #include "ui/transactions/lines/br_ach.h"
 #include "ui/transactions/lines/lines_grid.h"
 
@@ -34,87 +33,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The login window answering with one user's name and password.
-struct OneLogin : shell::LoginWindows {
-  std::optional<shell::LoginAttempt> attempt;
-  std::optional<std::string> choose_folder(std::string_view) override { return std::nullopt; }
-  std::optional<shell::LoginAttempt> ask_login(const shell::LoginScreen&) override {
-    auto a = attempt;
-    attempt.reset();
-    return a;
-  }
-  std::optional<shell::NewUser> ask_new_user(const shell::NewUserScreen&) override {
-    return std::nullopt;
-  }
-};
-struct NoStartHooks : shell::HookRunner {
-  rt::Status start(const std::string&, const std::vector<std::string>&) override { return {}; }
-};
-
 class ComtranzCommandTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
-    ui::test::app();
-    root_ = fs::canonical(dir()).string() + "/";
-    ASSERT_TRUE(shell::make_demo_installation(root_).is_ok());
-    fs::create_directories(root_ + "tmp");
-    if (const char* old = getenv("TEMP")) old_temp_ = old;
-    setenv("TEMP", (root_ + "tmp").c_str(), 1);
-    rt::Session s;
-    auto users = s.use(root_ + "users.dbf");
-    ASSERT_TRUE(users);
-    ASSERT_TRUE((*users)->append_blank());
-    ASSERT_TRUE((*users)->replace({{"name", rt::Value::character("ana")},
-                                   {"pw", rt::Value::character(data::upwhash("Ana-2"))},
-                                   {"level", rt::Value::numeric(rt::Decimal(4))}}));
-    login_.attempt = shell::LoginAttempt{"ana", "Ana-2", false};
-  }
-  void TearDown() override {
-    if (old_temp_) {
-      setenv("TEMP", old_temp_->c_str(), 1);
-    } else {
-      unsetenv("TEMP");
-    }
+    const rt::Status made = program_.make(dir().string());
+    ASSERT_TRUE(made) << made.error().message;
   }
   // Starts the program, presses "Tranzactii" and runs `work` in the window that opens; the
   // window is closed after it, then the program. `settings` changes the firm's settings the
   // session read at login before the button is pressed.
   void run(const std::function<void(ComtranzForm&)>& work, bool on_server = false,
            const std::function<void(shell::App&)>& settings = {}) {
-    shell::App app;
-    rt::Session session;
-    session.set_outer(&app);
-    grid::HostRegistry hosts;
-    host_.set_on_shown([&](shell::Program& p) {
-      QToolButton* go =
-          window_.toolbar() ? window_.toolbar()->findChild<QToolButton*>("go") : nullptr;
-      EXPECT_NE(go, nullptr) << "the toolbar's Tranzactii";
-      if (on_server) app.set("issqs", rt::Value::logical(true));
-      if (settings) settings(app);
-      if (go && on_server) {
-        messages_.clear();
-        go->click();
-      } else if (go) {
-        ui::test::when_modal_opens([&](QWidget& w) {
-          auto* form1 = dynamic_cast<ComtranzForm*>(&w);
-          EXPECT_NE(form1, nullptr) << w.objectName().toStdString();
-          if (form1) {
-            opened_ = true;
-            work(*form1);
-          }
-          w.close();
-        });
-        go->click();
-      }
-      open_after_ = session.area("tran") != nullptr || session.area("cstoc") != nullptr;
-      p.iesi();
-    });
-    shell::ProgramOptions o;
-    o.vzroot = root_;
-    o.machine_id = "PC1 # ana";
-    shell::Program p(app, session, messages_, login_, hooks_, host_, o);
-    add_comtranz_command(p, {app, session, messages_, hosts, &window_, root_});
-    p.run();
+    program_.run(work, on_server, settings);
+    EXPECT_EQ(program_.missing, "");
   }
   static bool type(ui::Tb& box, const char* text) {
     box.setFocus();
@@ -180,21 +111,12 @@ class ComtranzCommandTest : public tst::TempDirTest {
   }
   std::string said() const {
     std::string out;
-    for (const auto& m : messages_.shown()) out += m.title + ": " + m.text + "\n";
+    for (const auto& m : program_.messages.shown()) out += m.title + ": " + m.text + "\n";
     return out;
   }
 
-  rt::os::FolderRestore back_;
-  std::string root_;
-  std::optional<std::string> old_temp_;
-  lib::ScriptedMessages messages_;
-  OneLogin login_;
-  NoStartHooks hooks_;
   QApplication& qt_ = ui::test::app();
-  ui::MainWindow window_;
-  ui::QtSessionHost host_{window_};
-  bool opened_ = false;
-  bool open_after_ = true;
+  test::DemoProgram program_;
 };
 
 // The live rows of a table of the demonstration firm's data folder.
@@ -226,8 +148,8 @@ TEST_F(ComtranzCommandTest, TranzactiiOpensTheDocumentWindowWhereASaleIsTypedAnd
     if (g->model()) grid_rows = g->model()->rowCount();
     total = lib::trimmed(form1.total("v_fac").text().toStdString());
   });
-  ASSERT_TRUE(opened_) << said();
-  const std::string data = root_ + shell::kDemoFirmFolder + "/date/";
+  ASSERT_TRUE(program_.opened) << said();
+  const std::string data = program_.data();
   auto lines = live_rows(data + "tran.dbf");
   ASSERT_EQ(lines.size(), 1u) << said();
   EXPECT_EQ(lib::trimmed(lines[0]["fetr"].text()), "va");
@@ -244,18 +166,18 @@ TEST_F(ComtranzCommandTest, TranzactiiOpensTheDocumentWindowWhereASaleIsTypedAnd
   EXPECT_EQ(headers[0]["data"].date(), rt::Date::today()) << "a new document is dated today";
   EXPECT_EQ(total, "14.52") << "3 x 4.00 with 21% VAT, shown in the window";
   EXPECT_EQ(grid_rows, 1) << said();
-  EXPECT_FALSE(open_after_) << "the tables the window opened are closed with it";
+  EXPECT_FALSE(program_.open_after) << "the tables the window opened are closed with it";
 }
 
 // The demonstration firm keeps order stock: a client order typed through "Tranzactii" holds its
 // quantity, and a supplier order typed after it offers that client order in the settlement pick;
 // what the user confirms there moves to the supplier order, written into the settlement lines.
 TEST_F(ComtranzCommandTest, AClientOrderThenASupplierOrderTypedThroughTranzactiiSettle) {
-  const std::string data = root_ + shell::kDemoFirmFolder + "/date/";
+  const std::string data = program_.data();
   for (const char* t : {"cstoc", "ctrana", "ftran", "tran_rx", "fdfc", "fisdrx"})
     ASSERT_TRUE(fs::exists(data + t + ".dbf")) << t << ": the demonstration firm has it";
   run([&](ComtranzForm& form1) { ASSERT_NO_FATAL_FAILURE(type_document(form1, "cc", "4")); });
-  ASSERT_TRUE(opened_) << said();
+  ASSERT_TRUE(program_.opened) << said();
   // The held quantities: "client order/supplier order/state" -> quantity of article 1.
   auto held = [&] {
     std::map<std::string, rt::Decimal> out;
@@ -276,8 +198,6 @@ TEST_F(ComtranzCommandTest, AClientOrderThenASupplierOrderTypedThroughTranzactii
   EXPECT_EQ(h["1/0/ "], rt::Decimal(4)) << "the client order holds its quantity";
 
   std::vector<std::string> offered;
-  opened_ = false;
-  login_.attempt = shell::LoginAttempt{"ana", "Ana-2", false};
   run([&](ComtranzForm& form1) {
     ASSERT_NO_FATAL_FAILURE(type_document(form1, "cf", "5", [&](ui::BrAch& br) {
       const int col = br.kolumn1("se_achita") - 1;
@@ -291,7 +211,7 @@ TEST_F(ComtranzCommandTest, AClientOrderThenASupplierOrderTypedThroughTranzactii
       br.cmg21().button(1)->click();
     }));
   });
-  ASSERT_TRUE(opened_) << said();
+  ASSERT_TRUE(program_.opened) << said();
   ASSERT_EQ(offered.size(), 1u) << said();
   EXPECT_TRUE(offered[0].starts_with("1:4")) << offered[0];
   h = held();
@@ -313,7 +233,7 @@ TEST_F(ComtranzCommandTest, AClientOrderThenASupplierOrderTypedThroughTranzactii
                                   (*ctrana)->value("cant")->number().rescale(0).to_string()));
   }
   EXPECT_EQ(settled, std::vector<std::string>{"cf 1 nrda 1 nrcf 1 artnr 1 cant 3"}) << said();
-  EXPECT_FALSE(open_after_) << "the order tables the window opened are closed with it";
+  EXPECT_FALSE(program_.open_after) << "the order tables the window opened are closed with it";
 }
 
 // A sale of 3 with nothing in stock, as the firm's negative-stock level `stnegw` and its
@@ -334,7 +254,7 @@ TEST_F(ComtranzCommandTest, ASaleBeyondStockFollowsTheFirmsNegativeStockLevel) {
       {3, "artnr = 1", true, false, false}, {3, "artnr = 2", false, true, false},
       {3, "artnr = (", false, true, true},
   };
-  const std::string data = root_ + shell::kDemoFirmFolder + "/date/";
+  const std::string data = program_.data();
   const auto stock = [&] {
     rt::Decimal sum;
     for (auto& r : live_rows(data + "stoc.dbf"))
@@ -345,16 +265,14 @@ TEST_F(ComtranzCommandTest, ASaleBeyondStockFollowsTheFirmsNegativeStockLevel) {
     SCOPED_TRACE(testing::Message() << c.stnegw << " " << c.stnegexc);
     const size_t lines_before = live_rows(data + "tran.dbf").size();
     const rt::Decimal stock_before = stock();
-    messages_.clear();
-    opened_ = false;
-    login_.attempt = shell::LoginAttempt{"ana", "Ana-2", false};
+    program_.messages.clear();
     run([&](ComtranzForm& form1) { ASSERT_NO_FATAL_FAILURE(type_document(form1, "va", "3")); },
         false,
         [&](shell::App& app) {
           app.set("stnegw", rt::Value::numeric(c.stnegw));
           app.set("stnegexc", rt::Value::character(c.stnegexc));
         });
-    ASSERT_TRUE(opened_) << said();
+    ASSERT_TRUE(program_.opened) << said();
     const std::string shown = said();
     EXPECT_EQ(live_rows(data + "tran.dbf").size(), lines_before + (c.written ? 1 : 0)) << shown;
     EXPECT_EQ(stock(), stock_before - rt::Decimal(c.written ? 3 : 0)) << shown;
@@ -368,10 +286,10 @@ TEST_F(ComtranzCommandTest, ASaleBeyondStockFollowsTheFirmsNegativeStockLevel) {
 
 TEST_F(ComtranzCommandTest, AFirmOnTheServerIsToldAndNothingIsWrittenLocally) {
   run([&](ComtranzForm&) { ADD_FAILURE() << "no window on a server firm here"; }, true);
-  EXPECT_FALSE(opened_);
+  EXPECT_FALSE(program_.opened);
   EXPECT_NE(said().find(kComtranzServerMissing), std::string::npos) << said();
-  EXPECT_FALSE(open_after_) << "no local table opened";
-  EXPECT_TRUE(live_rows(root_ + shell::kDemoFirmFolder + "/date/tran.dbf").empty());
+  EXPECT_FALSE(program_.open_after) << "no local table opened";
+  EXPECT_TRUE(live_rows(program_.data() + "tran.dbf").empty());
 }
 
 // The screenshot is drawn by a child of this program under Xvfb, so that the real platform
@@ -402,8 +320,8 @@ TEST_F(ComtranzCommandTest, ScreenshotUnderXvfbShowsTheWindowWithASavedLine) {
     return;
   }
   run([&](ComtranzForm& form1) {
-    window_.move(0, 0);
-    window_.resize(1280, 760);
+    program_.window().move(0, 0);
+    program_.window().resize(1280, 760);
     form1.move(40, 60);
     form1.resize(1100, 680);
     ASSERT_NO_FATAL_FAILURE(type_sale(form1));
@@ -411,7 +329,7 @@ TEST_F(ComtranzCommandTest, ScreenshotUnderXvfbShowsTheWindowWithASavedLine) {
     const QPixmap screen = form1.screen()->grabWindow(0);
     ASSERT_TRUE(screen.save(QString::fromLocal8Bit(target)));
   });
-  ASSERT_TRUE(opened_) << said();
+  ASSERT_TRUE(program_.opened) << said();
 }
 
 }  // namespace

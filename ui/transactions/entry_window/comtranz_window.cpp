@@ -229,7 +229,13 @@ struct Assembly {
     lines.on_recorded = [this, after = lines.on_recorded](const trans::LineResult& r) {
       if (r.written && pgtrd_calls) (void)pgtrd_calls->line_saved();
       if (after) after(r);
-      if (grid && r.written) (void)grid->refresh();
+      if (!grid || !r.written) return;
+      const trans::Document& d = state.doc;
+      if (r.added) {
+        (void)grid->line_recorded({d.fetr, d.fldo, d.nrdo, rt::Decimal(r.no)});
+      } else {
+        (void)grid->refresh();
+      }
     };
 
     traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);

@@ -238,6 +238,106 @@ TEST_F(ComtranzWindowTest, ASaleTypedInTheWindowIsSavedOnceAndShownInItsLinesGri
   EXPECT_EQ(grid_cant, "3.000");
 }
 
+// Every cell of the grid, row by row, and the row it stands on.
+std::vector<std::string> grid_cells(ui::Frmgt& g) {
+  std::vector<std::string> out;
+  grid::GridModel* m = g.model();
+  if (!m) return out;
+  while (m->canFetchMore({})) m->fetchMore({});
+  for (int r = 0; r < m->rowCount(); ++r) {
+    std::string row;
+    for (int c = 0; c < m->columnCount(); ++c)
+      row += lib::trimmed(m->index(r, c).data().toString().toStdString()) + "|";
+    out.push_back(row);
+  }
+  out.push_back("current " + std::to_string(g.grd1().currentIndex().row()));
+  return out;
+}
+
+// A line the window records joins the lines grid in place, showing what a refresh would show:
+// for a new document, a second line, a line of an older document, and after another station's
+// line (then the grid runs its statement again, showing that line too).
+TEST_F(ComtranzWindowTest, ARecordedLineShowsInTheLinesGridAsARefreshWouldShowIt) {
+  ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
+  ASSERT_NO_FATAL_FAILURE(firm.line(10, "3"));
+  ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI"));
+  ASSERT_NO_FATAL_FAILURE(firm.line(10, "50"));
+  ASSERT_NO_FATAL_FAILURE(firm.start("va", "FA"));
+  ASSERT_NO_FATAL_FAILURE(firm.line(20, "4"));
+  ASSERT_NO_FATAL_FAILURE(firm.line(10, "1"));
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "va"));
+    set.rules().state().doc.dest = set.rules().state().doc.ccod = 7;
+    ui::Frmgt* g = grid_of(set);
+    ASSERT_NE(g, nullptr);
+    // Adds a line of `artnr` and checks the grid against a refresh; `followed`: the grid
+    // kept its cursor (the statement did not run).
+    auto add = [&](int artnr, const char* cant, bool followed, size_t rows) {
+      ASSERT_NO_FATAL_FAILURE(pick_article(set, artnr));
+      ui::Tb* box = set.form1().pgtrand1().box(1, "cant");
+      ASSERT_TRUE(box);
+      ASSERT_TRUE(type(*box, cant));
+      const int runs = g->query().cache.runs();
+      const size_t lines = firm.live("tran").size();
+      QTest::mouseClick(set.form1().pgtrand1().cmg31()->button(1), Qt::LeftButton);
+      ASSERT_EQ(firm.live("tran").size(), lines + 1) << said();
+      EXPECT_EQ(g->query().cache.runs() == runs, followed);
+      const std::vector<std::string> shown = grid_cells(*g);
+      ASSERT_EQ(shown.size(), rows + 1);
+      ASSERT_TRUE(g->refresh());
+      EXPECT_EQ(grid_cells(*g), shown);
+    };
+    ASSERT_NO_FATAL_FAILURE(add(10, "3", true, 4)) << "a new document's first line";
+    ASSERT_NO_FATAL_FAILURE(add(20, "2", true, 5)) << "its second line";
+    // An older document opened by its number takes a line.
+    ASSERT_TRUE(type(set.form1().nrdo(), "1"));
+    ASSERT_FALSE(set.rules().state().doc.first);
+    ASSERT_NO_FATAL_FAILURE(add(20, "5", true, 6)) << "a line of an older document";
+    // Another station writes the lines table meanwhile: `write` acts on its opening of it.
+    auto other_station = [&](const std::function<void(rt::Session&)>& write) {
+      rt::Session other;
+      rt::UseOptions o;
+      o.alias = "tran";
+      o.mode = rt::dbf::OpenMode::Shared;
+      ASSERT_TRUE(other.use(trans::test::table_path(firm.dpath, "tran"), o));
+      write(other);
+      other.close_all();
+    };
+    ASSERT_NO_FATAL_FAILURE(other_station([](rt::Session& other) {
+      ASSERT_TRUE(other.insert_into("tran", {{"fetr", rt::Value::character("va")},
+                                             {"fldo", rt::Value::character("FA")},
+                                             {"nrdo", rt::Value::numeric(2)},
+                                             {"no", rt::Value::numeric(3)},
+                                             {"artnr", rt::Value::numeric(20)},
+                                             {"cant", rt::Value::numeric(7)}}));
+    }));
+    ASSERT_NO_FATAL_FAILURE(add(10, "6", false, 8)) << "after another station's line";
+    ASSERT_NO_FATAL_FAILURE(add(10, "8", true, 9)) << "followed again after the refresh";
+    // It changes a line of the second document in place, then removes one as the line writer
+    // removes it (its kind in capitals, the record marked deleted).
+    auto on_line = [](rt::Session& other, int nrdo, int no) {
+      rt::WorkArea* t = other.area("tran");
+      ASSERT_TRUE(t && t->go_top());
+      while (!t->eof() && !(t->value("nrdo")->number() == rt::Decimal(nrdo) &&
+                            t->value("no")->number() == rt::Decimal(no) &&
+                            lib::trimmed(t->value("fetr")->text()) == "va"))
+        ASSERT_TRUE(t->skip(1));
+      ASSERT_FALSE(t->eof());
+    };
+    ASSERT_NO_FATAL_FAILURE(other_station([&](rt::Session& other) {
+      ASSERT_NO_FATAL_FAILURE(on_line(other, 2, 1));
+      ASSERT_TRUE(other.area("tran")->replace({{"cant", rt::Value::numeric(9)}}));
+    }));
+    ASSERT_NO_FATAL_FAILURE(add(20, "1", false, 10)) << "after another station's change";
+    ASSERT_NO_FATAL_FAILURE(other_station([&](rt::Session& other) {
+      ASSERT_NO_FATAL_FAILURE(on_line(other, 2, 3));
+      ASSERT_TRUE(other.area("tran")->replace({{"fetr", rt::Value::character("VA")}}));
+      ASSERT_TRUE(other.area("tran")->delete_records());
+    }));
+    ASSERT_NO_FATAL_FAILURE(add(20, "2", false, 10)) << "after another station's removal";
+  });
+}
+
 TEST_F(ComtranzWindowTest, TheKindsHeaderPageShowsAndItsClientPickBecomesTheDocumentsClient) {
   run([&](Comtranz& set) {
     auto* frame = set.form1().pgftr1().findChild<ui::HeaderFrame*>();

@@ -2,11 +2,14 @@
 
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "lib/messages/scripted_messages.h"
+#include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
 #include "shell/helpers/main_helpers.h"
 #include "ui/base/display/qt_text.h"
+#include "ui/grid/query/grid_query_runner.h"
 #include "ui/grid/query/grid_sql.h"
 
 namespace ui {
@@ -269,6 +272,192 @@ bool Frmgt::refresh() {
   const bool ok = dorefresh();
   poz("go");
   return ok;
+}
+
+std::optional<Frmgt::LinesSeen> Frmgt::lines_now() {
+  rt::WorkArea* lines = session().area(settings_.line_alias);
+  if (!lines) return std::nullopt;
+  auto count = lines->table().refresh_count();
+  if (!count) return std::nullopt;
+  return LinesSeen{lines->dbf(), *count, lines->others_stamp(), query().cache.runs(), 0};
+}
+
+void Frmgt::query_starts() { starting_ = lines_now(); }
+
+void Frmgt::query_done(bool ran) {
+  if (!ran) return;
+  // The count taken before the run: a line that came in while it ran is not trusted.
+  seen_ = starting_;
+  rt::WorkArea* cursor = session().area(cursor_name());
+  if (seen_ && cursor) {
+    seen_->run = query().cache.runs();
+    seen_->cursor = cursor->opening();
+  } else {
+    seen_.reset();
+  }
+  rows_.clear();
+  rows_run_ = -1;
+}
+
+bool Frmgt::line_recorded(const trans::GridLine& line) {
+  if (follow_line(line)) return true;
+  return refresh();
+}
+
+namespace {
+
+std::string document_key(std::string_view fldo, const rt::Decimal& nrdo) {
+  return trimmed(std::string(fldo)) + "/" + nrdo.to_string();
+}
+
+}  // namespace
+
+bool Frmgt::index_rows(rt::WorkArea& cursor) {
+  rows_.clear();
+  rows_run_ = -1;
+  rt::dbf::Table& t = cursor.table();
+  const auto f_fldo = t.field_index("fldo"), f_nrdo = t.field_index("nrdo"),
+             f_no = t.field_index("no");
+  if (!f_fldo || !f_nrdo || !f_no) return false;
+  const size_t size = t.structure().record_size;
+  const uint32_t n = cursor.reccount();
+  std::string block;
+  for (uint32_t first = 1; first <= n;) {
+    auto got = t.read_block(first, std::min<uint32_t>(4096, n - first + 1), block);
+    if (!got || *got == 0) return false;
+    for (uint32_t i = 0; i < *got; ++i) {
+      const std::string_view rec(block.data() + i * size, size);
+      auto f = t.value(rec, *f_fldo);
+      auto d = t.value(rec, *f_nrdo);
+      auto no = t.value(rec, *f_no);
+      if (!f || !d || !no) return false;
+      if (f->is_null() || d->is_null()) continue;  // no document: never followed
+      auto& rows = rows_[document_key(f->text(), d->number())];
+      long long k = 0;
+      if (rec[0] == '*' || !no->whole_number(k) ||
+          !rows.emplace(k, static_cast<int32_t>(first + i)).second)
+        rows.emplace(kUnfollowed, 0);
+    }
+    first += *got;
+  }
+  rows_run_ = seen_ ? seen_->run : -1;
+  return true;
+}
+
+bool Frmgt::follow_line(const trans::GridLine& line) {
+  if (settings_.issqs || runner || rstype() != 3 || !seen_) return false;
+  grid::GridModel* m = model();
+  rt::WorkArea* cursor = m ? m->area() : nullptr;
+  if (!cursor || !rt::ascii_iequal(cursor->alias(), cursor_name()) ||
+      cursor->opening() != seen_->cursor)
+    return false;
+  // A cursor the user ordered, filtered or is editing is the statement's to make again.
+  if (!cursor->order().empty() || !cursor->filter().empty() || cursor->has_changes()) return false;
+  // The statement a refresh would run, and the cursor its last run.
+  where();
+  mksqls();
+  if (!sql.cgrby.empty() || !sql.chaving.empty() || !sql.cordeby.empty()) return false;
+  if (query().cache.runs() != seen_->run ||
+      !query().cache.holds(query_statement(), query().cursor(), sql.params))
+    return false;
+  // Since that run only the recorded line came into the lines table.
+  const std::optional<LinesSeen> now = lines_now();
+  if (!now || now->file != seen_->file || now->count != seen_->count + 1) return false;
+  // Nor did another station write a line in place (a line changed or removed there).
+  if (!now->others || now->others != seen_->others) return false;
+  long long recorded = 0;
+  if (!rt::Value::numeric(line.no).whole_number(recorded)) return false;
+  const std::string fldo = trimmed(line.fldo);
+
+  // The document's lines read again by the same statement.
+  grid::SqlParts one = sql;
+  const std::string t = grid::shal(settings_.line_alias);
+  one.cwhere += "and " + t + ".fldo=?qp_lfldo and " + t + ".nrdo=?qp_lnrdo ";
+  one.params["qp_lfldo"] = rt::Value::character(line.fldo);
+  one.params["qp_lnrdo"] = rt::Value::numeric(line.nrdo);
+  const std::string lines_cursor = query().cursor() + "_l";
+  if (messages()) messages()->ww(1, "Asteptati..");
+  grid::LocalRunner local(session());
+  if (!local.run(grid::statement(one), lines_cursor, one.params)) return false;
+  struct Gone {
+    rt::Session& s;
+    std::string alias, back;
+    ~Gone() {
+      (void)s.close(alias);
+      (void)s.select(back);
+    }
+  } gone{session(), lines_cursor, cursor_name()};
+  rt::WorkArea* read = session().area(lines_cursor);
+  if (!read || read->afields().size() != cursor->afields().size()) return false;
+  {
+    const auto a = read->afields(), b = cursor->afields();
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].width != b[i].width ||
+          a[i].decimals != b[i].decimals || a[i].nullable != b[i].nullable)
+        return false;
+  }
+  std::vector<int64_t> nos;
+  std::vector<int32_t> records;
+  const auto f_no = read->field_index("no");
+  if (!f_no) return false;
+  for (uint32_t r = 1; r <= read->reccount(); ++r) {
+    if (!read->go(static_cast<int32_t>(r))) return false;
+    if (read->deleted()) continue;
+    auto no = read->value(*f_no);
+    long long k = 0;
+    if (!no || !no->whole_number(k)) return false;
+    nos.push_back(k);
+    records.push_back(static_cast<int32_t>(r));
+  }
+  // The rows the cursor holds of the document.
+  if (rows_run_ != seen_->run && !index_rows(*cursor)) return false;
+  std::map<int64_t, int32_t>& shown = rows_[document_key(fldo, line.nrdo)];
+  if (shown.count(kUnfollowed) > 0) return false;
+  const auto plan = trans::frmgt_rows_plan(shown, nos, recorded);
+  if (!plan) return false;
+  rt::dbf::Record rec;
+  for (const auto& [i, r] : plan->rewrite) {
+    if (!cursor->table().read(static_cast<uint32_t>(r), rec) || rec.deleted()) return false;
+  }
+
+  // Each line shown is written again where it differs, the recorded one added; the cursor's
+  // pointer is put back.
+  poz("save");
+  const int32_t at = cursor->eof() ? 0 : cursor->recno();
+  auto values_of = [&](size_t i) -> std::optional<rt::NameValues> {
+    if (!read->go(records[i])) return std::nullopt;
+    auto v = read->scatter();
+    if (!v) return std::nullopt;
+    return std::move(*v);
+  };
+  bool written = true;
+  for (const auto& [i, r] : plan->rewrite) {
+    auto fresh = values_of(i);
+    written = fresh && cursor->go(r);
+    if (!written) break;
+    auto held = cursor->scatter();
+    bool same = held && held->size() == fresh->size();
+    for (size_t k = 0; same && k < fresh->size(); ++k)
+      same =
+          (*held)[k].first == (*fresh)[k].first && (*held)[k].second.identical((*fresh)[k].second);
+    if (!same && !cursor->gather(*fresh)) written = false;
+    if (!written) break;
+  }
+  int32_t added = 0;
+  if (written) {
+    auto fresh = values_of(plan->append);
+    written = fresh && cursor->append_blank() && cursor->gather(*fresh);
+    added = cursor->recno();
+  }
+  (void)(at > 0 ? cursor->go(at) : cursor->go_eof());
+  if (!written) return false;
+  shown.emplace(recorded, added);
+  seen_->count = now->count;
+  if (messages()) messages()->ww(0);
+  query().state.moved();
+  cursor_rewritten();
+  poz("go");
+  return true;
 }
 
 void Frmgt::config() {

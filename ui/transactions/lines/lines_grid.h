@@ -20,13 +20,22 @@
 // - The configuration button opens the screen configuration (a hook), then shows ">" and the
 //   date (`frmgt_dat1`) in its status text and refreshes; refresh queries again (on the server)
 //   or builds the source again (locally) and comes back to the record.
+// - A line the window recorded shows as a refresh would show it. Locally the statement then
+//   runs for that document alone and its rows are written into the cursor in place
+//   (trans::frmgt_rows_plan), so that the cost does not grow with the lines of the kind; this
+//   holds while the cursor is the statement's last run, no other line came into the lines
+//   table since and no other station wrote one there (a line added, changed or removed, as
+//   the table's index files count the writes): else the grid refreshes.
 // The window does not own the services; they must outlive it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "transactions/lines/lines_grid_edit.h"
@@ -96,6 +105,9 @@ class Frmgt : public grid::Frmg {
 
   // The refresh button's action.
   bool refresh();
+  // The window recorded `line` (its document key and number): the grid shows it as refresh()
+  // would; false when the refresh it fell back to failed.
+  bool line_recorded(const trans::GridLine& line);
   void config() override;
   void mksqls() override;
 
@@ -104,6 +116,8 @@ class Frmgt : public grid::Frmg {
   void ck_valid(grid::HostCall& c) override;
   void aac(int column, std::string_view caption) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void query_starts() override;
+  void query_done(bool ran) override;
 
  private:
   void where();
@@ -113,12 +127,35 @@ class Frmgt : public grid::Frmg {
   bool on_double_click(int column);
   void on_current(int column);
   std::optional<rt::Value> current(std::string_view field);
+  // The lines table as the cursor's last run found it: its file, record count and the stamp of
+  // the other stations' writes (rt::WorkArea::others_stamp), and which run of the query that
+  // was.
+  struct LinesSeen {
+    std::string file;
+    uint32_t count = 0;
+    std::optional<uint64_t> others;
+    int run = -1;
+    uint64_t cursor = 0;  // the cursor's opening (WorkArea::opening)
+  };
+  std::optional<LinesSeen> lines_now();
+  // The document's rows written in place (line_recorded); false when it must refresh.
+  bool follow_line(const trans::GridLine& line);
+  // The cursor's rows by document and line: read once per run of the query when a line is
+  // first followed, then kept as the lines are followed.
+  bool index_rows(rt::WorkArea& cursor);
 
   FrmgtSettings settings_;
   FrmgtServices services_;
   bool doccurent_ = false;
   trans::MarkedDocument doc_;
   std::vector<grid::ColumnRow> picking_;  // the MG1FD / MG1TR rows (server, mag1)
+  std::optional<LinesSeen> starting_, seen_;
+  // The cursor's rows of each document (trimmed fldo + "/" + nrdo): line number -> record;
+  // a document whose rows cannot be followed (a line there twice, a row deleted) holds
+  // kUnfollowed. `rows_run` is the run they were read for.
+  static constexpr int64_t kUnfollowed = INT64_MIN;
+  std::unordered_map<std::string, std::map<int64_t, int32_t>> rows_;
+  int rows_run_ = -1;
 };
 
 }  // namespace ui
