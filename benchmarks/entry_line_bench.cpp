@@ -61,12 +61,13 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
+// The program's one QApplication, made by main and gone before its exit handlers run (Qt's
+// own globals go there).
+QApplication* the_app = nullptr;
+
 QApplication& app() {
-  static int argc = 1;
-  static char name[] = "entry_line_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
+  if (!the_app) fail("no QApplication");
+  return *the_app;
 }
 
 // The firm's tables at `path` filled alone (tags off) by `fill(table, field index)`.
@@ -158,9 +159,12 @@ struct Firm {
   }
 };
 
+// The firms made, by size; main lets them go before its QApplication (the program's windows
+// are destroyed with them).
+std::map<int, std::unique_ptr<Firm>> firms;
+
 Firm& firm(int lines) {
   app();
-  static std::map<int, std::unique_ptr<Firm>> firms;
   auto& f = firms[lines];
   if (!f) f = std::make_unique<Firm>(lines);
   return *f;
@@ -425,4 +429,15 @@ BENCHMARK(BM_WindowLineAdd)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  int qt_argc = 1;
+  char* qt_argv[] = {argv[0], nullptr};
+  QApplication a(qt_argc, qt_argv);
+  the_app = &a;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  firms.clear();
+  return 0;
+}
