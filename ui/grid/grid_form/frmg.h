@@ -49,7 +49,6 @@
 #include "ui/base/controls/button_bar.h"
 #include "ui/base/forms/frm.h"
 #include "ui/base/work_areas/ctrlg.h"
-#include "ui/grid/column_array.h"
 #include "ui/grid/grid_widget/column_array.h"
 #include "ui/grid/grid_widget/column_lookup.h"
 #include "ui/grid/grid_widget/grid_colours_apply.h"
