@@ -137,8 +137,7 @@ rt::Result<bool> DocumentRemoval::remove() {
                              "t.`fetr` = ?p0 and t.`fldo` = ?p1 and t.`nrdo` = ?p2)",
                          doc_values(state_.doc));
     if (!r) return r.error();
-    auto c = server_exec(*server_, "commit", {});
-    if (!c) return c.error();
+    if (auto c = server_commit(*server_); !c) return c.error();
     return true;
   }
   if (auto st = mark_header_removed(); !st) return st.error();
@@ -172,8 +171,7 @@ rt::Result<bool> DocumentRemoval::cancel() {
   if (server_) {
     auto r = server_exec(*server_, "call anuldoc1(?p0, ?p1, ?p2)", doc_values(state_.doc));
     if (!r) return r.error();
-    auto c = server_exec(*server_, "commit", {});
-    if (!c) return c.error();
+    if (auto c = server_commit(*server_); !c) return c.error();
   } else {
     auto ids = line_ids();
     if (!ids) return ids.error();

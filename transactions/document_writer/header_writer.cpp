@@ -120,8 +120,7 @@ rt::Status HeaderWriter::remove_extension_rows() {
                 : server_exec(*server_, "delete from `fisdrx` where `nrdo` = ?p0",
                               {rt::Value::numeric(d.nrdo)});
     if (!r) return r.error();
-    auto c = server_exec(*server_, "commit", {});
-    if (!c) return c.error();
+    if (auto c = server_commit(*server_); !c) return c.error();
     return {};
   }
   rt::KeepSelected keep(session_);
@@ -257,8 +256,7 @@ rt::Result<bool> HeaderWriter::write_server(bool& inserted) {
       return st.error();
     }
   }
-  auto c = server_exec(*server_, "commit", {});
-  if (!c) return c.error();
+  if (auto c = server_commit(*server_); !c) return c.error();
   return true;
 }
 
@@ -332,8 +330,7 @@ rt::Status HeaderWriter::remove_server(bool only_without_lines) {
                        {rt::Value::character(trimmed(d.fetr)),
                         rt::Value::character(trimmed(d.fldo)), rt::Value::numeric(d.nrdo)});
   if (!r) return r.error();
-  auto c = server_exec(*server_, "commit", {});
-  if (!c) return c.error();
+  if (auto c = server_commit(*server_); !c) return c.error();
   return {};
 }
 

@@ -11,6 +11,7 @@
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "transactions/line_writer/server_exec.h"
 #include "transactions/line_writer/table_locks.h"
 
 namespace trans {
@@ -432,6 +433,15 @@ void LineWriter::after_record() {
 }
 
 LineResult LineWriter::save() {
+  if (!server_ || !whole_on_server()) return save_steps(nullptr);
+  const Document doc = state_.doc;
+  const Line line = state_.line;
+  ServerSave tx(*server_);
+  if (auto st = tx.begin(); !st.is_ok()) return refuse(st.error().message);
+  return save_steps(&tx, &doc, &line);
+}
+
+LineResult LineWriter::save_steps(ServerSave* tx, const Document* doc, const Line* line) {
   state_.line.fetr = line_kind();
   std::string blocked;
   if (USTS()) {
@@ -453,8 +463,11 @@ LineResult LineWriter::save() {
     // The new document's header stands only with its first line, removed inside the mark.
     LineResult first = save_recorded();
     if (!first.written) hooks_->first_line_refused(state_);
+    // On the server the header and its first line stand together, committed inside the mark.
+    if (tx) return committed(std::move(first), *tx, *doc, *line);
     return first;
   }
+  if (tx) return committed(save_recorded(), *tx, *doc, *line);
   return save_recorded();
 }
 
@@ -519,7 +532,14 @@ LineResult LineWriter::save_recorded() {
 }
 
 LineResult LineWriter::change(int32_t recno) {
-  if (server_) return change_on_server(recno);
+  if (server_ && !whole_on_server()) return change_on_server(recno);
+  if (server_) {
+    const Document doc = state_.doc;
+    const Line line = state_.line;
+    ServerSave tx(*server_);
+    if (auto st = tx.begin(); !st.is_ok()) return refuse(st.error().message);
+    return committed(change_on_server(recno), tx, doc, line);
+  }
   std::vector<std::unique_ptr<RecordLock>> locks;
   auto halves = halves_at(recno, locks);
   if (!halves) return refuse(halves.error().message);
@@ -585,7 +605,14 @@ LineResult LineWriter::change(int32_t recno) {
 }
 
 LineResult LineWriter::remove(int32_t recno) {
-  if (server_) return remove_on_server(recno);
+  if (server_ && !whole_on_server()) return remove_on_server(recno);
+  if (server_) {
+    const Document doc = state_.doc;
+    const Line line = state_.line;
+    ServerSave tx(*server_);
+    if (auto st = tx.begin(); !st.is_ok()) return refuse(st.error().message);
+    return committed(remove_on_server(recno), tx, doc, line);
+  }
   std::vector<std::unique_ptr<RecordLock>> locks;
   auto halves = halves_at(recno, locks);
   if (!halves) return refuse(halves.error().message);

@@ -27,7 +27,11 @@
 // once (a transfer with its two-letter kind; the triggers write its receiving half) through
 // ifm1, the server numbering `No`; a change is one UPDATE of that row, a delete one DELETE
 // (the triggers give the stock back and drop the header with the last line). Values travel
-// bound.
+// bound. Each save, change or delete is one transaction on the link's connection (ServerSave):
+// a new document's header, the line with the stock its triggers move, the settlement, the
+// totals and the header rewrite are committed together, after the steps and before the mark
+// of a new document goes; a refusal, an error or a lost connection leaves none of them. A
+// transfer's are not (whole_on_server): its statements commit one by one, as each goes.
 //
 // Locally a save, change or delete is one step of a LineIntent (the line table's `.itl` mark in
 // the data folder), begun before the first stock move and ended once the line's records are
@@ -120,6 +124,8 @@ struct WriterSettings {
   bool intents = true;
 };
 
+class ServerSave;
+
 // The server link of the SQL back end.
 struct ServerLink {
   sql::CommandEnv& env;
@@ -188,6 +194,17 @@ class LineWriter {
   rt::Status repair_step(const LineStep& step);
   rt::Status undo_move(const IntentMove& m);
   bool needs_qmatnou();
+  // Whether the document's saves on the server run as one transaction: not a transfer's, whose
+  // receiving half the triggers write into a table that a rollback leaves as it is; its
+  // statements commit one by one.
+  bool whole_on_server() const;
+  // save() after the server transaction was begun (`tx`, with the document and line as they
+  // were before; all null locally).
+  LineResult save_steps(ServerSave* tx, const Document* doc = nullptr, const Line* line = nullptr);
+  // The server transaction of a written line committed; a line not written, or a commit that
+  // fails, rolls it back whole and the state's document and line are what they were (`doc`,
+  // `line`).
+  LineResult committed(LineResult r, ServerSave& tx, const Document& doc, const Line& line);
   // The stock step and the record of save(), after its checks and the mark.
   LineResult save_recorded();
   std::string line_kind() const;

@@ -7,6 +7,7 @@
 #include "runtime/odbc/pass_through.h"
 #include "runtime/value/ascii.h"
 #include "transactions/line_writer/line_writer.h"
+#include "transactions/line_writer/server_exec.h"
 
 namespace trans {
 namespace {
@@ -99,7 +100,9 @@ LineResult LineWriter::record_on_server(LineResult r) {
   auto in = hooks_->line_in(state_, static_cast<int>(no), nullptr, why);
   if (!in || !*in) {
     // The row goes again with what stands or falls with it; the triggers give its stock back.
-    std::string message = !in ? in.error().message : why.empty() ? std::string(kNuSaInregistrat) : why;
+    std::string message = !in           ? in.error().message
+                          : why.empty() ? std::string(kNuSaInregistrat)
+                                        : why;
     auto table = sql::backquoted(settings_.line_alias);
     auto gone = table ? server_exec(fmt::format("delete from {} where `No` = ?p0", *table),
                                     {rt::Value::numeric(no)})
@@ -109,6 +112,24 @@ LineResult LineWriter::record_on_server(LineResult r) {
     return refuse(std::move(message));
   }
   return recorded(std::move(r), static_cast<int>(no), Recorded::Saved);
+}
+
+bool LineWriter::whole_on_server() const {
+  // The server's triggers mirror a transfer's line into tran_tsi, a MyISAM table (its line
+  // numbers follow the document key there) that a rollback would not take back.
+  const std::string k = rt::ascii_lower(lib::trimmed(state_.doc.fetr));
+  return k != "ts" && k != "tso" && k != "tsk" && k != "tr" && k != "tro";
+}
+
+LineResult LineWriter::committed(LineResult r, ServerSave& tx, const Document& doc,
+                                 const Line& line) {
+  if (!r.written) return r;  // tx rolls back what the steps sent
+  if (auto st = tx.commit(); !st.is_ok()) {
+    state_.doc = doc;
+    state_.line = line;
+    return refuse(st.error().message);
+  }
+  return r;
 }
 
 LineResult LineWriter::change_on_server(int32_t no) {
@@ -178,7 +199,9 @@ LineResult LineWriter::change_on_server(int32_t no) {
   auto in = hooks_->line_in(state_, no, &old, why);
   if (!in || !*in) {
     // The row gets its old values back; the triggers move its stock back with them.
-    std::string message = !in ? in.error().message : why.empty() ? std::string(kNuSaInregistrat) : why;
+    std::string message = !in           ? in.error().message
+                          : why.empty() ? std::string(kNuSaInregistrat)
+                                        : why;
     if (before.size() == names.size()) {
       before.push_back(rt::Value::numeric(no));
       auto back = server_exec(sql, before);

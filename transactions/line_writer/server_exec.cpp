@@ -33,4 +33,36 @@ std::optional<rt::Value> first_value(const rt::odbc::ExecResult& r) {
   return std::nullopt;
 }
 
+rt::Status server_commit(ServerLink& link) {
+  rt::odbc::Connection* c = link.sqs.connection();
+  if (c && c->transactions() == rt::odbc::TransactionMode::Manual) return {};
+  auto r = server_exec(link, "commit", {});
+  if (!r) return r.error();
+  return {};
+}
+
+ServerSave::~ServerSave() {
+  if (!connection_) return;
+  if (open_) (void)connection_->rollback();
+  (void)connection_->set_transactions(rt::odbc::TransactionMode::Automatic);
+}
+
+rt::Status ServerSave::begin() {
+  rt::odbc::Connection* c = link_.sqs.connection();
+  if (!c && link_.sqs.doconnect()) c = link_.sqs.connection();
+  if (!c) return rt::Error(rt::err::kConnectionHandleInvalid, "no server connection");
+  if (c->transactions() == rt::odbc::TransactionMode::Manual) return {};
+  if (auto st = c->set_transactions(rt::odbc::TransactionMode::Manual); !st) return st;
+  connection_ = c;
+  open_ = true;
+  return {};
+}
+
+rt::Status ServerSave::commit() {
+  if (!open_) return {};
+  if (auto st = connection_->commit(); !st) return st;
+  open_ = false;
+  return {};
+}
+
 }  // namespace trans
