@@ -8,7 +8,6 @@
 #include "data/documents/keys.h"
 #include "data/sql/statement_text/names.h"
 #include "lib/values/text_helpers.h"
-#include "printing/document_changes/server_transaction.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 #include "transactions/document_writer/live_header.h"
@@ -157,7 +156,7 @@ rt::Status rekey_server(DocEnv& env, const Rekey& r, const std::function<rt::Sta
   if (!lines) return lines.error();
   const std::string where = "`fetr` = ?p0 and `fldo` = ?p1 and `nrdo` = ?p2";
 
-  ServerTransaction tx(*env.server);
+  trans::ServerSave tx(*env.server);
   if (auto st = tx.begin(); !st) return st;
   std::vector<rt::Value> hv = {rt::Value::character(r.from.fetr), rt::Value::character(r.from.fldo),
                                rt::Value::numeric(r.from.nrdo)};

@@ -25,11 +25,11 @@ std::optional<rt::Value> first_value(const rt::odbc::ExecResult& r);
 // left to that transaction's end.
 rt::Status server_commit(ServerLink& link);
 
-// A document's save on the server as one transaction: begin() puts the link's connection in
-// manual mode, commit() ends it, and leaving the scope without a commit rolls back everything
-// sent since begin(); the connection goes back to automatic commits on every path out. A save
-// begun while the connection already is in manual mode joins that transaction: it neither
-// commits nor rolls back, its owner does.
+// One piece of work on the server (a document's save, its rekey) as one transaction: begin() puts
+// the link's connection in manual mode, commit() ends it, and leaving the scope without a commit
+// rolls back everything sent since begin(); the connection goes back to automatic commits on every
+// path out. A save begun while the connection already is in manual mode joins that transaction: it
+// neither commits nor rolls back, its owner does.
 class ServerSave {
  public:
   explicit ServerSave(ServerLink& link) : link_(link) {}
