@@ -23,6 +23,4 @@ std::filesystem::path source_dir() { return TARVEL_SOURCE_DIR; }
 
 std::filesystem::path build_dir() { return TARVEL_BUILD_DIR; }
 
-std::filesystem::path shared_testdata() { return source_dir() / ".." / "shared" / "testdata"; }
-
 }  // namespace tst

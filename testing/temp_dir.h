@@ -37,8 +37,4 @@ class TempDirTest : public ::testing::Test {
 std::filesystem::path source_dir();
 std::filesystem::path build_dir();
 
-// The folder of fixtures shared by the project (../shared/testdata beside the checkout),
-// read in place and never written.
-std::filesystem::path shared_testdata();
-
 }  // namespace tst

@@ -14,6 +14,7 @@
 #include "runtime/dbc/container.h"
 #include "runtime/expr/test_resolver.h"
 #include "testing/mariadb.h"
+#include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
 namespace data {
@@ -344,6 +345,7 @@ TEST_F(MariaDbViewOpeners, AReadOnlyUserNeverSendsUpdates) {
 // Views written into a container made by another program leave its other objects (tables,
 // fields, indexes, relations, with their properties) as they were.
 TEST_F(MariaDbViewOpeners, AViewWrittenIntoAPeerContainerKeepsItsOtherObjects) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   const auto peer = tst::shared_testdata() / "peer-dbf/sampledb";
   for (const auto& [from, to] : {std::pair{".DBC", ".dbc"}, {".DCT", ".dct"}, {".DCX", ".dcx"}})
     std::filesystem::copy_file(peer / (std::string("SAMPLE-DB-TEST") + from),

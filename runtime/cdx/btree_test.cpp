@@ -9,6 +9,7 @@
 #include <set>
 
 #include "runtime/cdx/compound_file.h"
+#include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
 namespace rt::cdx {
@@ -186,6 +187,7 @@ TEST(Node, LeavesRoundTripThroughTheirPackedForm) {
 }
 
 TEST(Node, PeerLeavesEncodeToTheSameBytes) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   // Leaf pages written by the other programs, re-encoded by us, byte for byte.
   struct Case {
     const char* file;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 
+#include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
 namespace rt::cdx {
@@ -47,6 +48,7 @@ struct PeerTag {
 };
 
 TEST(CompoundFile, PeerFilesListTheirTagsAndWalkInKeyOrder) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   const PeerTag rows[] = {
       {"calls.CDX", "calls.dbf", "CALL_ID", "call_id", 4, true, '\0'},
       {"calls.CDX", "calls.dbf", "CONTACT_ID", "contact_id", 4, false, '\0'},
@@ -89,6 +91,7 @@ TEST(CompoundFile, PeerFilesListTheirTagsAndWalkInKeyOrder) {
 }
 
 TEST(CompoundFile, PeerTagKeysDecodeToTheirValues) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   auto cf = CompoundFile::open(peer("setup.CDX").string(), false);
   ASSERT_TRUE(cf);
   BTree& tree = (*cf)->tree(0);
@@ -159,6 +162,7 @@ TEST(CompoundFile, AnotherWriterIsSeenThroughTheChangeCounter) {
 }
 
 TEST(CompoundFile, DamagedFilesAreReportedNotRead) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   tst::TempDir dir;
   const std::string good = peer("contacts.CDX").string();
   // The file: its header and tag list page at 0 and 0x400, the headers of its tags at 0x600,

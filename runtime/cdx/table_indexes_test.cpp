@@ -17,6 +17,7 @@
 #include "runtime/cdx/indexed_table.h"
 #include "runtime/cdx/order.h"
 #include "runtime/cdx/test_pages.h"
+#include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
 namespace rt::cdx {
@@ -50,6 +51,7 @@ std::vector<uint32_t> walk_back(Order& o) {
 }
 
 TEST(TableIndexes, PeerTablesOpenListTheirTagsWalkInKeyOrderAndSeekEveryKey) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   struct PeerTag {
     const char* table;
     const char* tag;
@@ -645,6 +647,7 @@ TEST_F(SeekTest, AMissingStructuralIndexIsReported) {
 }
 
 TEST_F(SeekTest, ADamagedOrForeignIndexIsReportedAndReindexRepairsIt) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   // Scramble the NAME tag's root leaf: its keys now point past the table.
   const auto tags = table_.indexes->tags().value();
   table_ = IndexedTable{};

@@ -10,6 +10,7 @@
 
 #include "runtime/cdx/compound_file.h"
 #include "runtime/dbf/table.h"
+#include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
 namespace rt::dbc {
@@ -20,6 +21,7 @@ std::string peer_container() {
 }
 
 TEST(Container, PeerContainerOpensAndListsItsTables) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   auto cat = read(peer_container());
   ASSERT_TRUE(cat.is_ok()) << cat.error().message;
   std::vector<std::string> names, paths;
@@ -341,7 +343,10 @@ class DamagedContainer : public tst::TempDirTest {
   static constexpr const char* kNames[] = {"SAMPLE-DB-TEST.DBC", "SAMPLE-DB-TEST.DCT",
                                            "SAMPLE-DB-TEST.DCX"};
 
-  void SetUp() override { restore(); }
+  void SetUp() override {
+    TST_NEED_SHARED("peer-dbf/sampledb");
+    restore();
+  }
   // The copies made again from the peer's files, writable whatever the fixtures' modes.
   void restore() const {
     namespace fs = std::filesystem;
@@ -432,11 +437,11 @@ TEST_F(DamagedContainer, RetypedCatalogueColumnIsRefusedNamingIt) {
     int number;
   };
   const Case cases[] = {
-      {"OBJECTID", 'C', err::kTableDamaged},  {"OBJECTID", 'Y', err::kNotATable},
-      {"PARENTID", 'C', err::kTableDamaged},  {"PARENTID", 'L', err::kNotATable},
-      {"OBJECTTYPE", 'I', err::kNotATable},   {"OBJECTTYPE", 'N', err::kTableDamaged},
-      {"OBJECTNAME", 'I', err::kNotATable},   {"OBJECTNAME", 'M', err::kNotATable},
-      {"PROPERTY", 'I', err::kTableDamaged},  {"PROPERTY", 'C', err::kTableDamaged},
+      {"OBJECTID", 'C', err::kTableDamaged}, {"OBJECTID", 'Y', err::kNotATable},
+      {"PARENTID", 'C', err::kTableDamaged}, {"PARENTID", 'L', err::kNotATable},
+      {"OBJECTTYPE", 'I', err::kNotATable},  {"OBJECTTYPE", 'N', err::kTableDamaged},
+      {"OBJECTNAME", 'I', err::kNotATable},  {"OBJECTNAME", 'M', err::kNotATable},
+      {"PROPERTY", 'I', err::kTableDamaged}, {"PROPERTY", 'C', err::kTableDamaged},
   };
   for (const Case& c : cases) {
     restore();

@@ -7,6 +7,7 @@
 
 #include "runtime/dbf/table.h"
 #include "runtime/value/codepage.h"
+#include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
 namespace rt::dbf {
@@ -141,7 +142,7 @@ std::vector<SummaryField> read_summary(const std::string& path) {
 }
 
 struct PeerCase {
-  std::string name;   // of the test case: the table's level
+  std::string name;  // of the test case: the table's level
   std::string table;
   uint8_t version;
   uint32_t records;
@@ -152,6 +153,7 @@ struct PeerCase {
 class PeerTableTest : public ::testing::TestWithParam<PeerCase> {};
 
 TEST_P(PeerTableTest, ReadsAsTheCsvSays) {
+  TST_NEED_SHARED("peer-dbf");
   const PeerCase& c = GetParam();
   auto t = Table::open(peer(c.table + ".dbf"), OpenMode::ReadOnly);
   ASSERT_TRUE(t) << t.error().message;
@@ -194,14 +196,15 @@ TEST_P(PeerTableTest, ReadsAsTheCsvSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Peer, PeerTableTest, ::testing::Values(
-        PeerCase{"Level30", "dbase_30", 0x30, 34, 145, CodePage::Cp1252},
-        PeerCase{"Level31AutoInc", "dbase_31", 0x31, 77, 12, CodePage::Cp1252},
-        PeerCase{"LevelF5Memo", "dbase_f5", 0xF5, 975, 59, CodePage::Cp1252},
-        PeerCase{"Level30Currency", "currency_01", 0x30, 3, 2, CodePage::Cp1252}),
+    Peer, PeerTableTest,
+    ::testing::Values(PeerCase{"Level30", "dbase_30", 0x30, 34, 145, CodePage::Cp1252},
+                      PeerCase{"Level31AutoInc", "dbase_31", 0x31, 77, 12, CodePage::Cp1252},
+                      PeerCase{"LevelF5Memo", "dbase_f5", 0xF5, 975, 59, CodePage::Cp1252},
+                      PeerCase{"Level30Currency", "currency_01", 0x30, 3, 2, CodePage::Cp1252}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PeerTable, Cp1251TextReadsAsStoredAndConvertsWithItsMark) {
+  TST_NEED_SHARED("peer-dbf");
   auto t = Table::open(peer("cp1251.dbf"), OpenMode::ReadOnly);
   ASSERT_TRUE(t) << t.error().message;
   EXPECT_EQ((*t)->code_page(), CodePage::Cp1251);
@@ -227,6 +230,7 @@ namespace {
 // Tables of a database container, made by the platform itself: backlink, structural-index
 // flag, upper-case memo file names.
 TEST(PeerTable, ContainerTablesOpenWithTheirBacklinkAndMemos) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   struct Case {
     std::string table;
     size_t fields;

@@ -8,6 +8,7 @@
 
 #include "runtime/os/file_ops.h"
 #include "runtime/session/test_tables.h"
+#include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
 namespace shell {
@@ -115,6 +116,7 @@ TEST_F(TableConversionTest, AMissingTableStopsBeforeAnyFileIsTouched) {
 }
 
 TEST_F(TableConversionTest, AFailedCopyPutsEveryFileBack) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   // A real table of the platform's own level, with types the older level cannot hold (I, T),
   // its index and memo file named in capitals.
   const fs::path peer = tst::shared_testdata() / "peer-dbf" / "sampledb";

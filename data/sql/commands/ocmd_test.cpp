@@ -9,6 +9,7 @@
 #include "runtime/expr/test_resolver.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
+#include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
 namespace sql {
@@ -264,6 +265,7 @@ TEST_F(OcmdTest, CreatesARemoteViewInTheContainer) {
 // A view added to a container made by another program leaves every other object as it
 // was: tables with their fields, indexes and relations, and each object's properties.
 TEST_F(OcmdTest, AViewAddedToAPeerContainerKeepsEveryOtherObject) {
+  TST_NEED_SHARED("peer-dbf/sampledb");
   const auto peer = tst::shared_testdata() / "peer-dbf/sampledb";
   for (const char* ext : {".DBC", ".DCT", ".DCX"})
     std::filesystem::copy_file(peer / (std::string("SAMPLE-DB-TEST") + ext),
