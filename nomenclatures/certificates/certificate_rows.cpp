@@ -127,11 +127,16 @@ rt::Status CertificateRows::relate() {
   NOM_TRY(f, area(aliases_.facert));
   for (const std::string* child : {&aliases_.fma, &aliases_.surub}) {
     NOM_TRY(c, area(*child));
+    // A child without the tag would be related by record number: the rows find their article
+    // by a search instead (at_article).
+    bool ordered = false;
     for (const std::string& t : c->tags()) {
       if (!rt::ascii_iequal(t, "artnr")) continue;
       if (rt::Status s = c->set_order(t); !s) return s;
+      ordered = true;
       break;
     }
+    if (!ordered) continue;
     if (rt::Status s = f->set_relation("artnr", *child, true); !s) return s;
   }
   return f->go_top();

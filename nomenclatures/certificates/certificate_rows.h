@@ -63,7 +63,8 @@ class CertificateRows {
   const std::vector<std::string>& nkey_list() const { return nkey_list_; }
   const CertificateAliases& aliases() const { return aliases_; }
 
-  // Relates facert to fma and surub by artnr (each in its artnr order).
+  // Relates facert to fma and surub by artnr, each that has an artnr tag in that order, and
+  // goes to the first row.
   rt::Status relate();
   rt::Status refresh();
   rt::Status edit_name(std::string_view dema);
