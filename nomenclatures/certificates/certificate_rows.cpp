@@ -5,9 +5,9 @@
 #include <map>
 #include <span>
 
+#include "runtime/sql/value_codec.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
-#include "runtime/value/date.h"
 
 namespace nom {
 
@@ -37,24 +37,6 @@ std::string canon(const rt::Value& v) {
   if (v.is_text()) return std::string(rt::trim_right_blanks(v.text()));
   if (v.type() == rt::Type::Logical) return v.logical() ? "T" : "F";
   return "?";
-}
-
-// The blank value a field of this type is cleared to.
-rt::Value blank_of(char type) {
-  switch (type) {
-    case 'N':
-    case 'F':
-    case 'I':
-    case 'Y':
-    case 'B':
-      return rt::Value::numeric(0);
-    case 'L':
-      return rt::Value::logical(false);
-    case 'D':
-      return rt::Value::date(rt::Date());
-    default:
-      return rt::Value::character("");
-  }
 }
 
 bool truth(const rt::Result<rt::Value>& v) {
@@ -185,11 +167,11 @@ rt::Status CertificateRows::refresh_rows() {
     }
   }
   std::vector<rt::FieldInfo> fields = f->afields();
-  auto type_of = [&](std::string_view name) -> std::optional<char> {
+  auto field_of = [&](std::string_view name) -> const rt::FieldInfo* {
     for (const rt::FieldInfo& fi : fields) {
-      if (rt::ascii_iequal(fi.name, name)) return fi.type;
+      if (rt::ascii_iequal(fi.name, name)) return &fi;
     }
-    return std::nullopt;
+    return nullptr;
   };
 
   NOM_TRY(rows, f->visible_records());
@@ -229,13 +211,14 @@ rt::Status CertificateRows::refresh_rows() {
       set.emplace_back("ctf", rt::Value::logical(fits));
       if (fits) NOM_TRY_STATUS(cert->go(found->second));
       for (const std::string& name : nkey_list_) {
-        const std::optional<char> type = type_of(name);
-        if (!type) continue;
+        const rt::FieldInfo* field = field_of(name);
+        if (field == nullptr) continue;
         if (fits) {
           NOM_TRY(v, cert->value(name));
           set.emplace_back(name, v);
         } else {
-          set.emplace_back(name, blank_of(*type));
+          set.emplace_back(name, rt::sql::blank_of(rt::sql::ColumnType::of(
+                                     field->type, field->width, field->decimals)));
         }
       }
     }

@@ -17,33 +17,28 @@ rt::Result<std::string> text_arg(const rt::ExternalCall& c, size_t i) {
   return c.args[i].text();
 }
 
-template <class Fn>
-rt::Callable number_of_text(Fn fn) {
-  return [fn](const rt::ExternalCall& c) -> rt::Result<rt::Value> {
-    auto t = text_arg(c, 0);
-    if (!t) return t.error();
-    return rt::Value::numeric(fn(*t));
-  };
-}
+rt::Value to_value(const rt::Decimal& n) { return rt::Value::numeric(n); }
+rt::Value to_value(std::string t) { return rt::Value::character(std::move(t)); }
 
+// A function of one text argument.
 template <class Fn>
-rt::Callable text_of_text(Fn fn) {
+rt::Callable of_text(Fn fn) {
   return [fn](const rt::ExternalCall& c) -> rt::Result<rt::Value> {
     auto t = text_arg(c, 0);
     if (!t) return t.error();
-    return rt::Value::character(fn(*t));
+    return to_value(fn(*t));
   };
 }
 
 }  // namespace
 
 void add_fastener_functions(rt::FunctionRegistry& registry, std::string_view layer) {
-  registry.add(layer, "din", number_of_text([](std::string_view t) { return din(t); }));
-  registry.add(layer, "grp", number_of_text([](std::string_view t) { return grp(t); }));
-  registry.add(layer, "dia", number_of_text([](std::string_view t) { return dia(t); }));
-  registry.add(layer, "lng", number_of_text([](std::string_view t) { return lng(t); }));
-  registry.add(layer, "gsrf", text_of_text([](std::string_view t) { return gsrf(t); }));
-  registry.add(layer, "srf", text_of_text([](std::string_view t) { return srf(t); }));
+  registry.add(layer, "din", of_text([](std::string_view t) { return din(t); }));
+  registry.add(layer, "grp", of_text([](std::string_view t) { return grp(t); }));
+  registry.add(layer, "dia", of_text([](std::string_view t) { return dia(t); }));
+  registry.add(layer, "lng", of_text([](std::string_view t) { return lng(t); }));
+  registry.add(layer, "gsrf", of_text([](std::string_view t) { return gsrf(t); }));
+  registry.add(layer, "srf", of_text([](std::string_view t) { return srf(t); }));
   registry.add(layer, "srfx", [](const rt::ExternalCall& c) -> rt::Result<rt::Value> {
     auto t = text_arg(c, 0);
     if (!t) return t.error();

@@ -37,6 +37,14 @@ TEST_F(BrowCertiTest, TheWindowShowsTheLinesUnderTheInvoicesTitleAndOkGivesTrue)
     EXPECT_EQ(cell(w, 2, "cant"), "201");  // 200.6 in whole units
     EXPECT_EQ(cell(w, 1, "cant"), "50");
     EXPECT_EQ(cell(w, 0, "dema"), "SURUB DIN 933");
+    // Grey on the lines not ticked, black on the others, in every column.
+    auto text_colour = [&](int row, int column) {
+      return w.model()->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+    };
+    for (int c : {0, 4, 12}) {
+      EXPECT_EQ(text_colour(2, c), QColor(144, 144, 144)) << c;
+      EXPECT_EQ(text_colour(0, c), QColor(0, 0, 0)) << c;
+    }
     // The parsing functions are there while the window runs.
     EXPECT_NE(procedures.find("lng"), nullptr);
     ok(w);
