@@ -57,6 +57,11 @@ class BrowCertiServerTest : public ::testing::Test, public test::BrowCertiFixtur
     commits_ = std::make_unique<data::Commits>(session, msgs, vars_, true);
     caller.commits = commits_.get();
   }
+  // The views go before their connection (the session is the base's and outlives it).
+  void TearDown() override {
+    session.close_all();
+    cursors_.clear();
+  }
   void open_view(const char* alias, const char* sql, const char* table,
                  std::vector<std::string> updatable) {
     rt::remote::RemoteProperties p;

@@ -118,6 +118,24 @@ TEST_F(BrowCertiTest, TheRefreshClearsTheStaleCertificateOfALengthOf40_5) {
   EXPECT_TRUE(chosen);
 }
 
+TEST_F(BrowCertiTest, AHeaderClickSortsAndAnEditReachesTheLineShownWhereItWasTyped) {
+  const bool chosen = show([this](BrowCerti& w) {
+    w.query().set_folder(dir());  // where the window keeps its quick-order file
+    w.hclickm(col(w, "lng"));
+    std::vector<std::string> order;
+    for (int r = 0; r < 4; ++r) order.push_back(cell(w, r, "dema"));
+    EXPECT_EQ(order, (std::vector<std::string>{"PIULITA M8", "SURUB DIN 933", "SURUB DIN 933",
+                                               "SURUB DIN 912"}));
+    EXPECT_TRUE(type(w, 3, "cath", "M10x40 G10.9 zn"));
+    EXPECT_EQ(nom::test::field_of(session, "surub", 2, "lng"), "40.0");
+    EXPECT_EQ(nom::test::field_of(session, "surub", 1, "lng"), "40.0");
+    EXPECT_EQ(nom::test::line(session, 2)["cath"], "M10x40 G10.9 zn");
+    EXPECT_EQ(nom::test::line(session, 1)["cath"], "M8x40 G8.8 zn");
+    ok(w);
+  });
+  EXPECT_TRUE(chosen);
+}
+
 TEST_F(BrowCertiTest, FromLevel4OnNameAndCharacteristicsAreReadOnly) {
   caller.env.user_level = 4;
   show([](BrowCerti& w) {
