@@ -104,16 +104,16 @@ Result<const Node*> BTree::load(uint32_t page) {
 }
 
 Status BTree::store(uint32_t page, const Node& node) {
-  Page buf;
+  Staged staged{page, {}};
   // A page read back from a damaged file may not fit once packed our way.
-  if (!encode_node(node, shape_, buf))
+  if (!encode_node(node, shape_, staged.bytes))
     return damaged(fmt::format("has a page at offset {} that does not fit when rewritten", page));
-  if (Status s = file_.write_page(page, buf); !s) return s;
+  staged_.push_back(std::move(staged));
   nodes_[page] = node;
   return Status::ok();
 }
 
-Status BTree::set_root(uint32_t page) {
+Status BTree::write_root(uint32_t page) {
   const uint8_t bytes[4] = {uint8_t(page), uint8_t(page >> 8), uint8_t(page >> 16),
                             uint8_t(page >> 24)};
   if (Status s = file_.write_raw(header_offset_, bytes, 4); !s) return s;
@@ -121,20 +121,42 @@ Status BTree::set_root(uint32_t page) {
   return Status::ok();
 }
 
-Status BTree::patch_left_link(uint32_t page, uint32_t left) {
-  auto n = load(page);
-  if (!n) return n.status();
-  Node copy = **n;
-  copy.left = left;
-  return store(page, copy);
+Status BTree::finish(Status planned) {
+  std::vector<Staged> staged = std::move(staged_);
+  staged_.clear();
+  const std::optional<uint32_t> root = staged_root_;
+  staged_root_.reset();
+  Status s = std::move(planned);
+  for (size_t i = 0; s && i < staged.size(); ++i)
+    s = file_.write_page(staged[i].page, staged[i].bytes);
+  if (s && root) s = write_root(*root);
+  // The cache holds the pages as planned: without the writes they are not the file's.
+  if (!s) nodes_.clear();
+  return s;
 }
 
-Status BTree::patch_right_link(uint32_t page, uint32_t right) {
+Result<Node> BTree::neighbour(uint32_t page, bool left, uint32_t from, bool leaf) {
   auto n = load(page);
+  if (!n) return n.error();
+  // A neighbour of another level, or one that does not link back, is a chain that a rewrite
+  // of its link would only cut further.
+  if ((*n)->is_leaf() != leaf)
+    return damaged(fmt::format("has the page at offset {} linked to the {} page at {}", from,
+                               leaf ? "interior" : "leaf", page));
+  const uint32_t back = left ? (*n)->left : (*n)->right;
+  if (back != from)
+    return damaged(
+        fmt::format("has the page at offset {} linked to the page at {}, which links "
+                    "back to {}",
+                    from, page, back));
+  return **n;
+}
+
+Status BTree::relink(uint32_t page, bool left, uint32_t from, uint32_t to, bool leaf) {
+  auto n = neighbour(page, left, from, leaf);
   if (!n) return n.status();
-  Node copy = **n;
-  copy.right = right;
-  return store(page, copy);
+  (left ? n->left : n->right) = to;
+  return store(page, *n);
 }
 
 Result<std::vector<BTree::Step>> BTree::descend(std::string_view key, uint32_t record,
@@ -281,7 +303,7 @@ Status BTree::insert(const std::string& key, uint32_t record) {
   Node node = std::move(cached->second);
   nodes_.erase(cached);
   node.entries.insert(node.entries.begin() + long(idx), Entry{key, record, 0});
-  return settle(*path, path->size() - 1, std::move(node));
+  return finish(settle(*path, path->size() - 1, std::move(node)));
 }
 
 Result<bool> BTree::erase(const std::string& key, uint32_t record) {
@@ -298,7 +320,7 @@ Result<bool> BTree::erase(const std::string& key, uint32_t record) {
   Node node = std::move(cached->second);
   nodes_.erase(cached);
   node.entries.erase(node.entries.begin() + long(idx));
-  if (Status s = settle(*path, path->size() - 1, std::move(node)); !s) return s.error();
+  if (Status s = finish(settle(*path, path->size() - 1, std::move(node))); !s) return s.error();
   return true;
 }
 
@@ -311,9 +333,9 @@ Status BTree::settle(std::vector<Step>& path, size_t level, Node node) {
       return store(page, node);
     }
     if (node.left != kNoPage)
-      if (Status s = patch_right_link(node.left, node.right); !s) return s;
+      if (Status s = relink(node.left, false, page, node.right, node.is_leaf()); !s) return s;
     if (node.right != kNoPage)
-      if (Status s = patch_left_link(node.right, node.left); !s) return s;
+      if (Status s = relink(node.right, true, page, node.left, node.is_leaf()); !s) return s;
     nodes_.erase(page);
     auto p = load(path[level - 1].page);
     if (!p) return p.status();
@@ -323,7 +345,7 @@ Status BTree::settle(std::vector<Step>& path, size_t level, Node node) {
   }
   Page buf;
   if (encode_node(node, shape_, buf)) {
-    if (Status s = file_.write_page(page, buf); !s) return s;
+    staged_.push_back(Staged{page, buf});
     const Entry last = node.entries.back();
     nodes_[page] = std::move(node);
     if (level == 0) return Status::ok();
@@ -381,10 +403,19 @@ Status BTree::settle(std::vector<Step>& path, size_t level, Node node) {
     pieces[k].left = k == 0 ? node.left : pages[k - 1];
     pieces[k].right = k + 1 == pieces.size() ? node.right : pages[k + 1];
   }
+  // The right neighbour is read and checked before the pieces go into the cache, and written
+  // after them.
+  std::optional<Node> right;
+  if (node.right != kNoPage) {
+    auto n = neighbour(node.right, true, page, node.is_leaf());
+    if (!n) return n.status();
+    right = std::move(*n);
+    right->left = pages.back();
+  }
   for (size_t k = pieces.size(); k-- > 0;)
     if (Status s = store(pages[k], pieces[k]); !s) return s;
-  if (node.right != kNoPage)
-    if (Status s = patch_left_link(node.right, pages.back()); !s) return s;
+  if (right)
+    if (Status s = store(node.right, *right); !s) return s;
   std::vector<Entry> separators;
   for (size_t k = 0; k < pieces.size(); ++k)
     separators.push_back(
@@ -396,7 +427,8 @@ Status BTree::settle(std::vector<Step>& path, size_t level, Node node) {
     root.attributes = node_attr::kRoot;
     root.entries = std::move(separators);
     if (Status s = store(*root_page, root); !s) return s;
-    return set_root(*root_page);
+    staged_root_ = *root_page;
+    return Status::ok();
   }
   auto p = load(path[level - 1].page);
   if (!p) return p.status();
@@ -453,7 +485,7 @@ Status BTree::build(const std::vector<KeyRecord>& sorted) {
     if (Status s = file_.write_raw(*base, buffer.data(), buffer.size()); !s) return s;
     if (level.size() == 1) {
       nodes_.clear();
-      return set_root(*base);
+      return write_root(*base);
     }
     std::vector<Node> parents;
     for (size_t i = 0; i < level.size(); ++i) {

@@ -14,10 +14,13 @@
 // depth no real tree reaches, and a step to a sibling leaf must land on an entry after the one
 // it left (before it, going left): a sibling link that loops, to the same page or through
 // others, is found at the step that closes the loop. All of these are err::kTableDamaged
-// naming the file and the tag; nothing is written, and REINDEX rebuilds the tag.
+// naming the file and the tag; nothing is written, and REINDEX rebuilds the tag. An insert or
+// erase reads and checks every page it changes (a neighbour it relinks must be of the same
+// level and link back) before it writes the first of them.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,9 +92,15 @@ class BTree {
   void trim_cache();
   Result<const Node*> load(uint32_t page);
   Status store(uint32_t page, const Node& node);
-  Status set_root(uint32_t page);
-  Status patch_left_link(uint32_t page, uint32_t left);
-  Status patch_right_link(uint32_t page, uint32_t right);
+  Status write_root(uint32_t page);
+  // The page at `page`, a neighbour of the page at `from` on the level `leaf` says, whose link
+  // on its `left` (else right) side leads back to `from`; err::kTableDamaged when it does not.
+  Result<Node> neighbour(uint32_t page, bool left, uint32_t from, bool leaf);
+  // That neighbour's link set to `to`.
+  Status relink(uint32_t page, bool left, uint32_t from, uint32_t to, bool leaf);
+  // Ends an insert or erase that `planned` (settle()) says could be made: writes the pages it
+  // stored, in order, then the new root; nothing when it could not.
+  Status finish(Status planned);
   Result<std::vector<Step>> descend(std::string_view key, uint32_t record, bool prefix);
   // The first (front) or last entry of the tree.
   Result<Position> edge(bool front);
@@ -114,6 +123,14 @@ class BTree {
   bool descending_;
   std::string name_;
   std::unordered_map<uint32_t, Node> nodes_;
+  // The pages an insert or erase changes, held until every page it touches has been read and
+  // checked, so that damage found on the way leaves the file as it was.
+  struct Staged {
+    uint32_t page = 0;
+    Page bytes{};
+  };
+  std::vector<Staged> staged_;
+  std::optional<uint32_t> staged_root_;
 };
 
 }  // namespace rt::cdx

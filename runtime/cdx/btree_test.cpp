@@ -1,14 +1,17 @@
 #include "runtime/cdx/btree.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 
 #include "runtime/cdx/compound_file.h"
+#include "runtime/cdx/test_pages.h"
 #include "testing/shared_testdata.h"
 #include "testing/temp_dir.h"
 
@@ -146,6 +149,107 @@ TEST_F(BTreeTest, BulkBuildGivesTheSortedEntriesAndSeeksThem) {
     ASSERT_TRUE(t.insert("AAAAAAAAAA", 99999));
     ref.insert({"AAAAAAAAAA", 99999});
     expect_same(t, ref);
+  }
+}
+
+// A tag of `count` ten-byte keys K000001... built into full leaves: several leaves under one
+// interior root.
+void build_tag(const std::string& path, uint32_t count) {
+  auto cf = CompoundFile::create(path);
+  ASSERT_TRUE(cf);
+  TagHeader h;
+  h.key_length = 10;
+  h.key_expression = "k";
+  ASSERT_TRUE((*cf)->add_tag("k", h));
+  std::vector<KeyRecord> sorted;
+  for (uint32_t r = 1; r <= count; ++r) sorted.push_back({fmt::format("K{:06}   ", r), r});
+  ASSERT_TRUE((*cf)->tree(0).build(sorted));
+}
+
+// The entries of each leaf, from left to right.
+std::vector<std::vector<Entry>> leaf_entries(BTree& t) {
+  std::vector<std::vector<Entry>> out;
+  uint32_t leaf = 0;
+  for (auto p = t.first(); !p.value().at_end(); p = t.next(*p)) {
+    if (out.empty() || p->leaf != leaf) out.emplace_back();
+    leaf = p->leaf;
+    out.back().push_back(t.at(*p).value());
+  }
+  return out;
+}
+
+TEST_F(BTreeTest, ANeighbourPageFoundDamagedStopsAnInsertOrEraseBeforeAnyWrite) {
+  struct Case {
+    const char* what;
+    bool erase;  // the second leaf emptied (its neighbours relinked), else the first one split
+    // The damage, given the tag's layout.
+    std::function<void(const std::string& cdx, const test::Layout&)> damage;
+  };
+  const auto count = [](uint32_t page, uint16_t n) {
+    return [=](const std::string& cdx, const test::Layout& l) {
+      test::set_count(cdx, l.leaves[page], n);
+    };
+  };
+  const auto link = [](uint32_t page, bool right, std::function<uint32_t(const test::Layout&)> to) {
+    return [=](const std::string& cdx, const test::Layout& l) {
+      test::edit_node(cdx, l.leaves[page], 10,
+                      [&](Node& n) { (right ? n.right : n.left) = to(l); });
+    };
+  };
+  const Case cases[] = {
+      {"split: the right neighbour claims more keys than its page holds", false, count(1, 0x7FFF)},
+      {"split: the link to the right neighbour is not a page", false,
+       link(0, true, [](const test::Layout&) { return 12345u; })},
+      {"split: the right neighbour links back to another leaf", false,
+       link(1, false, [](const test::Layout& l) { return l.leaves[2]; })},
+      {"split: the right neighbour is the interior root", false,
+       link(0, true, [](const test::Layout& l) { return l.root; })},
+      {"erase: the right neighbour claims more keys than its page holds", true, count(2, 0x7FFF)},
+      {"erase: the right neighbour links back to another leaf", true,
+       link(2, false, [](const test::Layout& l) { return l.leaves[0]; })},
+      {"erase: the left neighbour links on to another leaf", true,
+       link(0, true, [](const test::Layout& l) { return l.leaves[2]; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = file(fmt::format("n{}.cdx", &c - cases));
+    build_tag(path, 400);
+    test::Layout layout = test::layout_of(path, "k");
+    ASSERT_GE(layout.leaves.size(), 4u);
+    ASSERT_NE(layout.root, layout.leaves[0]);
+    std::vector<Entry> second;
+    {
+      auto cf = CompoundFile::open(path, false);
+      ASSERT_TRUE(cf);
+      second = leaf_entries((*cf)->tree(0))[1];
+    }
+    if (c.erase) {
+      // All but the last entry go while the tree is sound.
+      auto sound = CompoundFile::open(path, true);
+      ASSERT_TRUE(sound);
+      for (size_t i = 0; i + 1 < second.size(); ++i)
+        ASSERT_TRUE((*sound)->tree(0).erase(second[i].key, second[i].record).value());
+    }
+    c.damage(path, layout);
+    const std::string before = test::read_all(path);
+    auto cf = CompoundFile::open(path, true);
+    ASSERT_TRUE(cf);
+    BTree& t = (*cf)->tree(0);
+    Status s = Status::ok();
+    if (c.erase)
+      s = t.erase(second.back().key, second.back().record).status();
+    else
+      s = t.insert("A         ", 9999);
+    EXPECT_FALSE(s) << "the damage went unreported";
+    if (!s) {
+      EXPECT_EQ(s.error().number, err::kTableDamaged) << s.error().message;
+    }
+    const std::string after = test::read_all(path);
+    size_t differ = 0;
+    for (size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+      differ += before[i] != after[i];
+    EXPECT_EQ(differ, 0u) << "bytes of the file written before the damage was reported";
+    EXPECT_EQ(after.size(), before.size());
   }
 }
 

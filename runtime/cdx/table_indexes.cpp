@@ -62,6 +62,7 @@ TableIndexes::TableIndexes(dbf::Table& table, const Settings& settings, Resolver
 
 TableIndexes::~TableIndexes() {
   if (depth_ > 0) unlock_all();
+  (void)end_count();
 }
 
 std::string TableIndexes::structural_path() const {
@@ -77,6 +78,7 @@ Result<std::shared_ptr<TableIndexes>> TableIndexes::open(dbf::Table& table,
                                                          const Settings& settings, Resolver* outer,
                                                          bool structural) {
   std::shared_ptr<TableIndexes> ix(new TableIndexes(table, settings, outer));
+  ix->structural_left_out_ = !structural;
   if (structural) {
     const std::string path = ix->structural_path();
     const bool flagged = table.structure().table_flags & 0x01;
@@ -342,6 +344,7 @@ Status TableIndexes::lock_all(bool exclusive) {
       return s;
     }
   }
+  exclusive_ = exclusive;
   return Status::ok();
 }
 
@@ -422,7 +425,70 @@ Result<std::vector<TagDescription>> TableIndexes::tags() {
   return out;
 }
 
-Status TableIndexes::check(const dbf::Table&, uint32_t recno,
+Status TableIndexes::begin_count(uint32_t recno, std::optional<std::string_view> old_record,
+                                 std::string_view new_record) {
+  if (!structural_left_out_ || table_.mode() != dbf::OpenMode::Shared) return Status::ok();
+  for (const OpenFile& f : files_)
+    if (f.structural) return Status::ok();
+  if (!counter_) {
+    if (!counter_path_) counter_path_ = structural_path();
+    if (!fs::exists(*counter_path_)) return Status::ok();
+  }
+  const auto refused = [&](const Error& e) {
+    const int number = e.number == err::kFileAccessDenied ? err::kFileIsReadOnly : e.number;
+    return Error(number, fmt::format("table {} cannot be changed: it is open without its index "
+                                     "{}, which cannot count the change ({})",
+                                     table_name(table_), *counter_path_, e.message));
+  };
+  if (!counter_) {
+    auto cf = CompoundFile::open(*counter_path_, true);
+    if (!cf) return refused(cf.error());
+    counter_ = std::move(*cf);
+  }
+  if (Status s = counter_->lock(true); !s) return refused(s.error());
+  Status s = Status::ok();
+  if (auto changed = counter_->refresh(); !changed) s = refused(changed.error());
+  if (s) {
+    // Only an open with the tags can repair what a dead writer left; ours would hide it.
+    auto p = intent_.pending();
+    if (!p)
+      s = damaged(p.error());
+    else if (*p)
+      s = Error(err::kWriteInterrupted,
+                fmt::format("table {} has a write left unfinished on its indexes and this open, "
+                            "without them, cannot repair it",
+                            table_name(table_)));
+  }
+  if (s && settings_.write_intents)
+    if (Status b = intent_.begin(recno, old_record, new_record, {}); !b)
+      s = Error(b.error().number,
+                fmt::format("table {}: {}", table_name(table_), b.error().message));
+  if (!s) {
+    counter_->unlock();
+    return s;
+  }
+  counting_ = true;
+  return Status::ok();
+}
+
+Status TableIndexes::end_count() {
+  if (!counting_) return Status::ok();
+  counting_ = false;
+  Status s = counter_->touch();
+  if (s) s = intent_.end();
+  counter_->unlock();
+  if (!s) return damaged(s.error());
+  return Status::ok();
+}
+
+void TableIndexes::abandon_count() {
+  if (!counting_) return;
+  counting_ = false;
+  (void)intent_.end();
+  counter_->unlock();
+}
+
+Status TableIndexes::check(const dbf::Table& table, uint32_t recno,
                            std::optional<std::string_view> old_record,
                            std::string_view new_record) {
   if (pending_) {
@@ -432,6 +498,17 @@ Status TableIndexes::check(const dbf::Table&, uint32_t recno,
     if (auto p = intent_.pending(); p && *p) (void)repair(**p);
     if (--depth_ == 0) unlock_all();
   }
+  // Whether or not that write happened, counting it is safe: readers only read again.
+  (void)end_count();
+  if (Status s = begin_count(recno, old_record, new_record); !s) return s;
+  Status s = check_keys(table, recno, old_record, new_record);
+  if (!s) abandon_count();
+  return s;
+}
+
+Status TableIndexes::check_keys(const dbf::Table&, uint32_t recno,
+                                std::optional<std::string_view> old_record,
+                                std::string_view new_record) {
   if (files_.empty()) return Status::ok();
   for (const OpenFile& f : files_)
     if (!f.file->writable() && !f.tags.empty())
@@ -473,9 +550,17 @@ Status TableIndexes::check(const dbf::Table&, uint32_t recno,
   return Status::ok();
 }
 
-Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
+Status TableIndexes::apply(const dbf::Table& table, uint32_t recno,
                            std::optional<std::string_view> old_record,
                            std::string_view new_record) {
+  Status s = apply_keys(table, recno, old_record, new_record);
+  if (Status counted = end_count(); s && !counted) s = counted;
+  return s;
+}
+
+Status TableIndexes::apply_keys(const dbf::Table&, uint32_t recno,
+                                std::optional<std::string_view> old_record,
+                                std::string_view new_record) {
   if (files_.empty()) return Status::ok();
   // After our check() the files are locked and fresh already.
   std::optional<Section> section;
@@ -523,7 +608,8 @@ Status TableIndexes::apply(const dbf::Table&, uint32_t recno,
     if (!f.tags.empty())
       if (Status s = f.file->touch(); !s) return damaged(s.error());
   }
-  return intent_.end();
+  // With the structural file left out, the intent goes once that file has counted the write.
+  return counting_ ? Status::ok() : intent_.end();
 }
 
 std::optional<uint64_t> TableIndexes::others_stamp() const {
@@ -723,6 +809,17 @@ Status TableIndexes::delete_all_tags() {
 }
 
 Status TableIndexes::reindex() {
+  // A file this open may only read cannot be rebuilt, and one locked only for sharing (inside
+  // a reader's Section) would be rebuilt under its readers: nothing is touched then either.
+  for (const OpenFile& f : files_)
+    if (!f.file->writable())
+      return Error(err::kFileIsReadOnly, fmt::format("REINDEX of table {}: index file {} is "
+                                                     "read-only",
+                                                     table_name(table_), f.file->path()));
+  if (depth_ > 0 && !exclusive_)
+    return Error(err::kLockFailed,
+                 fmt::format("REINDEX of table {}: its index files are locked for reading only",
+                             table_name(table_)));
   Section section(*this, true);
   if (!section.held())
     return Error(section.status().error().number,

@@ -25,6 +25,14 @@
 //   table now holds it, or rebuilds the files when a tree is damaged. An open that cannot
 //   write (read-only table or index) gives err::kWriteInterrupted naming the table instead.
 //   The open runs one Section, so an opener finds such a leftover at once.
+// - Opened without the structural file (`structural` false, after it was found missing or
+//   damaged): a shared open still counts each of its record writes in that file when it
+//   exists, under the file's exclusive lock and with the intent written, as a writer with the
+//   tags does (its keys are not put in the tags), so that readers of the tags elsewhere never
+//   take its writes for no change, nor a rewrite beside its append for a second append. A
+//   write that cannot be counted so (the file read-only, damaged, or holding a dead writer's
+//   intent) is refused and nothing is written. An exclusive open counts nothing: nobody else
+//   has the table open to read its tags.
 //
 // Key and FOR expressions are compiled once per tag and evaluated over the record through a
 // RecordResolver; names that are not fields go to the `outer` resolver (variables, other
@@ -99,7 +107,9 @@ class TableIndexes : public dbf::RecordHook {
   // DELETE TAG ALL: every tag of the structural file (the file itself goes away).
   Status delete_all_tags();
   // Rebuilds every open file from its tags' expressions; also repairs damaged pages. When the
-  // files cannot be locked nothing is touched and the error names the table.
+  // files cannot all be locked for writing (one is read-only: err::kFileIsReadOnly; a lock
+  // fails, or a Section of a reader holds them: err::kLockFailed) nothing is touched and the
+  // error names the table.
   Status reindex();
 
   Result<std::vector<TagDescription>> tags();
@@ -204,6 +214,19 @@ class TableIndexes : public dbf::RecordHook {
   Status repair(const PendingWrite& p);
   Status rekey(const PendingWrite& p, const std::optional<std::string>& now);
   const std::vector<std::string>& tag_names();
+  // check() and apply() for the tags of the open files.
+  Status check_keys(const dbf::Table& table, uint32_t recno,
+                    std::optional<std::string_view> old_record, std::string_view new_record);
+  Status apply_keys(const dbf::Table& table, uint32_t recno,
+                    std::optional<std::string_view> old_record, std::string_view new_record);
+  // A record write of a shared open that left out its structural file, while that file
+  // exists: begin_count() takes the file's exclusive lock and writes the intent (refusing the
+  // write when the file cannot be had, or holds a dead writer's intent), end_count() counts
+  // the write in it and lets it go, abandon_count() lets it go uncounted (nothing written).
+  Status begin_count(uint32_t recno, std::optional<std::string_view> old_record,
+                     std::string_view new_record);
+  Status end_count();
+  void abandon_count();
 
   dbf::Table& table_;
   Settings settings_;
@@ -211,10 +234,15 @@ class TableIndexes : public dbf::RecordHook {
   std::unique_ptr<RecordResolver> resolver_;
   std::vector<OpenFile> files_;
   int depth_ = 0;
+  bool exclusive_ = false;  // the kind of the lock the outermost Section took
   uint64_t layout_ = 0;
   uint64_t tags_stamp_ = 0;
   bool pending_ = false;  // check() passed and holds the lock until apply()
   WriteIntent intent_;
+  bool structural_left_out_ = false;  // opened without the structural file
+  std::optional<std::string> counter_path_;
+  std::unique_ptr<CompoundFile> counter_;  // that file, opened to count writes only
+  bool counting_ = false;                  // counter_ is locked from check() to apply()
   std::vector<std::string> tag_names_;
   uint64_t tag_names_stamp_ = UINT64_MAX;
 };

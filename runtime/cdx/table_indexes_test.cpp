@@ -688,6 +688,80 @@ TEST_F(SeekTest, ADamagedOrForeignIndexIsReportedAndReindexRepairsIt) {
   EXPECT_NE(foreign.error().message.find("s.dbf"), std::string::npos) << foreign.error().message;
 }
 
+// The change counter of an index file (the directory header's).
+uint32_t counter_of(const std::string& cdx) {
+  const std::string bytes = test::read_all(cdx);
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes.at(8 + size_t(i)));
+  return v;
+}
+
+TEST_F(SeekTest, AWriteWithoutTheIndexIsCountedInItOrRefused) {
+  const auto scribble = [](const std::string&, const std::string& cdx) {
+    std::fstream f(cdx, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(12);  // the directory's key length
+    f.write("\0\0", 2);
+  };
+  const auto dead_writer = [](const std::string& dbf, const std::string&) {
+    auto t = dbf::Table::open(dbf, dbf::OpenMode::ReadOnly);
+    ASSERT_TRUE(t);
+    dbf::Record rec;
+    ASSERT_TRUE((*t)->read(3, rec));
+    ASSERT_TRUE(WriteIntent(dbf, true).begin(3, rec.bytes, rec.bytes, {"NAME"}));
+  };
+  struct Case {
+    const char* what;
+    dbf::OpenMode mode;
+    std::function<void(const std::string& dbf, const std::string& cdx)> prepare;
+    int refused;  // the error number, 0 when the append is written
+    int counted;  // by how much the index's counter moves
+  };
+  const Case cases[] = {
+      {"shared, a sound index: counted", dbf::OpenMode::Shared, {}, 0, 1},
+      {"shared, the index's header scribbled", dbf::OpenMode::Shared, scribble, err::kTableDamaged,
+       0},
+      {"shared, a dead writer's intent left", dbf::OpenMode::Shared, dead_writer,
+       err::kWriteInterrupted, 0},
+      {"exclusive, the index's header scribbled: nobody else reads it", dbf::OpenMode::Exclusive,
+       scribble, 0, 0},
+  };
+  table_ = IndexedTable{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir() / std::to_string(&c - cases);
+    fs::create_directory(folder);
+    const std::string dbf = (folder / "s.dbf").string(), cdx = (folder / "s.cdx").string();
+    fs::copy_file(file("s.dbf"), dbf);
+    fs::copy_file(file("s.cdx"), cdx);
+    if (c.prepare) c.prepare(dbf, cdx);
+    const std::string table_before = test::read_all(dbf), index_before = test::read_all(cdx);
+    const uint32_t counter_before = counter_of(cdx);
+    {
+      auto t = open_indexed(dbf, c.mode, {}, nullptr, false);
+      ASSERT_TRUE(t) << t.error().message;
+      dbf::Record rec = t->table->blank();
+      ASSERT_TRUE(t->table->set(rec, 0, Value::character("EMIL")));
+      const Status s = t->table->append(rec);
+      if (c.refused) {
+        ASSERT_FALSE(s) << "the append was written";
+        EXPECT_EQ(s.error().number, c.refused) << s.error().message;
+        EXPECT_NE(s.error().message.find("s.dbf"), std::string::npos) << s.error().message;
+        EXPECT_EQ(t->table->refresh_count().value(), 6u);
+      } else {
+        ASSERT_TRUE(s) << s.error().message;
+        EXPECT_EQ(t->table->refresh_count().value(), 7u);
+      }
+    }
+    if (c.refused) {
+      EXPECT_TRUE(test::read_all(dbf) == table_before) << "the table was written";
+      EXPECT_TRUE(test::read_all(cdx) == index_before) << "the index was written";
+    }
+    EXPECT_EQ(counter_of(cdx), counter_before + uint32_t(c.counted));
+    // A dead writer's intent stays for an open with the tags to repair.
+    EXPECT_EQ(WriteIntent(dbf, false).pending()->has_value(), c.refused == err::kWriteInterrupted);
+  }
+}
+
 // The descriptor this process has open on `path`, -1 when there is none.
 int descriptor_of(const std::string& path) {
   const fs::path want = fs::canonical(path);
@@ -722,6 +796,38 @@ TEST_F(SeekTest, AReindexThatCannotLockItsFilesTouchesNothing) {
   ASSERT_TRUE(again) << again.error().message;
   Order name(again->indexes, "name");
   EXPECT_EQ(walk(name), (std::vector<uint32_t>{1, 5, 3, 2, 4, 6}));
+}
+
+TEST_F(SeekTest, AReindexThatCannotHoldItsFilesForWritingTouchesNothing) {
+  struct Case {
+    const char* what;
+    dbf::OpenMode mode;
+    bool in_reader_section;  // called while a walk's shared lock is held
+    int refused;
+  };
+  const Case cases[] = {
+      {"the table open read-only", dbf::OpenMode::ReadOnly, false, err::kFileIsReadOnly},
+      {"inside a reader's section", dbf::OpenMode::Shared, true, err::kLockFailed},
+  };
+  table_ = IndexedTable{};
+  const std::string before = test::read_all(file("s.cdx"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto t = open_indexed(file("s.dbf"), c.mode);
+    ASSERT_TRUE(t) << t.error().message;
+    Status s = Status::ok();
+    {
+      std::optional<TableIndexes::Section> reading;
+      if (c.in_reader_section) reading.emplace(*t->indexes, false);
+      s = t->indexes->reindex();
+    }
+    ASSERT_FALSE(s) << "the reindex went on";
+    EXPECT_EQ(s.error().number, c.refused) << s.error().message;
+    EXPECT_NE(s.error().message.find("s.dbf"), std::string::npos) << s.error().message;
+    EXPECT_TRUE(test::read_all(file("s.cdx")) == before) << "the index was written";
+    Order name(t->indexes, "name");
+    EXPECT_EQ(walk(name), (std::vector<uint32_t>{1, 5, 3, 2, 4, 6}));
+  }
 }
 
 }  // namespace

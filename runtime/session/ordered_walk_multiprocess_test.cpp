@@ -11,6 +11,7 @@
 // - Under way: another process stops in the middle of an append, its record counted in the
 //   table but not yet in the index; a SKIP then still sees a record rewritten just before,
 //   and when only appends came before it, the SKIP goes on without waiting for the append.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
@@ -490,6 +491,70 @@ TEST_F(OrderedWalkMultiProcessTest, SkipDoesNotWaitForAnAppendUnderWayAfterOther
     last = key;
   }
   EXPECT_EQ(z, 2);
+}
+
+// A process that has the table open without its index still counts its writes in the index:
+// a walk elsewhere sees them, and a counted rewrite beside such an append cannot pass for a
+// second append (the table grew by one, the counter moved by two).
+TEST_F(OrderedWalkMultiProcessTest, SkipSeesWritesOfAProcessThatHasTheTableOpenWithoutItsIndex) {
+  enum class Step { RewriteIndexed, RewriteWithout, AppendWithout, DeleteWithout };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    char mark;             // S012's body begins with it after the rewrite
+    const char* lands_on;  // the key the SKIP from S011 lands on
+  };
+  const Case cases[] = {
+      {"a rewrite with the index, then an append without it",
+       {Step::RewriteIndexed, Step::AppendWithout},
+       '1',
+       "S012"},
+      {"an append without the index, then a rewrite with it",
+       {Step::AppendWithout, Step::RewriteIndexed},
+       '2',
+       "S012"},
+      {"a rewrite without the index", {Step::RewriteWithout}, '3', "S012"},
+      {"a delete without the index", {Step::DeleteWithout}, 0, "S013"},
+  };
+  int appended = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkArea* on = on_s011();
+    ASSERT_NE(on, nullptr);
+    WorkArea& w = *on;
+    const auto s012 = uint32_t(w.recno() + 1);
+    for (Step step : c.steps) {
+      const bool indexed = step == Step::RewriteIndexed;
+      const std::string z = fmt::format("Z{:07}", ++appended);
+      ASSERT_EQ(run_child([&] {
+                  Settings ws;
+                  ws.lock_retry_ms = 10000;
+                  auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws, nullptr, indexed);
+                  if (!t) return fail(t.error().message);
+                  dbf::Table& tb = *t->table;
+                  Status st = Status::ok();
+                  if (step == Step::AppendWithout) {
+                    dbf::Record added = tb.blank();
+                    if (st = fill(tb, added, z); st) st = tb.append(added);
+                  } else if (step == Step::DeleteWithout) {
+                    st = tb.set_deleted(s012, true);
+                  } else {
+                    dbf::Record rec;
+                    std::string changed = body_of("S012");
+                    changed[0] = c.mark;
+                    if (st = tb.read(s012, rec); st) st = tb.set(rec, 1, Value::character(changed));
+                    if (st) st = tb.write(rec);
+                  }
+                  return st ? 0 : fail(st.error().message);
+                }),
+                0);
+    }
+    ASSERT_TRUE(w.skip());
+    EXPECT_EQ(test::text_of(w, "key"), c.lands_on);
+    if (c.mark) {
+      EXPECT_EQ(test::text_of(w, "body1")[0], c.mark);
+    }
+  }
 }
 
 }  // namespace
