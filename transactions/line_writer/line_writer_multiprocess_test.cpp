@@ -51,18 +51,19 @@ pid_t start_station(const std::string& dpath, int index, uint64_t seed, int step
   std::_Exit(code);
 }
 
-TEST(LineWriterMultiProcess, StockStaysWhatTheLinesImplyWithFourStations) {
-  const uint64_t seed = base_seed();
-  SCOPED_TRACE(testing::Message() << "replay with TARVEL_SEED=" << seed);
-  std::cout << "seed " << seed << "\n";
+// One run of the four stations from `seed`, three rounds of 80 calls each: what went wrong
+// (a station that died or failed to answer, every stock row off and every key with two rows
+// after the first round that has any), empty when nothing did.
+std::vector<std::string> four_stations(uint64_t seed, bool verbose) {
+  std::vector<std::string> wrong;
   tst::TempDir dir;
   const std::string dpath = dir.path().string() + "/";
-  ASSERT_NO_FATAL_FAILURE(test::make_station_firm(dpath, data::StationId{"PC0#t", 0}));
-  for (int round = 0; round < 3; ++round) {
-    SCOPED_TRACE(testing::Message() << "round " << round);
+  test::make_station_firm(dpath, data::StationId{"PC0#t", 0});
+  if (::testing::Test::HasFatalFailure()) return {"the firm was not made"};
+  for (int round = 0; round < 3 && wrong.empty(); ++round) {
     std::vector<pid_t> children;
     int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
+    if (pipe(gate) != 0) return {"no pipe"};
     for (int i = 1; i <= 4; ++i) {
       children.push_back(start_station(dpath, i, seed + 1000 * round + i, 80, gate));
     }
@@ -70,20 +71,53 @@ TEST(LineWriterMultiProcess, StockStaysWhatTheLinesImplyWithFourStations) {
     close(gate[1]);
     for (pid_t c : children) {
       int st = 0;
-      ASSERT_EQ(waitpid(c, &st, 0), c);
-      ASSERT_TRUE(WIFEXITED(st)) << "a station died";
-      EXPECT_EQ(WEXITSTATUS(st), 0);
+      if (waitpid(c, &st, 0) != c || !WIFEXITED(st)) {
+        wrong.push_back("round " + std::to_string(round) + ": a station died");
+      } else if (WEXITSTATUS(st) != 0) {
+        wrong.push_back("round " + std::to_string(round) + ": a station ended with " +
+                        std::to_string(WEXITSTATUS(st)));
+      }
     }
     rt::Session s;
     test::open_tables(s, dpath);
     const data::StockKeyLayout layout = test::lot_layout();
-    auto diff = test::stock_differences(s, layout, &fttip);
-    EXPECT_TRUE(diff.empty()) << testing::PrintToString(diff);
+    for (auto& d : test::stock_differences(s, layout, &fttip))
+      wrong.push_back("round " + std::to_string(round) + ": " + d);
     const size_t lines = test::rows(s, "tran").size();
-    std::cout << "round " << round << ": " << lines << " line records\n";
-    EXPECT_GT(lines, 0u);
-    if (!diff.empty()) break;
+    if (verbose) std::cout << "round " << round << ": " << lines << " line records\n";
+    if (lines == 0) wrong.push_back("round " + std::to_string(round) + ": no line written");
   }
+  return wrong;
+}
+
+TEST(LineWriterMultiProcess, StockStaysWhatTheLinesImplyWithFourStations) {
+  const uint64_t seed = base_seed();
+  SCOPED_TRACE(testing::Message() << "replay with TARVEL_SEED=" << seed);
+  std::cout << "seed " << seed << "\n";
+  const auto wrong = four_stations(seed, true);
+  EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+}
+
+// The run above repeated TARVEL_REPEAT times (skipped without it; ctest's label "long" runs it
+// 50 times), run i from seed TARVEL_SEED + i * 10007 (a random seed without TARVEL_SEED): no
+// stock row may be off by any amount in any run. Each failing run's seed is printed; with
+// TARVEL_REPEAT=1 and that seed it replays.
+TEST(LineWriterStress, FourStationsRepeated) {
+  const char* repeat = std::getenv("TARVEL_REPEAT");
+  if (!repeat) GTEST_SKIP() << "TARVEL_REPEAT=<runs> runs it";
+  const int runs = std::atoi(repeat);
+  const uint64_t seed = base_seed();
+  std::cout << "seed " << seed << ", " << runs << " runs\n";
+  int failed = 0;
+  for (int i = 0; i < runs; ++i) {
+    const uint64_t run_seed = seed + uint64_t(i) * 10007;
+    const auto wrong = four_stations(run_seed, false);
+    if (wrong.empty()) continue;
+    ++failed;
+    ADD_FAILURE() << "run " << i << ", replay with TARVEL_SEED=" << run_seed
+                  << " TARVEL_REPEAT=1: " << testing::PrintToString(wrong);
+  }
+  std::cout << failed << " of " << runs << " runs failed\n";
 }
 
 }  // namespace
