@@ -666,6 +666,26 @@ LineResult LineWriter::remove(int32_t recno) {
                   Recorded::Removed);
 }
 
+LineResult LineWriter::take_back(int no) {
+  int32_t recno = no;
+  if (!server_) {
+    auto found = session_.find(settings_.line_alias);
+    if (!found) return refuse(found.error().message);
+    rt::WorkArea& w = **found;
+    KeepOrder keep(w);
+    auto k = data::line_key(line_kind(), state_.doc.fldo, state_.doc.nrdo, no, 3);
+    if (!k) return refuse(k.error().message);
+    if (auto st = w.set_order(settings_.line_tag); !st.is_ok()) return refuse(st.error().message);
+    auto hit = w.seek(rt::Value::character(*k));
+    if (!hit) return refuse(hit.error().message);
+    if (!*hit) return refuse(fmt::format("{}: there is no line {}", w.dbf(), *k));
+    recno = w.recno();
+  }
+  LineResult r = remove(recno);
+  if (r.written) hooks_->line_not_recorded(state_);
+  return r;
+}
+
 rt::Status LineWriter::load(int32_t recno) {
   auto found = session_.find(settings_.line_alias);
   if (!found) return found.error();

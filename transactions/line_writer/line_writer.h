@@ -155,6 +155,10 @@ class LineWriter {
   LineResult change(int32_t recno);
   // The line at `recno` (on the server: `No`) deleted.
   LineResult remove(int32_t recno);
+  // The line the current document's last save wrote as number `no` taken back whole, for a
+  // caller whose own step after the save failed: its records removed and its stock back (as
+  // remove() does), then what the steps before its stock did (Hooks::line_not_recorded).
+  LineResult take_back(int no);
   // The line at `recno` read into the state's line (its kind and every line variable the
   // record has), for an edit that changes some of them.
   rt::Status load(int32_t recno);
