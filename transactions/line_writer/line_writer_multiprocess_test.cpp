@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <random>
 
 #include "testing/temp_dir.h"
@@ -99,25 +101,47 @@ TEST(LineWriterMultiProcess, StockStaysWhatTheLinesImplyWithFourStations) {
 }
 
 // The run above repeated TARVEL_REPEAT times (skipped without it; ctest's label "long" runs it
-// 50 times), run i from seed TARVEL_SEED + i * 10007 (a random seed without TARVEL_SEED): no
-// stock row may be off by any amount in any run. Each failing run's seed is printed; with
+// 50 times), TARVEL_STRESS_JOBS runs at once (4 unless set), each in a process of its own and
+// its own folder; run i from seed TARVEL_SEED + i * 10007 (a random seed without TARVEL_SEED).
+// No stock row may be off by any amount in any run. Each failing run's seed is printed; with
 // TARVEL_REPEAT=1 and that seed it replays.
 TEST(LineWriterStress, FourStationsRepeated) {
   const char* repeat = std::getenv("TARVEL_REPEAT");
   if (!repeat) GTEST_SKIP() << "TARVEL_REPEAT=<runs> runs it";
   const int runs = std::atoi(repeat);
+  const char* j = std::getenv("TARVEL_STRESS_JOBS");
+  const int jobs = std::max(1, j ? std::atoi(j) : 4);
   const uint64_t seed = base_seed();
-  std::cout << "seed " << seed << ", " << runs << " runs\n";
-  int failed = 0;
+  std::cout << "seed " << seed << ", " << runs << " runs, " << jobs << " at once" << std::endl;
+  std::map<pid_t, uint64_t> running;
+  std::vector<uint64_t> failed;
+  auto wait_one = [&] {
+    int st = 0;
+    const pid_t done = waitpid(-1, &st, 0);
+    ASSERT_GT(done, 0);
+    auto it = running.find(done);
+    ASSERT_NE(it, running.end());
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) failed.push_back(it->second);
+    running.erase(it);
+  };
   for (int i = 0; i < runs; ++i) {
+    while (static_cast<int>(running.size()) >= jobs) ASSERT_NO_FATAL_FAILURE(wait_one());
     const uint64_t run_seed = seed + uint64_t(i) * 10007;
-    const auto wrong = four_stations(run_seed, false);
-    if (wrong.empty()) continue;
-    ++failed;
-    ADD_FAILURE() << "run " << i << ", replay with TARVEL_SEED=" << run_seed
-                  << " TARVEL_REPEAT=1: " << testing::PrintToString(wrong);
+    std::cout.flush();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const auto wrong = four_stations(run_seed, false);
+      if (!wrong.empty())
+        std::cout << "run " << i << ", replay with TARVEL_SEED=" << run_seed
+                  << " TARVEL_REPEAT=1: " << testing::PrintToString(wrong) << std::endl;
+      std::_Exit(wrong.empty() && !::testing::Test::HasFailure() ? 0 : 1);
+    }
+    running[pid] = run_seed;
   }
-  std::cout << failed << " of " << runs << " runs failed\n";
+  while (!running.empty()) ASSERT_NO_FATAL_FAILURE(wait_one());
+  std::cout << failed.size() << " of " << runs << " runs failed" << std::endl;
+  EXPECT_TRUE(failed.empty()) << "failing seeds: " << testing::PrintToString(failed);
 }
 
 }  // namespace
