@@ -161,16 +161,20 @@ rt::Result<bool> Chnrs::finalize(const rt::Decimal& n) {
   const DocKey from{lib::trimmed(d.fetr), lib::trimmed(d.fldo), d.nrdo};
   const DocKey to{from.fetr, rt::ascii_upper(from.fldo), n};
   if (to.fldo == from.fldo && to.nrdo == from.nrdo) return true;
-  // Taken since the dialog checked it (another station's new document): refused here too.
-  auto why = check(n);
-  if (!why) return why.error();
-  if (!why->empty()) {
-    env_.messages.ww(-1, *why);
-    return false;
+  // Taken since the dialog checked it (another station's document): refused here too. On
+  // local tables the check is made under the header table's lock with the header's rewrite.
+  if (env_.server) {
+    auto why = check(n);
+    if (!why) return why.error();
+    if (!why->empty()) {
+      env_.messages.ww(-1, *why);
+      return false;
+    }
   }
   auto range = range_of(n);
   if (!range) return range.error();
   Rekey r{from, to, {}, {}};
+  if (!env_.server) r.claim = [this, &n] { return check(n); };
   if (range->tipd != d.tipd) r.header.emplace_back("tipd", rt::Value::character(range->tipd));
   auto within = [&]() -> rt::Status {
     if (chain_ && preparation_list(from)) {

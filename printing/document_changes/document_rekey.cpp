@@ -135,7 +135,17 @@ rt::Status rekey_local(DocEnv& env, const Rekey& r, const std::function<rt::Stat
   };
   rt::NameValues hv = header_key(r.to, r.to.fetr);
   for (const auto& nv : r.header) hv.push_back(nv);
-  if (auto st = rewrite(*h, header_rec, hv, old_header); !st) return undo(st);
+  {
+    // Checked and taken in one step: a new header of another station waits for the lock.
+    trans::AppendLock claimed(*h);
+    if (r.claim) {
+      if (auto st = claimed.take(); !st) return st;
+      auto why = r.claim();
+      if (!why) return why.error();
+      if (!why->empty()) return rt::Error(rt::err::kUniquenessViolated, *why);
+    }
+    if (auto st = rewrite(*h, header_rec, hv, old_header); !st) return undo(st);
+  }
   // Each line keeps its own kind (a transfer's halves theirs) unless the lines get a new one.
   rt::NameValues lv = {{"fldo", rt::Value::character(r.to.fldo)},
                        {"nrdo", rt::Value::numeric(r.to.nrdo)}};

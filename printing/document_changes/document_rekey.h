@@ -6,7 +6,8 @@
 //   `line_fetr` as its kind when one is given (else it keeps its own).
 // - Local tables: the header and then each line are rewritten under their record locks; when
 //   one write fails (a record another station holds, a full disk), what was written is taken
-//   back and the error is returned.
+//   back and the error is returned. With `claim` the header table's lock is held from the
+//   claim's check until the header carries the new key.
 // - SQL back end: one transaction (header, then lines, then `within`); the triggers move the
 //   stock of the lines that change kind; any failure rolls all of it back.
 // - `within` runs after the documents were changed and before they are kept (on the server
@@ -28,6 +29,11 @@ struct Rekey {
   DocKey from, to;
   std::string line_fetr = {};  // the lines' new kind; empty: each keeps its own
   rt::NameValues header = {};  // further header fields written with the key
+  // Locally, whether `to` may be taken (empty: yes, else why not), asked under the header
+  // table's lock and answered in one step with the header's rewrite, so that no other station
+  // takes the key in between; a refusal is an error with that text (err::kUniquenessViolated),
+  // nothing written.
+  std::function<rt::Result<std::string>()> claim = {};
 };
 
 rt::Status rekey(DocEnv& env, const Rekey& r, const std::function<rt::Status()>& within = {});

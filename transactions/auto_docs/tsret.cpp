@@ -9,19 +9,21 @@ namespace trans {
 LineResult tsret(LineWriter& lines, State& state, HeaderWriter* header, bool automat, bool tsc) {
   state.doc.td = tsc ? "c " : "  ";
   LineResult r = lines.save();
-  if (r.written && !automat && header) {
-    auto rewritten = header->updfsd();
-    if (!rewritten) {
-      r.message = rewritten.error().message;
-    } else if (!*rewritten && r.message.empty()) {
-      r.message = std::string(kNuSaInregistrat);
-    }
-  }
+  if (!r.written || automat || !header) return r;
+  auto rewritten = header->updfsd();
+  if (rewritten && *rewritten) return r;
+  // The line's step is the line and the header rewritten after it: without the header the
+  // line goes again and is not counted.
+  const std::string why = !rewritten ? rewritten.error().message : std::string(kNuSaInregistrat);
+  LineResult back = lines.take_back(r.no);
+  r.written = false;
+  r.moved.clear();
+  r.message = back.written ? why : why + " (" + back.message + ")";
   return r;
 }
 
-WriteResult tsret_all(LineWriter& lines, State& state, lib::Messages& messages, HeaderWriter* header,
-                      bool automat, bool tsc, const std::vector<Line>& rows) {
+WriteResult tsret_all(LineWriter& lines, State& state, lib::Messages& messages,
+                      HeaderWriter* header, bool automat, bool tsc, const std::vector<Line>& rows) {
   WriteResult out;
   for (size_t i = 0; i < rows.size(); ++i) {
     state.line = rows[i];

@@ -14,6 +14,7 @@ namespace {
 class TsretTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    session.settings().lock_retry_ms = 100;
     dpath = dir.path().string() + "/";
     ASSERT_NO_FATAL_FAILURE(test::make_document_tables(dpath));
     ASSERT_NO_FATAL_FAILURE(test::open_document_tables(session, dpath));
@@ -82,6 +83,48 @@ TEST_F(TsretTest, AllWrittenSaysNothingAndAnAutomaticDocumentLeavesItsHeader) {
               !messages.texts("ww").back().starts_with("Pozitii neinregistrate"));
   EXPECT_TRUE(live("fisdoc").empty());
   EXPECT_EQ(state.doc.td, "  ");
+}
+
+TEST_F(TsretTest, ALineWhoseHeaderRewriteFailsIsTakenBackAndCountedRefused) {
+  WriteResult first = tsret_all(*lines, state, messages, &header, false, false, {row(10, 2)});
+  ASSERT_EQ(first.written, 1);
+  ASSERT_EQ(live("fisdoc").size(), 1u);
+  const auto lines_before = test::rows(session, "tran").size();
+  const auto stock_before = test::stock_of(session, "stoc", test::lot_layout()).qty;
+
+  // Another station holds the header while the next line is saved.
+  rt::Session other;
+  rt::UseOptions o;
+  o.mode = rt::dbf::OpenMode::Shared;
+  auto headers = other.use(test::table_path(dpath, "fisdoc"), o);
+  ASSERT_TRUE(headers);
+  auto held = (*headers)->rlock(1);
+  ASSERT_TRUE(held && *held);
+  // The steps before the stock (the recipe's consumption) hear that the line was not recorded.
+  struct Steps : Hooks {
+    int not_recorded = 0;
+    void line_not_recorded(State&) override { ++not_recorded; }
+  } steps;
+  lines->set_hooks(&steps);
+  messages.clear();
+  WriteResult r = tsret_all(*lines, state, messages, &header, false, false, {row(20, 3)});
+  EXPECT_EQ(steps.not_recorded, 1);
+  (*headers)->unlock();
+  EXPECT_EQ(r.written, 0);
+  EXPECT_EQ(r.refused, 1);
+  ASSERT_EQ(r.refusals.size(), 1u);
+  EXPECT_FALSE(r.refusals[0].second.empty());
+  EXPECT_TRUE(messages.texts("ww").back().starts_with("Pozitii neinregistrate: 1 din 1"));
+  // Nothing of the line stays: its two halves are marked removed and its stock is back.
+  std::vector<std::string> kinds;
+  for (auto& l : live("tran")) kinds.push_back(l["fetr"].text().substr(0, 3));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"tro", "tri"}));
+  EXPECT_EQ(test::rows(session, "tran").size(), lines_before + 2);
+  auto stock_after = test::stock_of(session, "stoc", test::lot_layout()).qty;
+  std::erase_if(stock_after, [](const auto& kv) { return kv.second == rt::Decimal(0); });
+  EXPECT_EQ(stock_after, stock_before);
+  auto diff = test::stock_differences(session, test::lot_layout(), &fttip);
+  EXPECT_TRUE(diff.empty()) << ::testing::PrintToString(diff);
 }
 
 }  // namespace

@@ -175,14 +175,36 @@ rt::Result<bool> DocumentRemoval::cancel() {
   } else {
     auto ids = line_ids();
     if (!ids) return ids.error();
+    // It finishes or leaves the lines as they were: the lines zeroed so far are written back
+    // as they were read when a later line or the header cannot be written.
+    std::vector<std::pair<int32_t, Line>> done;
+    auto put_back = [&] {
+      for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        state_.line = it->second;
+        LineResult back = lines_.change(it->first);
+        if (!back.written && !back.message.empty()) messages_.ww(-1, back.message);
+      }
+      state_.line = Line{};
+    };
     for (int32_t id : *ids) {
-      LineResult r = lines_.edit_quantity(id, rt::Decimal(0));
+      if (auto st = lines_.load(id); !st) {
+        put_back();
+        return st.error();
+      }
+      const Line before = state_.line;
+      state_.line.cant = rt::Decimal(0);
+      LineResult r = lines_.change(id);
       if (!r.written) {
         if (!r.message.empty()) messages_.ww(-1, r.message);
+        put_back();
         return false;
       }
+      done.emplace_back(id, before);
     }
-    if (auto st = set_cancelled_local(); !st) return st.error();
+    if (auto st = set_cancelled_local(); !st) {
+      put_back();
+      return st.error();
+    }
   }
   state_.doc.nota = std::string(kAnulat);
   state_.doc.codem = std::string(kAnl);

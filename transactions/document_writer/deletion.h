@@ -11,7 +11,9 @@
 //   (each whole, with its stock), the header stays live, so the removal can run again.
 // - cancel(): every line's quantity becomes 0 through the line writer (its stock given back),
 //   then the header's `nota` is "ANULAT" and `codem` "ANL"; on the server the routine
-//   anuldoc1 does both in one call (orders included).
+//   anuldoc1 does both in one call (orders included). Locally it finishes or leaves the lines
+//   as they were: when a line or the header cannot be written (another station holds it), the
+//   lines already zeroed are written back through the line writer, with their stock.
 // - begin_correction(no)/correct(): a saved line loaded into the state (`kor` on), changed
 //   through the line writer, `kor` off again.
 // - trpb1v(1): a line of a sale, a client order, or a hand-over or transfer to a client is

@@ -40,6 +40,7 @@ struct Reversals : DeletionSteps {
 class DocumentRemovalTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    session.settings().lock_retry_ms = 100;
     dpath = dir.path().string() + "/";
     ASSERT_NO_FATAL_FAILURE(test::make_document_tables(dpath));
     {
@@ -197,6 +198,74 @@ TEST_F(DocumentRemovalTest, CancellingZeroesTheQuantitiesAndMarksTheHeader) {
     EXPECT_EQ(trimmed(h["codem"].text()), sale ? "ANL" : "");
   }
   EXPECT_EQ(state.doc.nota, "ANULAT");
+}
+
+TEST_F(DocumentRemovalTest, ACancellingThatFailsPartWayLeavesTheLinesAsTheyWere) {
+  ASSERT_NO_FATAL_FAILURE(two_documents());
+  save(20, 1);
+  save(10, 1);
+  // Another station holds the sale's last line, or its header, while it is cancelled.
+  struct Case {
+    const char* table;
+    const char* what;
+    bool error;  // the answer: an error, else false after a message
+  } cases[] = {{"tran", "the last line", false}, {"fisdoc", "the header", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto lines_before = test::rows(session, "tran");
+    const auto headers_before = test::rows(session, "fisdoc");
+    const rt::Decimal stock10 = stock_of(10), stock20 = stock_of(20);
+    int32_t held_rec = 0;
+    const auto& rows = c.table == std::string("tran") ? lines_before : headers_before;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      auto r = rows[i];
+      if (trimmed(r["fetr"].text()) == "va") held_rec = static_cast<int32_t>(i + 1);
+    }
+    ASSERT_GT(held_rec, 0);
+    rt::Session other;
+    rt::UseOptions o;
+    o.mode = rt::dbf::OpenMode::Shared;
+    auto t = other.use(test::table_path(dpath, c.table), o);
+    ASSERT_TRUE(t);
+    auto held = (*t)->rlock(held_rec);
+    ASSERT_TRUE(held && *held);
+
+    document("va", 1);
+    messages.clear();
+    auto r = removal.cancel();
+    (*t)->unlock();
+    if (c.error) {
+      ASSERT_FALSE(r);
+      EXPECT_NE(r.error().message.find("locked by another station"), std::string::npos);
+    } else {
+      ASSERT_TRUE(r) << r.error().message;
+      EXPECT_FALSE(*r);
+      EXPECT_FALSE(messages.texts("ww").empty());
+    }
+    auto quantities = [](std::vector<std::map<std::string, Value>> rows) {
+      std::vector<std::string> out;
+      for (auto& l : rows) out.push_back(l["cant"].number().to_string(3));
+      return out;
+    };
+    EXPECT_EQ(quantities(test::rows(session, "tran")), quantities(lines_before));
+    EXPECT_EQ(test::rows(session, "fisdoc").size(), headers_before.size());
+    for (auto& h : live("fisdoc")) EXPECT_EQ(trimmed(h["nota"].text()), "");
+    EXPECT_EQ(stock_of(10).to_string(), stock10.to_string());
+    EXPECT_EQ(stock_of(20).to_string(), stock20.to_string());
+    EXPECT_TRUE(differences_empty());
+    EXPECT_NE(state.doc.nota, "ANULAT");
+  }
+  // Let be, it finishes.
+  document("va", 1);
+  auto r = removal.cancel();
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(*r);
+  for (auto& l : live("tran")) {
+    if (trimmed(l["fetr"].text()) == "va") {
+      EXPECT_EQ(l["cant"].number(), rt::Decimal(0));
+    }
+  }
+  EXPECT_TRUE(differences_empty());
 }
 
 TEST_F(DocumentRemovalTest, ACorrectionChangesTheSavedLineThroughTheWriter) {

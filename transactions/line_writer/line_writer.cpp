@@ -490,7 +490,11 @@ LineResult LineWriter::save_recorded() {
   if (!moved) return refuse(moved.error().message);
   if (!*moved) return refuse(std::string(kNuSaInregistrat));
 
+  // A transfer's two records are written under the line table's file lock: no station sees
+  // the issuing half without its receiving half, or changes or deletes the one alone.
+  std::optional<AppendLock> halves_lock;
   auto fail = [&](const rt::Error& e) {
+    halves_lock.reset();  // the stock's moves taken back wait for no lock of ours
     hooks_->line_not_recorded(state_);
     stock_.settlement().abandon(state_);
     (void)stock_.undo(r.moved);
@@ -500,6 +504,12 @@ LineResult LineWriter::save_recorded() {
   if (!key) return fail(key.error());
   auto values = record_values(state_.line, false);
   if (!values) return fail(values.error());
+  if (transfer_halves(state_.doc.fetr, false)) {
+    auto found = session_.find(settings_.line_alias);
+    if (!found) return fail(found.error());
+    halves_lock.emplace(**found);
+    if (auto st = halves_lock->take(); !st.is_ok()) return fail(st.error());
+  }
   auto no = data::ifmu(session_, settings_.line_alias, *key, settings_.line_tag, *values,
                        settings_.lock_wait);
   if (!no) return fail(no.error());
@@ -527,6 +537,7 @@ LineResult LineWriter::save_recorded() {
       return fail(st.error());
     }
   }
+  halves_lock.reset();
   end_step();
   return recorded(std::move(r), *no, Recorded::Saved);
 }
@@ -653,6 +664,26 @@ LineResult LineWriter::remove(int32_t recno) {
   end_step();
   return recorded(std::move(r), static_cast<int>(halves->front().line.no.to_int64()),
                   Recorded::Removed);
+}
+
+LineResult LineWriter::take_back(int no) {
+  int32_t recno = no;
+  if (!server_) {
+    auto found = session_.find(settings_.line_alias);
+    if (!found) return refuse(found.error().message);
+    rt::WorkArea& w = **found;
+    KeepOrder keep(w);
+    auto k = data::line_key(line_kind(), state_.doc.fldo, state_.doc.nrdo, no, 3);
+    if (!k) return refuse(k.error().message);
+    if (auto st = w.set_order(settings_.line_tag); !st.is_ok()) return refuse(st.error().message);
+    auto hit = w.seek(rt::Value::character(*k));
+    if (!hit) return refuse(hit.error().message);
+    if (!*hit) return refuse(fmt::format("{}: there is no line {}", w.dbf(), *k));
+    recno = w.recno();
+  }
+  LineResult r = remove(recno);
+  if (r.written) hooks_->line_not_recorded(state_);
+  return r;
 }
 
 rt::Status LineWriter::load(int32_t recno) {

@@ -15,7 +15,9 @@
 //   4. The first line of a new document holds the mark "ADAUGARE DOCUMENT NOU" through the
 //      number and header steps and the record, and releases it on every path.
 //   5. The stock step (Stock::actstoc), then the record: ifmu gives the line its number; a
-//      transfer's receiving half gets the same number, its place the destination.
+//      transfer's receiving half gets the same number, its place the destination. Both halves
+//      are written under the line table's file lock, so that no other station changes or
+//      deletes the issuing half while its receiving half is still to come.
 //   6. The after-line steps; the buffer warehouse's marker tamponok.mem of the data folder is
 //      deleted when the kind's row has tampon; RESMAFTU.
 // Change (change()): the old records' stock taken back, the new line's applied (two keys when
@@ -153,6 +155,10 @@ class LineWriter {
   LineResult change(int32_t recno);
   // The line at `recno` (on the server: `No`) deleted.
   LineResult remove(int32_t recno);
+  // The line the current document's last save wrote as number `no` taken back whole, for a
+  // caller whose own step after the save failed: its records removed and its stock back (as
+  // remove() does), then what the steps before its stock did (Hooks::line_not_recorded).
+  LineResult take_back(int no);
   // The line at `recno` read into the state's line (its kind and every line variable the
   // record has), for an edit that changes some of them.
   rt::Status load(int32_t recno);

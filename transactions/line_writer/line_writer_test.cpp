@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <utility>
 
 #include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
@@ -350,6 +353,106 @@ TEST_F(LineWriterTest, ALineOfABufferKindDeletesTheBufferMarker) {
   writer->settings().kind_row.tampon = true;
   ASSERT_TRUE(save(10, "1").written);
   EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// Another station at work in the same folder: its own session, stock and writer.
+struct OtherStation {
+  explicit OtherStation(const std::string& dpath, const data::StockKeyLayout& layout) {
+    session.settings().lock_retry_ms = 100;
+    test::open_tables(session, dpath);
+    StockSettings st;
+    st.layout = layout;
+    stock.emplace(session, messages, state, st);
+    WriterSettings ws;
+    ws.dpath = dpath;
+    ws.lock_wait = std::chrono::milliseconds(100);
+    writer.emplace(session, messages, state, *stock, nullptr, ws);
+  }
+  rt::Session session;
+  lib::ScriptedMessages messages;
+  State state;
+  std::optional<Stock> stock;
+  std::optional<LineWriter> writer;
+};
+
+// Runs `act` once, right after the writer recorded a line's first record.
+class OnRecorded : public SettlementStep {
+ public:
+  explicit OnRecorded(std::function<void()> act) : act_(std::move(act)) {}
+  rt::Status recorded(State&, int) override {
+    if (auto act = std::exchange(act_, nullptr)) act();
+    return rt::Status::ok();
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
+TEST_F(LineWriterTest, ATransferIsNotChangedOrDeletedBetweenItsTwoHalves) {
+  enum class Act { Change, Remove };
+  for (Act act : {Act::Change, Act::Remove}) {
+    SCOPED_TRACE(act == Act::Change ? "change" : "remove");
+    tst::TempDir other_dir;
+    const std::string dpath = other_dir.path().string() + "/";
+    test::make_tables(dpath);
+    rt::Session s;
+    s.settings().lock_retry_ms = 100;
+    test::open_tables(s, dpath);
+    test::add_article(s, 10);
+    lib::ScriptedMessages m;
+    State st;
+    StockSettings ss;
+    ss.layout = layout;
+    Stock here(s, m, st, ss);
+    WriterSettings ws;
+    ws.dpath = dpath;
+    ws.lock_wait = std::chrono::milliseconds(100);
+    LineWriter w(s, m, st, here, nullptr, ws);
+    OtherStation other(dpath, layout);
+
+    st.doc = Document{};
+    st.doc.fetr = "ts";
+    st.doc.fldo = "TS";
+    st.doc.nrdo = 102;
+    st.doc.td = "c ";
+    st.doc.dest = 3;
+    st.setfex("ts");
+    st.line = Line{};
+    st.line.artnr = 10;
+    st.line.cant = dec("4");
+    st.line.lp = 1;
+    st.line.prun = 1;
+    // The other station takes the issuing half it sees in the table while the receiving half
+    // is still to come.
+    LineResult theirs;
+    OnRecorded step([&] {
+      other.state.doc = st.doc;
+      other.state.doc.first = false;
+      other.state.setfex("ts");
+      other.state.line = st.line;
+      other.state.line.cant = dec("0.125");
+      const auto issuing = static_cast<int32_t>(*s.area("tran")->table().refresh_count());
+      theirs = act == Act::Change ? other.writer->change(issuing) : other.writer->remove(issuing);
+    });
+    here.set_settlement(&step);
+    LineResult mine = w.save();
+    ASSERT_TRUE(mine.written) << mine.message;
+    here.set_settlement(nullptr);
+
+    // Whatever the other station was let do, the stock is what the lines imply and both halves
+    // stand or go together, with one quantity.
+    auto diff = test::stock_differences(s, layout, &fttip);
+    EXPECT_TRUE(diff.empty()) << ::testing::PrintToString(diff) << " (" << theirs.message << ")";
+    int live = 0;
+    std::set<std::string> quantities;
+    for (auto& row : test::rows(s, "tran")) {
+      if (row["*deleted"].logical()) continue;
+      ++live;
+      quantities.insert(row["cant"].number().to_string());
+    }
+    EXPECT_TRUE(live == 0 || live == 2) << live << " live records";
+    EXPECT_LE(quantities.size(), 1u) << ::testing::PrintToString(quantities);
+  }
 }
 
 TEST_F(LineWriterTest, ManyLinesAnswerCountsAndRefusalsByLine) {
