@@ -46,8 +46,11 @@ void Edb::refresh() {
   auto v = read_source();
   if (!v) return;
   like_ = *v;
+  // The same text left alone, as a text box does (Tb::show_value): setting it repaints.
+  const QString shown = to_q(display_text(like_, settings()));
+  if (!hasFocus() && !document()->isModified() && toPlainText() == shown) return;
   const QSignalBlocker block(this);
-  setPlainText(to_q(display_text(like_, settings())));
+  setPlainText(shown);
 }
 
 void Edb::focusInEvent(QFocusEvent* e) {

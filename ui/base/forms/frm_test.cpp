@@ -377,6 +377,65 @@ TEST_F(FormTest, FormSetTellsEveryFormBeforeItGoes) {
   EXPECT_EQ(closed, (std::vector<std::string>{"form1", "lookup"}));
 }
 
+// Paint events a widget receives.
+class Paints : public QObject {
+ public:
+  explicit Paints(QWidget& w) { w.installEventFilter(this); }
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+TEST_F(FormTest, ARefreshRedrawsOnlyTheBoxesWhoseValueChanged) {
+  vars.set("nume", Value::character("Surub M6  "));
+  vars.set("cant", Value::numeric(3));
+  vars.set("nota", Value::character("abc"));
+  Frm f(env());
+  f.no_dimlimit = true;
+  f.resize(400, 200);
+  auto* nume = child<Tb>(&f);
+  auto* cant = child<Tb>(&f);
+  auto* nota = child<Tb>(&f);
+  nume->set_control_source("m.nume");
+  cant->set_control_source("m.cant");
+  nota->set_control_source("m.nota");
+  for (auto [box, y] : {std::pair{nume, 10}, {cant, 40}, {nota, 70}})
+    box->setGeometry(10, y, 200, 24);
+  ASSERT_TRUE(test::show_active(f));
+  f.refresh_controls();
+  QApplication::processEvents();
+  Paints nume_paints(*nume), cant_paints(*cant);
+
+  vars.set("cant", Value::numeric(4));
+  f.refresh_controls();
+  QApplication::processEvents();
+  EXPECT_EQ(nume_paints.count, 0);
+  EXPECT_EQ(cant_paints.count, 1);
+  EXPECT_EQ(cant->text().trimmed().toStdString(), "4");
+  EXPECT_EQ(cant->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+  // A value of another type or width shows as before: the width and the alignment follow it.
+  vars.set("nume", Value::character("Surub"));
+  vars.set("cant", Value::character("trei"));
+  f.refresh_controls();
+  EXPECT_EQ(nume->text().toStdString(), "Surub");
+  EXPECT_EQ(nume->maxLength(), 5);
+  EXPECT_EQ(cant->text().toStdString(), "trei");
+  EXPECT_EQ(cant->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+
+  // The box with the focus, and a box the user edited, get their text set again: the cursor
+  // goes to the end and the edit is gone, as before.
+  nota->setFocus();
+  nota->setCursorPosition(0);
+  nume->setText("Surub");
+  nume->setModified(true);
+  f.refresh_controls();
+  EXPECT_EQ(nota->cursorPosition(), 3);
+  EXPECT_FALSE(nume->isModified());
+}
+
 TEST_F(FormTest, AnchorsFollowTheWindowAndCanBeSavedClearedLoaded) {
   Frm f(env());
   f.no_dimlimit = true;

@@ -65,12 +65,24 @@ void Tb::show_value() {
   if (format_.find('!') != std::string::npos) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
+  // A box showing already what it would show is left as it is: QLineEdit repaints at each of
+  // these calls (setMaxLength sets its text again), and the windows refresh every box at each
+  // activation and after each line. A box with the focus or edited by the user still has its
+  // text set again, which puts the cursor at the end and clears the edit.
+  const QString shown = to_q(text);
+  const Qt::Alignment align = value_now_.is_number() ? Qt::AlignRight : Qt::AlignLeft;
+  bool set = hasFocus() || isModified() || QLineEdit::text() != shown;
   // The width first: a shorter width left by the previous value would cut the new one.
   if (value_now_.type() == rt::Type::Character && picture_.empty() && input_mask_.empty()) {
-    setMaxLength(value_now_.text().empty() ? 32767 : static_cast<int>(value_now_.text().size()));
+    const int width =
+        value_now_.text().empty() ? 32767 : static_cast<int>(value_now_.text().size());
+    if (width != maxLength() || set) {
+      setMaxLength(width);
+      set = true;
+    }
   }
-  setText(to_q(text));
-  setAlignment(value_now_.is_number() ? Qt::AlignRight : Qt::AlignLeft);
+  if (set) setText(shown);
+  if (alignment() != align) setAlignment(align);
   dirty_ = false;
 }
 

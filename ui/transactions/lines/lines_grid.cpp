@@ -1,5 +1,7 @@
 #include "ui/transactions/lines/lines_grid.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
@@ -72,6 +74,8 @@ Frmgt::Frmgt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
       ->setStatusTip(QString::fromStdString(shell::frmgt_config_status(settings_.frmgt_dat1)));
   // Seen before the grid: a writable quantity would otherwise open its editor instead.
   grd1().viewport()->installEventFilter(this);
+  for (QHeaderView* h : {grd1().horizontalHeader(), grd1().verticalHeader()})
+    h->viewport()->installEventFilter(this);
   connect(&grd1(), &QAbstractItemView::clicked, this,
           [this](const QModelIndex& i) { on_current(i.column()); });
   where();
@@ -242,6 +246,27 @@ std::optional<bool> Frmgt::tick(const grid::HostCall& c) {
 }
 
 bool Frmgt::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+    // The view repaints its rows and headers whenever the window is activated or left, as the
+    // lookup lists opened over the document window do at every line; where the active and
+    // inactive colours are the same that draws what is already there. The widgets inside the
+    // viewport (a cell's editor) are told as the viewport would tell them.
+    auto* viewport = qobject_cast<QWidget*>(watched);
+    const bool ours = viewport == grd1().viewport() ||
+                      viewport == grd1().horizontalHeader()->viewport() ||
+                      viewport == grd1().verticalHeader()->viewport();
+    // The rows are drawn in the colours of their view, the viewport's parent.
+    auto same = [](const QWidget* w) {
+      return w->palette().isEqual(QPalette::Active, QPalette::Inactive);
+    };
+    if (ours && same(viewport) && same(viewport->parentWidget())) {
+      for (QObject* o : viewport->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->isVisible() && !w->isWindow()) QCoreApplication::sendEvent(w, event);
+      }
+      return true;
+    }
+  }
   if (watched == grd1().viewport() && event->type() == QEvent::MouseButtonDblClick) {
     const QModelIndex i = grd1().indexAt(static_cast<QMouseEvent*>(event)->pos());
     if (i.isValid()) {

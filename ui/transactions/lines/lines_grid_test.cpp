@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -297,6 +300,67 @@ TEST_F(LinesGridTest, TheQuantityOfAReceiptOnTheServerOpensTheSettlements) {
                                 ? std::vector<std::string>{"record frmgtr" + std::string(c.kind)}
                                 : std::vector<std::string>{});
   }
+}
+
+// Events of some types a widget receives.
+class Seen : public QObject {
+ public:
+  Seen(QWidget& w, QEvent::Type type) : type_(type) { w.installEventFilter(this); }
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == type_) ++count;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+};
+
+TEST_F(LinesGridTest, LeavingTheWindowAndComingBackRedrawsTheRowsOnlyWhereTheColoursDiffer) {
+  // The grid inside a window whose box has the focus, as in the document window.
+  QDialog window;
+  window.resize(820, 420);
+  auto* box = new QLineEdit(&window);
+  box->setGeometry(10, 10, 200, 24);
+  auto g = grid();
+  ASSERT_TRUE(g->dorstype());
+  g->setParent(&window, Qt::Widget);
+  g->setGeometry(10, 40, 800, 360);
+  ASSERT_TRUE(ui::test::show_active(window));
+  box->setFocus();
+  QWidget* rows = g->grd1().viewport();
+  QWidget* captions = g->grd1().horizontalHeader()->viewport();
+  // A widget inside the rows, as a cell's editor is.
+  QWidget inside(rows);
+  inside.show();
+  QApplication::processEvents();
+  Seen rows_drawn(*rows, QEvent::Paint), captions_drawn(*captions, QEvent::Paint),
+      inside_told(inside, QEvent::WindowActivate);
+  auto away_and_back = [&] {
+    QDialog other;
+    other.resize(100, 100);
+    ASSERT_TRUE(ui::test::show_active(other));
+    QApplication::processEvents();
+    other.hide();
+    ASSERT_TRUE(ui::test::show_active(window));
+    QApplication::processEvents();
+  };
+  ASSERT_NO_FATAL_FAILURE(away_and_back());
+  EXPECT_TRUE(box->hasFocus());
+  EXPECT_EQ(rows_drawn.count, 0);
+  EXPECT_EQ(captions_drawn.count, 0);
+  EXPECT_EQ(inside_told.count, 1);
+
+  // A selection drawn in another colour while the window is not active shows it.
+  QPalette p = g->grd1().palette();
+  p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(200, 200, 200));
+  g->grd1().setPalette(p);
+  QApplication::processEvents();
+  rows_drawn.count = 0;
+  ASSERT_NO_FATAL_FAILURE(away_and_back());
+  EXPECT_GE(rows_drawn.count, 2);
+  EXPECT_EQ(inside_told.count, 2);
+  g->setParent(nullptr);
 }
 
 TEST_F(LinesGridTest, TheConfigurationShowsTheDateOnItsButtonAndRefreshes) {
