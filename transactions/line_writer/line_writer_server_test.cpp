@@ -2,9 +2,13 @@
 // the line alone.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "data/sql/connection/handles.h"
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
+#include "runtime/odbc/pass_through.h"
 #include "testing/temp_dir.h"
 #include "transactions/line_writer/line_writer.h"
 
@@ -152,6 +156,85 @@ TEST_F(MariaDbLineWriter, RefusalsSendNothing) {
   writer->set_hooks(nullptr);
   EXPECT_EQ(firm.one("select count(*) from tran"), "1");
   EXPECT_EQ(firm.stock(10, 1), "5.000");
+}
+
+// Another station changes the same line while this one changes it: the old row that the
+// settlement reverses (and that a refused change puts back) is the row as the other station
+// left it, read under the row's lock, never the one from before its commit.
+TEST_F(MariaDbLineWriter, AChangeReadsTheOldLineUnderTheRowsLock) {
+  class SeesOld : public Hooks {
+   public:
+    rt::Result<bool> line_in(State&, int, const Line* old, std::string& refusal) override {
+      if (old) seen = old->cant.to_string(3);
+      if (!refuses) return true;
+      refusal = "refuzat";
+      return false;
+    }
+    bool refuses = false;
+    std::string seen;
+  };
+  struct Case {
+    const char* kind;
+    bool refuses;
+    const char* stands;  // the line's quantity at the end
+  };
+  const Case cases[] = {
+      {"va", false, "3.000"},
+      {"va", true, "5.000"},
+      // A transfer's statements commit one by one: its refused change puts the old row back.
+      {"ts", true, "5.000"},
+  };
+  document("re", 1);
+  ASSERT_TRUE(save(10, "100").written);
+  int nrdo = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind + std::string(c.refuses ? " refused" : " accepted"));
+    ++nrdo;
+    if (std::string(c.kind) == "ts") {
+      firm.header("ts", "AA", nrdo, "2026-12-01", 7, "c");
+      document("ts", nrdo, 7, "c ");
+    } else {
+      document(c.kind, nrdo);
+    }
+    LineResult first = save(10, "2");
+    ASSERT_TRUE(first.written) << first.message;
+    const std::string no = std::to_string(first.no);
+
+    auto other = rt::odbc::Connection::open(firm.db().connection_string());
+    ASSERT_TRUE(other) << other.error().message;
+    ASSERT_TRUE((*other)->set_transactions(rt::odbc::TransactionMode::Manual).is_ok());
+    auto held = rt::odbc::sqlexec(**other, "update tran set cant = 5 where No = " + no);
+    ASSERT_TRUE(held) << held.error().message;
+
+    SeesOld hooks;
+    hooks.refuses = c.refuses;
+    writer->set_hooks(&hooks);
+    state.doc.first = false;
+    line(10, "3");
+    LineResult changed;
+    std::thread station([&] { changed = writer->change(first.no); });
+    // The other station commits once this one waits for the row: a statement of this station
+    // on the line table still running at two looks in a row.
+    auto waiting = [&] {
+      return firm.one(
+                 "select count(*) from information_schema.processlist where id <> "
+                 "connection_id() and info like '%`tran`%' and state <> ''") != "0";
+    };
+    bool waits = false;
+    for (int i = 0; i < 500 && !waits; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      waits = waiting() && (std::this_thread::sleep_for(std::chrono::milliseconds(50)), waiting());
+    }
+    EXPECT_TRUE(waits);
+    ASSERT_TRUE((*other)->commit().is_ok());
+    station.join();
+    writer->set_hooks(nullptr);
+
+    EXPECT_EQ(changed.written, !c.refuses) << changed.message;
+    EXPECT_EQ(hooks.seen, "5.000");
+    EXPECT_EQ(firm.one("select cant from tran where No = " + no), c.stands);
+    expect_stock_equals_lines();
+  }
 }
 
 }  // namespace
