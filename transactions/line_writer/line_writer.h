@@ -33,7 +33,8 @@
 // totals and the header rewrite are committed together, after the steps and before the mark
 // of a new document goes; a refusal, an error or a lost connection leaves none of them. A
 // transfer's are not (whole_on_server): its statements commit one by one, as each goes (a
-// change's locked read together with its update).
+// change's update goes only while the row still holds the old values it read, else the row is
+// read again).
 //
 // Locally a save, change or delete is one step of a LineIntent (the line table's `.itl` mark in
 // the data folder), begun before the first stock move and ended once the line's records are
