@@ -197,7 +197,7 @@ LineResult LineWriter::change_on_server(int32_t no) {
       if (names[i] == "lot" && v.is_text()) old.lot = v.text();
     }
     // The values read that go back to the server exactly as they came (texts, decimals,
-    // logicals, nulls), compared null-safe.
+    // logicals, nulls), compared null-safe; texts without their trailing blanks, as they went.
     std::vector<size_t> kept;
     for (size_t i = 0; !locked && i < names.size() && i < before.size(); ++i) {
       const rt::Type k = before[i].type();
@@ -209,7 +209,9 @@ LineResult LineWriter::change_on_server(int32_t no) {
     auto as_read = [&](size_t first, std::vector<rt::Value> args) {
       std::string where;
       for (size_t j = 0; j < kept.size(); ++j) {
-        where += fmt::format(" and {} <=> ?p{}", cols[kept[j]], first + j);
+        const bool text = before[kept[j]].is_text();
+        where += fmt::format(" and {}{}{} <=> ?p{}", text ? "rtrim(" : "", cols[kept[j]],
+                             text ? ")" : "", first + j);
         args.push_back(before[kept[j]]);
       }
       return std::pair{where, std::move(args)};
