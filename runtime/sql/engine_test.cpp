@@ -190,9 +190,10 @@ TEST_F(SqlEngine, NotBeforeANameReadingLikeExistsNegatesIt) {
   const Case cases[] = {
       {"sele nrdo from flags wher not exist", {"2   ", "4   "}},
       {"sele nrdo from flags wher not exist and nrdo > '2'", {"4   "}},
-      {"sele nrdo from flags wher not exist(sele * from dl wher dl.nrdo = flags.nrdo)",
-       {"4   "}},
+      {"sele nrdo from flags wher not exist(sele * from dl wher dl.nrdo = flags.nrdo)", {"4   "}},
       {"sele nrdo from flags wher not not exist", {"1   "}},
+      {"sele nrdo from flags wher not exist(sele * from dl wher dl.nrdo = flags.nrdo) = .f.",
+       {"1   ", "2   "}},
   };
   for (const Case& c : cases) {
     auto r = q(c.sql);

@@ -508,20 +508,21 @@ class Parser {
   ExprPtr not_expr() {
     if (is_kw("NOT") || is_sym("!")) {
       // NOT EXISTS (SELECT ...) folds into the subquery test; a field or function whose name
-      // merely reads like EXISTS gets the general NOT below.
-      if (is_kw("NOT") && is_kw("EXISTS", 1) && peek(1).text.size() >= 5 && is_sym("(", 2) &&
-          is_kw("SELECT", 3)) {
-        next();
-        ExprPtr e = primary();
-        e->negated = !e->negated;
-        return e;
-      }
+      // merely reads like EXISTS gets the general NOT, and so does a subquery test compared
+      // with something (NOT EXISTS (SELECT ...) = .F.: NOT binds looser than the comparison).
+      const bool subquery_test = is_kw("NOT") && is_kw("EXISTS", 1) && peek(1).text.size() >= 5 &&
+                                 is_sym("(", 2) && is_kw("SELECT", 3);
       const size_t pos = next().pos;
       auto e = make(ExprKind::Unary, pos);
       e->op = "NOT";
       {
         Nest nest(*this);
         e->args.push_back(not_expr());
+      }
+      if (subquery_test && e->args[0]->kind == ExprKind::Exists) {
+        ExprPtr test = std::move(e->args[0]);
+        test->negated = !test->negated;
+        return test;
       }
       return sealed(std::move(e));
     }

@@ -22,6 +22,9 @@ Result<std::vector<Column>> schema(const TableRef& t) {
   if (t.name == "art")
     return std::vector<Column>{{"artnr", ColumnType::of('C', 8)},
                                {"nume", ColumnType::of('C', 30)}};
+  if (t.name == "flags")
+    return std::vector<Column>{{"nrdo", ColumnType::of('C', 10)},
+                               {"exist", ColumnType::of('L', 1)}};
   return Error(err::kAliasNotFound, "alias " + t.name + " is not found");
 }
 
@@ -106,6 +109,53 @@ TEST(SqlTranslator, WritesSqliteForThePlatformsOperators) {
     auto t = tr(c.platform);
     ASSERT_TRUE(t.is_ok()) << c.platform << ": " << t.error().message;
     EXPECT_EQ(t->sql, c.sqlite) << c.platform;
+  }
+}
+
+// NOT stays whatever follows it: a subquery test folds it in, a field or a call whose name
+// reads like EXISTS keeps its own NOT, a compared subquery test is negated as a whole, and NOTs
+// nest.
+TEST(SqlTranslator, KeepsEveryNot) {
+  struct Case {
+    std::string where;
+    std::string sqlite;
+  };
+  const std::string dl = "(sele * from dl wher dl.nrdo = flags.nrdo)";
+  const std::string sub =
+      "(SELECT \"dl\".\"nrdo\" AS \"c1\", \"dl\".\"artnr\" AS \"c2\", \"dl\".\"cant\" AS \"c3\", "
+      "\"dl\".\"pret\" AS \"c4\" FROM \"rt_t1\" AS \"dl\" WHERE (\"dl\".\"nrdo\" = "
+      "\"flags\".\"nrdo\"))";
+  const std::string exist = "\"flags\".\"exist\"";
+  const Case cases[] = {
+      {"not exist", "(NOT " + exist + ")"},
+      {"not (exist)", "(NOT " + exist + ")"},
+      {"!exist", "(NOT " + exist + ")"},
+      {"not exist and nrdo = 'A'", "((NOT " + exist + ") AND rt_eq(\"flags\".\"nrdo\", 'A'))"},
+      {"not not exist", "(NOT (NOT " + exist + "))"},
+      {"not exist = .f.", "(NOT (" + exist + " = 0))"},
+      {"not exist(nrdo)", "(NOT rt_call('EXIST', 'C', \"flags\".\"nrdo\"))"},
+      {"not exists " + dl, "(NOT EXISTS " + sub + ")"},
+      {"not exist" + dl, "(NOT EXISTS " + sub + ")"},
+      {"!exists " + dl, "(NOT (EXISTS " + sub + "))"},
+      {"not (exists " + dl + ")", "(NOT (EXISTS " + sub + "))"},
+      {"not not exists " + dl, "(NOT (NOT EXISTS " + sub + "))"},
+      {"not exists " + dl + " = .f.", "(NOT ((EXISTS " + sub + ") = 0))"},
+      {"not exists " + dl + " and not exist", "((NOT EXISTS " + sub + ") AND (NOT " + exist + "))"},
+      {"not exists (sele * from dl wher dl.nrdo = flags.nrdo and not exists (sele * from art "
+       "wher art.artnr = dl.artnr))",
+       "(NOT EXISTS (SELECT \"dl\".\"nrdo\" AS \"c1\", \"dl\".\"artnr\" AS \"c2\", \"dl\".\"cant\" "
+       "AS \"c3\", \"dl\".\"pret\" AS \"c4\" FROM \"rt_t1\" AS \"dl\" WHERE ((\"dl\".\"nrdo\" = "
+       "\"flags\".\"nrdo\") AND (NOT EXISTS (SELECT \"art\".\"artnr\" AS \"c1\", \"art\".\"nume\" "
+       "AS \"c2\" FROM \"rt_t2\" AS \"art\" WHERE (\"art\".\"artnr\" = \"dl\".\"artnr\"))))))"},
+  };
+  const std::string prefix =
+      "SELECT \"flags\".\"nrdo\" AS \"c1\" FROM \"rt_t0\" AS \"flags\" WHERE ";
+  for (const Case& c : cases) {
+    const std::string statement = "sele nrdo from flags wher " + c.where;
+    auto t = tr(statement);
+    ASSERT_TRUE(t.is_ok()) << statement << ": " << t.error().message;
+    ASSERT_EQ(t->sql.substr(0, prefix.size()), prefix) << statement;
+    EXPECT_EQ(t->sql.substr(prefix.size()), c.sqlite) << statement;
   }
 }
 

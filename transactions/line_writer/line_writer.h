@@ -27,13 +27,16 @@
 // On the SQL back end (set_server) the server's triggers move stock: no stock statement is
 // sent, ever. A save runs the checks above and the settlement step, then inserts the line
 // once (a transfer with its two-letter kind; the triggers write its receiving half) through
-// ifm1, the server numbering `No`; a change is one UPDATE of that row, a delete one DELETE
+// ifm1, the server numbering `No`; a change is one UPDATE of that row (its old values read
+// just before under the row's lock, SELECT ... FOR UPDATE), a delete one DELETE
 // (the triggers give the stock back and drop the header with the last line). Values travel
 // bound. Each save, change or delete is one transaction on the link's connection (ServerSave):
 // a new document's header, the line with the stock its triggers move, the settlement, the
 // totals and the header rewrite are committed together, after the steps and before the mark
 // of a new document goes; a refusal, an error or a lost connection leaves none of them. A
-// transfer's are not (whole_on_server): its statements commit one by one, as each goes.
+// transfer's are not (whole_on_server): its statements commit one by one, as each goes (a
+// change's update goes only while the row still holds the old values it read, else the row is
+// read again).
 //
 // Locally a save, change or delete is one step of a LineIntent (the line table's `.itl` mark in
 // the data folder), begun before the first stock move and ended once the line's records are

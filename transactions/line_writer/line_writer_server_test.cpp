@@ -2,9 +2,13 @@
 // the line alone.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "data/sql/connection/handles.h"
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
+#include "runtime/odbc/pass_through.h"
 #include "testing/temp_dir.h"
 #include "transactions/line_writer/line_writer.h"
 
@@ -152,6 +156,111 @@ TEST_F(MariaDbLineWriter, RefusalsSendNothing) {
   writer->set_hooks(nullptr);
   EXPECT_EQ(firm.one("select count(*) from tran"), "1");
   EXPECT_EQ(firm.stock(10, 1), "5.000");
+}
+
+// Two other stations change the same line while this one changes it: one holds the row (its
+// change not yet committed) as this one starts, the other comes right after and waits for the
+// row too. The old row that the settlement reverses, and that a refused change puts back, is
+// the row as it stands when this station's update goes: inside the save's transaction the
+// row stays locked from the read to the commit, so the third station waits for it; a
+// transfer's change (no transaction) finds the row changed by the third station after its
+// read and reads it again.
+TEST_F(MariaDbLineWriter, AChangeTakesTheOldLineAsItStandsWhenOthersChangeIt) {
+  class SeesOld : public Hooks {
+   public:
+    rt::Result<bool> line_in(State&, int, const Line* old, std::string& refusal) override {
+      if (old) seen = old->cant.to_string(3);
+      if (!refuses) return true;
+      refusal = "refuzat";
+      return false;
+    }
+    bool refuses = false;
+    std::string seen;
+  };
+  struct Case {
+    const char* kind;
+    bool refuses;
+    const char* seen;    // the old quantity the settlement is given
+    const char* stands;  // the line's quantity at the end
+  };
+  const Case cases[] = {
+      {"va", false, "5.000", "7.000"},
+      {"va", true, "5.000", "7.000"},
+      {"ts", false, "7.000", "3.000"},
+      {"ts", true, "7.000", "7.000"},
+  };
+  document("re", 1);
+  ASSERT_TRUE(save(10, "100").written);
+  // Whether a statement of another connection that matches `like` waits, at two looks in a row.
+  auto waits = [&](const std::string& like) {
+    auto now = [&] {
+      return firm.one(
+                 "select count(*) from information_schema.processlist where id <> "
+                 "connection_id() and state <> '' and info like '" +
+                 like + "'") != "0";
+    };
+    for (int i = 0; i < 500; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (now() && (std::this_thread::sleep_for(std::chrono::milliseconds(50)), now())) return true;
+    }
+    return false;
+  };
+  int nrdo = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind + std::string(c.refuses ? " refused" : " accepted"));
+    ++nrdo;
+    if (std::string(c.kind) == "ts") {
+      firm.header("ts", "AA", nrdo, "2026-12-01", 7, "c");
+      document("ts", nrdo, 7, "c ");
+    } else {
+      document(c.kind, nrdo);
+    }
+    LineResult first = save(10, "2");
+    ASSERT_TRUE(first.written) << first.message;
+    const std::string no = std::to_string(first.no);
+
+    auto holder = rt::odbc::Connection::open(firm.db().connection_string());
+    auto next = rt::odbc::Connection::open(firm.db().connection_string());
+    ASSERT_TRUE(holder && next);
+    ASSERT_TRUE((*holder)->set_transactions(rt::odbc::TransactionMode::Manual).is_ok());
+    ASSERT_TRUE(rt::odbc::sqlexec(**holder, "update tran set cant = 5 where No = " + no));
+
+    SeesOld hooks;
+    hooks.refuses = c.refuses;
+    writer->set_hooks(&hooks);
+    state.doc.first = false;
+    line(10, "3");
+    LineResult changed;
+    std::thread station([&] { changed = writer->change(first.no); });
+    EXPECT_TRUE(waits("%`tran`%"));  // this station's statements quote their names
+    // The third station changes the line as this writer would: inside a transaction after
+    // reading it under its lock, a transfer's by one statement.
+    std::string next_error = "not run";
+    std::thread after([&] {
+      const bool whole = std::string(c.kind) != "ts";
+      auto run = [&](const std::string& sql) {
+        auto r = rt::odbc::sqlexec(**next, "/* next */ " + sql);
+        if (!r) next_error = r.error().message;
+        return r.is_ok();
+      };
+      if (whole && !(*next)->set_transactions(rt::odbc::TransactionMode::Manual).is_ok()) return;
+      if (whole && !run("select cant from tran where No = " + no + " for update")) return;
+      if (!run("update tran set cant = 7 where No = " + no)) return;
+      if (whole && !(*next)->commit().is_ok()) return;
+      next_error.clear();
+    });
+    EXPECT_TRUE(waits("/* next */%"));
+    ASSERT_TRUE((*holder)->commit().is_ok());
+    station.join();
+    after.join();
+    writer->set_hooks(nullptr);
+
+    EXPECT_EQ(next_error, "");
+    EXPECT_EQ(changed.written, !c.refuses) << changed.message;
+    EXPECT_EQ(hooks.seen, c.seen);
+    EXPECT_EQ(firm.one("select cant from tran where No = " + no), c.stands);
+    expect_stock_equals_lines();
+  }
 }
 
 }  // namespace

@@ -204,6 +204,38 @@ rt::Status read_memos(CloneEnv& env, rt::WorkArea& clone, const CloneHolder& h,
   return rt::Status::ok();
 }
 
+// The columns of the server table's primary key, in the key's order; none when it has none.
+rt::Result<std::vector<std::string>> primary_key(CloneEnv& env, const std::string& table) {
+  rt::Session& s = env.sqcmd.session;
+  const int selected = s.selected();
+  auto r = qcm(env.sqcmd,
+               fmt::format("select column_name from information_schema.key_column_usage where "
+                           "table_schema = database() and table_name = '{}' and constraint_name "
+                           "= 'PRIMARY' order by ordinal_position",
+                           table),
+               "[sync_keys]");
+  if (!r.command || !r.command->ok()) {
+    (void)s.select(selected);
+    return rt::Error(rt::err::kOdbc, fmt::format("{}: the primary key could not be read", table));
+  }
+  std::vector<std::string> keys;
+  rt::Status st = rt::Status::ok();
+  if (rt::WorkArea* k = s.area("sync_keys")) {
+    st = k->scan(rt::Scope::all(), [&]() -> rt::Result<bool> {
+      auto v = k->value(0);
+      if (!v) return v.error();
+      std::string name = v->text();
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      keys.push_back(rt::ascii_lower(name));
+      return true;
+    });
+    (void)s.close("sync_keys");
+  }
+  (void)s.select(selected);
+  if (!st.is_ok()) return st.error();
+  return keys;
+}
+
 bool run_export(CloneEnv& env, CloneHolder& h) {
   auto r = qcm(env.sqcmd, h.statement, fmt::format("/* {} -> csv */", h.table));
   if (!r.command || !r.command->ok()) return false;
@@ -377,6 +409,24 @@ rt::Result<std::vector<std::string>> sync2srv(CloneEnv& env, std::string_view al
   }
   if (yst == fields.size())
     return rt::Error(rt::err::kDataTypeMismatch, fmt::format("{} is not a clone: no yst", alias));
+  // A changed row takes the memos the server holds for the same row: matched by the row's own
+  // key, since one document may have several rows, each with memos of its own.
+  std::string same_row;
+  if (!memo_copy.empty()) {
+    auto keys = primary_key(env, table);
+    if (!keys) return keys.error();
+    if (keys->empty())
+      return rt::Error(rt::err::kDataTypeMismatch,
+                       fmt::format("{} has memo fields but no primary key to keep them by", table));
+    for (const auto& k : *keys) {
+      const bool sent = std::any_of(cols.begin(), cols.end(),
+                                    [&](size_t i) { return rt::ascii_lower(fields[i].name) == k; });
+      if (!sent)
+        return rt::Error(rt::err::kDataTypeMismatch,
+                         fmt::format("{}: the key field {} is not in the clone", table, k));
+      same_row += fmt::format("{}u.`{}` = t.`{}`", same_row.empty() ? "" : " and ", k, k);
+    }
+  }
   cols.push_back(yst);
   names += "@yst";
   const bool deleted = s.settings().deleted;
@@ -431,13 +481,10 @@ rt::Result<std::vector<std::string>> sync2srv(CloneEnv& env, std::string_view al
     auto r = qcmdx(env.sqcmd, script, fmt::format("/* {}... */", st));
     logs.push_back(r ? r->list->log : r.error().message);
   }
-  const std::string keep_memos =
-      memo_copy.empty()
-          ? std::string()
-          : fmt::format(
-                "update {0}_upd u join {0} t on u.fetr = t.fetr and u.fldo = t.fldo and "
-                "u.nrdo = t.nrdo set {1};\n",
-                table, memo_copy);
+  const std::string keep_memos = memo_copy.empty()
+                                     ? std::string()
+                                     : fmt::format("update {0}_upd u join {0} t on {1} set {2};\n",
+                                                   table, same_row, memo_copy);
   const std::string apply = fmt::format(
       "delete from {0} where (fetr, fldo, nrdo) in (select fetr, fldo, nrdo from {0}_del);\n"
       "insert into {0} select * from {0}_ins;\n"

@@ -6,7 +6,8 @@
 // never a silently empty copy. Memo fields, which the export leaves out, are read afterwards
 // for the rows whose memos are not empty and set by the table's primary key. sync2srv writes the
 // marked rows into <table>_ins/_upd/_del.csv, has the server load them into staging tables and
-// applies them by document key.
+// applies them by document key; a changed row keeps the memos the server holds for the row of
+// the same primary key (a table with memo fields and no primary key is refused, nothing sent).
 #pragma once
 
 #include <functional>

@@ -194,6 +194,69 @@ TEST_F(MariaDbClone, AMemoBetweenColumnsShiftsNothingAndStaysOnAChangedRow) {
       << (*logs)[3];
 }
 
+// Two changed lines of one document keep each its own memo: the memos the server holds are
+// matched by the line's own key, not by the document's.
+TEST_F(MariaDbClone, ChangedLinesOfOneDocumentKeepTheirOwnMemos) {
+  firm_.exec(
+      "create table docl (fetr char(3) not null, fldo char(2) not null, nrdo int not null, "
+      "no int not null, obs text, suma decimal(12,2), primary key (no))");
+  firm_.exec(
+      "insert into docl values ('co', 'FA', 1, 11, 'prima', 1.00), ('co', 'FA', 1, 12, 'a doua', "
+      "2.00), ('co', 'FA', 2, 13, 'alt document', 3.00)");
+  auto a = session_.create_table((dir() / "docl.dbf").string(), {{"fetr", 'C', 3},
+                                                                 {"fldo", 'C', 2},
+                                                                 {"nrdo", 'N', 7},
+                                                                 {"no", 'N', 7},
+                                                                 {"obs", 'M', 4},
+                                                                 {"suma", 'N', 12, 2},
+                                                                 {"yst", 'C', 1}});
+  ASSERT_TRUE(a) << a.error().message;
+  // The clone's lines in another order than the server's.
+  for (auto [no, suma] : {std::tuple{12, "2.50"}, std::tuple{11, "1.50"}}) {
+    ASSERT_TRUE((*a)->append_blank());
+    ASSERT_TRUE((*a)->replace({{"fetr", rt::Value::character("co")},
+                               {"fldo", rt::Value::character("FA")},
+                               {"nrdo", rt::Value::numeric(1)},
+                               {"no", rt::Value::numeric(no)},
+                               {"suma", rt::Value::numeric(*rt::Decimal::parse(suma))},
+                               {"yst", rt::Value::character("u")}}));
+  }
+  auto logs = sync2srv(clone_, "docl");
+  ASSERT_TRUE(logs) << logs.error().message;
+  EXPECT_EQ(firm_.rows("select no, ifnull(obs, '-'), suma from docl order by no"),
+            (std::vector<std::vector<std::string>>{
+                {"11", "prima", "1.50"}, {"12", "a doua", "2.50"}, {"13", "alt document", "3.00"}}))
+      << (*logs)[3];
+}
+
+// Without a key of its own a changed row's memos could not be told from its document's other
+// rows': nothing is sent.
+TEST_F(MariaDbClone, AMemoTableWithoutAPrimaryKeyIsRefusedBeforeAnythingIsSent) {
+  firm_.exec("create table docn (fetr char(3), fldo char(2), nrdo int, obs text, suma int)");
+  firm_.exec("insert into docn values ('co', 'FA', 1, 'prima', 1)");
+  auto a = session_.create_table((dir() / "docn.dbf").string(), {{"fetr", 'C', 3},
+                                                                 {"fldo", 'C', 2},
+                                                                 {"nrdo", 'N', 7},
+                                                                 {"obs", 'M', 4},
+                                                                 {"suma", 'N', 5},
+                                                                 {"yst", 'C', 1}});
+  ASSERT_TRUE(a) << a.error().message;
+  ASSERT_TRUE((*a)->append_blank());
+  ASSERT_TRUE((*a)->replace({{"fetr", rt::Value::character("co")},
+                             {"fldo", rt::Value::character("FA")},
+                             {"nrdo", rt::Value::numeric(1)},
+                             {"suma", rt::Value::numeric(2)},
+                             {"yst", rt::Value::character("u")}}));
+  auto logs = sync2srv(clone_, "docn");
+  ASSERT_FALSE(logs);
+  EXPECT_EQ(logs.error().message, "docn has memo fields but no primary key to keep them by");
+  EXPECT_EQ(firm_.rows("select obs, suma from docn"),
+            (std::vector<std::vector<std::string>>{{"prima", "1"}}));
+  EXPECT_EQ(firm_.one("select count(*) from information_schema.tables where table_schema = "
+                      "database() and table_name like 'docn\\_%'"),
+            "0");
+}
+
 TEST_F(MariaDbClone, MemoFieldsComeBackByPrimaryKey) {
   clone_.client_folder = clone_.server_folder = files_;
   ASSERT_TRUE(vz_->fill("clsd"));
