@@ -48,6 +48,8 @@ void GridModel::detach_views() {
   beginResetModel();
   drop_window();
   recnos_.clear();
+  tail_.clear();
+  gap_ = 0;
   count_ = 0;
   direct_ = true;
   complete_ = true;
@@ -162,10 +164,17 @@ void GridModel::reload() {
   drop_window();
   generation_ = area->write_generation();
   recnos_.clear();
+  tail_.clear();
+  wanted_lo_ = wanted_hi_ = -1;
   complete_ = false;
   (void)area->table().refresh_count();
   count_ = area->reccount();
   direct_ = area->order().empty() && area->filter().empty() && !session_.settings().deleted;
+  // Without a filter or a key range every record but the hidden deletions (and those a tag's
+  // own condition leaves out) is a row: the count starts there and is put right as rows are
+  // found. A filter may keep any share of them: its rows are counted as found.
+  gap_ =
+      !direct_ && area->filter().empty() && !area->has_key_range() ? static_cast<int>(count_) : 0;
   endResetModel();
   if (!direct_) fetchMore({});
 }
@@ -177,6 +186,11 @@ void GridModel::rows_appended() {
     return;
   }
   if (!direct_) {
+    // Rows from the bottom no longer end the table: they are found again.
+    if (!tail_.empty() || gap_ > 0) {
+      reload();
+      return;
+    }
     complete_ = false;
     if (canFetchMore({})) fetchMore({});
     return;
@@ -206,7 +220,7 @@ rt::Status GridModel::set_order(std::string_view tag) {
 
 int GridModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || live() == nullptr) return 0;
-  return direct_ ? static_cast<int>(count_) : static_cast<int>(recnos_.size());
+  return direct_ ? static_cast<int>(count_) : rows_known() + gap_;
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
@@ -214,14 +228,32 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 int32_t GridModel::recno_of(int row) const {
-  if (row < 0 || row >= rowCount()) return 0;
-  return direct_ ? row + 1 : recnos_[row];
+  const int rows = rowCount();
+  if (row < 0 || row >= rows) return 0;
+  if (direct_) return row + 1;
+  if (row < static_cast<int>(recnos_.size())) return recnos_[row];
+  const int from_end = rows - 1 - row;
+  return from_end < static_cast<int>(tail_.size()) ? tail_[from_end] : 0;
 }
 
 int GridModel::row_of(int32_t recno) const {
   if (direct_) return recno >= 1 && static_cast<uint32_t>(recno) <= count_ ? recno - 1 : -1;
+  if (recno == 0) return -1;
   auto it = std::find(recnos_.begin(), recnos_.end(), recno);
-  return it == recnos_.end() ? -1 : static_cast<int>(it - recnos_.begin());
+  if (it != recnos_.end()) return static_cast<int>(it - recnos_.begin());
+  auto t = std::find(tail_.begin(), tail_.end(), recno);
+  return t == tail_.end() ? -1 : rowCount() - 1 - static_cast<int>(t - tail_.begin());
+}
+
+int GridModel::locate(int32_t recno) {
+  int row = row_of(recno);
+  if (row >= 0 || direct_ || complete_ || live() == nullptr) return row;
+  // A record a few screens from the end is looked for from the bottom.
+  auto after = live()->visible_records(recno, 1, 2 * kFetch);
+  if (after) reads_ += after->size();
+  const bool near_end = after && after->size() < static_cast<size_t>(2 * kFetch);
+  while (row < 0 && (near_end ? grow_tail() : grow_head())) row = row_of(recno);
+  return row;
 }
 
 bool GridModel::pointer_pinned(const rt::WorkArea& area) {
@@ -237,42 +269,148 @@ void GridModel::restore(rt::WorkArea& area, int32_t recno, bool eof) {
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const {
-  if (parent.isValid() || direct_ || complete_) return false;
-  rt::WorkArea* area = live();
-  return area != nullptr && !pointer_pinned(*area);
+  // With rows from the bottom known the views reach the others by asking for them.
+  if (parent.isValid() || direct_ || complete_ || !tail_.empty()) return false;
+  return live() != nullptr;
 }
 
 void GridModel::fetchMore(const QModelIndex& parent) {
-  if (!canFetchMore(parent)) return;
-  rt::WorkArea& area = *live();
-  const bool eof = area.eof();
-  const int32_t saved = area.recno();
-  std::vector<int32_t> found;
-  rt::Status s = rt::Status::ok();
-  {
-    // Only record numbers are taken: the related areas follow once, as the pointer goes back.
-    const rt::WorkArea::RelationsHeld held(area);
-    s = recnos_.empty() ? area.go_top() : area.go(recnos_.back());
-    if (s && !recnos_.empty()) s = area.skip(1);
-    while (s && !area.eof() && static_cast<int>(found.size()) < kFetch) {
-      ++reads_;
-      found.push_back(area.recno());
-      s = area.skip(1);
+  if (canFetchMore(parent)) (void)grow_head();
+}
+
+bool GridModel::grow_head() {
+  rt::WorkArea* area = live();
+  if (area == nullptr || direct_ || complete_) return false;
+  auto got = area->visible_records(recnos_.empty() ? 0 : recnos_.back(), 1, kFetch);
+  if (!got) {
+    last_error_ = got.error().message;
+    join();
+    return false;
+  }
+  std::vector<int32_t> found = std::move(*got);
+  reads_ += found.size();
+  bool met = found.size() < static_cast<size_t>(kFetch);
+  if (!tail_.empty()) {
+    // The walk from the top reached the rows found from the bottom.
+    auto at = std::find(found.begin(), found.end(), tail_.back());
+    if (at != found.end()) {
+      found.erase(at, found.end());
+      met = true;
     }
   }
-  if (!s) last_error_ = s.error().message;
-  if (!s || area.eof()) complete_ = true;
-  restore(area, saved, eof);
-  if (found.empty()) return;
   const int first = static_cast<int>(recnos_.size());
-  beginInsertRows({}, first, first + static_cast<int>(found.size()) - 1);
-  recnos_.insert(recnos_.end(), found.begin(), found.end());
-  endInsertRows();
+  drop_window_from(first);
+  const int n = static_cast<int>(found.size());
+  const int known = std::min(n, gap_);
+  // Rows the count already held are now known; the rest are new.
+  recnos_.insert(recnos_.end(), found.begin(), found.begin() + known);
+  gap_ -= known;
+  if (known > 0) Q_EMIT dataChanged(index(first, 0), index(first + known - 1, columns() - 1));
+  if (n > known) {
+    beginInsertRows({}, first + known, first + n - 1);
+    recnos_.insert(recnos_.end(), found.begin() + known, found.end());
+    endInsertRows();
+  }
+  if (met) join();
+  return n > 0 || !met;
+}
+
+bool GridModel::grow_tail() {
+  rt::WorkArea* area = live();
+  if (area == nullptr || direct_ || complete_) return false;
+  auto got = area->visible_records(tail_.empty() ? 0 : tail_.back(), -1, kFetch);
+  if (!got) {
+    last_error_ = got.error().message;
+    return false;
+  }
+  std::vector<int32_t> found = std::move(*got);
+  reads_ += found.size();
+  bool met = found.size() < static_cast<size_t>(kFetch);
+  if (!recnos_.empty()) {
+    auto at = std::find(found.begin(), found.end(), recnos_.back());
+    if (at != found.end()) {
+      found.erase(at, found.end());
+      met = true;
+    }
+  }
+  const int n = static_cast<int>(found.size());
+  const int known = std::min(n, gap_);
+  // The rows just above the tail: the last `known` of the gap, then new ones at the seam.
+  const int seam = static_cast<int>(recnos_.size());
+  drop_window_from(seam);
+  tail_.insert(tail_.end(), found.begin(), found.begin() + known);
+  gap_ -= known;
+  if (known > 0) {
+    Q_EMIT dataChanged(index(seam + gap_, 0), index(seam + gap_ + known - 1, columns() - 1));
+  }
+  if (n > known) {
+    beginInsertRows({}, seam, seam + (n - known) - 1);
+    tail_.insert(tail_.end(), found.begin() + known, found.end());
+    endInsertRows();
+  }
+  if (met) join();
+  return n > 0 || !met;
+}
+
+void GridModel::join() {
+  complete_ = true;
+  const int seam = static_cast<int>(recnos_.size());
+  if (gap_ > 0) {
+    // Fewer rows than the estimate: the scroll bar shortens.
+    beginRemoveRows({}, seam, seam + gap_ - 1);
+    gap_ = 0;
+    endRemoveRows();
+  }
+  recnos_.insert(recnos_.end(), tail_.rbegin(), tail_.rend());
+  tail_.clear();
+  drop_window_from(seam);
+}
+
+void GridModel::want(int row) const {
+  if (wanted_lo_ < 0) {
+    GridModel* self = const_cast<GridModel*>(this);
+    QMetaObject::invokeMethod(
+        self, [self] { self->fill_wanted(); }, Qt::QueuedConnection);
+  }
+  wanted_lo_ = wanted_lo_ < 0 ? row : std::min(wanted_lo_, row);
+  wanted_hi_ = std::max(wanted_hi_, row);
+}
+
+void GridModel::fill_wanted() {
+  const int lo = wanted_lo_, hi = wanted_hi_;
+  wanted_lo_ = wanted_hi_ = -1;
+  if (lo < 0 || direct_ || complete_) return;
+  if (gap_ == 0) {
+    // Counted as found (a filter): one more step where the walks touch.
+    (void)(tail_.empty() ? grow_head() : grow_tail());
+    return;
+  }
+  // From the nearer end, until the rows asked for are known.
+  const bool from_top =
+      lo - static_cast<int>(recnos_.size()) <= rowCount() - static_cast<int>(tail_.size()) - 1 - hi;
+  if (from_top) {
+    while (!complete_ && hi >= static_cast<int>(recnos_.size()) && grow_head()) {
+    }
+  } else {
+    while (!complete_ && lo < rowCount() - static_cast<int>(tail_.size()) && grow_tail()) {
+    }
+  }
 }
 
 void GridModel::drop_window() const {
   window_.clear();
   window_order_.clear();
+}
+
+void GridModel::drop_window_from(int row) const {
+  for (auto it = window_.begin(); it != window_.end();) {
+    if (it->first + kBlock > row) {
+      window_order_.erase(std::find(window_order_.begin(), window_order_.end(), it->first));
+      it = window_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void GridModel::check_generation(const rt::WorkArea& area) const {
@@ -305,6 +443,11 @@ GridModel::Row GridModel::read_live(rt::WorkArea& area) const {
 
 void GridModel::load_block(rt::WorkArea& area, int first) const {
   const int last = std::min(first + kBlock, rowCount());
+  // Under a filter the walks are not yet known to meet: the rows where they touch come next.
+  if (!direct_ && !complete_ && !tail_.empty() && gap_ == 0) {
+    const int seam = static_cast<int>(recnos_.size());
+    if (seam >= first && seam <= last) want(seam);
+  }
   std::vector<Row> rows(static_cast<size_t>(std::max(0, last - first)));
   const bool pinned = pointer_pinned(area);
   const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
@@ -330,7 +473,9 @@ void GridModel::load_block(rt::WorkArea& area, int first) const {
     const int32_t recno = recno_of(row);
     Row& out = rows[row - first];
     const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
-    if (recno == current) {
+    if (recno == 0) {
+      want(row);  // between the walks: read on the next turn
+    } else if (recno == current) {
       if (moved) {
         restore(area, current, eof);
         moved = false;

@@ -7,8 +7,14 @@
 // - in record order, without a filter and with SET DELETED off, row r is record r + 1 and the
 //   row count is the record count: opening reads nothing;
 // - otherwise (an index order, a filter, hidden deletions) the rows are found by walking the
-//   area in its order, a few hundred at a time as the view scrolls (canFetchMore/fetchMore);
-//   only their record numbers are kept.
+//   area in its order, a few hundred at a time, from either end: from the top as the view
+//   scrolls down (canFetchMore/fetchMore), from the bottom when the view goes to the end
+//   (locate() of a record near it). Only their record numbers are kept, and the walks never
+//   commit a row-buffered change.
+//   Without a filter or SET KEY range the row count is estimated from the record count before
+//   the walks meet; rows between them are read (from the nearer end) when the view asks for
+//   them, and the count is put right, the scroll bar with it, once the two walks meet. With a
+//   filter the count is the rows found so far.
 // The area's pointer is moved only to walk, to evaluate a calculated column and to edit; it
 // is put back afterwards. Under row buffering a changed current row is never left behind the
 // caller's back: other rows are then read as the disk holds them, calculated cells of other
@@ -101,10 +107,15 @@ class GridModel : public QAbstractTableModel {
   void rows_appended();
   rt::Status set_order(std::string_view tag);
   bool direct() const { return direct_; }
+  // The row count is exact (direct, or the walks have found every row).
+  bool exact() const { return direct_ || complete_; }
   int32_t recno_of(int row) const;  // 0 when the row is not known
   int row_of(int32_t recno) const;  // -1 when the record is not among the known rows
-  bool move_to(int row);            // the area's pointer to the row; false when refused
-  bool deleted(int row) const;      // the row's deletion mark (shown black in the row header)
+  // The row of the record, walking from the end it is near (the bottom for a record a few
+  // screens from it, else the top) until it is found; -1 when the area does not show it.
+  int locate(int32_t recno);
+  bool move_to(int row);        // the area's pointer to the row; false when refused
+  bool deleted(int row) const;  // the row's deletion mark (shown black in the row header)
   const std::string& last_error() const { return last_error_; }
   uint64_t reads() const { return reads_; }
 
@@ -169,9 +180,21 @@ class GridModel : public QAbstractTableModel {
   // A changed row that leaving would commit.
   static bool pointer_pinned(const rt::WorkArea& area);
   void drop_window() const;
+  // Drops the decoded blocks that reach row `row` or beyond (rows there changed or moved).
+  void drop_window_from(int row) const;
   void check_generation(const rt::WorkArea& area) const;
   // Puts the pointer back on `recno` (or EOF when 0).
   static void restore(rt::WorkArea& area, int32_t recno, bool eof);
+  // One walk step from the top (down) or from the bottom (up); false when there is nothing
+  // more to find. The views are told of the rows found and of a change of the row count.
+  bool grow_head();
+  bool grow_tail();
+  // The two walks met or one reached the far end: the rows are all known.
+  void join();
+  // A row between the walks was asked for: it is read on the next turn of the event loop.
+  void want(int row) const;
+  void fill_wanted();
+  int rows_known() const { return static_cast<int>(recnos_.size() + tail_.size()); }
 
   rt::Session& session_;
   const int number_;
@@ -180,9 +203,13 @@ class GridModel : public QAbstractTableModel {
   mutable bool gone_ = false;
   std::vector<Column> cols_;
   bool direct_ = true;
-  uint32_t count_ = 0;                              // direct: the record count
-  std::vector<int32_t> recnos_;                     // walked: the rows found so far
-  bool complete_ = false;                           // walked: the walk reached the end
+  uint32_t count_ = 0;           // direct: the record count
+  std::vector<int32_t> recnos_;  // walked: the rows found from the top
+  std::vector<int32_t> tail_;    // walked: from the bottom, last row first
+  int gap_ = 0;                  // walked: the rows estimated between the two walks
+  bool complete_ = false;        // walked: every row is known (all in recnos_)
+  mutable int wanted_lo_ = -1;   // rows between the walks the views asked for
+  mutable int wanted_hi_ = -1;
   mutable std::map<int, std::vector<Row>> window_;  // first row of a block -> its rows
   mutable std::vector<int> window_order_;           // blocks, oldest first
   mutable uint64_t generation_ = 0;

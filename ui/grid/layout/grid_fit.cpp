@@ -1,9 +1,9 @@
 #include "ui/grid/layout/grid_fit.h"
 
-#include "runtime/session/session.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "runtime/session/session.h"
 
 namespace grid {
 
