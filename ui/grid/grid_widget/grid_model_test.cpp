@@ -27,6 +27,14 @@ class GridModelTest : public tst::TempDirTest {
     ASSERT_TRUE(a) << a.error().message;
     area = *a;
   }
+  // The name tag (under `condition` when one is given), made on the open table.
+  void index_by_name(const std::string& condition = {}) {
+    rt::cdx::TagSpec tag;
+    tag.expression = "denu";
+    tag.tag = "denu";
+    tag.condition = condition;
+    ASSERT_TRUE(area->index_on(tag));
+  }
   std::string cell(GridModel& m, int row, int col) {
     return m.index(row, col).data().toString().toStdString();
   }
@@ -57,10 +65,7 @@ TEST_F(GridModelTest, AHundredThousandRowsOpenAndScrollReadingOnlyWhatIsShown) {
 
 TEST_F(GridModelTest, SortingByATagWalksOnlyTheRowsShown) {
   open(100000);
-  rt::cdx::TagSpec tag;
-  tag.expression = "denu";
-  tag.tag = "denu";
-  ASSERT_TRUE(area->index_on(tag));
+  index_by_name();
   ASSERT_TRUE(area->set_order(""));
   GridModel m(*area);
   m.add_column("denu", "Denumire");
@@ -89,10 +94,7 @@ TEST_F(GridModelTest, SortingByATagWalksOnlyTheRowsShown) {
 
 TEST_F(GridModelTest, TheLastRowOfATagIsFoundFromTheBottomAndTheRowsAboveItFollow) {
   open(100000);
-  rt::cdx::TagSpec tag;
-  tag.expression = "denu";
-  tag.tag = "denu";
-  ASSERT_TRUE(area->index_on(tag));
+  index_by_name();
   ASSERT_TRUE(area->set_order("denu"));
   ASSERT_TRUE(area->go(5));
   GridModel m(*area);
@@ -139,11 +141,7 @@ TEST_F(GridModelTest, WalksFromBothEndsMeetOnTheAreasRowsAndPutTheCountRight) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    rt::cdx::TagSpec tag;
-    tag.expression = "denu";
-    tag.tag = "denu";
-    tag.condition = c.tag_condition;
-    ASSERT_TRUE(area->index_on(tag));
+    index_by_name(c.tag_condition);
     ASSERT_TRUE(area->set_order("denu"));
     session.settings().deleted = c.hide_deleted;
     ASSERT_TRUE(area->set_filter(c.filter));
@@ -344,10 +342,7 @@ TEST_F(GridModelTest, AnAreaClosedOrOpenedAgainUnderTheModelLeavesItEmptyForGood
        }},
   };
   open(600);
-  rt::cdx::TagSpec tag;
-  tag.expression = "denu";
-  tag.tag = "denu";
-  ASSERT_TRUE(area->index_on(tag));
+  index_by_name();
   const int number = area->number();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
