@@ -346,14 +346,18 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
   if (area == nullptr || direct_ || complete_) return std::nullopt;
   const std::vector<int32_t>& mine = down ? recnos_ : tail_;
   const std::vector<int32_t>& theirs = down ? tail_ : recnos_;
-  auto got = area->visible_records(mine.empty() ? 0 : mine.back(), down ? 1 : -1, kFetch);
+  // The first step from the bottom reads about a screen: the view going to the end shows no
+  // more, and a view scrolling up from there asks for the rest.
+  const int count = !down && mine.empty() ? kFirstFromBottom : kFetch;
+  auto got = area->visible_records(mine.empty() ? 0 : mine.back(), down ? 1 : -1,
+                                   static_cast<size_t>(count));
   if (!got) {
     last_error_ = got.error().message;
     return std::nullopt;
   }
   std::vector<int32_t> found = std::move(*got);
   reads_ += found.size();
-  met = found.size() < static_cast<size_t>(kFetch);
+  met = found.size() < static_cast<size_t>(count);
   if (!theirs.empty()) {
     // The walk reached the rows the other one found.
     auto at = std::find(found.begin(), found.end(), theirs.back());
@@ -537,7 +541,7 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
     Row& out = rows[row - first];
     const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
     if (recno == 0) {
-      want(row);  // between the walks: read on the next turn
+      // Between the walks: stays empty.
     } else if (recno == current) {
       if (moved) {
         restore(area, current, eof);
@@ -586,6 +590,8 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
 const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) const {
   if (row < 0 || row >= rowCount() || reading_) return nullptr;
   check_generation(area);
+  // A row between the walks is read on the next turn of the event loop.
+  if (!direct_ && recno_of(row) == 0) want(row);
   const int first = row - row % kBlock;
   auto it = window_.find(first);
   if (it == window_.end()) {

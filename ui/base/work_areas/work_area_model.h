@@ -178,9 +178,10 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   bool commit() override;
   void revert() override;
 
-  static constexpr int kBlock = 64;   // rows decoded at once
-  static constexpr int kWindow = 8;   // blocks kept
-  static constexpr int kFetch = 256;  // rows found per walk step
+  static constexpr int kBlock = 64;            // rows decoded at once
+  static constexpr int kWindow = 8;            // blocks kept
+  static constexpr int kFetch = 256;           // rows found per walk step
+  static constexpr int kFirstFromBottom = 40;  // rows the first step from the bottom finds
 
  private:
   struct Column {
