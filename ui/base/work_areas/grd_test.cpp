@@ -168,6 +168,26 @@ TEST_F(GridTest, CsprotectKeepsTheColumnsWhenTheRecordSourceChanges) {
   EXPECT_EQ(g->model()->columnCount(), 0);
 }
 
+TEST_F(GridTest, AColumnWhoseSourceOrLookDoesNotBindIsRefusedAndNothingIsAdded) {
+  Frm f(env);
+  auto* g = child<Grd>(&f);
+  g->set_source(*area);
+  ASSERT_TRUE(g->add_column(col("Id", "id", 50, false)));
+  struct Case {
+    const char* source;
+    const char* backcolor;
+  } cases[] = {{"qty *", ""}, {"name", "RGB(255, 0"}, {"(qty", ""}};
+  for (const Case& c : cases) {
+    EXPECT_FALSE(g->add_column(col("X", c.source, 50, true, c.backcolor))) << c.source;
+    EXPECT_EQ(g->model()->columnCount(), 1) << c.source;
+  }
+  // An expression binds, and is never writable.
+  ASSERT_TRUE(g->add_column(col("Dublu", "qty * 2", 50, true)));
+  EXPECT_FALSE(g->source()->declared(1).writable);
+  EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal).toString().toStdString(), "DUBLU");
+  EXPECT_EQ(g->model()->index(1, 1).data().toString().toStdString(), "40.00");
+}
+
 TEST_F(GridTest, ABigTableInATagShowsItsFirstAndLastRowsReadingAboutAScreen) {
   // Fifty thousand names in the reverse order of their records under the tag.
   const std::string big = file("big.dbf");

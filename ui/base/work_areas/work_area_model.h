@@ -1,32 +1,35 @@
 // ui::WorkAreaModel: the Qt model of a grid over one work area, for the base grids and the grid
-// forms alike. It never copies the table:
+// forms alike (grid::GridModel is this model in the forms' look). It never copies the table:
 // data() reads the record a row shows when it is asked for, and keeps only a small window of
 // decoded rows (a few blocks of 64), dropped whenever anything of this process writes to the
 // table.
 //
 // Rows:
-// - in record order, without a filter and with SET DELETED off, row r is record r + 1 and the
-//   row count is the record count: opening reads nothing;
-// - otherwise (an index order, a filter, hidden deletions) the rows are found by walking the
-//   area in its order, a few hundred at a time, from either end: from the top as the view
-//   scrolls down (canFetchMore/fetchMore), from the bottom when the view goes to the end
-//   (locate() of a record near it). Only their record numbers are kept, and the walks never
-//   commit a row-buffered change.
+// - in record order, without a filter, with SET DELETED off and no appended row in the
+//   buffer, row r is record r + 1 and the row count is the record count: opening reads
+//   nothing;
+// - otherwise (an index order, a filter, SET KEY, hidden deletions) the rows are found by
+//   walking the area in its order, a few hundred at a time, from either end: from the top as
+//   the view scrolls down (canFetchMore/fetchMore), from the bottom when the view goes to the
+//   end (locate() of a record near it). Only their record numbers are kept, and the walks
+//   never commit a row-buffered change.
 //   Without a filter or SET KEY range the row count is estimated from the record count before
-//   the walks meet; rows between them are read (from the nearer end) when the view asks for
-//   them, and the count is put right, the scroll bar with it, once the two walks meet. With a
-//   filter the count is the rows found so far.
+//   the walks meet; rows between them are read (from the nearer end) on the turn of the event
+//   loop after the view asks for them, and the count is put right, the scroll bar with it,
+//   once the two walks meet. With a filter or a key range the count is the rows found so far.
 // The area's pointer is moved only to walk, to evaluate a calculated column and to edit; it
 // is put back afterwards. Under row buffering a changed current row is never left behind the
-// caller's back: other rows are then read as the disk holds them, calculated cells of other
-// rows stay empty and the walk waits.
+// caller's back: other rows are then read as the disk holds them (their deletion marks too),
+// and their calculated cells and dynamic looks stay empty.
 //
 // Cells: a column is a field of the area ("field", "alias.field") or an expression evaluated
-// on the row. A logical field is a check-box column, chosen by the field's type. Editing goes
-// through the column's valid check first (valid()): a refused value writes nothing and the
-// record keeps its value; an accepted one is written to the row (buffered when the area
-// buffers) and committed when the check asked for it. reads() counts the records the model
-// had decoded or stepped over, so callers can see what an operation cost.
+// on the row, with optional dynamic colours, font size, bold and italic. In the grid forms a
+// logical field is a check-box column, chosen by the field's type. Editing goes through the
+// column's valid check first (valid()): a refused value writes nothing and the record keeps
+// its value; an accepted one is written to the row (buffered when the area buffers) and
+// committed when the check asked for it. reads() counts the records the model had decoded or
+// stepped over, so callers can see what an operation cost. The model also answers for the
+// window's buffered changes (pending rows, commit, revert).
 //
 // The model holds no reference to its area: it finds it again at every use by the area
 // number it was bound to, and takes it only while that number still holds the same opening
