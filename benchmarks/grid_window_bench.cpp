@@ -1,12 +1,14 @@
 // A grid window over an article table of 1,000 and of 1,000,000 records in the table's name
 // order (a tag): how long the window takes to show its first screen, and how long GO BOTTOM
 // with the grid following the pointer (the move to the last row) takes, beside a tag walk
-// that reads one screen of records (BM_TagWalkScreen), the least any grid must read.
+// that reads one screen of records (BM_TagWalkScreen), the least any grid must read;
+// BM_MoveToLastRowCells times the move and the model's cells of that screen, without the paint.
 //   QT_QPA_PLATFORM=offscreen build/benchmarks/grid_window_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -109,7 +111,10 @@ void BM_OpenGridWindow(benchmark::State& state) {
   }
 }
 
-void BM_MoveToLastRow(benchmark::State& state) {
+// Times GO BOTTOM with the grid following the pointer, then `after` (what the window does
+// with the last row), on a window opened afresh each time.
+template <class After>
+void move_to_last_row(benchmark::State& state, After after) {
   app();
   const std::string path = articles(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -120,13 +125,31 @@ void BM_MoveToLastRow(benchmark::State& state) {
     state.ResumeTiming();
     if (!area.go_bottom()) std::abort();
     w.form->grd1().sync_to_pointer();
-    (void)w.form->grab();
+    after(w);
     const QModelIndex at = w.form->grd1().currentIndex();
     if (!at.isValid() || w.form->model()->recno_of(at.row()) != area.recno()) std::abort();
     state.PauseTiming();
     w.form.reset();
     state.ResumeTiming();
   }
+}
+
+void BM_MoveToLastRow(benchmark::State& state) {
+  move_to_last_row(state, [](Window& w) { (void)w.form->grab(); });
+}
+
+// The same move without the window's paint: the model gives the cells of the screen that ends
+// at the last row, what the paint would ask of it.
+void BM_MoveToLastRowCells(benchmark::State& state) {
+  move_to_last_row(state, [](Window& w) {
+    const grid::GridModel& model = *w.form->model();
+    const int last = w.form->grd1().currentIndex().row();
+    for (int r = std::max(0, last - kScreen + 1); r <= last; ++r) {
+      for (int c = 0; c < model.columnCount(); ++c) {
+        benchmark::DoNotOptimize(model.index(r, c).data(Qt::DisplayRole));
+      }
+    }
+  });
 }
 
 void BM_TagWalkScreen(benchmark::State& state) {
@@ -146,6 +169,7 @@ void BM_TagWalkScreen(benchmark::State& state) {
 
 BENCHMARK(BM_OpenGridWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveToLastRow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveToLastRowCells)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TagWalkScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "runtime/session/session.h"
@@ -387,6 +388,10 @@ Status WorkArea::go_bottom() {
 }
 
 Result<std::vector<int32_t>> WorkArea::visible_records() {
+  return visible_records(0, 1, std::numeric_limits<size_t>::max());
+}
+
+Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, size_t at_most) {
   const int32_t here = recno_;
   const bool at_eof = eof_, at_bof = bof_, was_found = found_;
   keep_row_ = true;
@@ -398,10 +403,16 @@ Result<std::vector<int32_t>> WorkArea::visible_records() {
   Status walked = Status::ok();
   {
     const RelationsHeld held(*this);  // followed once, below, for the record put back
-    walked = go_top();
-    while (walked && !eof_) {
+    const int32_t step = dir < 0 ? -1 : 1;
+    if (from == 0) {
+      walked = step > 0 ? go_top() : go_bottom();
+    } else {
+      walked = go(from);
+      if (walked) walked = skip(step);
+    }
+    while (walked && !eof_ && !(step < 0 && bof_) && out.size() < at_most) {
       out.push_back(recno_);
-      walked = skip(1);
+      walked = skip(step);
     }
   }
   Status back = at_eof ? Status::ok() : load(here);

@@ -126,6 +126,10 @@ class WorkArea {
   // DELETED, read without committing a row-buffered change; the pointer (EOF, BOF and FOUND()
   // too) ends where it was.
   Result<std::vector<int32_t>> visible_records();
+  // The same for a stretch of them: at most `at_most` records going forward (dir > 0) or
+  // backward (dir < 0) from record `from`, `from` itself left out; from the top (or the bottom
+  // going backward) when `from` is 0. Fewer than asked means the walk reached the end.
+  Result<std::vector<int32_t>> visible_records(int32_t from, int dir, size_t at_most);
   bool found() const { return found_; }
   int32_t recno() const;
   uint32_t reccount() const;
@@ -156,6 +160,7 @@ class WorkArea {
   Status set_key(const Value& value) { return set_key_range(value, value); }
   Status set_key_range(const Value& lo, const Value& hi);
   void clear_key();
+  bool has_key_range() const { return key_lo_.has_value(); }
   // INDEX ON ... TAG ...: builds the tag (exclusive use for a shared table's structural
   // index, as the platform requires) and makes it the current order.
   Status index_on(const cdx::TagSpec& spec);

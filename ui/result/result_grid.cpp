@@ -126,7 +126,7 @@ void ResultGrid::refresh() {
   const int32_t here = area_.eof() ? 0 : area_.recno();
   model_->reload();
   proxy_->changed();
-  const int row = here > 0 ? model_->row_of(here) : -1;
+  const int row = here > 0 ? model_->locate(here) : -1;
   if (row >= 0) {
     const int col = std::max(0, currentIndex().column());
     selectionModel()->setCurrentIndex(proxy_->index(row, col), QItemSelectionModel::NoUpdate);

@@ -47,7 +47,7 @@ TableWindow::TableWindow(rt::WorkArea& area, lib::Messages* messages, QWidget* p
   grid_->installEventFilter(this);
   layout->addWidget(grid_);
   model_->reload();
-  const int row = model_->row_of(area_.recno());
+  const int row = area_.eof() ? -1 : model_->locate(area_.recno());
   if (row >= 0) grid_->setCurrentIndex(model_->index(row, 0));
   resize(720, 480);
   // The layout it was left in under the same name; column widths only while the alias still

@@ -215,19 +215,22 @@ rt::Result<Ctrlg::Outcome> Ctrlg::find(rt::WorkArea& source, std::string_view co
 
 rt::Result<Ctrlg::Outcome> Ctrlg::search(Grd& grid, int column) {
   WorkAreaModel* model = grid.source();
-  if (!model || column < 0 || column >= model->columnCount()) return Outcome::Empty;
-  rt::Result<Outcome> found = find(model->area(), model->column(column).source);
+  if (!model || model->area() == nullptr || column < 0 || column >= model->columnCount()) {
+    return Outcome::Empty;
+  }
+  rt::WorkArea& area = *model->area();
+  rt::Result<Outcome> found = find(area, model->column(column).source);
   if (!found) return found;
   grid.setFocus();
   if (*found != Outcome::Found) return found;
   model->reload();
   grid.sync_to_pointer();
-  const QModelIndex cell = model->index(model->row_of(model->area().recno()), column);
+  const QModelIndex cell = model->index(model->locate(area.recno()), column);
   grid.setCurrentIndex(cell);
   grid.edit(cell);
   if (auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell))) {
     const auto [at, length] = selection(editor->text().toStdString(), rt::trim_blanks(expr),
-                                        model->area().session().settings().code_page);
+                                        area.session().settings().code_page);
     editor->setSelection(at, length);
   }
   return found;

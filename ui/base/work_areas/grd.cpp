@@ -30,7 +30,7 @@ Grd::~Grd() {
 void Grd::set_source(rt::WorkArea& area) {
   std::vector<GridColumn> kept;
   if (csprotect && model_) {
-    for (int c = 0; c < model_->columnCount(); ++c) kept.push_back(model_->column(c));
+    for (int c = 0; c < model_->columnCount(); ++c) kept.push_back(model_->declared(c));
   }
   if (Frm* f = form_of(this); f && model_) f->remove_buffered(model_.get());
   auto m = std::make_unique<WorkAreaModel>(area);
@@ -55,8 +55,8 @@ rt::Status Grd::add_column(GridColumn c) {
 
 void Grd::sync_to_pointer() {
   if (!model_) return;
-  rt::WorkArea& a = model_->area();
-  int row = a.eof() ? -1 : model_->row_of(a.recno());
+  rt::WorkArea* a = model_->area();
+  const int row = a == nullptr || a->eof() ? -1 : model_->locate(a->recno());
   if (row < 0) return;
   int col = currentIndex().isValid() ? currentIndex().column() : 0;
   syncing_ = true;

@@ -1,10 +1,12 @@
 #include "ui/base/work_areas/grd.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <QBrush>
 #include <QHeaderView>
 
+#include "runtime/cdx/table_indexes.h"
 #include "ui/base/work_areas/test_stock.h"
 
 namespace ui {
@@ -164,6 +166,67 @@ TEST_F(GridTest, CsprotectKeepsTheColumnsWhenTheRecordSourceChanges) {
   g->csprotect = false;
   g->set_source(*area);
   EXPECT_EQ(g->model()->columnCount(), 0);
+}
+
+TEST_F(GridTest, AColumnWhoseSourceOrLookDoesNotBindIsRefusedAndNothingIsAdded) {
+  Frm f(env);
+  auto* g = child<Grd>(&f);
+  g->set_source(*area);
+  ASSERT_TRUE(g->add_column(col("Id", "id", 50, false)));
+  struct Case {
+    const char* source;
+    const char* backcolor;
+  } cases[] = {{"qty *", ""}, {"name", "RGB(255, 0"}, {"(qty", ""}};
+  for (const Case& c : cases) {
+    EXPECT_FALSE(g->add_column(col("X", c.source, 50, true, c.backcolor))) << c.source;
+    EXPECT_EQ(g->model()->columnCount(), 1) << c.source;
+  }
+  // An expression binds, and is never writable.
+  ASSERT_TRUE(g->add_column(col("Dublu", "qty * 2", 50, true)));
+  EXPECT_FALSE(g->source()->declared(1).writable);
+  EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal).toString().toStdString(), "DUBLU");
+  EXPECT_EQ(g->model()->index(1, 1).data().toString().toStdString(), "40.00");
+}
+
+TEST_F(GridTest, ABigTableInATagShowsItsFirstAndLastRowsReadingAboutAScreen) {
+  // Fifty thousand names in the reverse order of their records under the tag.
+  const std::string big = file("big.dbf");
+  {
+    auto t = rt::dbf::Table::create(big, {{"id", 'N', 6, 0}, {"name", 'C', 10, 0}});
+    ASSERT_TRUE(t) << t.error().message;
+    for (int i = 1; i <= 50000; ++i) {
+      rt::dbf::Record rec = (*t)->blank();
+      ASSERT_TRUE((*t)->set(rec, 0, rt::Value::numeric(i)));
+      ASSERT_TRUE((*t)->set(rec, 1, rt::Value::character(fmt::format("n{:06d}", 50001 - i))));
+      ASSERT_TRUE((*t)->append(rec));
+    }
+  }
+  rt::UseOptions o;
+  o.in = 0;
+  auto a = session.use(big, o);
+  ASSERT_TRUE(a) << a.error().message;
+  rt::cdx::TagSpec tag;
+  tag.expression = "name";
+  tag.tag = "name";
+  ASSERT_TRUE((*a)->index_on(tag));
+  ASSERT_TRUE((*a)->set_order("name"));
+  ASSERT_TRUE((*a)->go_top());
+  Frm f(env);
+  auto* g = child<Grd>(&f);
+  g->set_source(**a);
+  ASSERT_TRUE(g->add_column(col("Id", "id", 50, false)));
+  WorkAreaModel& m = *g->source();
+  EXPECT_EQ(m.rowCount(), 50000);
+  EXPECT_LE(m.reads(), 2u * WorkAreaModel::kFetch);
+  EXPECT_EQ(m.index(0, 0).data().toString().toStdString(), "50000");
+  ASSERT_TRUE((*a)->go_bottom());
+  const uint64_t before = m.reads();
+  g->sync_to_pointer();
+  EXPECT_EQ(g->currentIndex().row(), 49999);
+  EXPECT_EQ(m.index(49999, 0).data().toString().toStdString(), "1");
+  EXPECT_EQ(m.index(49998, 0).data().toString().toStdString(), "2");
+  EXPECT_LE(m.reads() - before, 4u * WorkAreaModel::kFetch);
+  EXPECT_EQ((*a)->recno(), 1);
 }
 
 }  // namespace

@@ -1,287 +1,846 @@
 #include "ui/base/work_areas/work_area_model.h"
 
+#include <fmt/format.h>
+
 #include <QBrush>
-#include <QColor>
 #include <QFont>
+#include <QMetaObject>
+#include <algorithm>
 
 #include "runtime/session/session.h"
+#include "runtime/value/ascii.h"
 #include "ui/base/display/colour.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/base/display/value_text.h"
 
 namespace ui {
+
 namespace {
 
+std::string rtrim(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
 QColor qcolour(const rt::Value& v) {
-  Colour c = v.is_number() ? static_cast<Colour>(v.as_int()) : 0;
+  const Colour c = static_cast<Colour>(v.number().to_int64());
   return QColor(nc2rgb(c, 1), nc2rgb(c, 2), nc2rgb(c, 3));
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace
 
-WorkAreaModel::WorkAreaModel(rt::WorkArea& area, QObject* parent)
-    : QAbstractTableModel(parent), area_(area) {
+WorkAreaModel::WorkAreaModel(rt::WorkArea& area, QObject* parent, Look look)
+    : QAbstractTableModel(parent),
+      session_(area.session()),
+      look_(look),
+      number_(area.number()),
+      opening_(area.opening()),
+      alias_(area.alias()) {
   reload();
 }
 
-rt::Status WorkAreaModel::add_column(GridColumn c) {
-  Column col;
-  std::string src = c.source;
-  if (auto dot = src.find('.');
-      dot != std::string::npos && lower(src.substr(0, dot)) == lower(area_.alias())) {
-    src = src.substr(dot + 1);
-  }
-  col.field = area_.field_index(src);
-  if (col.field) {
-    char t = area_.table().field(*col.field).type;
-    col.numeric = t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
-  }
-  if (!col.field) {
-    auto e = area_.bind(c.source);
-    if (!e) return e.error();
-    col.expr = std::move(*e);
-    c.writable = false;
-  }
-  auto bind_opt = [&](const std::string& text,
-                      std::optional<rt::BoundExpression>& out) -> rt::Status {
-    if (text.empty()) return {};
-    auto e = area_.bind(text);
-    if (!e) return e.error();
-    out = std::move(*e);
-    return {};
-  };
-  if (auto s = bind_opt(c.dynamic_forecolor, col.fore); !s) return s;
-  if (auto s = bind_opt(c.dynamic_backcolor, col.back); !s) return s;
-  if (auto s = bind_opt(c.dynamic_fontbold, col.bold); !s) return s;
-  col.decl = std::move(c);
-  int n = static_cast<int>(columns_.size());
-  beginInsertColumns({}, n, n);
-  columns_.push_back(std::move(col));
-  endInsertColumns();
-  return {};
+rt::WorkArea* WorkAreaModel::live() const {
+  if (gone_) return nullptr;
+  rt::WorkArea* a = session_.area(number_);
+  if (a != nullptr && a->opening() == opening_) return a;
+  gone_ = true;
+  // The views still count the old rows: they are told after the call that found it out.
+  WorkAreaModel* self = const_cast<WorkAreaModel*>(this);
+  QMetaObject::invokeMethod(
+      self, [self] { self->detach_views(); }, Qt::QueuedConnection);
+  return nullptr;
 }
 
-void WorkAreaModel::reload() {
+void WorkAreaModel::detach_views() {
   beginResetModel();
-  // Read without leaving the user's row: under row buffering leaving it would commit it.
-  auto rows = area_.visible_records();
-  if (rows) {
-    rows_ = std::move(*rows);
-  } else {
-    rows_.clear();
-    last_error_ = rows.error().message;
-  }
+  drop_window();
+  recnos_.clear();
+  tail_.clear();
+  gap_ = 0;
+  count_ = 0;
+  direct_ = true;
+  complete_ = true;
   endResetModel();
 }
 
-int WorkAreaModel::row_of(int32_t recno) const {
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i] == recno) return static_cast<int>(i);
+rt::WorkArea* WorkAreaModel::area() const { return live(); }
+
+QVariant WorkAreaModel::colour_data(const QColor& c) const {
+  // The base grids give brushes, the grid forms colours.
+  return look_ == Look::Base ? QVariant(QBrush(c)) : QVariant(c);
+}
+
+bool WorkAreaModel::detached() const { return live() == nullptr; }
+
+void WorkAreaModel::bind(Column& c) {
+  c.field.reset();
+  c.expr.reset();
+  c.logical = false;
+  std::string_view src = c.decl.source;
+  while (!src.empty() && src.front() == ' ') src.remove_prefix(1);
+  while (!src.empty() && src.back() == ' ') src.remove_suffix(1);
+  c.decl.unbound = src.empty() || rt::ascii_lower(src).find("this.") != std::string::npos;
+  if (c.decl.unbound) return;
+  rt::WorkArea* area = live();
+  if (area == nullptr) return;  // an empty text column
+  std::string_view name = src;
+  if (const size_t dot = src.find('.'); dot != std::string_view::npos) {
+    if (rt::ascii_iequal(src.substr(0, dot), area->alias())) name = src.substr(dot + 1);
   }
-  return -1;
-}
-
-int32_t WorkAreaModel::recno_of(int row) const {
-  return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row] : 0;
-}
-
-template <class F>
-bool WorkAreaModel::on_row(int row, F&& fn) const {
-  auto& area = const_cast<rt::WorkArea&>(area_);
-  int32_t recno = recno_of(row);
-  if (recno == 0) return false;
-  if (!area.eof() && area.recno() == recno) {
-    fn();
-    return true;
+  if (auto f = area->field_index(name)) {
+    c.field = *f;
+    c.logical = area->table().field(*f).type == 'L';
+    return;
   }
-  bool at_eof = area.eof();
-  int32_t saved = area.recno();
-  if (!area.go(recno)) return false;
-  fn();
-  if (at_eof || !area.go(saved)) (void)area.go_eof();
-  return true;
-}
-
-rt::Value WorkAreaModel::cell(int row, const Column& c) const {
-  rt::Value out;
-  auto read = [&] {
-    if (c.field) {
-      auto v = area_.value(*c.field);
-      if (v) out = *v;
-    } else if (c.expr) {
-      auto v = c.expr->eval(area_.session().settings());
-      if (v) out = *v;
+  auto bound = area->bind(src);
+  if (!bound) return;  // an empty text column
+  c.expr = std::move(*bound);
+  // A field of another area is typed by its field; any other expression by its value now.
+  if (const size_t dot = src.find('.'); dot != std::string_view::npos) {
+    if (rt::WorkArea* other = session_.area(src.substr(0, dot))) {
+      if (auto f = other->field_index(src.substr(dot + 1))) {
+        c.logical = other->table().field(*f).type == 'L';
+        return;
+      }
     }
-  };
-  int32_t recno = recno_of(row);
-  bool current = !area_.eof() && area_.recno() == recno;
-  if (!current && rt::is_row_buffering(area_.buffering()) && area_.has_changes()) {
-    // Leaving the changed row would commit it: read the disk instead.
-    if (!c.field || recno <= 0) return out;
-    rt::dbf::Record rec;
-    if (!const_cast<rt::WorkArea&>(area_).table().read(static_cast<uint32_t>(recno), rec)) {
-      return out;
-    }
-    auto v = area_.table().value(rec, *c.field);
-    if (v) out = *v;
-    return out;
   }
-  on_row(row, read);
+  auto v = c.expr->eval(session_.settings());
+  c.logical = v && v->type() == rt::Type::Logical;
+}
+
+void WorkAreaModel::add_column(std::string source, std::string header) {
+  const int n = columns();
+  beginInsertColumns({}, n, n);
+  Column c;
+  c.decl.source = std::move(source);
+  c.decl.header = std::move(header);
+  bind(c);
+  if (look_ == Look::Base) c.logical = false;  // the base grids show a logical as text
+  cols_.push_back(std::move(c));
+  drop_window();
+  endInsertColumns();
+}
+
+rt::Status WorkAreaModel::add_column(GridColumn c) {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    return rt::Error(rt::err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias_));
+  }
+  // Every expression must bind before anything is added.
+  std::string_view name = c.source;
+  if (const size_t dot = name.find('.');
+      dot != std::string_view::npos && rt::ascii_iequal(name.substr(0, dot), area->alias())) {
+    name = name.substr(dot + 1);
+  }
+  const bool field = area->field_index(name).has_value();
+  for (const std::string* text : {field ? nullptr : &c.source, &c.dynamic_forecolor,
+                                  &c.dynamic_backcolor, &c.dynamic_fontbold}) {
+    if (text == nullptr || text->empty()) continue;
+    if (auto b = area->bind(*text); !b) return b.error();
+  }
+  if (!field) c.writable = false;  // an expression takes no typing
+  const int i = columns();
+  add_column(c.source, c.caption);
+  Column& col = cols_[static_cast<size_t>(i)];
+  col.decl.writable = c.writable;
+  col.declared = c;
+  set_forecolor(i, c.dynamic_forecolor);
+  set_backcolor(i, c.dynamic_backcolor);
+  set_fontbold(i, c.dynamic_fontbold);
+  return rt::Status::ok();
+}
+
+GridColumn WorkAreaModel::declared(int i) const {
+  const Column& c = cols_[static_cast<size_t>(i)];
+  GridColumn out = c.declared.value_or(GridColumn{});
+  if (!c.declared) out.caption = c.decl.header;
+  out.source = c.decl.source;
+  out.writable = c.decl.writable;
+  out.dynamic_forecolor = c.decl.dynamic_forecolor;
+  out.dynamic_backcolor = c.decl.dynamic_backcolor;
+  out.dynamic_fontbold = c.decl.dynamic_fontbold;
   return out;
 }
 
+void WorkAreaModel::set_source(int i, std::string source) {
+  if (i < 0 || i >= columns()) return;
+  cols_[i].decl.source = std::move(source);
+  bind(cols_[i]);
+  if (look_ == Look::Base) cols_[i].logical = false;
+  drop_window();
+  Q_EMIT dataChanged(index(0, i), index(std::max(0, rowCount() - 1), i));
+}
+
+void WorkAreaModel::set_forecolor(int i, std::string expression) {
+  set_look(i, &Column::fore, &ModelColumn::dynamic_forecolor, std::move(expression));
+}
+
+void WorkAreaModel::set_backcolor(int i, std::string expression) {
+  set_look(i, &Column::back, &ModelColumn::dynamic_backcolor, std::move(expression));
+}
+
+void WorkAreaModel::set_fontsize(int i, std::string expression) {
+  set_look(i, &Column::size, &ModelColumn::dynamic_fontsize, std::move(expression));
+}
+
+void WorkAreaModel::set_fontbold(int i, std::string expression) {
+  set_look(i, &Column::bold, &ModelColumn::dynamic_fontbold, std::move(expression));
+}
+
+void WorkAreaModel::set_fontitalic(int i, std::string expression) {
+  set_look(i, &Column::italic, &ModelColumn::dynamic_fontitalic, std::move(expression));
+}
+
+void WorkAreaModel::set_look(int i, std::optional<rt::BoundExpression> Column::*look,
+                             std::string ModelColumn::*text, std::string expression) {
+  if (i < 0 || i >= columns()) return;
+  Column& c = cols_[i];
+  (c.*look).reset();
+  c.decl.*text = std::move(expression);
+  rt::WorkArea* area = live();
+  if (area != nullptr && !(c.decl.*text).empty()) {
+    if (auto b = area->bind(c.decl.*text)) c.*look = std::move(*b);
+  }
+  drop_window();
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, i), index(rowCount() - 1, i));
+}
+
+void WorkAreaModel::headers_changed() {
+  if (columns() > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns() - 1);
+}
+
+void WorkAreaModel::reload() {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    detach_views();
+    return;
+  }
+  beginResetModel();
+  drop_window();
+  generation_ = area->write_generation();
+  recnos_.clear();
+  tail_.clear();
+  wanted_lo_ = wanted_hi_ = -1;
+  complete_ = false;
+  (void)area->table().refresh_count();
+  count_ = area->reccount();
+  // Records appended to the buffer have no place in record order (their numbers are negative):
+  // with any of them the rows are walked.
+  bool appended = false;
+  for (int32_t r = area->has_changes() ? area->getnextmodified(0) : 0; r != 0 && !appended;
+       r = area->getnextmodified(r)) {
+    appended = r < 0;
+  }
+  direct_ =
+      area->order().empty() && area->filter().empty() && !session_.settings().deleted && !appended;
+  // Without a filter or a key range every record but the hidden deletions (and those a tag's
+  // own condition leaves out) is a row: the count starts there and is put right as rows are
+  // found. A filter may keep any share of them: its rows are counted as found.
+  gap_ =
+      !direct_ && area->filter().empty() && !area->has_key_range() ? static_cast<int>(count_) : 0;
+  endResetModel();
+  if (!direct_) fetchMore({});
+}
+
+void WorkAreaModel::rows_appended() {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    detach_views();
+    return;
+  }
+  if (!direct_) {
+    // Rows from the bottom no longer end the table: they are found again.
+    if (!tail_.empty() || gap_ > 0) {
+      reload();
+      return;
+    }
+    complete_ = false;
+    if (canFetchMore({})) fetchMore({});
+    return;
+  }
+  const uint32_t now = area->reccount();
+  if (now <= count_) return;
+  beginInsertRows({}, static_cast<int>(count_), static_cast<int>(now) - 1);
+  count_ = now;
+  endInsertRows();
+}
+
+rt::Status WorkAreaModel::set_order(std::string_view tag) {
+  rt::WorkArea* area = live();
+  if (area == nullptr) {
+    rt::Error e(rt::err::kAliasNotFound, fmt::format("Alias '{}' is not found", alias_));
+    last_error_ = e.message;
+    return e;
+  }
+  rt::Status s = area->set_order(tag);
+  if (!s) {
+    last_error_ = s.error().message;
+    return s;
+  }
+  reload();
+  return s;
+}
+
 int WorkAreaModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  if (parent.isValid() || live() == nullptr) return 0;
+  return direct_ ? static_cast<int>(count_) : rows_known() + gap_;
 }
 
 int WorkAreaModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+  return parent.isValid() ? 0 : columns();
 }
 
-QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.column() >= static_cast<int>(columns_.size())) return {};
-  const Column& c = columns_[index.column()];
-  const rt::Settings& s = area_.session().settings();
-  rt::CodePage page = s.code_page;
-  switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-      return to_q(display_text(cell(index.row(), c), s), page);
-    case Qt::TextAlignmentRole:
-      if (c.numeric) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-      return {};
-    case Qt::ForegroundRole:
-    case Qt::BackgroundRole:
-    case Qt::FontRole: {
-      const auto& e = role == Qt::ForegroundRole   ? c.fore
-                      : role == Qt::BackgroundRole ? c.back
-                                                   : c.bold;
-      if (!e) return {};
-      bool current = !area_.eof() && area_.recno() == recno_of(index.row());
-      if (!current && rt::is_row_buffering(area_.buffering()) && area_.has_changes()) return {};
-      rt::Value v;
-      on_row(index.row(), [&] {
-        auto r = e->eval(s);
-        if (r) v = *r;
-      });
-      if (v.is_unknown() || v.is_null()) return {};
-      if (role == Qt::FontRole) {
-        QFont f;
-        f.setBold(rt::is_true(v));
-        return f;
-      }
-      return QBrush(qcolour(v));
-    }
-    default:
-      return {};
+int32_t WorkAreaModel::recno_of(int row) const {
+  const int rows = rowCount();
+  if (row < 0 || row >= rows) return 0;
+  if (direct_) return row + 1;
+  if (row < static_cast<int>(recnos_.size())) return recnos_[row];
+  const int from_end = rows - 1 - row;
+  return from_end < static_cast<int>(tail_.size()) ? tail_[from_end] : 0;
+}
+
+int WorkAreaModel::row_of(int32_t recno) const {
+  if (direct_) return recno >= 1 && static_cast<uint32_t>(recno) <= count_ ? recno - 1 : -1;
+  if (recno == 0) return -1;
+  auto it = std::find(recnos_.begin(), recnos_.end(), recno);
+  if (it != recnos_.end()) return static_cast<int>(it - recnos_.begin());
+  auto t = std::find(tail_.begin(), tail_.end(), recno);
+  return t == tail_.end() ? -1 : rowCount() - 1 - static_cast<int>(t - tail_.begin());
+}
+
+int WorkAreaModel::locate(int32_t recno) {
+  int row = row_of(recno);
+  if (row >= 0 || direct_ || complete_ || live() == nullptr) return row;
+  // A record a few screens from the end is looked for from the bottom.
+  auto after = live()->visible_records(recno, 1, 2 * kFetch);
+  if (after) reads_ += after->size();
+  const bool near_end = after && after->size() < static_cast<size_t>(2 * kFetch);
+  while (row < 0 && (near_end ? grow_tail() : grow_head())) row = row_of(recno);
+  return row;
+}
+
+bool WorkAreaModel::pointer_pinned(const rt::WorkArea& area) {
+  return rt::is_row_buffering(area.buffering()) && area.has_changes();
+}
+
+void WorkAreaModel::restore(rt::WorkArea& area, int32_t recno, bool eof) {
+  if (eof || recno <= 0) {
+    (void)area.go_eof();
+  } else {
+    (void)area.go(recno);
   }
 }
 
+bool WorkAreaModel::canFetchMore(const QModelIndex& parent) const {
+  // With rows from the bottom known the views reach the others by asking for them.
+  if (parent.isValid() || direct_ || complete_ || !tail_.empty()) return false;
+  return live() != nullptr;
+}
+
+void WorkAreaModel::fetchMore(const QModelIndex& parent) {
+  if (canFetchMore(parent)) (void)grow_head();
+}
+
+std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& met) {
+  rt::WorkArea* area = live();
+  if (area == nullptr || direct_ || complete_) return std::nullopt;
+  const std::vector<int32_t>& mine = down ? recnos_ : tail_;
+  const std::vector<int32_t>& theirs = down ? tail_ : recnos_;
+  // The first step from the bottom reads about a screen: the view going to the end shows no
+  // more, and a view scrolling up from there asks for the rest.
+  const int count = !down && mine.empty() ? kFirstFromBottom : kFetch;
+  auto got = area->visible_records(mine.empty() ? 0 : mine.back(), down ? 1 : -1,
+                                   static_cast<size_t>(count));
+  if (!got) {
+    last_error_ = got.error().message;
+    return std::nullopt;
+  }
+  std::vector<int32_t> found = std::move(*got);
+  reads_ += found.size();
+  met = found.size() < static_cast<size_t>(count);
+  if (!theirs.empty()) {
+    // The walk reached the rows the other one found.
+    auto at = std::find(found.begin(), found.end(), theirs.back());
+    if (at != found.end()) {
+      found.erase(at, found.end());
+      met = true;
+    }
+  }
+  return found;
+}
+
+void WorkAreaModel::rows_known_now(int first, int n) {
+  if (n > 0 && columns() > 0)
+    Q_EMIT dataChanged(index(first, 0), index(first + n - 1, columns() - 1));
+}
+
+bool WorkAreaModel::grow_head() {
+  bool met = false;
+  auto found = walk_step(true, met);
+  if (!found) {
+    if (!direct_ && !complete_ && live() != nullptr) join();  // a failed walk ends the rows
+    return false;
+  }
+  const int first = static_cast<int>(recnos_.size());
+  drop_window_from(first);
+  const int n = static_cast<int>(found->size());
+  const int known = std::min(n, gap_);
+  // Rows the count already held are now known; the rest are new.
+  recnos_.insert(recnos_.end(), found->begin(), found->begin() + known);
+  gap_ -= known;
+  rows_known_now(first, known);
+  if (n > known) {
+    beginInsertRows({}, first + known, first + n - 1);
+    recnos_.insert(recnos_.end(), found->begin() + known, found->end());
+    endInsertRows();
+  }
+  if (met) join();
+  return n > 0 || !met;
+}
+
+bool WorkAreaModel::grow_tail() {
+  bool met = false;
+  auto found = walk_step(false, met);
+  if (!found) return false;
+  const int n = static_cast<int>(found->size());
+  const int known = std::min(n, gap_);
+  // The rows just above the tail: the last `known` of the gap, then new ones at the seam.
+  const int seam = static_cast<int>(recnos_.size());
+  drop_window_from(seam);
+  tail_.insert(tail_.end(), found->begin(), found->begin() + known);
+  gap_ -= known;
+  rows_known_now(seam + gap_, known);
+  if (n > known) {
+    beginInsertRows({}, seam, seam + (n - known) - 1);
+    tail_.insert(tail_.end(), found->begin() + known, found->end());
+    endInsertRows();
+  }
+  if (met) join();
+  return n > 0 || !met;
+}
+
+void WorkAreaModel::join() {
+  complete_ = true;
+  const int seam = static_cast<int>(recnos_.size());
+  if (gap_ > 0) {
+    // Fewer rows than the estimate: the scroll bar shortens.
+    beginRemoveRows({}, seam, seam + gap_ - 1);
+    gap_ = 0;
+    endRemoveRows();
+  }
+  recnos_.insert(recnos_.end(), tail_.rbegin(), tail_.rend());
+  tail_.clear();
+  drop_window_from(seam);
+}
+
+void WorkAreaModel::want(int row) const {
+  if (wanted_lo_ < 0) {
+    WorkAreaModel* self = const_cast<WorkAreaModel*>(this);
+    QMetaObject::invokeMethod(
+        self, [self] { self->fill_wanted(); }, Qt::QueuedConnection);
+  }
+  wanted_lo_ = wanted_lo_ < 0 ? row : std::min(wanted_lo_, row);
+  wanted_hi_ = std::max(wanted_hi_, row);
+}
+
+void WorkAreaModel::fill_wanted() {
+  const int lo = wanted_lo_, hi = wanted_hi_;
+  wanted_lo_ = wanted_hi_ = -1;
+  if (lo < 0 || direct_ || complete_) return;
+  if (gap_ == 0) {
+    // Counted as found (a filter): one more step where the walks touch.
+    (void)(tail_.empty() ? grow_head() : grow_tail());
+    return;
+  }
+  // From the nearer end, until the rows asked for are known.
+  const bool from_top =
+      lo - static_cast<int>(recnos_.size()) <= rowCount() - static_cast<int>(tail_.size()) - 1 - hi;
+  if (from_top) {
+    while (!complete_ && hi >= static_cast<int>(recnos_.size()) && grow_head()) {
+    }
+  } else {
+    while (!complete_ && lo < rowCount() - static_cast<int>(tail_.size()) && grow_tail()) {
+    }
+  }
+}
+
+void WorkAreaModel::drop_window() const {
+  window_.clear();
+  window_order_.clear();
+}
+
+void WorkAreaModel::drop_window_from(int row) const {
+  for (auto it = window_.begin(); it != window_.end();) {
+    if (it->first + kBlock > row) {
+      window_order_.erase(std::find(window_order_.begin(), window_order_.end(), it->first));
+      it = window_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void WorkAreaModel::check_generation(const rt::WorkArea& area) const {
+  if (area.write_generation() != generation_) {
+    generation_ = area.write_generation();
+    drop_window();
+  }
+}
+
+WorkAreaModel::Row WorkAreaModel::read_live(rt::WorkArea& area) const {
+  Row r(row_size());
+  r.back() = rt::Value::logical(area.deleted());
+  const rt::Settings& set = session_.settings();
+  for (size_t i = 0; i < cols_.size(); ++i) {
+    const Column& c = cols_[i];
+    if (c.field) {
+      if (auto v = area.value(*c.field)) r[i] = std::move(*v);
+    } else if (c.expr) {
+      if (auto v = c.expr->eval(set)) r[i] = std::move(*v);
+    }
+    const std::optional<rt::BoundExpression>* looks[kLooks] = {&c.fore, &c.back, &c.size, &c.bold,
+                                                               &c.italic};
+    for (size_t k = 0; k < kLooks; ++k) {
+      if (!*looks[k]) continue;
+      if (auto v = (*looks[k])->eval(set)) r[look_at(k, i)] = std::move(*v);
+    }
+  }
+  return r;
+}
+
+void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
+  const int last = std::min(first + kBlock, rowCount());
+  // Under a filter the walks are not yet known to meet: the rows where they touch come next.
+  if (!direct_ && !complete_ && !tail_.empty() && gap_ == 0) {
+    const int seam = static_cast<int>(recnos_.size());
+    if (seam >= first && seam <= last) want(seam);
+  }
+  std::vector<Row> rows(static_cast<size_t>(std::max(0, last - first)));
+  const bool pinned = pointer_pinned(area);
+  const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
+    return c.expr.has_value() || c.fore.has_value() || c.back.has_value() || c.size.has_value() ||
+           c.bold.has_value() || c.italic.has_value();
+  });
+  const int32_t current = area.eof() ? 0 : area.recno();
+  const bool eof = area.eof();
+  bool moved = false;
+  const rt::dbf::Table& table = area.table();
+  const size_t size = table.structure().record_size;
+  std::vector<uint32_t> disk;
+  std::vector<int> disk_rows;
+  // Rows the area buffers changes of show their buffered image.
+  std::vector<int32_t> modified;
+  if (area.has_changes()) {
+    for (int32_t r = area.getnextmodified(0); r != 0 && modified.size() < 100000;
+         r = area.getnextmodified(r)) {
+      modified.push_back(r);
+    }
+  }
+  for (int row = first; row < last; ++row) {
+    const int32_t recno = recno_of(row);
+    Row& out = rows[row - first];
+    const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
+    if (recno == 0) {
+      // Between the walks: stays empty.
+    } else if (recno == current) {
+      if (moved) {
+        restore(area, current, eof);
+        moved = false;
+      }
+      out = read_live(area);
+      ++reads_;
+    } else if ((any_expr || buffered || recno < 0) && !pinned) {
+      if (!area.go(recno)) continue;
+      moved = true;
+      ++reads_;
+      out = read_live(area);
+    } else if (recno > 0) {
+      disk.push_back(static_cast<uint32_t>(recno));
+      disk_rows.push_back(row);
+    }
+  }
+  if (moved) restore(area, current, eof);
+  if (!disk.empty()) {
+    std::string buf;
+    if (table.read_records(disk, buf)) {
+      reads_ += disk.size();
+      for (size_t k = 0; k < disk.size(); ++k) {
+        const std::string_view bytes(buf.data() + k * size, size);
+        Row& out = rows[disk_rows[k] - first];
+        out.assign(row_size(), rt::Value());
+        out.back() = rt::Value::logical(!bytes.empty() && bytes[0] == '*');
+        for (size_t i = 0; i < cols_.size(); ++i) {
+          if (!cols_[i].field) continue;
+          if (auto v = table.value(bytes, *cols_[i].field)) out[i] = std::move(*v);
+        }
+      }
+    }
+  }
+  for (Row& r : rows) {
+    if (r.size() != row_size()) r.assign(row_size(), rt::Value());
+  }
+  window_[first] = std::move(rows);
+  window_order_.push_back(first);
+  while (static_cast<int>(window_order_.size()) > kWindow) {
+    window_.erase(window_order_.front());
+    window_order_.erase(window_order_.begin());
+  }
+}
+
+const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) const {
+  if (row < 0 || row >= rowCount() || reading_) return nullptr;
+  check_generation(area);
+  // A row between the walks is read on the next turn of the event loop.
+  if (!direct_ && recno_of(row) == 0) want(row);
+  const int first = row - row % kBlock;
+  auto it = window_.find(first);
+  if (it == window_.end()) {
+    reading_ = true;
+    load_block(area, first);
+    reading_ = false;
+    it = window_.find(first);
+  }
+  const size_t k = static_cast<size_t>(row - first);
+  return k < it->second.size() ? &it->second[k] : nullptr;
+}
+
+rt::Value WorkAreaModel::value(int row, int column) const {
+  if (column < 0 || column >= columns()) return {};
+  rt::WorkArea* area = live();
+  if (area == nullptr) return {};
+  // The current record shows its buffered image.
+  if (!area->eof() && recno_of(row) == area->recno() && area->has_changes()) {
+    Row r = read_live(*area);
+    return r[column];
+  }
+  const Row* r = row_cells(*area, row);
+  return r ? (*r)[column] : rt::Value();
+}
+
+QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.column() >= columns() || index.row() >= rowCount()) return {};
+  rt::WorkArea* area = live();
+  if (area == nullptr) return {};
+  const Column& c = cols_[index.column()];
+  if (c.decl.unbound) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    if (c.logical) return {};
+    const rt::Value v = value(index.row(), index.column());
+    const rt::Settings& set = session_.settings();
+    QString text;
+    if (!v.is_unknown()) {
+      std::string shown = display_text(v, set);
+      text = to_q(look_ == Look::Form ? rtrim(std::move(shown)) : shown, set.code_page);
+    }
+    if ((c.decl.masked || c.decl.restricted) && protect) {
+      const bool current = !area->eof() && recno_of(index.row()) == area->recno();
+      const std::string shown = protect(c.decl, current, text.toUtf8().toStdString());
+      return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    }
+    return text;
+  }
+  if (role == Qt::CheckStateRole && c.logical) {
+    if (c.decl.masked) return {};
+    const rt::Value v = value(index.row(), index.column());
+    const bool on = v.type() == rt::Type::Logical && !v.is_null() && v.logical();
+    return on ? Qt::Checked : Qt::Unchecked;
+  }
+  if (role == Qt::ForegroundRole && c.fore) {
+    const Row* r = row_cells(*area, index.row());
+    if (!r) return {};
+    const rt::Value& v = (*r)[look_at(0, static_cast<size_t>(index.column()))];
+    if (!v.is_number() || v.is_null()) return {};
+    return colour_data(qcolour(v));
+  }
+  if (role == Qt::BackgroundRole && c.back) {
+    if (const Row* r = row_cells(*area, index.row())) {
+      const rt::Value& v = (*r)[look_at(1, static_cast<size_t>(index.column()))];
+      if (v.is_number() && !v.is_null()) return colour_data(qcolour(v));
+    }
+  }
+  if (role == Qt::FontRole && (c.size || c.bold || c.italic)) {
+    const Row* r = row_cells(*area, index.row());
+    if (!r) return {};
+    QFont font = cell_font_.value_or(QFont());
+    bool changed = false;
+    const rt::Value& size = (*r)[look_at(2, static_cast<size_t>(index.column()))];
+    if (c.size && size.is_number() && !size.is_null()) {
+      const int points = static_cast<int>(size.number().to_int64());
+      if (points > 0) {
+        font.setPointSize(points);
+        changed = true;
+      }
+    }
+    const rt::Value& bold = (*r)[look_at(3, static_cast<size_t>(index.column()))];
+    if (c.bold && bold.type() == rt::Type::Logical && !bold.is_null()) {
+      font.setBold(bold.logical());
+      changed = true;
+    }
+    const rt::Value& italic = (*r)[look_at(4, static_cast<size_t>(index.column()))];
+    if (c.italic && italic.type() == rt::Type::Logical && !italic.is_null()) {
+      font.setItalic(italic.logical());
+      changed = true;
+    }
+    if (changed) return font;
+    return {};
+  }
+  if (role == Qt::BackgroundRole && row_backcolor) {
+    const QColor back = row_backcolor(recno_of(index.row()));
+    if (back.isValid()) return back;
+  }
+  if (role == Qt::TextAlignmentRole) {
+    if (c.logical) return int(Qt::AlignCenter);
+    if (c.field) {
+      const char t = area->table().field(*c.field).type;
+      if (t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B')
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  return {};
+}
+
 bool WorkAreaModel::move_to(int row) {
-  int32_t recno = recno_of(row);
+  rt::WorkArea* area = live();
+  if (area == nullptr) return false;
+  const int32_t recno = recno_of(row);
   if (recno == 0) return false;
-  if (!area_.eof() && area_.recno() == recno) return true;
-  rt::Status s = area_.go(recno);
+  if (!area->eof() && area->recno() == recno) return true;
+  rt::Status s = area->go(recno);
+  if (!s) {
+    last_error_ = s.error().message;
+    return false;
+  }
+  return true;
+}
+
+bool WorkAreaModel::set_value(int row, int column, rt::Value v) {
+  if (column < 0 || column >= columns() || live() == nullptr) return false;
+  const Column& c = cols_[column];
+  if (!c.field || !c.decl.writable || c.decl.masked) return false;
+  bool tblupdate = false;
+  if (valid && !valid(row, column, v, tblupdate)) return false;
+  // The check may have closed the area.
+  if (!move_to(row)) return false;
+  rt::WorkArea& area = *live();
+  rt::Status s = area.replace({{area.field(*c.field), v}});
+  if (s && tblupdate) {
+    auto done = area.tableupdate(0);
+    if (!done) s = done.status();
+  }
   if (!s) last_error_ = s.error().message;
+  drop_window();
+  Q_EMIT dataChanged(index(row, 0), index(row, columns() - 1));
+  Q_EMIT headerDataChanged(Qt::Vertical, row, row);
   return s.is_ok();
 }
 
 bool WorkAreaModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !index.isValid()) return false;
-  const Column& c = columns_[index.column()];
-  if (!c.decl.writable || !c.field) return false;
-  if (!move_to(index.row())) return false;
-  auto old = area_.value(*c.field);
-  if (!old) return false;
-  const rt::Settings& s = area_.session().settings();
-  auto v = parse_text(from_q(value.toString(), s.code_page), *old, s);
-  if (!v) {
-    last_error_ = v.error().message;
+  if (!index.isValid() || index.column() >= columns() || live() == nullptr) return false;
+  const Column& c = cols_[index.column()];
+  if (role == Qt::CheckStateRole && c.logical) {
+    return set_value(index.row(), index.column(), rt::Value::logical(value.toInt() == Qt::Checked));
+  }
+  if (role != Qt::EditRole) return false;
+  const rt::Value like = this->value(index.row(), index.column());
+  const rt::Settings& set = session_.settings();
+  auto parsed = parse_text(from_q(value.toString(), set.code_page), like, set);
+  if (!parsed) {
+    last_error_ = parsed.error().message;
     return false;
   }
-  rt::Status st = area_.replace({{area_.field(*c.field), *v}});
-  if (!st) {
-    last_error_ = st.error().message;
-    return false;
-  }
-  Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-  Q_EMIT headerDataChanged(Qt::Vertical, index.row(), index.row());
-  return true;
+  return set_value(index.row(), index.column(), std::move(*parsed));
+}
+
+bool WorkAreaModel::deleted(int row) const {
+  rt::WorkArea* area = live();
+  if (area == nullptr) return false;
+  if (!area->eof() && recno_of(row) == area->recno()) return area->deleted();
+  const Row* r = row_cells(*area, row);
+  return r && r->back().type() == rt::Type::Logical && r->back().logical();
 }
 
 QVariant WorkAreaModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
-  rt::CodePage page = area_.session().settings().code_page;
-  if (o == Qt::Horizontal) {
-    if (section < 0 || section >= static_cast<int>(columns_.size())) return {};
-    const GridColumn& c = columns_[section].decl;
+  if (o == Qt::Vertical && look_ == Look::Base) {
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    return section >= 0 && section < rowCount() && deleted(section) ? QString("*") : QString(" ");
+  }
+  if (o == Qt::Vertical) {
+    // The deletion mark of the row.
+    if (role == Qt::DisplayRole) return QString();
+    if (role == Qt::BackgroundRole && section >= 0 && section < rowCount() && deleted(section))
+      return QColor(0, 0, 0);
+    return {};
+  }
+  if (section < 0 || section >= columns()) return QAbstractTableModel::headerData(section, o, role);
+  const ModelColumn& d = cols_[section].decl;
+  const rt::CodePage page = session_.settings().code_page;
+  if (look_ == Look::Base) {
     // Writable columns have lower-case captions, read-only ones upper-case.
-    return to_q(c.writable ? lower(c.caption) : upper(c.caption), page);
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    return to_q(d.writable ? rt::ascii_lower(d.header) : rt::ascii_upper(d.header), page);
   }
-  bool deleted = false;
-  int32_t recno = recno_of(section);
-  bool current = !area_.eof() && area_.recno() == recno;
-  if (!current && rt::is_row_buffering(area_.buffering()) && area_.has_changes()) {
-    // As for the cells: the disk's mark, since leaving the changed row would commit it.
-    rt::dbf::Record rec;
-    if (recno > 0 &&
-        const_cast<rt::WorkArea&>(area_).table().read(static_cast<uint32_t>(recno), rec)) {
-      deleted = rec.deleted();
-    }
-  } else {
-    on_row(section, [&] { deleted = area_.deleted(); });
+  if (role == Qt::DisplayRole) return to_q(d.header, page);
+  if (role == Qt::FontRole && d.header_points > 0) {
+    QFont f;
+    f.setPointSize(d.header_points);
+    f.setBold(false);
+    return f;
   }
-  return deleted ? QString("*") : QString(" ");
+  if (role == Qt::ForegroundRole && d.header_color.isValid()) return d.header_color;
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  return {};
 }
 
 Qt::ItemFlags WorkAreaModel::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (index.isValid() && columns_[index.column()].decl.writable) f |= Qt::ItemIsEditable;
+  if (!index.isValid() || index.column() >= columns()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const Column& c = cols_[index.column()];
+  if (c.decl.writable && c.field && !c.decl.masked && !c.decl.unbound && live() != nullptr) {
+    f |= c.logical ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+  }
   return f;
 }
 
 bool WorkAreaModel::toggle_deleted(int row) {
   if (!move_to(row)) return false;
-  rt::Status s = area_.deleted() ? area_.recall() : area_.delete_records();
+  rt::WorkArea& area = *live();
+  rt::Status s = area.deleted() ? area.recall() : area.delete_records();
   if (!s) {
     last_error_ = s.error().message;
     return false;
   }
+  drop_window();
   Q_EMIT headerDataChanged(Qt::Vertical, row, row);
   return true;
 }
 
 int WorkAreaModel::pending() const {
-  if (area_.buffering() == rt::Buffering::None) return 0;
+  rt::WorkArea* area = live();
+  if (area == nullptr || area->buffering() == rt::Buffering::None) return 0;
   int n = 0;
-  for (int32_t r = area_.getnextmodified(0); r != 0; r = area_.getnextmodified(r)) ++n;
+  for (int32_t r = area->getnextmodified(0); r != 0; r = area->getnextmodified(r)) ++n;
   return n;
 }
 
 bool WorkAreaModel::commit() {
-  auto r = area_.tableupdate(1);
-  bool ok = r && *r;
+  rt::WorkArea* area = live();
+  if (area == nullptr) return false;
+  auto r = area->tableupdate(1);
+  const bool ok = r && *r;
   if (!ok) {
-    const auto& errors = area_.session().errors();
+    const auto& errors = session_.errors();
     last_error_ =
         r ? (errors.empty() ? "Commit refused" : errors.front().message) : r.error().message;
   }
-  Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  drop_window();
+  if (rowCount() > 0 && columns() > 0) {
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1));
+  }
   return ok;
 }
 
 void WorkAreaModel::revert() {
-  area_.tablerevert(true);
+  if (rt::WorkArea* area = live()) area->tablerevert(true);
   reload();
 }
 

@@ -20,12 +20,14 @@ void Frmg::setheight(bool forced) {
   in.text_height = QFontMetrics(grid_->font()).height();
   in.title_height = tba_->height();
   in.current_height = height();
-  in.rows = grsource.empty() ? 0 : ar(grsource);
+  const QRect screen_rect = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  in.screen_height = screen_rect.height();
+  // Rows past the screen's height change nothing: no more are counted.
+  const int screenful = in.screen_height / std::max(1, in.text_height) + 2;
+  in.rows = grsource.empty() ? 0 : rows_shown(session_, grsource, screenful);
   in.columns = model_ ? model_->columns() : 0;
   in.hscroll = grid_->horizontalScrollBar()->isVisible();
   in.total_band_height = total_band_height;
-  const QRect screen_rect = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  in.screen_height = screen_rect.height();
   in.top = mapToGlobal(QPoint(0, 0)).y() - screen_rect.top();
   in.forced = forced;
   const int h = std::max(1, fit_height(in));

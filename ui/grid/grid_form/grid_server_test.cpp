@@ -18,6 +18,7 @@
 #include "ui/base/forms/test_app.h"
 #include "ui/grid/grid_form/frmg.h"
 #include "ui/grid/query/qt_fetch_timer.h"
+#include "ui/grid/query/test_cursor_wait.h"
 
 namespace grid {
 namespace {
@@ -58,22 +59,8 @@ class ServerGridForm : public tst::TempDirTest {
     return f;
   }
 
-  // Lets the event loop run until the form's fetch ends; the row counts the grid showed at
-  // each turn.
-  std::vector<int> wait_fetch(Frmg& f) {
-    std::vector<int> seen;
-    for (int i = 0; i < 1000 && f.server()->isfetching(); ++i) {
-      QTest::qWait(10);
-      seen.push_back(f.model() ? f.model()->rowCount() : -1);
-    }
-    EXPECT_FALSE(f.server()->isfetching());
-    return seen;
-  }
-
-  uint32_t rows(std::string_view alias) {
-    rt::WorkArea* a = session_.area(alias);
-    return a ? a->reccount() : 0;
-  }
+  std::vector<int> wait_fetch(Frmg& f) { return test::wait_fetch(f); }
+  uint32_t rows(std::string_view alias) { return test::records(session_, alias); }
 
   QColor title_text(Frmg& f) { return f.tba().palette().color(QPalette::Text); }
 

@@ -27,6 +27,14 @@ class GridModelTest : public tst::TempDirTest {
     ASSERT_TRUE(a) << a.error().message;
     area = *a;
   }
+  // The name tag (under `condition` when one is given), made on the open table.
+  void index_by_name(const std::string& condition = {}) {
+    rt::cdx::TagSpec tag;
+    tag.expression = "denu";
+    tag.tag = "denu";
+    tag.condition = condition;
+    ASSERT_TRUE(area->index_on(tag));
+  }
   std::string cell(GridModel& m, int row, int col) {
     return m.index(row, col).data().toString().toStdString();
   }
@@ -57,10 +65,7 @@ TEST_F(GridModelTest, AHundredThousandRowsOpenAndScrollReadingOnlyWhatIsShown) {
 
 TEST_F(GridModelTest, SortingByATagWalksOnlyTheRowsShown) {
   open(100000);
-  rt::cdx::TagSpec tag;
-  tag.expression = "denu";
-  tag.tag = "denu";
-  ASSERT_TRUE(area->index_on(tag));
+  index_by_name();
   ASSERT_TRUE(area->set_order(""));
   GridModel m(*area);
   m.add_column("denu", "Denumire");
@@ -68,18 +73,97 @@ TEST_F(GridModelTest, SortingByATagWalksOnlyTheRowsShown) {
   const uint64_t before = m.reads();
   ASSERT_TRUE(m.set_order("denu"));
   EXPECT_FALSE(m.direct());
-  EXPECT_EQ(m.rowCount(), GridModel::kFetch);
+  // The count is the record count's estimate; only the first walk's rows are known.
+  EXPECT_EQ(m.rowCount(), 100000);
+  EXPECT_FALSE(m.exact());
+  EXPECT_NE(m.recno_of(GridModel::kFetch - 1), 0);
+  EXPECT_EQ(m.recno_of(GridModel::kFetch), 0);
   EXPECT_TRUE(m.canFetchMore({}));
   // "art000001" (row 100000 reversed is "000001" -> 100000) comes first.
   EXPECT_EQ(cell(m, 0, 0), article_name(100000));
   EXPECT_EQ(cell(m, 1, 1), "10000");  // "art000010"
   m.fetchMore({});
-  EXPECT_EQ(m.rowCount(), 2 * GridModel::kFetch);
-  for (int r = 1; r < m.rowCount(); ++r) {
+  EXPECT_EQ(m.rowCount(), 100000);
+  EXPECT_EQ(m.recno_of(2 * GridModel::kFetch), 0);
+  for (int r = 1; r < 2 * GridModel::kFetch; ++r) {
     ASSERT_LT(cell(m, r - 1, 0), cell(m, r, 0)) << r;
   }
   // Two walks and the cells of the rows found: far from the table's hundred thousand.
   EXPECT_LE(m.reads() - before, 4u * GridModel::kFetch);
+}
+
+TEST_F(GridModelTest, TheLastRowOfATagIsFoundFromTheBottomAndTheRowsAboveItFollow) {
+  open(100000);
+  index_by_name();
+  ASSERT_TRUE(area->set_order("denu"));
+  ASSERT_TRUE(area->go(5));
+  GridModel m(*area);
+  m.add_column("denu", "Denumire");
+  const uint64_t before = m.reads();
+  ASSERT_TRUE(area->go_bottom());
+  const int32_t last = area->recno();
+  EXPECT_EQ(last, 99999);  // "art999990"
+  const int row = m.locate(last);
+  EXPECT_EQ(row, 99999);
+  EXPECT_EQ(m.recno_of(row), last);
+  EXPECT_EQ(cell(m, row, 0), article_name(99999));
+  EXPECT_LT(cell(m, row - 1, 0), cell(m, row, 0));
+  // One walk up from the bottom, not the hundred thousand rows above.
+  EXPECT_LE(m.reads() - before, 3u * GridModel::kFetch);
+  EXPECT_EQ(area->recno(), last);
+  // A row just above the rows found is empty until the next turn of the event loop reads it.
+  const int above = 99999 - GridModel::kFetch - 10;
+  EXPECT_EQ(m.recno_of(above), 0);
+  EXPECT_EQ(cell(m, above, 0), "");
+  QApplication::processEvents();
+  ASSERT_NE(m.recno_of(above), 0);
+  for (int r = above; r < row; ++r) ASSERT_LT(cell(m, r, 0), cell(m, r + 1, 0)) << r;
+  EXPECT_EQ(m.rowCount(), 100000);
+  EXPECT_EQ(area->recno(), last);
+}
+
+TEST_F(GridModelTest, WalksFromBothEndsMeetOnTheAreasRowsAndPutTheCountRight) {
+  struct Case {
+    const char* what;
+    const char* tag_condition;
+    const char* filter;
+    bool hide_deleted;
+  } cases[] = {
+      {"plain tag", "", "", false},
+      {"hidden deletions", "", "", true},
+      {"a tag with a condition", "cant > 50", "", false},
+      {"a filter", "", "cant > 50", true},
+  };
+  open(1500);
+  for (int r : {3, 700, 1499}) {
+    ASSERT_TRUE(area->go(r));
+    ASSERT_TRUE(area->delete_records());
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    index_by_name(c.tag_condition);
+    ASSERT_TRUE(area->set_order("denu"));
+    session.settings().deleted = c.hide_deleted;
+    ASSERT_TRUE(area->set_filter(c.filter));
+    auto expected = area->visible_records();
+    ASSERT_TRUE(expected);
+    GridModel m(*area);
+    m.add_column("denu", "Denumire");
+    QSignalSpy removed(&m, &QAbstractItemModel::rowsRemoved);
+    ASSERT_TRUE(area->go_bottom());
+    const int row = m.locate(area->recno());
+    EXPECT_EQ(row, m.rowCount() - 1);
+    // The views ask for the rows from the top down, as scrolling would.
+    for (int turns = 0; !m.exact() && turns < 100; ++turns) {
+      for (int r = 0; r < m.rowCount(); r += GridModel::kBlock) (void)cell(m, r, 0);
+      QApplication::processEvents();
+    }
+    ASSERT_TRUE(m.exact());
+    ASSERT_EQ(m.rowCount(), static_cast<int>(expected->size()));
+    for (int r = 0; r < m.rowCount(); ++r) ASSERT_EQ(m.recno_of(r), (*expected)[r]) << r;
+    // An estimate above the rows there are came down once the walks met.
+    EXPECT_EQ(removed.count() > 0, expected->size() < 1500u && !*c.filter);
+  }
 }
 
 TEST_F(GridModelTest, AFilterOrHiddenDeletionsAreWalkedAndTheRowsMatch) {
@@ -258,10 +342,7 @@ TEST_F(GridModelTest, AnAreaClosedOrOpenedAgainUnderTheModelLeavesItEmptyForGood
        }},
   };
   open(600);
-  rt::cdx::TagSpec tag;
-  tag.expression = "denu";
-  tag.tag = "denu";
-  ASSERT_TRUE(area->index_on(tag));
+  index_by_name();
   const int number = area->number();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -284,7 +365,7 @@ TEST_F(GridModelTest, AnAreaClosedOrOpenedAgainUnderTheModelLeavesItEmptyForGood
       ++checks;
       return true;
     };
-    ASSERT_EQ(m.rowCount(), GridModel::kFetch);
+    ASSERT_EQ(m.rowCount(), 600);  // the estimate
     ASSERT_EQ(cell(m, 0, 0), article_name(100));
     const QModelIndex stale = m.index(0, 2);
     QSignalSpy resets(&m, &QAbstractItemModel::modelReset);

@@ -89,11 +89,7 @@ void Grid::sync_to_pointer() {
   if (!model_) return;
   rt::WorkArea* a = model_->area();
   if (a == nullptr || a->eof()) return;
-  int row = model_->row_of(a->recno());
-  while (row < 0 && model_->canFetchMore({})) {
-    model_->fetchMore({});
-    row = model_->row_of(a->recno());
-  }
+  const int row = model_->locate(a->recno());
   if (row < 0) return;
   syncing_ = true;
   const int col = currentIndex().isValid() ? currentIndex().column() : 0;

@@ -1,18 +1,20 @@
 #include "ui/grid/layout/grid_fit.h"
 
-#include "runtime/session/session.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/session/session.h"
+
 namespace grid {
 
-int rows_shown(rt::Session& session, std::string_view alias) {
+int rows_shown(rt::Session& session, std::string_view alias, int at_most) {
   rt::WorkArea* area = session.area(alias);
   if (!area) return 10;
   const bool eof = area->eof();
   const int32_t at = area->recno();
-  auto n = area->count();
+  // NEXT counts from the pointer: from the top it is the first `at_most` rows.
+  const bool capped = at_most > 0 && area->go_top();
+  auto n = capped ? area->count(rt::Scope::next(at_most)) : area->count();
   if (!eof && at > 0) (void)area->go(at);
   return n ? static_cast<int>(*n) : 10;
 }

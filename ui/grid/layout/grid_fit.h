@@ -18,8 +18,10 @@ class Session;
 namespace grid {
 
 // The rows an alias shows under its filter and its order (the distinct keys of a unique tag),
-// for sizing: every row is counted, and the record pointer stays; 10 when it is not open.
-int rows_shown(rt::Session& session, std::string_view alias);
+// for sizing: the record pointer stays; 10 when it is not open. With `at_most` the count stops
+// there (a window that fits its rows needs to know no more than a screen's worth of them, and a
+// table of a million rows is then not walked to the end); 0 counts every row.
+int rows_shown(rt::Session& session, std::string_view alias, int at_most = 0);
 
 struct HeightFit {
   int text_height = 0;

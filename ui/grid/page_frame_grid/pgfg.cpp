@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <algorithm>
 
 #include "lib/messages/scripted_messages.h"
@@ -304,10 +305,15 @@ int Pgfg::ar(std::string_view alias) { return rows_shown(session_, alias); }
 
 void Pgfg::setheight(bool forced) {
   const int row = static_cast<int>(1.2 * QFontMetrics(grd1_->font()).height() + 0.5);
-  const int rows = grsource.empty() ? 0 : ar(grsource);
+  QWidget* form = parentWidget() ? window() : nullptr;
+  // Rows past what the form or the screen can show change nothing: no more are counted.
+  const QRect screen_rect = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const int tallest = std::max(form ? form->height() : 0, screen_rect.height());
+  const int rows =
+      grsource.empty() ? 0 : rows_shown(session_, grsource, tallest / std::max(1, row) + 2);
   const int fit = tba_->height() + (rows + 2) * row;
   int h = forced ? fit : std::max(fit, height());
-  if (QWidget* form = parentWidget() ? window() : nullptr) h = std::min(h, form->height() - y());
+  if (form) h = std::min(h, form->height() - y());
   resize(width(), std::max(h, 1));
 }
 
@@ -315,8 +321,7 @@ void Pgfg::doshrink() {
   int columns = 0;
   for (int i = 0; model_ && i < model_->columns(); ++i) columns += grd1_->columnWidth(i);
   const QFontMetrics fm(tba_->font());
-  const int title =
-      static_cast<int>((tba_->text().size() + 2) * fm.averageCharWidth() * 1.3) + 5;
+  const int title = static_cast<int>((tba_->text().size() + 2) * fm.averageCharWidth() * 1.3) + 5;
   int w = std::max(columns + 25, title);
   if (QWidget* form = parentWidget() ? window() : nullptr) w = std::min(w, form->width() - 5);
   resize(std::max(w, 1), height());

@@ -21,6 +21,7 @@
 #include "ui/base/forms/test_app.h"
 #include "ui/grid/page_frame_grid/pgfg.h"
 #include "ui/grid/query/qt_fetch_timer.h"
+#include "ui/grid/query/test_cursor_wait.h"
 
 namespace grid {
 namespace {
@@ -154,21 +155,8 @@ class ServerPgfg : public tst::TempDirTest {
     return *g;
   }
 
-  // Lets the event loop run until the grid's fetch ends; the row counts it showed meanwhile.
-  std::vector<int> wait_fetch(Pgfg& g) {
-    std::vector<int> seen;
-    for (int i = 0; i < 1000 && g.server()->isfetching(); ++i) {
-      QTest::qWait(10);
-      seen.push_back(g.model() ? g.model()->rowCount() : -1);
-    }
-    EXPECT_FALSE(g.server()->isfetching());
-    return seen;
-  }
-
-  uint32_t rows(std::string_view alias) {
-    rt::WorkArea* a = session_.area(alias);
-    return a ? a->reccount() : 0;
-  }
+  std::vector<int> wait_fetch(Pgfg& g) { return test::wait_fetch(g); }
+  uint32_t rows(std::string_view alias) { return test::records(session_, alias); }
 
   static QColor title_text(Pgfg& g) { return g.tba().palette().color(QPalette::Text); }
 
