@@ -385,6 +385,11 @@ rt::Result<bool> DiscCal::config(const std::function<bool()>& password_ok,
   NOM_TRY_STATUS(session_.select("grila_d"));
   if (edit) edit();
   NOM_TRY_STATUS(session_.select("grila_d"));
+  // What the grid left in its buffer is the user's edit: kept before the pack.
+  if (rt::WorkArea* g = session_.area("grila_d"); g && g->has_changes()) {
+    auto kept = g->tableupdate(1);
+    if (!kept) return kept.error();
+  }
   data::NetWait wait{messages_};
   auto packed = data::npack(session_, wait, nwork_);
   if (!packed) messages_.ww(-1, packed.error().message);

@@ -95,6 +95,13 @@ struct BufferWarehouse {
 rt::Result<std::vector<BufferWarehouse>> hastampon(rt::Session& session, const std::string& dpath,
                                                    std::string_view pvar);
 
+// The bar the firm's discount recalculation (its switch disc_calc) adds at the end of the
+// popup "operatii": "Recalculare procente \<discount", running "do disc_cal" at the level of
+// the bar that opens the popup. Nothing when the menu has no such popup or already the bar.
+inline constexpr std::string_view kDiscCalCaption = "Recalculare procente \\<discount";
+inline constexpr std::string_view kDiscCalCommand = "do disc_cal";
+void add_disc_cal_bar(MainMenu& menu);
+
 // Text of the caption without its markers, and the access key ("\<Iesire" -> "Iesire", 'I').
 std::string menu_caption_text(std::string_view caption, char* access_key = nullptr);
 
