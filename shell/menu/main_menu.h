@@ -3,8 +3,9 @@
 // name), whose bars run commands or open sub-popups; each sub-popup is named by the
 // `levelname` of its rows (without blanks). Rows are taken in the order of the table's tag
 // LEVEL (by levelname; rows of one popup keep their record order), so interleaved popups
-// still come out whole. Nothing of the menu is written in the program, and a row's command is
-// data: choosing its bar calls doif with the row's level and its text.
+// still come out whole. Nothing of the menu is written in the program but the bar the firm's
+// discount recalculation adds (add_disc_cal_bar), and a row's command is data: choosing its bar
+// calls doif with the row's level and its text.
 //
 // Captions are kept as the table writes them: "\<" marks the access key, a caption that
 // begins with "\" is shown disabled, "\-" is a separator (left out of the main popup). Unless

@@ -65,6 +65,8 @@ DiscCalWindow::DiscCalWindow(nom::DiscCal& cal, DiscCalDeps deps, QWidget* paren
     : QDialog(parent), cal_(cal), deps_(std::move(deps)) {
   setObjectName("dis_cal");
   setWindowTitle(to_q(kDisCalTitle));
+  // The program's help topic while the window is up.
+  setWhatsThis(to_q(nom::kDiscountHelpTopic));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* column = new QVBoxLayout(this);
   auto* period = new QHBoxLayout;
