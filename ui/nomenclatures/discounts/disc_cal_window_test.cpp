@@ -210,6 +210,30 @@ TEST_F(DiscCalWindowTest, ListareWritesTheGoldenText) {
   EXPECT_EQ(read_file(device.files[0]), golden);
 }
 
+TEST(DiscCalDateBoxTest, ABoxReadsADayOrBlankAndNothingElse) {
+  struct Case {
+    const char* text;
+    std::optional<rt::Date> read;
+  };
+  const Case cases[] = {
+      {"01.02.2024", day(2024, 2, 1)},
+      {"1.2.2024", day(2024, 2, 1)},
+      {"  29.02.2024 ", day(2024, 2, 29)},
+      {"", rt::Date()},
+      {"   ", rt::Date()},
+      {"29.02.2023", std::nullopt},
+      {"31.13.2024", std::nullopt},
+      {"01.02", std::nullopt},
+      {"01.02.2024x", std::nullopt},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    EXPECT_EQ(disc_date_of(k.text), k.read);
+  }
+  EXPECT_EQ(disc_date_text(day(2024, 2, 9)), "09.02.2024");
+  EXPECT_EQ(disc_date_text(rt::Date()), "");
+}
+
 TEST(DiscCalCommandTest, OnTheServerTheCommandSaysItWorksOnLocalTablesAndOpensNothing) {
   test::app();
   shell::App app;
