@@ -9,11 +9,11 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
+#include "bench_timing.h"
 #include "runtime/sql/engine.h"
 #include "runtime/sql/memory_source.h"
 #include "runtime/sql/sql_functions.h"
@@ -127,35 +127,21 @@ struct Native {
 
 double native_seconds = 0;
 
-double since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_GroupJoinNative(benchmark::State& state) {
   static Native native;
-  double total = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(native.query());
-    total += since(start);
-  }
-  native_seconds = total / static_cast<double>(state.iterations());
+  native_seconds = bench::mean_seconds(state, [] { benchmark::DoNotOptimize(native.query()); });
 }
 BENCHMARK(BM_GroupJoinNative)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GroupJoinVirtual(benchmark::State& state) {
   rt::Settings settings;
   Data& d = data();
-  double total = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+  const double mine = bench::mean_seconds(state, [&] {
     auto r = run(kQuery, d, nullptr, settings);
     if (!r) state.SkipWithError(r.error().message.c_str());
     benchmark::DoNotOptimize(r);
-    total += since(start);
-  }
-  const double mine = total / static_cast<double>(state.iterations());
-  if (native_seconds > 0) state.counters["ratio_to_native"] = mine / native_seconds;
+  });
+  bench::ratio_to_native(state, mine, native_seconds);
 }
 BENCHMARK(BM_GroupJoinVirtual)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -77,6 +77,28 @@ const MenuPopup* MainMenu::popup(std::string_view name) const {
   return nullptr;
 }
 
+void add_disc_cal_bar(MainMenu& menu) {
+  MenuPopup* operatii = nullptr;
+  for (MenuPopup& p : menu.popups)
+    if (rt::ascii_iequal(p.name, "operatii")) operatii = &p;
+  if (!operatii) return;
+  for (const MenuBar& b : operatii->bars)
+    if (b.command == kDiscCalCommand) return;
+  int level = 6;
+  auto opener = [&](const MenuPopup& p) {
+    for (const MenuBar& b : p.bars)
+      if (rt::ascii_iequal(b.popup, operatii->name)) level = b.ulevel;
+  };
+  opener(menu.main);
+  for (const MenuPopup& p : menu.popups) opener(p);
+  MenuBar bar;
+  bar.number = static_cast<int>(operatii->bars.size()) + 1;
+  bar.caption = std::string(kDiscCalCaption);
+  bar.ulevel = level;
+  bar.command = std::string(kDiscCalCommand);
+  operatii->bars.push_back(std::move(bar));
+}
+
 std::string menu_table_path(const std::string& vzroot) {
   return data::with_trailing_separator(vzroot) + "visual/menu.dbf";
 }

@@ -3,8 +3,9 @@
 // name), whose bars run commands or open sub-popups; each sub-popup is named by the
 // `levelname` of its rows (without blanks). Rows are taken in the order of the table's tag
 // LEVEL (by levelname; rows of one popup keep their record order), so interleaved popups
-// still come out whole. Nothing of the menu is written in the program, and a row's command is
-// data: choosing its bar calls doif with the row's level and its text.
+// still come out whole. Nothing of the menu is written in the program but the bar the firm's
+// discount recalculation adds (add_disc_cal_bar), and a row's command is data: choosing its bar
+// calls doif with the row's level and its text.
 //
 // Captions are kept as the table writes them: "\<" marks the access key, a caption that
 // begins with "\" is shown disabled, "\-" is a separator (left out of the main popup). Unless
@@ -94,6 +95,13 @@ struct BufferWarehouse {
 // variant letters beginning with "a". An error when lopae cannot be read.
 rt::Result<std::vector<BufferWarehouse>> hastampon(rt::Session& session, const std::string& dpath,
                                                    std::string_view pvar);
+
+// The bar the firm's discount recalculation (its switch disc_calc) adds at the end of the
+// popup "operatii": "Recalculare procente \<discount", running "do disc_cal" at the level of
+// the bar that opens the popup. Nothing when the menu has no such popup or already the bar.
+inline constexpr std::string_view kDiscCalCaption = "Recalculare procente \\<discount";
+inline constexpr std::string_view kDiscCalCommand = "do disc_cal";
+void add_disc_cal_bar(MainMenu& menu);
 
 // Text of the caption without its markers, and the access key ("\<Iesire" -> "Iesire", 'I').
 std::string menu_caption_text(std::string_view caption, char* access_key = nullptr);

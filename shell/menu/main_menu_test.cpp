@@ -51,6 +51,31 @@ TEST(MainMenu, PopupsSeparatorsAndTheRecipeRule) {
   }
 }
 
+TEST(MainMenu, TheDiscountRecalculationEndsTheOperatiiPopupOnce) {
+  const std::vector<MenuRow> rows = {
+      row("vzfopop", "1", "\\<Administrare", "", "admin", 2),
+      row("admin", "1", "\\<Operatii", "", "Operatii", 3),
+      row("operatii", "1", "Compactare", "do emptrb", "", 3),
+      row("operatii", "2", "Arhivare", "do arhi", "", 3),
+  };
+  MainMenu m = build_main_menu(rows, "Firma", "im");
+  add_disc_cal_bar(m);
+  add_disc_cal_bar(m);
+  const MenuPopup* op = m.popup("operatii");
+  ASSERT_NE(op, nullptr);
+  ASSERT_EQ(op->bars.size(), 3u);
+  EXPECT_EQ(op->bars[2].caption, "Recalculare procente \\<discount");
+  EXPECT_EQ(op->bars[2].command, "do disc_cal");
+  EXPECT_EQ(op->bars[2].ulevel, 3) << "the level of the bar that opens the popup";
+  EXPECT_EQ(op->bars[2].number, 3);
+
+  // A menu without the popup gets nothing.
+  MainMenu without = build_main_menu({rows[0]}, "Firma", "im");
+  add_disc_cal_bar(without);
+  EXPECT_EQ(without.popup("operatii"), nullptr);
+  EXPECT_EQ(without.main.bars.size(), 1u);
+}
+
 TEST(MainMenu, CaptionText) {
   char key = 0;
   EXPECT_EQ(menu_caption_text("I\\<esire", &key), "Iesire");

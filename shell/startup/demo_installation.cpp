@@ -97,6 +97,8 @@ const MenuLine kMenu[] = {
     {"admin", "4", "Copie \\<siguranta", "do salv", "", 2, "salv"},
     {"admin", "5", "\\<Reindexare", "do reindex with .t. in reind", "", 2, "reind"},
     {"admin", "6", "\\<Schimbare utilizator", "do IESI WITH 'CHNGUSER'", "", 6, "chnguser"},
+    {"admin", "7", "\\<Operatii", "", "operatii", 2, ""},
+    {"operatii", "1", "Compactare \\<fisiere", "do emptrb", "", 2, ""},
 };
 
 std::vector<MacroRow> key_rows() {

@@ -208,6 +208,9 @@ rt::Result<MainMenu> Program::main_menu() {
   }
   auto buffers = hastampon(session_, app_.folder(data::FolderRole::dpath), text_var(app_, "pvar"));
   app_.set("hastampon", Value::logical(buffers && !buffers->empty()));
+  const Value disc_calc = app_.get("disc_calc");
+  if (disc_calc.type() == rt::Type::Logical && !disc_calc.is_null() && disc_calc.logical())
+    add_disc_cal_bar(*menu);
   return menu;
 }
 

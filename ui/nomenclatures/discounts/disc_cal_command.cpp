@@ -1,0 +1,68 @@
+#include "ui/nomenclatures/discounts/disc_cal_command.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "output/report_join.h"
+#include "runtime/os/environment.h"
+#include "ui/nomenclatures/discounts/disc_cal_window.h"
+#include "ui/output/qt_page_device.h"
+
+namespace ui {
+
+namespace {
+
+// The menu popups open at the command's start are closed, as the menu leaves them.
+void hide_popups() {
+  for (int i = 0; i < 20; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return;
+    popup->close();
+  }
+}
+
+}  // namespace
+
+void disc_cal(DiscCalCommandEnv env) {
+  hide_popups();
+  if (env.app.issqs()) {
+    env.messages.warn(std::string(nom::kDisCalLocalOnly));
+    return;
+  }
+  data::TableOpeners openers(env.session, env.app.folders(), env.messages, env.app.uname());
+  nom::DiscCal cal(env.session, openers, env.messages, env.app.folder(data::FolderRole::dpath),
+                   env.app.nwork());
+  if (rt::Status st = cal.open(); !st) {
+    env.messages.ww(0);
+    env.messages.warn(st.error().message);
+    cal.close();
+    return;
+  }
+  QtPageDevice device(env.parent, env.session.settings().code_page);
+  output::ReportContext context;
+  context.session = &env.session;
+  context.messages = &env.messages;
+  context.device = &device;
+  const std::string spath = env.app.folder(data::FolderRole::spath);
+  context.session_folder = spath.empty() ? rt::os::current_folder() : spath;
+  DiscCalDeps deps;
+  deps.env.messages = &env.messages;
+  deps.env.user_level = env.app.ulevel();
+  deps.session = &env.session;
+  deps.hosts = &env.hosts;
+  deps.passw = env.passw;
+  deps.vzini_path = env.app.folder(data::FolderRole::ppath) + "vzini.dbf";
+  deps.rpath = env.app.folder(data::FolderRole::rpath);
+  deps.report = output::report_run(context);
+  {
+    DiscCalWindow w(cal, std::move(deps), env.parent);
+    w.exec();
+  }
+  cal.close();
+}
+
+void add_disc_cal_command(shell::Program& program, DiscCalCommandEnv env) {
+  program.commands().add("do disc_cal", [env] { disc_cal(env); });
+}
+
+}  // namespace ui
