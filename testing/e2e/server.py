@@ -97,7 +97,19 @@ class Database:
                 if not same(a[k], v):
                     raise AssertionError(f"{name} field {k}: {a[k]!r} by server_rows, {v!r} "
                                          "by the mariadb client")
+        # The logical fields are one-digit flags on the server: read as the program reads them.
+        flags = self.flags(name)
+        for row in ours:
+            for k in flags:
+                if k in row and row[k] is not None:
+                    row[k] = decimal.Decimal(str(row[k])) != 0
         return ours
+
+    def flags(self, name):
+        out = self.client("select lower(column_name) from information_schema.columns where "
+                          f"table_schema = database() and table_name = '{name}' and "
+                          "column_type = 'tinyint(1)'")
+        return set(out.splitlines()[1:])
 
 
 # The order the rows are read in: the order they were written.

@@ -47,6 +47,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,9 @@ struct ServerLink {
   sql::CommandEnv& env;
   sql::SQS& sqs;
   const sql::Vztru& catalogue;
+  // Runs after a save's server transaction committed: the caller reads again the rows it keeps
+  // of what the save moved (the stock its lookups show). None: nothing to read again.
+  std::function<void()> committed = {};
 };
 
 class LineWriter {

@@ -62,6 +62,7 @@ rt::Status ServerSave::commit() {
   if (!open_) return {};
   if (auto st = connection_->commit(); !st) return st;
   open_ = false;
+  if (link_.committed) link_.committed();
   return {};
 }
 

@@ -10,6 +10,7 @@
 
 #include "data/sql/commands/ocmd.h"
 #include "data/sql/data_model/table_fields.h"
+#include "data/sql/views/firm_views.h"
 #include "data/table_opening/folder_roles.h"
 #include "lib/settings/pdfsettings.h"
 #include "lib/settings/settings_key.h"
@@ -26,6 +27,7 @@
 #include "ui/grid/query/qt_fetch_timer.h"
 #include "ui/output/qt_page_device.h"
 #include "ui/transactions/entry_window/comtranz_window.h"
+#include "ui/transactions/entry_window/server_cursors.h"
 
 namespace ui_tr {
 namespace {
@@ -96,7 +98,7 @@ class ServerEntry {
       return;
     }
     catalogue_.emplace(std::move(made).value());
-    link_.emplace(trans::ServerLink{env_, sqs_, *catalogue_});
+    link_.emplace(trans::ServerLink{env_, sqs_, *catalogue_, [this] { reread_stock(); }});
     if (rt::odbc::Connection* c = sqs_.connection())
       views_.emplace(*catalogue_, *c, dpath_ + "vz.dbc", &messages);
     grid_.issqs = true;
@@ -108,6 +110,11 @@ class ServerEntry {
   }
   ~ServerEntry() {
     for (int n : areas_) session_.close(n);
+    // The header and lines the invoice printed from.
+    for (const char* alias : {"tran", "fisdoc"}) {
+      rt::WorkArea* a = session_.area(alias);
+      if (a && sql::remote_cursor(*a)) (void)session_.close(a->number());
+    }
   }
   ServerEntry(const ServerEntry&) = delete;
   ServerEntry& operator=(const ServerEntry&) = delete;
@@ -121,26 +128,23 @@ class ServerEntry {
     if (session_.area(alias)) return {};
     rt::odbc::Connection* c = sqs_.connection();
     if (!c) return rt::Error(rt::err::kOdbc, std::string(kComtranzServerUnreachable));
-    const sql::VZ_ACTSTRU* t = catalogue_->get(table);
-    if (!t) return rt::Error(rt::err::kNotATable, std::string(table));
-    rt::remote::RemoteProperties props;
-    props.fetch_size = 0;
-    for (const lib::DB_FIELD& f : t->fields.fields())
-      if (f.ftype == 'L') props.logical_fields.push_back(rt::ascii_lower(f.name));
-    const int selected = session_.selected();
-    auto cursor = rt::remote::RemoteCursor::open(session_, *c, alias, "select * from " + t->table,
-                                                 std::move(props));
-    if (!cursor) return cursor.error();
-    auto area = (*cursor)->area();
-    if (!area) return area.error();
-    areas_.push_back((*area)->number());
-    for (const sql::Tag& tag : t->tag_defs) {
-      if (rt::Status st = (*area)->index_on(sql::tag_spec(tag)); !st) return st;
-    }
-    (void)(*area)->set_order("");
-    (void)(*area)->go_top();
-    (void)session_.select(selected);
+    if (rt::Status st = open_server_cursor(session_, *c, *catalogue_, table, alias); !st) return st;
+    if (rt::WorkArea* a = session_.area(alias)) areas_.push_back(a->number());
     return {};
+  }
+
+  // The stock cursors read again after a save moved the stock on the server, so that the
+  // article lookup shows (and a sale takes) the stock rows as they are now. A cursor that
+  // cannot be read again keeps its rows; the next save tries again.
+  void reread_stock() {
+    for (const char* alias : {"stoc", "stnoskip", "kstoc"}) {
+      rt::WorkArea* area = session_.area(alias);
+      rt::remote::RemoteCursor* cursor = area ? sql::remote_cursor(*area) : nullptr;
+      if (!cursor) continue;
+      const int32_t recno = area->eof() ? 0 : area->recno();
+      if (cursor->requery() == 1 && recno > 0 && static_cast<uint32_t>(recno) <= area->reccount())
+        (void)area->go(recno);
+    }
   }
 
   void fill(ComtranzWindowArgs& a) {
