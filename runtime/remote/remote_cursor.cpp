@@ -222,6 +222,21 @@ int RemoteCursor::requery() {
   }
   statement_ = std::move(st).value();
   Status s = run();
+  // A link the server dropped while the cursor was idle (the server restarted) is made again
+  // once; inside a transaction the loss stands, its changes being gone.
+  if (!s && !connection_.connected() &&
+      connection_.transactions() == odbc::TransactionMode::Automatic &&
+      connection_.ensure_connected()) {
+    session_.clear_errors();
+    st = odbc::Statement::prepare(connection_, sql_,
+                                  {.logical_columns = properties_.logical_fields});
+    if (!st) {
+      session_.note_error(st.error());
+      return 0;
+    }
+    statement_ = std::move(st).value();
+    s = run();
+  }
   if (s) s = check_structure(w);
   if (!s) {
     session_.note_error(s.error());

@@ -7,7 +7,8 @@ failing steps (and those a scenario keeps) go to <build>/e2e-screenshots/<name>/
 program's output in program.log there. --keep leaves the temporary installation in place.
 
 A scenario that sets SERVER = True runs on a firm on the test MariaDB (server.py): its rows are
-read back from there, and its database is dropped afterwards (kept with --keep)."""
+read back from there, and its database is dropped afterwards (kept with --keep). SERVER =
+"private" gives it a server of its own instead (program.private_server), which it may stop."""
 
 import argparse
 import importlib.util
@@ -38,8 +39,16 @@ def main():
     program = Program(build, os.path.join(build, "e2e-screenshots"), a.scenario, keep=a.keep)
     tables = Tables(build, os.path.join(program.root, "_demo", "date"))
     database = None
+    private = None
     try:
-        if getattr(mod, "SERVER", False):
+        if getattr(mod, "SERVER", False) == "private":
+            # a server of the scenario's own, which it may stop and start again
+            private = server.PrivateServer()
+            program.private_server = private
+            database = private.database(build, "tarvel_demo")
+            program.server = database
+            tables = database
+        elif getattr(mod, "SERVER", False):
             database = server.test_server_database(build, a.scenario)
             program.server = database
             tables = database
@@ -53,8 +62,10 @@ def main():
         return 1
     finally:
         program.close()
-        if database and not a.keep:
+        if database and not a.keep and not private:
             database.drop()
+        if private:
+            private.close()
     print("1 passed, 0 failed")
     return 0
 
