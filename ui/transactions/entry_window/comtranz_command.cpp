@@ -194,6 +194,8 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     std::unique_ptr<ServerEntry> server;
     if (env.app.issqs()) {
       sql::SQS* sqs = program.services().sqs.get();
+      // A server that did not answer at the login is asked again.
+      if (sqs && !sqs->connection()) (void)sqs->doconnect();
       if (!sqs || !sqs->connection()) {
         env.messages.warn(std::string(kComtranzServerUnreachable));
         return;

@@ -72,10 +72,17 @@ rt::Status open_server_cursor(rt::Session& session, rt::odbc::Connection& connec
   for (const lib::DB_FIELD& f : t->fields.fields())
     if (f.ftype == 'L') props.logical_fields.push_back(rt::ascii_lower(f.name));
   if (rt::WorkArea* old = session.area(alias)) (void)session.close(old->number());
-  auto cursor = rt::remote::RemoteCursor::open(
-      session, connection, alias,
-      "select * from " + t->table + (condition.empty() ? "" : " where " + condition),
-      std::move(props));
+  const std::string sql =
+      "select * from " + t->table + (condition.empty() ? "" : " where " + condition);
+  auto cursor = rt::remote::RemoteCursor::open(session, connection, alias, sql, props);
+  // A link the server dropped while the program was idle (the server restarted) is made again
+  // once.
+  if (!cursor && !connection.connected() &&
+      connection.transactions() == rt::odbc::TransactionMode::Automatic &&
+      connection.ensure_connected()) {
+    session.clear_errors();
+    cursor = rt::remote::RemoteCursor::open(session, connection, alias, sql, props);
+  }
   (void)session.select(selected);
   if (!cursor) return cursor.error();
   auto area = (*cursor)->area();
