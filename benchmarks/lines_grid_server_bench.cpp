@@ -74,8 +74,10 @@ struct Firm {
     server.exec(
         "insert into tran (fetr, fldo, nrdo, no, artnr, tl, lp, prun, prva, sold, tva, lot, cant) "
         "select 'va', 'FA', (seq - 1) div " +
-        std::to_string(kLines) + " + 1, seq, seq % 100 + 1, '', 1, 10, 12, 0, 19, '', seq % 7 + 1 "
-        "from seq_1_to_" + std::to_string(kDocs * kLines));
+        std::to_string(kLines) +
+        " + 1, seq, seq % 100 + 1, '', 1, 10, 12, 0, 19, '', seq % 7 + 1 "
+        "from seq_1_to_" +
+        std::to_string(kDocs * kLines));
     sqs = std::make_unique<sql::SQS>(
         handles, messages, sql::SqsNames{server.db().connection_string(), server.db().name()},
         true);
