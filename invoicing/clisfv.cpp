@@ -115,7 +115,12 @@ rt::Result<std::vector<Row>> document_rows(rt::Session& session, const trans::Do
   if (rt::WorkArea* a = session.area(s.articles)) keep_articles.emplace(*a);
   if (rt::WorkArea* a = session.area(s.places)) keep_places.emplace(*a);
   const int32_t here = trans::place_of(*lines);
-  auto key = data::doc_key(doc.fetr, doc.fldo, doc.nrdo, 3);
+  // The kind takes the width the lines' table gives it (three letters locally, two on the
+  // server, whose lines keep the two-letter kind).
+  int kind_width = 3;
+  for (const rt::FieldInfo& f : lines->afields())
+    if (rt::ascii_iequal(f.name, "fetr")) kind_width = std::min(3, std::max(2, f.width));
+  auto key = data::doc_key(doc.fetr, doc.fldo, doc.nrdo, kind_width);
   if (!key) return key.error();
   std::vector<Row> rows;
   rt::Status walked = [&]() -> rt::Status {

@@ -127,6 +127,9 @@ rt::Status Lisfv::readwh() {
   repof_ = form->repof;
   config_format_ = form->format;
 
+  if (context_.server_document) {
+    if (auto st = context_.server_document(d); !st) return st;
+  }
   auto efnrpo = clisfv_make(session, d, repof_, context_.cursor);
   if (!efnrpo) return efnrpo.status();
   values_->efnrpo = *efnrpo;

@@ -88,6 +88,9 @@ struct LisfvContext {
   std::function<rt::Result<bool>()> sch_doc;
   // The PDF settings form (a right click on "PDF"); null: none.
   std::function<void()> pdf_cfg;
+  // On the server: brings the document's header and lines into the header and lines aliases
+  // the print cursor reads, before it is made; null: the local tables hold them.
+  std::function<rt::Status(const trans::Document&)> server_document;
 };
 
 class Lisfv;

@@ -6,6 +6,11 @@
 //                          while its users table is empty, the start asks for the root user
 //   --exit-at-login        end the program as soon as the login window is shown (a check
 //                          that the program starts)
+//   --demo-server          with --demo: the demonstration firm works on the MySQL or MariaDB
+//                          server whose ODBC connection string (with DATABASE=) is in the
+//                          environment variable TARVEL_DEMO_SERVER; the firm is made there once
+//                          (kept out of the command line, where its password would show)
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -26,6 +31,7 @@
 #include "shell/session/app.h"
 #include "shell/session/screen_saver.h"
 #include "shell/startup/demo_installation.h"
+#include "shell/startup/demo_server_firm.h"
 #include "shell/startup/login_loop.h"
 #include "shell/startup/start_args.h"
 #include "shell/startup/user_hooks.h"
@@ -88,6 +94,7 @@ int main(int argc, char** argv) {
   std::string root = rt::os::current_folder();
   bool demo = false;
   bool exit_at_login = false;
+  bool demo_server = false;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -97,6 +104,8 @@ int main(int argc, char** argv) {
       demo = true;
     } else if (a == "--exit-at-login") {
       exit_at_login = true;
+    } else if (a == "--demo-server") {
+      demo_server = true;
     } else if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "tarvelw: unknown option %s\n", a.c_str());
       return 2;
@@ -155,6 +164,23 @@ int main(int argc, char** argv) {
   // The installation's key, opened once: every stored secret is sealed and opened with it.
   const lib::SecretStore secrets = lib::SecretStore::open_at_start(root, messages, no_users);
   app.set_secrets(&secrets);
+  if (demo && demo_server) {
+    const char* cs = std::getenv("TARVEL_DEMO_SERVER");
+    if (cs == nullptr || *cs == 0) {
+      std::fprintf(stderr,
+                   "tarvelw: --demo-server needs the connection string in "
+                   "TARVEL_DEMO_SERVER\n");
+      return 2;
+    }
+    rt::Status made = shell::make_demo_server_firm(
+        root, {.cs = cs, .secrets = &secrets, .layouts = printing::install_default_layouts});
+    // The programs the session starts never see the password.
+    unsetenv("TARVEL_DEMO_SERVER");
+    if (!made) {
+      std::fprintf(stderr, "tarvelw: %s\n", made.error().message.c_str());
+      return 1;
+    }
+  }
   ui::QtPasswWindow passw_window(&window);
   options.passw = &passw_window;
   shell::Program program(app, session, messages, login_windows, hooks, host, options);

@@ -122,6 +122,8 @@ class TableIndexes : public dbf::RecordHook {
   Status apply(const dbf::Table& table, uint32_t recno, std::optional<std::string_view> old_record,
                std::string_view new_record) override;
   Status rebuilt(const dbf::Table& table) override;
+  // No index file open: no write has keys to keep.
+  bool idle() const override { return files_.empty() && !pending_; }
 
   // What navigation needs of one tag, valid inside a Section.
   struct TagAccess {

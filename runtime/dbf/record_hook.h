@@ -40,6 +40,9 @@ class RecordHook {
   virtual Status apply(const Table& table, uint32_t recno,
                        std::optional<std::string_view> old_record, std::string_view new_record) = 0;
   virtual Status rebuilt(const Table& table) = 0;
+  // True while the hook has nothing to check or keep for any write (the table's appends may
+  // then go out together, see Table::append_all).
+  virtual bool idle() const { return false; }
 };
 
 }  // namespace rt::dbf

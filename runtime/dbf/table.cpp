@@ -593,6 +593,47 @@ Status Table::append(Record& rec) {
   return run_applies(recno, std::nullopt, rec.bytes);
 }
 
+Status Table::append_all(std::vector<Record>& recs) {
+  bool plain = !locking();
+  for (const auto& h : hooks_)
+    if (!h->idle()) plain = false;
+  for (const Field& f : structure_.fields)
+    if (f.autoinc()) plain = false;
+  if (!plain) {
+    for (Record& r : recs)
+      if (auto s = append(r); !s) return s;
+    return Status::ok();
+  }
+  if (recs.empty()) return Status::ok();
+  if (auto s = require_writable(); !s) return s;
+  const uint32_t count = structure_.record_count;
+  auto size = file_->size();
+  if (!size) return size.status();
+  if (structure_.header_size + uint64_t(count) * structure_.record_size > *size)
+    return Error(
+        err::kTableDamaged,
+        fmt::format("{}: the header counts {} records, more than the file holds", path_, count));
+  if (uint64_t(count) + recs.size() >= UINT32_MAX)
+    return Error(err::kTableDamaged, fmt::format("{}: too many records", path_));
+  std::string image;
+  image.reserve(recs.size() * structure_.record_size + 1);
+  for (const Record& r : recs) {
+    if (r.bytes.size() != structure_.record_size)
+      return Error(err::kTableDamaged,
+                   fmt::format("{}: a record image of {} bytes does not fit records of {}", path_,
+                               r.bytes.size(), structure_.record_size));
+    image += r.bytes;
+  }
+  image.push_back(kEofMark);
+  const uint64_t at = structure_.header_size + uint64_t(count) * structure_.record_size;
+  if (auto s = file_->write_at(at, image); !s) return s;
+  structure_.record_count = count + static_cast<uint32_t>(recs.size());
+  if (auto s = write_header_count(); !s) return s;
+  if (auto s = touch_date(); !s) return s;
+  for (size_t i = 0; i < recs.size(); ++i) recs[i].recno = count + 1 + static_cast<uint32_t>(i);
+  return Status::ok();
+}
+
 Status Table::set_deleted(uint32_t recno, bool deleted) {
   if (auto s = require_writable(); !s) return s;
   const bool auto_lock = locking() && !file_locked_ && !holds_record_lock(recno);

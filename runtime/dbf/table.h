@@ -158,6 +158,11 @@ class Table {
   Status write(const Record& rec);
   // Appends `rec` (auto-increment fields assigned, filled into rec) and sets rec.recno.
   Status append(Record& rec);
+  // Appends the records in order and sets their recno. A table of this process alone (not
+  // shared) whose record hooks are idle (no index file) and without auto-increment fields takes
+  // them in one write with one header update (a cursor filled from a server's rows); any other
+  // appends them one by one.
+  Status append_all(std::vector<Record>& recs);
   Status set_deleted(uint32_t recno, bool deleted);
 
   // Exclusive use required: drops deleted records and rewrites the memo file with only the

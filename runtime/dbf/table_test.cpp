@@ -216,6 +216,52 @@ TEST_F(TableTest, HeaderCountSizeAndEndMarkAgreeAfterEachOperation) {
   EXPECT_EQ(fs::file_size(dir() / "t.fpt"), 512u);
 }
 
+// Records appended together land after the ones there, in order, with their numbers, the
+// header's count and the end mark as single appends leave them; on a shared table too, where
+// they go one by one.
+TEST_F(TableTest, RecordsAppendedTogetherFollowInOrderOnOwnAndSharedTables) {
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared" : "own");
+    const std::string name = shared ? "s.dbf" : "o.dbf";
+    std::unique_ptr<Table> t = make({{"A", 'C', 3}, {"N", 'N', 5}}, name);
+    ASSERT_TRUE(t);
+    if (shared) {
+      t.reset();
+      auto opened = Table::open(file(name), OpenMode::Shared);
+      ASSERT_TRUE(opened) << opened.error().message;
+      t = std::move(*opened);
+    }
+    const auto record = [&](int i) {
+      Record r = t->blank();
+      put(*t, r, "A", Value::character("r" + std::to_string(i)));
+      put(*t, r, "N", Value::numeric(Decimal(i)));
+      return r;
+    };
+    Record first = record(1);
+    ASSERT_TRUE(t->append(first));
+    std::vector<Record> more = {record(2), record(3), record(4)};
+    ASSERT_TRUE(t->append_all(more));
+    EXPECT_EQ(more[0].recno, 2u);
+    EXPECT_EQ(more[2].recno, 4u);
+    std::vector<Record> none;
+    ASSERT_TRUE(t->append_all(none));
+    const std::string bytes = slurp(dir() / name);
+    const auto& st = t->structure();
+    EXPECT_EQ(bytes.size(), st.header_size + 4 * st.record_size + 1);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_EQ(static_cast<uint8_t>(bytes[4]), 4);
+    t.reset();
+    auto back = Table::open(file(name), OpenMode::Shared);
+    ASSERT_TRUE(back);
+    ASSERT_EQ((*back)->record_count(), 4u);
+    for (uint32_t i = 1; i <= 4; ++i) {
+      Record r;
+      ASSERT_TRUE((*back)->read(i, r));
+      EXPECT_EQ(get(**back, r, "A").text(), "r" + std::to_string(i) + " ");
+    }
+  }
+}
+
 TEST_F(TableTest, MemoIsRewrittenInPlaceWhenItFitsAndMovedWhenItGrows) {
   auto t = make({{"M", 'M'}});
   Record r = t->blank();

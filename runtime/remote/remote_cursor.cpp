@@ -214,14 +214,21 @@ int RemoteCursor::requery() {
   }
   // Prepared again, so that a query whose columns changed on the server is reported as a
   // changed definition rather than as a driver error about its bound columns.
-  auto st =
-      odbc::Statement::prepare(connection_, sql_, {.logical_columns = properties_.logical_fields});
-  if (!st) {
-    session_.note_error(st.error());
-    return 0;
+  const auto prepare_and_run = [&]() -> Status {
+    auto st = odbc::Statement::prepare(connection_, sql_,
+                                       {.logical_columns = properties_.logical_fields});
+    if (!st) return st.error();
+    statement_ = std::move(st).value();
+    return run();
+  };
+  Status s = prepare_and_run();
+  // A link the server dropped while the cursor was idle (the server restarted) is made again
+  // once; inside a transaction the loss stands, its changes being gone.
+  if (!s && !connection_.connected() &&
+      connection_.transactions() == odbc::TransactionMode::Automatic &&
+      connection_.ensure_connected()) {
+    s = prepare_and_run();
   }
-  statement_ = std::move(st).value();
-  Status s = run();
   if (s) s = check_structure(w);
   if (!s) {
     session_.note_error(s.error());

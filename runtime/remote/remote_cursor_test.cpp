@@ -7,6 +7,7 @@
 
 #include "runtime/expr/test_resolver.h"
 #include "runtime/odbc/diagnostics.h"
+#include "runtime/odbc/pass_through.h"
 #include "testing/mariadb.h"
 
 namespace rt::remote {
@@ -145,6 +146,30 @@ TEST_F(MariaDbRemoteCursor, RequeryReportsColumnsChangedOnTheServerAsAChangedDef
   ASSERT_FALSE(one_.session.errors().empty());
   EXPECT_EQ(one_.session.errors()[0].number, err::kViewDefinitionChanged) << one_.error();
   EXPECT_EQ(one_.session.area("vart")->reccount(), 2u);
+}
+
+// The server drops the cursor's idle link (a restart, a timeout): the next requery makes the
+// link again and reads the rows; inside a manual transaction the loss stands.
+TEST_F(MariaDbRemoteCursor, RequeryMakesALinkTheServerDroppedAgainOutsideATransaction) {
+  fill(3);
+  auto c = open(one_, updatable(), "select id, name, price from art order by id");
+  ASSERT_TRUE(c);
+  const auto kill_link = [&] {
+    auto id = rt::odbc::sqlexec(*one_.conn, "select connection_id()");
+    ASSERT_TRUE(id) << id.error().message;
+    server(fmt::format("KILL CONNECTION {}", id->result_sets[0].rows[0][0].number().to_int64()));
+  };
+  ASSERT_NO_FATAL_FAILURE(kill_link());
+  server("INSERT INTO art VALUES (4, 'art4', 4.5)");
+  ASSERT_EQ(c->requery(), 1) << one_.error();
+  EXPECT_EQ(one_.session.area("vart")->reccount(), 4u);
+  EXPECT_TRUE(one_.conn->connected());
+
+  ASSERT_TRUE(one_.conn->set_transactions(odbc::TransactionMode::Manual));
+  ASSERT_NO_FATAL_FAILURE(kill_link());
+  EXPECT_EQ(c->requery(), 0);
+  EXPECT_FALSE(one_.conn->connected());
+  EXPECT_EQ(one_.session.area("vart")->reccount(), 4u);
 }
 
 TEST_F(MariaDbRemoteCursor, TableupdateSendsUpdatesInsertsAndDeletes) {

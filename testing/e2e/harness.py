@@ -116,6 +116,8 @@ class Program:
         self.display = None
         self.step_name = "start"
         self.step_no = 0
+        # The database the firm works on (server.Database); none: the local tables.
+        self.server = None
 
     # -- starting and stopping -------------------------------------------------------------
 
@@ -156,18 +158,25 @@ class Program:
 
     def start(self, args=()):
         """Starts tarvelw as scripts/run does: the native library beside the installation,
-        then the program on it with --demo."""
+        then the program on it with --demo (and --demo-server on a server's database, whose
+        connection string goes in the environment, as scripts/run --server gives it)."""
         if not self.display:
             self.start_display()
         shutil.copy2(os.path.join(self.build_dir, "native", "libkorvanet.so"), self.root)
         with contextlib.suppress(FileNotFoundError):
             os.unlink(self.socket_path)
         self.log = open(os.path.join(self.shots_dir, "program.log"), "ab")
+        env = self.env()
+        server_args = []
+        if self.server:
+            env["TARVEL_DEMO_SERVER"] = self.server.cs
+            server_args = ["--demo-server"]
         self.proc = subprocess.Popen(
             [os.path.join(self.build_dir, "app", "tarvelw", "tarvelw"), "--root", self.root,
-             "--demo", *args], cwd=self.tmp, env=self.env(), stdout=self.log,
+             "--demo", *server_args, *args], cwd=self.tmp, env=env, stdout=self.log,
             stderr=subprocess.STDOUT)
-        deadline = time.time() + 30
+        # the firm is made on the server at the first start
+        deadline = time.time() + (90 if self.server else 30)
         while True:
             if self.proc.poll() is not None:
                 raise StepFailed(f"tarvelw ended at start with {self.proc.returncode}")
@@ -176,7 +185,7 @@ class Program:
                 break
             except OSError:
                 if time.time() > deadline:
-                    raise StepFailed("tarvelw offered no probe within 30 s") from None
+                    raise StepFailed("tarvelw offered no probe in time") from None
                 time.sleep(0.05)
 
     def stop(self):

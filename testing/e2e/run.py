@@ -4,7 +4,11 @@
 A scenario is testing/e2e/scenarios/<name>.py with a run(program, tables) function; the
 program is started on a fresh demonstration installation under its own Xvfb. Pictures of
 failing steps (and those a scenario keeps) go to <build>/e2e-screenshots/<name>/, with the
-program's output in program.log there. --keep leaves the temporary installation in place."""
+program's output in program.log there. --keep leaves the temporary installation in place.
+
+A scenario that sets SERVER = True runs on a firm on the test MariaDB (server.py): its rows are
+read back from there, and its database is dropped afterwards (kept with --keep). SERVER =
+"private" gives it a server of its own instead (program.private_server), which it may stop."""
 
 import argparse
 import importlib.util
@@ -18,6 +22,7 @@ sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "scenarios"))
 from harness import Program  # noqa: E402
 from tables import Tables  # noqa: E402
+import server  # noqa: E402
 
 
 def main():
@@ -33,7 +38,20 @@ def main():
     spec.loader.exec_module(mod)
     program = Program(build, os.path.join(build, "e2e-screenshots"), a.scenario, keep=a.keep)
     tables = Tables(build, os.path.join(program.root, "_demo", "date"))
+    database = None
+    private = None
     try:
+        if getattr(mod, "SERVER", False) == "private":
+            # a server of the scenario's own, which it may stop and start again
+            private = server.PrivateServer()
+            program.private_server = private
+            database = private.database(build, "tarvel_demo")
+            program.server = database
+            tables = database
+        elif getattr(mod, "SERVER", False):
+            database = server.test_server_database(build, a.scenario)
+            program.server = database
+            tables = database
         mod.run(program, tables)
     except Exception:
         traceback.print_exc()
@@ -44,6 +62,10 @@ def main():
         return 1
     finally:
         program.close()
+        if database and not a.keep and not private:
+            database.drop()
+        if private:
+            private.close()
     print("1 passed, 0 failed")
     return 0
 

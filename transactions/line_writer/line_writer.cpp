@@ -436,9 +436,25 @@ LineResult LineWriter::save() {
   if (!server_ || !whole_on_server()) return save_steps(nullptr);
   const Document doc = state_.doc;
   const Line line = state_.line;
-  ServerSave tx(*server_);
-  if (auto st = tx.begin(); !st.is_ok()) return refuse(st.error().message);
-  return save_steps(&tx, &doc, &line);
+  LineResult r;
+  {
+    ServerSave tx(*server_);
+    if (auto st = tx.begin(); !st.is_ok())
+      r = refuse(st.error().message);
+    else
+      r = save_steps(&tx, &doc, &line);
+  }
+  return lost_on_server(std::move(r), doc, line);
+}
+
+LineResult LineWriter::lost_on_server(LineResult r, const Document& doc, const Line& line) {
+  if (r.written) return r;
+  const rt::odbc::Connection* c = server_->sqs.connection();
+  if (!c || c->connected()) return r;
+  state_.doc = doc;
+  state_.line = line;
+  r.message = std::string(kLegaturaServerPierduta) + (r.message.empty() ? "" : "\n" + r.message);
+  return r;
 }
 
 LineResult LineWriter::save_steps(ServerSave* tx, const Document* doc, const Line* line) {

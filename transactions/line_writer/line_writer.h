@@ -52,6 +52,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +137,9 @@ struct ServerLink {
   sql::CommandEnv& env;
   sql::SQS& sqs;
   const sql::Vztru& catalogue;
+  // Runs after a save's server transaction committed: the caller reads again the rows it keeps
+  // of what the save moved (the stock its lookups show). None: nothing to read again.
+  std::function<void()> committed = {};
 };
 
 class LineWriter {
@@ -218,6 +222,9 @@ class LineWriter {
   LineResult save_recorded();
   std::string line_kind() const;
   LineResult refuse(std::string message);
+  // A server save refused because its connection broke: said so, with the document and the line
+  // as they were before it (the server kept nothing of it).
+  LineResult lost_on_server(LineResult r, const Document& doc, const Line& line);
   void after_record();
   // A line recorded as line `no`: the after-line steps run; a saved or changed line also
   // invalidates the buffer warehouse's marker, and a saved one ends the document's first line
@@ -248,6 +255,10 @@ class LineWriter {
 // Texts of the line writer.
 inline constexpr std::string_view kNuSaInregistrat = "Nu s-a inregistrat tranzactia.";
 inline constexpr std::string_view kOperatiaNu = "Operatia nu s-a efectuat.";
+// A save on the server whose connection broke: the server took its transaction back whole.
+inline constexpr std::string_view kLegaturaServerPierduta =
+    "Legatura cu serverul s-a intrerupt: linia nu a fost salvata si nimic din ea nu a ramas pe "
+    "server. Cand serverul raspunde din nou, apasati din nou Adauga.";
 inline constexpr std::string_view kCantitatePreaMare = "Cantitatea depaseste 9999999.999!";
 inline constexpr std::string_view kAdaugareDocumentNou = "ADAUGARE DOCUMENT NOU";
 

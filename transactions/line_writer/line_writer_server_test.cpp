@@ -133,6 +133,33 @@ TEST_F(MariaDbLineWriter, TheTriggersMoveTheStockOfSavedChangedAndDeletedLines) 
   EXPECT_FALSE(writer->remove(transfer.no).written);
 }
 
+// The server drops the link (a restart) before a save: the save is said lost in Romanian, the
+// line and the document stay as they were typed, nothing reaches the server, and the next save
+// goes out on a link made again.
+TEST_F(MariaDbLineWriter, ASaveOnALostLinkIsSaidLostAndTheNextSaveGoesOut) {
+  document("re", 1);
+  ASSERT_TRUE(save(10, "5").written);
+  auto id = rt::odbc::sqlexec(*sqs.connection(), "select connection_id()");
+  ASSERT_TRUE(id) << id.error().message;
+  firm.exec("KILL CONNECTION " + std::to_string(id->result_sets[0].rows[0][0].number().to_int64()));
+  document("re", 1);
+  state.doc.first = false;
+  line(20, "4");
+  const Document doc = state.doc;
+  LineResult lost = writer->save();
+  EXPECT_FALSE(lost.written);
+  EXPECT_EQ(lost.message.rfind(std::string(kLegaturaServerPierduta), 0), 0u) << lost.message;
+  EXPECT_EQ(state.line.artnr, rt::Decimal(20));
+  EXPECT_EQ(state.line.cant, dec("4"));
+  EXPECT_EQ(state.doc.nrdo, doc.nrdo);
+  EXPECT_EQ(firm.one("select count(*) from tran"), "1");
+
+  LineResult again = writer->save();
+  ASSERT_TRUE(again.written) << again.message;
+  EXPECT_EQ(firm.one("select count(*) from tran"), "2");
+  EXPECT_EQ(firm.stock(20, 1), "4.000");
+}
+
 TEST_F(MariaDbLineWriter, RefusalsSendNothing) {
   document("re", 1);
   ASSERT_TRUE(save(10, "5").written);

@@ -2,10 +2,22 @@
 
 namespace trans {
 
-rt::Result<rt::odbc::ExecResult> server_exec(ServerLink& link, const std::string& sql,
-                                             const std::vector<rt::Value>& values) {
+namespace {
+
+// The link's connection, connected again when it was lost (the server back after a break).
+rt::odbc::Connection* live_connection(ServerLink& link) {
   rt::odbc::Connection* c = link.sqs.connection();
   if (!c && link.sqs.doconnect()) c = link.sqs.connection();
+  if (c && !c->connected() && c->transactions() == rt::odbc::TransactionMode::Automatic)
+    (void)c->ensure_connected();
+  return c;
+}
+
+}  // namespace
+
+rt::Result<rt::odbc::ExecResult> server_exec(ServerLink& link, const std::string& sql,
+                                             const std::vector<rt::Value>& values) {
+  rt::odbc::Connection* c = live_connection(link);
   if (!c) return rt::Error(rt::err::kConnectionHandleInvalid, "no server connection");
   return rt::odbc::sqlexec(*c, sql, [&values](std::string_view name) -> std::optional<rt::Value> {
     if (name.size() < 2) return std::nullopt;
@@ -48,8 +60,7 @@ ServerSave::~ServerSave() {
 }
 
 rt::Status ServerSave::begin() {
-  rt::odbc::Connection* c = link_.sqs.connection();
-  if (!c && link_.sqs.doconnect()) c = link_.sqs.connection();
+  rt::odbc::Connection* c = live_connection(link_);
   if (!c) return rt::Error(rt::err::kConnectionHandleInvalid, "no server connection");
   if (c->transactions() == rt::odbc::TransactionMode::Manual) return {};
   if (auto st = c->set_transactions(rt::odbc::TransactionMode::Manual); !st) return st;
@@ -62,6 +73,7 @@ rt::Status ServerSave::commit() {
   if (!open_) return {};
   if (auto st = connection_->commit(); !st) return st;
   open_ = false;
+  if (link_.committed) link_.committed();
   return {};
 }
 

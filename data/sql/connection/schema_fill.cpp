@@ -64,6 +64,9 @@ rt::Result<size_t> schema_fill(rt::Session& session, rt::odbc::Connection& conne
   if (done->result_sets.empty()) return size_t{0};
   const auto& rs = done->result_sets.front();
   rt::dbf::Table& t = a.table();
+  // The rows go into the cursor together: one write of them all.
+  std::vector<rt::dbf::Record> records;
+  records.reserve(rs.rows.size());
   for (size_t r = 0; r < rs.rows.size(); ++r) {
     rt::dbf::Record rec = t.blank();
     for (size_t i = 0; i < rs.rows[r].size() && i < fields->size(); ++i) {
@@ -75,8 +78,9 @@ rt::Result<size_t> schema_fill(rt::Session& session, rt::odbc::Connection& conne
                                           alias, (*fields)[i].name, s.error().message)));
       }
     }
-    if (rt::Status s = t.append(rec); !s) return drop(s.error());
+    records.push_back(std::move(rec));
   }
+  if (rt::Status s = t.append_all(records); !s) return drop(s.error());
   if (rt::Status s = a.go_top(); !s) return drop(s.error());
   return rs.rows.size();
 }

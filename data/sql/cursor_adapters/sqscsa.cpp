@@ -237,17 +237,28 @@ bool SQSCSA::run_fill(bool use_schema, bool no_data, const std::string& statemen
       return fail(
           rt::Error(rt::err::kConnectionHandleInvalid,
                     fmt::format("Connection handle {} of '{}' is not open", datasource_, alias)));
-    if (use_schema && !cursorschema.empty()) {
-      auto r = schema_fill(session_, *c, alias, statement, cursorschema);
-      if (!r) return fail(r.error());
-      area = session_.area(alias);
-    } else {
-      rt::remote::RemoteProperties p = properties;
-      p.buffering = static_cast<rt::Buffering>(buffering);
-      auto r = rt::remote::RemoteCursor::open(session_, *c, alias, statement, p, no_data);
-      if (!r) return fail(r.error());
-      area = session_.area(alias);
+    auto attempt = [&]() -> rt::Status {
+      if (use_schema && !cursorschema.empty()) {
+        auto r = schema_fill(session_, *c, alias, statement, cursorschema);
+        if (!r) return r.error();
+      } else {
+        rt::remote::RemoteProperties p = properties;
+        p.buffering = static_cast<rt::Buffering>(buffering);
+        auto r = rt::remote::RemoteCursor::open(session_, *c, alias, statement, p, no_data);
+        if (!r) return r.error();
+      }
+      return {};
+    };
+    rt::Status filled = attempt();
+    // A link the server dropped while the adapter was idle (the server restarted) is made
+    // again once; inside a transaction the loss stands.
+    if (!filled && !c->connected() && c->transactions() == rt::odbc::TransactionMode::Automatic &&
+        c->ensure_connected()) {
+      session_.clear_errors();
+      filled = attempt();
     }
+    if (!filled) return fail(filled.error());
+    area = session_.area(alias);
     if (area == nullptr)
       return fail(rt::Error(rt::err::kAliasNotFound,
                             fmt::format("The fill of '{}' left no cursor", alias)));

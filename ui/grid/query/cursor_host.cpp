@@ -213,12 +213,14 @@ bool CursorHost::ca_bcr(std::string& statement) {
 
 void CursorHost::ca_acr(const std::string&, bool) {
   GridModel* m = shown();
-  if (releasing() || m == nullptr || !shows_cursor()) return;
-  if (m->detached()) {
+  if (releasing() || m == nullptr) return;
+  // A re-query that made the cursor anew left the model on no area: it is bound again.
+  if (m->detached() && session().used(ca_->alias)) {
     kept_recno_ = 0;
     bind_cursor();
     return;
   }
+  if (!shows_cursor()) return;
   m->reload();
   rows_seen_ = m->area() ? m->area()->reccount() : 0;
   view().sync_to_pointer();

@@ -1,22 +1,33 @@
 #include "ui/transactions/entry_window/comtranz_command.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "data/sql/commands/ocmd.h"
+#include "data/sql/data_model/table_fields.h"
+#include "data/sql/views/firm_views.h"
 #include "data/table_opening/folder_roles.h"
 #include "lib/settings/pdfsettings.h"
 #include "lib/settings/settings_key.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/dbf/table.h"
 #include "runtime/os/environment.h"
+#include "runtime/remote/remote_cursor.h"
+#include "runtime/value/ascii.h"
+#include "shell/back_end/firm_catalogue.h"
 #include "shell/settings/feature_flags.h"
 #include "transactions/line_writer/condition.h"
 #include "transactions/line_writer/stock.h"
+#include "transactions/transaction_objects/tr_views.h"
+#include "ui/grid/query/qt_fetch_timer.h"
 #include "ui/output/qt_page_device.h"
 #include "ui/transactions/entry_window/comtranz_window.h"
+#include "ui/transactions/entry_window/server_cursors.h"
 
 namespace ui_tr {
 namespace {
@@ -36,6 +47,16 @@ constexpr std::pair<const char*, const char*> kEntryTables[] = {
 // currency (ftran, tran_rx) and their header extensions (fdfc, fisdrx). Each is opened when its
 // file is in the data folder; the kinds that need a missing one say so when they are entered.
 constexpr const char* kFirmTables[] = {"cstoc", "ctrana", "ftran", "tran_rx", "fdfc", "fisdrx"};
+
+// On the server the lines and headers are the engine's, read and written there; the kinds stay
+// in the data folder's local table, whose last numbers the numbering keeps. The nomenclatures
+// the lookups list are the server's rows, each in a cursor of its alias with the catalogue's
+// tags; the article lookup's second stock opening is one more cursor of the stock.
+constexpr std::pair<const char*, const char*> kServerEntryTables[] = {
+    {"stoc", "stoc"},   {"kstoc", "kstoc"}, {"fismat", "fmdc"},  {"fismat", "fma"},
+    {"cli", "cli"},     {"cli", "dcli"},    {"fur", "fur"},      {"fur", "dfur"},
+    {"lpk", "lpk"},     {"lopa", "lopa"},   {"lopae", "lopae"},  {"scoco", "scoco"},
+    {"grdic", "grdic"}, {"unma", "unma"},   {"stoc", "stnoskip"}};
 
 std::string folder_of(const shell::App& app, const char* role) {
   const rt::Value v = app.get(role);
@@ -63,6 +84,89 @@ class OpenedTables {
   std::vector<int> areas_;
 };
 
+// What document entry works with on the server, made for one run of the window: the firm's
+// structure catalogue, the engine's server link, the kinds' views and the lines grid's
+// services, all over the session's one server object.
+class ServerEntry {
+ public:
+  ServerEntry(const shell::App& app, rt::Session& session, lib::Messages& messages, sql::SQS& sqs,
+              std::string dpath)
+      : session_(session), sqs_(sqs), env_{session, messages}, dpath_(std::move(dpath)) {
+    auto made = shell::server_catalogue(shell::server_profile(app), app.key_macros());
+    if (!made) {
+      error_ = made.error();
+      return;
+    }
+    catalogue_.emplace(std::move(made).value());
+    link_.emplace(trans::ServerLink{env_, sqs_, *catalogue_, [this] { reread_stock(); }});
+    if (rt::odbc::Connection* c = sqs_.connection())
+      views_.emplace(*catalogue_, *c, dpath_ + "vz.dbc", &messages);
+    grid_.issqs = true;
+    grid_.sqs = &sqs_;
+    grid_.vztru = &*catalogue_;
+    grid_.dbc_path = dpath_ + "vz.dbc";
+    grid_.key = app.settings_key();
+    grid_.loop = &loop_;
+  }
+  ~ServerEntry() {
+    for (int n : areas_) session_.close(n);
+    // The header and lines the invoice printed from.
+    for (const char* alias : {"tran", "fisdoc"}) {
+      rt::WorkArea* a = session_.area(alias);
+      if (a && sql::remote_cursor(*a)) (void)session_.close(a->number());
+    }
+  }
+  ServerEntry(const ServerEntry&) = delete;
+  ServerEntry& operator=(const ServerEntry&) = delete;
+
+  // The error that kept the server's objects from being made (none: ready).
+  const std::optional<rt::Error>& error() const { return error_; }
+
+  // The server's rows of `table` in a cursor `alias`, with the tags the catalogue gives the
+  // table and its flags as logical fields; a cursor the session has open already is kept.
+  rt::Status open(const char* table, const char* alias) {
+    if (session_.area(alias)) return {};
+    rt::odbc::Connection* c = sqs_.connection();
+    if (!c) return rt::Error(rt::err::kOdbc, std::string(kComtranzServerUnreachable));
+    if (rt::Status st = open_server_cursor(session_, *c, *catalogue_, table, alias); !st) return st;
+    if (rt::WorkArea* a = session_.area(alias)) areas_.push_back(a->number());
+    return {};
+  }
+
+  // The stock cursors read again after a save moved the stock on the server, so that the
+  // article lookup shows (and a sale takes) the stock rows as they are now. A cursor that
+  // cannot be read again keeps its rows; the next save tries again.
+  void reread_stock() {
+    for (const char* alias : {"stoc", "stnoskip", "kstoc"}) {
+      rt::WorkArea* area = session_.area(alias);
+      rt::remote::RemoteCursor* cursor = area ? sql::remote_cursor(*area) : nullptr;
+      if (!cursor) continue;
+      const int32_t recno = area->eof() ? 0 : area->recno();
+      if (cursor->requery() == 1 && recno > 0 && static_cast<uint32_t>(recno) <= area->reccount())
+        (void)area->go(recno);
+    }
+  }
+
+  void fill(ComtranzWindowArgs& a) {
+    a.server = &*link_;
+    a.views = views_ ? &*views_ : nullptr;
+    a.grid_server = &grid_;
+  }
+
+ private:
+  rt::Session& session_;
+  sql::SQS& sqs_;
+  sql::CommandEnv env_;
+  std::string dpath_;
+  std::optional<rt::Error> error_;
+  std::optional<sql::Vztru> catalogue_;
+  std::optional<trans::ServerLink> link_;
+  std::optional<trans::TrViews> views_;
+  grid::QtEventLoop loop_;
+  grid::ServerServices grid_;
+  std::vector<int> areas_;
+};
+
 // The firm's rule for an issue beyond stock (1 allows, 2 warns, 3 refuses but for the lines
 // its exception condition names). An exception that cannot be read is said, and none applies.
 void negative_stock(const shell::App& app, lib::Messages& messages, trans::StockSettings& stock) {
@@ -84,21 +188,42 @@ void negative_stock(const shell::App& app, lib::Messages& messages, trans::Stock
 
 void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
   program.forms().add("comtranz_scx", [&program, env](const std::string&, int) {
-    // The program holds no server connection for document entry yet: a firm on the server
-    // never has its documents written into the local tables of its data folder.
-    if (env.app.issqs()) {
-      env.messages.warn(std::string(kComtranzServerMissing));
-      return;
-    }
     const std::string dpath = folder_of(env.app, "dpath"), ppath = folder_of(env.app, "ppath");
     OpenedTables tables(env.session);
-    for (const auto& [name, alias] : kEntryTables) {
-      if (rt::Status st = tables.open(dpath + name + ".dbf", alias); !st) {
+    // A firm on the server works through the session's server object, connected at the login.
+    std::unique_ptr<ServerEntry> server;
+    if (env.app.issqs()) {
+      sql::SQS* sqs = program.services().sqs.get();
+      // A server that did not answer at the login is asked again.
+      if (sqs && !sqs->connection()) (void)sqs->doconnect();
+      if (!sqs || !sqs->connection()) {
+        env.messages.warn(std::string(kComtranzServerUnreachable));
+        return;
+      }
+      server = std::make_unique<ServerEntry>(env.app, env.session, env.messages, *sqs, dpath);
+      if (server->error()) {
+        env.messages.warn(server->error()->message);
+        return;
+      }
+      if (rt::Status st = tables.open(dpath + "fetr_.dbf", "fetr"); !st) {
         env.messages.warn(st.error().message);
         return;
       }
+      for (const auto& [name, alias] : kServerEntryTables) {
+        if (rt::Status st = server->open(name, alias); !st) {
+          env.messages.warn(st.error().message);
+          return;
+        }
+      }
+    } else {
+      for (const auto& [name, alias] : kEntryTables) {
+        if (rt::Status st = tables.open(dpath + name + ".dbf", alias); !st) {
+          env.messages.warn(st.error().message);
+          return;
+        }
+      }
     }
-    for (const char* name : kFirmTables) {
+    for (const char* name : server ? std::span<const char* const>() : kFirmTables) {
       const std::string file = dpath + name + ".dbf";
       std::error_code ec;
       if (!std::filesystem::exists(file, ec)) continue;
@@ -109,7 +234,7 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     }
     // The article lookup shows each article with its stock rows: the articles lead the stock
     // by article, and a second opening of the stock stands on each article's first row.
-    if (rt::Status st = tables.open(dpath + "stoc.dbf", "stnoskip"); !st) {
+    if (rt::Status st = server ? rt::Status() : tables.open(dpath + "stoc.dbf", "stnoskip"); !st) {
       env.messages.warn(st.error().message);
       return;
     }
@@ -133,6 +258,10 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     const rt::Value pvar = env.app.get("pvar");
     a.pvar = pvar.is_text() ? std::string(pvar.text()) : std::string();
     a.engine.writer.dpath = dpath;
+    if (server) {
+      server->fill(a);
+      a.status = program.services().status.get();
+    }
     negative_stock(env.app, env.messages, a.engine.stock);
     // Client and supplier orders settle through the order stock where the firm keeps it.
     const shell::Vzini* flags = env.app.vzini();

@@ -9,8 +9,11 @@
 // negative-stock level `stnegw` and its exception `stnegexc`. Its reports print to the preview
 // and the printers of the window system, and to PDF files in the folder of the user's PDF
 // settings (pdfsettings.xml in the user folder, its passwords sealed with the installation's
-// key "tarvel.key" in the program root). A firm on the SQL server is told that its document
-// entry does not open from here yet, and nothing is opened.
+// key "tarvel.key" in the program root). On a firm on the SQL server the window works through the
+// session's server object (connected at the login): the engine saves, numbers and moves stock
+// there, the lines grid reads the kinds' views, the lookups list the server's nomenclatures from
+// cursors of their aliases, and only the kinds stay in the data folder's local table; without
+// a connection the window says so and does not open.
 #pragma once
 
 #include <string>
@@ -35,8 +38,10 @@ struct ComtranzCommandEnv {
   std::string root;                 // the program root
 };
 
-inline constexpr std::string_view kComtranzServerMissing =
-    "Introducerea documentelor pentru o firma pe server nu se poate deschide de aici.";
+// Said when the firm is on the server and the session holds no connection to it.
+inline constexpr std::string_view kComtranzServerUnreachable =
+    "Serverul firmei nu raspunde: documentele nu se pot introduce acum. Verificati legatura cu "
+    "serverul si incercati din nou.";
 
 // Said when the firm's exception to the negative-stock rule cannot be read (then none applies).
 inline constexpr std::string_view kStnegexcGresita =

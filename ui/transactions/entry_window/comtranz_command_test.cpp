@@ -284,10 +284,10 @@ TEST_F(ComtranzCommandTest, ASaleBeyondStockFollowsTheFirmsNegativeStockLevel) {
   }
 }
 
-TEST_F(ComtranzCommandTest, AFirmOnTheServerIsToldAndNothingIsWrittenLocally) {
-  run([&](ComtranzForm&) { ADD_FAILURE() << "no window on a server firm here"; }, true);
+TEST_F(ComtranzCommandTest, AFirmOnTheServerWithoutAConnectionIsToldAndNothingIsWrittenLocally) {
+  run([&](ComtranzForm&) { ADD_FAILURE() << "no window without the server's connection"; }, true);
   EXPECT_FALSE(program_.opened);
-  EXPECT_NE(said().find(kComtranzServerMissing), std::string::npos) << said();
+  EXPECT_NE(said().find(kComtranzServerUnreachable), std::string::npos) << said();
   EXPECT_FALSE(program_.open_after) << "no local table opened";
   EXPECT_TRUE(live_rows(program_.data() + "tran.dbf").empty());
 }

@@ -51,8 +51,8 @@ ComtranzHeader::ComtranzHeader(ComtranzHeaderArgs args) : a_(std::move(args)) {
     a_.set.add(
         std::make_unique<ui::PartnerLookup>(a_.env, a_.session, a_.hosts, l, *cards_, a_.state));
   }
-  for (ui::HeaderList l : {ui::HeaderList::storage_places, ui::HeaderList::outside_places,
-                           ui::HeaderList::purposes}) {
+  for (ui::HeaderList l :
+       {ui::HeaderList::storage_places, ui::HeaderList::outside_places, ui::HeaderList::purposes}) {
     a_.set.add(std::make_unique<ui::HeaderLookup>(a_.env, a_.session, a_.hosts, l));
   }
   folders_.set(data::FolderRole::vzroot, a_.program_root);

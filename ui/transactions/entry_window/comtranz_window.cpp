@@ -34,6 +34,7 @@
 #include "ui/transactions/entry_window/comtranz_header.h"
 #include "ui/transactions/entry_window/form_set.h"
 #include "ui/transactions/entry_window/pgtrd_calls.h"
+#include "ui/transactions/entry_window/server_cursors.h"
 #include "ui/transactions/header_frame/currency_header_page.h"
 #include "ui/transactions/lines/br_ach.h"
 #include "ui/transactions/lines/grid_screen_config_window.h"
@@ -368,6 +369,24 @@ struct Assembly {
     };
     if (args.pdf)
       c.pdf_cfg = [this] { ui::pdf_cfg(*args.pdf, messages, QApplication::activeModalWidget()); };
+    // On the server the invoice reads the document's header and lines as the server holds them.
+    if (args.server) {
+      c.server_document = [this](const trans::Document& d) -> rt::Status {
+        rt::odbc::Connection* cn = args.server->sqs.connection();
+        if (!cn && args.server->sqs.doconnect()) cn = args.server->sqs.connection();
+        if (!cn)
+          return rt::Error(rt::err::kOdbc, "Serverul nu raspunde: documentul nu se poate lista.");
+        const std::vector<rt::Value> key = {
+            rt::Value::character(d.fetr), rt::Value::character(d.fldo), rt::Value::numeric(d.nrdo)};
+        if (rt::Status st =
+                open_server_cursor(session, *cn, args.server->catalogue, "fisdoc", "fisdoc",
+                                   "fetr = left(?p0, 2) and fldo = ?p1 and nrdo = ?p2", key);
+            !st)
+          return st;
+        return open_server_cursor(session, *cn, args.server->catalogue, "tran", "tran",
+                                  "fetr = ?p0 and fldo = ?p1 and nrdo = ?p2", key);
+      };
+    }
     return c;
   }
 

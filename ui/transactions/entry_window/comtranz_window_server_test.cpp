@@ -114,9 +114,12 @@ TEST_F(MariaDbComtranzWindow, ASaleTypedInTheWindowIsOneServerLineWithItsStockMo
   bool ran = false;
   std::string total;
   bool grid_on_server = false;
+  int receipt_rows = -1;
   args.shown = [&](Comtranz& set) {
     ran = true;
     ASSERT_NO_FATAL_FAILURE(type_line(set, "re", "10"));
+    if (auto* g = set.form1().findChild<ui::Frmgt*>(QString::fromStdString(set.frmgtr())))
+      receipt_rows = g->model() ? g->model()->rowCount() : -2;
     ASSERT_NO_FATAL_FAILURE(type_line(set, "va", "3"));
     total = lib::trimmed(set.form1().total("v_fac").text().toStdString());
     auto* g = set.form1().findChild<ui::Frmgt*>(QString::fromStdString(set.frmgtr()));
@@ -134,6 +137,8 @@ TEST_F(MariaDbComtranzWindow, ASaleTypedInTheWindowIsOneServerLineWithItsStockMo
   EXPECT_EQ(total, "14.28");
   // The lines grid reads the server through its own connection, not the local tables.
   EXPECT_TRUE(grid_on_server);
+  // The receipt's lines grid shows its saved line.
+  EXPECT_EQ(receipt_rows, 1);
   EXPECT_EQ(said().find("SQL:"), std::string::npos) << said();
 }
 

@@ -203,8 +203,7 @@ void Pgtrand::article_chosen() {
   const int page = form_.activepage();
   form_.prvchk(form_.state().line.pftva);
   refresh_boxes();
-  const std::string next =
-      trans::scobj(trans::line_boxes(page, form_.state().doc.fetr), "dema");
+  const std::string next = trans::scobj(trans::line_boxes(page, form_.state().doc.fetr), "dema");
   // After the lookup has given the focus back to the name box.
   QTimer::singleShot(0, this, [this, page, next] {
     if (ui::Tb* b = box(page, next)) b->setFocus();

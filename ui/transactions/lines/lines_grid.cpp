@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "lib/messages/scripted_messages.h"
+#include "lib/values/text_helpers.h"
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
 #include "shell/helpers/main_helpers.h"
@@ -59,8 +60,18 @@ Frmgt::Frmgt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
   if (!settings_.query_folder.empty()) query().set_folder(settings_.query_folder);
   sql.wher_join = true;  // a line without its article or partner still shows
   if (settings_.issqs) server_services = services_.server;
+  std::vector<std::pair<std::string, std::string>> declared;
   for (const grid::ColumnRow& row : columns.rows()) {
     grid::ColumnRow r = row;
+    // On the server the grid's cursor holds each column once, as the kind's view does: a field
+    // the kind's rows name twice (the receipt's VAT-included flag) is shown at its first place.
+    if (settings_.issqs) {
+      std::pair<std::string, std::string> key{rt::ascii_lower(lib::trimmed(r.alias)),
+                                              rt::ascii_lower(lib::trimmed(r.source))};
+      if (key.first.empty()) key.first = rt::ascii_lower(settings_.line_alias);
+      if (std::find(declared.begin(), declared.end(), key) != declared.end()) continue;
+      declared.push_back(std::move(key));
+    }
     // The quantity is checked by the form: its edit is a line change, not a cell write.
     if (trans::frmgt_is_quantity(r.source) && r.writable && r.valid.empty() &&
         (r.alias.empty() || rt::ascii_iequal(r.alias, settings_.line_alias)))
