@@ -122,14 +122,6 @@ int32_t some_line(rt::Session& s, std::mt19937_64& rng) {
 }
 
 TEST(EngineKillNoReindex, TheNextStationGoesOnFromTablesAKillLeftWithoutAReindex) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Known fault, not mended yet: a station killed while it repairs a dead station's step
-  // leaves that step to be repaired again, and its stock moves are then taken back twice.
-  // Under the sanitizers a station is slow enough that the kills land in that repair about
-  // every second run; in the plain build they do not reach it.
-  if (std::getenv("TARVEL_KILLS") == nullptr)
-    GTEST_SKIP() << "a repair killed half-way takes its moves back twice";
-#endif
   const uint64_t seed = base_seed();
   SCOPED_TRACE(testing::Message() << "replay with TARVEL_SEED=" << seed);
   std::mt19937_64 rng(seed);
