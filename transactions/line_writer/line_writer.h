@@ -179,6 +179,11 @@ class LineWriter {
   // too), for a station that opens the tables.
   rt::Status settle();
 
+  // Whether the document's saves on the server run as one transaction: not a transfer's, whose
+  // receiving half the triggers write into a table that a rollback leaves as it is; its
+  // statements commit one by one.
+  bool whole_on_server() const;
+
   // USTS: true when the line is refused (the message shown).
   bool USTS();
   // cantv: whether the quantity is accepted.
@@ -212,10 +217,7 @@ class LineWriter {
   rt::Status undo_move(IntentMove& m, const std::function<rt::Status()>& note);
   rt::Status restore_header(const LineStep& step);
   bool needs_qmatnou();
-  // Whether the document's saves on the server run as one transaction: not a transfer's, whose
-  // receiving half the triggers write into a table that a rollback leaves as it is; its
-  // statements commit one by one.
-  bool whole_on_server() const;
+
   // save() after the server transaction was begun (`tx`, with the document and line as they
   // were before; all null locally).
   LineResult save_steps(ServerSave* tx, const Document* doc = nullptr, const Line* line = nullptr);
