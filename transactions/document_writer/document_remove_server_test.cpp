@@ -6,13 +6,12 @@
 
 #include <functional>
 
-#include "data/sql/connection/handles.h"
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
 #include "transactions/document_writer/deletion.h"
-#include "transactions/document_writer/document_steps.h"
 #include "transactions/document_writer/test_documents.h"
+#include "transactions/document_writer/test_server_documents.h"
 #include "transactions/line_writer/server_exec.h"
 
 namespace trans {
@@ -56,34 +55,13 @@ TEST(MariaDbDocumentRemove, AFaultHalfWayThroughARemovalLeavesTheDocumentWhole) 
     test::make_local_kinds(session, dpath);
     test::kind_row(session, "re", "AA");
     lib::ScriptedMessages messages;
-    sql::Handles handles;
-    sql::SQS sqs{handles, messages, {firm.db().connection_string(), firm.db().name()}, true};
-    ASSERT_TRUE(sqs.connection());
-    sql::CommandEnv env{session, messages};
-    auto vztru = sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
-    ASSERT_TRUE(vztru);
-    ServerLink link{env, sqs, *vztru};
-    State state;
-    Numbering numbering(session, messages, state);
-    numbering.set_server(&link);
-    HeaderWriter headers(session, messages, state, numbering, HeaderSettings{});
-    headers.set_server(&link);
-    Totals totals(session, state);
-    totals.set_server(&link);
-    DocumentSteps steps(headers, totals, numbering);
-    StockSettings st;
-    st.layout.islot = true;
-    Stock stock(session, messages, state, st);
-    WriterSettings ws;
-    ws.dpath = dpath;
-    LineWriter writer(session, messages, state, stock, nullptr, ws);
-    writer.set_server(&link);
-    writer.set_hooks(&steps);
-    state.doc.fetr = "re";
-    state.doc.fldo = "AA";
-    state.doc.data = *rt::Date::from_dtos("20261201");
-    state.setfex("re");
-    ASSERT_TRUE(numbering.inrmx() && numbering.inrdo());
+    test::ServerStation station(session, messages, firm.db().connection_string(), firm.db().name(),
+                                profile, dpath);
+    ASSERT_TRUE(station.ok());
+    ServerLink& link = *station.link;
+    State& state = station.state;
+    LineWriter& writer = station.writer;
+    ASSERT_TRUE(station.numbering.inrmx() && station.numbering.inrdo());
     for (int cant : {4, 5, 6}) {
       state.line = Line{};
       state.line.artnr = 10;

@@ -2,9 +2,6 @@
 // rewrite included: once the next station repaired it, what the header takes from the lines
 // (here the sum paid of a cash sale) is what the document's live lines give.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -14,14 +11,10 @@
 #include "testing/temp_dir.h"
 #include "transactions/document_writer/test_documents.h"
 #include "transactions/engine/engine.h"
+#include "transactions/line_writer/test_fault_points.h"
 
 namespace trans {
 namespace {
-
-int g_points_left = 0;
-void kill_at_point(std::string_view) {
-  if (--g_points_left == 0) raise(SIGKILL);
-}
 
 struct Station {
   explicit Station(const std::string& dpath) {
@@ -58,20 +51,6 @@ struct Station {
   std::optional<Engine> engine;
 };
 
-// Runs `what` in a child stopped at its `point`-th fault point; true when it was stopped.
-bool stopped_at(int point, const std::function<void()>& what) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    g_points_left = point;
-    LineIntent::set_fault_hook(&kill_at_point);
-    what();
-    std::_Exit(0);
-  }
-  int st = 0;
-  EXPECT_EQ(waitpid(pid, &st, 0), pid);
-  return WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL;
-}
-
 TEST(EngineStepHeader, AStepKilledAroundTheTotalsRewriteLeavesTheHeaderInLineWithTheLines) {
   tst::TempDir dir;
   const std::string base = dir.path().string() + "/base/";
@@ -99,7 +78,7 @@ TEST(EngineStepHeader, AStepKilledAroundTheTotalsRewriteLeavesTheHeaderInLineWit
     SCOPED_TRACE(testing::Message() << "stopped at point " << w);
     const std::string dpath = dir.path().string() + "/" + std::to_string(w) + "/";
     std::filesystem::copy(base, dpath);
-    if (!stopped_at(w, [&] {
+    if (!test::stopped_at(w, [&] {
           Station s(dpath);
           s.document(nrdo, false);
           s.save(4);

@@ -4,9 +4,6 @@
 // before its kill). A repair that lost track of what it had already taken back would take a
 // move back twice.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,21 +14,13 @@
 #include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
 #include "transactions/line_writer/line_writer.h"
+#include "transactions/line_writer/test_fault_points.h"
 #include "transactions/line_writer/test_firm.h"
 
 namespace trans {
 namespace {
 
 rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
-
-int failures() {
-  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-}
-
-int g_points_left = 0;
-void kill_at_point(std::string_view) {
-  if (--g_points_left == 0) raise(SIGKILL);
-}
 
 // One station's writer over the tables of `dpath`.
 struct Station {
@@ -84,24 +73,6 @@ LiveLines live_lines(rt::Session& s) {
                      r["cant"].number().to_string(), r["lp"].as_int());
   }
   return out;
-}
-
-// Runs `what` in a child process stopped at its `point`-th fault point; true when it was
-// stopped there, false when it ended first.
-bool stopped_at(int point, const std::function<void()>& what) {
-  const int failed = failures();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    g_points_left = point;
-    LineIntent::set_fault_hook(&kill_at_point);
-    what();
-    std::_Exit(failures() != failed ? 3 : 0);
-  }
-  int st = 0;
-  EXPECT_EQ(waitpid(pid, &st, 0), pid);
-  if (WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) return true;
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st;
-  return false;
 }
 
 // The base firm: articles 10 and 20, two receipt lines of article 10 (5 and 7) in receipt 1.
@@ -168,7 +139,7 @@ TEST(LineRepairKill, ARepairStoppedAtAnyPointIsFinishedByTheNextStationWithoutTa
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int failed = failures();
+    const int failed = test::failures();
     int finished = 0;
     for (int w = 1; finished == 0; ++w) {
       for (int r = 1;; ++r) {
@@ -177,7 +148,7 @@ TEST(LineRepairKill, ARepairStoppedAtAnyPointIsFinishedByTheNextStationWithoutTa
             dir.path().string() + "/" + std::to_string(w) + "_" + std::to_string(r) + "/";
         std::filesystem::remove_all(dpath);
         std::filesystem::copy(base, dpath);
-        const bool writer_stopped = stopped_at(w, [&] {
+        const bool writer_stopped = test::stopped_at(w, [&] {
           Station s(dpath);
           c.step(s);
         });
@@ -185,7 +156,7 @@ TEST(LineRepairKill, ARepairStoppedAtAnyPointIsFinishedByTheNextStationWithoutTa
           finished = w;
           break;
         }
-        const bool repair_stopped = stopped_at(r, [&] {
+        const bool repair_stopped = test::stopped_at(r, [&] {
           Station s(dpath);
           ASSERT_TRUE(s.writer->settle());
         });
@@ -195,9 +166,9 @@ TEST(LineRepairKill, ARepairStoppedAtAnyPointIsFinishedByTheNextStationWithoutTa
         const auto differences = test::stock_differences(next.session, layout, &fttip);
         EXPECT_TRUE(differences.empty()) << testing::PrintToString(differences);
         std::filesystem::remove_all(dpath);
-        if (!repair_stopped || failures() != failed) break;
+        if (!repair_stopped || test::failures() != failed) break;
       }
-      if (failures() != failed) break;
+      if (test::failures() != failed) break;
     }
     EXPECT_GT(finished, 2) << "the step ended before it moved anything";
   }
@@ -248,13 +219,13 @@ TEST(LineRepairKill, ALineADeadStepNamesIsChangedOrDeletedAsTheRepairLeavesIt) {
     const int32_t recno = k == 0 ? 3 : 1;
     for (const Then& t : then) {
       SCOPED_TRACE(testing::Message() << killed[k].what << ", then " << t.what);
-      const int failed = failures();
+      const int failed = test::failures();
       for (int w = 1;; ++w) {
         SCOPED_TRACE(testing::Message() << "writer stopped at point " << w);
         const std::string dpath = dir.path().string() + "/" + std::to_string(w) + "/";
         std::filesystem::remove_all(dpath);
         std::filesystem::copy(base, dpath);
-        const bool stopped = stopped_at(w, [&] {
+        const bool stopped = test::stopped_at(w, [&] {
           Station s(dpath);
           killed[k].step(s);
         });
@@ -266,7 +237,7 @@ TEST(LineRepairKill, ALineADeadStepNamesIsChangedOrDeletedAsTheRepairLeavesIt) {
           EXPECT_TRUE(differences.empty()) << testing::PrintToString(differences);
         }
         std::filesystem::remove_all(dpath);
-        if (!stopped || failures() != failed) break;
+        if (!stopped || test::failures() != failed) break;
       }
     }
   }
