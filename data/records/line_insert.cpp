@@ -97,15 +97,7 @@ rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_v
   if (whole) {
     // One append of the whole line: a station stopped half-way leaves either no line or the
     // line with its key, never a blank record.
-    rt::dbf::Record rec = w.table().blank();
-    for (const auto& [name, v] : line) {
-      auto i = w.table().field_index(name);
-      if (!i)
-        return rt::Error(rt::err::kFieldNotFound, fmt::format("Field '{}' is not found in '{}'",
-                                                              rt::ascii_upper(name), w.alias()));
-      if (auto st = w.table().set(rec, *i, v); !st.is_ok()) return st.error();
-    }
-    if (auto st = w.append_record(std::move(rec)); !st.is_ok()) return st.error();
+    if (auto st = append_whole(w, line); !st.is_ok()) return st.error();
   } else {
     if (auto st = w.append_blank(); !st.is_ok()) return st.error();
     if (auto st = w.replace(line); !st.is_ok()) return st.error();

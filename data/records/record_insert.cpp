@@ -89,4 +89,21 @@ rt::Result<int> ifm(rt::Session& session, std::string_view alias, rt::Resolver& 
   return 1;
 }
 
+rt::Status append_whole(rt::WorkArea& area, const rt::NameValues& values) {
+  if (area.buffering() != rt::Buffering::None) {
+    if (auto st = area.append_blank(); !st.is_ok()) return st;
+    return area.replace(values);
+  }
+  rt::dbf::Table& t = area.table();
+  rt::dbf::Record rec = t.blank();
+  for (const auto& [name, v] : values) {
+    auto i = t.field_index(name);
+    if (!i)
+      return rt::Error(rt::err::kFieldNotFound, fmt::format("Field '{}' is not found in '{}'",
+                                                            rt::ascii_upper(name), area.alias()));
+    if (auto st = t.set(rec, *i, v); !st.is_ok()) return st;
+  }
+  return area.append_record(std::move(rec));
+}
+
 }  // namespace data

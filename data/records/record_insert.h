@@ -19,4 +19,10 @@ rt::Result<int> ifm(rt::Session& session, std::string_view alias, rt::Resolver& 
 // value leaves no blank record behind. The error names the table and the field.
 rt::Status check_new_record(rt::WorkArea& area, const rt::NameValues& values);
 
+// Appends one record holding `values` in a single write of the whole record, so that a process
+// stopped half-way leaves either no record or the whole one (never a blank record whose key
+// fields are empty). Every name must be a field of the table. An area that buffers its rows
+// appends a blank and sets the values, as its buffer writes them together.
+rt::Status append_whole(rt::WorkArea& area, const rt::NameValues& values);
+
 }  // namespace data

@@ -193,6 +193,44 @@ Result<BTree::Position> BTree::lower_bound(std::string_view key, uint32_t record
   return nearest_leaf(leaf.page, true);
 }
 
+Status BTree::check_around(const std::string& key, uint32_t record) {
+  trim_cache();
+  auto path = descend(key, record, false);
+  if (!path) return path.error();
+  const uint32_t leaf = path->back().page;
+  auto n = load(leaf);
+  if (!n) return n.status();
+  const uint32_t left = (*n)->left;
+  const uint32_t right = (*n)->right;
+  if (left != kNoPage) {
+    auto l = load(left);
+    if (!l) return l.status();
+    if ((*l)->right != leaf)
+      return damaged(
+          fmt::format("has the leaf at offset {} whose left neighbour at {} does not "
+                      "link to it (a page's split or drop stopped half-way)",
+                      leaf, left));
+  }
+  if (right == kNoPage) return Status::ok();
+  auto r = load(right);
+  if (!r) return r.status();
+  if ((*r)->left != leaf)
+    return damaged(
+        fmt::format("has the leaf at offset {} whose right neighbour at {} does not "
+                    "link back to it (a page's split stopped half-way)",
+                    leaf, right));
+  if ((*r)->entries.empty()) return Status::ok();
+  const Entry first = (*r)->entries.front();
+  auto there = descend(first.key, first.record, false);
+  if (!there) return there.error();
+  if (there->back().page != right)
+    return damaged(
+        fmt::format("has the leaf at offset {} that its interior pages do not reach "
+                    "(a page's split stopped half-way)",
+                    right));
+  return Status::ok();
+}
+
 Result<BTree::Position> BTree::first() {
   trim_cache();
   return edge(true);

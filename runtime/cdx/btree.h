@@ -72,6 +72,12 @@ class BTree {
   // Removes an entry; false when it was not there.
   Result<bool> erase(const std::string& key, uint32_t record);
 
+  // After a write a kill may have cut short: the leaf where (key, record) belongs must be
+  // linked both ways with its neighbours, and its right neighbour must be where that one's own
+  // first entry descends; else a split or a page's drop stopped half-way (err::kTableDamaged),
+  // which later inserts would turn into leaves out of order.
+  Status check_around(const std::string& key, uint32_t record);
+
   // Replaces the tree with `sorted` (in tree order), written as full leaves; the old pages
   // are abandoned. Updates the root pointer in the header.
   Status build(const std::vector<KeyRecord>& sorted);

@@ -107,9 +107,16 @@ Result<const Page*> PageFile::page(uint32_t offset) {
   return &cache_.emplace(offset, p).first->second;
 }
 
+namespace {
+PageFile::FaultHook g_fault_hook = nullptr;
+}  // namespace
+
+void PageFile::set_fault_hook(FaultHook hook) { g_fault_hook = hook; }
+
 Status PageFile::write_page(uint32_t offset, const Page& page) {
   if (Status s = write_raw(offset, page.data(), kPageSize); !s) return s;
   cache_[offset] = page;
+  if (g_fault_hook) g_fault_hook();
   return Status::ok();
 }
 

@@ -36,6 +36,10 @@ class PageFile {
   // A page through the cache; the reference stays valid until the next call on this file.
   Result<const Page*> page(uint32_t offset);
   Status write_page(uint32_t offset, const Page& page);
+  // Called after each page written: a test stops the program there, as a kill would. Null:
+  // none.
+  using FaultHook = void (*)();
+  static void set_fault_hook(FaultHook hook);
 
   // Offset of `count` fresh pages at the end of the file (not yet written).
   Result<uint32_t> allocate(uint32_t count);

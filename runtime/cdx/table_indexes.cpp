@@ -193,6 +193,10 @@ Status TableIndexes::rekey(const PendingWrite& p, const std::optional<std::strin
       auto k = evaluate(t, p.new_record, p.recno);
       if (!k) return k.status();
       if (*k) gone.push_back(std::move(**k));
+      // The write was cut short somewhere in these keys' pages: a split or a drop of a page
+      // stopped half-way there is rebuilt with the whole tag.
+      for (const std::string& key : gone)
+        if (Status c = tree.check_around(key, p.recno); !c) return damaged(c.error());
       for (const std::string& key : gone)
         if (auto e = tree.erase(key, p.recno); !e) return damaged(e.error());
       if (!now) continue;

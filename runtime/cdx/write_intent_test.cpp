@@ -1,5 +1,6 @@
 #include "runtime/cdx/write_intent.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "runtime/cdx/indexed_table.h"
+#include "runtime/cdx/page_file.h"
 #include "runtime/cdx/test_tags.h"
 #include "testing/temp_dir.h"
 
@@ -148,6 +150,64 @@ TEST_F(WriteIntentTest, AWriterKilledBetweenItsRecordAndItsKeysIsRepairedByTheNe
     expect_tags_hold_the_records(*t);
     WriteIntent after(file("t.dbf"), false);
     EXPECT_FALSE(after.pending()->has_value());
+  }
+}
+
+int g_pages_left = 0;
+
+// A writer killed after each page write of appends that split leaves: the next opener's repair
+// finds a split stopped half-way and rebuilds the tag, so the appends after it keep every tag
+// in order.
+TEST_F(WriteIntentTest, AWriterKilledInTheMiddleOfAPageSplitLeavesTagsTheNextAppendsKeepInOrder) {
+  {
+    auto t = open_indexed(file("t.dbf"), dbf::OpenMode::Shared);
+    ASSERT_TRUE(t) << t.error().message;
+    for (int i = 0; i < 300; ++i) {
+      dbf::Record rec = t->table->blank();
+      t->table->set(rec, 0, Value::character(fmt::format("n{:05}", (i * 37) % 1000))).check();
+      t->table->set(rec, 1, Value::numeric(Decimal(1 + i % 9))).check();
+      t->table->append(rec).check();
+    }
+  }
+  const std::string base = file("base");
+  std::filesystem::create_directories(base);
+  for (const char* f : {"t.dbf", "t.cdx"})
+    std::filesystem::copy_file(file(f), base + "/" + f,
+                               std::filesystem::copy_options::overwrite_existing);
+  // Keys before all the others: they fill the first leaves and split them soon.
+  auto append = [](dbf::Table& t, int from, int n) {
+    for (int i = from; i < from + n; ++i) {
+      dbf::Record rec = t.blank();
+      t.set(rec, 0, Value::character(fmt::format("m{:05}", (i * 53) % 1000))).check();
+      t.set(rec, 1, Value::numeric(Decimal(1 + i % 7))).check();
+      t.append(rec).check();
+    }
+  };
+  bool stopped = true;
+  for (int n = 1; stopped && !HasFailure(); ++n) {
+    SCOPED_TRACE(testing::Message() << "killed after page write " << n);
+    for (const char* f : {"t.dbf", "t.cdx"})
+      std::filesystem::copy_file(base + "/" + f, file(f),
+                                 std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(file("t.itn"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      auto it = open_indexed(file("t.dbf"), dbf::OpenMode::Shared);
+      if (!it) std::_Exit(2);
+      g_pages_left = n;
+      PageFile::set_fault_hook([] {
+        if (--g_pages_left == 0) raise(SIGKILL);
+      });
+      append(*it->table, 0, 120);
+      std::_Exit(0);
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    stopped = WIFSIGNALED(st);
+    auto t = open_indexed(file("t.dbf"), dbf::OpenMode::Shared);
+    ASSERT_TRUE(t) << t.error().message;
+    append(*t->table, 100, 120);
+    expect_tags_hold_the_records(*t);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "data/documents/keys.h"
 #include "data/sql/statement_text/names.h"
@@ -112,6 +113,14 @@ rt::Result<std::vector<int32_t>> DocumentRemoval::server_ids() {
 }
 
 rt::Result<bool> DocumentRemoval::remove() {
+  // On the server the whole document goes in one transaction: every line with its stock and
+  // settlement, and the header; a refusal, an error or a lost connection half-way leaves it
+  // whole.
+  std::optional<ServerSave> tx;
+  if (server_ && lines_.whole_on_server()) {
+    tx.emplace(*server_);
+    if (auto st = tx->begin(); !st) return st.error();
+  }
   auto ids = line_ids();
   if (!ids) return ids.error();
   for (int32_t id : *ids) {
@@ -138,6 +147,8 @@ rt::Result<bool> DocumentRemoval::remove() {
                          doc_values(state_.doc));
     if (!r) return r.error();
     if (auto c = server_commit(*server_); !c) return c.error();
+    if (tx)
+      if (auto c = tx->commit(); !c) return c.error();
     return true;
   }
   if (auto st = mark_header_removed(); !st) return st.error();

@@ -6,12 +6,11 @@
 
 #include <functional>
 
-#include "data/sql/connection/handles.h"
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "transactions/document_writer/document_steps.h"
 #include "transactions/document_writer/test_documents.h"
+#include "transactions/document_writer/test_server_documents.h"
 #include "transactions/line_writer/server_exec.h"
 
 namespace trans {
@@ -71,23 +70,15 @@ TEST(MariaDbDocumentSave, AFaultBetweenTheStatementsOfANewDocumentLeavesNothingO
     lib::ScriptedMessages messages;
     data::NetworkStatus status(session, messages, data::StationId{"PC1#t", 1});
     ASSERT_TRUE(status.ini(dpath));
-    sql::Handles handles;
-    sql::SQS sqs{handles, messages, {firm.db().connection_string(), firm.db().name()}, true};
-    ASSERT_TRUE(sqs.connection());
-    sql::CommandEnv env{session, messages};
-    auto vztru = sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
-    ASSERT_TRUE(vztru);
-    ServerLink link{env, sqs, *vztru};
-    State state;
-    Numbering numbering(session, messages, state);
-    numbering.set_server(&link);
-    HeaderWriter headers(session, messages, state, numbering, HeaderSettings{});
-    headers.set_server(&link);
-    Totals totals(session, state);
-    totals.set_server(&link);
     Fault fault;
     fault.at = c.at;
     fault.refuse = c.refuse;
+    test::ServerStation station(session, messages, firm.db().connection_string(), firm.db().name(),
+                                profile, dpath, &status, &fault);
+    ASSERT_TRUE(station.ok());
+    ServerLink& link = *station.link;
+    State& state = station.state;
+    LineWriter& writer = station.writer;
     fault.close = [&] {
       auto id = server_exec(link, "select connection_id()", {});
       ASSERT_TRUE(id);
@@ -95,20 +86,7 @@ TEST(MariaDbDocumentSave, AFaultBetweenTheStatementsOfANewDocumentLeavesNothingO
       ASSERT_TRUE(first_value(*id) && first_value(*id)->whole_number(n));
       firm.exec("kill " + std::to_string(n));
     };
-    DocumentSteps steps(headers, totals, numbering, nullptr, &fault);
-    StockSettings st;
-    st.layout.islot = true;
-    Stock stock(session, messages, state, st);
-    WriterSettings ws;
-    ws.dpath = dpath;
-    LineWriter writer(session, messages, state, stock, &status, ws);
-    writer.set_server(&link);
-    writer.set_hooks(&steps);
-    state.doc.fetr = "re";
-    state.doc.fldo = "AA";
-    state.doc.data = *rt::Date::from_dtos("20261201");
-    state.setfex("re");
-    ASSERT_TRUE(numbering.inrmx() && numbering.inrdo());
+    ASSERT_TRUE(station.numbering.inrmx() && station.numbering.inrdo());
     state.line.artnr = 10;
     state.line.lp = 1;
     state.line.prun = 1;

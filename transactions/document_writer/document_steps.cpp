@@ -1,5 +1,7 @@
 #include "transactions/document_writer/document_steps.h"
 
+#include "transactions/document_writer/live_header.h"
+
 namespace trans {
 
 rt::Result<bool> DocumentSteps::new_document(State& s) {
@@ -29,6 +31,16 @@ rt::Result<bool> DocumentSteps::after_line(State& s) {
   if (frames_) frames_->setenabled();
   if (next_) return next_->after_line(s);
   return true;
+}
+
+rt::Result<std::optional<StepHeader>> DocumentSteps::step_header(State& s) {
+  const HeaderSettings& hs = headers_.settings();
+  LiveHeader header(headers_.session());
+  auto found = header.seek(hs.header_alias, hs.header_tag, s.doc.fetr, s.doc.fldo, s.doc.nrdo);
+  if (!found) return found.error();
+  if (!*found) return std::optional<StepHeader>();
+  return std::optional<StepHeader>(
+      StepHeader{hs.header_alias, header.area().recno(), totals_fields()});
 }
 
 }  // namespace trans

@@ -5,6 +5,8 @@
 // The steps other parts of the engine add run through `next` (its after-line steps after these).
 #pragma once
 
+#include <optional>
+
 #include "transactions/document_writer/flow_frames.h"
 #include "transactions/document_writer/header_writer.h"
 #include "transactions/document_writer/numbering.h"
@@ -30,6 +32,8 @@ class DocumentSteps : public Hooks {
   rt::Result<bool> new_document(State& s) override;
   void first_line_refused(State& s) override;
   rt::Result<bool> after_line(State& s) override;
+  // The document's local header, whose totals after_line rewrites.
+  rt::Result<std::optional<StepHeader>> step_header(State& s) override;
   rt::Result<bool> line_in(State& s, int no, const Line* old, std::string& refusal) override {
     return next_ ? next_->line_in(s, no, old, refusal) : rt::Result<bool>(true);
   }

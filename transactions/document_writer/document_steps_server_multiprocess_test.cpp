@@ -9,8 +9,8 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
-#include "transactions/document_writer/document_steps.h"
 #include "transactions/document_writer/test_documents.h"
+#include "transactions/document_writer/test_server_documents.h"
 
 namespace trans {
 namespace {
@@ -29,35 +29,13 @@ int run_station(const std::string& cs, const std::string& db, const sql::Profile
   rt::Session session;
   open_kinds(session, dpath);
   lib::ScriptedMessages messages;
-  sql::Handles handles;
-  sql::SQS sqs{handles, messages, {cs, db}, true};
-  if (!sqs.connection()) return 4;
-  sql::CommandEnv env{session, messages};
-  auto vztru = sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
-  if (!vztru) return 5;
-  ServerLink link{env, sqs, *vztru};
-  State state;
-  Numbering numbering(session, messages, state);
-  numbering.set_server(&link);
-  HeaderWriter headers(session, messages, state, numbering, HeaderSettings{});
-  headers.set_server(&link);
-  Totals totals(session, state);
-  totals.set_server(&link);
-  DocumentSteps steps(headers, totals, numbering);
-  StockSettings st;
-  st.layout.islot = true;
-  Stock stock(session, messages, state, st);
   data::NetworkStatus status(session, messages,
                              data::StationId{"PC" + std::to_string(index) + "#t", index});
-  WriterSettings ws;
-  ws.dpath = dpath;
-  LineWriter writer(session, messages, state, stock, &status, ws);
-  writer.set_server(&link);
-  writer.set_hooks(&steps);
-  state.doc.fetr = "re";
-  state.doc.fldo = "AA";
-  state.doc.data = *rt::Date::from_dtos("20261201");
-  state.setfex("re");
+  test::ServerStation station(session, messages, cs, db, profile, dpath, &status);
+  if (!station.ok()) return 4;
+  Numbering& numbering = station.numbering;
+  State& state = station.state;
+  LineWriter& writer = station.writer;
   auto proposed = numbering.inrmx() ? numbering.inrdo() : rt::Result<bool>(false);
   char c = 1;
   (void)!write(ready, &c, 1);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/documents/keys.h"
+#include "data/records/record_insert.h"
 #include "data/sql/statement_text/names.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
@@ -182,7 +183,8 @@ rt::Result<bool> HeaderWriter::write_local(bool& inserted) {
     if (auto st = a->replace(values); !st) return st.error();
     return true;
   }
-  if (auto st = session_.insert_into(settings_.header_alias, values); !st) return st.error();
+  // Appended whole: a station stopped half-way leaves no header without its kind and number.
+  if (auto st = data::append_whole(*a, values); !st) return st.error();
   inserted = true;
   if (auto st = extension_rows_local(); !st) {
     (void)remove_local();

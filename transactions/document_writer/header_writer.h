@@ -65,6 +65,7 @@ class HeaderWriter {
   void set_server(ServerLink* server) { server_ = server; }
   void set_frames(FlowFrames* frames) { frames_ = frames; }
   HeaderSettings& settings() { return settings_; }
+  rt::Session& session() { return session_; }
 
   void fdmems();
   rt::Result<bool> updfsd();

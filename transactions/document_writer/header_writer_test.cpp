@@ -110,6 +110,23 @@ TEST_F(HeaderWriterTest, InsertsOnceThenRewritesByTheDocumentKey) {
   EXPECT_EQ(trimmed(h["srdo"].text()), "TVL");
 }
 
+// A station stopped between a blank record and its values would leave a header of no kind
+// and no number: a new header is one write of the whole record.
+TEST_F(HeaderWriterTest, ANewHeaderIsAppendedInOneWriteOfTheWholeRecord) {
+  document("va", "FA", 12);
+  state.doc.nota = "PRIMA";
+  rt::WorkArea* a = session.area("fisdoc");
+  ASSERT_NE(a, nullptr);
+  const uint64_t before = a->write_generation();
+  ASSERT_TRUE(*writer.updfsd());
+  EXPECT_EQ(a->write_generation(), before + 1);
+  auto rows = live("fisdoc");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(trimmed(rows[0]["fetr"].text()), "va");
+  EXPECT_EQ(rows[0]["nrdo"].number(), rt::Decimal(12));
+  EXPECT_EQ(trimmed(rows[0]["nota"].text()), "PRIMA");
+}
+
 TEST_F(HeaderWriterTest, AnOlderCreationDateIsKept) {
   document("re", "AA", 3);
   state.doc.datacreat = *rt::Date::from_dtos("20261120");

@@ -206,6 +206,10 @@ rt::Result<std::vector<TotalLine>> Totals::lines() {
   return server_ ? server_lines(table) : local_lines(table);
 }
 
+std::vector<std::string> totals_fields() {
+  return {"vtftva", "vttva", "vtfac", "vtbco", "admediu", "supl"};
+}
+
 rt::Status Totals::calcvt() {
   auto ls = lines();
   if (!ls) return ls.error();

@@ -91,6 +91,10 @@ class Totals {
   ServerLink* server_ = nullptr;
 };
 
+// The header's fields that follow from the lines: calcvt's totals (where the header keeps
+// them) and the sum paid, which a receipt or card payment takes from them.
+std::vector<std::string> totals_fields();
+
 // The line table of kind `ft`: tran, ctran, ftran or tran_rx.
 std::string lines_table(std::string_view ft);
 

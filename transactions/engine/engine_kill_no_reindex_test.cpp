@@ -40,6 +40,15 @@ int kills() {
 #endif
 }
 
+// How much longer a station lives before its kill: the sanitizer build's stations start and save
+// several times slower, and a kill must still fall after some saves.
+constexpr int kSlower =
+#if defined(__SANITIZE_ADDRESS__)
+    6;
+#else
+    1;
+#endif
+
 constexpr const char* kKinds[] = {"re", "va"};
 
 // A live line of the line table at random (0 when there is none).
@@ -122,14 +131,6 @@ int32_t some_line(rt::Session& s, std::mt19937_64& rng) {
 }
 
 TEST(EngineKillNoReindex, TheNextStationGoesOnFromTablesAKillLeftWithoutAReindex) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Known fault, not mended yet: a station killed while it repairs a dead station's step
-  // leaves that step to be repaired again, and its stock moves are then taken back twice.
-  // Under the sanitizers a station is slow enough that the kills land in that repair about
-  // every second run; in the plain build they do not reach it.
-  if (std::getenv("TARVEL_KILLS") == nullptr)
-    GTEST_SKIP() << "a repair killed half-way takes its moves back twice";
-#endif
   const uint64_t seed = base_seed();
   SCOPED_TRACE(testing::Message() << "replay with TARVEL_SEED=" << seed);
   std::mt19937_64 rng(seed);
@@ -159,7 +160,7 @@ TEST(EngineKillNoReindex, TheNextStationGoesOnFromTablesAKillLeftWithoutAReindex
   for (int run = 0; run < runs; ++run) {
     const pid_t pid = fork();
     if (pid == 0) station(dpath, seed + static_cast<uint64_t>(run));
-    usleep(static_cast<useconds_t>(8000 + rng() % 40000));
+    usleep(static_cast<useconds_t>(kSlower * (8000 + rng() % 40000)));
     kill(pid, SIGKILL);
     int st = 0;
     ASSERT_EQ(waitpid(pid, &st, 0), pid);

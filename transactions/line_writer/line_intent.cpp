@@ -19,6 +19,8 @@ constexpr uint64_t kRepairLock = kLockBase + 4096;
 constexpr char kActive = '1';
 constexpr char kFree = '0';
 
+LineIntent::FaultHook g_fault_hook = nullptr;
+
 uint64_t slot_at(int i) { return kSlotBase + uint64_t(i) * kSlotSize; }
 
 void put32(std::string& b, uint32_t v) {
@@ -94,6 +96,25 @@ std::string encode_step(const LineStep& s) {
     put_decimal(body, m.delta);
     body.push_back(m.done ? 1 : 0);
   }
+  // Then the parts a step may lack, each after its tag: the header, a repair's progress.
+  if (s.header_recno > 0) {
+    body.push_back('h');
+    put_text(body, s.header_alias);
+    put32(body, static_cast<uint32_t>(s.header_recno));
+    put_text(body, s.header_before);
+    put32(body, static_cast<uint32_t>(s.header_fields.size()));
+    for (const std::string& f : s.header_fields) put_text(body, f);
+  }
+  bool repairing = false;
+  for (const IntentMove& m : s.moves) repairing |= m.back != IntentMove::Back::None;
+  if (repairing) {
+    body.push_back('b');
+    for (const IntentMove& m : s.moves) {
+      body.push_back(static_cast<char>(m.back));
+      put32(body, static_cast<uint32_t>(m.back_recno));
+      put_decimal(body, m.back_before);
+    }
+  }
   std::string out;
   put32(out, static_cast<uint32_t>(body.size()));
   put32(out, fnv1a(body));
@@ -133,11 +154,37 @@ std::optional<LineStep> decode_step(std::string_view bytes) {
     if (r.ok) m.done = body[r.at++] != 0;
     s.moves.push_back(std::move(m));
   }
+  while (r.ok && r.at < body.size()) {
+    const char tag = body[r.at++];
+    if (tag == 'h') {
+      s.header_alias = r.text();
+      s.header_recno = static_cast<int32_t>(r.u32());
+      s.header_before = r.text();
+      const uint32_t fields = r.u32();
+      for (uint32_t i = 0; r.ok && i < fields; ++i) s.header_fields.push_back(r.text());
+    } else if (tag == 'b') {
+      for (IntentMove& m : s.moves) {
+        const char b = r.at < body.size() ? body[r.at++] : '?';
+        if (b != 'n' && b != 'd' && b != 0) r.ok = false;
+        m.back = static_cast<IntentMove::Back>(b);
+        m.back_recno = static_cast<int32_t>(r.u32());
+        m.back_before = r.decimal();
+      }
+    } else {
+      r.ok = false;
+    }
+  }
   if (!r.ok) return std::nullopt;
   return s;
 }
 
-LineIntent::LineIntent(std::string path, std::function<rt::Status(const LineStep&)> repair)
+void LineIntent::set_fault_hook(FaultHook hook) { g_fault_hook = hook; }
+
+void LineIntent::at(std::string_view point) {
+  if (g_fault_hook) g_fault_hook(point);
+}
+
+LineIntent::LineIntent(std::string path, Repair repair)
     : path_(std::move(path)), repair_(std::move(repair)) {}
 
 LineIntent::~LineIntent() = default;
@@ -171,13 +218,15 @@ rt::Status LineIntent::claim() {
                    fmt::format("{}: every slot is in use by other stations", path_));
 }
 
-rt::Status LineIntent::write_slot() {
-  buf_ = encode_step(step_);
+rt::Status LineIntent::write_step(int slot, const LineStep& step) {
+  buf_ = encode_step(step);
   if (buf_.size() > kSlotSize)
     return rt::Error(rt::err::kNumericOverflow,
                      fmt::format("{}: the step does not fit its slot", path_));
-  return file_->write_at(slot_at(slot_), buf_);
+  return file_->write_at(slot_at(slot), buf_);
 }
+
+rt::Status LineIntent::write_slot() { return write_step(slot_, step_); }
 
 rt::Status LineIntent::begin(LineStep step) {
   if (auto st = claim(); !st) return st;
@@ -192,13 +241,17 @@ rt::Status LineIntent::moving(IntentMove move) {
   if (!active_) return rt::Status::ok();
   move.done = false;
   step_.moves.push_back(std::move(move));
-  return write_slot();
+  if (auto st = write_slot(); !st) return st;
+  at("moving");
+  return rt::Status::ok();
 }
 
 rt::Status LineIntent::moved() {
   if (!active_ || step_.moves.empty()) return rt::Status::ok();
   step_.moves.back().done = true;
-  return write_slot();
+  if (auto st = write_slot(); !st) return st;
+  at("moved");
+  return rt::Status::ok();
 }
 
 rt::Status LineIntent::end() {
@@ -212,7 +265,8 @@ LineIntent::Guard::~Guard() {
   if (intent_) rt::os::unlock_range(intent_->file_->fd(), kRepairLock, 1);
 }
 
-rt::Result<LineIntent::Guard> LineIntent::guard() {
+rt::Result<LineIntent::Guard> LineIntent::guard(bool* repaired) {
+  if (repaired) *repaired = false;
   if (auto st = open(); !st) return st.error();
   const int fd = file_->fd();
   for (;;) {
@@ -235,6 +289,7 @@ rt::Result<LineIntent::Guard> LineIntent::guard() {
     if (!dead) return Guard(this);
     rt::os::unlock_range(fd, kRepairLock, 1);
     if (auto st = settle(); !st) return st.error();
+    if (repaired) *repaired = true;
   }
 }
 
@@ -266,8 +321,14 @@ rt::Status LineIntent::repair_dead() {
     if (!got) return got.status();
     bytes.resize(*got);
     // A note that does not read back whole (its write cut short) names nothing to take back.
-    if (auto step = decode_step(bytes))
-      if (auto st = repair_(*step); !st) return st;
+    if (auto step = decode_step(bytes)) {
+      auto note = [&]() -> rt::Status {
+        if (auto st = write_step(i, *step); !st) return st;
+        at("noted");
+        return rt::Status::ok();
+      };
+      if (auto st = repair_(*step, note); !st) return st;
+    }
     if (auto st = file_->write_at(uint64_t(i), std::string_view(&kFree, 1)); !st) return st;
   }
   return rt::Status::ok();

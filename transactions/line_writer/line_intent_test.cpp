@@ -33,7 +33,7 @@ struct OtherStation {
     if (pipe(ready) != 0 || pipe(go) != 0) std::abort();
     const pid_t pid = fork();
     if (pid == 0) {
-      LineIntent mine(path, [](const LineStep&) { return rt::Status::ok(); });
+      LineIntent mine(path, [](LineStep&, const auto&) { return rt::Status::ok(); });
       if (!mine.begin(a_save())) std::_Exit(2);
       if (!mine.moving({"stoc", "k1", 3, rt::Decimal(5), rt::Decimal(-2), false})) std::_Exit(2);
       if (!mine.moved()) std::_Exit(2);
@@ -65,7 +65,7 @@ struct OtherStation {
 class LineIntentTest : public tst::TempDirTest {
  protected:
   std::vector<LineStep> repaired;
-  LineIntent station{file("tran.itl"), [this](const LineStep& s) {
+  LineIntent station{file("tran.itl"), [this](LineStep& s, const auto&) {
                        repaired.push_back(s);
                        return rt::Status::ok();
                      }};
@@ -135,6 +135,30 @@ TEST(LineStepCoding, AStepReadsBackAndACutOneReadsAsNone) {
   std::string flipped = bytes;
   flipped[12] ^= 1;
   EXPECT_FALSE(decode_step(flipped));
+}
+
+TEST(LineStepCoding, ARepairsProgressReadsBackAndAStepWithoutOneReadsAsBefore) {
+  LineStep s = a_save();
+  s.moves = {{"stoc", "k1", 4, rt::Decimal(3), rt::Decimal(-1), true},
+             {"stoc", "k2", 0, rt::Decimal(0), rt::Decimal(2), true}};
+  const std::string plain = encode_step(s);
+  s.moves[1].back = IntentMove::Back::Done;
+  s.moves[1].back_recno = 9;
+  s.moves[1].back_before = *rt::Decimal::parse("2.125");
+  s.moves[0].back = IntentMove::Back::Noted;
+  s.moves[0].back_recno = 4;
+  s.moves[0].back_before = rt::Decimal(2);
+  auto back = decode_step(encode_step(s));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->moves.size(), 2u);
+  EXPECT_EQ(back->moves[0].back, IntentMove::Back::Noted);
+  EXPECT_EQ(back->moves[0].back_before, rt::Decimal(2));
+  EXPECT_EQ(back->moves[1].back, IntentMove::Back::Done);
+  EXPECT_EQ(back->moves[1].back_recno, 9);
+  EXPECT_EQ(back->moves[1].back_before, *rt::Decimal::parse("2.125"));
+  auto before = decode_step(plain);
+  ASSERT_TRUE(before);
+  for (const IntentMove& m : before->moves) EXPECT_EQ(m.back, IntentMove::Back::None);
 }
 
 }  // namespace

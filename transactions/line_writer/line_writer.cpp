@@ -53,7 +53,9 @@ rt::Result<LineIntent*> LineWriter::intent() {
   const std::string path =
       (table.parent_path() / (rt::ascii_lower(table.stem().string()) + ".itl")).string();
   intent_ = std::make_unique<LineIntent>(
-      path, [this](const LineStep& step) { return repair_step(step); });
+      path, [this](LineStep& step, const std::function<rt::Status()>& note) {
+        return repair_step(step, note);
+      });
   stock_.set_intent(intent_.get());
   return intent_.get();
 }
@@ -93,6 +95,19 @@ rt::Status LineWriter::begin_step(char op, const std::vector<Half>* halves) {
         if (name == "fetr") step.fetr2 = lib::trimmed(text_of(v));
     }
   }
+  auto header = hooks_->step_header(state_);
+  if (!header) return header.error();
+  if (*header) {
+    auto area = session_.find((*header)->alias);
+    if (!area) return area.error();
+    rt::dbf::Record rec;
+    if (auto st = (*area)->table().read(static_cast<uint32_t>((*header)->recno), rec); !st.is_ok())
+      return st;
+    step.header_alias = (*header)->alias;
+    step.header_recno = (*header)->recno;
+    step.header_before = std::move(rec.bytes);
+    step.header_fields = std::move((*header)->fields);
+  }
   return (*i)->begin(std::move(step));
 }
 
@@ -100,7 +115,8 @@ void LineWriter::end_step() {
   if (intent_) (void)intent_->end();
 }
 
-rt::Status LineWriter::undo_move(const IntentMove& m) {
+rt::Status LineWriter::undo_move(IntentMove& m, const std::function<rt::Status()>& note) {
+  if (m.back == IntentMove::Back::Done) return rt::Status::ok();
   auto found = session_.find(m.sa);
   if (!found) return found.error();
   rt::WorkArea& w = **found;
@@ -113,14 +129,20 @@ rt::Status LineWriter::undo_move(const IntentMove& m) {
       if (here > 0) (void)w.go(here);
     }
   } back{w, here};
-  int32_t recno = m.recno;
+  // No move of any station runs while a repair does, nor did while an earlier repair of this
+  // step ran: a row is as the last writer of the step left it.
+  auto nothing_to_take_back = [&] {
+    m.back = IntentMove::Back::Done;
+    return note();
+  };
+  int32_t recno = m.back == IntentMove::Back::Noted ? m.back_recno : m.recno;
   bool happened = m.done;
   if (recno == 0) {
     // A row the move appended: it is there exactly when the append happened.
     if (auto st = w.set_order(stock_.settings().stock_tag); !st.is_ok()) return st;
     auto hit = w.seek(rt::Value::character(m.ks));
     if (!hit) return hit.error();
-    if (!*hit) return rt::Status::ok();
+    if (!*hit) return nothing_to_take_back();
     recno = w.recno();
     happened = true;
   }
@@ -129,18 +151,31 @@ rt::Status LineWriter::undo_move(const IntentMove& m) {
   if (auto st = w.go(recno); !st.is_ok()) return st;
   auto now = w.value("stoc");
   if (!now) return now.error();
-  // No move of any station runs while a repair does: an unfinished move left the row either
-  // as it found it or as it meant to.
-  if (!happened) happened = now->number() != m.before;
-  if (!happened) return rt::Status::ok();
+  if (m.back == IntentMove::Back::Noted) {
+    // Noted by a repair that was stopped: the row moved from the quantity noted exactly when
+    // its take-back was written.
+    if (now->number() != m.back_before) return nothing_to_take_back();
+  } else {
+    // An unfinished move left the row either as it found it or as it meant to.
+    if (!happened) happened = now->number() != m.before;
+    if (!happened) return nothing_to_take_back();
+    m.back = IntentMove::Back::Noted;
+    m.back_recno = recno;
+    m.back_before = now->number();
+    if (auto st = note(); !st.is_ok()) return st;
+  }
   if (auto st = w.replace({{"stoc", rt::Value::numeric(now->number() - m.delta)}}); !st.is_ok())
     return st;
-  return w.flush();
+  if (auto st = w.flush(); !st.is_ok()) return st;
+  LineIntent::at("taken back");
+  m.back = IntentMove::Back::Done;
+  return note();
 }
 
-rt::Status LineWriter::repair_step(const LineStep& step) {
+rt::Status LineWriter::repair_step(LineStep& step, const std::function<rt::Status()>& note) {
   for (auto it = step.moves.rbegin(); it != step.moves.rend(); ++it)
-    if (auto st = undo_move(*it); !st.is_ok()) return st;
+    if (auto st = undo_move(*it, note); !st.is_ok()) return st;
+  // The line records go back as they were, which a repair stopped half-way may do again.
   auto found = session_.find(settings_.line_alias);
   if (!found) return found.error();
   rt::WorkArea& w = **found;
@@ -163,14 +198,15 @@ rt::Status LineWriter::repair_step(const LineStep& step) {
       auto fldo = w.table().value(rec, *fo);
       auto nrdo = w.table().value(rec, *fn);
       if (!kind || !fldo || !nrdo) continue;
-      const std::string k = lib::trimmed(text_of(*kind));
+      // In capitals: a removal stopped between the kind and the delete mark.
+      const std::string k = rt::ascii_lower(lib::trimmed(text_of(*kind)));
       if ((k != step.fetr && k != step.fetr2) || lib::trimmed(text_of(*fldo)) != step.fldo ||
           nrdo->number() != step.nrdo)
         continue;
       Half h;
       h.recno = static_cast<int32_t>(r);
       h.line.fetr = k;
-      s = mark_removed(h);
+      if (s = mark_removed(h); s.is_ok()) LineIntent::at("line back");
     }
   } else {
     for (const auto& [recno, bytes] : step.old_lines) {
@@ -180,10 +216,45 @@ rt::Status LineWriter::repair_step(const LineStep& step) {
       rec.recno = static_cast<uint32_t>(recno);
       rec.bytes = bytes;
       if (s = w.table().write(rec); !s.is_ok()) break;
+      LineIntent::at("line back");
     }
   }
   if (here > 0) (void)w.go(here);
-  return s;
+  if (!s.is_ok()) return s;
+  return restore_header(step);
+}
+
+rt::Status LineWriter::restore_header(const LineStep& step) {
+  if (step.header_recno <= 0) return rt::Status::ok();
+  auto found = session_.find(step.header_alias);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  rt::dbf::Table& t = w.table();
+  RecordLock lock(w, step.header_recno);
+  if (auto st = lock.take(); !st.is_ok()) return st;
+  rt::dbf::Record rec;
+  if (auto st = t.read(static_cast<uint32_t>(step.header_recno), rec); !st.is_ok()) return st;
+  if (rec.bytes.size() != step.header_before.size()) return rt::Status::ok();
+  auto same = [&](const char* name) {
+    auto i = t.field_index(name);
+    if (!i) return false;
+    const auto& f = t.field(*i);
+    return rec.bytes.compare(f.offset, f.width, step.header_before, f.offset, f.width) == 0;
+  };
+  // Only while the record is still the document's live header (not removed meanwhile).
+  if (rec.deleted() || !same("fetr") || !same("fldo") || !same("nrdo")) return rt::Status::ok();
+  std::string bytes = rec.bytes;
+  for (const std::string& name : step.header_fields) {
+    auto i = t.field_index(name);
+    if (!i) continue;
+    const auto& f = t.field(*i);
+    bytes.replace(f.offset, f.width, step.header_before, f.offset, f.width);
+  }
+  if (bytes == rec.bytes) return rt::Status::ok();
+  rec.bytes = std::move(bytes);
+  if (auto st = t.write(rec); !st.is_ok()) return st;
+  LineIntent::at("line back");
+  return rt::Status::ok();
 }
 
 LineResult LineWriter::refuse(std::string message) {
@@ -372,6 +443,20 @@ rt::Result<std::vector<LineWriter::Half>> LineWriter::halves_at(
   return out;
 }
 
+rt::Result<std::vector<LineWriter::Half>> LineWriter::settled_halves(
+    int32_t recno, std::vector<std::unique_ptr<RecordLock>>& locks) {
+  auto halves = halves_at(recno, locks);
+  if (!halves || !settings_.intents) return halves;
+  // A step left by a station that is gone may name these records (a line it was saving or
+  // changing): repaired now, under their locks, they are read again as it left them.
+  auto i = intent();
+  if (!i) return i.error();
+  bool repaired = false;
+  if (auto g = (*i)->guard(&repaired); !g) return g.error();
+  if (!repaired) return halves;
+  return halves_at(recno, locks);
+}
+
 rt::Result<bool> LineWriter::reverse(const std::vector<Half>& halves, StockJournal& journal) {
   for (const Half& h : halves) {
     const int m = fttip(h.line.fetr);
@@ -413,8 +498,12 @@ LineResult LineWriter::recorded(LineResult r, int no, Recorded what) {
   r.written = true;
   r.no = no;
   r.added = what == Recorded::Saved;
+  LineIntent::at("recorded");
   auto after = hooks_->after_line(state_);
   if (!after) r.message = after.error().message;
+  // The line's records and the header's totals are written: the step stands.
+  LineIntent::at("written");
+  end_step();
   if (what == Recorded::Removed) return r;
   after_record();
   if (what == Recorded::Saved) {
@@ -554,7 +643,6 @@ LineResult LineWriter::save_recorded() {
     }
   }
   halves_lock.reset();
-  end_step();
   return recorded(std::move(r), *no, Recorded::Saved);
 }
 
@@ -568,7 +656,7 @@ LineResult LineWriter::change(int32_t recno) {
     return committed(change_on_server(recno), tx, doc, line);
   }
   std::vector<std::unique_ptr<RecordLock>> locks;
-  auto halves = halves_at(recno, locks);
+  auto halves = settled_halves(recno, locks);
   if (!halves) return refuse(halves.error().message);
   if (USTS()) return refuse(std::string(kOperatiaNu));
   if (!cantv()) return refuse(std::string(kCantitatePreaMare));
@@ -624,7 +712,6 @@ LineResult LineWriter::change(int32_t recno) {
       return fail(st.error().message);
     }
   }
-  end_step();
   const int changed_no = static_cast<int>(halves->front().line.no.to_int64());
   if (auto st = stock_.settlement().recorded(state_, changed_no); !st.is_ok())
     r.message = st.error().message;
@@ -641,7 +728,7 @@ LineResult LineWriter::remove(int32_t recno) {
     return committed(remove_on_server(recno), tx, doc, line);
   }
   std::vector<std::unique_ptr<RecordLock>> locks;
-  auto halves = halves_at(recno, locks);
+  auto halves = settled_halves(recno, locks);
   if (!halves) return refuse(halves.error().message);
   if (USTS()) return refuse(std::string(kOperatiaNu));
   auto unsettled = stock_.settlement().unsettle(state_, halves->front().line);
@@ -677,7 +764,6 @@ LineResult LineWriter::remove(int32_t recno) {
       return refuse(st.error().message);
     }
   }
-  end_step();
   return recorded(std::move(r), static_cast<int>(halves->front().line.no.to_int64()),
                   Recorded::Removed);
 }

@@ -43,7 +43,8 @@
 // written: a station killed in between leaves the step, and the next stock move of any station
 // (or settle()) takes it back whole, each stock row by the moves that reached it and the line
 // records as they were (a save's new records marked removed, as a refused line's are). The
-// header and totals steps after the line are not part of it.
+// steps after the line (the header's totals rewritten) are part of it: the repair puts the
+// header's totals back as they were before the step.
 //
 // A refusal writes and moves nothing. When a record write fails after the stock step (a lock
 // not had, a full disk), the stock moved is taken back before the error is returned. Each call
@@ -89,9 +90,21 @@ struct WriteResult {
   void add(size_t index, const LineResult& r);
 };
 
+// The local header record whose totals the steps after a line rewrite.
+struct StepHeader {
+  std::string alias;
+  int32_t recno = 0;
+  std::vector<std::string> fields;  // the totals' fields
+};
+
 // The steps that other parts of the engine fill; each default lets the line through.
 class Hooks {
  public:
+  // Locally, the header a line's step puts back with the line when it is taken back (none:
+  // no header).
+  virtual rt::Result<std::optional<StepHeader>> step_header(State&) {
+    return std::optional<StepHeader>();
+  }
   virtual ~Hooks() = default;
   // The recipe quantity check of rer, vr, tr.
   virtual bool vstm(State&) { return true; }
@@ -178,6 +191,11 @@ class LineWriter {
   // too), for a station that opens the tables.
   rt::Status settle();
 
+  // Whether the document's saves on the server run as one transaction: not a transfer's, whose
+  // receiving half the triggers write into a table that a rollback leaves as it is; its
+  // statements commit one by one.
+  bool whole_on_server() const;
+
   // USTS: true when the line is refused (the message shown).
   bool USTS();
   // cantv: whether the quantity is accepted.
@@ -193,6 +211,9 @@ class LineWriter {
   // stock back.
   rt::Result<std::vector<Half>> halves_at(int32_t recno,
                                           std::vector<std::unique_ptr<RecordLock>>& locks);
+  // The same, after the steps of stations that are gone were repaired.
+  rt::Result<std::vector<Half>> settled_halves(int32_t recno,
+                                               std::vector<std::unique_ptr<RecordLock>>& locks);
   rt::Result<rt::NameValues> record_values(const Line& l, bool receiving) const;
   rt::Status append_receiving(int no);
   rt::Status rewrite(const Half& h, const rt::NameValues& values);
@@ -204,13 +225,11 @@ class LineWriter {
   rt::Status begin_step(char op, const std::vector<Half>* halves);
   void end_step();
   // A dead station's step taken back (see above).
-  rt::Status repair_step(const LineStep& step);
-  rt::Status undo_move(const IntentMove& m);
+  rt::Status repair_step(LineStep& step, const std::function<rt::Status()>& note);
+  rt::Status undo_move(IntentMove& m, const std::function<rt::Status()>& note);
+  rt::Status restore_header(const LineStep& step);
   bool needs_qmatnou();
-  // Whether the document's saves on the server run as one transaction: not a transfer's, whose
-  // receiving half the triggers write into a table that a rollback leaves as it is; its
-  // statements commit one by one.
-  bool whole_on_server() const;
+
   // save() after the server transaction was begun (`tx`, with the document and line as they
   // were before; all null locally).
   LineResult save_steps(ServerSave* tx, const Document* doc = nullptr, const Line* line = nullptr);

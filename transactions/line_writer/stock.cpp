@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/records/record_insert.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
@@ -104,15 +105,7 @@ rt::Status Stock::append_row(rt::WorkArea& w, std::string_view ks, const rt::Dec
   }
   // One append of the whole row: a station stopped half-way leaves either no row or the row
   // with its key, never a blank row that a later move could not find.
-  rt::dbf::Record rec = w.table().blank();
-  for (const auto& [name, v] : row) {
-    auto i = w.table().field_index(name);
-    if (!i)
-      return rt::Error(rt::err::kFieldNotFound, fmt::format("Field '{}' is not found in '{}'",
-                                                            rt::ascii_upper(name), w.alias()));
-    if (auto st = w.table().set(rec, *i, v); !st.is_ok()) return st;
-  }
-  if (auto st = w.append_record(std::move(rec)); !st.is_ok()) return st;
+  if (auto st = data::append_whole(w, row); !st.is_ok()) return st;
   return w.flush();
 }
 
