@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/conditions/condition.h"
 #include "data/table_opening/folder_roles.h"
 #include "lib/settings/pdfsettings.h"
 #include "lib/settings/settings_key.h"
@@ -13,7 +14,6 @@
 #include "runtime/dbf/table.h"
 #include "runtime/os/environment.h"
 #include "shell/settings/feature_flags.h"
-#include "transactions/line_writer/condition.h"
 #include "transactions/line_writer/stock.h"
 #include "ui/output/qt_page_device.h"
 #include "ui/transactions/entry_window/comtranz_window.h"
@@ -72,7 +72,7 @@ void negative_stock(const shell::App& app, lib::Messages& messages, trans::Stock
   const rt::Value exc = app.get("stnegexc");
   const std::string text = exc.is_text() ? lib::trimmed(exc.text()) : std::string();
   if (text.empty()) return;
-  auto condition = trans::Condition::parse(text);
+  auto condition = data::Condition::parse(text);
   if (!condition) {
     messages.warn(std::string(kStnegexcGresita) + text + "\n" + condition.error().message);
     return;
