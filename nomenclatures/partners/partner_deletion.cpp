@@ -45,22 +45,25 @@ class CodeParam : public rt::Resolver {
 // width, not the wide one its sum would get).
 std::string lines_value(std::string_view expr, bool server) {
   const std::string sum = fmt::format(
-      "round((select coalesce(sum({}),0) from tran t where t.fetr=h.fetr and t.fldo=h.fldo and "
+      "round((select nvl(sum({}),0) from tran t where t.fetr=h.fetr and t.fldo=h.fldo and "
       "t.nrdo=h.nrdo),2)",
       expr);
   return server ? "cast(" + sum + " as decimal(16,2))" : sum;
 }
 
-std::string documents_sql(PartnerKind kind, bool server) {
+std::string documents_sql(PartnerKind kind, bool server, bool datacreat) {
+  const std::string dates = datacreat ? " h.datacreat, h.datamodif," : "";
   if (kind == PartnerKind::Client) {
     return "select h.data, h.fetr, h.fldo, h.nrdo, " +
            lines_value("t.prva*(1-h.disc/100)*(1+t.tva/100)*t.cant", server) +
-           " as vctva, h.disc, h.nota, h.datacreat, h.datamodif, h.docuser from fisdoc h where "
+           " as vctva, h.disc, h.nota," + dates +
+           " h.docuser from fisdoc h where "
            "h.dest=?m.ccod_ster and (h.fetr='va' or (h.fetr='to' and h.td='c')) order by "
            "h.data, h.fldo desc, h.nrdo";
   }
   return "select h.data, h.fetr, h.fldo, h.nrdo, " + lines_value("t.prun*t.cant", server) +
-         " as vftva, h.nota, h.datacreat, h.datamodif, h.docuser from fisdoc h where "
+         " as vftva, h.nota," + dates +
+         " h.docuser from fisdoc h where "
          "h.surs=?m.ccod_ster and (h.fetr='re' or (h.fetr='ti' and h.td='f')) order by h.data, "
          "h.fldo desc, h.nrdo";
 }
@@ -124,10 +127,10 @@ std::string documents_heading(std::string_view name) {
   return rt::ascii_upper(lib::trimmed(name)) + " - documente existente";
 }
 
-long long partner_documents(sql::SqcmdEnv& env, PartnerKind kind, int ccod) {
+long long partner_documents(sql::SqcmdEnv& env, PartnerKind kind, int ccod, bool datacreat) {
   CodeParam code(env.session, ccod);
   const bool server = !env.sqs || env.sqs->server() != sql::ServerKind::Native;
-  auto r = sql::sqcmd(env, documents_sql(kind, server), "[sqlresult]");
+  auto r = sql::sqcmd(env, documents_sql(kind, server, datacreat), "[sqlresult]");
   if (!r.command->ok()) return -1;
   return r.command->tally;
 }
@@ -137,7 +140,7 @@ bool cli_ster(PartnerDeletionEnv& env, PartnerKind kind, int ccod, bool justbrow
   if (!env.on_server) return false;
   const std::string_view word = partner_word(kind);
   const std::string who = lib::trimmed(name);
-  const long long n = partner_documents(env.sql, kind, ccod);
+  const long long n = partner_documents(env.sql, kind, ccod, env.datacreat);
   if (n < 0) return false;
   if (n == 0) {
     if (justbrow) {

@@ -51,11 +51,13 @@ struct PartnerDeletionEnv {
   data::OperationPasswords& passwords;
   PartnerDocumentsView& view;
   bool on_server = true;
+  bool datacreat = true;  // the firm's headers keep their creation and change dates
 };
 
 // The counted documents of the partner into `sqlresult`: their number, -1 when the statement
-// failed (the failure was shown).
-long long partner_documents(sql::SqcmdEnv& env, PartnerKind kind, int ccod);
+// failed (the failure was shown). `datacreat`: the list has the headers' creation and change
+// dates (a firm whose headers keep them).
+long long partner_documents(sql::SqcmdEnv& env, PartnerKind kind, int ccod, bool datacreat = true);
 
 // The heading of the list: the name trimmed, in capitals, then " - documente existente".
 std::string documents_heading(std::string_view name);
