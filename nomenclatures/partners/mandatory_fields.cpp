@@ -130,6 +130,10 @@ Missing missing_fields(const IclOptions& options, const data::FieldLookup& clien
   return out;
 }
 
+bool mandatory_passes(const IclOptions& options, const Missing& after) {
+  return after.fields.empty() || options.wo;
+}
+
 AskLayout ask_layout(const std::vector<MissingField>& missing, std::string_view client_name,
                      const std::map<std::string, int>& widths, const AskMetrics& m) {
   AskLayout out;

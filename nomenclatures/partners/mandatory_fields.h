@@ -79,6 +79,12 @@ struct Missing {
 Missing missing_fields(const IclOptions& options, const data::FieldLookup& client,
                        const std::map<std::string, char>& types);
 
+// The print check's answer once the client's fields are counted again after the asking
+// window: it passes when none is missing or with "numai avertizare"; otherwise
+// "Lipsa informatii obligatorii despre client.." is to be shown and the invoice not printed.
+inline constexpr std::string_view kLipsaInformatii = "Lipsa informatii obligatorii despre client..";
+bool mandatory_passes(const IclOptions& options, const Missing& after);
+
 struct AskMetrics {
   int font_height = 16;
   double avg_char_width = 7;

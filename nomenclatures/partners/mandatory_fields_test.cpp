@@ -124,8 +124,28 @@ TEST(MandatoryFields, WhatAClientLacks) {
     o.ctr = c.ctr;
     const Missing m = missing_fields(o, client.lookup(), client.types());
     EXPECT_EQ(captions(m), c.asked);
+    // Left empty in the asking window: the invoice prints only with "numai avertizare".
+    EXPECT_EQ(mandatory_passes(o, m), m.fields.empty() || c.wo);
     EXPECT_EQ(!m.status.empty(), c.status) << m.status;
   }
+}
+
+TEST(MandatoryFields, LeftEmptyTheFieldsStopThePrintOnlyWithoutNumaiAvertizare) {
+  Client client;
+  client.row["codf"] = Value::character("");
+  client.row["tplata"] = Value::numeric(rt::Decimal(0));
+  IclOptions o = IclOptions::defaults();  // numai avertizare on
+  const Missing fiscal = missing_fields(o, client.lookup(), client.types());
+  EXPECT_EQ(captions(fiscal), std::vector<std::string>{"Cod fiscal"});
+  EXPECT_TRUE(mandatory_passes(o, fiscal));
+  o.wo = false;
+  o.on["icl_codf"] = false;
+  o.on["icl_tplata"] = true;
+  const Missing term = missing_fields(o, client.lookup(), client.types());
+  EXPECT_EQ(captions(term), std::vector<std::string>{"Termen plata"});
+  EXPECT_FALSE(mandatory_passes(o, term));
+  client.row["tplata"] = Value::numeric(rt::Decimal(15));  // typed in the asking window
+  EXPECT_TRUE(mandatory_passes(o, missing_fields(o, client.lookup(), client.types())));
 }
 
 TEST(MandatoryFields, TheOptionsGoToTheDataFolderAndComeBack) {
