@@ -1,10 +1,10 @@
 // condition_fuzz: the negative-stock exception as the firm's settings hold it, read through
-// trans::Condition and tested against a line: a text outside the little language must give an
+// data::Condition and tested against a line: a text outside the little language must give an
 // error value that names it; nothing may throw, crash or run away, however deep the brackets.
 #include <map>
 
+#include "data/conditions/condition.h"
 #include "fuzz/driver.h"
-#include "transactions/line_writer/condition.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::optional<std::string> run(const Input& in, const std::filesystem::path&) {
       {"fst", Value::logical(true)},
       {"data", Value::date(*rt::Date::from_ymd(2026, 1, 31))},
       {"nul", Value::null(rt::Type::Numeric)}};
-  auto c = trans::Condition::parse(text);
+  auto c = data::Condition::parse(text);
   if (!c) {
     if (c.error().message.empty()) return std::string("a refused condition without a message");
     return std::nullopt;

@@ -293,7 +293,7 @@ TEST_F(LineWriterTest, RefusalsWriteAndMoveNothing) {
   }
   // The exception condition lets a line beyond stock through at level 3.
   stock->settings().stnegw = 3;
-  stock->settings().stnegexc = *Condition::parse("artnr = 10 .and. cant = 9");
+  stock->settings().stnegexc = *data::Condition::parse("artnr = 10 .and. cant = 9");
   document("va", "FA", 2);
   LineResult through = save(10, "9");
   EXPECT_TRUE(through.written) << through.message;

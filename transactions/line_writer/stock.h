@@ -27,22 +27,22 @@
 #include <string_view>
 #include <vector>
 
+#include "data/conditions/condition.h"
 #include "data/documents/keys.h"
 #include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
 #include "transactions/document/document_state.h"
-#include "transactions/line_writer/condition.h"
 #include "transactions/line_writer/line_intent.h"
 
 namespace trans {
 
 struct StockSettings {
   data::StockKeyLayout layout;
-  int stnegw = 1;                     // 1 allows, 2 warns, 3 refuses an issue beyond stock
-  std::optional<Condition> stnegexc;  // the lines that level 3 lets through
-  std::string pvar;                   // program variant
-  std::string stock_tag = "alp";      // the stock key's tag (the key macro nk)
+  int stnegw = 1;                           // 1 allows, 2 warns, 3 refuses an issue beyond stock
+  std::optional<data::Condition> stnegexc;  // the lines that level 3 lets through
+  std::string pvar;                         // program variant
+  std::string stock_tag = "alp";            // the stock key's tag (the key macro nk)
   std::string article_tag = "artnr";
   std::string stock_alias = "stoc";
   std::string article_alias = "fmdc";

@@ -139,7 +139,7 @@ TEST_F(StockTest, AnIssueBeyondStockFollowsTheFirmsLevel) {
     messages.clear();
     stock->settings().stnegw = c.stnegw;
     stock->settings().stnegexc.reset();
-    if (*c.exc) stock->settings().stnegexc = *Condition::parse(c.exc);
+    if (*c.exc) stock->settings().stnegexc = *data::Condition::parse(c.exc);
     line("va", "va", "7", lp);
     state.doc.kor = c.kor;
     auto moved = stock->actstoc();

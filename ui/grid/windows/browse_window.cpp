@@ -54,6 +54,8 @@ class BrowseLook : public SpinnerCells {
     QStyledItemDelegate::initStyleOption(option, index);
     const QColor back = w_.cell_backcolor(index.row(), index.column());
     if (back.isValid()) option->backgroundBrush = back;
+    const QColor fore = w_.cell_forecolor(index.row(), index.column());
+    if (fore.isValid()) option->palette.setColor(QPalette::Text, fore);
   }
 
  private:

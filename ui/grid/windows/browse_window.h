@@ -61,6 +61,8 @@ class Frmgw2 : public Frmgw1 {
   void load_columns();
   // The colour the window paints behind a cell; invalid: the grid's own.
   virtual QColor cell_backcolor(int row, int column) const;
+  // The colour of a cell's text; invalid: the grid's own.
+  virtual QColor cell_forecolor(int /*row*/, int /*column*/) const { return {}; }
   // The pattern of a spn_list column's spinners (0 for the first), made at set-up for a
   // number field; nullptr for any other column.
   const ui::Spn* spinner(int column) const;

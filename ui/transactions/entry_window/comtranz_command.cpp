@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/conditions/condition.h"
 #include "data/sql/commands/ocmd.h"
 #include "data/sql/data_model/table_fields.h"
 #include "data/sql/views/firm_views.h"
@@ -21,7 +22,6 @@
 #include "runtime/value/ascii.h"
 #include "shell/back_end/firm_catalogue.h"
 #include "shell/settings/feature_flags.h"
-#include "transactions/line_writer/condition.h"
 #include "transactions/line_writer/stock.h"
 #include "transactions/transaction_objects/tr_views.h"
 #include "ui/grid/query/qt_fetch_timer.h"
@@ -176,7 +176,7 @@ void negative_stock(const shell::App& app, lib::Messages& messages, trans::Stock
   const rt::Value exc = app.get("stnegexc");
   const std::string text = exc.is_text() ? lib::trimmed(exc.text()) : std::string();
   if (text.empty()) return;
-  auto condition = trans::Condition::parse(text);
+  auto condition = data::Condition::parse(text);
   if (!condition) {
     messages.warn(std::string(kStnegexcGresita) + text + "\n" + condition.error().message);
     return;

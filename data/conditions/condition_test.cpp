@@ -1,10 +1,10 @@
-#include "transactions/line_writer/condition.h"
+#include "data/conditions/condition.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-namespace trans {
+namespace data {
 namespace {
 
 FieldLookup line_fields() {
@@ -90,6 +90,17 @@ TEST(Condition, ALongChainOfTermsCostsNoDepth) {
   EXPECT_FALSE(Condition::parse(std::string(5000, '!') + "fst"));
 }
 
+TEST(Condition, AnEmptyConditionHolds) {
+  for (const char* text : {"", "   "}) {
+    auto cond = Condition::parse(text);
+    ASSERT_TRUE(cond) << cond.error().message;
+    EXPECT_TRUE(cond->empty());
+    auto r = cond->test(line_fields());
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(*r);
+  }
+}
+
 TEST(Condition, BadValuesAreErrorsNamingTheCondition) {
   for (const char* text : {"nosuch = 1", "artnr = 'x'", "artnr", "fst > .F."}) {
     auto cond = Condition::parse(text);
@@ -101,4 +112,4 @@ TEST(Condition, BadValuesAreErrorsNamingTheCondition) {
 }
 
 }  // namespace
-}  // namespace trans
+}  // namespace data
