@@ -148,6 +148,10 @@ TEST_F(SqlEngine, ResultsFollowThePlatformsRules) {
       {"sele artnr from art a wher exists (sele * from dl wher dl.artnr = a.artnr and dl.ok) "
        "orde by 1",
        {"A1    ", "A2    "}},
+      // A scalar subquery correlated with the outer row is run again for each row.
+      {"sele a.artnr, roun((sele nvl(sum(cant), 0) from dl wher dl.artnr = a.artnr), 2) from art "
+       "a orde by 1",
+       {"A1    |0.30", "A2    |0.20", "A3    |0.00"}},
       {"sele dist nrdo from dl orde by nrdo", {"1   ", "2   ", "3   "}},
       {"sele top 2 artnr from art orde by pret desc", {"A3    ", "A2    "}},
       // TOP keeps the rows that tie with the last one kept.

@@ -90,10 +90,8 @@ TEST_F(SqlOnSession, TextRangesOverATagKeepTheRowsTheRuleAdmits) {
     std::vector<std::string> ids;
   };
   const Case cases[] = {
-      {false, "name <= 'bere'", {"1", "2", "4"}},
-      {false, "name > 'bere'", {"3"}},
-      {false, "name betw 'b' and 'b'", {"2", "4"}},
-      {true, "name <= 'bere'", {"1", "2", "4"}},
+      {false, "name <= 'bere'", {"1", "2", "4"}},   {false, "name > 'bere'", {"3"}},
+      {false, "name betw 'b' and 'b'", {"2", "4"}}, {true, "name <= 'bere'", {"1", "2", "4"}},
       {true, "name > 'b'", {"2", "3", "4"}},
   };
   for (const Case& c : cases) {
@@ -222,18 +220,15 @@ class CountingSource : public RowSource {
   std::vector<int64_t> find_equal(int column, const Value& key) const override {
     return inner_->find_equal(column, key);
   }
-  std::vector<int64_t> find_range(int column, const Value* low,
-                                  const Value* high) const override {
+  std::vector<int64_t> find_range(int column, const Value* low, const Value* high) const override {
     return inner_->find_range(column, low, high);
   }
   std::vector<int64_t> find_prefix(int column, const std::string& prefix) const override {
     return inner_->find_prefix(column, prefix);
   }
-  const std::vector<CompoundKey>& compound_keys() const override {
-    return inner_->compound_keys();
-  }
-  std::optional<std::vector<int64_t>> find_key(size_t key,
-                                               const std::vector<KeyMatch>& leading) const override {
+  const std::vector<CompoundKey>& compound_keys() const override { return inner_->compound_keys(); }
+  std::optional<std::vector<int64_t>> find_key(
+      size_t key, const std::vector<KeyMatch>& leading) const override {
     ++key_lookups;
     return inner_->find_key(key, leading);
   }
@@ -274,8 +269,12 @@ class SqlOverCompoundTags : public tst::TempDirTest {
     const Value jan5 = Value::date(*Date::from_dtos("20270105"));
     // Lines: kind, form, number, line, article, quantity; not in key order.
     make("tr",
-         {{"fetr", 'C', 2, 0}, {"fldo", 'C', 2, 0}, {"nrdo", 'N', 7, 0}, {"no", 'I', 0, 0},
-          {"artnr", 'N', 8, 0}, {"cant", 'N', 11, 3}},
+         {{"fetr", 'C', 2, 0},
+          {"fldo", 'C', 2, 0},
+          {"nrdo", 'N', 7, 0},
+          {"no", 'I', 0, 0},
+          {"artnr", 'N', 8, 0},
+          {"cant", 'N', 11, 3}},
          {{txt("va"), txt("FA"), num(2), Value::integer(1), num(10), num(5)},
           {txt("va"), txt("FA"), num(1), Value::integer(1), num(10), num(1)},
           {txt("v "), txt("FA"), num(1), Value::integer(2), num(30), num(11)},
@@ -290,19 +289,27 @@ class SqlOverCompoundTags : public tst::TempDirTest {
          {6}, {{"ffn", "fetr+fldo+str(nrdo,7)+str(No,4)"}, {"fetr", "fetr"}});
     // Headers: kind, form, number, date, partner, note.
     make("fd",
-         {{"fetr", 'C', 2, 0}, {"fldo", 'C', 2, 0}, {"nrdo", 'N', 7, 0}, {"data", 'D', 0, 0},
-          {"codi", 'N', 5, 0}, {"nota", 'C', 10, 0}},
+         {{"fetr", 'C', 2, 0},
+          {"fldo", 'C', 2, 0},
+          {"nrdo", 'N', 7, 0},
+          {"data", 'D', 0, 0},
+          {"codi", 'N', 5, 0},
+          {"nota", 'C', 10, 0}},
          {{txt("va"), txt("FA"), num(2), jan5, num(7), txt("bere rece")},
           {txt("vb"), txt("FA"), num(1), jan4, num(7), txt("apa")},
           {txt("va"), txt("FA"), num(1), jan4, num(7), txt("Bere")},
           {txt("v "), txt("FA"), num(1), Value::date(Date()), num(9), txt("")},
           {txt("va"), txt("FB"), num(1), jan4, num(8), txt("APA")}},
          {2},
-         {{"ffn", "fetr+fldo+str(nrdo,7)"}, {"cd", "str(codi,5)+dtos(data)"},
+         {{"ffn", "fetr+fldo+str(nrdo,7)"},
+          {"cd", "str(codi,5)+dtos(data)"},
           {"nota", "uppe(nota)"}});
     // Stock rows: article, place type, place, unit price, quantity.
     make("st",
-         {{"artnr", 'N', 8, 0}, {"tl", 'C', 2, 0}, {"lp", 'N', 5, 0}, {"prun", 'N', 14, 4},
+         {{"artnr", 'N', 8, 0},
+          {"tl", 'C', 2, 0},
+          {"lp", 'N', 5, 0},
+          {"prun", 'N', 14, 4},
           {"cant", 'N', 11, 3}},
          {{num(10), txt("s "), num(1), dec("12.3457"), num(2)},
           {num(10), txt("s "), num(1), dec("12.3456"), num(1)},
@@ -423,8 +430,7 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
       {"sele fd.nrdo, tr.no from fd join tr on fd.fetr+fd.fldo+str(fd.nrdo,7) == "
        "tr.fetr+tr.fldo+str(tr.nrdo,7) and tr.no > 1 wher fd.codi = 7 orde by 1, 2",
        4},
-      {"sele fd.nrdo, tr.no from fd join tr on fd.fldo+fd.fetr = tr.fldo+tr.fetr orde by 1, 2",
-       17},
+      {"sele fd.nrdo, tr.no from fd join tr on fd.fldo+fd.fetr = tr.fldo+tr.fetr orde by 1, 2", 17},
       // Parts that do not convert their columns whole still join, by the whole key.
       {"sele a.cant, b.cant from st a join st b on str(a.artnr,8)+str(a.prun,14,2) = "
        "str(b.artnr,8)+str(b.prun,14,2) wher a.artnr = 10 orde by 1, 2",
@@ -435,6 +441,10 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
       {"sele fd.nrdo, tr.no from fd join tr on fd.fldo+dtos(fd.data) = tr.fldo+dtos(fd.data) "
        "wher fd.nrdo = 2 orde by 1, 2",
        9},
+      // A scalar subquery correlated with each header, as a document list sums its lines.
+      {"sele fd.fetr, fd.fldo, fd.nrdo, roun((sele nvl(sum(t.cant), 0) from tr t wher "
+       "t.fetr = fd.fetr and t.fldo = fd.fldo and t.nrdo = fd.nrdo), 2) from fd orde by 1, 2, 3",
+       5},
       {"sele nrdo from fd wher codi = 7 and data = ?d orde by 1", 2},
       {"sele fetr from fd wher codi = 9 and data = ?nodate", 1},
       {"sele nota from fd wher nota = 'Bere'", 1},
@@ -466,10 +476,10 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
 
 TEST_F(SqlOverCompoundTags, ADocumentAndItsHeaderAreLookedUpNotScanned) {
   CountingSources sources(indexed);
-  auto r = run(
-      "sele tr.no, fd.data from tr join fd on fd.fetr = tr.fetr and fd.fldo = tr.fldo and "
-      "fd.nrdo = tr.nrdo wher tr.fetr = ?k and tr.fldo = ?f and tr.nrdo = ?n",
-      sources, session_params(indexed), indexed.settings(), &indexed);
+  auto r =
+      run("sele tr.no, fd.data from tr join fd on fd.fetr = tr.fetr and fd.fldo = tr.fldo and "
+          "fd.nrdo = tr.nrdo wher tr.fetr = ?k and tr.fldo = ?f and tr.nrdo = ?n",
+          sources, session_params(indexed), indexed.settings(), &indexed);
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_EQ(r->rows.size(), 4u);
   const CountingSource& tr = *sources.made.at("tr");
@@ -481,11 +491,11 @@ TEST_F(SqlOverCompoundTags, ADocumentAndItsHeaderAreLookedUpNotScanned) {
 
   // Joined by the key expressions, as the lines grid joins them, the header is looked up too.
   CountingSources keyed(indexed);
-  auto k = run(
-      "sele tr.no, fd.data from tr left join fd on left(tr.fetr,2)+tr.fldo+str(tr.nrdo,7) = "
-      "left(fd.fetr,2)+fd.fldo+str(fd.nrdo,7) wher tr.fetr = ?k and tr.fldo = ?f and "
-      "tr.nrdo = ?n",
-      keyed, session_params(indexed), indexed.settings(), &indexed);
+  auto k =
+      run("sele tr.no, fd.data from tr left join fd on left(tr.fetr,2)+tr.fldo+str(tr.nrdo,7) = "
+          "left(fd.fetr,2)+fd.fldo+str(fd.nrdo,7) wher tr.fetr = ?k and tr.fldo = ?f and "
+          "tr.nrdo = ?n",
+          keyed, session_params(indexed), indexed.settings(), &indexed);
   ASSERT_TRUE(k) << k.error().message;
   EXPECT_EQ(k->rows.size(), 4u);
   EXPECT_LE(keyed.made.at("tr")->read.size(), 4u);
