@@ -117,7 +117,7 @@ rt::Result<bool> DocumentRemoval::remove() {
   // settlement, and the header; a refusal, an error or a lost connection half-way leaves it
   // whole.
   std::optional<ServerSave> tx;
-  if (server_ && lines_.whole_on_server()) {
+  if (server_) {
     tx.emplace(*server_);
     if (auto st = tx->begin(); !st) return st.error();
   }

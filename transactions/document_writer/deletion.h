@@ -9,8 +9,8 @@
 //   compaction runs (`fdkmpkt(0)`); on the server a header left without lines is deleted. A line
 //   whose reversal or delete fails stops the removal with its message: locally the lines done
 //   stay done (each whole, with its stock), the header stays live, so the removal can run
-//   again; on the server the whole removal is one transaction (a transfer's excepted, whose
-//   statements commit one by one), so the document stays whole.
+//   again; on the server the whole removal is one transaction (a transfer's with its
+//   receiving halves), so the document stays whole.
 // - cancel(): every line's quantity becomes 0 through the line writer (its stock given back),
 //   then the header's `nota` is "ANULAT" and `codem` "ANL"; on the server the routine
 //   anuldoc1 does both in one call (orders included). Locally it finishes or leaves the lines

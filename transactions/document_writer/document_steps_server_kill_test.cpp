@@ -2,7 +2,10 @@
 // lines, lines changed and deleted) killed with SIGKILL at random moments, again and again:
 // each save is one transaction, so after every kill no header stands without its lines, no line
 // without its header, no two documents of a kind share a number and every stock row is its
-// initial stock plus its live lines. TARVEL_SEED=<n> replays a failing run.
+// initial stock plus its live lines. With transfers among the kinds, their receiving halves
+// (tran_tsi, written by the triggers) count too: each sending line has its half and each half
+// its sending line, and the stock of the receiving place is its initial stock plus the halves.
+// TARVEL_SEED=<n> replays a failing run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +14,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "data/sql/connection/handles.h"
 #include "data/sql/routines/test_server_firm.h"
@@ -39,7 +44,8 @@ void open_kinds(rt::Session& s, const std::string& dpath) {
 // The station's random saves until it is killed; its exit code (it should never exit): 0 after
 // `steps` saves, otherwise why it could not go on.
 int run_station(const std::string& cs, const std::string& db, const sql::Profile& profile,
-                const std::string& dpath, uint64_t seed, int steps) {
+                const std::string& dpath, const std::vector<std::string>& kinds, uint64_t seed,
+                int steps) {
   std::mt19937_64 rng(seed);
   auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
   rt::Session session;
@@ -69,6 +75,10 @@ int run_station(const std::string& cs, const std::string& db, const sql::Profile
     state.doc.nrdo = nrdo;
     state.doc.first = first;
     state.doc.data = *rt::Date::from_dtos("20261201");
+    if (ft == "ts") {
+      state.doc.dest = 3;  // the receiving place, apart from the lines' own
+      state.doc.td = "c ";
+    }
     state.setfex(ft);
   };
   for (int i = 0; i < steps; ++i) {
@@ -80,7 +90,7 @@ int run_station(const std::string& cs, const std::string& db, const sql::Profile
       if (!r->result_sets.empty()) lines = r->result_sets[0].rows;
     }
     if (lines.empty()) {
-      document(pick(2) ? "re" : "va", 0, true);
+      document(kinds[static_cast<size_t>(pick(static_cast<int>(kinds.size())))], 0, true);
       if (!numbering.inrmx() || !numbering.inrdo()) return 7;
       const int count = 1 + pick(3);
       for (int k = 0; k < count; ++k) {
@@ -122,7 +132,10 @@ bool expect_whole(sql::test::ServerFirm& firm) {
       << "numbers taken twice";
   const std::string same =
       " x.artnr = s.artnr and x.tl = s.tl and x.lp = s.lp and x.prun = s.prun and x.lot = s.lot";
-  const std::string moves = "(select fttip(fetr) * cant q, artnr, tl, lp, prun, lot from tran)";
+  // A receiving half always adds (its trigger adds its quantity).
+  const std::string moves =
+      "(select fttip(fetr) * cant q, artnr, tl, lp, prun, lot from tran union all select cant, "
+      "artnr, tl, lp, prun, lot from tran_tsi)";
   const std::string implied = "coalesce((select sum(x.q) from " + moves + " x where" + same +
                               "), 0) + coalesce((select x.stoc from kstoc x where" + same + "), 0)";
   EXPECT_EQ(firm.rows("select s.artnr, s.tl, s.lp, s.lot, cast(s.stoc as char), cast(" + implied +
@@ -133,10 +146,31 @@ bool expect_whole(sql::test::ServerFirm& firm) {
                      " x where not exists (select 1 from stoc s where" + same + ")"),
             "0")
       << "lines without their stock row";
+  const std::string half = "i.fldo = t.fldo and i.nrdo = t.nrdo and i.no = t.no";
+  EXPECT_EQ(firm.rows("select t.No, t.fetr, t.nrdo from tran t where ft_tip_tso(t.fetr) = 1 and "
+                      "not exists (select 1 from tran_tsi i where " +
+                      half + ")"),
+            std::vector<std::vector<std::string>>{})
+      << "transfer lines without their receiving half";
+  EXPECT_EQ(firm.rows("select i.no, i.fetr, i.nrdo from tran_tsi i where not exists (select 1 "
+                      "from tran t where ft_tip_tso(t.fetr) = 1 and " +
+                      half + ")"),
+            std::vector<std::vector<std::string>>{})
+      << "receiving halves without their sending line";
   return !testing::Test::HasFailure();
 }
 
-TEST(MariaDbDocumentStepsKill, AStationKilledAnywhereInASaveLeavesEachDocumentWhole) {
+struct KillCase {
+  const char* name;
+  std::vector<std::string> kinds;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+class MariaDbDocumentStepsKill : public testing::TestWithParam<KillCase> {};
+
+TEST_P(MariaDbDocumentStepsKill, AStationKilledAnywhereInASaveLeavesEachDocumentWhole) {
+  const std::vector<std::string>& kinds = GetParam().kinds;
   const uint64_t seed = base_seed();
   SCOPED_TRACE(testing::Message() << "replay with TARVEL_SEED=" << seed);
   std::cout << "seed " << seed << "\n";
@@ -153,8 +187,7 @@ TEST(MariaDbDocumentStepsKill, AStationKilledAnywhereInASaveLeavesEachDocumentWh
         sql::create_local_table(s, sql::test::table("FETR_"), p, sql::test::macros_for(p), dpath));
     s.close_all();
     open_kinds(s, dpath);
-    test::kind_row(s, "re", "AA");
-    test::kind_row(s, "va", "AA");
+    for (const std::string& k : kinds) test::kind_row(s, k.c_str(), "AA");
     lib::ScriptedMessages m;
     data::NetworkStatus status(s, m, data::StationId{"PC1#t", 1});
     ASSERT_TRUE(status.ini(dpath));
@@ -163,7 +196,7 @@ TEST(MariaDbDocumentStepsKill, AStationKilledAnywhereInASaveLeavesEachDocumentWh
   for (int run = 0; run < kKills; ++run) {
     const pid_t pid = fork();
     if (pid == 0) {
-      std::_Exit(run_station(firm.db().connection_string(), firm.db().name(), profile, dpath,
+      std::_Exit(run_station(firm.db().connection_string(), firm.db().name(), profile, dpath, kinds,
                              seed + static_cast<uint64_t>(run), 1'000'000));
     }
     usleep(static_cast<useconds_t>(60000 + rng() % 200000));
@@ -177,9 +210,14 @@ TEST(MariaDbDocumentStepsKill, AStationKilledAnywhereInASaveLeavesEachDocumentWh
   }
   std::cout << firm.one("select count(*) from fisdoc") << " documents, "
             << firm.one("select count(*) from tran") << " lines\n";
-  EXPECT_NE(firm.one("select count(*) from fisdoc where fetr = 're'"), "0");
-  EXPECT_NE(firm.one("select count(*) from fisdoc where fetr = 'va'"), "0");
+  for (const std::string& k : kinds)
+    EXPECT_NE(firm.one("select count(*) from fisdoc where fetr = '" + k + "'"), "0") << k;
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MariaDbDocumentStepsKill,
+                         testing::Values(KillCase{"ReceiptsAndSales", {"re", "va"}},
+                                         KillCase{"TransfersAndReceipts", {"ts", "re"}}),
+                         [](const testing::TestParamInfo<KillCase>& i) { return i.param.name; });
 
 }  // namespace
 }  // namespace trans

@@ -522,7 +522,7 @@ void LineWriter::after_record() {
 }
 
 LineResult LineWriter::save() {
-  if (!server_ || !whole_on_server()) return save_steps(nullptr);
+  if (!server_) return save_steps(nullptr);
   const Document doc = state_.doc;
   const Line line = state_.line;
   LineResult r;
@@ -647,7 +647,6 @@ LineResult LineWriter::save_recorded() {
 }
 
 LineResult LineWriter::change(int32_t recno) {
-  if (server_ && !whole_on_server()) return change_on_server(recno);
   if (server_) {
     const Document doc = state_.doc;
     const Line line = state_.line;
@@ -719,7 +718,6 @@ LineResult LineWriter::change(int32_t recno) {
 }
 
 LineResult LineWriter::remove(int32_t recno) {
-  if (server_ && !whole_on_server()) return remove_on_server(recno);
   if (server_) {
     const Document doc = state_.doc;
     const Line line = state_.line;

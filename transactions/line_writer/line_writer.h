@@ -34,9 +34,8 @@
 // a new document's header, the line with the stock its triggers move, the settlement, the
 // totals and the header rewrite are committed together, after the steps and before the mark
 // of a new document goes; a refusal, an error or a lost connection leaves none of them. A
-// transfer's are not (whole_on_server): its statements commit one by one, as each goes (a
-// change's update goes only while the row still holds the old values it read, else the row is
-// read again).
+// transfer's receiving half, which the triggers write into tran_tsi, is part of the same
+// transaction.
 //
 // Locally a save, change or delete is one step of a LineIntent (the line table's `.itl` mark in
 // the data folder), begun before the first stock move and ended once the line's records are
@@ -190,11 +189,6 @@ class LineWriter {
   // The steps other stations left unfinished taken back now (the first stock move does it
   // too), for a station that opens the tables.
   rt::Status settle();
-
-  // Whether the document's saves on the server run as one transaction: not a transfer's, whose
-  // receiving half the triggers write into a table that a rollback leaves as it is; its
-  // statements commit one by one.
-  bool whole_on_server() const;
 
   // USTS: true when the line is refused (the message shown).
   bool USTS();

@@ -114,13 +114,6 @@ LineResult LineWriter::record_on_server(LineResult r) {
   return recorded(std::move(r), static_cast<int>(no), Recorded::Saved);
 }
 
-bool LineWriter::whole_on_server() const {
-  // The server's triggers mirror a transfer's line into tran_tsi, a MyISAM table (its line
-  // numbers follow the document key there) that a rollback would not take back.
-  const std::string k = rt::ascii_lower(lib::trimmed(state_.doc.fetr));
-  return k != "ts" && k != "tso" && k != "tsk" && k != "tr" && k != "tro";
-}
-
 LineResult LineWriter::committed(LineResult r, ServerSave& tx, const Document& doc,
                                  const Line& line) {
   if (!r.written) return r;  // tx rolls back what the steps sent
@@ -160,77 +153,44 @@ LineResult LineWriter::change_on_server(int32_t no) {
   // The row as it was: the settlement of the change needs the old line, and a refused one
   // puts these values back. Inside the save's transaction it is read under the row's lock, held
   // to the commit: another station changing the line waits, and what is read is the row as
-  // that station left it. A transfer's change has no transaction (its mirror table has none: a
-  // lock held past the update would have a station killed before its commit take the line back
-  // but not the mirror), so there the update goes only while the row still holds the values
-  // read, else the row is read again.
-  const bool locked = whole_on_server();
-  constexpr int kReads = 5;
+  // that station left it.
   const std::string sql =
       fmt::format("update {} set {} where `No` = ?p{}", *table, set, values.size());
   values.push_back(rt::Value::numeric(no));
   std::vector<rt::Value> before;
   Line old;
-  for (int read = 1;; ++read) {
-    before.clear();
-    if (!names.empty()) {
-      auto old_row =
-          server_exec(fmt::format("select {} from {} where `No` = ?p0 for update", columns, *table),
-                      {rt::Value::numeric(no)});
-      if (!old_row) return refuse(old_row.error().message);
-      if (old_row->result_sets.empty() || old_row->result_sets[0].rows.empty())
-        return refuse(fmt::format("line {} is not on the server", no));
-      for (const rt::Value& v : old_row->result_sets[0].rows[0]) before.push_back(bound(v));
-    }
-    old = Line{};
-    old.fetr = state_.line.fetr;
-    old.no = no;
-    for (size_t i = 0; i < names.size() && i < before.size(); ++i) {
-      const rt::Value& v = before[i];
-      if (v.is_null()) continue;
-      if (names[i] == "artnr") old.artnr = v.number();
-      if (names[i] == "cant") old.cant = v.number();
-      if (names[i] == "prun") old.prun = v.number();
-      if (names[i] == "prvp") old.prvp = v.number();
-      if (names[i] == "lp") old.lp = v.number();
-      if (names[i] == "tl" && v.is_text()) old.tl = v.text();
-      if (names[i] == "lot" && v.is_text()) old.lot = v.text();
-    }
-    // The values read that go back to the server exactly as they came (texts, decimals,
-    // logicals, nulls), compared null-safe; texts without their trailing blanks, as they went.
-    std::vector<size_t> kept;
-    for (size_t i = 0; !locked && i < names.size() && i < before.size(); ++i) {
-      const rt::Type k = before[i].type();
-      if (before[i].is_null() || k == rt::Type::Character || k == rt::Type::Varchar ||
-          k == rt::Type::Numeric || k == rt::Type::Integer || k == rt::Type::Currency ||
-          k == rt::Type::Logical)
-        kept.push_back(i);
-    }
-    auto as_read = [&](size_t first, std::vector<rt::Value> args) {
-      std::string where;
-      for (size_t j = 0; j < kept.size(); ++j) {
-        const bool text = before[kept[j]].is_text();
-        where += fmt::format(" and {}{}{} <=> ?p{}", text ? "rtrim(" : "", cols[kept[j]],
-                             text ? ")" : "", first + j);
-        args.push_back(before[kept[j]]);
-      }
-      return std::pair{where, std::move(args)};
-    };
-    auto [where, args] = as_read(values.size(), values);
-    auto r = server_exec(sql + where, args);
-    if (!r) return refuse(r.error().message);
-    if (r->affected_rows >= 1) break;
-    // Nothing changed: the row holds these values already, it is gone, or another station
-    // changed it since it was read (then it is read again).
-    auto [same, key] = as_read(1, {rt::Value::numeric(no)});
-    auto there =
-        server_exec(fmt::format("select count(*) from {} where `No` = ?p0{}", *table, same), key);
+  if (!names.empty()) {
+    auto old_row =
+        server_exec(fmt::format("select {} from {} where `No` = ?p0 for update", columns, *table),
+                    {rt::Value::numeric(no)});
+    if (!old_row) return refuse(old_row.error().message);
+    if (old_row->result_sets.empty() || old_row->result_sets[0].rows.empty())
+      return refuse(fmt::format("line {} is not on the server", no));
+    for (const rt::Value& v : old_row->result_sets[0].rows[0]) before.push_back(bound(v));
+  }
+  old.fetr = state_.line.fetr;
+  old.no = no;
+  for (size_t i = 0; i < names.size() && i < before.size(); ++i) {
+    const rt::Value& v = before[i];
+    if (v.is_null()) continue;
+    if (names[i] == "artnr") old.artnr = v.number();
+    if (names[i] == "cant") old.cant = v.number();
+    if (names[i] == "prun") old.prun = v.number();
+    if (names[i] == "prvp") old.prvp = v.number();
+    if (names[i] == "lp") old.lp = v.number();
+    if (names[i] == "tl" && v.is_text()) old.tl = v.text();
+    if (names[i] == "lot" && v.is_text()) old.lot = v.text();
+  }
+  auto r = server_exec(sql, values);
+  if (!r) return refuse(r.error().message);
+  if (r->affected_rows < 1) {
+    // Nothing changed: the row holds these values already, or it is gone.
+    auto there = server_exec(fmt::format("select count(*) from {} where `No` = ?p0", *table),
+                             {rt::Value::numeric(no)});
     long long n = 0;
-    if (there && !there->result_sets.empty() && !there->result_sets[0].rows.empty() &&
-        there->result_sets[0].rows[0][0].whole_number(n) && n > 0)
-      break;
-    if (locked) return refuse(fmt::format("line {} is not on the server", no));
-    if (read == kReads) return refuse(std::string(kNuSaInregistrat));
+    if (!(there && !there->result_sets.empty() && !there->result_sets[0].rows.empty() &&
+          there->result_sets[0].rows[0][0].whole_number(n) && n > 0))
+      return refuse(fmt::format("line {} is not on the server", no));
   }
   std::string why;
   auto in = hooks_->line_in(state_, no, &old, why);

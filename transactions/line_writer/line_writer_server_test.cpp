@@ -185,13 +185,43 @@ TEST_F(MariaDbLineWriter, RefusalsSendNothing) {
   EXPECT_EQ(firm.stock(10, 1), "5.000");
 }
 
+// A transfer line refused after it reached the server (the settlement step says no) is taken
+// back with its receiving half: the transaction leaves no row in tran_tsi, no line and no stock
+// moved at either place, also when the refusal comes after the line's own delete.
+TEST_F(MariaDbLineWriter, ARefusedTransferLineLeavesNoReceivingHalf) {
+  class Refuses : public Hooks {
+    rt::Result<bool> line_in(State&, int, const Line*, std::string& refusal) override {
+      refusal = "refuzat";
+      return false;
+    }
+  } refuses;
+  document("re", 1);
+  ASSERT_TRUE(save(10, "5").written);
+  int nrdo = 1;
+  for (const char* kind : {"ts", "tso"}) {
+    SCOPED_TRACE(kind);
+    ++nrdo;
+    firm.header("ts", "AA", nrdo, "2026-12-01", 7, "c");
+    document(kind, nrdo, 7, "c ");
+    writer->set_hooks(&refuses);
+    LineResult r = save(10, "1");
+    writer->set_hooks(nullptr);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(firm.one("select count(*) from tran_tsi"), "0");
+    EXPECT_EQ(firm.one("select count(*) from tran"), "1");
+    EXPECT_EQ(firm.stock(10, 1), "5.000");
+    EXPECT_EQ(firm.one("select coalesce(sum(stoc), 0) from stoc where artnr = 10 and lp = 7"),
+              "0.000");
+    expect_stock_equals_lines();
+  }
+}
+
 // Two other stations change the same line while this one changes it: one holds the row (its
 // change not yet committed) as this one starts, the other comes right after and waits for the
 // row too. The old row that the settlement reverses, and that a refused change puts back, is
 // the row as it stands when this station's update goes: inside the save's transaction the
-// row stays locked from the read to the commit, so the third station waits for it; a
-// transfer's change (no transaction) finds the row changed by the third station after its
-// read and reads it again.
+// row stays locked from the read to the commit, so the third station waits for it, a
+// transfer's change as any other (its receiving half is in the same transaction).
 TEST_F(MariaDbLineWriter, AChangeTakesTheOldLineAsItStandsWhenOthersChangeIt) {
   class SeesOld : public Hooks {
    public:
@@ -213,8 +243,8 @@ TEST_F(MariaDbLineWriter, AChangeTakesTheOldLineAsItStandsWhenOthersChangeIt) {
   const Case cases[] = {
       {"va", false, "5.000", "7.000"},
       {"va", true, "5.000", "7.000"},
-      {"ts", false, "7.000", "3.000"},
-      {"ts", true, "7.000", "7.000"},
+      {"ts", false, "5.000", "7.000"},
+      {"ts", true, "5.000", "7.000"},
   };
   document("re", 1);
   ASSERT_TRUE(save(10, "100").written);
@@ -261,19 +291,18 @@ TEST_F(MariaDbLineWriter, AChangeTakesTheOldLineAsItStandsWhenOthersChangeIt) {
     std::thread station([&] { changed = writer->change(first.no); });
     EXPECT_TRUE(waits("%`tran`%"));  // this station's statements quote their names
     // The third station changes the line as this writer would: inside a transaction after
-    // reading it under its lock, a transfer's by one statement.
+    // reading it under its lock.
     std::string next_error = "not run";
     std::thread after([&] {
-      const bool whole = std::string(c.kind) != "ts";
       auto run = [&](const std::string& sql) {
         auto r = rt::odbc::sqlexec(**next, "/* next */ " + sql);
         if (!r) next_error = r.error().message;
         return r.is_ok();
       };
-      if (whole && !(*next)->set_transactions(rt::odbc::TransactionMode::Manual).is_ok()) return;
-      if (whole && !run("select cant from tran where No = " + no + " for update")) return;
+      if (!(*next)->set_transactions(rt::odbc::TransactionMode::Manual).is_ok()) return;
+      if (!run("select cant from tran where No = " + no + " for update")) return;
       if (!run("update tran set cant = 7 where No = " + no)) return;
-      if (whole && !(*next)->commit().is_ok()) return;
+      if (!(*next)->commit().is_ok()) return;
       next_error.clear();
     });
     EXPECT_TRUE(waits("/* next */%"));

@@ -45,7 +45,8 @@ struct VZ_ACTSTRU {
   std::vector<Join> joins;          // keyed by `to`, in catalogue order
   bool small = false;               // the remote view always fetches all rows
   Engine engine = Engine::MyISAM;
-  std::string collation;  // always empty: no table takes a collation clause
+  bool numbered_in_key = false;  // TableDef::numbered_in_key
+  std::string collation;         // always empty: no table takes a collation clause
   // With the SQL back end: the firm's container, database and connection string.
   std::string dbc;
   std::string db;

@@ -26,7 +26,7 @@ constexpr std::string_view kSmallTables =
     "certx,";
 constexpr std::string_view kInnodbTables =
     "cli,ctran,fisdoc,stoc,tran,delegat,fismat,notes,pcontact,vizite,mg1fd,mg1tr_log,mg1tr,"
-    "cstoc,ctrana,codbars,ftran,fdfc,fisdrx,tran_rx,";
+    "cstoc,ctrana,codbars,ftran,fdfc,fisdrx,tran_rx,tran_tsi,";
 
 }  // namespace
 
@@ -178,6 +178,7 @@ rt::Status Vztru::gsa(const TableDef& def, std::string_view fkey) {
   }
   t.small = in_list(small_list_, t.table);
   t.engine = in_list(innodb_list_, t.table) ? Engine::InnoDB : Engine::MyISAM;
+  t.numbered_in_key = def.numbered_in_key;
   if (server_) {
     t.dbc = server_->dbc;
     t.db = server_->db;

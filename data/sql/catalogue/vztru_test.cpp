@@ -90,7 +90,7 @@ TEST(Vztru, SideListsAndMembershipIgnoringCase) {
   EXPECT_EQ(plain->ci_list(), "");
   EXPECT_EQ(plain->cs_list(), "");
   EXPECT_EQ(Vztru::names(plain->small_list()).size(), 15u);
-  EXPECT_EQ(Vztru::names(plain->innodb_list()).size(), 20u);
+  EXPECT_EQ(Vztru::names(plain->innodb_list()).size(), 21u);
   struct Row {
     const std::string& list;
     const char* name;
@@ -99,7 +99,7 @@ TEST(Vztru, SideListsAndMembershipIgnoringCase) {
       {plain->small_list(), "LPK", true},        {plain->small_list(), "Certx", true},
       {plain->small_list(), "mscanners", false}, {msc->small_list(), "MSCANNERS", true},
       {plain->small_list(), "lop", false},       {plain->small_list(), "lopae", true},
-      {plain->innodb_list(), "FTRAN", true},     {plain->innodb_list(), "tran_tsi", false},
+      {plain->innodb_list(), "FTRAN", true},     {plain->innodb_list(), "tran_tsi", true},
       {plain->innodb_list(), "mscfd", false},    {msc->innodb_list(), "MSCFD", true},
       {msc->innodb_list(), "mscanners", false},  {plain->rx_list(), "TRAN_RX", true},
       {plain->rx_list(), "tran", false},

@@ -61,6 +61,7 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
   }
 
   std::vector<std::string> defs;
+  std::string own_key;  // the plain key of a column numbered within the primary key on InnoDB
   for (lib::DB_FIELD f : fields->fields()) {
     if (!is_identifier(f.name)) return bad_name("field", f.name);
     if (f.autoinc) f.ftype = 'I';
@@ -91,10 +92,13 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
         d += " auto_increment primary key";
       } else {
         // MyISAM numbers an auto-increment column that follows other columns of the primary
-        // key within them (a line number per document); any other case needs a key of its
-        // own that begins with the column.
-        const bool within_key = table.engine == Engine::MyISAM && in_key(primary, f.name);
+        // key within them (a line number per document); on InnoDB a table numbered so keeps
+        // the column under a plain key of its own (the trigger gives the number); any other
+        // case needs a unique key of its own that begins with the column.
+        const bool within_key =
+            (table.engine == Engine::MyISAM || table.numbered_in_key) && in_key(primary, f.name);
         d += within_key ? " auto_increment" : " auto_increment unique";
+        if (within_key && table.engine == Engine::InnoDB) own_key = fmt::format("`{}`", f.name);
       }
     }
     defs.push_back(std::move(d));
@@ -125,6 +129,8 @@ rt::Result<std::string> create_table_sql(const TableDef& table, const Profile& p
           fmt::format("{}KEY `{}` ({})", tags->tags[i].unique ? "UNIQUE " : "", ix.name, cols));
     }
   }
+
+  if (!own_key.empty()) defs.push_back(fmt::format("KEY {0} ({0})", own_key));
 
   std::string out = fmt::format("CREATE TABLE IF NOT EXISTS `{}` (", table.name);
   for (size_t i = 0; i < defs.size(); ++i) {

@@ -80,12 +80,13 @@ TEST(ServerDdl, StatementsOfTablesOfEachKind) {
     ASSERT_TRUE(sql) << r.table << ": " << sql.error().message;
     EXPECT_EQ(*sql, r.sql) << r.table;
   }
-  // The receiving halves number their lines within each document's key.
+  // The receiving halves number their lines within each document's key, on InnoDB: the line
+  // number keeps a plain key of its own, not a unique one.
   auto tsi = create_table_sql(test::table("tran_tsi"), server_profile(),
                               test::macros_for(server_profile()));
   ASSERT_TRUE(tsi);
   EXPECT_NE(tsi->find("`NO` int(4) not null auto_increment, "), std::string::npos) << *tsi;
-  EXPECT_NE(tsi->find("ENGINE=MyISAM"), std::string::npos);
+  EXPECT_NE(tsi->find(", KEY `NO` (`NO`)) ENGINE=InnoDB"), std::string::npos) << *tsi;
 }
 
 TEST(ServerDdl, AKeyOverAMissingFieldOrABadNameIsRefused) {

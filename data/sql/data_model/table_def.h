@@ -113,6 +113,10 @@ struct TableDef {
   std::vector<TagDef> tags = {};
   std::vector<JoinDef> joins = {};
   std::vector<ColumnDef> columns = {};
+  // The auto-increment column numbers within the rest of the primary key (a line number per
+  // document) on either engine: MyISAM numbers so by itself, on InnoDB the server's trigger
+  // and the structure update's copy give the number (the column keeps a plain key of its own).
+  bool numbered_in_key = false;
 };
 
 // The text of a key macro by its name without `&`; an empty result means "not known".

@@ -98,10 +98,11 @@ const std::vector<TableDef>& document_tables() {
       {.name = "tran_tsi",
        .templ = "sttr",
        .alias = "tri",
-       .engine = Engine::MyISAM,
+       .engine = Engine::InnoDB,
        .fields = kTranFields,
        .tags = kTranTags,
-       .columns = kTranColumns},
+       .columns = kTranColumns,
+       .numbered_in_key = true},
 
       // ctran: order lines.
       {.name = "ctran",

@@ -412,6 +412,16 @@ std::string pcode(std::string_view name, const RoutineSwitches& sw) {
            header_release(sw, "tran", "old", true) + " if ft_tip_tso(old.`fetr`) = 1 then " +
            mirror_delete("old") + " end if;";
   }
+  if (f == "tri_ins") {
+    // A receiving half sent without its line number takes the next one of its document, as
+    // MyISAM numbered it (InnoDB numbers no column within a key). A trigger may not lock rows
+    // of its own table: two transactions numbering the same document at once meet on the
+    // primary key, and the second is refused, never given the number twice.
+    return "declare n int default 0; if new.`no` = 0 then "
+           "select coalesce(max(x.`no`), 0) + 1 into n from `tran_tsi` x where "
+           "x.`fetr` = new.`fetr` and x.`fldo` = new.`fldo` and x.`nrdo` = new.`nrdo`; "
+           "set new.`no` = n; end if;";
+  }
   if (f == "triins") return stock_add(sw, "new", "new.`cant`");
   if (f == "triupd") {
     return stock_add(sw, "old", "-old.`cant`") + " " + stock_add(sw, "new", "new.`cant`");

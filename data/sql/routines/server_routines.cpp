@@ -83,6 +83,7 @@ const std::vector<StoredDefinition>& server_triggers() {
       {"ctrupd", "`ctrupd` after update on `ctran`"},
       {"ctr_ins", "`ctr_ins` before insert on `ctran`"},
       {"ctrdel", "`ctrdel` after delete on `ctran`"},
+      {"tri_ins", "`tri_ins` before insert on `tran_tsi`"},
       {"triins", "`triins` after insert on `tran_tsi`"},
       {"triupd", "`triupd` after update on `tran_tsi`"},
       {"tridel", "`tridel` after delete on `tran_tsi`"},

@@ -36,6 +36,30 @@ TEST(MariaDbServerTriggers, TheFirstLineMakesTheHeaderAndTheLastDeleteRemovesIt)
   EXPECT_EQ(firm.one("select count(*) from stoc"), "1");
 }
 
+// A receiving half written without its line number takes the next one of its document, as
+// MyISAM numbered it; one given keeps its number; a rollback takes the half and its stock back.
+TEST(MariaDbServerTriggers, AReceivingHalfWithoutANumberTakesTheNextOfItsDocument) {
+  ServerFirm firm;
+  ASSERT_TRUE(firm.installed().ok()) << firm.installed().log;
+  const std::string cols =
+      "insert into tran_tsi (fetr, fldo, nrdo, artnr, tl, lp, prun, prva, sold, tva, lot, cant";
+  const std::string rest = "100, '', 2, 10, 0, 0, 19, '', 1)";
+  firm.exec(cols + ") values ('ts', 'NT', 4, " + rest);
+  firm.exec(cols + ", no) values ('ts', 'NT', 4, " + rest.substr(0, rest.size() - 1) + ", 9)");
+  firm.exec(cols + ") values ('ts', 'NT', 4, " + rest);
+  firm.exec(cols + ") values ('ts', 'NT', 5, " + rest);
+  firm.exec(cols + ") values ('ts', 'FA', 4, " + rest);
+  EXPECT_EQ(firm.one("select group_concat(concat(fldo, nrdo, '/', no) order by fldo, nrdo, no) "
+                     "from tran_tsi"),
+            "FA4/1,NT4/1,NT4/9,NT4/10,NT5/1");
+  EXPECT_EQ(firm.stock(100, 2), "5.000");
+  firm.exec("start transaction");
+  firm.exec(cols + ") values ('ts', 'NT', 4, " + rest);
+  firm.exec("rollback");
+  EXPECT_EQ(firm.one("select count(*) from tran_tsi"), "5");
+  EXPECT_EQ(firm.stock(100, 2), "5.000");
+}
+
 TEST(MariaDbServerTriggers, ATransferMovesBothStocksAndDeletingItPutsThemBack) {
   ServerFirm firm;
   firm.header("ts", "NT", 4, "2026-12-01", 2);

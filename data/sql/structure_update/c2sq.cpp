@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 
 #include "data/sql/statement_text/names.h"
 #include "runtime/odbc/pass_through.h"
@@ -131,13 +132,82 @@ bool ServerTable::add_keys(const C2sqRun& run) {
     d.showerror = false;
     log(d.run() ? fmt::format("-ix [{}]", *autoinc)
                 : fmt::format("-ix [{}] FAIL {}", *autoinc, error_text(d)));
+  } else if (autoinc && table_.numbered_in_key) {
+    // InnoDB keeps an auto-increment column under a key that begins with it: the unique key
+    // the column was made with becomes a plain one, so that two documents share line numbers.
+    auto t = backquoted(table_.table);
+    auto col = backquoted(*autoinc);
+    rt::odbc::Connection* c = sqs_.connection();
+    rt::Status done = !t     ? rt::Status(t.error())
+                      : !col ? rt::Status(col.error())
+                      : !c   ? rt::Status(rt::Error(rt::err::kOdbc, "no server connection"))
+                             : rt::Status();
+    if (done) {
+      auto r = rt::odbc::sqlexec(
+          *c, fmt::format("ALTER TABLE {0} DROP KEY {1}, ADD KEY {1} ({1})", *t, *col));
+      if (!r) done = r.error();
+    }
+    log(done ? fmt::format("-ix [{}]", *autoinc)
+             : fmt::format("-ix [{}] FAIL {}", *autoinc, done.error().message));
   }
   return all;
+}
+
+std::optional<std::string> ServerTable::numbered_column() const {
+  if (!table_.numbered_in_key) return std::nullopt;
+  for (const lib::DB_INDEX& ix : table_.tags) {
+    if (!ix.pkey || ix.columns.size() < 2) continue;
+    const lib::DB_FIELD* f = table_.fields.find(ix.columns.back().name);
+    if (f && f->autoinc) return ix.columns.back().name;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool ServerTable::align_engine() {
+  if (table_.engine != Engine::InnoDB) return true;
+  rt::odbc::Connection* c = sqs_.connection();
+  if (!c) return true;  // sactstru1 reports the missing connection
+  const std::string name = table_.table;
+  auto r = rt::odbc::sqlexec(*c,
+                             "select engine from information_schema.tables where "
+                             "table_schema=database() and lower(table_name)=lower(?t)",
+                             [&](std::string_view) { return rt::Value::character(name); });
+  if (!r) {
+    log("     " + r.error().message);
+    return false;
+  }
+  const auto& rows = r->result_sets.at(0).rows;
+  if (rows.empty() || rows[0][0].is_null() ||
+      rt::ascii_iequal(rt::trim_blanks(rows[0][0].text()), "InnoDB"))
+    return true;
+  auto t = backquoted(table_.table);
+  if (!t) {
+    log("     " + t.error().message);
+    return false;
+  }
+  // A line number kept within the primary key by MyISAM has no key of its own there; InnoDB
+  // wants one that begins with it.
+  std::string sql = fmt::format("ALTER TABLE {} ", *t);
+  if (auto column = numbered_column()) {
+    auto keys = server_indexes();
+    auto col = backquoted(*column);
+    if (!col) {
+      log("     " + col.error().message);
+      return false;
+    }
+    if (keys && !contains(*keys, *column)) sql += fmt::format("ADD KEY {0} ({0}), ", *col);
+  }
+  sql += "ENGINE=InnoDB";
+  auto done = rt::odbc::sqlexec(*c, sql);
+  log(done ? std::string("     engine InnoDB .") : "     " + sql + " " + done.error().message);
+  return static_cast<bool>(done);
 }
 
 bool ServerTable::sactstru1(int number) {
   const int selected = env_.session.selected();
   log(fmt::format("->{:>3}.{}", number, rt::ascii_upper(table_.table)));
+  const bool engine_ok = align_engine();
   OCMDS alter(env_, sqs_,
               {.type = "at_cc",
                .target = table_.table,
@@ -158,7 +228,7 @@ bool ServerTable::sactstru1(int number) {
     log("     " + alter.cmd + " " + error_text(alter));
   }
   (void)env_.session.select(selected);
-  return ok;
+  return ok && engine_ok;
 }
 
 bool ServerTable::chkdbc(const C2sqRun& run) {
@@ -232,6 +302,31 @@ void ServerTable::copy_rows(const C2sqRun& run) {
     if (from && view.table().field_index(f.name)) pairs.push_back({rt::ascii_lower(f.name), *from});
   }
   const bool lines = rt::ascii_iequal(table_.table, "tran");
+  // A line number within the document on InnoDB: the copy gives it, MAX+1 of the rows of the
+  // key, as MyISAM would number the rows sent without it.
+  const std::optional<std::string> numbered =
+      table_.engine == Engine::InnoDB ? numbered_column() : std::nullopt;
+  std::vector<std::string> prefix;
+  std::string max_sql;
+  if (numbered) {
+    auto t = backquoted(table_.table);
+    auto col = backquoted(*numbered);
+    if (!t) return fail(t.error().message);
+    if (!col) return fail(col.error().message);
+    std::string where;
+    for (const lib::DB_INDEX& ix : table_.tags) {
+      if (!ix.pkey) continue;
+      for (size_t i = 0; i + 1 < ix.columns.size(); ++i) {
+        auto c = backquoted(ix.columns[i].name);
+        if (!c) return fail(c.error().message);
+        where += fmt::format("{}{} = ?p{}", where.empty() ? "" : " and ", *c, i);
+        prefix.push_back(rt::ascii_lower(ix.columns[i].name));
+      }
+      break;
+    }
+    max_sql = fmt::format("select coalesce(max({}), 0) from {} where {}", *col, *t, where);
+  }
+  std::map<std::string, long long> next;
   long long added = 0;
   rt::dbf::Record rec;
   for (uint32_t r = 1; r <= local->table().record_count(); ++r) {
@@ -249,6 +344,37 @@ void ServerTable::copy_rows(const C2sqRun& run) {
       values.emplace_back(p.name, std::move(v).value());
     }
     if (skip) continue;
+    if (numbered) {
+      std::vector<rt::Value> key;
+      std::string text;
+      for (const std::string& name : prefix) {
+        auto at = std::find_if(values.begin(), values.end(),
+                               [&](const auto& nv) { return nv.first == name; });
+        if (at == values.end()) return fail(name + ": not among the copied fields");
+        key.push_back(at->second);
+        text += (at->second.is_text() ? std::string(rt::trim_blanks(at->second.text()))
+                                      : at->second.number().to_string()) +
+                '\x1f';
+      }
+      auto found = next.find(text);
+      if (found == next.end()) {
+        rt::odbc::Connection* c = sqs_.connection();
+        if (!c) return fail("no server connection");
+        auto r =
+            rt::odbc::sqlexec(*c, max_sql, [&](std::string_view p) -> std::optional<rt::Value> {
+              const size_t i = static_cast<size_t>(std::stoi(std::string(p.substr(1))));
+              if (i < key.size()) return key[i];
+              return std::nullopt;
+            });
+        if (!r) return fail(r.error().message);
+        long long top = 0;
+        const auto& rows = r->result_sets.at(0).rows;
+        if (!rows.empty()) (void)rows[0][0].whole_number(top);
+        found = next.emplace(text, top).first;
+      }
+      values.emplace_back(rt::ascii_lower(*numbered),
+                          rt::Value::numeric(rt::Decimal(++found->second)));
+    }
     if (rt::Status s = view.append_blank(); !s) return fail(s.error().message);
     if (rt::Status s = view.replace(values); !s) return fail(s.error().message);
     ++added;

@@ -11,7 +11,12 @@
 //   "0.052:   +ix [ffn] ."              a key added, the seconds since the run's start (or
 //                                        "FAIL" and the error)
 //   "-ix [No]"                          on MyISAM the auto-increment column's own key dropped,
-//                                        so that it numbers within the rest of the primary key
+//                                        so that it numbers within the rest of the primary key;
+//                                        on InnoDB (a table numbered within its key) the unique
+//                                        key made a plain one: the copy and the server's
+//                                        trigger give the number, MAX+1 within the key
+//   "     engine InnoDB ."              an existing table the catalogue has on InnoDB moved
+//                                        there (ALTER TABLE ... ENGINE=InnoDB)
 //   "->  7.CLI" "     stru ok."         an existing table that had nothing to change, or
 //                                        "           actstru ok." after its alteration
 //   "0.310: 3 records added (0.021 sec)" the rows copied, or the error text
@@ -73,6 +78,8 @@ class ServerTable {
   rt::Result<bool> server_has_table();
   rt::Result<std::vector<std::string>> server_indexes();
   bool add_keys(const C2sqRun& run);
+  bool align_engine();
+  std::optional<std::string> numbered_column() const;
   void copy_rows(const C2sqRun& run);
   std::string local_alias() const { return "_" + table_.table; }
 

@@ -113,13 +113,44 @@ TEST_F(MariaDbC2sq, ALineTableIsCreatedWithItsKeysAndLosesTheReceivingTransferHa
   EXPECT_EQ(keys, (std::vector<std::string>{"fetr", "fldo", "nrdo", "no"}));
 }
 
-TEST_F(MariaDbC2sq, OnMyisamTheLineNumberCountsWithinTheDocument) {
+std::string engine_of(tst::OdbcLink& link, const char* table) {
+  return link.rows(std::string("select engine from information_schema.tables where "
+                               "table_schema=database() and table_name='") +
+                   table + "'")[0][0];
+}
+
+// The receiving halves are on InnoDB, their line number still counted within the document:
+// the copy numbers the rows it sends, and lines of two documents share numbers.
+TEST_F(MariaDbC2sq, TheReceivingHalvesNumberTheirLinesWithinTheDocument) {
   local("tran_tsi", {line("ts", 7, 1), line("ts", 7, 2), line("ts", 8, 3)});
   ServerTable t = table("TRAN_TSI");
   t.c2sq(C2sqRun{}, 1);
   EXPECT_TRUE(has_line(t.clog(), "-ix [No]")) << t.clog();
+  EXPECT_EQ(engine_of(link_, "tran_tsi"), "InnoDB");
   EXPECT_EQ(rows("select nrdo, no from tran_tsi order by nrdo, no"),
             (std::vector<std::vector<std::string>>{{"7", "1"}, {"7", "2"}, {"8", "1"}}));
+}
+
+// A firm whose receiving halves are still on MyISAM (line numbers with no key of their own)
+// gets the table moved to InnoDB by the structure update, its rows as they were; a second copy
+// numbers after the lines already there.
+TEST_F(MariaDbC2sq, AnExistingMyisamTableOfReceivingHalvesMovesToInnodb) {
+  link_.exec(
+      "create table tran_tsi (fetr char(3) binary not null, fldo char(2) binary not null, "
+      "nrdo decimal(7,0) not null, artnr decimal(8,0) not null, cant decimal(11,3) not null, "
+      "NO int(4) not null auto_increment, primary key (fetr, fldo, nrdo, NO)) engine=MyISAM");
+  link_.exec(
+      "insert into tran_tsi (fetr, fldo, nrdo, artnr, cant) values ('ts', '01', 7, 1, 2), "
+      "('ts', '01', 7, 2, 2), ('ts', '01', 8, 3, 2)");
+  local("tran_tsi", {line("ts", 7, 4), line("ts", 9, 5)});
+  ServerTable t = table("TRAN_TSI");
+  t.c2sq(C2sqRun{}, 1);
+  EXPECT_TRUE(has_line(t.clog(), "     engine InnoDB .")) << t.clog();
+  EXPECT_EQ(engine_of(link_, "tran_tsi"), "InnoDB");
+  EXPECT_EQ(
+      rows("select nrdo, artnr, no from tran_tsi order by nrdo, no"),
+      (std::vector<std::vector<std::string>>{
+          {"7", "1", "1"}, {"7", "2", "2"}, {"7", "4", "3"}, {"8", "3", "1"}, {"9", "5", "1"}}));
 }
 
 TEST_F(MariaDbC2sq, AnExistingTableIsAlignedAndItsViewKept) {
