@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/bench_grid_screen.h"
 #include "lib/messages/scripted_messages.h"
 #include "transactions/document_writer/document_open.h"
 #include "transactions/document_writer/test_documents.h"
@@ -26,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLines = 1000;
-constexpr int kShown = 30;  // the rows of one screen
 
 QApplication& app() {
   static int argc = 1;
@@ -124,16 +124,6 @@ std::unique_ptr<ui::Frmgt> make_grid(Firm& f, int doc, lib::Messages& messages,
   return g;
 }
 
-int read_screen(ui::Frmgt& g) {
-  int cells = 0;
-  grid::GridModel* m = g.model();
-  if (!m) std::abort();
-  for (int r = 0; r < kShown && r < m->rowCount(); ++r)
-    for (int c = 0; c < m->columnCount(); ++c)
-      cells += m->index(r, c).data(Qt::DisplayRole).isValid() ? 1 : 0;
-  return cells;
-}
-
 void BM_OpenDocument(benchmark::State& state) {
   app();
   const int docs = static_cast<int>(state.range(0));
@@ -164,7 +154,7 @@ void BM_GridShowsDocument(benchmark::State& state) {
   for (auto _ : state) {
     if (!g->refresh()) std::abort();
     if (g->model()->rowCount() != kLines) std::abort();
-    benchmark::DoNotOptimize(read_screen(*g));
+    benchmark::DoNotOptimize(bench::read_screen(*g));
   }
 }
 BENCHMARK(BM_GridShowsDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -182,7 +172,7 @@ void BM_GridOpensDocument(benchmark::State& state) {
     g->show();
     QApplication::processEvents();
     if (g->model()->rowCount() != kLines) std::abort();
-    benchmark::DoNotOptimize(read_screen(*g));
+    benchmark::DoNotOptimize(bench::read_screen(*g));
   }
 }
 BENCHMARK(BM_GridOpensDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/bench_grid_screen.h"
 #include "data/sql/connection/handles.h"
 #include "data/sql/connection/sqs.h"
 #include "data/sql/routines/test_server_firm.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kDocs = 10;
 constexpr int kLines = 1000;
-constexpr int kShown = 30;  // the rows of one screen
 double direct_seconds = 0;
 
 QApplication& app() {
@@ -116,16 +116,6 @@ std::unique_ptr<ui::Frmgt> make_grid(Firm& f) {
   return g;
 }
 
-int read_screen(ui::Frmgt& g) {
-  int cells = 0;
-  grid::GridModel* m = g.model();
-  if (!m) std::abort();
-  for (int r = 0; r < kShown && r < m->rowCount(); ++r)
-    for (int c = 0; c < m->columnCount(); ++c)
-      cells += m->index(r, c).data(Qt::DisplayRole).isValid() ? 1 : 0;
-  return cells;
-}
-
 // The grid's statement and values, as its last fill sent them.
 struct Statement {
   std::string sql;
@@ -185,7 +175,7 @@ void BM_GridShowsDocument(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     if (!g->refresh()) std::abort();
     if (g->model()->rowCount() != kLines) std::abort();
-    benchmark::DoNotOptimize(read_screen(*g));
+    benchmark::DoNotOptimize(bench::read_screen(*g));
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   const double mean = total / static_cast<double>(state.iterations());
