@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "data/sql/routines/test_server_firm.h"
@@ -259,13 +261,25 @@ TEST(MariaDbServerTriggers, TwoSessionsSavingTheFirstLinesOfOneNewStockKeyMakeOn
     try {
       tst::OdbcLink own(firm.db().connection_string());
       for (int k = 1; k <= kKeys; ++k) {
-        own.exec(ServerFirm::line_sql({.fetr = "va",
-                                       .fldo = "FA",
-                                       .nrdo = nrdo,
-                                       .no = nrdo * 100 + k,
-                                       .artnr = k,
-                                       .cant = "2"},
-                                      false));
+        const std::string line = ServerFirm::line_sql({.fetr = "va",
+                                                       .fldo = "FA",
+                                                       .nrdo = nrdo,
+                                                       .no = nrdo * 100 + k,
+                                                       .artnr = k,
+                                                       .cant = "2"},
+                                                      false);
+        // Two first inserts of one stock key can meet in the server's key locks; the server
+        // then rolls one statement back whole and asks for it again, as a station does.
+        for (int attempt = 1;; ++attempt) {
+          try {
+            own.exec(line);
+            break;
+          } catch (const std::exception& e) {
+            if (attempt == 5 ||
+                std::string_view(e.what()).find(": 40001:") == std::string_view::npos)
+              throw;
+          }
+        }
       }
     } catch (const std::exception& e) {
       error = e.what();
