@@ -15,6 +15,21 @@ namespace {
 using test::Line;
 using test::ServerFirm;
 
+// Two sessions making the first rows of one stock key or one header can meet in the server's
+// key locks; the server then rolls one statement back whole and asks for it again ("40001"),
+// as a station does.
+void exec_asking_again(tst::OdbcLink& link, const std::string& statement) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      link.exec(statement);
+      return;
+    } catch (const std::exception& e) {
+      if (attempt == 5 || std::string_view(e.what()).find(": 40001:") == std::string_view::npos)
+        throw;
+    }
+  }
+}
+
 const char* kToday = "curdate()";
 
 TEST(MariaDbServerTriggers, TheFirstLineMakesTheHeaderAndTheLastDeleteRemovesIt) {
@@ -268,18 +283,7 @@ TEST(MariaDbServerTriggers, TwoSessionsSavingTheFirstLinesOfOneNewStockKeyMakeOn
                                                        .artnr = k,
                                                        .cant = "2"},
                                                       false);
-        // Two first inserts of one stock key can meet in the server's key locks; the server
-        // then rolls one statement back whole and asks for it again, as a station does.
-        for (int attempt = 1;; ++attempt) {
-          try {
-            own.exec(line);
-            break;
-          } catch (const std::exception& e) {
-            if (attempt == 5 ||
-                std::string_view(e.what()).find(": 40001:") == std::string_view::npos)
-              throw;
-          }
-        }
+        exec_asking_again(own, line);
       }
     } catch (const std::exception& e) {
       error = e.what();
@@ -302,8 +306,10 @@ TEST(MariaDbServerTriggers, TwoSessionsSavingTheFirstLinesOfOneDocumentMakeOneHe
     try {
       tst::OdbcLink own(firm.db().connection_string());
       for (int n = 1; n <= 20; ++n) {
-        own.exec(ServerFirm::line_sql(
-            {.fetr = "va", .fldo = "FA", .nrdo = n, .no = first * 100 + n, .artnr = first}, false));
+        exec_asking_again(
+            own, ServerFirm::line_sql(
+                     {.fetr = "va", .fldo = "FA", .nrdo = n, .no = first * 100 + n, .artnr = first},
+                     false));
       }
     } catch (const std::exception& e) {
       error = e.what();
