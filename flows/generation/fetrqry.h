@@ -83,15 +83,15 @@ struct GenerationServices {
   Variables& vars;
   sql::SQS* sqs = nullptr;                // the SQL back end; null on local tables
   data::NetworkStatus* status = nullptr;  // the data folder's network mark
-  std::string dpath;                      // the data folder
-  std::string vzresodir;                  // the session folder ('private' work tables)
+  std::string dpath = {};                 // the data folder
+  std::string vzresodir = {};             // the session folder ('private' work tables)
   trans::Totals* totals = nullptr;        // calcvt of the target
   Dflow* dflw = nullptr;                  // the key object of the active flow page
   DetailWindows* windows = nullptr;
   Thermometer* thermometer = nullptr;
-  std::function<bool()> doccurent;   // lines are added to the document shown
-  std::function<bool()> detaliiadd;  // the lines page's detail window confirmed them
-  std::function<void()> refresh_flow_page;
+  std::function<bool()> doccurent = {};   // lines are added to the document shown
+  std::function<bool()> detaliiadd = {};  // the lines page's detail window confirmed them
+  std::function<void()> refresh_flow_page = {};
   std::string line_alias = "tran";
 };
 
