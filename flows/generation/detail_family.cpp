@@ -1,5 +1,10 @@
 #include "flows/generation/detail_family.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include "lib/collections/list_procs.h"
 #include "lib/values/text_helpers.h"
 
@@ -242,5 +247,47 @@ void DetailFamily::z_set_all(bool all) {
 }
 
 Rgb DetailFamily::row_colour(bool deleted) { return deleted ? kDeletedRow : Rgb{}; }
+
+namespace {
+
+std::string rgb(const Rgb& c) { return fmt::format("RGB({},{},{})", c.r, c.g, c.b); }
+
+// The colour `c` where `cond` holds, else what the column had.
+void paint(DetailColumn& col, const std::string& cond, const Rgb& c) {
+  if (cond.empty()) return;
+  col.forecolor = fmt::format("IIF({}, {}, {})", cond, rgb(c), col.forecolor);
+}
+
+}  // namespace
+
+void DetailFamily::h_tooltips() {
+  if (DetailColumn* c = column("cant")) c->tooltip = std::string(kSpinnerTip);
+}
+
+void DetailFamily::setdfc(const RuleRows& rule_rows) {
+  auto rows = [&](std::string_view key) { return rule_rows ? rule_rows(key) : std::string(); };
+  for (DetailColumn& c : columns_) {
+    c.forecolor = fmt::format("IIF(DELETED(), {}, {})", rgb(kDeletedRow), rgb(Rgb{}));
+  }
+  if (config_.name == "cdetrx") {
+    if (column("cant") && column("tcant_")) paint(*column("tcant_"), "cant <> tcant_", kOrange);
+    if (column("pret") && column("pftva")) paint(*column("pftva"), "pret <> pftva", kOrange);
+  }
+  if (config_.name == "cdetre") {
+    const std::string ecb = rows("ecb");
+    for (DetailColumn& c : columns_) {
+      c.bold = "nr = 1";
+      c.italic = ecb.empty() ? std::string() : ecb;
+      if (c.caption == "mcutie") {
+        paint(c, rows("ecut"), kOrange);
+      } else if (c.caption != "cutie" && c.caption != "artnr" && c.caption != "manr") {
+        paint(c, rows("new"), kBlue);
+      }
+    }
+    if (DetailColumn* c = column("mcodbar")) paint(*c, ecb, kOrange);
+    if (DetailColumn* c = column("manr")) paint(*c, rows("eanr"), kBlue);
+    if (DetailColumn* c = column("tmcant")) paint(*c, rows("ecant"), kOrange);
+  }
+}
 
 }  // namespace flows

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,7 +90,14 @@ struct DetailColumn {
   bool currency_combo = false;  // `valuta`: the currency combo is its control
   std::optional<Spinner> spinner;
   std::string mask;  // the column's input mask now; empty: none
+  // The column's looks on each row, as expressions over the work table (SETDFC); empty: none.
+  std::string forecolor, bold, italic;
+  std::string tooltip;
 };
+
+// The rows of a generator's rule by its key, as a condition over the work table ("" when the
+// rule has no rows or does not exist).
+using RuleRows = std::function<std::string(std::string_view key)>;
 
 class DetailFamily {
  public:
@@ -109,6 +117,11 @@ class DetailFamily {
   void z_set_all(bool all = false);
 
   static Rgb row_colour(bool deleted);
+  // H_TOOLTIPS: `cant` tells how its spinner is switched.
+  void h_tooltips();
+  // SETDFC: deleted rows grey on every column, then the member's colour rules (CDETRX and
+  // CDETRE; a later rule wins over an earlier one on the same row).
+  void setdfc(const RuleRows& rule_rows);
 
  private:
   std::string* dim_of(std::string_view caption);
@@ -125,6 +138,8 @@ bool in_list(std::string_view name, std::string_view list);
 int decimals_used(const rt::Decimal& v);
 
 inline constexpr Rgb kDeletedRow{122, 122, 122};
+inline constexpr Rgb kOrange{222, 111, 0};
+inline constexpr Rgb kBlue{0, 44, 144};
 inline constexpr std::string_view kSpinnerTip = "SHIFT+SUS(JOS): spinner on/off";
 
 }  // namespace flows

@@ -193,3 +193,27 @@ TEST_F(ErrorRulesTest, NextCyclesThroughTheRuleRowsAndStartsAgainAfterTheLast) {
 
 }  // namespace
 }  // namespace flows
+
+namespace flows {
+namespace {
+
+TEST_F(ErrorRulesTest, TheMessageBoxesAreThoseOfTheRulesWithRowsInOrder) {
+  RuleGenerator g =
+      generator({{"zero", 'w', cant(zero)}, {"none", 'e', never()}, {"neg", 'e', cant(negative)}});
+  g.IERRORS();
+  ASSERT_TRUE(g.ERR_REFR());
+  ASSERT_TRUE(g.FILT("zero", true));
+  const std::vector<EdbxBox> boxes = g.EDBX_REFR();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].title, "zero=2");
+  EXPECT_EQ(boxes[0].text, "zero descr");
+  EXPECT_FALSE(boxes[0].error);
+  EXPECT_EQ(boxes[1].title, "neg=1");
+  EXPECT_TRUE(boxes[1].error);
+  EXPECT_EQ(visible().size(), 6u) << "the boxes start without a filter";
+  g.use_edbx = false;
+  EXPECT_TRUE(g.EDBX_REFR().empty());
+}
+
+}  // namespace
+}  // namespace flows

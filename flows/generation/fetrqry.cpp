@@ -225,6 +225,22 @@ rt::Status FETRQRY::ERR_REFR() {
   return errors.refresh(*w);
 }
 
+std::vector<EdbxBox> FETRQRY::EDBX_REFR() {
+  std::vector<EdbxBox> boxes;
+  if (auto st = ERR_REFR(); !st.is_ok()) {
+    s_.messages.msgbox(kAtentie, {st.error().message});
+    return boxes;
+  }
+  if (!use_edbx) return boxes;
+  if (rt::WorkArea* w = work_table()) (void)w->set_filter("");
+  for (ErrorRule& r : errors.rules()) {
+    r.chkf = false;
+    if (!r.toedb || r.cn <= 0) continue;
+    boxes.push_back({r.key, fmt::format("{}={}", r.key, r.cn), r.descr, r.type == 'e'});
+  }
+  return boxes;
+}
+
 bool FETRQRY::DETALIIOK() {
   if (!use_errs) return true;
   rt::KeepSelected keep(s_.session);

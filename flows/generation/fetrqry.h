@@ -61,6 +61,14 @@ class DetailWindows {
   virtual void show(FETRQRY& generator, const DetailWindowSpec& spec) = 0;
 };
 
+// A message box of a rule on the detail window (EDBX_REFR).
+struct EdbxBox {
+  std::string key;     // the rule; its next and filter buttons run NEXT / FILT of it
+  std::string title;   // key + "=" + cn
+  std::string text;    // the rule's descr
+  bool error = false;  // type 'e': the title in RGB(0,144,244)
+};
+
 // The thermometer of URM.
 class Thermometer {
  public:
@@ -149,6 +157,9 @@ class FETRQRY : public DocumentGenerator, public trans::AutoDocProgram {
   virtual void IERRORS() { errors.clear(); }
   rt::Status ERR_REFR();
   std::string EDBX_FLT() const { return errors.flt(); }
+  // EDBX_REFR: ERR_REFR, the work table's filter cleared, and the boxes of the rules with
+  // toedb and rows, in order; none without use_edbx.
+  std::vector<EdbxBox> EDBX_REFR();
   rt::Status NEXT(std::string_view key);
   rt::Status FILT(std::string_view key, bool checked);
 
