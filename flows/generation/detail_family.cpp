@@ -149,6 +149,14 @@ DetailConfig reimp() {
   return c;
 }
 
+std::optional<DetailConfig> detail_config(std::string_view form_class, int level) {
+  const std::string c = lower(form_class);
+  if (c == "cdet_" || c == "cdet") return cdet();
+  if (c == "cdetrx" || c == "cdetrx_") return cdetrx();
+  if (c == "cdetre" || c == "cdetre_") return cdetre(level);
+  return std::nullopt;
+}
+
 DetailFamily::DetailFamily(DetailConfig config, const std::vector<rt::FieldInfo>& fields)
     : config_(std::move(config)), dim_list_(config_.dim_list) {
   for (const rt::FieldInfo& f : fields) {

@@ -71,6 +71,9 @@ DetailConfig frmgrp2(int level);
 DetailConfig cdetrp(int level);
 DetailConfig prvcheck();
 DetailConfig reimp();
+// The member of a generator's dtform_class ("cdet_", "cdetrx", "cdetre"); nullopt for a class
+// this family does not hold.
+std::optional<DetailConfig> detail_config(std::string_view form_class, int level);
 
 struct Spinner {
   rt::Decimal start, largest, smallest;

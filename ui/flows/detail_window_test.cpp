@@ -1,0 +1,126 @@
+#include "ui/flows/detail_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "lib/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
+
+namespace ui {
+namespace {
+
+rt::Value num(const char* n) { return rt::Value::numeric(*rt::Decimal::parse(n)); }
+
+class NoVariables : public flows::Variables {
+ public:
+  void set(std::string_view, rt::Value) override {}
+};
+
+// A generator over the test's work table with one rule with a box: a quantity of 0.
+class Gen : public flows::FETRQRY {
+ public:
+  explicit Gen(flows::GenerationServices s) : FETRQRY(std::move(s), "gen") {
+    use_errs = true;
+    use_edbx = true;
+    dtform_class = "cdetrx";
+    ft01 = "fc";
+    fd01 = "CD";
+    nd01 = 8;
+  }
+  void IERRORS() override {
+    FETRQRY::IERRORS();
+    errors.add("zero", 'e', "Cantitate 0",
+               {{"cant"}, [](flows::RuleRow v) { return v[0].number().is_zero(); }}, true);
+  }
+
+ protected:
+  std::unique_ptr<flows::GenerationAdapter> make_adapter() override { return nullptr; }
+};
+
+class DetailWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::app();
+    env_.messages = &messages_;
+    env_.user_level = 2;
+    auto w = session_.create_cursor(
+        "traut",
+        "artnr N(8), denumire C(20), cant N(10,3), tcant_ N(10,3), pret N(12,2), pftva N(12,2), "
+        "cantit C(10)");
+    ASSERT_TRUE(w);
+    const char* rows[][3] = {{"1.5", "1.5", "2"}, {"2", "3", "2"}, {"0", "4", "2"}};
+    int artnr = 10;
+    for (auto& r : rows) {
+      ASSERT_TRUE(session_.insert_into("traut", {{"artnr", rt::Value::numeric(artnr++)},
+                                                 {"cant", num(r[0])},
+                                                 {"tcant_", num(r[1])},
+                                                 {"pret", num(r[2])},
+                                                 {"pftva", num("2")}}));
+    }
+    ASSERT_TRUE((*w)->go(2));
+    ASSERT_TRUE((*w)->delete_records());
+  }
+  QColor fore(const grid::GridModel& m, int row, const char* caption, DetailWindow& w) {
+    const int col = w.kolumn1(caption) - 1;
+    const QVariant v = m.data(m.index(row, col), Qt::ForegroundRole);
+    return v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>();
+  }
+
+  rt::Session session_;
+  lib::ScriptedMessages messages_;
+  NoVariables vars_;
+  FormEnv env_;
+  grid::HostRegistry hosts_;
+};
+
+TEST_F(DetailWindowTest, TheWindowShowsTheWorkTableAsTheFamilyBuildsItAndKeepsTheEdits) {
+  DetailWindowsQt windows(env_, session_, hosts_);
+  flows::GenerationServices s{session_, messages_, vars_};
+  s.windows = &windows;
+  Gen g(s);
+  std::vector<std::string> headers;
+  bool checked = false;
+  ui::test::when_modal_opens([&](QWidget& top) {
+    auto* w = dynamic_cast<DetailWindow*>(&top);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "DETALII | fc-CD-8");
+    grid::GridModel* m = w->model();
+    ASSERT_NE(m, nullptr);
+    for (int c = 0; c < m->columnCount(); ++c) {
+      headers.push_back(
+          m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toLower().toStdString());
+      const bool editable = headers.back() == "cant" || headers.back() == "pret";
+      EXPECT_EQ(m->column(c).writable, editable) << headers.back();
+    }
+    ASSERT_EQ(m->rowCount(), 3) << "the deleted row stays visible";
+    EXPECT_EQ(fore(*m, 1, "artnr", *w), QColor(122, 122, 122)) << "deleted: grey";
+    EXPECT_EQ(fore(*m, 0, "artnr", *w), QColor(0, 0, 0));
+    EXPECT_EQ(fore(*m, 2, "tcant_", *w), QColor(222, 111, 0)) << "cant differs from tcant_";
+    EXPECT_EQ(fore(*m, 0, "tcant_", *w), QColor(0, 0, 0));
+    EXPECT_EQ(w->recc(), 3);
+
+    ASSERT_EQ(w->boxes().size(), 1u);
+    EXPECT_EQ(w->boxes()[0].title->text().toStdString(), "zero=1");
+    QTest::mouseClick(w->boxes()[0].filter, Qt::LeftButton);
+    EXPECT_EQ(m->rowCount(), 1) << "the rule's rows only";
+    QTest::mouseClick(w->boxes()[0].filter, Qt::LeftButton);
+    EXPECT_EQ(m->rowCount(), 3);
+    checked = true;
+
+    const int cant = w->kolumn1("cant") - 1;
+    w->grd1().setCurrentIndex(m->index(0, cant));
+    EXPECT_TRUE(m->setData(m->index(0, cant), "7", Qt::EditRole));
+    QTest::mouseClick(w->cmg21().button(2), Qt::LeftButton);  // Renunta
+  });
+  g.DTBROW();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(headers,
+            (std::vector<std::string>{"artnr", "denumire", "cant", "tcant_", "pret", "pftva"}));
+  rt::WorkArea* w = session_.area("traut");
+  ASSERT_TRUE(w->go(1));
+  EXPECT_EQ(w->value("cant")->number(), rt::Decimal(7)) << "Renunta keeps the edit";
+}
+
+}  // namespace
+}  // namespace ui
