@@ -3,6 +3,7 @@
 // work table edited, the lines written through the engine's line writer, the chain linked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -28,6 +29,16 @@ class MapVariables : public Variables {
   rt::test::MapResolver& r_;
 };
 
+class Steps : public Thermometer {
+ public:
+  void start(std::string_view caption, int steps) override {
+    seen.push_back(std::string(caption) + " " + std::to_string(steps));
+  }
+  void advance(int done) override { seen.push_back(std::to_string(done)); }
+  void complete() override { seen.push_back("complete"); }
+  std::vector<std::string> seen;
+};
+
 class Windows : public DetailWindows {
  public:
   void show(FETRQRY&, const DetailWindowSpec& spec) override { shown.push_back(spec); }
@@ -47,13 +58,15 @@ class Fake : public FETRQRY {
  public:
   Fake(GenerationServices s, sql::SQS& sqs) : FETRQRY(std::move(s), "fake"), sqs_(sqs) {}
   int throw_at = -1;
+  bool bad_query = false;
 
  protected:
   std::unique_ptr<GenerationAdapter> make_adapter() override {
     return std::make_unique<GenerationAdapter>(
         sql::AdapterServices{services().session, sqs_, services().messages}, "traut",
-        "select rn, artnr, cant, prun, onrdo, cast('' as char(10)) as cantit from srcl where "
-        "fetr = ?ft01 and fldo = ?fd01 and nrdo = ?nd01 order by rn");
+        std::string("select rn, artnr, cant, prun, onrdo, cast('' as char(10)) as cantit from ") +
+            (bad_query ? "nosuchtable" : "srcl") +
+            " where fetr = ?ft01 and fldo = ?fd01 and nrdo = ?nd01 order by rn");
   }
   Urm1Result URM1(trans::AutoDocContext& ctx) override {
     rt::WorkArea* w = work_table();
@@ -108,6 +121,7 @@ class MariaDbGeneration : public ::testing::Test {
     s.totals = &station_.totals;
     s.dflw = &flow_;
     s.windows = &windows_;
+    s.thermometer = &steps_;
     s.refresh_flow_page = [this] { ++refreshed_; };
     return s;
   }
@@ -141,6 +155,7 @@ class MariaDbGeneration : public ::testing::Test {
   ServerChain chain_{firm_.connection()};
   Dflow flow_{6, chain_};
   Windows windows_;
+  Steps steps_;
   int refreshed_ = 0;
 };
 
@@ -188,6 +203,60 @@ TEST_F(MariaDbGeneration, AnEmptyWorkTableWritesNoLineYetReleasesTheMarkAndTotal
   EXPECT_EQ(mark(), "");
   EXPECT_TRUE(g.ok);
   EXPECT_EQ(station_.state.doc.vtftva, rt::Decimal(0));
+}
+
+TEST_F(MariaDbGeneration, AFailedQueryIsShownAndTheWritingStillFreesTheMark) {
+  Fake g(services(), station_.sqs);
+  g.bad_query = true;
+  EXPECT_FALSE(g.SEL("rx", "FE", 15));
+  EXPECT_EQ(messages_.texts("msgbox").size(), 1u) << "the server's error is shown";
+  EXPECT_EQ(g.work_table(), nullptr);
+  const trans::AutoResult r = run(g);
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(mark(), "");
+}
+
+TEST_F(MariaDbGeneration, APublicGeneratorWritesFromTheLiveCursorWithItsEdits) {
+  Fake g(services(), station_.sqs);
+  g.dtform_type = "public";
+  ASSERT_TRUE(g.SEL("rx", "FE", 15));
+  ASSERT_NE(g.ca(), nullptr);
+  rt::WorkArea* w = g.work_table();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->is_cursor());
+  EXPECT_EQ(w->buffering(), rt::Buffering::OptimisticTable);
+  EXPECT_FALSE(w->has_changes()) << "cantit is no change of the user's";
+  EXPECT_EQ(w->value("cantit")->text(), "     4.000");
+  ASSERT_TRUE(w->go(1));
+  ASSERT_TRUE(w->replace({{"cant", rt::Value::numeric(6)}}));
+  ASSERT_TRUE(run(g).ok);
+  EXPECT_EQ(lines(), (std::vector<std::vector<std::string>>{
+                         {"10", "6.000"}, {"20", "2.000"}, {"30", "1.500"}}));
+  EXPECT_EQ(firm_.one("select cast(cant as char) from srcl where nrdo = 15 and rn = 1"), "4.000")
+      << "nothing goes back to the server";
+  EXPECT_EQ(steps_.seen, (std::vector<std::string>{"adaugare.. 3", "1", "2", "3", "complete"}));
+
+  g.use_thrm = false;
+  messages_.clear();
+  ASSERT_TRUE(g.SEL("rx", "FE", 16));
+  trans::AutoDocContext ctx(session_, messages_, station_.state, station_.writer);
+  ASSERT_TRUE(g.URM(ctx).ok());
+  const auto ww = messages_.texts("ww");
+  EXPECT_NE(std::find(ww.begin(), ww.end(), "       1/       1"), ww.end())
+      << "the status line counts";
+}
+
+TEST_F(MariaDbGeneration, ActionsOutsideTheProtocolDoNothing) {
+  Fake g(services(), station_.sqs);
+  trans::AutoDocContext ctx(session_, messages_, station_.state, station_.writer);
+  messages_.clear();
+  for (const char* a : {"sel", "dcompr", "ini"}) {
+    EXPECT_TRUE(g.action(a, ctx).ok) << a;
+  }
+  EXPECT_TRUE(messages_.shown().empty());
+  EXPECT_TRUE(windows_.shown.empty());
+  EXPECT_TRUE(steps_.seen.empty());
 }
 
 TEST_F(MariaDbGeneration, AReceiptSourceDropsTheRowsAlreadyTakenByAnOrder) {
