@@ -288,7 +288,7 @@ TEST_F(MariaDbGeneration, ARefusedLineIsCountedAndTheAnswerIsNoSuccess) {
 TEST_F(MariaDbGeneration, TheMarkIsFreeAgainAfterAnExceptionInUrm1) {
   Fake g(services(), station_.sqs);
   ASSERT_TRUE(g.SEL("rx", "FE", 15));
-  g.throw_at = 20;
+  g.throw_at = 10;  // before any line: the line writer takes no mark of its own
   trans::AutoDocContext ctx(session_, messages_, station_.state, station_.writer);
   ASSERT_TRUE(status_.write(dpath_, "ADAUGARE DOCUMENT NOU"));  // the engine's ADDFSD
   const trans::AutoResult first = g.action("addfsd1", ctx);
