@@ -3,19 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "lib/collections/list_procs.h"
 #include "lib/values/text_helpers.h"
+#include "runtime/value/ascii.h"
 
 namespace flows {
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool numeric(char type) { return type == 'N' || type == 'F' || type == 'Y' || type == 'B'; }
 
@@ -46,7 +40,8 @@ std::string without(std::string_view list, std::string_view name) {
     size_t comma = list.find(',', at);
     if (comma == std::string_view::npos) comma = list.size();
     const std::string_view item = list.substr(at, comma - at);
-    if (!item.empty() && lower(item) != lower(name)) out += std::string(item) + ",";
+    if (!item.empty() && rt::ascii_lower(item) != rt::ascii_lower(name))
+      out += std::string(item) + ",";
     at = comma + 1;
   }
   return out;
@@ -150,7 +145,7 @@ DetailConfig reimp() {
 }
 
 std::optional<DetailConfig> detail_config(std::string_view form_class, int level) {
-  const std::string c = lower(form_class);
+  const std::string c = rt::ascii_lower(form_class);
   if (c == "cdet_" || c == "cdet") return cdet();
   if (c == "cdetrx" || c == "cdetrx_") return cdetrx();
   if (c == "cdetre" || c == "cdetre_") return cdetre(level);
@@ -160,7 +155,7 @@ std::optional<DetailConfig> detail_config(std::string_view form_class, int level
 DetailFamily::DetailFamily(DetailConfig config, const std::vector<rt::FieldInfo>& fields)
     : config_(std::move(config)), dim_list_(config_.dim_list) {
   for (const rt::FieldInfo& f : fields) {
-    const std::string caption = lower(f.name);
+    const std::string caption = rt::ascii_lower(f.name);
     if (in_list(caption, config_.loop_list)) continue;
     DetailColumn col;
     col.field = f.name;

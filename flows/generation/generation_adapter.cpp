@@ -1,5 +1,7 @@
 #include "flows/generation/generation_adapter.h"
 
+#include "transactions/auto_docs/traut_lines.h"
+
 namespace flows {
 
 GenerationAdapter::GenerationAdapter(sql::AdapterServices services, std::string alias,
@@ -8,12 +10,6 @@ GenerationAdapter::GenerationAdapter(sql::AdapterServices services, std::string 
   buffering = 5;
   pfetch = false;
   properties.send_updates = false;
-}
-
-std::string cantit_text(const rt::Decimal& cant) {
-  std::string t = cant.to_string(3);
-  if (t.size() < 10) t.insert(0, 10 - t.size(), ' ');
-  return t;
 }
 
 void GenerationAdapter::after_fill(bool use_schema, bool no_data, const std::string& statement,
@@ -40,7 +36,7 @@ void GenerationAdapter::write_cantit() {
     if (!w->go(r).is_ok()) continue;
     auto cant = w->value("cant");
     if (!cant) continue;
-    (void)w->replace({{"cantit", rt::Value::character(cantit_text(cant->number()))}});
+    (void)w->replace({{"cantit", rt::Value::character(trans::cantit_text(cant->number()))}});
   }
   if (here > 0) (void)w->go(here);
   (void)w->set_buffering(mode);

@@ -30,7 +30,4 @@ class GenerationAdapter : public sql::CAG {
   void write_cantit();
 };
 
-// The text of a quantity in `cantit`.
-std::string cantit_text(const rt::Decimal& cant);
-
 }  // namespace flows
