@@ -14,12 +14,16 @@ namespace ui {
 DetailWindow::DetailWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                            flows::FETRQRY& generator, flows::DetailConfig config,
                            flows::DetailWindowSpec spec, QWidget* parent)
-    : Frmgw1(env, session, hosts, "dtform", parent),
+    : Fgw1(env, session, hosts, "dtform", parent),
       session_(session),
       generator_(generator),
       config_(std::move(config)),
       spec_(std::move(spec)) {
   setWindowTitle(to_q(spec_.caption));
+  valid_list = config_.valid_list;
+  hlght_list = config_.hlght_list;
+  spn_list = config_.spn_list;
+  if (!config_.hclick_list.empty()) hclick_list = config_.hclick_list;
   int width = 900;
   if (QScreen* s = QGuiApplication::primaryScreen()) width = s->availableGeometry().width();
   resize(width, 420);
@@ -37,9 +41,8 @@ bool DetailWindow::load() {
 }
 
 void DetailWindow::readwh() {
-  Frmgw1::readwh();
+  Fgw1::readwh();
   if (!family_) return;
-  set_buffering(1);
   family_->h_tooltips();
   rt::WorkArea* w = session_.area(generator_.cali);
   if (w != nullptr) {
@@ -153,7 +156,7 @@ void DetailWindow::place_boxes() {
 }
 
 void DetailWindow::resizeEvent(QResizeEvent* e) {
-  Frmgw1::resizeEvent(e);
+  Fgw1::resizeEvent(e);
   if (boxes_.empty()) return;
   grid::Grid& g = grd1();
   g.setGeometry(g.x(), g.y(), g.width(), std::max(20, g.height() - kBoxHeight));
@@ -161,12 +164,12 @@ void DetailWindow::resizeEvent(QResizeEvent* e) {
 }
 
 bool DetailWindow::dorefresh() {
-  if (spec_.type != "public" || generator_.ca() == nullptr) return Frmgw1::dorefresh();
+  if (spec_.type != "public" || generator_.ca() == nullptr) return Fgw1::dorefresh();
   rt::WorkArea* w = session_.area(generator_.cali);
   const int32_t here = w && !w->eof() ? w->recno() : 0;
   if (w != nullptr) (void)w->tablerevert(true);
   (void)generator_.ca()->refresh();
-  const bool done = Frmgw1::dorefresh();
+  const bool done = Fgw1::dorefresh();
   if (generator_.use_errs) generator_.IERRORS();
   edbx_refr();
   looks();

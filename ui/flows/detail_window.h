@@ -3,6 +3,9 @@
 // (flows/generation/detail_family.h); this class binds them to the grid window and forwards
 // the events.
 //
+// The decorated pick window (ui::Fgw1) draws what the lists give: editable columns lighter,
+// highlighted ones lighter where above 0, spinners with the field's steps, the currency combo
+// on `valuta`, the header tips.
 // - Edits go into the work table at once (no buffering of the source); "Ok" and "Renunta"
 //   both close the window and keep them.
 // - First activation: masks that follow the data, tooltips, deleted rows grey and the
@@ -23,11 +26,11 @@
 
 #include "flows/generation/detail_family.h"
 #include "flows/generation/fetrqry.h"
-#include "ui/grid/windows/pick_window.h"
+#include "ui/result/fgw1.h"
 
 namespace ui {
 
-class DetailWindow : public grid::Frmgw1 {
+class DetailWindow : public Fgw1 {
  public:
   DetailWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                flows::FETRQRY& generator, flows::DetailConfig config, flows::DetailWindowSpec spec,

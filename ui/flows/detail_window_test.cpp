@@ -47,7 +47,7 @@ class DetailWindowTest : public ::testing::Test {
     auto w = session_.create_cursor(
         "traut",
         "artnr N(8), denumire C(20), cant N(10,3), tcant_ N(10,3), pret N(12,2), pftva N(12,2), "
-        "cantit C(10)");
+        "cantit C(10), valuta C(3)");
     ASSERT_TRUE(w);
     const char* rows[][3] = {{"1.5", "1.5", "2"}, {"2", "3", "2"}, {"0", "4", "2"}};
     int artnr = 10;
@@ -99,6 +99,11 @@ TEST_F(DetailWindowTest, TheWindowShowsTheWorkTableAsTheFamilyBuildsItAndKeepsTh
     EXPECT_EQ(fore(*m, 2, "tcant_", *w), QColor(222, 111, 0)) << "cant differs from tcant_";
     EXPECT_EQ(fore(*m, 0, "tcant_", *w), QColor(0, 0, 0));
     EXPECT_EQ(w->recc(), 3);
+    const int cant_col = w->kolumn1("cant") - 1;
+    ASSERT_NE(w->spinner(cant_col), nullptr);
+    EXPECT_EQ(w->spinner(cant_col)->steps().minimum, *rt::Decimal::parse("0.001"));
+    EXPECT_EQ(w->spinner(w->kolumn1("pret") - 1), nullptr);
+    EXPECT_NE(w->currency_combo(w->kolumn1("valuta") - 1), nullptr);
 
     ASSERT_EQ(w->boxes().size(), 1u);
     EXPECT_EQ(w->boxes()[0].title->text().toStdString(), "zero=1");
@@ -116,7 +121,7 @@ TEST_F(DetailWindowTest, TheWindowShowsTheWorkTableAsTheFamilyBuildsItAndKeepsTh
   g.DTBROW();
   EXPECT_TRUE(checked);
   EXPECT_EQ(headers,
-            (std::vector<std::string>{"artnr", "denumire", "cant", "tcant_", "pret", "pftva"}));
+            (std::vector<std::string>{"artnr", "denumire", "cant", "tcant_", "pret", "pftva", "valuta"}));
   rt::WorkArea* w = session_.area("traut");
   ASSERT_TRUE(w->go(1));
   EXPECT_EQ(w->value("cant")->number(), rt::Decimal(7)) << "Renunta keeps the edit";
