@@ -278,4 +278,17 @@ rt::Status FETRQRY::FILT(std::string_view key, bool checked) {
   return errors.filt(key, checked, *w);
 }
 
+FETRQRY* GeneratorEntry::generator() const {
+  DocumentGenerator* g = name_ == "fc2rx"   ? pgtrd_.fc2rx()
+                         : name_ == "rx2re" ? pgtrd_.rx2re()
+                                            : nullptr;
+  return dynamic_cast<FETRQRY*>(g);
+}
+
+trans::AutoResult GeneratorEntry::action(std::string_view action, trans::AutoDocContext& ctx) {
+  FETRQRY* g = generator();
+  if (g == nullptr) return {};
+  return g->action(action, ctx);
+}
+
 }  // namespace flows

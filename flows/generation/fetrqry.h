@@ -189,6 +189,21 @@ class FETRQRY : public DocumentGenerator, public trans::AutoDocProgram {
   bool mark_taken_ = false;  // the engine took the mark for this document (addfsd1 came)
 };
 
+// The module entry of a generator that lives in pgtrd (fc2rx_ -> pgtrd.fc2rx): the engine's
+// automatic program for its name, forwarding every action to that object; an action on a
+// generator not made yet does nothing.
+class GeneratorEntry : public trans::AutoDocProgram {
+ public:
+  GeneratorEntry(PGTRD& pgtrd, std::string name) : pgtrd_(pgtrd), name_(std::move(name)) {}
+  trans::AutoResult action(std::string_view action, trans::AutoDocContext& ctx) override;
+  // The object, or null.
+  FETRQRY* generator() const;
+
+ private:
+  PGTRD& pgtrd_;
+  std::string name_;  // "fc2rx" or "rx2re"
+};
+
 inline constexpr std::string_view kAdaugare = "adaugare..";
 inline constexpr std::string_view kDetaliiSep = " | ";
 

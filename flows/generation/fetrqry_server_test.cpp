@@ -331,3 +331,34 @@ TEST_F(MariaDbGeneration, Addfsd1DecidesByItsSettingAndTheChainsLevel) {
 
 }  // namespace
 }  // namespace flows
+
+namespace flows {
+namespace {
+
+TEST_F(MariaDbGeneration, TheModuleEntryReachesTheGeneratorThatPgtrdHolds) {
+  PgtrdSettings settings;
+  int made = 0;
+  settings.generators.add("fc2rx_", [&]() -> std::unique_ptr<DocumentGenerator> {
+    ++made;
+    auto g = std::make_unique<Fake>(services(), station_.sqs);
+    g->ft01 = "fc";
+    g->fd01 = "CD";
+    g->nd01 = 4;
+    return g;
+  });
+  trans::State state;
+  PGTRD pgtrd(session_, state, std::move(settings));
+  GeneratorEntry entry(pgtrd, "fc2rx");
+  trans::AutoDocContext ctx(session_, messages_, station_.state, station_.writer);
+  EXPECT_TRUE(entry.action("detalii", ctx).ok) << "nothing made yet: nothing done";
+  EXPECT_TRUE(windows_.shown.empty());
+  pgtrd.FETRQRY_ASSIGN("fc2rx_");
+  pgtrd.FETRQRY_ASSIGN("fc2rx_");
+  EXPECT_EQ(made, 1) << "made once, then reused";
+  ASSERT_TRUE(entry.action("detalii", ctx).ok);
+  ASSERT_EQ(windows_.shown.size(), 1u);
+  EXPECT_EQ(windows_.shown[0].caption, "DETALII | fc-CD-4");
+}
+
+}  // namespace
+}  // namespace flows
