@@ -120,11 +120,85 @@ TEST_F(DetailWindowTest, TheWindowShowsTheWorkTableAsTheFamilyBuildsItAndKeepsTh
   });
   g.DTBROW();
   EXPECT_TRUE(checked);
-  EXPECT_EQ(headers,
-            (std::vector<std::string>{"artnr", "denumire", "cant", "tcant_", "pret", "pftva", "valuta"}));
+  EXPECT_EQ(headers, (std::vector<std::string>{"artnr", "denumire", "cant", "tcant_", "pret",
+                                               "pftva", "valuta"}));
   rt::WorkArea* w = session_.area("traut");
   ASSERT_TRUE(w->go(1));
   EXPECT_EQ(w->value("cant")->number(), rt::Decimal(7)) << "Renunta keeps the edit";
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// The receipt window's generator: the rules `new` and `ecb` over the ticks of the same names.
+class ReceiptGen : public flows::FETRQRY {
+ public:
+  explicit ReceiptGen(flows::GenerationServices s) : FETRQRY(std::move(s), "rx2re") {
+    use_errs = true;
+    use_edbx = true;
+    dtform_class = "cdetre";
+  }
+  void IERRORS() override {
+    FETRQRY::IERRORS();
+    for (const char* k : {"new", "ecb"}) {
+      errors.add(k, 'w', k, {{k}, [](flows::RuleRow v) { return v[0].logical(); }});
+    }
+  }
+
+ protected:
+  std::unique_ptr<flows::GenerationAdapter> make_adapter() override { return nullptr; }
+};
+
+TEST_F(DetailWindowTest, TheReceiptWindowDrawsItsRulesAndKeepsCantFromALevelFourUser) {
+  ASSERT_TRUE(session_.close("traut"));
+  ASSERT_TRUE(session_.create_cursor(
+      "traut", "artnr N(8), denumire C(20), cant N(10,3), new L, ecb L, nr N(3), mcodbar C(13)"));
+  struct Row {
+    bool neu, ecb;
+    int nr;
+  } rows[] = {{true, false, 1}, {false, true, 2}, {false, false, 1}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(session_.insert_into("traut", {{"artnr", rt::Value::numeric(5)},
+                                               {"cant", num("1")},
+                                               {"new", rt::Value::logical(r.neu)},
+                                               {"ecb", rt::Value::logical(r.ecb)},
+                                               {"nr", rt::Value::numeric(r.nr)}}));
+  }
+  env_.user_level = 4;
+  DetailWindowsQt windows(env_, session_, hosts_);
+  flows::GenerationServices s{session_, messages_, vars_};
+  s.windows = &windows;
+  ReceiptGen g(s);
+  bool ran = false;
+  ui::test::when_modal_opens([&](QWidget& top) {
+    auto* w = dynamic_cast<DetailWindow*>(&top);
+    ASSERT_NE(w, nullptr);
+    grid::GridModel* m = w->model();
+    auto writable = [&](const char* c) { return m->column(w->kolumn1(c) - 1).writable; };
+    EXPECT_FALSE(writable("cant"));
+    EXPECT_TRUE(writable("new"));
+    EXPECT_TRUE(writable("ecb"));
+    EXPECT_EQ(w->kolumn1("nr"), 0) << "nr gets no column";
+    const QColor blue(0, 44, 144), orange(222, 111, 0), black(0, 0, 0);
+    EXPECT_EQ(fore(*m, 0, "denumire", *w), blue) << "the rule new";
+    EXPECT_EQ(fore(*m, 0, "artnr", *w), black) << "artnr keeps its colour";
+    EXPECT_EQ(fore(*m, 1, "mcodbar", *w), orange) << "the rule ecb";
+    EXPECT_EQ(fore(*m, 1, "denumire", *w), black);
+    auto font = [&](int row, const char* c) {
+      return m->data(m->index(row, w->kolumn1(c) - 1), Qt::FontRole).value<QFont>();
+    };
+    EXPECT_TRUE(font(0, "denumire").bold()) << "an article's first row";
+    EXPECT_FALSE(font(1, "denumire").bold());
+    EXPECT_TRUE(font(1, "denumire").italic()) << "its barcode must be added";
+    EXPECT_FALSE(font(0, "denumire").italic());
+    ran = true;
+    QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
+  });
+  g.DTBROW();
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
