@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "flows/generation/fetrqry.h"
+#include "flows/generation/test_variables.h"
 #include "lib/messages/scripted_messages.h"
 
 namespace flows {
 namespace {
 
 rt::Value num(const char* n) { return rt::Value::numeric(*rt::Decimal::parse(n)); }
-
-class NoVariables : public Variables {
- public:
-  void set(std::string_view, rt::Value) override {}
-};
 
 // A generator over a local work table whose rules are the test's.
 class RuleGenerator : public FETRQRY {
@@ -69,7 +65,7 @@ class ErrorRulesTest : public ::testing::Test {
 
   rt::Session session_;
   lib::ScriptedMessages messages_;
-  NoVariables vars_;
+  test::MapVariables vars_;
 };
 
 const auto zero = [](const rt::Decimal& d) { return d.is_zero(); };

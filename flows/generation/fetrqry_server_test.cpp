@@ -10,24 +10,15 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "flows/creaproc.h"
 #include "flows/generation/fetrqry.h"
+#include "flows/generation/test_variables.h"
 #include "flows/server_chain.h"
 #include "lib/messages/scripted_messages.h"
-#include "runtime/expr/test_resolver.h"
 #include "testing/temp_dir.h"
 #include "transactions/document_writer/test_documents.h"
 #include "transactions/document_writer/test_server_documents.h"
 
 namespace flows {
 namespace {
-
-class MapVariables : public Variables {
- public:
-  explicit MapVariables(rt::test::MapResolver& r) : r_(r) {}
-  void set(std::string_view name, rt::Value value) override { r_.vars[std::string(name)] = value; }
-
- private:
-  rt::test::MapResolver& r_;
-};
 
 class Steps : public Thermometer {
  public:
@@ -91,7 +82,7 @@ class MariaDbGeneration : public ::testing::Test {
     ASSERT_TRUE(firm_.installed().ok()) << firm_.installed().log;
     dpath_ = dir_.path().string() + "/";
     std::filesystem::create_directories(dir_.path() / "ses");
-    session_.set_outer(&resolver_);
+    session_.set_outer(&vars_.resolver);
     trans::test::make_local_kinds(session_, dpath_);
     trans::test::kind_row(session_, "re", "AA");
     ASSERT_TRUE(status_.ini(dpath_));
@@ -145,8 +136,7 @@ class MariaDbGeneration : public ::testing::Test {
   std::string dpath_;
   rt::Session session_;
   lib::ScriptedMessages messages_;
-  rt::test::MapResolver resolver_;
-  MapVariables vars_{resolver_};
+  test::MapVariables vars_;
   data::NetworkStatus status_{session_, messages_, data::StationId{"PC1#t", 1}};
   Refuse refuse_;
   trans::test::ServerStation station_{session_,          messages_, firm_.db().connection_string(),

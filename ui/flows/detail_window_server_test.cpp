@@ -7,23 +7,14 @@
 
 #include "data/sql/connection/handles.h"
 #include "data/sql/connection/sqs.h"
+#include "flows/generation/test_variables.h"
 #include "lib/messages/scripted_messages.h"
-#include "runtime/expr/test_resolver.h"
 #include "testing/mariadb.h"
 #include "ui/base/forms/test_app.h"
 #include "ui/flows/detail_window.h"
 
 namespace ui {
 namespace {
-
-class MapVariables : public flows::Variables {
- public:
-  explicit MapVariables(rt::test::MapResolver& r) : r_(r) {}
-  void set(std::string_view name, rt::Value value) override { r_.vars[std::string(name)] = value; }
-
- private:
-  rt::test::MapResolver& r_;
-};
 
 class PublicGen : public flows::FETRQRY {
  public:
@@ -50,9 +41,8 @@ TEST(MariaDbDetailWindow, RefreshOfAPublicGeneratorDropsTheEditsAndReadsTheSourc
   link.exec("create table srcl (nrdo int, rn int, cant decimal(10,3))");
   link.exec("insert into srcl values (15, 1, 4), (15, 2, 2), (16, 1, 9)");
   rt::Session session;
-  rt::test::MapResolver resolver;
-  session.set_outer(&resolver);
-  MapVariables vars(resolver);
+  flows::test::MapVariables vars;
+  session.set_outer(&vars.resolver);
   lib::ScriptedMessages messages;
   sql::Handles handles;
   sql::SQS sqs(handles, messages, {db.connection_string(), db.name()}, true);

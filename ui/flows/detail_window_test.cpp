@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "flows/generation/test_variables.h"
 #include "lib/messages/scripted_messages.h"
 #include "ui/base/forms/test_app.h"
 
@@ -11,11 +12,6 @@ namespace ui {
 namespace {
 
 rt::Value num(const char* n) { return rt::Value::numeric(*rt::Decimal::parse(n)); }
-
-class NoVariables : public flows::Variables {
- public:
-  void set(std::string_view, rt::Value) override {}
-};
 
 // A generator over the test's work table with one rule with a box: a quantity of 0.
 class Gen : public flows::FETRQRY {
@@ -69,7 +65,7 @@ class DetailWindowTest : public ::testing::Test {
 
   rt::Session session_;
   lib::ScriptedMessages messages_;
-  NoVariables vars_;
+  flows::test::MapVariables vars_;
   FormEnv env_;
   grid::HostRegistry hosts_;
 };
