@@ -257,13 +257,13 @@ bool FETRQRY::DETALIIOK() {
 
 void FETRQRY::DTBROW(std::string_view act) {
   if (act == "ini" || s_.windows == nullptr) return;
-  DetailWindowSpec spec;
-  spec.caption =
+  DetailWindowSetup setup;
+  setup.caption =
       fmt::format("{}{}{}-{}-{}", lib::trimmed(dtform_title), kDetaliiSep, ft01, fd01, nd01);
-  spec.type = dtform_type;
-  spec.cfq = name_;
-  spec.form_class = dtform_class;
-  s_.windows->show(*this, spec);
+  setup.type = dtform_type;
+  setup.cfq = name_;
+  setup.form_class = dtform_class;
+  s_.windows->show(*this, setup);
 }
 
 rt::Status FETRQRY::NEXT(std::string_view key) {

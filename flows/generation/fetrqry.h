@@ -49,7 +49,7 @@ namespace flows {
 class FETRQRY;
 
 // The detail window of a generator (ui/flows); DTBROW shows it modal.
-struct DetailWindowSpec {
+struct DetailWindowSetup {
   std::string caption;  // "DETALII | rx-FE-15"
   std::string type;     // the generator's dtform_type
   std::string cfq;      // the generator's name inside pgtrd
@@ -58,7 +58,7 @@ struct DetailWindowSpec {
 class DetailWindows {
  public:
   virtual ~DetailWindows() = default;
-  virtual void show(FETRQRY& generator, const DetailWindowSpec& spec) = 0;
+  virtual void show(FETRQRY& generator, const DetailWindowSetup& setup) = 0;
 };
 
 // A message box of a rule on the detail window (EDBX_REFR).

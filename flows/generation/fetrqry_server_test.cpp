@@ -32,8 +32,8 @@ class Steps : public Thermometer {
 
 class Windows : public DetailWindows {
  public:
-  void show(FETRQRY&, const DetailWindowSpec& spec) override { shown.push_back(spec); }
-  std::vector<DetailWindowSpec> shown;
+  void show(FETRQRY&, const DetailWindowSetup& setup) override { shown.push_back(setup); }
+  std::vector<DetailWindowSetup> shown;
 };
 
 // The line of article `refused` is refused before its stock moves.

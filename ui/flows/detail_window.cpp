@@ -13,13 +13,13 @@ namespace ui {
 
 DetailWindow::DetailWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                            flows::FETRQRY& generator, flows::DetailConfig config,
-                           flows::DetailWindowSpec spec, QWidget* parent)
+                           flows::DetailWindowSetup setup, QWidget* parent)
     : Fgw1(env, session, hosts, "dtform", parent),
       session_(session),
       generator_(generator),
       config_(std::move(config)),
-      spec_(std::move(spec)) {
-  setWindowTitle(to_q(spec_.caption));
+      setup_(std::move(setup)) {
+  setWindowTitle(to_q(setup_.caption));
   valid_list = config_.valid_list;
   hlght_list = config_.hlght_list;
   spn_list = config_.spn_list;
@@ -164,7 +164,7 @@ void DetailWindow::resizeEvent(QResizeEvent* e) {
 }
 
 bool DetailWindow::dorefresh() {
-  if (spec_.type != "public" || generator_.ca() == nullptr) return Fgw1::dorefresh();
+  if (setup_.type != "public" || generator_.ca() == nullptr) return Fgw1::dorefresh();
   rt::WorkArea* w = session_.area(generator_.cali);
   const int32_t here = w && !w->eof() ? w->recno() : 0;
   if (w != nullptr) (void)w->tablerevert(true);
@@ -180,12 +180,12 @@ bool DetailWindow::dorefresh() {
   return done;
 }
 
-void DetailWindowsQt::show(flows::FETRQRY& generator, const flows::DetailWindowSpec& spec) {
-  auto config = flows::detail_config(spec.form_class, env_.user_level.value_or(9));
+void DetailWindowsQt::show(flows::FETRQRY& generator, const flows::DetailWindowSetup& setup) {
+  auto config = flows::detail_config(setup.form_class, env_.user_level.value_or(9));
   if (!config) return;
-  DetailWindow w(env_, session_, hosts_, generator, *config, spec);
+  DetailWindow w(env_, session_, hosts_, generator, *config, setup);
   if (!w.load()) return;
-  (void)grid::br_fgw(w, spec.caption);
+  (void)grid::br_fgw(w, setup.caption);
 }
 
 }  // namespace ui

@@ -33,13 +33,13 @@ namespace ui {
 class DetailWindow : public Fgw1 {
  public:
   DetailWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
-               flows::FETRQRY& generator, flows::DetailConfig config, flows::DetailWindowSpec spec,
-               QWidget* parent = nullptr);
+               flows::FETRQRY& generator, flows::DetailConfig config,
+               flows::DetailWindowSetup setup, QWidget* parent = nullptr);
 
   // LOAD: the columns declared from the work table; false when it is not open.
   bool load();
   const flows::DetailFamily& family() const { return *family_; }
-  const flows::DetailWindowSpec& spec() const { return spec_; }
+  const flows::DetailWindowSetup& setup() const { return setup_; }
 
   // The rule boxes now shown, in order.
   struct RuleBox {
@@ -68,7 +68,7 @@ class DetailWindow : public Fgw1 {
   rt::Session& session_;
   flows::FETRQRY& generator_;
   flows::DetailConfig config_;
-  flows::DetailWindowSpec spec_;
+  flows::DetailWindowSetup setup_;
   std::optional<flows::DetailFamily> family_;
   std::vector<RuleBox> boxes_;
 };
@@ -77,7 +77,7 @@ class DetailWindowsQt : public flows::DetailWindows {
  public:
   DetailWindowsQt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts)
       : env_(env), session_(session), hosts_(hosts) {}
-  void show(flows::FETRQRY& generator, const flows::DetailWindowSpec& spec) override;
+  void show(flows::FETRQRY& generator, const flows::DetailWindowSetup& setup) override;
 
  private:
   FormEnv env_;
