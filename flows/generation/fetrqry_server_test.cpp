@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "data/sql/routines/test_server_firm.h"
@@ -50,6 +51,7 @@ class Fake : public FETRQRY {
   Fake(GenerationServices s, sql::SQS& sqs) : FETRQRY(std::move(s), "fake"), sqs_(sqs) {}
   int throw_at = -1;
   bool bad_query = false;
+  std::function<void()> on_row;
 
  protected:
   std::unique_ptr<GenerationAdapter> make_adapter() override {
@@ -65,6 +67,7 @@ class Fake : public FETRQRY {
     l = trans::Line{};
     l.artnr = w->value("artnr")->number();
     if (l.artnr == rt::Decimal(throw_at)) throw std::runtime_error("URM1 failed");
+    if (on_row) on_row();
     l.cant = w->value("cant")->number();
     l.prun = w->value("prun")->number();
     l.lp = 1;
@@ -168,10 +171,14 @@ TEST_F(MariaDbGeneration, TheLiveRowsOfTheChosenSourceBecomeTheLinesAndTheChainI
 
   ASSERT_TRUE(w->go(2));
   ASSERT_TRUE(w->delete_records());
+  std::vector<std::string> marks;
+  g.on_row = [&] { marks.push_back(mark()); };
   const trans::AutoResult r = run(g);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(lines(), (std::vector<std::vector<std::string>>{{"10", "4.000"}, {"30", "1.500"}}))
       << "the deleted row is not written";
+  EXPECT_EQ(marks, (std::vector<std::string>{"ADAUGARE DOCUMENT NOU", "ADAUGARE DOCUMENT NOU"}))
+      << "the mark is held while the lines are written";
   EXPECT_EQ(mark(), "");
   EXPECT_TRUE(g.ok);
   EXPECT_EQ(station_.state.doc.vtftva, *rt::Decimal::parse("14.5")) << "4 x 2.5 + 1.5 x 3";
