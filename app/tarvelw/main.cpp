@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
   // The discount recalculation of the menu's "Operatii" (with the firm's disc_calc on).
   ui::add_disc_cal_command(program, {app, session, messages, hosts, &passw_window, &window});
   // The programs of the system that the partner cards' user scripts may name, each added here
-  // by name; the scripts' list, from the menu's "Nomenclatoare" while the cards are not there.
+  // by name; the scripts' list, from the menu's "Operatii" while the cards are not there.
   nom::ScriptRegistry script_programs;
   ui::add_retusuri_commands(program, {app, session, messages, hosts, script_programs, &window});
   // Document entry: the toolbar's "Tranzactii".

@@ -88,8 +88,6 @@ const MenuLine kMenu[] = {
     {"nomen", "4", "\\-", "", "", 6, ""},
     {"nomen", "5", "\\<Gestiuni", "do intretin with 4", "", 6, ""},
     {"nomen", "6", "Retete [reteta]", "do retete", "", 6, ""},
-    {"nomen", "7", "Retusuri clienti", "do retusuri with 'cli'", "", 2, ""},
-    {"nomen", "8", "Retusuri furnizori", "do retusuri with 'fur'", "", 2, ""},
     {"rapoarte", "1", "\\<Centralizator", "do total", "", 4, "total"},
     {"rapoarte", "2", "\\<Fisa magazie", "do fisamagw", "", 6, "fisamag"},
     {"rapoarte", "3", "\\<Verificare stoc", "do versti", "", 3, "versti"},
@@ -101,6 +99,8 @@ const MenuLine kMenu[] = {
     {"admin", "6", "\\<Schimbare utilizator", "do IESI WITH 'CHNGUSER'", "", 6, "chnguser"},
     {"admin", "7", "\\<Operatii", "", "operatii", 2, ""},
     {"operatii", "1", "Compactare \\<fisiere", "do emptrb", "", 2, ""},
+    {"operatii", "2", "Retusuri clienti", "do retusuri with 'cli'", "", 2, ""},
+    {"operatii", "3", "Retusuri furnizori", "do retusuri with 'fur'", "", 2, ""},
 };
 
 std::vector<MacroRow> key_rows() {

@@ -1,6 +1,6 @@
-"""The user scripts of the client card, from the menu row Nomenclatoare > Retusuri clienti that
-stands in for the card's button. The list RETUSURI shows the installation's scripts in their
-order; moving in it shows each one's description; Start on a script whose program the system
+"""The user scripts of the client card, from the menu row Administrare > Operatii > Retusuri
+clienti that stands in for the card's button. The list RETUSURI shows the installation's scripts
+in their order; moving in it shows each one's description; Start on a script whose program the system
 does not have is refused with the message and the list stays open; a double click on the
 configuration text opens the configuration table in its browse "aroanaf - config", where a
 click ticks "toti" and the period's first day is typed into its cell; Ok stores both."""
@@ -10,7 +10,7 @@ import os
 import clerk
 from tables import Tables
 
-MENU = ("TARVEL", "Nomenclatoare", "Retusuri clienti")
+MENU = ("TARVEL", "Administrare", "Operatii", "Retusuri clienti")
 NAMES = ["Verificare TVA parteneri", "Coduri declaratia 394", "TVA la incasare din contabilitate"]
 
 
