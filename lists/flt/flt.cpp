@@ -101,8 +101,8 @@ std::optional<rt::Value> Flt::param(std::string_view name) const {
 
 data::ConditionNames Flt::condition_names() const {
   data::ConditionNames names;
-  names.fields = {{"artnr", 'N'}, {"tl", 'C'},   {"lp", 'N'},    {"prun", 'N'},  {"lot", 'C'},
-                  {"dema", 'C'},  {"cath", 'C'}, {"grup", 'N'},  {"unma", 'C'},  {"tva", 'N'},
+  names.fields = {{"artnr", 'N'},  {"tl", 'C'},   {"lp", 'N'},   {"prun", 'N'}, {"lot", 'C'},
+                  {"dema", 'C'},   {"cath", 'C'}, {"grup", 'N'}, {"unma", 'C'}, {"tva", 'N'},
                   {"codbar", 'C'}, {"lopa", 'C'}, {"cod", 'N'},  {"den", 'C'}};
   if (row_alias() == "tr") {
     for (const auto& [f, t] : std::initializer_list<std::pair<const char*, char>>{
@@ -126,8 +126,8 @@ rt::Result<data::SqlCondition> Flt::where() const {
   // ".t.", the text before any fragment was switched, holds for every row.
   if (flt_ == ".t." || lib::trimmed(flt_).empty()) return out;
   out.where = flt_;
-  for (const char* p : {"flt_tl", "flt_lp", "flt_grup", "flt_artnr", "flt_lopa", "flt_den",
-                        "flt_dema"}) {
+  for (const char* p :
+       {"flt_tl", "flt_lp", "flt_grup", "flt_artnr", "flt_lopa", "flt_den", "flt_dema"}) {
     if (flt_.find(std::string("?") + p) != std::string::npos) out.params[p] = *param(p);
   }
   return out;

@@ -71,18 +71,18 @@ class Flt {
   sql::ServerKind kind() const { return kind_; }
   bool server() const { return kind_ != sql::ServerKind::Native; }
 
-  std::string cform;            // the host's list window that shows the result
-  int lp = 0;                   // place code (parameter)
-  int grup = 0;                 // article group code (parameter)
-  int artnr = 0;                // article number (parameter)
+  std::string cform;                 // the host's list window that shows the result
+  int lp = 0;                        // place code (parameter)
+  int grup = 0;                      // article group code (parameter)
+  int artnr = 0;                     // article number (parameter)
   int totl = 0, totg = 0, totd = 0;  // ticks of place, group and article: 1 on
-  std::string lopa;             // place name typed or picked
-  std::string den;              // group name typed or picked
-  std::string dema;             // article text typed or picked (name, blank, characteristics)
+  std::string lopa;                  // place name typed or picked
+  std::string den;                   // group name typed or picked
+  std::string dema;                  // article text typed or picked (name, blank, characteristics)
   FltContainer* c_flt = nullptr;
   GrpContainer* c_grp = nullptr;
-  std::string oby;              // grouping fields chosen, comma separated
-  bool numai_marcate = false;   // stock list: only the rows the user marked
+  std::string oby;                      // grouping fields chosen, comma separated
+  bool numai_marcate = false;           // stock list: only the rows the user marked
   std::shared_ptr<lib::COLL_LIST> flx;  // fragments: key = fragment name, item = its text
   std::shared_ptr<lib::COLL_LIST> grx;  // grouping fields
   std::unique_ptr<Ctbkx> ctbkx;         // the container's boxes (made by afterinit)

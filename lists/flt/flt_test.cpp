@@ -171,11 +171,17 @@ TEST(FltState, GlobalRemovesTypeAndPlaceAndDisablesThePlaceTick) {
   EXPECT_EQ(h.o->ctl(), kCtlPropriu);
   EXPECT_EQ(h.o->flt(), "st.tl = ?flt_tl");
   run(h, {
-             {"pick a place", [](auto& h) { kbre(*h.o, "frmgklp", row({{"lopa", Value::character("Depozit")}, {"lp", Value::numeric(2)}})); }, "tl", 0, 0},
+             {"pick a place",
+              [](auto& h) {
+                kbre(*h.o, "frmgklp",
+                     row({{"lopa", Value::character("Depozit")}, {"lp", Value::numeric(2)}}));
+              },
+              "tl", 0, 0},
              {"tick the place", [](auto& h) { tick(h, h.c.lopa, true); }, "tl,lopa", 1, 0},
              {"global", [](auto& h) { h.o->set_ctl(kCtlGlobal); }, "", 2, 0},
              {"terti", [](auto& h) { h.o->set_ctl(kCtlTerti); }, "tl", 1, 0},
-             {"custodie: same text, new type", [](auto& h) { h.o->set_ctl(kCtlCustodie); }, "tl", 0, 1},
+             {"custodie: same text, new type", [](auto& h) { h.o->set_ctl(kCtlCustodie); }, "tl", 0,
+              1},
          });
   EXPECT_EQ(h.o->flt(), "st.tl = ?flt_tl");
   EXPECT_EQ(h.o->tl(), "f");
@@ -196,8 +202,8 @@ TEST(FltState, TertiLooksUpClientDealersAndComparesC) {
   h.o->set_ctl(kCtlTerti);
   EXPECT_EQ(h.c.lopa.kform(), "frmgkcl");
   tick(h, h.c.lopa, true);
-  ASSERT_TRUE(kbre(*h.o, "frmgkcl", row({{"denu", Value::character("CLIENT SRL")},
-                                          {"dcod", Value::numeric(41)}})));
+  ASSERT_TRUE(kbre(*h.o, "frmgkcl",
+                   row({{"denu", Value::character("CLIENT SRL")}, {"dcod", Value::numeric(41)}})));
   EXPECT_EQ(h.o->lopa, "CLIENT SRL");
   EXPECT_EQ(h.o->lp, 41);
   auto where = h.o->where();
@@ -212,34 +218,66 @@ TEST(FltState, TertiLooksUpClientDealersAndComparesC) {
 
 TEST(FltState, TypingPickingAndTickingThroughTheEdgeCases) {
   test::Hosted<Flt> h;
-  run(h, {
-             {"pick a place with the tick off: no condition",
-              [](auto& h) { kbre(*h.o, "frmgklp", row({{"lopa", Value::character("Magazin")}, {"lp", Value::numeric(3)}})); },
-              "tl", 0, 0},
-             {"tick it: the exact place", [](auto& h) { tick(h, h.c.lopa, true); }, "tl,lopa", 1, 0},
-             {"a second place under the same text",
-              [](auto& h) { kbre(*h.o, "frmgklp", row({{"lopa", Value::character("Depozit")}, {"lp", Value::numeric(2)}})); },
-              "tl,lopa", 0, 1},
-             {"type a group with its tick off: ticked, pattern",
-              [](auto& h) { h.o->den = "lem"; h.o->ctbkx->tb_valid(h.c.grupa); },
-              "tl,lopa,grupa", 1, 0},
-             {"pick a group: exact", [](auto& h) { kbre(*h.o, "frmgkgr", row({{"den", Value::character("LEMN")}, {"cod", Value::numeric(5)}})); },
-              "tl,lopa,grupa", 1, 0},
-             {"pick another group: same text", [](auto& h) { kbre(*h.o, "frmgkGr", row({{"den", Value::character("FIER")}, {"cod", Value::numeric(6)}})); },
-              "tl,lopa,grupa", 0, 1},
-             {"type an article", [](auto& h) { h.o->dema = "surub m8"; h.o->ctbkx->tb_valid(h.c.dema); },
-              "tl,lopa,grupa,dema", 1, 0},
-             {"type the place again: its fragment moves to the end",
-              [](auto& h) { h.o->lopa = "dep"; h.o->ctbkx->tb_valid(h.c.lopa); },
-              "tl,grupa,dema,lopa", 1, 0},
-             {"type another place: same text, refreshed",
-              [](auto& h) { h.o->lopa = "mag"; h.o->ctbkx->tb_valid(h.c.lopa); },
-              "tl,grupa,dema,lopa", 0, 1},
-             {"untick the group: its text stays", [](auto& h) { tick(h, h.c.grupa, false); },
-              "tl,dema,lopa", 1, 0},
-             {"an empty typed article matches every name", [](auto& h) { h.o->dema = ""; h.o->ctbkx->tb_valid(h.c.dema); },
-              "tl,lopa", 1, 0},
-         });
+  run(h,
+      {
+          {"pick a place with the tick off: no condition",
+           [](auto& h) {
+             kbre(*h.o, "frmgklp",
+                  row({{"lopa", Value::character("Magazin")}, {"lp", Value::numeric(3)}}));
+           },
+           "tl", 0, 0},
+          {"tick it: the exact place", [](auto& h) { tick(h, h.c.lopa, true); }, "tl,lopa", 1, 0},
+          {"a second place under the same text",
+           [](auto& h) {
+             kbre(*h.o, "frmgklp",
+                  row({{"lopa", Value::character("Depozit")}, {"lp", Value::numeric(2)}}));
+           },
+           "tl,lopa", 0, 1},
+          {"type a group with its tick off: ticked, pattern",
+           [](auto& h) {
+             h.o->den = "lem";
+             h.o->ctbkx->tb_valid(h.c.grupa);
+           },
+           "tl,lopa,grupa", 1, 0},
+          {"pick a group: exact",
+           [](auto& h) {
+             kbre(*h.o, "frmgkgr",
+                  row({{"den", Value::character("LEMN")}, {"cod", Value::numeric(5)}}));
+           },
+           "tl,lopa,grupa", 1, 0},
+          {"pick another group: same text",
+           [](auto& h) {
+             kbre(*h.o, "frmgkGr",
+                  row({{"den", Value::character("FIER")}, {"cod", Value::numeric(6)}}));
+           },
+           "tl,lopa,grupa", 0, 1},
+          {"type an article",
+           [](auto& h) {
+             h.o->dema = "surub m8";
+             h.o->ctbkx->tb_valid(h.c.dema);
+           },
+           "tl,lopa,grupa,dema", 1, 0},
+          {"type the place again: its fragment moves to the end",
+           [](auto& h) {
+             h.o->lopa = "dep";
+             h.o->ctbkx->tb_valid(h.c.lopa);
+           },
+           "tl,grupa,dema,lopa", 1, 0},
+          {"type another place: same text, refreshed",
+           [](auto& h) {
+             h.o->lopa = "mag";
+             h.o->ctbkx->tb_valid(h.c.lopa);
+           },
+           "tl,grupa,dema,lopa", 0, 1},
+          {"untick the group: its text stays", [](auto& h) { tick(h, h.c.grupa, false); },
+           "tl,dema,lopa", 1, 0},
+          {"an empty typed article matches every name",
+           [](auto& h) {
+             h.o->dema = "";
+             h.o->ctbkx->tb_valid(h.c.dema);
+           },
+           "tl,lopa", 1, 0},
+      });
   EXPECT_EQ(h.o->den, "FIER");
   EXPECT_EQ(h.o->grup, 6);
   EXPECT_TRUE(h.c.grupa.exact);
@@ -260,7 +298,10 @@ TEST(FltState, TypingTicksTheBoxAndAPickMakesItExact) {
   EXPECT_EQ(h.o->flt(), "st.tl = ?flt_tl and nm.grup = ?flt_grup");
   // An article pick keeps name and characteristics with one blank between.
   tick(h, h.c.dema, true);
-  kbre(*h.o, "frmgkdc", row({{"dema", Value::character("SURUB   ")}, {"cath", Value::character(" M8x20 ")}, {"artnr", Value::numeric(1200)}}));
+  kbre(*h.o, "frmgkdc",
+       row({{"dema", Value::character("SURUB   ")},
+            {"cath", Value::character(" M8x20 ")},
+            {"artnr", Value::numeric(1200)}}));
   EXPECT_EQ(h.o->dema, "SURUB M8x20");
   EXPECT_EQ(h.o->where()->params.at("flt_artnr").as_int(), 1200);
   EXPECT_FALSE(kbre(*h.o, "frmgkxx", {}));
@@ -341,7 +382,10 @@ TEST(FltGrouping, TheSelectedRowsInTheListsOrderGiveOby) {
     g.selected = c.selected;
     o.grx_check();
     EXPECT_EQ(o.oby, c.oby);
-    EXPECT_EQ(o.grx->count(), static_cast<int>(std::string(c.oby).empty() ? 0 : std::count(c.oby, c.oby + std::strlen(c.oby), ',') + 1));
+    EXPECT_EQ(o.grx->count(),
+              static_cast<int>(std::string(c.oby).empty()
+                                   ? 0
+                                   : std::count(c.oby, c.oby + std::strlen(c.oby), ',') + 1));
   }
   EXPECT_EQ(Flt::grfld("Grupa"), "");
 }
