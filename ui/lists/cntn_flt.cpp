@@ -176,4 +176,10 @@ bool CntnFlt::eventFilter(QObject* watched, QEvent* e) {
   return Cntn::eventFilter(watched, e);
 }
 
+ListareWindow::Factory cntn_flt_factory(lists::Flt& o, int user_level, lib::Messages& messages) {
+  return [&o, user_level, &messages](QWidget* parent) -> QWidget* {
+    return new CntnFlt(o, user_level, messages, parent);
+  };
+}
+
 }  // namespace ui

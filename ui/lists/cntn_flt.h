@@ -24,6 +24,7 @@
 #include "ui/base/controls/cmg.h"
 #include "ui/base/controls/cntn.h"
 #include "ui/output/listing_ctbk1.h"
+#include "ui/output/listing_listare_window.h"
 
 namespace ui {
 
@@ -77,5 +78,9 @@ class CntnFlt : public Cntn, public lists::FltContainer {
   QPlainTextEdit* edb1_;
   Optg* optg1_;
 };
+
+// The factory a list driver gives its listing window for the slot Cntn_flt1: a filter
+// container over the driver's filter object.
+ListareWindow::Factory cntn_flt_factory(lists::Flt& o, int user_level, lib::Messages& messages);
 
 }  // namespace ui

@@ -142,12 +142,19 @@ TEST(CntnFlt, AdvancedModeAndBackKeepsTheCondition) {
   EXPECT_FALSE(t.c->optg1()->isVisible());
   EXPECT_EQ(t.c->chkmode()->toolTip(), "click pt NORMAL");
   EXPECT_EQ(t.c->edb1()->toPlainText().toStdString(), before);
+  // Leaving the mode box goes to the condition box in the advanced mode.
+  t.c->chkmode()->setFocus();
+  t.other->setFocus();
+  EXPECT_TRUE(t.c->edb1()->hasFocus());
   t.c->chkmode()->click();
   EXPECT_FALSE(t.c->avansat());
   EXPECT_FALSE(t.c->edb1()->isVisible());
   for (FltCtbk1* b : {t.c->ctbklopa(), t.c->ctbkgrupa(), t.c->ctbkdema()})
     EXPECT_TRUE(b->isVisible());
   EXPECT_EQ(t.c->chkmode()->toolTip(), "click pt AVANSAT");
+  t.c->chkmode()->setFocus();
+  t.other->setFocus();
+  EXPECT_TRUE(t.c->ctbklopa()->tb1->hasFocus());
   EXPECT_EQ(t.o.flt(), before);
   EXPECT_EQ(t.c->ctbkgrupa()->tb1->text(), "lem");
 }
@@ -173,6 +180,39 @@ TEST(CntnFlt, AnAdvancedTextOutsideTheConditionLanguageIsRefused) {
   EXPECT_EQ(t.messages.texts("msgbox").size(), 1u);
   EXPECT_EQ(t.o.flt(), "st.lp = 2 or nm.grup = m.grup");
   EXPECT_EQ(t.o.hrefrs, q + 1);
+}
+
+class NoHost : public output::ListareHost {
+ public:
+  rt::Date dat1() const override { return {}; }
+  rt::Date dat2() const override { return {}; }
+  void set_dat1(rt::Date) override {}
+  void set_dat2(rt::Date) override {}
+  int lstip() const override { return 0; }
+  void set_lstip(int) override {}
+  std::vector<output::ListeRow> liste() const override { return {}; }
+  void d12(const std::string&, bool) override {}
+  void hrefr() override {}
+  void lst_dospeci(output::Listare&) override {}
+  void run_list(const std::string&, int) override {}
+  std::string order() const override { return {}; }
+  void set_order(const std::string&) override {}
+  void cld() override {}
+};
+
+TEST(CntnFlt, TheListingWindowHoldsTheContainerOfItsDriversFilterObject) {
+  test::app();
+  NoHost host;
+  output::Listare form(host);
+  lib::ScriptedMessages messages;
+  lists::test::Counting<lists::FltLc> o;
+  ListareWindow w(form, cntn_flt_factory(o, 4, messages), {});
+  auto* c = dynamic_cast<CntnFlt*>(w.cntn_flt1());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->objectName(), "Cntn_flt1");
+  EXPECT_EQ(o.c_flt, c);
+  EXPECT_EQ(o.flt(), "tr.tl = ?flt_tl");
+  EXPECT_FALSE(c->optg1()->option(lists::kCtlCustodie)->isEnabled());
 }
 
 }  // namespace
