@@ -51,7 +51,8 @@ const std::vector<Case>& stock_cases() {
       {"custodie", [](Flt& o, auto&) { o.set_ctl(kCtlCustodie); }, {"104@51"}},
       {"global",
        [](Flt& o, auto&) { o.set_ctl(kCtlGlobal); },
-       {"100@1", "100@2", "101@1", "102@2", "103@41", "104@51", "105@3", "106@61", "107@4"}},
+       {"100@1", "100@2", "101@1", "102@2", "103@41", "104@51", "105@3", "106@61", "107@4",
+        "108@61", "109@61"}},
       {"exact place", [](Flt& o, auto& c) { picked(o, c.lopa, 2); }, {"100@2", "102@2"}},
       {"place containing dep",
        [](Flt& o, auto& c) { typed(o, c.lopa, 1, "dep"); },
@@ -86,7 +87,8 @@ const std::vector<Case>& stock_cases() {
          o.set_ctl(kCtlGlobal);
          typed(o, c.grupa, 1, "");
        },
-       {"100@1", "100@2", "101@1", "102@2", "103@41", "104@51", "105@3", "106@61", "107@4"}},
+       {"100@1", "100@2", "101@1", "102@2", "103@41", "104@51", "105@3", "106@61", "107@4",
+        "108@61", "109@61"}},
       {"exact article",
        [](Flt& o, auto& c) {
          o.set_ctl(kCtlGlobal);
@@ -136,6 +138,18 @@ const std::vector<Case>& stock_cases() {
                          .is_ok());
        },
        {"100@1", "100@2", "101@1", "102@2"}},
+      {"article containing 2*3 literally",
+       [](Flt& o, auto& c) {
+         o.set_ctl(kCtlGlobal);
+         typed(o, c.dema, 1, "2*3");
+       },
+       {"108@61"}},
+      {"article containing 2?3 literally",
+       [](Flt& o, auto& c) {
+         o.set_ctl(kCtlGlobal);
+         typed(o, c.dema, 1, "2?3");
+       },
+       {}},
       {"own goods, group fier and article m8",
        [](Flt& o, auto& c) {
          typed(o, c.grupa, 1, "fier");
