@@ -94,6 +94,13 @@ CntnFlt::CntnFlt(lists::Flt& o, int user_level, lib::Messages& messages, QWidget
   refresh_bound();
 }
 
+CntnFlt::~CntnFlt() {
+  if (o_.c_flt == this) {
+    o_.c_flt = nullptr;
+    o_.ctbkx.reset();
+  }
+}
+
 std::vector<lists::FltBox*> CntnFlt::filter_boxes() { return {boxes_[0], boxes_[1], boxes_[2]}; }
 
 std::string& CntnFlt::text_of(const FltCtbk1& box) {

@@ -45,6 +45,8 @@ class FltCtbk1 : public Ctbk1, public lists::FltBox {
 class CntnFlt : public Cntn, public lists::FltContainer {
  public:
   CntnFlt(lists::Flt& o, int user_level, lib::Messages& messages, QWidget* parent = nullptr);
+  // The filter object, which may outlive the window, forgets the container and its boxes.
+  ~CntnFlt() override;
 
   bool avansat() const { return avansat_; }
   void set_avansat(bool on);

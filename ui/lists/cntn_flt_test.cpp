@@ -206,13 +206,19 @@ TEST(CntnFlt, TheListingWindowHoldsTheContainerOfItsDriversFilterObject) {
   output::Listare form(host);
   lib::ScriptedMessages messages;
   lists::test::Counting<lists::FltLc> o;
-  ListareWindow w(form, cntn_flt_factory(o, 4, messages), {});
-  auto* c = dynamic_cast<CntnFlt*>(w.cntn_flt1());
+  auto w = std::make_unique<ListareWindow>(form, cntn_flt_factory(o, 4, messages),
+                                           std::function<void()>{});
+  auto* c = dynamic_cast<CntnFlt*>(w->cntn_flt1());
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->objectName(), "Cntn_flt1");
   EXPECT_EQ(o.c_flt, c);
   EXPECT_EQ(o.flt(), "tr.tl = ?flt_tl");
   EXPECT_FALSE(c->optg1()->option(lists::kCtlCustodie)->isEnabled());
+  w.reset();
+  // The filter object outlives its window: a later change reaches no container.
+  EXPECT_EQ(o.c_flt, nullptr);
+  o.set_ctl(lists::kCtlGlobal);
+  EXPECT_EQ(o.flt(), "");
 }
 
 }  // namespace

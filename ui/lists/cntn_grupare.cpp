@@ -38,6 +38,10 @@ CntnGrupare::CntnGrupare(lists::Flt& o, QWidget* parent) : Cntn(parent), o_(o) {
   lists::afterinit(o_, *this);
 }
 
+CntnGrupare::~CntnGrupare() {
+  if (o_.c_grp == this) o_.c_grp = nullptr;
+}
+
 std::vector<std::string> CntnGrupare::selected_labels() const {
   std::vector<std::string> out;
   for (int i = 0; i < lst1_->count(); ++i)

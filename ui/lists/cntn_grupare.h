@@ -18,6 +18,7 @@ namespace ui {
 class CntnGrupare : public Cntn, public lists::GrpContainer {
  public:
   explicit CntnGrupare(lists::Flt& o, QWidget* parent = nullptr);
+  ~CntnGrupare() override;
 
   QListWidget* lst1() const { return lst1_; }
   QPushButton* cmd1() const { return cmd1_; }
