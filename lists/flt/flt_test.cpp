@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/sql/statement_text/dialect.h"
 #include "lists/flt/flt_module.h"
 #include "lists/flt/test_filter_container.h"
 
@@ -49,6 +50,7 @@ TEST(FltFragments, ExactFormsCompareTheCodeOnTheRowsAliasInEveryModeAndBackEnd) 
         EXPECT_EQ(lc.o->ctbkx->flti(c.key, true, true, mode), c.flt_lc);
         EXPECT_EQ(flt.o->ctbkx->flti(c.key, true, false, mode), "");
       }
+      EXPECT_EQ(sql::tomysql(kind, c.flt_lc), c.flt_lc);
     }
     EXPECT_EQ(flt.o->tl_fragment(), "st.tl = ?flt_tl");
     EXPECT_EQ(lc.o->tl_fragment(), "tr.tl = ?flt_tl");
@@ -103,6 +105,9 @@ TEST(FltFragments, PatternFormsMatchTheNameWithTheModesWildcardsOnEachBackEnd) {
         EXPECT_EQ(o->ctbkx->flti(c.key, false, true, c.mode),
                   kind == ServerKind::Native ? c.local : c.server);
         EXPECT_EQ(o->ctbkx->flti(c.key, false, false, c.mode), "");
+        // A host that sends its statement through the dialect rewrite sends these unchanged.
+        const std::string text = kind == ServerKind::Native ? c.local : c.server;
+        EXPECT_EQ(sql::tomysql(kind, text), text);
       }
       // An empty typed text matches every name: no condition at all, so rows whose place or
       // group has no name stay.
