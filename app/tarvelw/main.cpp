@@ -40,6 +40,7 @@
 #include "ui/base/dialogs/qt_messages.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/windows/thermo_progress.h"
+#include "ui/flows/handover/ts2to_command.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
 #include "ui/probe/widget_probe.h"
 #include "ui/shell/error_window.h"
@@ -229,6 +230,8 @@ int main(int argc, char** argv) {
   program.commands().add("do brusers", [&program] { program.forms().dospr("brusers"); });
   // The discount recalculation of the menu's "Operatii" (with the firm's disc_calc on).
   ui::add_disc_cal_command(program, {app, session, messages, hosts, &passw_window, &window});
+  // The hand-over from the transfers into an internal place, of the menu's "Operatii".
+  ui::add_ts2to_command(program, {app, session, messages, hosts, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {
