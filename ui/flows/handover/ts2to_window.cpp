@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "lib/values/text_helpers.h"
@@ -214,6 +216,7 @@ void Ts2toWindow::pick(bool internal) {
   }
   on_entry_ = internal ? t_.lopad : t_.bene;
   refresh();
+  activateWindow();
   buttons_[0]->setFocus();
 }
 
@@ -259,12 +262,25 @@ void Ts2toWindow::sre(int button) {
       if (m) m->ww(-1, flows::kTs2toNiciOPozitie);
     } else {
       avizat_ = std::make_unique<grid::Wbr1>(deps_.env, *deps_.session, *deps_.hosts, "avize",
-                                             "avizat", nullptr);
+                                             "avizat", this);
       if (avizat_->init("(artnr,dema,cath,prun,prva,sum_cant,stoc)|.title=" +
-                        quoted(flows::kTs2toAvizat)))
+                        quoted(flows::kTs2toAvizat) + "|.fullwidth=.f.")) {
+        // A window of its own on the right half of the screen, beside the screen, which keeps
+        // the keys.
+        avizat_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        avizat_->setAttribute(Qt::WA_ShowWithoutActivating);
+        grid::br_fgw_modeless(*avizat_, std::string(flows::kTs2toAvizat), true);
         avizat_->show();
-      else
+        avizat_->torightside();
+        const int right_of_list = avizat_->frameGeometry().left() - 8;
+        if (frameGeometry().right() > right_of_list)
+          move(std::max(0, right_of_list - frameGeometry().width()), y());
+        activateWindow();
+        raise();
+        buttons_[0]->setFocus();
+      } else {
         avizat_.reset();
+      }
     }
     refresh();
     buttons_[0]->setFocus();
