@@ -40,6 +40,7 @@
 #include "ui/base/dialogs/qt_messages.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/windows/thermo_progress.h"
+#include "ui/flows/handover/ts2to_command.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
 #include "ui/nomenclatures/scripts/retusuri_command.h"
 #include "ui/probe/widget_probe.h"
@@ -234,6 +235,8 @@ int main(int argc, char** argv) {
   // by name; the scripts' list, from the menu's "Operatii" while the cards are not there.
   nom::ScriptRegistry script_programs;
   ui::add_retusuri_commands(program, {app, session, messages, hosts, script_programs, &window});
+  // The hand-over from the transfers into an internal place, of the menu's "Operatii".
+  ui::add_ts2to_command(program, {app, session, messages, hosts, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

@@ -101,6 +101,7 @@ const MenuLine kMenu[] = {
     {"operatii", "1", "Compactare \\<fisiere", "do emptrb", "", 2, ""},
     {"operatii", "2", "Retusuri clienti", "do retusuri with 'cli'", "", 2, ""},
     {"operatii", "3", "Retusuri furnizori", "do retusuri with 'fur'", "", 2, ""},
+    {"operatii", "4", "Predare pe baza de \\<transfer", "do ts2to", "", 2, ""},
 };
 
 std::vector<MacroRow> key_rows() {
@@ -304,14 +305,17 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
       !st) {
     return st;
   }
-  // The document kinds to try document entry with: sales invoices, goods receipts, and the
-  // client and supplier orders that the firm's order stock (on by default) settles.
+  // The document kinds to try document entry with: sales invoices, goods receipts, the client
+  // and supplier orders that the firm's order stock (on by default) settles, transfers between
+  // the storage places and hand-overs to outside places.
   {
     std::vector<rt::NameValues> kinds;
     for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
                                             {"Receptii", "re", "Nota intrare", "NI"},
                                             {"Comenzi clienti", "cc", "Comanda", "CD"},
-                                            {"Comenzi furnizori", "cf", "Comanda", "CD"}}) {
+                                            {"Comenzi furnizori", "cf", "Comanda", "CD"},
+                                            {"Transferuri", "ts", "Bon de transfer", "BF"},
+                                            {"Predari", "to", "Bon de predare", "BF"}}) {
       kinds.push_back({{"detr", c(detr)},
                        {"cdetr", c(cdetr)},
                        {"dotr", c(dotr)},
@@ -339,6 +343,12 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
   if (auto st = add_rows(data_folder + "lopa.dbf",
                          {{{"lopa", c("Depozit central")}, {"lp", n(1)}, {"tip", c("D")}},
                           {{"lopa", c("Magazin")}, {"lp", n(2)}, {"tip", c("M")}}});
+      !st) {
+    return st;
+  }
+  if (auto st = add_rows(data_folder + "lopae.dbf",
+                         {{{"lopa", c("Punct de lucru Iasi")}, {"lp", n(1)}},
+                          {{"lopa", c("Santier Cluj")}, {"lp", n(2)}}});
       !st) {
     return st;
   }
