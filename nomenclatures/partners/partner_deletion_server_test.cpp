@@ -7,6 +7,7 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
 #include "lib/values/text_helpers.h"
+#include "nomenclatures/partners/mandatory_fields.h"
 #include "nomenclatures/partners/partner_deletion.h"
 #include "runtime/value/ascii.h"
 
@@ -253,6 +254,18 @@ TEST_F(PartnerDeletion, TheLinesOfAListedDocument) {
                    lib::trimmed(a->value("denu")->text()));
   EXPECT_EQ(rows, (std::vector<std::string>{"100 Client Patru", "101 Client Patru"}));
   EXPECT_FALSE(document_lines(sql_, PartnerKind::Client, {"va", "FA", 1}, "denu;drop", "x"));
+}
+
+// What the print check's window had typed reaches the server's row of that client only; a
+// field outside the mandatory ones is refused before anything is sent.
+TEST_F(PartnerDeletion, TheTypedClientFieldsReachTheServer) {
+  partner("cli", 5, "Cinci");
+  partner("cli", 6, "Sase");
+  ASSERT_TRUE(store_client_fields(
+      sql_, 5, {{"codf", rt::Value::character("RO5'; --")}, {"tplata", rt::Value::numeric(30)}}));
+  EXPECT_EQ(one("select concat(codf, '/', tplata) from cli where codi = 5"), "RO5'; --/30");
+  EXPECT_EQ(one("select concat(codf, '/', tplata) from cli where codi = 6"), "/0");
+  EXPECT_FALSE(store_client_fields(sql_, 6, {{"massm", rt::Value::numeric(1)}}));
 }
 
 TEST_F(PartnerDeletion, TheSideRowsGoWithThePartner) {
