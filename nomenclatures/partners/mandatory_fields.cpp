@@ -199,6 +199,15 @@ bool print_check(PrintCheckEnv& env, int codi) {
   return false;
 }
 
+rt::Status read_client_row(sql::SqcmdEnv& env, int codi, std::string_view alias) {
+  BoundValues params(env.session, {{"icl_codi", rt::Value::numeric(rt::Decimal(codi))}});
+  auto r =
+      sql::sqcmd(env, "select * from cli where codi=?m.icl_codi", "[" + std::string(alias) + "]");
+  if (!r.command->ok())
+    return rt::Error(rt::err::kOdbc, "Datele clientului nu se pot citi de pe server");
+  return rt::Status::ok();
+}
+
 rt::Status store_client_fields(sql::SqcmdEnv& env, int codi, const rt::NameValues& values) {
   std::vector<std::pair<std::string, rt::Value>> bound = {
       {"icl_codi", rt::Value::numeric(rt::Decimal(codi))}};

@@ -113,6 +113,10 @@ struct PrintCheckEnv {
 
 bool print_check(PrintCheckEnv& env, int codi);
 
+// The server's row of client `codi` as it is now, into the cursor `alias` (the check reads it
+// there: another station may have completed it); the code bound.
+rt::Status read_client_row(sql::SqcmdEnv& env, int codi, std::string_view alias);
+
 // The server's row of client `codi` takes `values` (fields of the mandatory list only), the
 // code and the values bound.
 rt::Status store_client_fields(sql::SqcmdEnv& env, int codi, const rt::NameValues& values);
