@@ -82,17 +82,7 @@ def run(p, tables):
 
     folder = os.path.join(p.tmp, "facturi pdf")
     os.makedirs(folder)
-    with p.step("the PDF folder named in the PDF settings"):
-        p.click(print_sale.in_dialog(p, "ChkPdf"), button=3)
-        pcfg = p.wait_window(name="pdf_cfg")
-        box = p.screen().widget(pcfg, name="pdf_path")
-        p.click(box)
-        p.wait_focus("pdf_path")
-        p.key("ctrl+a")
-        p.type(folder + "/")
-        p.click(p.screen().widget(pcfg, name="salvare"))
-        print_sale.ok_message(p, "Configurarile s-au salvat")
-        p.wait_gone("the PDF settings", lambda s: s.window(name="pdf_cfg"))
+    print_sale.pdf_folder(p, folder)
     with p.step("la imprimanta with PDF ticked, Listare asks for the fiscal code only"):
         dialog = p.screen().window(name=print_sale.DIALOG)
         lla2 = p.screen().widget(dialog, name="lla2")
