@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +83,15 @@ PartnerCardWindow::PartnerCardWindow(PartnerCardEnv& env, nom::PartnerKind kind,
 
 PartnerCardWindow::~PartnerCardWindow() = default;
 
+void PartnerCardWindow::run() {
+  // Not exec(): hiding the card while a document shows would end exec()'s loop.
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+  show();
+  loop.exec();
+}
+
 nom::PartnerDeletionEnv PartnerCardWindow::deletion_env() {
   list_ = std::make_unique<PartnerDocumentsWindows>(form_env(env_), env_.session, env_.hosts, this);
   list_->show_document = [this](const nom::ListedDocument& d, nom::PartnerKind) {
@@ -140,7 +150,10 @@ void PartnerCardWindow::show_document(const nom::ListedDocument& doc) {
   pending_ = doc;
   hide();
   auto shown = docs_->shdoc({doc.fetr, doc.fldo, doc.nrdo});
+  // Shown again without taking the focus from the list.
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
   show();
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
   if (!shown) env_.messages.warn(shown.error().message);
   if (list) list->activateWindow();
 }
@@ -199,7 +212,7 @@ void cartipart(shell::App& app, shell::Program& program, rt::Session& session,
     const auto denu = area->value("denu");
     if (!codi || !denu) break;
     PartnerCardWindow card(env, kind, static_cast<int>(codi->as_int()), denu->text(), parent);
-    card.exec();
+    card.run();
   }
   close_list();
 }

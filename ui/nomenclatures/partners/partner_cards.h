@@ -62,6 +62,9 @@ class PartnerCardWindow : public QDialog {
                     QWidget* parent = nullptr);
   ~PartnerCardWindow() override;
 
+  // Shows the card modally until it closes ("Renunta", Esc, or a deletion done).
+  void run();
+
   void documente();
   void stergere();
   // The document a right click on the list names: the card hidden while it is shown.

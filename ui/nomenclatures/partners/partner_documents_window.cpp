@@ -1,6 +1,7 @@
 #include "ui/nomenclatures/partners/partner_documents_window.h"
 
 #include <QCursor>
+#include <QTimer>
 #include <cstdlib>
 
 #include "lib/values/text_helpers.h"
@@ -63,6 +64,12 @@ void DocumenteWindow::t_rclick(int /*column*/) {
   show_document(document(cur.row()));
   activateWindow();
   grd1().setFocus(Qt::OtherFocusReason);
+  // Once the windows shown meanwhile have settled, the list is the active one again.
+  QTimer::singleShot(100, this, [this] {
+    activateWindow();
+    raise();
+    grd1().setFocus(Qt::OtherFocusReason);
+  });
 }
 
 bool PartnerDocumentsWindows::show(std::string_view alias, std::string_view heading,
