@@ -87,6 +87,13 @@ def pdf_folder(p, folder):
         p.wait_gone("the PDF settings", lambda s: s.window(name="pdf_cfg"))
 
 
+def sale_in_grid(p):
+    with p.step("the sale in the lines grid"):
+        p.wait("the sale's line", lambda s: any(
+            "va" in r["cells"] and "Surub M6" in r["cells"]
+            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+
+
 def pdf_text(path):
     return subprocess.run(["pdftotext", "-layout", path, "-"], check=True, capture_output=True,
                           text=True).stdout
@@ -96,10 +103,7 @@ def run(p, tables):
     clerk.first_start(p)
     receipt.receipt(p)
     sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    sale_in_grid(p)
     with p.step("the stored sale before printing"):
         h = sale_header(tables)
         assert h["fldo"] == "FA" and num(h["nrdo"]) == 1 and num(h["dest"]) == 2, h

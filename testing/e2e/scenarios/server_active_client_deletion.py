@@ -7,11 +7,8 @@ question. "Ok", "Da" to "Stergeti clientul activ Client Doi SRL ?" and the opera
 (the firm lets level 2 delete an active client) delete it: the card closes, the list comes back
 without it, and on the server the client's row is gone while its sale stays."""
 
-import os
-
-import dbf
-
 import clerk
+import print_sale
 import receipt
 import sale
 import server_partner_deletion as passive
@@ -19,15 +16,6 @@ import server_partner_deletion as passive
 SERVER = True
 
 HEADING = "CLIENT DOI SRL - documente existente"
-
-
-def operation_levels(p):
-    """The firm's table of operation levels: an active client deleted from level 2 up."""
-    t = dbf.Table(os.path.join(p.root, "policy.dbf"), "prog C(40); level N(1,0)",
-                  codepage="cp1250")
-    t.open(dbf.READ_WRITE)
-    t.append(("stergere_client_activ", 2))
-    t.close()
 
 
 def documents(s):
@@ -58,14 +46,12 @@ def list_shown(p):
 
 
 def run(p, tables):
-    operation_levels(p)
+    # the firm lets level 2 delete an active client
+    passive.operation_level(p, "stergere_client_activ", 2)
     clerk.first_start(p)
     receipt.receipt(p)
     sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    print_sale.sale_in_grid(p)
     with p.step("Esc leaves the document window"):
         p.key("Escape")
         p.wait_gone("the document window", lambda s: s.window(name="form1"))

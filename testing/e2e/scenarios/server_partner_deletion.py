@@ -5,11 +5,25 @@ Stergere asks the one question "Stergeti clientul pasiv Client Unu SRL ?" (no li
 client's row is gone with its contacts, visits and per-group discounts, while Client Doi SRL
 keeps its own."""
 
+import os
+
+import dbf
+
 import clerk
 
 SERVER = True
 
 SIDE_TABLES = ("pcontact", "vizite", "pred")
+
+
+def operation_level(p, prog, level):
+    """What the firm's administrator keeps in the program's table of operation levels, made
+    before the program starts: operation `prog` for users of `level` and above."""
+    t = dbf.Table(os.path.join(p.root, "policy.dbf"), "prog C(40); level N(1,0)",
+                  codepage="cp1250")
+    t.open(dbf.READ_WRITE)
+    t.append((prog, level))
+    t.close()
 
 
 def blank_row(server, table, given):

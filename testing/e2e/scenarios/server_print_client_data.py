@@ -10,12 +10,11 @@ typed, "wicl.mem" holds the options, and the PDF shows the invoice."""
 import os
 import re
 
-import dbf
-
 import clerk
 import print_sale
 import receipt
 import sale
+import server_partner_deletion
 
 SERVER = True
 
@@ -27,28 +26,16 @@ def in_window(p, window, name):
                   lambda s: s.window(name=window) and s.widget(s.window(name=window), name=name))
 
 
-def operation_levels(p):
-    """What the firm's administrator keeps in the program's table of operation levels: the
-    switch "informatii client" for users of level 2 and above."""
-    t = dbf.Table(os.path.join(p.root, "policy.dbf"), "prog C(40); level N(1,0)",
-                  codepage="cp1250")
-    t.open(dbf.READ_WRITE)
-    t.append(("lfv_icliv", 2))
-    t.close()
-
-
 def run(p, tables):
     server = p.server
-    operation_levels(p)
+    # the switch "informatii client" for users of level 2 and above
+    server_partner_deletion.operation_level(p, "lfv_icliv", 2)
     clerk.first_start(p)
     receipt.receipt(p)
     sale.sale(p)
     with p.step("the server's row of Client Doi SRL lacks its fiscal code"):
         server.client("update cli set codf = '' where codi = 2")
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    print_sale.sale_in_grid(p)
 
     clerk.press(p, "Listare")
     p.wait_window(name=print_sale.DIALOG)
