@@ -81,12 +81,8 @@ rt::Result<bool> Lisfv::lisfv(trans::State& state, printing::InvoicePrintValues&
   rt::Session& session = *context_.session;
 
   // The options of the driver, with their defaults where the file has none.
-  std::vector<rt::mem::Variable> lfv;
-  if (auto st = shell::rwmem(lfv, "lfv", 0, context_.ppath, context_.windowed); !st)
-    shown_error(st.error());
-  const rt::mem::Variable* pdelegat = find_var(lfv, "lfv_pdelegat");
-  lfv_pdelegat_ = pdelegat != nullptr && pdelegat->value().type() == rt::Type::Logical &&
-                  pdelegat->value().logical();
+  lfv_.clear();
+  read_lfv();
 
   // The payment document: none unless the header has one.
   trans::Document& d = state.doc;
@@ -108,11 +104,29 @@ rt::Result<bool> Lisfv::lisfv(trans::State& state, printing::InvoicePrintValues&
     shown_error(opened.error());
   }
   if (session.used(kClisfv)) (void)session.close(kClisfv);
-  if (auto st = shell::rwmem(lfv, "lfv", 1, context_.ppath, context_.windowed); !st)
+  if (auto st = shell::rwmem(lfv_, "lfv", 1, context_.ppath, context_.windowed); !st)
     shown_error(st.error());
   state_ = nullptr;
   values_ = nullptr;
   return printed_;
+}
+
+void Lisfv::read_lfv() {
+  if (auto st = shell::rwmem(lfv_, "lfv", 0, context_.ppath, context_.windowed); !st)
+    shown_error(st.error());
+  const auto flag = [this](const char* name) {
+    const rt::mem::Variable* v = find_var(lfv_, name);
+    return v != nullptr && v->value().type() == rt::Type::Logical && v->value().logical();
+  };
+  lfv_pdelegat_ = flag("lfv_pdelegat");
+  lfv_icli_ = flag("lfv_icli");
+}
+
+void Lisfv::lfvcfg() {
+  if (!context_.lfvcfg) return;
+  context_.lfvcfg();
+  // The configuration wrote the options: the dialog goes on with them, and saves them so.
+  read_lfv();
 }
 
 rt::Status Lisfv::readwh() {
@@ -264,6 +278,7 @@ rt::Result<bool> Lisfv::print() {
   const int lla = values_->lla == 1 ? 1 : 2;
   const std::string pdest = lla == 1 ? "prev" : "noco noej to print ";
 
+  if (lla == 2 && lfv_icli_ && context_.chicli && !context_.chicli()) return false;
   if (lla == 2 && context_.chnrs_nr) {
     auto go_on = context_.chnrs_nr(repof, proforma);
     if (!go_on) return go_on.error();

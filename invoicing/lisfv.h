@@ -17,12 +17,15 @@
 // button(1), "Listare": the report of the form (SETREPOF again; with "prof" the form in
 // capitals) over the whole print cursor, to the preview for "pe ecran" (lla 1) or to the
 // printer for "la imprimanta" (lla 2), and to a PDF file instead when "PDF" is ticked. Only for
-// the printer the final-number step (chnrs "nr") runs first and may stop the print. Then
+// the printer the check of the client's mandatory data (chicli, with the option "informatii
+// client" `lfv_icli` on) and then the final-number step
+// (chnrs "nr") run first, each of which may stop the print. Then
 // WRFISDOC writes the print-time header fields; for an invoice layout the cursor is selected on
 // its first row and its copies are checked (a layout grouped by copy number needs the two
 // numbered copies of cto52, any other a cursor of copy 0 only), else "eroare "CTO52" , nu se
 // poate lista" is shown and nothing prints; dorepo prints (its marks: printed to the printer,
 // or to the screen with PDF, marks the header printed). The dialog stays open.
+// "Config" opens the invoice print configuration (lfvcfg) when the context offers it.
 // button(2), "Continua": WRFISDOC, then the dialog closes. button(3), "Stergere": the hub's
 // delete-or-cancel step, then the dialog closes. button(4), "Schimba": the change of a
 // document in preparation into a final one (offered only for form "fa"); the dialog closes
@@ -37,14 +40,14 @@
 //
 // Not built here: the payment, agent, delegate, due-date and discount boxes of the dialog with
 // their lookups and passwords, the follow-up prints after "Continua" (cash-register receipt,
-// receipt form, annex), the mandatory client data and the markup check before a printer
-// print, the e-invoice, the delivery-note form ("AV"), the tracked fields and the balance
-// boxes.
+// receipt form, annex), the markup check before a printer print, the e-invoice, the delivery-note
+// form ("AV"), the tracked fields and the balance boxes.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "invoicing/clisfv.h"
 #include "lib/messages/messages.h"
@@ -52,6 +55,7 @@
 #include "printing/dialogs/print_hub.h"
 #include "printing/reports/dorepo.h"
 #include "runtime/base/error.h"
+#include "runtime/mem/mem_file.h"
 #include "runtime/session/session.h"
 #include "transactions/document/document_state.h"
 #include "transactions/tracked_fields/header_marks.h"
@@ -88,6 +92,11 @@ struct LisfvContext {
   std::function<rt::Result<bool>()> sch_doc;
   // The PDF settings form (a right click on "PDF"); null: none.
   std::function<void()> pdf_cfg;
+  // The check of the client's mandatory data before a printer print (chicli): false stops the
+  // print (the check said why); null: none.
+  std::function<bool()> chicli;
+  // The invoice print configuration ("Config", lfvcfg); null: not offered.
+  std::function<void()> lfvcfg;
   // On the server: brings the document's header and lines into the header and lines aliases
   // the print cursor reads, before it is made; null: the local tables hold them.
   std::function<rt::Status(const trans::Document&)> server_document;
@@ -127,6 +136,9 @@ class Lisfv : public printing::InvoiceDriver {
   void pdf_cfg() const {
     if (context_.pdf_cfg) context_.pdf_cfg();
   }
+  bool lfvcfg_enabled() const { return static_cast<bool>(context_.lfvcfg); }
+  // "Config": the configuration, then its options read again.
+  void lfvcfg();
   // A button of cmgLcs49 (1 Listare, 2 Continua, 3 Stergere, 4 Schimba): true when the dialog
   // closes.
   bool button(int pb);
@@ -146,7 +158,10 @@ class Lisfv : public printing::InvoiceDriver {
   LisfvWindow& window_;
   trans::State* state_ = nullptr;
   printing::InvoicePrintValues* values_ = nullptr;
+  void read_lfv();
+  std::vector<rt::mem::Variable> lfv_;  // the options lfv_* of the dialog
   bool lfv_pdelegat_ = false;
+  bool lfv_icli_ = false;  // "informatii client": the client's mandatory data is checked
   std::string repof_;
   int format_ = kA4;
   int config_format_ = 0;

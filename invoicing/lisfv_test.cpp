@@ -16,6 +16,8 @@
 #include "lib/values/local_names.h"
 #include "lib/values/text_helpers.h"
 #include "printing/reports/default_layouts.h"
+#include "runtime/value/ascii.h"
+#include "shell/settings/option_memory.h"
 
 namespace invoicing {
 namespace {
@@ -79,6 +81,14 @@ class LisfvTest : public test::InvoiceFirm {
       return final_number;
     };
     c.pdf_cfg = [this] { ++pdf_cfg_opened; };
+    c.chicli = [this] {
+      ++client_checked;
+      return client_data;
+    };
+    c.lfvcfg = [this] {
+      ++configured;
+      if (configure) configure();
+    };
     Lisfv driver(c, window);
     window.work = work;
     printing::InvoicePrintValues values;
@@ -112,6 +122,22 @@ class LisfvTest : public test::InvoiceFirm {
   bool final_number = true;
   int final_number_asked = 0;
   int pdf_cfg_opened = 0;
+  bool client_data = true;
+  int client_checked = 0;
+  int configured = 0;
+  std::function<void()> configure;  // what the configuration window does
+  // "informatii client" as the invoice print configuration keeps it.
+  void set_icli(bool on) {
+    std::vector<rt::mem::Variable> lfv = {{"lfv_icli", rt::Value::logical(on)}};
+    ASSERT_TRUE(shell::rwmem(lfv, "lfv", 1, firm.dpath));
+  }
+  bool stored_icli() {
+    std::vector<rt::mem::Variable> lfv;
+    EXPECT_TRUE(shell::rwmem(lfv, "lfv", 0, firm.dpath));
+    for (const auto& v : lfv)
+      if (rt::ascii_iequal(v.name, "lfv_icli")) return v.value().logical();
+    return false;
+  }
 };
 
 TEST_F(LisfvTest, TheDialogOpensOnTheInvoiceReportInItsConfiguredFormat) {
@@ -144,15 +170,18 @@ TEST_F(LisfvTest, EachDestinationPrintsAndMarksAsItShould) {
   struct Case {
     const char* name;
     int lla;
-    bool pdf, final_number;
+    bool pdf, final_number, client_data;
     std::vector<std::string> device;
     bool file, listat, written;
   };
+  set_icli(true);
   const std::vector<Case> cases = {
-      {"screen", 1, false, true, {"preview lisfv"}, false, false, true},
-      {"screen and PDF", 1, true, true, {}, true, true, true},
-      {"printer", 2, false, true, {"print  x1"}, false, true, true},
-      {"printer, final number refused", 2, false, false, {}, false, false, false},
+      {"screen", 1, false, true, true, {"preview lisfv"}, false, false, true},
+      {"screen and PDF", 1, true, true, true, {}, true, true, true},
+      {"printer", 2, false, true, true, {"print  x1"}, false, true, true},
+      {"printer, final number refused", 2, false, false, true, {}, false, false, false},
+      // the client's mandatory data stops it before the final number is asked
+      {"printer, client data missing", 2, false, true, false, {}, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +193,7 @@ TEST_F(LisfvTest, EachDestinationPrintsAndMarksAsItShould) {
     fs::remove(firm.dpath + "pdf/lisfv.pdf");
     device.calls.clear();
     final_number = c.final_number;
+    client_data = c.client_data;
     bool closed = true;
     const bool printed = print([&](Lisfv& d) {
       d.values().lla = c.lla;
@@ -183,6 +213,30 @@ TEST_F(LisfvTest, EachDestinationPrintsAndMarksAsItShould) {
     }
   }
   EXPECT_EQ(final_number_asked, 2) << "only the printer asks the final number";
+  EXPECT_EQ(client_checked, 3) << "only the printer checks the client's data";
+}
+
+// The client's data is checked only with "informatii client" on; switched on in "Config" while
+// the dialog is open, the next printer print checks it, and the dialog's own saving of its
+// options at the end keeps the switch.
+TEST_F(LisfvTest, TheClientCheckFollowsInformatiiClientAlsoWhenConfiguredInTheDialog) {
+  set_icli(false);
+  client_data = false;
+  configure = [this] { set_icli(true); };
+  std::vector<bool> printed;
+  print([&](Lisfv& d) {
+    EXPECT_TRUE(d.lfvcfg_enabled());
+    d.values().lla = 2;
+    (void)d.button(1);
+    printed.push_back(d.printed());
+    d.lfvcfg();
+    (void)d.button(1);
+  });
+  EXPECT_EQ(printed, std::vector<bool>{true}) << "without the switch the print went out";
+  EXPECT_EQ(configured, 1);
+  EXPECT_EQ(client_checked, 1) << "only the print after the switch checked";
+  EXPECT_EQ(final_number_asked, 1) << "the refused check asks no final number";
+  EXPECT_TRUE(stored_icli()) << "the dialog's saving keeps what the configuration wrote";
 }
 
 TEST_F(LisfvTest, ThePrintedInvoiceShowsTheDocumentItsClientAndItsValuesToTheCent) {

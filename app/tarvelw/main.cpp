@@ -43,6 +43,7 @@
 #include "ui/flows/handover/ts2to_command.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
 #include "ui/nomenclatures/scripts/retusuri_command.h"
+#include "ui/nomenclatures/partners/partner_cards.h"
 #include "ui/probe/widget_probe.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
@@ -237,6 +238,8 @@ int main(int argc, char** argv) {
   ui::add_retusuri_commands(program, {app, session, messages, hosts, script_programs, &window});
   // The hand-over from the transfers into an internal place, of the menu's "Operatii".
   ui::add_ts2to_command(program, {app, session, messages, hosts, &window});
+  // The partner cards' documents and deletion: the menu's "Carti clienti", "Carti furnizori".
+  ui::add_partner_cards_command(program, app, session, messages, hosts, &window);
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "lib/values/text_helpers.h"
+#include "nomenclatures/partners/bound_values.h"
 #include "runtime/value/ascii.h"
 #include "shell/settings/option_memory.h"
 
@@ -132,6 +133,100 @@ Missing missing_fields(const IclOptions& options, const data::FieldLookup& clien
 
 bool mandatory_passes(const IclOptions& options, const Missing& after) {
   return after.fields.empty() || options.wo;
+}
+
+namespace {
+
+// The client's fields as the check reads them, and their types.
+Missing count_missing(PrintCheckEnv& env, rt::WorkArea& area) {
+  std::map<std::string, char> types;
+  for (const rt::FieldInfo& f : area.afields()) types[rt::ascii_lower(f.name)] = f.type;
+  const data::FieldLookup lookup = [&area](std::string_view name) -> std::optional<rt::Value> {
+    auto v = area.value(name);
+    if (!v) return std::nullopt;
+    return *v;
+  };
+  Missing m = missing_fields(env.options, lookup, types);
+  if (!m.status.empty() && env.status) env.status(m.status);
+  return m;
+}
+
+// Stands on client `codi`; false when there is none.
+bool find_client(rt::WorkArea& area, int codi) {
+  for (auto st = area.go_top(); st && !area.eof(); st = area.skip(1)) {
+    auto v = area.value("codi");
+    if (v && v->is_number() && v->number() == rt::Decimal(codi)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool print_check(PrintCheckEnv& env, int codi) {
+  rt::WorkArea* area = env.session.area(env.alias);
+  if (!area) {
+    env.messages.warn(std::string(kClientNegasit));
+    return false;
+  }
+  const int32_t was = area->eof() ? 0 : area->recno();
+  struct Back {
+    rt::WorkArea& a;
+    int32_t recno;
+    ~Back() {
+      if (recno > 0) (void)a.go(recno);
+    }
+  } back{*area, was};
+  if (!find_client(*area, codi)) {
+    env.messages.warn(std::string(kClientNegasit));
+    return false;
+  }
+  const Missing before = count_missing(env, *area);
+  if (before.fields.empty()) return true;
+  auto locked = area->rlock();
+  if (locked && *locked) {
+    if (env.ask) env.ask(*area, before.fields);
+    area->unlock_record(area->recno());
+    if (env.store) {
+      rt::NameValues typed;
+      for (const MissingField& f : before.fields)
+        if (auto v = area->value(f.field)) typed.emplace_back(f.field, *v);
+      if (auto st = env.store(codi, typed); !st) env.messages.warn(st.error().message);
+    }
+  }
+  const Missing after = count_missing(env, *area);
+  if (mandatory_passes(env.options, after)) return true;
+  env.messages.warn(std::string(kLipsaInformatii));
+  return false;
+}
+
+rt::Status read_client_row(sql::SqcmdEnv& env, int codi, std::string_view alias) {
+  BoundValues params(env.session, {{"icl_codi", rt::Value::numeric(rt::Decimal(codi))}});
+  auto r =
+      sql::sqcmd(env, "select * from cli where codi=?m.icl_codi", "[" + std::string(alias) + "]");
+  if (!r.command->ok())
+    return rt::Error(rt::err::kOdbc, "Datele clientului nu se pot citi de pe server");
+  return rt::Status::ok();
+}
+
+rt::Status store_client_fields(sql::SqcmdEnv& env, int codi, const rt::NameValues& values) {
+  std::vector<std::pair<std::string, rt::Value>> bound = {
+      {"icl_codi", rt::Value::numeric(rt::Decimal(codi))}};
+  std::string sets;
+  for (const auto& [field, value] : values) {
+    const std::string name = rt::ascii_lower(field);
+    const bool known = std::any_of(std::begin(kFields), std::end(kFields),
+                                   [&](const MandatoryField& f) { return f.field == name; });
+    if (!known) return rt::Error(rt::err::kFieldNotFound, "Camp necunoscut: " + name);
+    const std::string param = "icl_v" + std::to_string(bound.size());
+    sets += (sets.empty() ? "" : ", ") + name + "=?m." + param;
+    bound.emplace_back(param, value);
+  }
+  if (sets.empty()) return rt::Status::ok();
+  BoundValues params(env.session, std::move(bound));
+  auto r = sql::sqcmd(env, "update cli set " + sets + " where codi=?m.icl_codi");
+  if (!r.command->ok())
+    return rt::Error(rt::err::kOdbc, "Datele clientului nu s-au salvat pe server");
+  return rt::Status::ok();
 }
 
 AskLayout ask_layout(const std::vector<MissingField>& missing, std::string_view client_name,

@@ -22,6 +22,7 @@
 //   bottom.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -29,6 +30,8 @@
 #include <vector>
 
 #include "data/conditions/condition.h"
+#include "data/sql/commands/sqcmd.h"
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/mem/mem_file.h"
 
@@ -84,6 +87,39 @@ Missing missing_fields(const IclOptions& options, const data::FieldLookup& clien
 // "Lipsa informatii obligatorii despre client.." is to be shown and the invoice not printed.
 inline constexpr std::string_view kLipsaInformatii = "Lipsa informatii obligatorii despre client..";
 bool mandatory_passes(const IclOptions& options, const Missing& after);
+
+// The print check before an invoice goes to the printer (`chicli`): the document's client
+// found by code in the client rows `alias`; nothing missing passes; otherwise, with the
+// client's row locked (not obtained: the window is not shown), the asking window over the row,
+// then the row unlocked; on the server what was typed is stored in the server's row of the
+// client before the recount. The recount decides as mandatory_passes(), showing
+// kLipsaInformatii when the invoice is stopped. A client that is not found stops the invoice,
+// said as kClientNegasit. The client rows keep their position.
+inline constexpr std::string_view kClientNegasit =
+    "Clientul documentului nu exista in nomenclator; factura nu se listeaza.";
+
+struct PrintCheckEnv {
+  rt::Session& session;
+  lib::Messages& messages;
+  IclOptions options;
+  std::string alias = "cli";
+  // The asking window over the client's row, on which the area stands.
+  std::function<void(rt::WorkArea& client, const std::vector<MissingField>& missing)> ask;
+  // On the server: the typed fields into the server's row of client `codi`; none on local
+  // tables, where the row is the table's.
+  std::function<rt::Status(int codi, const rt::NameValues& values)> store;
+  std::function<void(std::string_view text)> status;  // the status line
+};
+
+bool print_check(PrintCheckEnv& env, int codi);
+
+// The server's row of client `codi` as it is now, into the cursor `alias` (the check reads it
+// there: another station may have completed it); the code bound.
+rt::Status read_client_row(sql::SqcmdEnv& env, int codi, std::string_view alias);
+
+// The server's row of client `codi` takes `values` (fields of the mandatory list only), the
+// code and the values bound.
+rt::Status store_client_fields(sql::SqcmdEnv& env, int codi, const rt::NameValues& values);
 
 struct AskMetrics {
   int font_height = 16;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
 
 namespace nom {
@@ -204,6 +205,114 @@ TEST(MandatoryFields, TheAskingWindowsArithmetic) {
   // A long name widens the window by its caption.
   l = ask_layout({{"codf", "Cod fiscal"}}, std::string(60, 'x'), {{"codf", 20}}, m);
   EXPECT_EQ(l.width, 768);  // (60 + 19) * 1.6 * 6 + 10 = 768.4, above 96 + 240 + 31
+}
+
+// The print check over a client table: the window asked for what is missing, what it types
+// kept in the row, and the recount deciding.
+class PrintCheck : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session_.create_table(file("cli.dbf"), {{"codi", 'N', 5},
+                                                        {"denu", 'C', 40},
+                                                        {"codf", 'C', 13},
+                                                        {"tplata", 'N', 3},
+                                                        {"massm", 'N', 1}}));
+    for (int codi : {1, 2})
+      ASSERT_TRUE(session_.insert_into(
+          "cli", {{"codi", Value::numeric(codi)}, {"denu", Value::character("Client")}}));
+    // Shared, as the stations use it.
+    ASSERT_TRUE(session_.close("cli"));
+    ASSERT_TRUE(session_.use(file("cli.dbf"),
+                             rt::UseOptions::again_in_free_area("cli", rt::dbf::OpenMode::Shared)));
+    ASSERT_TRUE(session_.area("cli")->go(1));
+  }
+  // Runs the check for client 2; the window types `typed` into the fields it is given.
+  bool check(IclOptions options, const rt::NameValues& typed, int codi = 2) {
+    PrintCheckEnv env{session_, messages_, std::move(options), "cli", {}, {}, {}};
+    env.ask = [&](rt::WorkArea& area, const std::vector<MissingField>& missing) {
+      std::string asked;
+      for (const auto& f : missing) asked += f.field + " ";
+      this->asked.push_back(asked + "@" + std::to_string(area.recno()));
+      ASSERT_TRUE(area.replace(typed));
+    };
+    return print_check(env, codi);
+  }
+  rt::Session session_;
+  lib::ScriptedMessages messages_;
+  std::vector<std::string> asked;
+};
+
+TEST_F(PrintCheck, AsksForWhatIsMissingAndTheRecountDecides) {
+  struct Case {
+    const char* name;
+    bool wo;
+    bool tplata_on;
+    rt::NameValues typed;
+    bool passes;
+    const char* asked;
+  };
+  const Case cases[] = {
+      {"the fiscal code typed", true, false, {{"codf", Value::character("RO1")}}, true, "codf @2"},
+      {"left empty, warning only", true, false, {}, true, "codf @2"},
+      {"payment term left 0 stops",
+       false,
+       true,
+       {{"codf", Value::character("RO1")}},
+       false,
+       "codf tplata @2"},
+      {"both typed",
+       false,
+       true,
+       {{"codf", Value::character("RO1")}, {"tplata", Value::numeric(30)}},
+       true,
+       "codf tplata @2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(session_.area("cli")->go(2));
+    ASSERT_TRUE(session_.area("cli")->replace(
+        {{"codf", Value::character("")}, {"tplata", Value::numeric(0)}}));
+    ASSERT_TRUE(session_.area("cli")->go(1));
+    asked.clear();
+    messages_.clear();
+    IclOptions o = IclOptions::defaults();
+    o.wo = c.wo;
+    o.on["icl_tplata"] = c.tplata_on;
+    EXPECT_EQ(check(o, c.typed), c.passes);
+    EXPECT_EQ(asked, std::vector<std::string>{c.asked});
+    EXPECT_EQ(messages_.texts("warn"),
+              c.passes ? std::vector<std::string>{}
+                       : std::vector<std::string>{std::string(kLipsaInformatii)});
+    EXPECT_EQ(session_.area("cli")->recno(), 1) << "the client rows keep their position";
+    ASSERT_TRUE(session_.area("cli")->go(2));
+    if (!c.typed.empty()) {
+      EXPECT_EQ(session_.area("cli")->value("codf")->text().substr(0, 3), "RO1");
+    }
+  }
+}
+
+TEST_F(PrintCheck, NothingMissingAsksNothingAndAnUnknownClientStops) {
+  ASSERT_TRUE(session_.area("cli")->go(2));
+  ASSERT_TRUE(session_.area("cli")->replace({{"codf", Value::character("RO9")}}));
+  EXPECT_TRUE(check(IclOptions::defaults(), {}));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(check(IclOptions::defaults(), {}, 3));
+  EXPECT_EQ(messages_.texts("warn"), std::vector<std::string>{std::string(kClientNegasit)});
+}
+
+// A row another station holds: the window is not shown, the recount finds the same.
+TEST_F(PrintCheck, ALockedRowIsNotAsked) {
+  rt::Session other;
+  auto w = other.use(file("cli.dbf"),
+                     rt::UseOptions::again_in_free_area("cli", rt::dbf::OpenMode::Shared));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE((*w)->go(2));
+  ASSERT_TRUE(*(*w)->rlock());
+  IclOptions o = IclOptions::defaults();
+  o.wo = false;
+  EXPECT_FALSE(check(o, {{"codf", Value::character("RO1")}}));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(messages_.texts("warn"), std::vector<std::string>{std::string(kLipsaInformatii)});
 }
 
 }  // namespace

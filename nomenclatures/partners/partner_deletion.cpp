@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "lib/values/text_helpers.h"
+#include "nomenclatures/partners/bound_values.h"
 #include "runtime/odbc/connection.h"
 #include "runtime/value/ascii.h"
 
@@ -12,33 +15,10 @@ namespace nom {
 
 namespace {
 
-// The partner's code as the statements bind it (?m.ccod_ster), for the time of one call: the
-// session's own resolver answers every other name.
-class CodeParam : public rt::Resolver {
+class CodeParam : public BoundValues {
  public:
   CodeParam(rt::Session& session, int ccod)
-      : session_(session), was_(session.outer()), value_(rt::Value::numeric(rt::Decimal(ccod))) {
-    session_.set_outer(this);
-  }
-  ~CodeParam() override { session_.set_outer(was_); }
-  CodeParam(const CodeParam&) = delete;
-  CodeParam& operator=(const CodeParam&) = delete;
-
-  rt::Result<rt::Slot> bind(const rt::NameRef& ref) override {
-    if (ref.alias.empty() && rt::ascii_lower(ref.name) == "ccod_ster") return kSlot;
-    if (!was_) return rt::Error(rt::err::kVariableNotFound, std::string(ref.name));
-    return was_->bind(ref);
-  }
-  rt::Result<rt::Value> value(rt::Slot slot) override {
-    if (slot == kSlot) return value_;
-    return was_->value(slot);
-  }
-
- private:
-  static constexpr rt::Slot kSlot = INT64_MIN;
-  rt::Session& session_;
-  rt::Resolver* was_;
-  rt::Value value_;
+      : BoundValues(session, {{"ccod_ster", rt::Value::numeric(rt::Decimal(ccod))}}) {}
 };
 
 // The value of a document's lines, rounded to 2 decimals (on the server as a column of that
@@ -135,12 +115,38 @@ long long partner_documents(sql::SqcmdEnv& env, PartnerKind kind, int ccod, bool
   return r.command->tally;
 }
 
+rt::Status document_lines(sql::SqcmdEnv& env, PartnerKind kind, const ListedDocument& doc,
+                          std::string_view title_field, std::string_view alias) {
+  BoundValues key(env.session, {{"doc_fetr", rt::Value::character(doc.fetr)},
+                                {"doc_fldo", rt::Value::character(doc.fldo)},
+                                {"doc_nrdo", rt::Value::numeric(rt::Decimal(doc.nrdo))}});
+  const bool client = kind == PartnerKind::Client;
+  const std::string title = rt::ascii_lower(lib::trimmed(title_field));
+  if (title.empty() || !std::all_of(title.begin(), title.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+      }))
+    return rt::Error(rt::err::kFieldNotFound, "Coloana de titlu gresita: " + title);
+  const std::string sql = fmt::format(
+      "select h.tipd, h.data, t.fetr, t.fldo, t.nrdo, t.tl, t.lp, h.surs, h.dest, "
+      "p.denu as {}, t.artnr, t.cant, t.prun, t.prva, t.tva from tran t join fisdoc h on "
+      "h.fetr=t.fetr and h.fldo=t.fldo and h.nrdo=t.nrdo left join {} p on p.codi=h.{} where "
+      "t.fetr=?m.doc_fetr and t.fldo=?m.doc_fldo and t.nrdo=?m.doc_nrdo order by t.no",
+      title, client ? "cli" : "fur", client ? "dest" : "surs");
+  auto r = sql::sqcmd(env, sql, "[" + std::string(alias) + "]");
+  if (!r.command->ok())
+    return rt::Error(rt::err::kOdbc, fmt::format("Documentul {} {} {} nu se poate citi", doc.fetr,
+                                                 doc.fldo, doc.nrdo));
+  return rt::Status::ok();
+}
+
 bool cli_ster(PartnerDeletionEnv& env, PartnerKind kind, int ccod, bool justbrow,
               std::string_view name) {
   if (!env.on_server) return false;
   const std::string_view word = partner_word(kind);
   const std::string who = lib::trimmed(name);
+  if (env.wait_pointer) env.wait_pointer(true);
   const long long n = partner_documents(env.sql, kind, ccod, env.datacreat);
+  if (env.wait_pointer) env.wait_pointer(false);
   if (n < 0) return false;
   if (n == 0) {
     if (justbrow) {

@@ -19,10 +19,12 @@
 //   codes, so that a later partner given the same code inherits none of them. A dealer client
 //   whose storage place still holds stock other than 0 is not deleted ("Operatia nu s-a
 //   efectuat"): the server would drop the place's key and leave that stock without a place.
-//   The answer is true when the partner's row was deleted.
+//   The answer is true when the partner's row was deleted. The wait pointer is shown while the
+//   documents are counted, and put back before anything is said or shown.
 // - On local tables nothing is listed or deleted, and the answer is false.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,9 @@ struct PartnerDeletionEnv {
   PartnerDocumentsView& view;
   bool on_server = true;
   bool datacreat = true;  // the firm's headers keep their creation and change dates
+  // The wait pointer of the calling window: on (true) while the documents are counted, then
+  // off (false); none without it.
+  std::function<void(bool on)> wait_pointer;
 };
 
 // The counted documents of the partner into `sqlresult`: their number, -1 when the statement
@@ -61,6 +66,19 @@ long long partner_documents(sql::SqcmdEnv& env, PartnerKind kind, int ccod, bool
 
 // The heading of the list: the name trimmed, in capitals, then " - documente existente".
 std::string documents_heading(std::string_view name);
+
+// A document of the list, as a right click on its row names it.
+struct ListedDocument {
+  std::string fetr;
+  std::string fldo;
+  int nrdo = 0;
+};
+
+// The lines of one listed document with its header's type, date, places and the partner's
+// name under `title_field` (the column the document window shows in its title), into the
+// cursor `alias`; the document's key is bound. An error names the document.
+rt::Status document_lines(sql::SqcmdEnv& env, PartnerKind kind, const ListedDocument& doc,
+                          std::string_view title_field, std::string_view alias);
 
 bool cli_ster(PartnerDeletionEnv& env, PartnerKind kind, int ccod, bool justbrow,
               std::string_view name);

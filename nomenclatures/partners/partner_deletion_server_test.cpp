@@ -1,10 +1,13 @@
 // A partner's documents and its deletion on a firm of the test server, with its triggers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
+#include "lib/values/text_helpers.h"
+#include "nomenclatures/partners/mandatory_fields.h"
 #include "nomenclatures/partners/partner_deletion.h"
 #include "runtime/value/ascii.h"
 
@@ -16,6 +19,7 @@ class View : public PartnerDocumentsView {
  public:
   bool show(std::string_view alias, std::string_view heading, PartnerKind) override {
     ++shown;
+    if (events) events->push_back("list");
     this->heading = heading;
     rows.clear();
     // The rows as the window sees them: date order, form, and whether it shows in grey.
@@ -32,6 +36,7 @@ class View : public PartnerDocumentsView {
     return ok;
   }
   rt::Session* session = nullptr;
+  std::vector<std::string>* events = nullptr;
   bool ok = true;
   int shown = 0;
   std::string heading;
@@ -82,7 +87,8 @@ class PartnerDeletion : public ::testing::Test {
                "' and nrdo = " + std::to_string(nrdo));
   }
   bool run(PartnerKind kind, int ccod, bool justbrow, const std::string& name) {
-    PartnerDeletionEnv env{sql_, messages_, passwords_, view_, true};
+    PartnerDeletionEnv env{sql_, messages_, passwords_, view_, true, true, {}};
+    env.wait_pointer = wait_pointer_;
     return cli_ster(env, kind, ccod, justbrow, name);
   }
   std::string one(const std::string& sql) { return firm_.one(sql); }
@@ -97,6 +103,7 @@ class PartnerDeletion : public ::testing::Test {
   View view_;
   bool password_ok_ = true;
   std::vector<std::string> calls_;
+  std::function<void(bool)> wait_pointer_;
 };
 
 TEST_F(PartnerDeletion, OrdersOffersAndTransfersLeaveAClientPassive) {
@@ -177,6 +184,27 @@ TEST_F(PartnerDeletion, AnActiveClientGoesOnlyWithOkYesAndThePassword) {
             (std::vector<std::string>{"Stergeti clientul activ Activ Cinci ?"}));
 }
 
+// The wait pointer is on while the documents are counted and off again before the list or the
+// question, whatever the count.
+TEST_F(PartnerDeletion, TheWaitPointerCoversOnlyTheCount) {
+  std::vector<std::string> events;
+  view_.events = &events;
+  wait_pointer_ = [&](bool on) {
+    // The count has not run yet when the pointer goes on, and has when it goes off.
+    const std::string rows = session_.used("sqlresult") ? "counted" : "none";
+    events.push_back(std::string(on ? "on " : "off ") + rows);
+  };
+  partner("cli", 6, "Activ");
+  header("va", "FA", 1, 6);
+  EXPECT_TRUE(run(PartnerKind::Client, 6, true, "Activ"));
+  EXPECT_EQ(events, (std::vector<std::string>{"on none", "off counted", "list"}));
+  events.clear();
+  partner("cli", 8, "Pasiv");
+  EXPECT_FALSE(run(PartnerKind::Client, 8, true, "Pasiv"));
+  EXPECT_EQ(events, (std::vector<std::string>{"on counted", "off counted"}));
+  EXPECT_EQ(messages_.texts("ww").size(), 1u);
+}
+
 TEST_F(PartnerDeletion, ASupplierWithOrdersExternalOrPrimaryReceiptsOnlyIsPassive) {
   partner("fur", 3, "Furnizor");
   header("rx", "RX", 1, 0, 3);
@@ -204,6 +232,40 @@ TEST_F(PartnerDeletion, TheValueWithVatIsTheSumOfTheLines) {
       "('va', 'FA', 1, 2, 101, 'm', 1, 0, 0.33, 0, 9, '', 3)");
   EXPECT_TRUE(run(PartnerKind::Client, 4, true, "Suma"));
   EXPECT_EQ(view_.values, std::vector<std::string>{"22.41"});
+}
+
+// The lines of the document a right click names, with the partner's name under the window's
+// title column; only that document's lines, in their order.
+TEST_F(PartnerDeletion, TheLinesOfAListedDocument) {
+  partner("cli", 4, "Client Patru");
+  header("va", "FA", 1, 4);
+  header("va", "FA", 2, 4);
+  firm_.exec(
+      "insert into tran (fetr, fldo, nrdo, no, artnr, tl, lp, prun, prva, sold, tva, lot, cant) "
+      "values ('va', 'FA', 1, 2, 101, 'm', 1, 0, 0.33, 0, 9, '', 3), "
+      "('va', 'FA', 1, 1, 100, 'm', 1, 0, 10.01, 0, 19, '', 2), "
+      "('va', 'FA', 2, 3, 102, 'm', 1, 0, 1, 0, 19, '', 1)");
+  ASSERT_TRUE(document_lines(sql_, PartnerKind::Client, {"va", "FA", 1}, "denu", "vaFA1"));
+  rt::WorkArea* a = session_.area("vaFA1");
+  ASSERT_NE(a, nullptr);
+  std::vector<std::string> rows;
+  for ((void)a->go_top(); !a->eof(); (void)a->skip(1))
+    rows.push_back(std::to_string(a->value("artnr")->as_int()) + " " +
+                   lib::trimmed(a->value("denu")->text()));
+  EXPECT_EQ(rows, (std::vector<std::string>{"100 Client Patru", "101 Client Patru"}));
+  EXPECT_FALSE(document_lines(sql_, PartnerKind::Client, {"va", "FA", 1}, "denu;drop", "x"));
+}
+
+// What the print check's window had typed reaches the server's row of that client only; a
+// field outside the mandatory ones is refused before anything is sent.
+TEST_F(PartnerDeletion, TheTypedClientFieldsReachTheServer) {
+  partner("cli", 5, "Cinci");
+  partner("cli", 6, "Sase");
+  ASSERT_TRUE(store_client_fields(
+      sql_, 5, {{"codf", rt::Value::character("RO5'; --")}, {"tplata", rt::Value::numeric(30)}}));
+  EXPECT_EQ(one("select concat(codf, '/', tplata) from cli where codi = 5"), "RO5'; --/30");
+  EXPECT_EQ(one("select concat(codf, '/', tplata) from cli where codi = 6"), "/0");
+  EXPECT_FALSE(store_client_fields(sql_, 6, {{"massm", rt::Value::numeric(1)}}));
 }
 
 TEST_F(PartnerDeletion, TheSideRowsGoWithThePartner) {

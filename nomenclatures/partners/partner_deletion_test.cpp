@@ -62,7 +62,7 @@ TEST_F(PartnerDocumentsLocal, TheCountedDocumentsOfAClient) {
 TEST_F(PartnerDocumentsLocal, OnLocalTablesNothingIsListedOrDeleted) {
   data::OperationPasswords passwords;
   NoView view;
-  PartnerDeletionEnv env{env_, messages_, passwords, view, false};
+  PartnerDeletionEnv env{env_, messages_, passwords, view, false, true, {}};
   EXPECT_FALSE(cli_ster(env, PartnerKind::Client, 7, false, "Client"));
   EXPECT_FALSE(cli_ster(env, PartnerKind::Client, 7, true, "Client"));
   EXPECT_EQ(view.shown, 0);

@@ -41,6 +41,7 @@ rt::Status Lfvcfg::load(std::string_view form, std::string_view tipd) {
 bool Lfvcfg::lfv_preg() const { return option_flag(lfv_, "lfv_preg"); }
 void Lfvcfg::set_lfv_preg(bool on) { set_option_var(lfv_, "lfv_preg", Value::logical(on)); }
 bool Lfvcfg::lfv_icli() const { return option_flag(lfv_, "lfv_icli"); }
+void Lfvcfg::set_lfv_icli(bool on) { set_option_var(lfv_, "lfv_icli", Value::logical(on)); }
 bool Lfvcfg::rad_rad() const { return option_flag(rad_, "rad_rad"); }
 bool Lfvcfg::rad_cnota() const { return option_flag(rad_, "rad_cnota"); }
 void Lfvcfg::set_rad_cnota(bool on) { set_option_var(rad_, "rad_cnota", Value::logical(on)); }

@@ -74,6 +74,8 @@ class Lfvcfg {
   bool lfv_preg() const;
   void set_lfv_preg(bool on);
   bool lfv_icli() const;
+  // What the client-information configuration sets the switch to (its Ok and Renunta).
+  void set_lfv_icli(bool on);
   bool rad_rad() const;
   bool rad_cnota() const;
   void set_rad_cnota(bool on);

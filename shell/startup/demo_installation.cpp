@@ -88,6 +88,8 @@ const MenuLine kMenu[] = {
     {"nomen", "4", "\\-", "", "", 6, ""},
     {"nomen", "5", "\\<Gestiuni", "do intretin with 4", "", 6, ""},
     {"nomen", "6", "Retete [reteta]", "do retete", "", 6, ""},
+    {"nomen", "7", "Carti clienti", "do cartipart with 'cli'", "", 6, ""},
+    {"nomen", "8", "Carti furnizori", "do cartipart with 'fur'", "", 6, ""},
     {"rapoarte", "1", "\\<Centralizator", "do total", "", 4, "total"},
     {"rapoarte", "2", "\\<Fisa magazie", "do fisamagw", "", 6, "fisamag"},
     {"rapoarte", "3", "\\<Verificare stoc", "do versti", "", 3, "versti"},

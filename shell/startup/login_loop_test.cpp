@@ -213,9 +213,11 @@ TEST_F(LoginLoopTest, FirstStartLogsTheRootInRunsTheHookTakesSlotZeroInitialises
   EXPECT_EQ(s.title, kDemoFirmName);
   EXPECT_EQ(s.main_bars, (std::vector<std::string>{"\\<Tranzactii", "\\<Nomenclatoare",
                                                    "\\<Rapoarte", "\\<Administrare", "\\<Iesire"}));
-  ASSERT_EQ(s.nomen.size(), 6u);
+  ASSERT_EQ(s.nomen.size(), 8u);
   EXPECT_TRUE(s.nomen[3].separator);
   EXPECT_TRUE(s.nomen[5].disabled());  // "[reteta]" outside the recipe variant
+  EXPECT_FALSE(s.nomen[6].disabled());  // the partner cards
+  EXPECT_FALSE(s.nomen[7].disabled());
   EXPECT_TRUE(s.go_has_level);
   EXPECT_EQ(host_.bv_at_tw, std::vector<bool>{true});
 

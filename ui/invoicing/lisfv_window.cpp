@@ -119,6 +119,14 @@ LisfvForm::LisfvForm(invoicing::Lisfv& dialog, const rt::Settings& settings, QWi
   pdf_->installEventFilter(this);
   connect(pdf_, &QCheckBox::clicked, this, [this](bool on) { dialog_.topdf = on; });
   checks->addWidget(pdf_);
+  // The invoice print configuration, where the firm offers it.
+  if (dialog.lfvcfg_enabled()) {
+    auto* config = child<QPushButton>("Config", this);
+    config->setObjectName("cmgLfvcfg56");
+    config->setAutoDefault(false);
+    connect(config, &QPushButton::clicked, this, [this] { dialog_.lfvcfg(); });
+    checks->addWidget(config);
+  }
   options->addLayout(checks);
   layout->addLayout(options);
 

@@ -3,7 +3,8 @@
 // client and its totals without VAT, VAT and with VAT (read only), the printed positions of
 // the invoice against those of its form, the destination "pe ecran" / "la imprimanta", the
 // page format "variabil" / "A5" / "A4" (offered as the positions fit), "PDF" (a right click
-// opens the PDF settings) and the buttons "Listare", "Continua", "Stergere", "Schimba".
+// opens the PDF settings), "Config" (`cmgLfvcfg56`, the invoice print configuration, where the
+// driver offers it) and the buttons "Listare", "Continua", "Stergere", "Schimba".
 // "Listare" prints and the dialog stays; the others close it as the driver answers; Esc
 // closes it.
 #pragma once

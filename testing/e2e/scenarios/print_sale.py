@@ -67,6 +67,33 @@ def ok_message(p, pattern):
     return text
 
 
+def pdf_folder(p, folder):
+    """A right click on PDF of the dialog opens the PDF settings, where the clerk names the
+    folder of the PDF files and saves."""
+    with p.step("a right click on PDF opens the PDF settings"):
+        p.click(in_dialog(p, "ChkPdf"), button=3)
+        cfg = p.wait_window(name="pdf_cfg")
+        print("the PDF settings:", repr(cfg["title"]),
+              repr(p.screen().widget(cfg, name="pdf_path")["text"]))
+    with p.step("the clerk names the PDF folder and saves"):
+        box = p.screen().widget(cfg, name="pdf_path")
+        p.click(box)
+        p.wait_focus("pdf_path")
+        p.key("ctrl+a")
+        p.type(folder + "/")
+        p.click(p.screen().widget(cfg, name="salvare"))
+        said = ok_message(p, "Configurarile s-au salvat")
+        print("saving said:", said)
+        p.wait_gone("the PDF settings", lambda s: s.window(name="pdf_cfg"))
+
+
+def sale_in_grid(p):
+    with p.step("the sale in the lines grid"):
+        p.wait("the sale's line", lambda s: any(
+            "va" in r["cells"] and "Surub M6" in r["cells"]
+            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+
+
 def pdf_text(path):
     return subprocess.run(["pdftotext", "-layout", path, "-"], check=True, capture_output=True,
                           text=True).stdout
@@ -76,10 +103,7 @@ def run(p, tables):
     clerk.first_start(p)
     receipt.receipt(p)
     sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    sale_in_grid(p)
     with p.step("the stored sale before printing"):
         h = sale_header(tables)
         assert h["fldo"] == "FA" and num(h["nrdo"]) == 1 and num(h["dest"]) == 2, h
@@ -121,21 +145,7 @@ def run(p, tables):
 
     folder = os.path.join(p.tmp, "facturi pdf")
     os.makedirs(folder)
-    with p.step("a right click on PDF opens the PDF settings"):
-        p.click(in_dialog(p, "ChkPdf"), button=3)
-        cfg = p.wait_window(name="pdf_cfg")
-        print("the PDF settings:", repr(cfg["title"]),
-              repr(p.screen().widget(cfg, name="pdf_path")["text"]))
-    with p.step("the clerk names the PDF folder and saves"):
-        box = p.screen().widget(cfg, name="pdf_path")
-        p.click(box)
-        p.wait_focus("pdf_path")
-        p.key("ctrl+a")
-        p.type(folder + "/")
-        p.click(p.screen().widget(cfg, name="salvare"))
-        said = ok_message(p, "Configurarile s-au salvat")
-        print("saving said:", said)
-        p.wait_gone("the PDF settings", lambda s: s.window(name="pdf_cfg"))
+    pdf_folder(p, folder)
 
     pdf = os.path.join(folder, "lisfv.pdf")
     with p.step("PDF ticked, Listare writes the invoice's PDF"):

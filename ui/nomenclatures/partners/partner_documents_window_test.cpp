@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QLabel>
 #include <QTest>
 
@@ -53,6 +54,33 @@ TEST_F(DocumenteWindowTest, HeadingGreyRowsAndOk) {
     w.cmg21().button(1)->click();
   });
   EXPECT_TRUE(w.show_modal());  // closed with "Ok"
+}
+
+// A right click on a row names that row's document and leaves the list open, its grid with the
+// focus; the list still closes with "Ok".
+TEST_F(DocumenteWindowTest, ARightClickShowsTheRowsDocumentAndComesBack) {
+  DocumenteWindow w(env_, session_, hosts_, nom::documents_heading("Alfa"));
+  w.resize(500, 360);
+  w.query().set_folder(dir());
+  ASSERT_TRUE(w.init());
+  std::vector<std::string> shown;
+  w.show_document = [&](const nom::ListedDocument& d) {
+    shown.push_back(d.fetr + "|" + d.fldo + "|" + std::to_string(d.nrdo));
+  };
+  test::when_modal_opens([&](QWidget&) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+    QWidget* cells = w.grd1().viewport();
+    for (int row : {1, 0}) {
+      const QPoint at = w.grd1().visualRect(w.model()->index(row, 1)).center();
+      QCursor::setPos(cells->mapToGlobal(at));
+      QTest::mouseClick(cells, Qt::RightButton, {}, at);
+    }
+    EXPECT_TRUE(w.isVisible()) << "a right click does not pick the row";
+    EXPECT_TRUE(w.grd1().hasFocus());
+    w.cmg21().button(1)->click();
+  });
+  EXPECT_TRUE(w.show_modal());
+  EXPECT_EQ(shown, (std::vector<std::string>{"va|fa|2", "va|FA|1"}));
 }
 
 }  // namespace

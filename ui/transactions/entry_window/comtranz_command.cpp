@@ -260,6 +260,10 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     ComtranzWindowArgs a;
     a.app = &env.app;
     a.plcy = program.plcy();
+    a.plcy_pw = [&program](const data::PwCall& call) {
+      shell::Policy* p = program.plcy();
+      return p != nullptr && p->pw(call);
+    };
     a.session = &env.session;
     a.messages = &env.messages;
     a.hosts = &env.hosts;

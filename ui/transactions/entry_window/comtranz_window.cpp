@@ -33,6 +33,7 @@
 #include "ui/transactions/data_contexts/pgtrd_context.h"
 #include "ui/transactions/entry_window/comtranz_header.h"
 #include "ui/transactions/entry_window/form_set.h"
+#include "ui/transactions/entry_window/invoice_client_data.h"
 #include "ui/transactions/entry_window/pgtrd_calls.h"
 #include "ui/transactions/entry_window/server_cursors.h"
 #include "ui/transactions/header_frame/currency_header_page.h"
@@ -369,6 +370,15 @@ struct Assembly {
     };
     if (args.pdf)
       c.pdf_cfg = [this] { ui::pdf_cfg(*args.pdf, messages, QApplication::activeModalWidget()); };
+    // The client's mandatory data: its configuration from the dialog, its check before a print.
+    c.lfvcfg = [this] {
+      invoice_lfvcfg(client_data, state.doc.fldo, state.doc.tipd,
+                     QApplication::activeModalWidget());
+    };
+    c.chicli = [this] {
+      return invoice_chicli(client_data, static_cast<int>(state.doc.dest.to_int64()),
+                            QApplication::activeModalWidget());
+    };
     // On the server the invoice reads the document's header and lines as the server holds them.
     if (args.server) {
       c.server_document = [this](const trans::Document& d) -> rt::Status {
@@ -453,6 +463,17 @@ struct Assembly {
   printing::Chnrs chnrs;
   ui::LisfvWindows lisfv_windows;
   invoicing::Lisfv driver;
+  InvoiceClientEnv client_data{session,
+                               messages,
+                               args.dpath,
+                               args.ppath,
+                               args.server ? &args.server->sqs : nullptr,
+                               [this](std::string_view operation) {
+                                 data::OperationPasswords o;
+                                 o.ulevel = args.app ? args.app->ulevel() : 0;
+                                 o.plcy_pw = args.plcy_pw;
+                                 return data::passw_a(o, operation);
+                               }};
   printing::PrintDialogContext dialog_context;
   ui::PrintDialogWindows dialogs;
   printing::Listd hub;

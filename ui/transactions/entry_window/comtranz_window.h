@@ -18,6 +18,7 @@
 #include <string>
 
 #include "data/network/network_status.h"
+#include "data/passwords/operation_passwords.h"
 #include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
@@ -62,6 +63,8 @@ struct ComtranzWindowArgs {
   std::string pvar;    // the program variant letters
   std::string cspeci;  // the firm's special options
   std::string user;    // the user's stamp on printed headers
+  // The access-rights object's check of an operation password (none: no operation is granted).
+  std::function<bool(const data::PwCall&)> plcy_pw = {};
   // The SQL back end (null: the local tables).
   trans::ServerLink* server = nullptr;
   // The maker of the kinds' server views (trans::TrViews on the SQL back end; null locally).
