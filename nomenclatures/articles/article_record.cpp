@@ -80,6 +80,20 @@ rt::Decimal ArticleRecord::number(std::string_view name) const {
   return v.number();
 }
 
+rt::NameValues ArticleRecord::padded() const {
+  rt::NameValues out = values_;
+  for (auto& [n, v] : out) {
+    if (!v.is_text() || v.is_null()) continue;
+    for (const auto& [bn, b] : blanks_) {
+      if (bn != n || b.type != 'C') continue;
+      std::string t = v.text();
+      if (t.size() < static_cast<size_t>(b.width)) t.resize(static_cast<size_t>(b.width), ' ');
+      v = rt::Value::character(std::move(t));
+    }
+  }
+  return out;
+}
+
 rt::NameValues ArticleRecord::for_area(const rt::WorkArea& area) const {
   rt::NameValues out;
   for (const auto& [n, v] : values_)
@@ -118,7 +132,8 @@ bool same_value(const rt::Value& a, const rt::Value& b) {
     return a.logical() == b.logical();
   if (a.is_number() && b.type() == rt::Type::Logical) return (a.number() != 0) == b.logical();
   if (b.is_number() && a.type() == rt::Type::Logical) return (b.number() != 0) == a.logical();
-  if (a.type() == rt::Type::Date && b.type() == rt::Type::Date) return a.date().julian() == b.date().julian();
+  if (a.type() == rt::Type::Date && b.type() == rt::Type::Date)
+    return a.date().julian() == b.date().julian();
   return false;
 }
 

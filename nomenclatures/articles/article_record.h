@@ -35,6 +35,9 @@ class ArticleRecord {
   rt::Decimal number(std::string_view name) const;
 
   const rt::NameValues& values() const { return values_; }
+  // The values with the texts of character fields padded to their width, as a key built from
+  // the fields holds them.
+  rt::NameValues padded() const;
   // The values of the names that are fields of `area`.
   rt::NameValues for_area(const rt::WorkArea& area) const;
 

@@ -20,7 +20,7 @@ namespace {
 const std::string kBlankPlace(15, ' ');
 
 // The fields a new article does not take over from the article it starts from.
-constexpr std::string_view kNotCopied[] = {"prva", "pcua", "prv1", "gr1",
+constexpr std::string_view kNotCopied[] = {"prva", "pcua",   "prv1",  "gr1",
                                            "gr2",  "codbar", "dema1", "codart"};
 
 // The key expression with the names of the article's fields read as variables.
@@ -60,6 +60,15 @@ class KeepOrder {
   std::string was_;
 };
 
+// SEEK with SET NEAR: the typed value or, when it is missing, the next one in the order.
+void seek_near(rt::Session& session, rt::WorkArea& a, const rt::Value& key) {
+  rt::Settings& st = session.settings();
+  const bool was = st.near;
+  st.near = true;
+  (void)a.seek(key);
+  st.near = was;
+}
+
 using Params = std::vector<rt::Value>;
 
 // A statement on the server with ?p0, ?p1, ... bound from `params`; texts travel without
@@ -83,8 +92,7 @@ rt::Result<rt::odbc::ExecResult> exec(sql::SQS& sqs, std::string_view statement,
 
 // The first value of the first row, when there is one.
 std::optional<rt::Value> first(const rt::odbc::ExecResult& r) {
-  if (r.result_sets.empty() || r.result_sets[0].rows.empty() ||
-      r.result_sets[0].rows[0].empty())
+  if (r.result_sets.empty() || r.result_sets[0].rows.empty() || r.result_sets[0].rows[0].empty())
     return std::nullopt;
   return r.result_sets[0].rows[0][0];
 }
@@ -292,7 +300,8 @@ bool ArticleService::is_duplicate() {
   rt::WorkArea* a = area(s.fmdc);
   if (!a) return false;
   KeepSelected keep(env_.session);
-  ArticleRecord::Scope vars(env_.session, article_.values());
+  const rt::NameValues padded = article_.padded();
+  ArticleRecord::Scope vars(env_.session, padded);
   auto key = rt::Expression::compile(as_variables(s.dmk), env_.session.settings());
   if (!key) return false;
   auto value = key->eval(env_.session, env_.session.settings());
@@ -405,14 +414,14 @@ void ArticleService::save_change() {
                                     alias, artnr.number().to_int64()))},
              fmt::format("{} revert 1 records", alias));
   };
-  auto changed_since_read = [&](const std::function<std::optional<rt::Value>(std::string_view)>&
-                                    now) {
-    for (const auto& [n, v] : read_) {
-      std::optional<rt::Value> cur = now(n);
-      if (cur && !same_value(*cur, v)) return true;
-    }
-    return false;
-  };
+  auto changed_since_read =
+      [&](const std::function<std::optional<rt::Value>(std::string_view)>& now) {
+        for (const auto& [n, v] : read_) {
+          std::optional<rt::Value> cur = now(n);
+          if (cur && !same_value(*cur, v)) return true;
+        }
+        return false;
+      };
   if (server()) {
     rt::odbc::Connection* c = env_.server->sqs.connection();
     if (!c && env_.server->sqs.doconnect()) c = env_.server->sqs.connection();
@@ -460,7 +469,7 @@ void ArticleService::save_change() {
     if (!a) return;
     KeepOrder order(*a, "artnr");
     auto hit = a->seek(artnr);
-    if (!hit || !*hit) {
+    if (!hit || !*hit || a->deleted()) {
       env_.messages.ww(-1, kEroareInregistrare);
       closeqms();
       return;
@@ -472,12 +481,11 @@ void ArticleService::save_change() {
       return;
     }
     (void)a->go(recno);
-    const bool changed = changed_since_read(
-        [&](std::string_view n) -> std::optional<rt::Value> {
-          auto v = a->value(n);
-          if (!v) return std::nullopt;
-          return *v;
-        });
+    const bool changed = changed_since_read([&](std::string_view n) -> std::optional<rt::Value> {
+      auto v = a->value(n);
+      if (!v) return std::nullopt;
+      return *v;
+    });
     if (changed || a->deleted()) {
       a->unlock_record(recno);
       conflict(env_.settings.fma);
@@ -520,9 +528,9 @@ void ArticleService::qmstpbv(int pb) {
 bool ArticleService::article_of_line() {
   const ArticleSettings& s = env_.settings;
   if (server()) {
-    auto r = exec(env_.server->sqs,
-                  "select artnr from fismat where artnr=?p0 and dema=?p1 and cath=?p2",
-                  {num(line_.artnr), article_.get("dema"), article_.get("cath")});
+    auto r =
+        exec(env_.server->sqs, "select artnr from fismat where artnr=?p0 and dema=?p1 and cath=?p2",
+             {num(line_.artnr), article_.get("dema"), article_.get("cath")});
     return r && first(*r).has_value();
   }
   rt::WorkArea* a = area(s.fmdc);
@@ -530,7 +538,8 @@ bool ArticleService::article_of_line() {
   KeepSelected keep(env_.session);
   rt::Result<rt::Value> key = rt::Value::null(rt::Type::Unknown);
   {
-    ArticleRecord::Scope vars(env_.session, article_.values());
+    const rt::NameValues padded = article_.padded();
+    ArticleRecord::Scope vars(env_.session, padded);
     key = rt::evaluate(as_variables(s.dmk), env_.session, env_.session.settings());
   }
   if (!key) return false;
@@ -559,9 +568,12 @@ bool ArticleService::make_stock_row() {
     env_.messages.ww(-1, kMaterialInexistent);
     return false;
   }
-  rt::NameValues values = {{"artnr", num(line_.artnr)},   {"tl", text(line_.tl)},
-                           {"lp", num(line_.lp)},         {"prun", num(line_.prun)},
-                           {"stoc", num(0)},              {"dtre", rt::Value::date(rt::Date())},
+  rt::NameValues values = {{"artnr", num(line_.artnr)},
+                           {"tl", text(line_.tl)},
+                           {"lp", num(line_.lp)},
+                           {"prun", num(line_.prun)},
+                           {"stoc", num(0)},
+                           {"dtre", rt::Value::date(rt::Date())},
                            {"ultf", num(0)}};
   if (env_.settings.islot) values.emplace_back("lot", text(line_.lot));
   if (env_.settings.pvar == "ia") values.emplace_back("prvp", num(line_.prvp));
@@ -594,8 +606,7 @@ void ArticleService::umksoabl(LookupMode mode) {
     rt::WorkArea* a = area(alias);
     if (!a) return;
     (void)a->set_order("unma");
-    auto hit = a->seek(text(rt::ascii_upper(rt::trim_right_blanks(article_.text("unma")))));
-    (void)hit;
+    seek_near(env_.session, *a, text(rt::ascii_upper(article_.text("unma"))));
   } else if (mode == LookupMode::Chosen) {
     rt::WorkArea* a = area(alias);
     if (a && !a->eof()) article_.set("unma", *a->value("unma"));
@@ -609,7 +620,7 @@ void ArticleService::grksoabl(LookupMode mode) {
   if (!a) return;
   if (mode == LookupMode::Before) {
     (void)a->set_order("den");
-    (void)a->seek(text(rt::ascii_upper(rt::trim_right_blanks(den_))));
+    seek_near(env_.session, *a, text(rt::ascii_upper(rt::trim_right_blanks(den_))));
   } else if (mode == LookupMode::Chosen && !a->eof()) {
     article_.set("grup", *a->value("cod"));
     den_ = a->value("den")->text();
@@ -621,7 +632,7 @@ void ArticleService::lksoabl(LookupMode mode) {
   if (!a) return;
   if (mode == LookupMode::Before) {
     (void)a->set_order("lopa");
-    (void)a->seek(text(rt::ascii_upper(rt::trim_right_blanks(line_.lopa))));
+    seek_near(env_.session, *a, text(rt::ascii_upper(rt::trim_right_blanks(line_.lopa))));
   } else if (mode == LookupMode::Chosen && !a->eof()) {
     line_.lopa = a->value("lopa")->text();
     line_.lp = a->value("lp")->number();

@@ -55,12 +55,12 @@ enum class ArticleCaller { Document, Scanner, ReceiptGenerator };
 enum class LookupMode { Before, Chosen, After };
 
 struct ArticleSettings {
-  std::string pvar;        // program variant
-  bool faserv = false;     // service invoicing
-  bool codbarsdb = false;  // the bar-code table is on
-  bool ecodart = false;    // article codes in use
-  bool islot = false;      // stock kept per lot
-  std::string dnk = "dc";  // tag of the article key of name and characteristics
+  std::string pvar;                           // program variant
+  bool faserv = false;                        // service invoicing
+  bool codbarsdb = false;                     // the bar-code table is on
+  bool ecodart = false;                       // article codes in use
+  bool islot = false;                         // stock kept per lot
+  std::string dnk = "dc";                     // tag of the article key of name and characteristics
   std::string dmk = "uppe(dema)+uppe(cath)";  // its key expression
   std::string dpath;                          // the data folder, for the network mark
   // The aliases the service reads and writes.
