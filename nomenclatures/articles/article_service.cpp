@@ -528,9 +528,10 @@ void ArticleService::qmstpbv(int pb) {
 bool ArticleService::article_of_line() {
   const ArticleSettings& s = env_.settings;
   if (server()) {
-    auto r =
-        exec(env_.server->sqs, "select artnr from fismat where artnr=?p0 and dema=?p1 and cath=?p2",
-             {num(line_.artnr), article_.get("dema"), article_.get("cath")});
+    auto r = exec(env_.server->sqs,
+                  "select artnr from fismat where artnr=?p0 and upper(dema)=upper(?p1) and "
+                  "upper(cath)=upper(?p2)",
+                  {num(line_.artnr), article_.get("dema"), article_.get("cath")});
     return r && first(*r).has_value();
   }
   rt::WorkArea* a = area(s.fmdc);
@@ -575,7 +576,8 @@ bool ArticleService::make_stock_row() {
                            {"stoc", num(0)},
                            {"dtre", rt::Value::date(rt::Date())},
                            {"ultf", num(0)}};
-  if (env_.settings.islot) values.emplace_back("lot", text(line_.lot));
+  // The lot column is there without lots too, and takes no default on the server.
+  values.emplace_back("lot", text(env_.settings.islot ? line_.lot : std::string()));
   if (env_.settings.pvar == "ia") values.emplace_back("prvp", num(line_.prvp));
   if (server()) {
     ArticleRecord::Scope vars(env_.session, values);
