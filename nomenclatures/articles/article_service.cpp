@@ -429,9 +429,13 @@ void ArticleService::save_change() {
     const bool own = c->transactions() != rt::odbc::TransactionMode::Manual;
     if (own && !c->set_transactions(rt::odbc::TransactionMode::Manual)) return;
     bool ok = false;
+    bool gone = false;
     auto r = exec(env_.server->sqs, "select * from fismat where artnr=?p0 for update", {artnr});
-    if (!r || r->result_sets.empty() || r->result_sets[0].rows.empty()) {
-      if (r) env_.messages.ww(-1, kEroareInregistrare);
+    if (!r) {
+      env_.messages.msgbox("", {r.error().message});
+    } else if (r->result_sets.empty() || r->result_sets[0].rows.empty()) {
+      env_.messages.ww(-1, kEroareInregistrare);
+      gone = true;
     } else {
       const auto& set = r->result_sets[0];
       const bool changed = changed_since_read([&](std::string_view n) -> std::optional<rt::Value> {
@@ -462,6 +466,7 @@ void ArticleService::save_change() {
       if (!ok) (void)c->rollback();
       (void)c->set_transactions(rt::odbc::TransactionMode::Automatic);
     }
+    if (gone) closeqms();
     if (!ok) return;
     if (env_.hooks.requery) env_.hooks.requery();
   } else {

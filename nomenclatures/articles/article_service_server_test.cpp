@@ -168,6 +168,26 @@ TEST_F(ServerArticles, AChangeWritesBackTheUnshownFieldsAndIsRefusedWhenTheRowCh
             (std::vector<std::vector<std::string>>{{"7.7700", "8MM"}}));
 }
 
+TEST_F(ServerArticles, AChangeOfAnArticleDeletedMeanwhileWritesNothingAndCloses) {
+  article(5, "DIBLU", "8MM");
+  me_.record.set("artnr", num(5));
+  ArticleService service(env(), me_.record, me_.line, "re");
+  bool closed = false;
+  me_.forms.then([&](ArticleService& s) {
+    s.rdwh(1);
+    s.qmfmstp();
+    firm_.exec("delete from fismat where artnr = 5");
+    s.qmfmpbv(1);
+    closed = s.closing();
+    return 0;
+  });
+  EXPECT_FALSE(service.qmatnou(1, true));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ww(), (std::vector<std::string>{std::string(kEroareInregistrare) +
+                                            std::string(lib::kPressAKey)}));
+  EXPECT_EQ(one("select count(*) from fismat"), "0");
+}
+
 TEST_F(ServerArticles, TheStockRowIsMadeOnlyForTheLinesOwnArticle) {
   article(5, "DIBLU", "8MM");
   article(6, "DIBLU", "8MM");
