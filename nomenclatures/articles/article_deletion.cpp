@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "lib/values/text_helpers.h"
+#include "nomenclatures/articles/article_record.h"
 #include "runtime/odbc/connection.h"
 #include "runtime/value/ascii.h"
 
@@ -11,35 +12,15 @@ namespace nom {
 namespace {
 
 // The article's number as the statements bind it (?m.artnr_ster), for the time of one call.
-class NumberParam : public rt::Resolver {
+class NumberParam {
  public:
   NumberParam(rt::Session& session, long long artnr)
-      : session_(session),
-        was_(session.outer()),
-        value_(rt::Value::numeric(rt::Decimal(static_cast<int>(artnr)))) {
-    session_.set_outer(this);
-  }
-  ~NumberParam() override { session_.set_outer(was_); }
-  NumberParam(const NumberParam&) = delete;
-  NumberParam& operator=(const NumberParam&) = delete;
-
-  rt::Result<rt::Slot> bind(const rt::NameRef& ref) override {
-    if ((ref.alias.empty() || rt::ascii_iequal(ref.alias, "m")) &&
-        rt::ascii_lower(ref.name) == "artnr_ster")
-      return kSlot;
-    if (!was_) return rt::Error(rt::err::kVariableNotFound, std::string(ref.name));
-    return was_->bind(ref);
-  }
-  rt::Result<rt::Value> value(rt::Slot slot) override {
-    if (slot == kSlot) return value_;
-    return was_->value(slot);
-  }
+      : values_{{"artnr_ster", rt::Value::numeric(rt::Decimal(static_cast<int>(artnr)))}},
+        scope_(session, values_) {}
 
  private:
-  static constexpr rt::Slot kSlot = INT64_MIN + 7;
-  rt::Session& session_;
-  rt::Resolver* was_;
-  rt::Value value_;
+  rt::NameValues values_;
+  ArticleRecord::Scope scope_;
 };
 
 bool native(const sql::SqcmdEnv& env) {
