@@ -48,9 +48,10 @@ class KeepSelected {
 // An area's order, put back at the end of a scope.
 class KeepOrder {
  public:
-  KeepOrder(rt::WorkArea& a, std::string_view tag) : a_(a), was_(a.order()) {
-    (void)a_.set_order(tag);
-  }
+  KeepOrder(rt::WorkArea& a, std::string_view tag)
+      : a_(a), was_(a.order()), ok_(static_cast<bool>(a_.set_order(tag))) {}
+  // Whether the area is in that order now.
+  bool ok() const { return ok_; }
   ~KeepOrder() { (void)a_.set_order(was_); }
   KeepOrder(const KeepOrder&) = delete;
   KeepOrder& operator=(const KeepOrder&) = delete;
@@ -58,6 +59,7 @@ class KeepOrder {
  private:
   rt::WorkArea& a_;
   std::string was_;
+  bool ok_;
 };
 
 // SEEK with SET NEAR: the typed value or, when it is missing, the next one in the order.
@@ -205,10 +207,56 @@ void ArticleService::rdwh(int mode) {
     place_defaults(false);
     return;
   }
+  lpprobv(false);
+}
+
+void ArticleService::lpprobv(bool on) {
+  lpprob_ = on;
+  if (!on) {
+    article_.set("fmlp", num(0));
+    line_.lp = 0;
+    line_.lopa = kBlankPlace;
+    place_enabled_ = false;
+    return;
+  }
   article_.set("fmlp", num(0));
   line_.lp = 0;
-  line_.lopa = kBlankPlace;
-  place_enabled_ = false;
+  place_defaults(true);
+}
+
+bool ArticleService::codart_check(std::string_view remembered) {
+  const std::string typed(rt::trim_blanks(article_.text("codart")));
+  if (typed.empty() || typed == rt::trim_blanks(remembered)) return true;
+  article_.set("codart", text(typed));
+  bool ok = true;
+  if (server()) {
+    auto r = exec(env_.server->sqs, "select dema, cath from fismat where codart=?p0 limit 3",
+                  {text(typed)});
+    if (r && !r->result_sets.empty() && !r->result_sets[0].rows.empty()) {
+      const auto& first_row = r->result_sets[0].rows[0];
+      auto t = [](const rt::Value& v) {
+        return v.is_text() ? std::string(rt::trim_blanks(v.text())) : std::string();
+      };
+      ok = env_.messages.nuda(fmt::format("Echivalent cu [{} {}], continuati?", t(first_row[0]),
+                                          t(first_row[1]))) == lib::kNuda_Da;
+    }
+  } else if (rt::WorkArea* a = area(env_.settings.fmdc); a && a->field_index("codart")) {
+    // The whole code: padded to the field's width, so that "12" does not find "123".
+    const size_t width = static_cast<size_t>(a->afields()[*a->field_index("codart")].width);
+    std::string key = rt::ascii_upper(typed);
+    if (key.size() < width) key.resize(width, ' ');
+    bool found = false;
+    {
+      KeepOrder order(*a, "codart");
+      const int32_t at = a->recno();
+      auto hit = order.ok() ? a->seek(text(key)) : rt::Result<bool>(false);
+      found = hit && *hit;
+      if (at > 0) (void)a->go(at);
+    }
+    if (found) ok = env_.messages.nuda("Acest cod exista, continuati?") == lib::kNuda_Da;
+  }
+  if (!ok) article_.set("codart", text(remembered));
+  return ok;
 }
 
 void ArticleService::qmfmstp() {

@@ -130,6 +130,14 @@ class ArticleService {
   void grksoabl(LookupMode mode);
   void umksoabl(LookupMode mode);
   void lksoabl(LookupMode mode);
+  // The "LocPas:" box clicked or toggled with the space bar: on, the first storage place in
+  // code order becomes the probable place; off, no place and the place field disabled.
+  void lpprobv(bool on);
+  // The article code left in qmatfm1 (its value on entry `remembered`): an empty or unchanged
+  // code is taken; another one that articles already have is taken only after "Da" to the
+  // question, else the code is the remembered one again. The code is compared whole. Whether
+  // the typed code stays.
+  bool codart_check(std::string_view remembered);
   // brins(c): appends a row to the selected table with `c` the greatest value plus one.
   bool brins(std::string_view column);
 

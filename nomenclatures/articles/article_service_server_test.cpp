@@ -295,3 +295,28 @@ TEST_F(ServerArticles, TwoProcessesSavingAtOnceNeverShareANumber) {
 
 }  // namespace
 }  // namespace nom
+
+namespace nom {
+namespace {
+
+TEST_F(ServerArticles, AnArticleCodeInUseAsksWithTheFirstArticleFound) {
+  article(5, "DIBLU", "8MM");
+  firm_.exec("update fismat set codart = 'D-8' where artnr = 5");
+  ArticleService service(env(), me_.record, me_.line, "re");
+  me_.record.set("codart", chr("D-8 "));
+  messages_.answer(lib::kNuda_Nu);
+  EXPECT_FALSE(service.codart_check("OLD"));
+  EXPECT_EQ(me_.record.text("codart"), "OLD");
+  EXPECT_EQ(messages_.texts("nuda"),
+            (std::vector<std::string>{"Echivalent cu [DIBLU 8MM], continuati?"}));
+  // A code no article has, and a prefix of one, ask nothing.
+  messages_.clear();
+  for (const char* code : {"D-9", "D-"}) {
+    me_.record.set("codart", chr(code));
+    EXPECT_TRUE(service.codart_check("OLD"));
+  }
+  EXPECT_TRUE(messages_.texts("nuda").empty());
+}
+
+}  // namespace
+}  // namespace nom
