@@ -56,6 +56,9 @@ struct EngineSettings {
   Recipes* recipes = nullptr;      // the recipes module (none: no consumption)
   Spa1* spa1 = nullptr;            // the automatic revaluation (none: not used)
   FlowFrames* frames = nullptr;
+  // The quick article definition's stock row for an issue of an article without one
+  // (qmatnou(0)); false refuses the line. None: the line goes on.
+  std::function<bool(State&, int a)> qmatnou = {};
   // The consumption recorded for the saved line `no` whose values the state's line holds
   // (read for its reversal); none: the recipe module is told an empty consumption.
   std::function<Consumption(const State&, int no)> consumption = {};
@@ -90,6 +93,9 @@ class Engine : private DeletionSteps {
       return true;
     }
     void line_not_recorded(State&) override { saving_ = false; }
+    bool qmatnou(State& s, int a) override {
+      return e_.settings_.qmatnou ? e_.settings_.qmatnou(s, a) : true;
+    }
     rt::Result<bool> after_line(State& s) override;
     // On the server the settlement stands or falls with the line's row: a saved line settles
     // (settle_on_server), a changed one settles the difference (resettle_on_server).

@@ -172,6 +172,30 @@ TEST_F(EngineTest, ADocumentsLinesWriteOneHeaderWithExactTotalsAndAdvanceTheLast
   EXPECT_EQ(state.doc.nrdo, rt::Decimal(2));
 }
 
+TEST_F(EngineTest, AnIssueWithoutStockAsksTheQuickArticleDefinitionForItsStockRow) {
+  EngineSettings st = settings();
+  std::vector<int> asked;
+  bool answer = false;
+  st.qmatnou = [&](State&, int a) {
+    asked.push_back(a);
+    return answer;
+  };
+  Engine e(session, messages, state, &status, st);
+  ASSERT_NO_FATAL_FAILURE(start(e, "va", "FA"));
+  state.line = Line{};
+  state.line.artnr = 10;
+  state.line.cant = 1;
+  state.line.lp = 1;
+  const LineResult refused = e.lines().save();
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.message, "Nu s-a inregistrat tranzactia.");
+  EXPECT_TRUE(live("tran").empty());
+  answer = true;
+  ASSERT_NO_FATAL_FAILURE(line(e, 10, "1"));
+  EXPECT_EQ(asked, (std::vector<int>{0, 0}));
+  EXPECT_EQ(live("tran").size(), 1u);
+}
+
 TEST_F(EngineTest, OrdersSettledThenDeletedBringStockAndReservationsBack) {
   Engine e(session, messages, state, &status, settings());
   const auto stock_before = stock();
