@@ -85,7 +85,7 @@ TEST(MariaDbDocumentRemove, AFaultHalfWayThroughARemovalLeavesTheDocumentWhole) 
       ASSERT_TRUE(id);
       long long n = 0;
       ASSERT_TRUE(first_value(*id) && first_value(*id)->whole_number(n));
-      firm.exec("kill " + std::to_string(n));
+      firm.kill_session(n);
     };
     DocumentRemoval removal(session, messages, state, writer, RemovalSettings{});
     removal.set_server(&link);

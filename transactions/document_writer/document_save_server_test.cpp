@@ -84,7 +84,7 @@ TEST(MariaDbDocumentSave, AFaultBetweenTheStatementsOfANewDocumentLeavesNothingO
       ASSERT_TRUE(id);
       long long n = 0;
       ASSERT_TRUE(first_value(*id) && first_value(*id)->whole_number(n));
-      firm.exec("kill " + std::to_string(n));
+      firm.kill_session(n);
     };
     ASSERT_TRUE(station.numbering.inrmx() && station.numbering.inrdo());
     state.line.artnr = 10;

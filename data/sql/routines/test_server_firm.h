@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/sql/data_model/server_ddl.h"
@@ -75,6 +77,17 @@ class ServerFirm {
   bool ia() const { return profile_.variant == "ia"; }
 
   void exec(const std::string& sql) { link_.exec(sql); }
+  // Kills the server session `id` and waits until the server has ended it (a KILL takes effect
+  // at the session's next check), so that what follows meets a closed connection.
+  void kill_session(long long id) {
+    exec("kill " + std::to_string(id));
+    for (int i = 0; i < 500; ++i) {
+      if (one("select count(*) from information_schema.processlist where id = " +
+              std::to_string(id)) == "0")
+        return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   std::vector<std::vector<std::string>> rows(const std::string& sql) { return link_.rows(sql); }
   std::string one(const std::string& sql) {
     auto r = link_.rows(sql);
