@@ -32,8 +32,7 @@ TEST(RedenominationRules, OnlyWholeFolderNamesEqualToTheFirmFolderAreReplaced) {
       {"/vz/STRU", "STRU", "_%", "/vz/_STRU"},
       {"", "FIRMA1", "_FIRMA1", ""},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(replace_component(c.path, c.from, c.to), c.out) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(replace_component(c.path, c.from, c.to), c.out) << c.path;
 }
 
 TEST(RedenominationRules, TheSettingsOfTheNewFirmByVariant) {
@@ -99,13 +98,15 @@ TEST(RedenominationRules, PricesAreDividedAndRoundedHalfAwayFromZero) {
     const char* out;
   };
   const Case cases[] = {
-      {"12345", 2, "1.23"},          {"12345", 4, "1.2345"},   {"12350", 2, "1.24"},
-      {"-12350", 2, "-1.24"},        {"12345.0000", 4, "1.2345"}, {"5", 2, "0.00"},
+      {"12345", 2, "1.23"},           {"12345", 4, "1.2345"},
+      {"12350", 2, "1.24"},           {"-12350", 2, "-1.24"},
+      {"12345.0000", 4, "1.2345"},    {"5", 2, "0.00"},
       {"99999999.99", 2, "10000.00"}, {"0", 2, "0.00"},
   };
   for (const Case& c : cases) {
     const rt::Decimal d = divided(*rt::Decimal::parse(c.value), c.z);
-    EXPECT_EQ(d, *rt::Decimal::parse(c.out)) << c.value << " z " << c.z << " gave " << d.to_string();
+    EXPECT_EQ(d, *rt::Decimal::parse(c.out))
+        << c.value << " z " << c.z << " gave " << d.to_string();
   }
 }
 
@@ -130,10 +131,10 @@ TEST(RedenominationRules, MasksGetTheirDecimalsAndKeepTheirWidth) {
       {"99,999,999.99", 4, "999,999.9999"},
       {"9999999", 2, "9999.99"},
       {"99,999,999.9", 2, "9,999,999.99"},
-      {"999,999.99", 2, "999,999.99"},    // already has them
-      {"99.999", 2, "99.999"},            // more than asked
-      {"999", 2, "999"},                  // not longer than z + 1
-      {"999,999", 2, "999.99"},           // a separator would lead: one character less
+      {"999,999.99", 2, "999,999.99"},  // already has them
+      {"99.999", 2, "99.999"},          // more than asked
+      {"999", 2, "999"},                // not longer than z + 1
+      {"999,999", 2, "999.99"},         // a separator would lead: one character less
       {"9,999", 2, "99.99"},
   };
   for (const Case& c : cases) EXPECT_EQ(widen_mask(c.mask, c.z), c.out) << c.mask;
@@ -170,8 +171,8 @@ TEST(RedenominationRules, LayoutFieldsOfTheInvoice) {
   };
   const Case cases[] = {
       {"roun(prva*cant,0)", "99,999,999", "roun(prva*cant,2)", "999,999.99"},
-      {"prvar", "99,999,999.99", R"(iif(right(str(prvar,14,4),2)="00",left(str(prvar,14,4),12),str(prvar,14,4)))",
-       ""},
+      {"prvar", "99,999,999.99",
+       R"(iif(right(str(prvar,14,4),2)="00",left(str(prvar,14,4),12),str(prvar,14,4)))", ""},
       {"roun(x,1)", "", "roun(x,2)", ""},
       {"roun(x,1)", "999,999.99", "roun(x,1)", "999,999.99"},
       {"sftvae-sdftvae", "99,999,999.99", "roun(sftvae-sdftvae,2)", "99,999,999.99"},
