@@ -41,6 +41,7 @@
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/windows/thermo_progress.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
+#include "ui/nomenclatures/redenomination/denomina_command.h"
 #include "ui/probe/widget_probe.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
@@ -229,6 +230,8 @@ int main(int argc, char** argv) {
   program.commands().add("do brusers", [&program] { program.forms().dospr("brusers"); });
   // The discount recalculation of the menu's "Operatii" (with the firm's disc_calc on).
   ui::add_disc_cal_command(program, {app, session, messages, hosts, &passw_window, &window});
+  // The redenomination of the firm, from the menu's "Operatii".
+  ui::add_denomina_command(program, {app, session, messages, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

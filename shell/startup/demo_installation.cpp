@@ -99,6 +99,8 @@ const MenuLine kMenu[] = {
     {"admin", "6", "\\<Schimbare utilizator", "do IESI WITH 'CHNGUSER'", "", 6, "chnguser"},
     {"admin", "7", "\\<Operatii", "", "operatii", 2, ""},
     {"operatii", "1", "Compactare \\<fisiere", "do emptrb", "", 2, ""},
+    {"operatii", "2", "\\-", "", "", 2, ""},
+    {"operatii", "3", "Denomi\\<nare", "do denomina", "", 2, ""},
 };
 
 std::vector<MacroRow> key_rows() {
