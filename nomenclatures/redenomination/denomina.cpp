@@ -642,6 +642,10 @@ std::vector<std::string> sessions_on(const std::string& vzroot, std::string_view
   std::vector<std::string> out;
   std::error_code ec;
   const std::string own = own_slot.empty() ? std::string() : bare(host(own_slot));
+  auto is_own = [&](const fs::path& slot) {
+    std::error_code e;
+    return !own.empty() && fs::equivalent(slot, own, e);
+  };
   for (const auto& station : fs::directory_iterator(vzroot, ec)) {
     const std::string name = station.path().filename().string();
     if (name.size() < 2 || name[0] != '.' || !station.is_directory(ec)) continue;
@@ -651,7 +655,7 @@ std::vector<std::string> sessions_on(const std::string& vzroot, std::string_view
       const fs::path slot = firm / std::to_string(n);
       const fs::path table = slot / std::string(resource);
       if (!fs::exists(table, ec)) continue;
-      if (!own.empty() && bare(slot.string()) == own) continue;
+      if (is_own(slot)) continue;
       auto t = rt::dbf::Table::open(table.string(), rt::dbf::OpenMode::Exclusive);
       if (!t) out.push_back(fmt::format("{}/{}", name.substr(1), n));
     }
