@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -117,55 +119,160 @@ struct Division {
   std::string empty_field;  // the row is divided only when this character field is empty
 };
 
+constexpr uint32_t kReport = 100000;  // records between two progress messages
+
+// The bytes of a number field rewritten: the value divided, in the field's width and decimals.
+// False when the field holds no number (blank or damaged), which then stays. The text is read
+// as whole units of its decimals, so the division is exact and rounds half away from zero as
+// divided() does.
+bool divide_text(char* at, int width, int field_decimals, int decimals) {
+  using Int = __int128;
+  int i = 0;
+  while (i < width && at[i] == ' ') ++i;
+  if (i == width) return false;
+  bool negative = false;
+  if (at[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  Int units = 0;
+  int digits = 0, fraction = -1;
+  for (; i < width && at[i] != ' '; ++i) {
+    const char c = at[i];
+    if (c == '.' && fraction < 0) {
+      fraction = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    units = units * 10 + (c - '0');
+    ++digits;
+    if (fraction >= 0) ++fraction;
+  }
+  for (; i < width; ++i)
+    if (at[i] != ' ') return false;
+  if (digits == 0 || digits > 30) return false;
+  if (fraction < 0) fraction = 0;
+  if (fraction > field_decimals) return false;
+  auto pow10 = [](int n) {
+    Int p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+  };
+  units *= pow10(field_decimals - fraction);
+  const int z = std::min(decimals, field_decimals);
+  const Int step = pow10(field_decimals - z);
+  const Int divisor = step * kRedenominationFactor;
+  Int q = units / divisor;
+  if ((units % divisor) * 2 >= divisor) ++q;
+  units = q * step;
+  // The digits, with the point before the last field_decimals of them.
+  char out[48];
+  int n = 0;
+  const int min_digits = field_decimals + 1;
+  for (int k = 0; units > 0 || k < min_digits; ++k) {
+    if (k == field_decimals && field_decimals > 0) out[n++] = '.';
+    out[n++] = static_cast<char>('0' + static_cast<int>(units % 10));
+    units /= 10;
+  }
+  if (negative && q != 0) out[n++] = '-';
+  if (n > width) return false;
+  std::memset(at, ' ', static_cast<size_t>(width - n));
+  for (int k = 0; k < n; ++k) at[width - 1 - k] = out[k];
+  return true;
+}
+
+// The division straight on the file's records, a block at a time: the table is held by
+// nobody else (it is in the folder being built) and its indexes are built again after.
 rt::Status divide_table(lib::Messages& messages, const std::string& path, std::string_view shown,
                         const std::vector<Division>& divisions,
-                        const std::vector<std::pair<std::string, Value>>& sets = {}) {
-  auto t = rt::dbf::Table::open(path, rt::dbf::OpenMode::Exclusive);
-  if (!t) return rt::Error(t.error().number, fmt::format("{}: {}", path, t.error().message));
-  rt::dbf::Table& table = **t;
+                        const std::vector<std::pair<std::string, int>>& sets = {}) {
+  rt::dbf::Structure st;
+  {
+    auto t = rt::dbf::Table::open(path, rt::dbf::OpenMode::Exclusive);
+    if (!t) return rt::Error(t.error().number, fmt::format("{}: {}", path, t.error().message));
+    st = (*t)->structure();
+  }
   struct Bound {
-    size_t field;
+    const rt::dbf::Field* field;
     int decimals;
-    std::optional<size_t> empty;
+    const rt::dbf::Field* empty;  // the row is divided only when this text field is blank
+  };
+  rt::Error wrong;
+  auto number_field = [&](std::string_view name) -> const rt::dbf::Field* {
+    auto i = st.find(name);
+    if (!i) return nullptr;
+    const rt::dbf::Field& f = st.fields[*i];
+    if (f.type != 'N' && f.type != 'F') {
+      wrong = rt::Error(rt::err::kDataTypeMismatch,
+                        fmt::format("{}: campul {} nu este numeric", path, name));
+      return nullptr;
+    }
+    return &f;
+  };
+  const rt::dbf::Field* nulls =
+      st.null_flags_field >= 0 ? &st.fields[static_cast<size_t>(st.null_flags_field)] : nullptr;
+  auto is_null = [&](const char* rec, const rt::dbf::Field& f) {
+    if (!nulls || f.null_bit < 0) return false;
+    const unsigned char byte = static_cast<unsigned char>(rec[nulls->offset + f.null_bit / 8]);
+    return ((byte >> (f.null_bit % 8)) & 1) != 0;
   };
   std::vector<Bound> bound;
   for (const Division& d : divisions) {
-    auto i = table.field_index(d.field);
-    if (!i) continue;
-    std::optional<size_t> e;
-    if (!d.empty_field.empty()) e = table.field_index(d.empty_field);
-    bound.push_back({*i, d.decimals, e});
+    const rt::dbf::Field* f = number_field(d.field);
+    if (!f) continue;
+    const rt::dbf::Field* e = nullptr;
+    if (!d.empty_field.empty()) {
+      if (auto i = st.find(d.empty_field); i && st.fields[*i].type == 'C') e = &st.fields[*i];
+    }
+    bound.push_back({f, d.decimals, e});
   }
-  std::vector<std::pair<size_t, Value>> fixed;
+  std::vector<std::pair<const rt::dbf::Field*, int>> fixed;
   for (const auto& [name, v] : sets)
-    if (auto i = table.field_index(name)) fixed.emplace_back(*i, v);
-  const uint32_t n = table.record_count();
-  constexpr uint32_t kReport = 100000;
-  rt::dbf::Record rec;
-  Value v;
-  for (uint32_t r = 1; r <= n; ++r) {
-    if (r % kReport == 0) messages.ww(1, fmt::format("{} {}/{}", shown, r, n));
-    if (auto st = table.read(r, rec); !st) return with_path(st, path);
-    bool changed = false;
-    for (const Bound& b : bound) {
-      if (b.empty) {
-        if (auto st = table.value_into(rec.bytes, *b.empty, v); !st) return with_path(st, path);
-        if (v.is_text() && !lib::trimmed(v.text()).empty()) continue;
+    if (const rt::dbf::Field* f = number_field(name)) fixed.emplace_back(f, v);
+  if (wrong.number != 0) return wrong;
+  if (bound.empty() && fixed.empty()) return {};
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  if (!file) return rt::Error(rt::err::kFileAccessDenied, path + ": not opened for writing");
+  const uint32_t n = st.record_count;
+  const size_t size = st.record_size;
+  constexpr uint32_t kBlock = 4096;
+  std::string buf;
+  bool ok = true;
+  uint32_t next_report = kReport;
+  for (uint32_t first = 0; ok && first < n; first += kBlock) {
+    const uint32_t count = std::min(kBlock, n - first);
+    buf.resize(count * size);
+    const long at =
+        static_cast<long>(st.header_size) + static_cast<long>(first) * static_cast<long>(size);
+    ok = std::fseek(file, at, SEEK_SET) == 0 && std::fread(buf.data(), size, count, file) == count;
+    if (!ok) break;
+    for (uint32_t r = 0; r < count; ++r) {
+      char* rec = buf.data() + r * size;
+      for (const Bound& b : bound) {
+        if (b.empty) {
+          const std::string_view e(rec + b.empty->offset, b.empty->width);
+          if (e.find_first_not_of(' ') != std::string_view::npos) continue;
+        }
+        if (is_null(rec, *b.field)) continue;
+        divide_text(rec + b.field->offset, b.field->width, b.field->decimals, b.decimals);
       }
-      if (auto st = table.value_into(rec.bytes, b.field, v); !st) return with_path(st, path);
-      if (v.is_null() || !v.is_number()) continue;
-      const rt::Decimal d = divided(v.number(), b.decimals);
-      if (auto st = table.set(rec, b.field, Value::numeric(d)); !st) return with_path(st, path);
-      changed = true;
+      for (const auto& [f, v] : fixed) {
+        if (is_null(rec, *f)) continue;
+        const std::string out = rt::Decimal(v).to_string(f->decimals);
+        if (out.size() > f->width) continue;
+        std::memset(rec + f->offset, ' ', f->width - out.size());
+        std::memcpy(rec + f->offset + f->width - out.size(), out.data(), out.size());
+      }
     }
-    for (const auto& [i, fv] : fixed) {
-      if (auto st = table.set(rec, i, fv); !st) return with_path(st, path);
-      changed = true;
+    ok = std::fseek(file, at, SEEK_SET) == 0 && std::fwrite(buf.data(), size, count, file) == count;
+    if (first + count >= next_report) {
+      messages.ww(1, fmt::format("{} {}/{}", shown, first + count, n));
+      next_report += kReport;
     }
-    if (changed)
-      if (auto st = table.write(rec); !st) return with_path(st, path);
   }
-  return with_path(table.flush(), path);
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) return rt::Error(rt::err::kFileAccessDenied, path + ": the prices were not written");
+  return {};
 }
 
 // Replaces `final_dir` by the complete `staged` one. An earlier folder is exchanged with the
@@ -418,32 +525,7 @@ rt::Status Run::build_firm_folder(const std::string& into) {
 }
 
 rt::Status Run::copy_data(const std::string& into) {
-  std::error_code ec;
-  fs::create_directories(into, ec);
-  if (ec) return path_error(into, ec);
-  std::vector<std::pair<std::string, bool>> tables;
-  for (const char* t : {"cli", "fur", "fisdoc", "grdic", "lopa", "lopae", "scoco", "unma", "arhi"})
-    tables.emplace_back(t, true);
-  tables.emplace_back("tr", false);
-  tables.emplace_back("intrfac", false);
-  for (const char* t : {"fistot", "ftco", "agenti", "trase"}) tables.emplace_back(t, true);
-  if (variant_ == "ik")
-    for (const char* t : {"ret", "ktr"}) tables.emplace_back(t, true);
-  for (const char* t : {"constot", "tsfertot", "valuta", "pred", "grila_d", "jurn_rad", "fismat",
-                        "kstoc", "stoc", "tran"})
-    tables.emplace_back(t, true);
-  for (const auto& [t, index] : tables) {
-    if (!table_exists(dpath_, t)) continue;
-    env_.messages.ww(1, new_dpath_ + t);
-    if (auto st = copy_table(dpath_, into, t, index); !st) return st;
-    if (t == "valuta") {
-      if (auto st = divide_table(env_.messages, into + "valuta.dbf", new_dpath_ + t,
-                                 {{"curs", 4, {}}}, {{"roun", Value::numeric(0)}});
-          !st)
-        return st;
-    }
-  }
-  return {};
+  return copy_data_tables(env_.messages, dpath_, into, new_dpath_, variant_);
 }
 
 rt::Status Run::update_structure(const std::string& pp, const std::string& dp) {
@@ -459,25 +541,7 @@ rt::Status Run::update_structure(const std::string& pp, const std::string& dp) {
 }
 
 rt::Status Run::divide(const std::string& dp) {
-  const bool ia = variant_ == "ia";
-  auto step = [&](const char* table, std::vector<Division> d) -> rt::Status {
-    if (!table_exists(dp, table)) return {};
-    const std::string shown = rt::ascii_upper(table);
-    env_.messages.ww(1, shown);
-    return divide_table(env_.messages, dp + table + ".dbf", shown, d);
-  };
-  if (auto st = step("fismat", {{"prva", zdnm_, "vvta"}, {"prv1", zdnm_, "v1vta"}}); !st) return st;
-  std::vector<Division> stock = {{"prun", 4, {}}};
-  if (ia) stock.push_back({"prvp", 4, {}});
-  if (auto st = step("kstoc", stock); !st) return st;
-  std::vector<Division> stoc = stock;
-  if (variant_ == "ic") stoc.push_back({"prva", zdnm_, {}});
-  if (auto st = step("stoc", stoc); !st) return st;
-  std::vector<Division> tran = {{"prun", 4, {}}, {"prva", zdnm_, {}}};
-  if (ia) tran.push_back({"prvp", 4, {}});
-  if (auto st = step("tran", tran); !st) return st;
-  env_.messages.ww(0);
-  return {};
+  return divide_prices(env_.messages, dp, variant_, zdnm_);
 }
 
 rt::Status Run::adjust_layouts() {
@@ -634,6 +698,60 @@ rt::Result<DenominaResult> Run::go() {
 }
 
 }  // namespace
+
+rt::Status copy_data_tables(lib::Messages& messages, const std::string& from,
+                            const std::string& into, const std::string& shown,
+                            std::string_view variant) {
+  std::error_code ec;
+  fs::create_directories(into, ec);
+  if (ec) return path_error(into, ec);
+  std::vector<std::pair<std::string, bool>> tables;
+  for (const char* t : {"cli", "fur", "fisdoc", "grdic", "lopa", "lopae", "scoco", "unma", "arhi"})
+    tables.emplace_back(t, true);
+  tables.emplace_back("tr", false);
+  tables.emplace_back("intrfac", false);
+  for (const char* t : {"fistot", "ftco", "agenti", "trase"}) tables.emplace_back(t, true);
+  if (variant == "ik")
+    for (const char* t : {"ret", "ktr"}) tables.emplace_back(t, true);
+  for (const char* t : {"constot", "tsfertot", "valuta", "pred", "grila_d", "jurn_rad", "fismat",
+                        "kstoc", "stoc", "tran"})
+    tables.emplace_back(t, true);
+  for (const auto& [t, index] : tables) {
+    if (!table_exists(from, t)) continue;
+    messages.ww(1, shown + t);
+    if (auto st = copy_table(from, into, t, index); !st) return st;
+    if (t == "valuta") {
+      if (auto st = divide_table(messages, into + "valuta.dbf", shown + t, {{"curs", 4, {}}},
+                                 {{"roun", 0}});
+          !st)
+        return st;
+    }
+  }
+  return {};
+}
+
+rt::Status divide_prices(lib::Messages& messages, const std::string& dp, std::string_view variant,
+                         int zdnm) {
+  const bool ia = variant == "ia";
+  auto step = [&](const char* table, std::vector<Division> d) -> rt::Status {
+    if (!table_exists(dp, table)) return {};
+    const std::string shown = rt::ascii_upper(table);
+    messages.ww(1, shown);
+    return divide_table(messages, dp + table + ".dbf", shown, d);
+  };
+  if (auto st = step("fismat", {{"prva", zdnm, "vvta"}, {"prv1", zdnm, "v1vta"}}); !st) return st;
+  std::vector<Division> stock = {{"prun", 4, {}}};
+  if (ia) stock.push_back({"prvp", 4, {}});
+  if (auto st = step("kstoc", stock); !st) return st;
+  std::vector<Division> stoc = stock;
+  if (variant == "ic") stoc.push_back({"prva", zdnm, {}});
+  if (auto st = step("stoc", stoc); !st) return st;
+  std::vector<Division> tran = {{"prun", 4, {}}, {"prva", zdnm, {}}};
+  if (ia) tran.push_back({"prvp", 4, {}});
+  if (auto st = step("tran", tran); !st) return st;
+  messages.ww(0);
+  return {};
+}
 
 rt::Result<DenominaResult> denomina(DenominaEnv& env, int zdnm) { return Run(env, zdnm).go(); }
 

@@ -84,6 +84,18 @@ struct DenominaResult {
 // returned after it was shown.
 rt::Result<DenominaResult> denomina(DenominaEnv& env, int zdnm);
 
+// The steps of the data copy, for the run and its benchmark. copy_data_tables: the data tables
+// of `from` copied into `into` in their order (with their indexes, tr and intrfac without),
+// each named on the status line as `shown` + its name, the currency rates divided on the way;
+// a table the folder lacks is passed over. divide_prices: the prices of fismat, kstoc, stoc and
+// tran of `folder` divided by variant, each table named on the status line; the indexes are
+// left to be built again.
+rt::Status copy_data_tables(lib::Messages& messages, const std::string& from,
+                            const std::string& into, const std::string& shown,
+                            std::string_view variant);
+rt::Status divide_prices(lib::Messages& messages, const std::string& folder,
+                         std::string_view variant, int zdnm);
+
 // The sessions that hold a slot of the firm folder `ppdir` on any station (their slot
 // folders), apart from `own_slot`.
 std::vector<std::string> sessions_on(const std::string& vzroot, std::string_view ppdir,

@@ -359,6 +359,52 @@ TEST_F(DenominaTest, ADataFolderOnAnotherFileSystemMakesOnlyTheFirm) {
   EXPECT_EQ(l->bands()[0].objects[0].picture, "99,999,999");
 }
 
+TEST(DividePrices, EveryRowDividedExactlyInItsField) {
+  struct Row {
+    const char* prun;  // nullptr: null
+    const char* prva;
+    const char* new_prun;
+    const char* new_prva;
+  };
+  const Row rows[] = {
+      {"12345", "16789", "1.2345", "1.68"},
+      {"-12350", "-12350", "-1.2350", "-1.24"},
+      {"0.4999", "49.9999", "0.0000", "0.00"},  // rounds to zero, without a sign
+      {"-0.5", "-50", "-0.0001", "-0.01"},      // half away from zero
+      {"9999999999.9999", "99999999.99", "1000000.0000", "10000.00"},
+      {nullptr, "5", "", "0.00"},  // a null price stays null
+  };
+  tst::TempDir t;
+  const std::string folder = t.path().string() + "/";
+  {
+    rt::Session s;
+    auto a =
+        s.create_table(folder + "tran.dbf", {{"prun", 'N', 15, 4, true}, {"prva", 'N', 14, 4}});
+    ASSERT_TRUE(a);
+    for (const Row& r : rows) {
+      ASSERT_TRUE((*a)->append_blank());
+      ASSERT_TRUE((*a)->replace(
+          {{"prun", r.prun ? d(r.prun) : Value::null(rt::Type::Numeric)}, {"prva", d(r.prva)}}));
+    }
+  }
+  lib::ScriptedMessages messages;
+  ASSERT_TRUE(divide_prices(messages, folder, "im", 2));
+  rt::Session s;
+  auto a = s.use(folder + "tran.dbf");
+  ASSERT_TRUE(a);
+  for (const Row& r : rows) {
+    auto prun = (*a)->value("prun");
+    auto prva = (*a)->value("prva");
+    ASSERT_TRUE(prun && prva);
+    if (r.prun)
+      EXPECT_EQ(prun->number(), *rt::Decimal::parse(r.new_prun)) << r.prun;
+    else
+      EXPECT_TRUE(prun->is_null());
+    EXPECT_EQ(prva->number(), *rt::Decimal::parse(r.new_prva)) << r.prva;
+    ASSERT_TRUE((*a)->skip(1));
+  }
+}
+
 TEST(Gprogtg, MacrosWithoutAmpersandAndLotPart) {
   tst::TempDir t;
   make(t.file("gprog.dbf"), {{"makro", 'C', 10}, {"expr", 'C', 120}},
