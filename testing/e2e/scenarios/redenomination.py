@@ -127,6 +127,16 @@ def run(p, tables):
         win = p.wait_window(name="denomina")
         assert win["title"] == "Denominare", win
         p.wait("the decimals box", lambda s: s.widget(name="zdnm", text="2"))
+    clerk.press(p, "Help")
+    with p.step("Help shows the topic's text, where Alt+L opens the listing dialog"):
+        p.wait_window(name="denomina_help")
+        p.key("alt+l")
+        p.wait_window(name="lis")
+        clerk.press(p, "Renunta")
+        p.wait_gone("the listing dialog", lambda s: s.window(name="lis"))
+        clerk.press(p, "Ok")
+        p.wait_gone("the help", lambda s: s.window(name="denomina_help"))
+        p.wait_window(name="denomina")
     type_box(p, "zdnm", "4")
     clerk.press(p, "Start")
     with p.step("the redenomination ends with its message"):
