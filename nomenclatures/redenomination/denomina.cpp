@@ -79,24 +79,15 @@ rt::Result<rt::WorkArea*> open(rt::Session& s, const std::string& path, rt::dbf:
 // index; without the index the copy's header says it has none.
 rt::Status copy_table(const std::string& from_dir, const std::string& to_dir,
                       std::string_view table, bool index) {
+  if (!index) return shell::sldb(from_dir, to_dir, table);
   const std::string from = from_dir + std::string(table);
   const std::string to = to_dir + std::string(table);
   std::error_code ec;
   for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
-    if (std::string_view(ext) == ".cdx" && !index) continue;
     if (!fs::exists(from + ext, ec)) continue;
     fs::copy_file(from + ext, to + ext, fs::copy_options::overwrite_existing, ec);
     if (ec) return path_error(to + ext, ec);
   }
-  if (index) return {};
-  std::FILE* f = std::fopen((to + ".dbf").c_str(), "r+b");
-  if (!f) return rt::Error(rt::err::kFileAccessDenied, to + ".dbf: not written");
-  bool ok = std::fseek(f, 28, SEEK_SET) == 0;
-  const int flags = ok ? std::fgetc(f) : EOF;
-  ok =
-      ok && flags != EOF && std::fseek(f, 28, SEEK_SET) == 0 && std::fputc(flags & ~0x01, f) != EOF;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) return rt::Error(rt::err::kTableDamaged, to + ".dbf: header not written");
   return {};
 }
 

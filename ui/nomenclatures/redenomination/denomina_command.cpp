@@ -1,6 +1,5 @@
 #include "ui/nomenclatures/redenomination/denomina_command.h"
 
-#include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
@@ -11,6 +10,7 @@
 #include "output/report_join.h"
 #include "runtime/os/environment.h"
 #include "ui/base/dialogs/frmtxt.h"
+#include "ui/nomenclatures/menu_popups.h"
 #include "ui/nomenclatures/redenomination/denomina_window.h"
 #include "ui/output/listing_window.h"
 #include "ui/output/qt_page_device.h"
@@ -20,14 +20,6 @@ namespace ui {
 namespace {
 
 constexpr const char* kHelpCursor = "vzhelp_lis";
-
-void hide_popups() {
-  for (int i = 0; i < 20; ++i) {
-    QWidget* popup = QApplication::activePopupWidget();
-    if (!popup) return;
-    popup->close();
-  }
-}
 
 std::string text_of(const shell::App& app, const char* name) {
   const rt::Value v = app.get(name);
@@ -88,7 +80,7 @@ void show_help(DenominaCommandEnv& env, QWidget* parent) {
 }  // namespace
 
 void denomina(DenominaCommandEnv env) {
-  hide_popups();
+  hide_menu_popups();
   DenominaActions actions;
   actions.start = [&env](int zdnm) {
     nom::DenominaEnv d{env.session,
