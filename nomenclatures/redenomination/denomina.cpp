@@ -654,7 +654,15 @@ rt::Result<DenominaResult> Run::go() {
   if (auto st = build_firm_folder(staged_p); !st) return fail(st.error());
   env_.messages.sayc("");
   if (!gclient_) {
-    if (auto st = copy_data(staged_d); !st) return fail(st.error());
+    if (env_.status && !env_.status->write(dpath_, kDenominaMark)) {
+      env_.session.close_all();
+      clear();
+      return out;
+    }
+    rt::Status copied = copy_data(staged_d);
+    if (env_.status && !env_.status->write(dpath_, {}) && copied.is_ok())
+      copied = rt::Error(rt::err::kFileAccessDenied, dpath_ + "status.dbf: the mark stays");
+    if (!copied) return fail(copied.error());
     if (auto st = update_structure(staged_p, staged_d); !st) return fail(st.error());
     if (auto st = divide(staged_d); !st) return fail(st.error());
     // The indexes of the new firm, with its own key macros.

@@ -18,6 +18,9 @@
 //   old firm as it was and at most a ".new" folder, which the next run clears; a run killed
 //   after the folders went in place is completed by the next run (the soc rows and the name
 //   are written only where they are missing).
+// - While the data tables are copied the data folder's network mark says DENOMINARE (after
+//   waiting for another station's mark; a user who gives up the wait ends the run before
+//   anything is built), so that no other station begins a document meanwhile.
 // - The run writes outside the new folders only soc, the old firm's vzini name and the
 //   layouts lfv and lav of the new report folder (adjusted in place, file by file; adjusting
 //   an adjusted layout changes nothing).
@@ -33,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/network/network_status.h"
 #include "data/sql/local_maintenance/local_restruct.h"
 #include "lib/messages/messages.h"
 #include "runtime/base/error.h"
@@ -53,6 +57,7 @@ inline constexpr std::string_view kDenominaNoReports =
     "Folderul {} nu exista sau nu contine rapoartele lfv si lav ale firmei noi.";
 inline constexpr std::string_view kDenominaNoTemplates =
     "Folderul {} nu exista sau nu contine sabloanele de structura ale firmei noi.";
+inline constexpr std::string_view kDenominaMark = "DENOMINARE";
 inline constexpr std::string_view kDenominaDone = "Denominare terminata: firma noua in {}";
 
 struct DenominaEnv {
@@ -66,6 +71,9 @@ struct DenominaEnv {
   // folder, which the check for other sessions passes over.
   std::string resource = "wvzuser.dbf";
   std::string own_slot;
+  // The network mark of the firm's data folder, held while its tables are copied so that no
+  // document is begun meanwhile; none: no mark (a firm without network mode).
+  data::NetworkStatus* status = nullptr;
   // The tables the structure update brings to the templates (their templates must be in the
   // new firm's template folder).
   sql::TableTemplates data_tables = sql::data_folder_tables();

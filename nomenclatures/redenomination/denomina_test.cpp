@@ -334,6 +334,32 @@ TEST_F(DenominaTest, AnotherSessionOnTheFirmStopsTheRun) {
   EXPECT_TRUE(r->done);
 }
 
+TEST_F(DenominaTest, TheDataFolderIsMarkedWhileItIsCopied) {
+  make_firm(root());
+  const std::string dp = root() + "FIRMA123/date/";
+  // Another station holds the folder; the user gives up the wait: nothing is built.
+  rt::Session other_session;
+  lib::ScriptedMessages other_messages;
+  data::NetworkStatus other(other_session, other_messages, {"PC2#ion", 1});
+  ASSERT_TRUE(other.write(dp, "RESTAURARE"));
+  data::NetworkStatus mine(session_, messages_, {"PC1#ana", 0});
+  messages_.press(lib::kKeyEnd);
+  messages_.answer(lib::kNuda_Nu);
+  DenominaEnv e = env();
+  e.status = &mine;
+  auto r = denomina(e, 2);
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->done);
+  nothing_written();
+  EXPECT_EQ(rows(root() + "soc.dbf", "trim(firma)").size(), 1u);
+  // Once it is free the run takes the mark and gives it back.
+  ASSERT_TRUE(other.write(dp, ""));
+  r = denomina(e, 2);
+  ASSERT_TRUE(r && r->done);
+  EXPECT_EQ(rows(dp + "status.dbf", "trim(statie)+'|'+trim(stare)"),
+            std::vector<std::string>{"PC1#ana|"});
+}
+
 TEST_F(DenominaTest, ADataFolderOnAnotherFileSystemMakesOnlyTheFirm) {
   struct stat a {
   }, b{};

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
+#include <optional>
 
 #include "nomenclatures/redenomination/denomina.h"
 #include "nomenclatures/redenomination/topic_help.h"
@@ -91,6 +92,11 @@ void denomina(DenominaCommandEnv env) {
                        env.app.issqs(),
                        text_of(env.app, "vzu"),
                        text_of(env.app, "vzresodir")};
+    std::optional<data::NetworkStatus> status;
+    if (env.app.nwork()) {
+      status.emplace(env.session, env.messages, data::StationId{env.app.mname(), env.app.usno()});
+      d.status = &*status;
+    }
     if (d.resource.empty()) d.resource = "wvzuser";
     if (d.resource.find('.') == std::string::npos) d.resource += ".dbf";
     (void)nom::denomina(d, zdnm);
