@@ -1,5 +1,6 @@
 #include "nomenclatures/redenomination/denomina.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
 
@@ -272,6 +273,10 @@ rt::Status put_in_place(const std::string& staged, const std::string& final_dir)
   std::error_code ec;
   const std::string from = bare(staged), to = bare(final_dir), old = bare(final_dir) + kOld;
   if (fs::exists(to, ec)) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+      fs::remove_all(from, ec);
+      return {};
+    }
     fs::remove_all(old, ec);
     if (std::rename(to.c_str(), old.c_str()) != 0)
       return rt::Error(rt::err::kFileAccessDenied, fmt::format("{}: not moved aside", to));

@@ -228,6 +228,21 @@ TEST_F(DenominaTest, ASecondRunMakesTheNewFirmAgainFromTheCurrentOne) {
   EXPECT_EQ(l->bands()[0].objects[0].picture, "999,999.99");
 }
 
+TEST_F(DenominaTest, ADataFolderBesideTheFirmFolderGetsItsOwnNewFolder) {
+  const std::string data = root() + "DATE/FIRMA123/";
+  make_firm(root(), {"im", data});
+  for (int run_no = 1; run_no <= 2; ++run_no) {
+    auto r = run();
+    ASSERT_TRUE(r && r->done) << run_no << (r ? "" : r.error().message);
+    const std::string nd = root() + "DATE/_FIRMA12/";
+    EXPECT_EQ(rows(nd + "tran.dbf", "str(prun,14,4)")[0], "        1.2345") << run_no;
+    EXPECT_EQ(rows(root() + "_FIRMA12/vzini.dbf", "trim(dpath)")[0], nd);
+    EXPECT_FALSE(fs::exists(root() + "DATE/_FIRMA12.new"));
+    EXPECT_FALSE(fs::exists(root() + "DATE/_FIRMA12.old"));
+    EXPECT_EQ(rows(data + "tran.dbf", "str(prun,14,4)")[0], "    12345.0000");
+  }
+}
+
 TEST_F(DenominaTest, ARunStoppedHalfwayIsFinishedByTheNext) {
   make_firm(root());
   // A run killed while building left its folder; one killed after the folders went in place
