@@ -300,6 +300,26 @@ TEST_F(DenominaTest, RefusalsWriteNothing) {
          ASSERT_TRUE((*a)->replace({{"spdir", c("ALTA")}}));
        },
        std::string(kEroareInterna1)},
+      {"the firm twice in soc",
+       [](const std::string& r, DenominaEnv&) {
+         rt::Session s;
+         auto a = s.use(r + "soc.dbf");
+         ASSERT_TRUE(a);
+         ASSERT_TRUE((*a)->append_blank());
+         ASSERT_TRUE((*a)->replace({{"firma", c("Alfa SRL")}, {"spdir", c("FIRMA123")}}));
+       },
+       std::string(kEroareInterna1)},
+      {"two rows naming the new folder",
+       [](const std::string& r, DenominaEnv&) {
+         rt::Session s;
+         auto a = s.use(r + "soc.dbf");
+         ASSERT_TRUE(a);
+         for (int i = 0; i < 2; ++i) {
+           ASSERT_TRUE((*a)->append_blank());
+           ASSERT_TRUE((*a)->replace({{"firma", c("Alfa SRL")}, {"spdir", c("_FIRMA12")}}));
+         }
+       },
+       std::string(kEroareInterna2)},
       {"no _REPO layouts",
        [](const std::string& r, DenominaEnv&) { fs::remove_all(r + "_REPO.W"); },
        "_REPO.W/ nu exista"},
