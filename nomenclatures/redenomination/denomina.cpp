@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
 
 #include "data/sql/local_maintenance/local_restruct.h"
@@ -103,8 +103,7 @@ std::optional<dev_t> device_of(const std::string& path) {
   return st.st_dev;
 }
 
-// A price field divided in every row where `when` holds (nullptr: every row), written
-// straight into the table: the indexes are built again after the division.
+// A price field divided in every row, or only in the rows where `empty_field` is blank.
 struct Division {
   std::string field;
   int decimals;
@@ -267,10 +266,17 @@ rt::Status divide_table(lib::Messages& messages, const std::string& path, std::s
   return {};
 }
 
-// Replaces `final_dir` by the complete `staged` one. An earlier folder is exchanged with the
-// new one in one step where the file system can, else moved aside first; it is removed after.
+// Replaces `final_dir` by the complete `staged` one. Its files reach the disk first, so that
+// a folder in place is never one whose data a power cut could still take back. An earlier
+// folder is exchanged with the new one in one step where the file system can, else moved aside
+// first; it is removed after.
 rt::Status put_in_place(const std::string& staged, const std::string& final_dir) {
   std::error_code ec;
+  if (const int fd = ::open(bare(staged).c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    if (!synced) return rt::Error(rt::err::kFileAccessDenied, staged + ": not written to disk");
+  }
   const std::string from = bare(staged), to = bare(final_dir), old = bare(final_dir) + kOld;
   if (fs::exists(to, ec)) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
