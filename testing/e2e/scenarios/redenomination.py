@@ -44,10 +44,9 @@ LAYOUT = """<report platform="WINDOWS" columns="80">
 
 
 def spec(t, name):
+    """A field as a template row: name, type letter, width, decimals."""
     info = t.field_info(name)
-    return (name, info.field_type.decode() if isinstance(info.field_type, bytes)
-            else chr(info.field_type) if isinstance(info.field_type, int) else str(info.field_type),
-            info.length, info.decimal)
+    return (name, chr(info.field_type), info.length, info.decimal)
 
 
 def template(path, fields):
