@@ -43,7 +43,7 @@ LAYOUT = """<report platform="WINDOWS" columns="80">
 """
 
 
-def spec(t, name):
+def field_row(t, name):
     """A field as a template row: name, type letter, width, decimals."""
     info = t.field_info(name)
     return (name, chr(info.field_type), info.length, info.decimal)
@@ -67,7 +67,7 @@ def templates(stru, firm, data):
             if os.path.exists(path):
                 t = dbf.Table(path, codepage="cp1250")
                 with t.open(dbf.READ_ONLY):
-                    fields = [spec(t, n) for n in t.field_names]
+                    fields = [field_row(t, n) for n in t.field_names]
             template(os.path.join(stru, name + ".dbf"), fields)
     loc = dbf.Table(os.path.join(stru, "cslpk.dbf"),
                     "level N(1,0); lopa C(20); lp C(20); tl C(20); table C(20); wher C(20)",
