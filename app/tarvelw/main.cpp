@@ -40,8 +40,10 @@
 #include "ui/base/dialogs/qt_messages.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/windows/thermo_progress.h"
+#include "ui/flows/handover/ts2to_command.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
 #include "ui/nomenclatures/redenomination/denomina_command.h"
+#include "ui/nomenclatures/scripts/retusuri_command.h"
 #include "ui/probe/widget_probe.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
@@ -230,6 +232,12 @@ int main(int argc, char** argv) {
   program.commands().add("do brusers", [&program] { program.forms().dospr("brusers"); });
   // The discount recalculation of the menu's "Operatii" (with the firm's disc_calc on).
   ui::add_disc_cal_command(program, {app, session, messages, hosts, &passw_window, &window});
+  // The programs of the system that the partner cards' user scripts may name, each added here
+  // by name; the scripts' list, from the menu's "Operatii" while the cards are not there.
+  nom::ScriptRegistry script_programs;
+  ui::add_retusuri_commands(program, {app, session, messages, hosts, script_programs, &window});
+  // The hand-over from the transfers into an internal place, of the menu's "Operatii".
+  ui::add_ts2to_command(program, {app, session, messages, hosts, &window});
   // The redenomination of the firm, from the menu's "Operatii".
   ui::add_denomina_command(program, {app, session, messages, &window});
   // Document entry: the toolbar's "Tranzactii".

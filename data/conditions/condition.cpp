@@ -24,6 +24,7 @@ struct Condition::Node {
   Cls cls = Cls::Any;
   rt::Value literal;
   std::string name;
+  std::string alias;  // of a field written alias.name (one of the declared aliases)
   rt::expr::Tok op = rt::expr::Tok::Eq;
   std::shared_ptr<const Node> a, b;
   // The terms of an And or Or, in order: a chain of any length is one node, so its length
@@ -264,6 +265,7 @@ class Parser {
                              names_->aliases.end();
     if (!qualifier.empty() && qualifier != "m" && !aliased)
       return fail(first.pos, fmt::format("tabela '{}' nu este cunoscuta", qualifier));
+    if (aliased) n->alias = qualifier;
     char type = 0;
     if (qualifier != "m") {
       if (auto f = names_->fields.find(word); f != names_->fields.end()) {
@@ -460,7 +462,8 @@ class SqlWriter {
       case Node::Kind::Literal:
         return bind(n.literal);
       case Node::Kind::Field:
-        return qualifier_.empty() ? n.name : std::string(qualifier_) + "." + n.name;
+        if (!qualifier_.empty()) return std::string(qualifier_) + "." + n.name;
+        return n.alias.empty() ? n.name : n.alias + "." + n.name;
       case Node::Kind::Param: {
         std::optional<rt::Value> v = params_ ? params_(n.name) : std::nullopt;
         if (!v || v->is_null())

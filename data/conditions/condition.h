@@ -71,8 +71,10 @@ class Condition {
   rt::Result<bool> test(const FieldLookup& fields, const FieldLookup& params = {}) const;
 
   // The condition as a WHERE clause for the local engine (ServerKind::Native) or the server
-  // (Mysql), fields written as `qualifier.name` (bare without a qualifier), parameters bound
-  // to their values now. Only a condition read with declarations can be written out.
+  // (Mysql), fields written as `qualifier.name`; without a qualifier a field keeps the alias
+  // it was written with (`nm.dema`, `nm->dema` give nm.dema) and is bare otherwise, so a
+  // condition over a join names each field's table. Parameters are bound to their values now. Only
+  // a condition read with declarations can be written out.
   rt::Result<SqlCondition> to_sql(sql::ServerKind kind, const FieldLookup& params = {},
                                   std::string_view qualifier = {}) const;
 

@@ -181,6 +181,26 @@ TEST(ConditionSql, RefusedAtThePositionOfTheFault) {
   }
 }
 
+TEST(ConditionSql, AFieldKeepsTheAliasItWasWrittenWith) {
+  ConditionNames names;
+  names.fields = {{"dema", 'C'}, {"lp", 'N'}};
+  names.aliases = {"nm", "st"};
+  names.params = {{"lp", 'N'}};
+  auto cond = Condition::parse("nm.dema = 'x' and st->lp = m.lp and lp > 0", names);
+  ASSERT_TRUE(cond) << cond.error().message;
+  FieldLookup lp = [](std::string_view) -> std::optional<Value> { return N(3); };
+  auto where = cond->to_sql(sql::ServerKind::Mysql, lp);
+  ASSERT_TRUE(where) << where.error().message;
+  EXPECT_EQ(
+      where->where,
+      "((binary rtrim(nm.dema) = binary rtrim(?cnd_1)) AND (st.lp = ?cnd_2) AND (lp > ?cnd_3))");
+  // A qualifier given to to_sql names every field.
+  where = cond->to_sql(sql::ServerKind::Mysql, lp, "t");
+  ASSERT_TRUE(where);
+  EXPECT_NE(where->where.find("t.dema"), std::string::npos) << where->where;
+  EXPECT_NE(where->where.find("(t.lp = ?cnd_2)"), std::string::npos) << where->where;
+}
+
 TEST(ConditionSql, ValuesNeverEnterTheText) {
   auto cond = Condition::parse("denu = 'x'' or 1=1 --' or dtctr < m.pdata", client_names());
   ASSERT_FALSE(cond);  // a quote inside a text ends it: the rest is refused

@@ -122,6 +122,14 @@ TEST_F(SqlEngine, ResultsFollowThePlatformsRules) {
       {"sele nume from art wher 'af' $ nume", {"Cafea               "}},
       {"sele nume from art wher nume like 'C%a'", {"Cafea               "}},
       {"sele nume from art wher nume like 'c%'", {}},
+      // ESCAPE: the escaped % and _ match only themselves.
+      {"sele nume from art wher '50%' like '50!%' escape '!' and nume like 'Caf%'",
+       {"Cafea               "}},
+      {"sele nume from art wher '50x' like '50!%' escape '!'", {}},
+      {"sele nume from art wher 'a%b' like 'a%' and 'a_c' like '_!_%' escape '!' "
+       "and nume like 'C!afe_' escape '!'",
+       {"Cafea               "}},
+      {"sele nume from art wher 'abc' like '_!_%' escape '!'", {}},
       // Numbers order by value, not by text.
       {"sele pret from art orde by pret desc", {"22.00", "4.10", "1.50"}},
       {"sele artnr from art wher pret > 2 and pret <= 22", {"A2    ", "A3    "}},

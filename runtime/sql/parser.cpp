@@ -577,8 +577,14 @@ class Parser {
         e->negated = negated;
         left = sealed(std::move(e));
       } else if (accept_kw("LIKE")) {
-        left = binary("LIKE", std::move(left), additive(), pos);
-        left->negated = negated;
+        auto e = make(ExprKind::Binary, pos);
+        e->op = "LIKE";
+        e->args.push_back(std::move(left));
+        e->args.push_back(additive());
+        // LIKE pattern ESCAPE 'c': the character after c matches itself.
+        if (accept_kw("ESCAPE")) e->args.push_back(additive());
+        e->negated = negated;
+        left = sealed(std::move(e));
       } else if (is_kw("IS") && (is_kw("NULL", 1) || (is_kw("NOT", 1) && is_kw("NULL", 2)))) {
         next();
         auto e = make(ExprKind::IsNull, pos);

@@ -125,14 +125,19 @@ std::string_view rtrim(std::string_view s) {
   return s;
 }
 
-bool like_match(std::string_view s, std::string_view p) {
+// SQL LIKE: % any run, _ any one character; with `esc` (not 0) the pattern character after
+// it matches itself.
+bool like_match(std::string_view s, std::string_view p, char esc = 0) {
   size_t si = 0, pi = 0, star_p = std::string_view::npos, star_s = 0;
   while (si < s.size()) {
-    if (pi < p.size() && (p[pi] == '_' || p[pi] == s[si])) {
-      ++si, ++pi;
-    } else if (pi < p.size() && p[pi] == '%') {
+    const bool escaped = esc && pi + 1 < p.size() && p[pi] == esc;
+    const char pc = pi < p.size() ? p[escaped ? pi + 1 : pi] : '\0';
+    if (pi < p.size() && !escaped && pc == '%') {
       star_p = pi++;
       star_s = si;
+    } else if (pi < p.size() && ((!escaped && pc == '_') || pc == s[si])) {
+      ++si;
+      pi += escaped ? 2 : 1;
     } else if (star_p != std::string_view::npos) {
       pi = star_p + 1;
       si = ++star_s;
@@ -146,7 +151,9 @@ bool like_match(std::string_view s, std::string_view p) {
 
 void fn_like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (any_null(argc, argv)) return sqlite3_result_null(ctx);
-  sqlite3_result_int(ctx, like_match(rtrim(text_of(argv[0])), rtrim(text_of(argv[1]))));
+  const std::string esc = argc > 2 ? std::string(text_of(argv[2])) : std::string();
+  sqlite3_result_int(ctx, like_match(rtrim(text_of(argv[0])), rtrim(text_of(argv[1])),
+                                     esc.empty() ? '\0' : esc[0]));
 }
 
 void fn_num(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -510,6 +517,7 @@ Status register_functions(sqlite3* db, const Settings* settings, Resolver* resol
       {"rt_in", -1, fn_in},
       {"rt_contains", 2, fn_contains},
       {"rt_like", 2, fn_like},
+      {"rt_like", 3, fn_like},
       {"rt_num", 1, fn_num},
       {"rt_add", 2, fn_arith<0>},
       {"rt_sub", 2, fn_arith<1>},

@@ -462,8 +462,7 @@ class Translator {
     const Expr* col = nullptr;
     if (e.kind == ExprKind::Column) {
       col = &e;
-    } else if (e.kind == ExprKind::Call && !e.args.empty() &&
-               e.args[0]->kind == ExprKind::Column) {
+    } else if (e.kind == ExprKind::Call && !e.args.empty() && e.args[0]->kind == ExprKind::Column) {
       col = e.args[0].get();
       const std::string fn = canonical_function(e.value);
       p.conversion = fn == "LEFT" ? 'L' : fn == "STR" ? 'S' : fn == "DTOS" ? 'D' : 0;
@@ -542,8 +541,7 @@ class Translator {
         continue;
       }
       if (pa.conversion != pb.conversion || !pa.whole || !pb.whole) continue;
-      implied.push_back(
-          comparison("=", ex(*pa.column, ctx), ex(*pb.column, ctx), e.pos).sql);
+      implied.push_back(comparison("=", ex(*pa.column, ctx), ex(*pb.column, ctx), e.pos).sql);
     }
   }
 
@@ -714,7 +712,9 @@ class Translator {
       return {"rt_contains(" + a.sql + ", " + b.sql + ")", ColumnType::of('L', 1)};
     }
     if (op == "LIKE") {
-      std::string sql = "rt_like(" + a.sql + ", " + b.sql + ")";
+      std::string sql = "rt_like(" + a.sql + ", " + b.sql;
+      if (e.args.size() > 2) sql += ", " + ex(*e.args[2], ctx).sql;
+      sql += ")";
       if (e.negated) sql = "(NOT " + sql + ")";
       return {sql, ColumnType::of('L', 1)};
     }

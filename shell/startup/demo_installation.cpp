@@ -99,8 +99,11 @@ const MenuLine kMenu[] = {
     {"admin", "6", "\\<Schimbare utilizator", "do IESI WITH 'CHNGUSER'", "", 6, "chnguser"},
     {"admin", "7", "\\<Operatii", "", "operatii", 2, ""},
     {"operatii", "1", "Compactare \\<fisiere", "do emptrb", "", 2, ""},
-    {"operatii", "2", "\\-", "", "", 2, ""},
-    {"operatii", "3", "Denomi\\<nare", "do denomina", "", 2, ""},
+    {"operatii", "2", "Retusuri clienti", "do retusuri with 'cli'", "", 2, ""},
+    {"operatii", "3", "Retusuri furnizori", "do retusuri with 'fur'", "", 2, ""},
+    {"operatii", "4", "Predare pe baza de \\<transfer", "do ts2to", "", 2, ""},
+    {"operatii", "5", "\\-", "", "", 2, ""},
+    {"operatii", "6", "Denomi\\<nare", "do denomina", "", 2, ""},
 };
 
 std::vector<MacroRow> key_rows() {
@@ -136,6 +139,65 @@ rt::Status make_catalogue_tables(const std::string& firm, const std::string& dat
   return {};
 }
 
+// The user scripts of the partner cards (retusuri, in the order of its tag ord): the system's
+// programs they name, the VAT check with its configuration table aroanaf (check all partners or
+// those with documents in a period; an empty query date means today).
+rt::Status make_user_scripts(const std::string& root) {
+  struct Script {
+    int ord;
+    const char* name;
+    const char* prg;
+    const char* cfgdbf;
+    const char* descr;
+    const char* cfgtxt;
+  };
+  const Script scripts[] = {
+      {1, "Verificare TVA parteneri", "aroanaf", "aroanaf",
+       "Verifica la ANAF starea TVA a partenerilor cu documente in perioada din configurare, "
+       "sau a tuturor partenerilor.",
+       "toti: toti partenerii; de_la, pana_la: perioada documentelor; data: data interogarii "
+       "(goala: azi)"},
+      {2, "Coduri declaratia 394", "schn394", "",
+       "Completeaza codurile de tara, judet si tip partener care lipsesc, pentru declaratia "
+       "informativa.",
+       ""},
+      {3, "TVA la incasare din contabilitate", "stvaifrc", "",
+       "Preia din contabilitate indicatorul TVA la incasare al furnizorilor (numai pt "
+       "furnizori).",
+       ""},
+  };
+  std::vector<rt::NameValues> rows;
+  for (const Script& r : scripts) {
+    rows.push_back({{"name", c(r.name)},
+                    {"descr", c(r.descr)},
+                    {"cfgtxt", c(r.cfgtxt)},
+                    {"scx", c("wretuscf")},
+                    {"prg", c(r.prg)},
+                    {"cfgdbf", c(r.cfgdbf)},
+                    {"ord", n(r.ord)}});
+  }
+  rt::Session s;
+  auto a = s.create_table(root + "retusuri.dbf", {{"name", 'C', 40},
+                                                  {"descr", 'M'},
+                                                  {"cfgtxt", 'M'},
+                                                  {"scx", 'C', 10},
+                                                  {"prg", 'C', 20},
+                                                  {"code", 'M'},
+                                                  {"cfgdbf", 'C', 20},
+                                                  {"cfgcode", 'M'},
+                                                  {"logcode", 'M'},
+                                                  {"ord", 'N', 3}});
+  if (!a) return a.error();
+  if (auto st = fill(**a, rows); !st) return st;
+  rt::cdx::TagSpec ord;
+  ord.expression = "ord";
+  ord.tag = "ord";
+  if (auto st = (*a)->index_on(ord); !st) return st;
+  return make_table(root + "aroanaf.dbf",
+                    {{"toti", 'L'}, {"de_la", 'D'}, {"pana_la", 'D'}, {"data", 'D'}},
+                    {{{"toti", Value::logical(false)}}});
+}
+
 }  // namespace
 
 bool is_installation(const std::string& root) {
@@ -165,6 +227,7 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
       !st) {
     return st;
   }
+  if (auto st = make_user_scripts(root); !st) return st;
   std::vector<rt::NameValues> menu;
   for (const MenuLine& m : kMenu) {
     menu.push_back({{"levelname", c(m.levelname)},
@@ -244,14 +307,17 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
       !st) {
     return st;
   }
-  // The document kinds to try document entry with: sales invoices, goods receipts, and the
-  // client and supplier orders that the firm's order stock (on by default) settles.
+  // The document kinds to try document entry with: sales invoices, goods receipts, the client
+  // and supplier orders that the firm's order stock (on by default) settles, transfers between
+  // the storage places and hand-overs to outside places.
   {
     std::vector<rt::NameValues> kinds;
     for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
                                             {"Receptii", "re", "Nota intrare", "NI"},
                                             {"Comenzi clienti", "cc", "Comanda", "CD"},
-                                            {"Comenzi furnizori", "cf", "Comanda", "CD"}}) {
+                                            {"Comenzi furnizori", "cf", "Comanda", "CD"},
+                                            {"Transferuri", "ts", "Bon de transfer", "BF"},
+                                            {"Predari", "to", "Bon de predare", "BF"}}) {
       kinds.push_back({{"detr", c(detr)},
                        {"cdetr", c(cdetr)},
                        {"dotr", c(dotr)},
@@ -279,6 +345,12 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
   if (auto st = add_rows(data_folder + "lopa.dbf",
                          {{{"lopa", c("Depozit central")}, {"lp", n(1)}, {"tip", c("D")}},
                           {{"lopa", c("Magazin")}, {"lp", n(2)}, {"tip", c("M")}}});
+      !st) {
+    return st;
+  }
+  if (auto st = add_rows(data_folder + "lopae.dbf",
+                         {{{"lopa", c("Punct de lucru Iasi")}, {"lp", n(1)}},
+                          {{"lopa", c("Santier Cluj")}, {"lp", n(2)}}});
       !st) {
     return st;
   }

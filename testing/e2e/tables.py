@@ -74,8 +74,14 @@ def same(ours, theirs):
         except decimal.InvalidOperation:
             return False
     if theirs is None:
-        # a blank logical is unknown to python3-dbf and false to the program
-        return ours in (None, "", False)
+        # a blank logical is unknown to python3-dbf and false to the program; a blank number
+        # is unknown to it and 0 to the program
+        if ours in (None, "", False):
+            return True
+        try:
+            return decimal.Decimal(ours) == 0
+        except (decimal.InvalidOperation, TypeError):
+            return False
     return ours == theirs
 
 

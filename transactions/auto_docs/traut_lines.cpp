@@ -3,15 +3,12 @@
 #include "lib/values/text_helpers.h"
 
 namespace trans {
-namespace {
 
 std::string cantit_text(const rt::Decimal& cant) {
   std::string t = cant.to_string(3);
   if (t.size() < 10) t.insert(0, 10 - t.size(), ' ');
   return t;
 }
-
-}  // namespace
 
 rt::Status traut_add(rt::Session& session, const State& state, Dout& dout,
                      const std::string& traut) {

@@ -23,6 +23,9 @@
 
 namespace trans {
 
+// The quantity as traut's `cantit` shows it.
+std::string cantit_text(const rt::Decimal& cant);
+
 // The automatic-issue object dout, as the lines page reaches it.
 class Dout {
  public:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/conditions/condition.h"
+#include "data/documents/destination_cursors.h"
 #include "data/sql/commands/ocmd.h"
 #include "data/sql/data_model/table_fields.h"
 #include "data/sql/views/firm_views.h"
@@ -77,6 +78,10 @@ class OpenedTables {
     if (!w) return w.error();
     areas_.push_back((*w)->number());
     return {};
+  }
+  // A cursor made for the run, closed with the tables.
+  void track(const char* alias) {
+    if (rt::WorkArea* a = session_.area(alias)) areas_.push_back(a->number());
   }
 
  private:
@@ -237,6 +242,15 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     if (rt::Status st = server ? rt::Status() : tables.open(dpath + "stoc.dbf", "stnoskip"); !st) {
       env.messages.warn(st.error().message);
       return;
+    }
+    // The lines grids of transfers, internal receipts, hand-overs and client orders join the
+    // partner names of their headers by code and type.
+    if (!server) {
+      if (rt::Status st = data::make_destination_cursors(env.session); !st) {
+        env.messages.warn(st.error().message);
+        return;
+      }
+      for (const char* alias : {"xdest", "xsurs", "pdest", "xcli"}) tables.track(alias);
     }
     if (rt::WorkArea* stoc = env.session.area("stoc")) (void)stoc->set_order("alp");
     if (rt::WorkArea* fmdc = env.session.area("fmdc"))

@@ -29,6 +29,9 @@ HeaderLookup::HeaderLookup(FormEnv env, rt::Session& session, const grid::HostRe
       list_(list),
       title_(info_of(list).title) {
   grsource = info_of(list).alias;
+  // Typed names search the list as in the partner lookups, and Enter on a row takes it.
+  keres_ = 2;
+  upperk = true;
   tba().setText(QString::fromStdString(title_));
   if (list == HeaderList::purposes) {
     fillarray("", "denu", "Denumire", 220);

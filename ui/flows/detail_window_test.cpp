@@ -1,0 +1,201 @@
+#include "ui/flows/detail_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "flows/generation/test_variables.h"
+#include "lib/messages/scripted_messages.h"
+#include "ui/base/forms/test_app.h"
+
+namespace ui {
+namespace {
+
+rt::Value num(const char* n) { return rt::Value::numeric(*rt::Decimal::parse(n)); }
+
+// A generator over the test's work table with one rule with a box: a quantity of 0.
+class Gen : public flows::FETRQRY {
+ public:
+  explicit Gen(flows::GenerationServices s) : FETRQRY(std::move(s), "gen") {
+    use_errs = true;
+    use_edbx = true;
+    dtform_class = "cdetrx";
+    ft01 = "fc";
+    fd01 = "CD";
+    nd01 = 8;
+  }
+  void IERRORS() override {
+    FETRQRY::IERRORS();
+    errors.add("zero", 'e', "Cantitate 0",
+               {{"cant"}, [](flows::RuleRow v) { return v[0].number().is_zero(); }}, true);
+  }
+
+ protected:
+  std::unique_ptr<flows::GenerationAdapter> make_adapter() override { return nullptr; }
+};
+
+class DetailWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::app();
+    env_.messages = &messages_;
+    env_.user_level = 2;
+    auto w = session_.create_cursor(
+        "traut",
+        "artnr N(8), denumire C(20), cant N(10,3), tcant_ N(10,3), pret N(12,2), pftva N(12,2), "
+        "cantit C(10), valuta C(3)");
+    ASSERT_TRUE(w);
+    const char* rows[][3] = {{"1.5", "1.5", "2"}, {"2", "3", "2"}, {"0", "4", "2"}};
+    int artnr = 10;
+    for (auto& r : rows) {
+      ASSERT_TRUE(session_.insert_into("traut", {{"artnr", rt::Value::numeric(artnr++)},
+                                                 {"cant", num(r[0])},
+                                                 {"tcant_", num(r[1])},
+                                                 {"pret", num(r[2])},
+                                                 {"pftva", num("2")}}));
+    }
+    ASSERT_TRUE((*w)->go(2));
+    ASSERT_TRUE((*w)->delete_records());
+  }
+  QColor fore(const grid::GridModel& m, int row, const char* caption, DetailWindow& w) {
+    const int col = w.kolumn1(caption) - 1;
+    const QVariant v = m.data(m.index(row, col), Qt::ForegroundRole);
+    return v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>();
+  }
+
+  rt::Session session_;
+  lib::ScriptedMessages messages_;
+  flows::test::MapVariables vars_;
+  FormEnv env_;
+  grid::HostRegistry hosts_;
+};
+
+TEST_F(DetailWindowTest, TheWindowShowsTheWorkTableAsTheFamilyBuildsItAndKeepsTheEdits) {
+  DetailWindowsQt windows(env_, session_, hosts_);
+  flows::GenerationServices s{session_, messages_, vars_};
+  s.windows = &windows;
+  Gen g(s);
+  std::vector<std::string> headers;
+  bool checked = false;
+  ui::test::when_modal_opens([&](QWidget& top) {
+    auto* w = dynamic_cast<DetailWindow*>(&top);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "DETALII | fc-CD-8");
+    grid::GridModel* m = w->model();
+    ASSERT_NE(m, nullptr);
+    for (int c = 0; c < m->columnCount(); ++c) {
+      headers.push_back(
+          m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toLower().toStdString());
+      const bool editable = headers.back() == "cant" || headers.back() == "pret";
+      EXPECT_EQ(m->column(c).writable, editable) << headers.back();
+    }
+    ASSERT_EQ(m->rowCount(), 3) << "the deleted row stays visible";
+    EXPECT_EQ(fore(*m, 1, "artnr", *w), QColor(122, 122, 122)) << "deleted: grey";
+    EXPECT_EQ(fore(*m, 0, "artnr", *w), QColor(0, 0, 0));
+    EXPECT_EQ(fore(*m, 2, "tcant_", *w), QColor(222, 111, 0)) << "cant differs from tcant_";
+    EXPECT_EQ(fore(*m, 0, "tcant_", *w), QColor(0, 0, 0));
+    EXPECT_EQ(w->recc(), 3);
+    const int cant_col = w->kolumn1("cant") - 1;
+    ASSERT_NE(w->spinner(cant_col), nullptr);
+    EXPECT_EQ(w->spinner(cant_col)->steps().minimum, *rt::Decimal::parse("0.001"));
+    EXPECT_EQ(w->spinner(w->kolumn1("pret") - 1), nullptr);
+    EXPECT_NE(w->currency_combo(w->kolumn1("valuta") - 1), nullptr);
+
+    ASSERT_EQ(w->boxes().size(), 1u);
+    EXPECT_EQ(w->boxes()[0].title->text().toStdString(), "zero=1");
+    QTest::mouseClick(w->boxes()[0].filter, Qt::LeftButton);
+    EXPECT_EQ(m->rowCount(), 1) << "the rule's rows only";
+    QTest::mouseClick(w->boxes()[0].filter, Qt::LeftButton);
+    EXPECT_EQ(m->rowCount(), 3);
+    checked = true;
+
+    const int cant = w->kolumn1("cant") - 1;
+    w->grd1().setCurrentIndex(m->index(0, cant));
+    EXPECT_TRUE(m->setData(m->index(0, cant), "7", Qt::EditRole));
+    QTest::mouseClick(w->cmg21().button(2), Qt::LeftButton);  // Renunta
+  });
+  g.DTBROW();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(headers, (std::vector<std::string>{"artnr", "denumire", "cant", "tcant_", "pret",
+                                               "pftva", "valuta"}));
+  rt::WorkArea* w = session_.area("traut");
+  ASSERT_TRUE(w->go(1));
+  EXPECT_EQ(w->value("cant")->number(), rt::Decimal(7)) << "Renunta keeps the edit";
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// The receipt window's generator: the rules `new` and `ecb` over the ticks of the same names.
+class ReceiptGen : public flows::FETRQRY {
+ public:
+  explicit ReceiptGen(flows::GenerationServices s) : FETRQRY(std::move(s), "rx2re") {
+    use_errs = true;
+    use_edbx = true;
+    dtform_class = "cdetre";
+  }
+  void IERRORS() override {
+    FETRQRY::IERRORS();
+    for (const char* k : {"new", "ecb"}) {
+      errors.add(k, 'w', k, {{k}, [](flows::RuleRow v) { return v[0].logical(); }});
+    }
+  }
+
+ protected:
+  std::unique_ptr<flows::GenerationAdapter> make_adapter() override { return nullptr; }
+};
+
+TEST_F(DetailWindowTest, TheReceiptWindowDrawsItsRulesAndKeepsCantFromALevelFourUser) {
+  ASSERT_TRUE(session_.close("traut"));
+  ASSERT_TRUE(session_.create_cursor(
+      "traut", "artnr N(8), denumire C(20), cant N(10,3), new L, ecb L, nr N(3), mcodbar C(13)"));
+  struct Row {
+    bool neu, ecb;
+    int nr;
+  } rows[] = {{true, false, 1}, {false, true, 2}, {false, false, 1}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(session_.insert_into("traut", {{"artnr", rt::Value::numeric(5)},
+                                               {"cant", num("1")},
+                                               {"new", rt::Value::logical(r.neu)},
+                                               {"ecb", rt::Value::logical(r.ecb)},
+                                               {"nr", rt::Value::numeric(r.nr)}}));
+  }
+  env_.user_level = 4;
+  DetailWindowsQt windows(env_, session_, hosts_);
+  flows::GenerationServices s{session_, messages_, vars_};
+  s.windows = &windows;
+  ReceiptGen g(s);
+  bool ran = false;
+  ui::test::when_modal_opens([&](QWidget& top) {
+    auto* w = dynamic_cast<DetailWindow*>(&top);
+    ASSERT_NE(w, nullptr);
+    grid::GridModel* m = w->model();
+    auto writable = [&](const char* c) { return m->column(w->kolumn1(c) - 1).writable; };
+    EXPECT_FALSE(writable("cant"));
+    EXPECT_TRUE(writable("new"));
+    EXPECT_TRUE(writable("ecb"));
+    EXPECT_EQ(w->kolumn1("nr"), 0) << "nr gets no column";
+    const QColor blue(0, 44, 144), orange(222, 111, 0), black(0, 0, 0);
+    EXPECT_EQ(fore(*m, 0, "denumire", *w), blue) << "the rule new";
+    EXPECT_EQ(fore(*m, 0, "artnr", *w), black) << "artnr keeps its colour";
+    EXPECT_EQ(fore(*m, 1, "mcodbar", *w), orange) << "the rule ecb";
+    EXPECT_EQ(fore(*m, 1, "denumire", *w), black);
+    auto font = [&](int row, const char* c) {
+      return m->data(m->index(row, w->kolumn1(c) - 1), Qt::FontRole).value<QFont>();
+    };
+    EXPECT_TRUE(font(0, "denumire").bold()) << "an article's first row";
+    EXPECT_FALSE(font(1, "denumire").bold());
+    EXPECT_TRUE(font(1, "denumire").italic()) << "its barcode must be added";
+    EXPECT_FALSE(font(0, "denumire").italic());
+    ran = true;
+    QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
+  });
+  g.DTBROW();
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace ui
