@@ -117,7 +117,8 @@ constexpr uint32_t kReport = 100000;  // records between two progress messages
 // as whole units of its decimals, so the division is exact and rounds half away from zero as
 // divided() does.
 bool divide_text(char* at, int width, int field_decimals, int decimals) {
-  using Int = __int128;
+  // Up to 18 digits (the field's decimals counted) the units fit 64 bits; a longer number
+  // goes through the exact decimal type.
   int i = 0;
   while (i < width && at[i] == ' ') ++i;
   if (i == width) return false;
@@ -126,7 +127,7 @@ bool divide_text(char* at, int width, int field_decimals, int decimals) {
     negative = true;
     ++i;
   }
-  Int units = 0;
+  uint64_t units = 0;
   int digits = 0, fraction = -1;
   for (; i < width && at[i] != ' '; ++i) {
     const char c = at[i];
@@ -135,29 +136,52 @@ bool divide_text(char* at, int width, int field_decimals, int decimals) {
       continue;
     }
     if (c < '0' || c > '9') return false;
-    units = units * 10 + (c - '0');
+    units = units * 10 + static_cast<uint64_t>(c - '0');
     ++digits;
     if (fraction >= 0) ++fraction;
   }
   for (; i < width; ++i)
     if (at[i] != ' ') return false;
-  if (digits == 0 || digits > 30) return false;
   if (fraction < 0) fraction = 0;
-  if (fraction > field_decimals) return false;
-  auto pow10 = [](int n) {
-    Int p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
-  };
-  units *= pow10(field_decimals - fraction);
+  if (digits == 0 || fraction > field_decimals || digits + field_decimals - fraction > 18) {
+    // Too long for 64 bits: the exact decimal type.
+    const auto v =
+        rt::Decimal::parse(lib::trimmed(std::string_view(at, static_cast<size_t>(width))));
+    if (!v || digits == 0) return false;
+    const std::string out = divided(*v, decimals).to_string(field_decimals);
+    if (out.size() > static_cast<size_t>(width)) return false;
+    std::memset(at, ' ', static_cast<size_t>(width) - out.size());
+    std::memcpy(at + width - static_cast<int>(out.size()), out.data(), out.size());
+    return true;
+  }
+  static constexpr uint64_t kPow10[] = {1,
+                                        10,
+                                        100,
+                                        1000,
+                                        10000,
+                                        100000,
+                                        1000000,
+                                        10000000,
+                                        100000000,
+                                        1000000000,
+                                        10000000000,
+                                        100000000000,
+                                        1000000000000,
+                                        10000000000000,
+                                        100000000000000,
+                                        1000000000000000,
+                                        10000000000000000,
+                                        100000000000000000,
+                                        1000000000000000000};
+  units *= kPow10[field_decimals - fraction];
   const int z = std::min(decimals, field_decimals);
-  const Int step = pow10(field_decimals - z);
-  const Int divisor = step * kRedenominationFactor;
-  Int q = units / divisor;
-  if ((units % divisor) * 2 >= divisor) ++q;
+  const uint64_t step = kPow10[field_decimals - z];
+  const uint64_t divisor = step * kRedenominationFactor;
+  uint64_t q = units / divisor;
+  if ((units - q * divisor) * 2 >= divisor) ++q;
   units = q * step;
   // The digits, with the point before the last field_decimals of them.
-  char out[48];
+  char out[32];
   int n = 0;
   const int min_digits = field_decimals + 1;
   for (int k = 0; units > 0 || k < min_digits; ++k) {
@@ -222,20 +246,20 @@ rt::Status divide_table(lib::Messages& messages, const std::string& path, std::s
     if (const rt::dbf::Field* f = number_field(name)) fixed.emplace_back(f, v);
   if (wrong.number != 0) return wrong;
   if (bound.empty() && fixed.empty()) return {};
-  std::FILE* file = std::fopen(path.c_str(), "r+b");
-  if (!file) return rt::Error(rt::err::kFileAccessDenied, path + ": not opened for writing");
+  const int file = ::open(path.c_str(), O_RDWR);
+  if (file < 0) return rt::Error(rt::err::kFileAccessDenied, path + ": not opened for writing");
   const uint32_t n = st.record_count;
   const size_t size = st.record_size;
-  constexpr uint32_t kBlock = 4096;
+  constexpr uint32_t kBlock = 16384;
   std::string buf;
   bool ok = true;
   uint32_t next_report = kReport;
   for (uint32_t first = 0; ok && first < n; first += kBlock) {
     const uint32_t count = std::min(kBlock, n - first);
     buf.resize(count * size);
-    const long at =
-        static_cast<long>(st.header_size) + static_cast<long>(first) * static_cast<long>(size);
-    ok = std::fseek(file, at, SEEK_SET) == 0 && std::fread(buf.data(), size, count, file) == count;
+    const off_t at =
+        static_cast<off_t>(st.header_size) + static_cast<off_t>(first) * static_cast<off_t>(size);
+    ok = ::pread(file, buf.data(), buf.size(), at) == static_cast<ssize_t>(buf.size());
     if (!ok) break;
     for (uint32_t r = 0; r < count; ++r) {
       char* rec = buf.data() + r * size;
@@ -255,13 +279,13 @@ rt::Status divide_table(lib::Messages& messages, const std::string& path, std::s
         std::memcpy(rec + f->offset + f->width - out.size(), out.data(), out.size());
       }
     }
-    ok = std::fseek(file, at, SEEK_SET) == 0 && std::fwrite(buf.data(), size, count, file) == count;
+    ok = ::pwrite(file, buf.data(), buf.size(), at) == static_cast<ssize_t>(buf.size());
     if (first + count >= next_report) {
       messages.ww(1, fmt::format("{} {}/{}", shown, first + count, n));
       next_report += kReport;
     }
   }
-  ok = std::fclose(file) == 0 && ok;
+  ok = ::close(file) == 0 && ok;
   if (!ok) return rt::Error(rt::err::kFileAccessDenied, path + ": the prices were not written");
   return {};
 }

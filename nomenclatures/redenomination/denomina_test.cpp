@@ -433,14 +433,15 @@ TEST(DividePrices, EveryRowDividedExactlyInItsField) {
       {"0.4999", "49.9999", "0.0000", "0.00"},  // rounds to zero, without a sign
       {"-0.5", "-50", "-0.0001", "-0.01"},      // half away from zero
       {"9999999999.9999", "99999999.99", "1000000.0000", "10000.00"},
-      {nullptr, "5", "", "0.00"},  // a null price stays null
+      {nullptr, "5", "", "0.00"},                                 // a null price stays null
+      {"1", "123456789012345.6789", "0.0001", "12345678901.23"},  // past 64 bits
   };
   tst::TempDir t;
   const std::string folder = t.path().string() + "/";
   {
     rt::Session s;
     auto a =
-        s.create_table(folder + "tran.dbf", {{"prun", 'N', 15, 4, true}, {"prva", 'N', 14, 4}});
+        s.create_table(folder + "tran.dbf", {{"prun", 'N', 15, 4, true}, {"prva", 'N', 20, 4}});
     ASSERT_TRUE(a);
     for (const Row& r : rows) {
       ASSERT_TRUE((*a)->append_blank());
