@@ -726,7 +726,6 @@ rt::Result<DenominaResult> Run::go() {
     return st.error();
   }
   env_.messages.ww(0);
-  env_.messages.ww(-1, fmt::format(fmt::runtime(kDenominaDone), new_ppath_));
   out.done = true;
   return out;
 }

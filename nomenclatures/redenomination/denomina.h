@@ -58,7 +58,6 @@ inline constexpr std::string_view kDenominaNoReports =
 inline constexpr std::string_view kDenominaNoTemplates =
     "Folderul {} nu exista sau nu contine sabloanele de structura ale firmei noi.";
 inline constexpr std::string_view kDenominaMark = "DENOMINARE";
-inline constexpr std::string_view kDenominaDone = "Denominare terminata: firma noua in {}";
 
 struct DenominaEnv {
   rt::Session& session;

@@ -138,12 +138,11 @@ def run(p, tables):
         p.wait_window(name="denomina")
     type_box(p, "zdnm", "4")
     clerk.press(p, "Start")
-    with p.step("the redenomination ends with its message"):
-        p.wait("the end message",
-               lambda s: any("Denominare terminata" in t for t in s.texts()), timeout=60)
+    with p.step("the redenomination ends: the new firm's row is stored and the dialog is gone"):
+        p.wait("the new firm in soc",
+               lambda s: len(tables.ours_at(p.root, "soc")) == 2 and not s.window(name="denomina")
+               and not s.window(name="ww"), timeout=60)
         p.shot("done")
-        p.key("space")
-        p.wait_gone("the dialog", lambda s: s.window(name="denomina"))
     clerk.main_window(p)
     clerk.leave(p)
     p.ended()
