@@ -368,7 +368,8 @@ rt::Status Run::read_settings() {
   old_.mdpath = text_of(w, "mdpath");
   old_.firma = text_of(w, "firma");
   variant_ = lib::trimmed(text_of(w, "pvar"));
-  zpftva_ = number_of(w, "zpftva");
+  // The decimals cut from a price without VAT: 2 where the settings do not keep them.
+  zpftva_ = w.field_index("zpftva") ? number_of(w, "zpftva") : 2;
   s.close(w.number());
   new_ = new_firm_paths(old_, lsoc_, variant_);
   dpath_ = host(old_.dpath);
