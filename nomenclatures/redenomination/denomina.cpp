@@ -343,6 +343,7 @@ class Run {
   FirmPaths old_, new_;
   int zpftva_ = 0;
   bool gclient_ = false;
+  std::string ppath_;         // the current firm folder (host path)
   std::string dpath_;         // the current data folder (host path)
   std::string new_ppath_;     // the new firm folder beside the current one
   std::string new_dpath_;     // the new data folder
@@ -354,7 +355,7 @@ class Run {
 
 rt::Status Run::read_settings() {
   rt::Session& s = env_.session;
-  const std::string path = env_.ppath + "vzini.dbf";
+  const std::string path = ppath_ + "vzini.dbf";
   auto a = open(s, path, rt::dbf::OpenMode::Shared);
   if (!a) return a.error();
   rt::WorkArea& w = **a;
@@ -373,15 +374,15 @@ rt::Status Run::read_settings() {
   s.close(w.number());
   new_ = new_firm_paths(old_, lsoc_, variant_);
   dpath_ = host(old_.dpath);
-  if (dpath_.empty()) dpath_ = env_.ppath;
-  const auto pdev = device_of(env_.ppath), ddev = device_of(dpath_);
+  if (dpath_.empty()) dpath_ = ppath_;
+  const auto pdev = device_of(ppath_), ddev = device_of(dpath_);
   gclient_ = !pdev || !ddev || *pdev != *ddev;
   new_ppath_ =
-      data::with_trailing_separator((fs::path(bare(env_.ppath)).parent_path() / spdir_).string());
+      data::with_trailing_separator((fs::path(bare(ppath_)).parent_path() / spdir_).string());
   // The new data folder by the same rule as its path in the settings, on the folder as it is
   // found on disk (a folder not made yet has no case of its own to be found in).
-  new_dpath_ = dpath_.rfind(env_.ppath, 0) == 0 ? new_ppath_ + dpath_.substr(env_.ppath.size())
-                                                : replace_component(dpath_, lsoc_, spdir_);
+  new_dpath_ = dpath_.rfind(ppath_, 0) == 0 ? new_ppath_ + dpath_.substr(ppath_.size())
+                                            : replace_component(dpath_, lsoc_, spdir_);
   data_inside_ = new_dpath_.rfind(new_ppath_, 0) == 0;
   new_rpath_ = host(shell::report_folder(lib::trimmed(new_.rpath), false));
   new_stpath_ = host(new_.stpath);
@@ -448,7 +449,7 @@ rt::Result<bool> Run::check() {
 }
 
 rt::Status Run::build_firm_folder(const std::string& into) {
-  const std::string& from = env_.ppath;
+  const std::string& from = ppath_;
   // The print configuration: rows without a form dropped, the draft-note row added.
   if (table_exists(from, "confdrs")) {
     if (auto st = copy_table(from, into, "confdrs", false); !st) return st;
@@ -641,7 +642,7 @@ rt::Status Run::write_soc() {
 
 rt::Status Run::rename_old_firm() {
   rt::Session s;
-  const std::string path = env_.ppath + "vzini.dbf";
+  const std::string path = ppath_ + "vzini.dbf";
   auto a = open(s, path, rt::dbf::OpenMode::Shared);
   if (!a) return a.error();
   rt::WorkArea& w = **a;
@@ -656,6 +657,7 @@ rt::Result<DenominaResult> Run::go() {
   DenominaResult out;
   env_.session.close_all();
   lsoc_ = lib::trimmed(env_.lsoc);
+  ppath_ = host(env_.ppath);
   spdir_ = new_firm_folder(lsoc_);
   out.spdir = spdir_;
   auto ok = check();
