@@ -42,6 +42,7 @@
 #include "ui/grid/windows/thermo_progress.h"
 #include "ui/flows/handover/ts2to_command.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
+#include "ui/nomenclatures/redenomination/denomina_command.h"
 #include "ui/nomenclatures/scripts/retusuri_command.h"
 #include "ui/nomenclatures/partners/partner_cards.h"
 #include "ui/probe/widget_probe.h"
@@ -240,6 +241,8 @@ int main(int argc, char** argv) {
   ui::add_ts2to_command(program, {app, session, messages, hosts, &window});
   // The partner cards' documents and deletion: the menu's "Carti clienti", "Carti furnizori".
   ui::add_partner_cards_command(program, app, session, messages, hosts, &window);
+  // The redenomination of the firm, from the menu's "Operatii".
+  ui::add_denomina_command(program, {app, session, messages, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

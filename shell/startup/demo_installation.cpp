@@ -104,6 +104,8 @@ const MenuLine kMenu[] = {
     {"operatii", "2", "Retusuri clienti", "do retusuri with 'cli'", "", 2, ""},
     {"operatii", "3", "Retusuri furnizori", "do retusuri with 'fur'", "", 2, ""},
     {"operatii", "4", "Predare pe baza de \\<transfer", "do ts2to", "", 2, ""},
+    {"operatii", "5", "\\-", "", "", 2, ""},
+    {"operatii", "6", "Denomi\\<nare", "do denomina", "", 2, ""},
 };
 
 std::vector<MacroRow> key_rows() {

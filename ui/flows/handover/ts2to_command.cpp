@@ -1,6 +1,5 @@
 #include "ui/flows/handover/ts2to_command.h"
 
-#include <QApplication>
 #include <QWidget>
 #include <vector>
 
@@ -10,21 +9,13 @@
 #include "lib/values/text_helpers.h"
 #include "output/report_join.h"
 #include "runtime/os/environment.h"
+#include "ui/base/dialogs/menu_popups.h"
 #include "ui/flows/handover/ts2to_window.h"
 #include "ui/output/qt_page_device.h"
 
 namespace ui {
 
 namespace {
-
-// The menu popups open at the command's start are closed, as the menu leaves them.
-void hide_popups() {
-  for (int i = 0; i < 20; ++i) {
-    QWidget* popup = QApplication::activePopupWidget();
-    if (!popup) return;
-    popup->close();
-  }
-}
 
 // The hand-over's tables, under the aliases the engine and the program read.
 constexpr std::pair<const char*, const char*> kTables[] = {
@@ -73,7 +64,7 @@ void negative_stock(const shell::App& app, lib::Messages& messages, trans::Stock
 }  // namespace
 
 void ts2to(Ts2toCommandEnv env) {
-  hide_popups();
+  hide_menu_popups();
   if (env.app.issqs()) {
     env.messages.warn(std::string(kTs2toLocalOnly));
     return;

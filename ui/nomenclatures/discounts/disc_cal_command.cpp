@@ -1,18 +1,17 @@
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include "output/report_join.h"
 #include "runtime/os/environment.h"
 #include "ui/nomenclatures/discounts/disc_cal_window.h"
-#include "ui/nomenclatures/menu_popups.h"
+#include "ui/base/dialogs/menu_popups.h"
 #include "ui/output/qt_page_device.h"
 
 namespace ui {
 
 void disc_cal(DiscCalCommandEnv env) {
-  hide_popups();
+  hide_menu_popups();
   if (env.app.issqs()) {
     env.messages.warn(std::string(nom::kDisCalLocalOnly));
     return;

@@ -17,7 +17,7 @@
 #include "shell/back_end/firm_catalogue.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/windows/doc_window.h"
-#include "ui/nomenclatures/menu_popups.h"
+#include "ui/base/dialogs/menu_popups.h"
 #include "ui/nomenclatures/partners/partner_documents_window.h"
 
 namespace ui {
@@ -161,7 +161,7 @@ void PartnerCardWindow::show_document(const nom::ListedDocument& doc) {
 void cartipart(shell::App& app, shell::Program& program, rt::Session& session,
                lib::Messages& messages, const grid::HostRegistry& hosts, nom::PartnerKind kind,
                QWidget* parent) {
-  hide_popups();
+  hide_menu_popups();
   const bool server = app.issqs();
   sql::SQS* sqs = server ? program.services().sqs.get() : nullptr;
   if (server) {

@@ -1,12 +1,11 @@
-// The menu popups open when a menu command starts, closed as the menu leaves them.
-#pragma once
+#include "ui/base/dialogs/menu_popups.h"
 
 #include <QApplication>
 #include <QWidget>
 
 namespace ui {
 
-inline void hide_popups() {
+void hide_menu_popups() {
   for (int i = 0; i < 20; ++i) {
     QWidget* popup = QApplication::activePopupWidget();
     if (!popup) return;
