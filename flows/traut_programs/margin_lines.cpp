@@ -125,13 +125,12 @@ rt::Result<RowsWritten> MarginLinesProgram::write(trans::AutoDocContext& ctx) {
     l.tvai = rt::Decimal();
     return true;
   };
-  const Link doc = entry_link(st);
   AfterLine link;
   if (reco_ && d_.chain) {
-    link = [this, doc](const rt::WorkArea& t) -> rt::Status {
+    link = [this, &st](const rt::WorkArea& t) -> rt::Status {
       const Link source{lib::trimmed(traut_text(t, "ft")), lib::trimmed(traut_text(t, "fd")),
                         traut_number(t, "nd").round(0).to_int64()};
-      auto linked = link_chain(*d_.chain, source, doc);
+      auto linked = link_chain(*d_.chain, source, st);
       if (!linked) return linked.error();
       return {};
     };

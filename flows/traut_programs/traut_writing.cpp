@@ -89,7 +89,8 @@ Link entry_link(const trans::State& state) {
               state.doc.nrdo.round(0).to_int64()};
 }
 
-rt::Result<bool> link_chain(ChainSource& chain, const Link& source, const Link& doc) {
+rt::Result<bool> link_chain(ChainSource& chain, const Link& source, trans::State& state) {
+  const Link doc = entry_link(state);
   if (!source.blank()) {
     auto has = chain.link_of(source);
     if (!has) return has.error();
@@ -101,6 +102,9 @@ rt::Result<bool> link_chain(ChainSource& chain, const Link& source, const Link& 
   if (!own) return own.error();
   if (!*own) return false;
   if (auto st = chain.set_link(doc, doc); !st) return st.error();
+  state.doc.ft = doc.ft;
+  state.doc.fd = doc.fd;
+  state.doc.nd = rt::Decimal(doc.nd);
   return true;
 }
 

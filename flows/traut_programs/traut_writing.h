@@ -11,9 +11,10 @@
 //   each recorded line. Afterwards a refusal is said: "Pozitii neinregistrate: " + refused +
 //   " din " + total (+ the first reason). Rows and traut's record pointer are as the walk left
 //   them; the selected area is the caller's.
-// - link_chain: the chain rule of the flows: the new document is its chain's key and links to
-//   itself, the source links to it. A source without a header is passed over without a
-//   message; answers whether the new document's header was found.
+// - link_chain: the chain rule of the flows: the document in entry is its chain's key and links
+//   to itself, the source links to it; the entry's header variables take the link, so that the
+//   engine's later header rewrite keeps it. A source without a header is passed over without a
+//   message; answers whether the document's header was found.
 // - position_lines: the line table (local back end) stands on the first line of the document,
 //   in the document-key order.
 #pragma once
@@ -66,7 +67,7 @@ rt::Result<RowsWritten> write_rows(trans::AutoDocContext& ctx, rt::WorkArea& tra
 // The document in entry as a chain link.
 Link entry_link(const trans::State& state);
 
-rt::Result<bool> link_chain(ChainSource& chain, const Link& source, const Link& doc);
+rt::Result<bool> link_chain(ChainSource& chain, const Link& source, trans::State& state);
 
 rt::Status position_lines(rt::Session& session, const trans::State& state,
                           const std::string& line_alias = "tran",

@@ -233,16 +233,16 @@ rt::Result<Link> TstsProgram::first_source(trans::AutoDocContext& ctx) {
               traut_number(**a, "nd1").round(0).to_int64()};
 }
 
-rt::Status TstsProgram::updfsd(trans::AutoDocContext& ctx, const Link& source, const Link& doc) {
+rt::Status TstsProgram::updfsd(trans::AutoDocContext& ctx, const Link& source) {
   if (!d_.chain) return {};
-  auto found = link_chain(*d_.chain, source, doc);
+  auto found = link_chain(*d_.chain, source, ctx.state());
   if (!found) return found.error();
   if (!*found) return {};
   trans::State& st = ctx.state();
   std::string note = lib::trimmed(st.doc.nota);
   note += ctx.cumuldoc ? std::string(", ") : " cf." + source.fd + "-";
   note += std::to_string(source.nd);
-  if (auto s = d_.chain->set_note(doc, note); !s) return s;
+  if (auto s = d_.chain->set_note(entry_link(st), note); !s) return s;
   st.doc.nota = note;
   memory_->generaltnota = true;
   return {};
@@ -254,7 +254,7 @@ rt::Result<RowsWritten> TstsProgram::urm(trans::AutoDocContext& ctx) {
   if (ctx.cumuldoc) {
     auto source = first_source(ctx);
     if (!source) return source.error();
-    if (auto s = updfsd(ctx, *source, entry_link(st)); !s) return s.error();
+    if (auto s = updfsd(ctx, *source); !s) return s.error();
   }
   auto a = traut_area(ctx.session(), d_.traut);
   if (!a) return a.error();
@@ -302,7 +302,7 @@ trans::AutoResult TstsProgram::action(std::string_view action, trans::AutoDocCon
   if (act == "addfsd2") {
     auto source = first_source(ctx);
     if (!source) return {false, error_msg(source.error())};
-    if (auto st = updfsd(ctx, *source, entry_link(ctx.state())); !st)
+    if (auto st = updfsd(ctx, *source); !st)
       return {false, error_msg(st.error())};
     return {};
   }

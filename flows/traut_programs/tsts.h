@@ -144,8 +144,8 @@ class TstsProgram : public trans::AutoDocProgram {
   rt::Result<bool> detaliiok(trans::AutoDocContext& ctx, bool check);
   // URM: the rows written; what was written and refused.
   rt::Result<RowsWritten> urm(trans::AutoDocContext& ctx);
-  // UPDFSD_: the links of a source and the transfer `doc`, and the transfer's note.
-  rt::Status updfsd(trans::AutoDocContext& ctx, const Link& source, const Link& doc);
+  // UPDFSD_: the links of a source and the transfer in entry, and the transfer's note.
+  rt::Status updfsd(trans::AutoDocContext& ctx, const Link& source);
 
   TstsMemory& memory() { return *memory_; }
 
