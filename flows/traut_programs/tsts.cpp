@@ -203,11 +203,11 @@ rt::Result<bool> TstsProgram::detaliiok(trans::AutoDocContext& ctx, bool check) 
     return st.error();
   std::string deterr;
   if (!nedef.empty()) {
-    if (!check) w.list(kTstsArtNedef, nedef);
+    if (!check) w.list(kTstsArtNedef, kTstsArtNedefRows, nedef);
     deterr += fmt::format(" art.nedef[{}]", nedef.size());
   }
   if (!stneg.empty()) {
-    if (!check) w.list(kTstsStocNegativ, stneg);
+    if (!check) w.list(kTstsStocNegativ, kTstsStocNegativRows, stneg);
     deterr = cerr_item(deterr, "stneg", static_cast<long long>(stneg.size()));
   }
   if (sterse > 0) {

@@ -55,6 +55,9 @@ inline constexpr std::string_view kTstsEroriTitle =
     "[CTRL+K] >eroare | [CTRL+SUS/JOS] | [CTRL+H]erori";
 inline constexpr std::string_view kTstsTitleEnd = " > [ESC]";
 inline constexpr size_t kDeterrWidth = 42;
+// The rows of the two lists of the check.
+inline constexpr std::string_view kTstsArtNedefRows = "!DELETED() AND artnr = 0";
+inline constexpr std::string_view kTstsStocNegativRows = "!DELETED() AND stoc < cant";
 
 // CERR: the summary with one more item ("name=count", the count in at most 5 digits).
 std::string cerr_item(std::string_view text, std::string_view name, long long count);
@@ -79,6 +82,7 @@ class TstsBrowse {
   static std::string layout() { return "_" + std::string(kTstsName); }
   static const std::vector<TrautColumn>& columns();
   bool ctrl_k() const { return ctrl_k_; }
+  bool erronly() const { return m_.erronly; }
 
   // The rows shown, in table order: every row, or only rows in error or changed while
   // erronly is on. Rows marked deleted are shown (and can be taken back by a quantity).
@@ -114,8 +118,9 @@ class TstsBrowse {
 class TstsWindows {
  public:
   virtual ~TstsWindows() = default;
-  // A modal list of traut's rows, titled.
-  virtual void list(std::string_view /*title*/, const std::vector<int32_t>& /*recnos*/) {}
+  // A modal list of traut's rows, titled: the rows `recnos`, which `condition` selects.
+  virtual void list(std::string_view /*title*/, std::string_view /*condition*/,
+                    const std::vector<int32_t>& /*recnos*/) {}
   // The check browse, prepared; returns when the user leaves it.
   virtual void browse(TstsBrowse& /*browse*/) {}
   // The fields of wtrana shown again (deterr changed).

@@ -14,7 +14,7 @@ using test::dec;
 // The windows as the tests see them: the lists shown and the browse titles.
 class Seen : public TstsWindows {
  public:
-  void list(std::string_view title, const std::vector<int32_t>& recnos) override {
+  void list(std::string_view title, std::string_view, const std::vector<int32_t>& recnos) override {
     lists.emplace_back(std::string(title), recnos);
   }
   void browse(TstsBrowse& b) override {
