@@ -90,11 +90,9 @@ rt::Status list_edit(rt::Session& session, const std::string& traut, const Progr
   const rt::Decimal prgest = traut_number(**a, "prgest");
   rt::NameValues out;
   if (check.starts_with("ADAOSV")) {
-    out.emplace_back("prva",
-                     rt::Value::numeric(margin_price(prgest, traut_number(**a, "padaos"))));
+    out.emplace_back("prva", rt::Value::numeric(margin_price(prgest, traut_number(**a, "padaos"))));
   } else {
-    out.emplace_back("padaos",
-                     rt::Value::numeric(price_margin(prgest, traut_number(**a, "prva"))));
+    out.emplace_back("padaos", rt::Value::numeric(price_margin(prgest, traut_number(**a, "prva"))));
   }
   if (auto st = (*a)->replace(out); !st) return st;
   if (check.ends_with("1") && (*a)->field_index("redu")) {

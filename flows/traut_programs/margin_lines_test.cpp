@@ -13,13 +13,18 @@ using rt::Value;
 using test::dec;
 
 // A row of reva_ / reco_: article, quantity, management price, sale price, source document.
-rt::NameValues row_of(int artnr, const char* cant, const char* prgest = "2",
-                      const char* prva = "5", int nd = 0) {
-  return {{"artnr", Value::numeric(artnr)},    {"tl", Value::character("  ")},
-          {"lp", Value::numeric(1)},           {"cant", Value::numeric(dec(cant))},
-          {"tva", Value::numeric(19)},         {"prgest", Value::numeric(dec(prgest))},
-          {"prva", Value::numeric(dec(prva))}, {"lot", Value::character("")},
-          {"ft", Value::character(nd ? "re" : "")}, {"fd", Value::character(nd ? "NI" : "")},
+rt::NameValues row_of(int artnr, const char* cant, const char* prgest = "2", const char* prva = "5",
+                      int nd = 0) {
+  return {{"artnr", Value::numeric(artnr)},
+          {"tl", Value::character("  ")},
+          {"lp", Value::numeric(1)},
+          {"cant", Value::numeric(dec(cant))},
+          {"tva", Value::numeric(19)},
+          {"prgest", Value::numeric(dec(prgest))},
+          {"prva", Value::numeric(dec(prva))},
+          {"lot", Value::character("")},
+          {"ft", Value::character(nd ? "re" : "")},
+          {"fd", Value::character(nd ? "NI" : "")},
           {"nd", Value::numeric(nd)}};
 }
 
@@ -121,7 +126,8 @@ TEST_F(MarginLinesTest, SourceLinkedLinesFollowTheChainRule) {
   start("va", "FA", 7);
   const int va = static_cast<int>(firm.state.doc.nrdo.round(0).to_int64());
   // Two sources, and one without a header.
-  traut({row_of(10, "1", "2", "5", a), row_of(20, "1", "2", "5", b), row_of(10, "1", "2", "5", 77)});
+  traut(
+      {row_of(10, "1", "2", "5", a), row_of(20, "1", "2", "5", b), row_of(10, "1", "2", "5", 77)});
   MarginLinesProgram p = program(true, "reco_");
   auto r = runner->uaction(p);
   ASSERT_TRUE(r.ok) << r.message;

@@ -25,23 +25,19 @@ class TrautFirm {
  public:
   void make() {
     ASSERT_NO_FATAL_FAILURE(firm.make());
-    auto made = s().create_table(firm.dpath + "traut.dbf",
-                                 {{"artnr", 'N', 8, 0},   {"tl", 'C', 2, 0},
-                                  {"lp", 'N', 5, 0},      {"prun", 'N', 18, 8},
-                                  {"lot", 'C', 8, 0},     {"cant", 'N', 10, 3},
-                                  {"prva", 'N', 14, 4},   {"tva", 'N', 2, 0},
-                                  {"stoc", 'N', 14, 3},   {"err", 'L', 1, 0},
-                                  {"chnged", 'N', 1, 0},  {"dema", 'C', 35, 0},
-                                  {"cath", 'C', 25, 0},   {"prun_", 'N', 18, 8},
-                                  {"schpret", 'L', 1, 0}, {"lopa", 'C', 20, 0},
-                                  {"ft1", 'C', 2, 0},     {"fd1", 'C', 2, 0},
-                                  {"nd1", 'N', 7, 0},     {"prgest", 'N', 18, 8},
-                                  {"padaos", 'N', 8, 2},  {"prlist", 'N', 14, 4},
-                                  {"vvta", 'C', 3, 0},    {"prlistl", 'N', 14, 4},
-                                  {"redu", 'N', 8, 2},    {"grup", 'C', 10, 0},
-                                  {"ft", 'C', 2, 0},      {"fd", 'C', 2, 0},
-                                  {"nd", 'N', 7, 0}},
-                                 "traut");
+    auto made =
+        s().create_table(firm.dpath + "traut.dbf",
+                         {{"artnr", 'N', 8, 0},   {"tl", 'C', 2, 0},      {"lp", 'N', 5, 0},
+                          {"prun", 'N', 18, 8},   {"lot", 'C', 8, 0},     {"cant", 'N', 10, 3},
+                          {"prva", 'N', 14, 4},   {"tva", 'N', 2, 0},     {"stoc", 'N', 14, 3},
+                          {"err", 'L', 1, 0},     {"chnged", 'N', 1, 0},  {"dema", 'C', 35, 0},
+                          {"cath", 'C', 25, 0},   {"prun_", 'N', 18, 8},  {"schpret", 'L', 1, 0},
+                          {"lopa", 'C', 20, 0},   {"ft1", 'C', 2, 0},     {"fd1", 'C', 2, 0},
+                          {"nd1", 'N', 7, 0},     {"prgest", 'N', 18, 8}, {"padaos", 'N', 8, 2},
+                          {"prlist", 'N', 14, 4}, {"vvta", 'C', 3, 0},    {"prlistl", 'N', 14, 4},
+                          {"redu", 'N', 8, 2},    {"grup", 'C', 10, 0},   {"ft", 'C', 2, 0},
+                          {"fd", 'C', 2, 0},      {"nd", 'N', 7, 0}},
+                         "traut");
     ASSERT_TRUE(made) << made.error().message;
     runner = std::make_unique<trans::AutoDocRunner>(
         s(), firm.messages, firm.state, firm.engine->lines(), firm.engine->headers(),
@@ -100,9 +96,7 @@ class TrautFirm {
     }
     return std::nullopt;
   }
-  static std::string key(const char* ft, const char* fd, int nd) {
-    return Link{ft, fd, nd}.key();
-  }
+  static std::string key(const char* ft, const char* fd, int nd) { return Link{ft, fd, nd}.key(); }
 
   rt::Decimal stock_at(int artnr, int lp, const char* tl = "  ") {
     rt::Decimal sum;

@@ -77,9 +77,9 @@ rt::Result<RowsWritten> write_rows(trans::AutoDocContext& ctx, rt::WorkArea& tra
     if (auto st = traut.skip(1); !st) return st.error();
   }
   if (out.refused > 0) {
-    ctx.messages().ww(-1, fmt::format("{}{} din {}{}", kPozitiiNeinregistrate, out.refused,
-                                      out.total,
-                                      out.first_reason.empty() ? "" : " (" + out.first_reason + ")"));
+    ctx.messages().ww(-1,
+                      fmt::format("{}{} din {}{}", kPozitiiNeinregistrate, out.refused, out.total,
+                                  out.first_reason.empty() ? "" : " (" + out.first_reason + ")"));
   }
   return out;
 }
@@ -114,8 +114,7 @@ rt::Status position_lines(rt::Session& session, const trans::State& state,
   if (!tran) return {};
   const std::string kind = rt::ascii_lower(lib::trimmed(state.doc.fetr));
   auto halves = trans::transfer_halves(kind, state.doc.tspret);
-  auto key =
-      data::doc_key(halves ? halves->issuing : kind, state.doc.fldo, state.doc.nrdo, 3);
+  auto key = data::doc_key(halves ? halves->issuing : kind, state.doc.fldo, state.doc.nrdo, 3);
   if (!key) return key.error();
   if (auto st = tran->set_order(line_tag); !st) return st;
   auto found = tran->seek(rt::Value::character(*key));

@@ -177,8 +177,7 @@ rt::Status TstsBrowse::cantv(int32_t recno, const rt::Decimal& cant) {
 // --- the program ---
 
 TstsProgram::TstsProgram(TstsDeps deps)
-    : d_(std::move(deps)),
-      memory_(d_.memory ? d_.memory : std::make_shared<TstsMemory>()) {}
+    : d_(std::move(deps)), memory_(d_.memory ? d_.memory : std::make_shared<TstsMemory>()) {}
 
 rt::Result<bool> TstsProgram::detaliiok(trans::AutoDocContext& ctx, bool check) {
   rt::KeepSelected keep(ctx.session());
@@ -192,8 +191,7 @@ rt::Result<bool> TstsProgram::detaliiok(trans::AutoDocContext& ctx, bool check) 
                             [&](int32_t r) -> rt::Status {
                               const bool gone = (*a)->deleted();
                               if (gone) ++sterse;
-                              if (!gone && traut_number(**a, "artnr").is_zero())
-                                nedef.push_back(r);
+                              if (!gone && traut_number(**a, "artnr").is_zero()) nedef.push_back(r);
                               if (!gone && traut_number(**a, "stoc") < traut_number(**a, "cant"))
                                 stneg.push_back(r);
                               if (traut_logical(**a, "schpret")) ++pret1;
@@ -302,8 +300,7 @@ trans::AutoResult TstsProgram::action(std::string_view action, trans::AutoDocCon
   if (act == "addfsd2") {
     auto source = first_source(ctx);
     if (!source) return {false, error_msg(source.error())};
-    if (auto st = updfsd(ctx, *source); !st)
-      return {false, error_msg(st.error())};
+    if (auto st = updfsd(ctx, *source); !st) return {false, error_msg(st.error())};
     return {};
   }
   if (act == "urm") {

@@ -37,12 +37,20 @@ class MariaDbTsts : public ::testing::Test {
     es.header.today = [] { return *rt::Date::from_dtos("20270105"); };
     engine.emplace(session, messages, state, &*status, es);
     engine->set_server(&*link);
-    auto made = session.create_table(
-        dp + "/traut.dbf",
-        {{"artnr", 'N', 8, 0}, {"tl", 'C', 2, 0}, {"lp", 'N', 5, 0}, {"prun", 'N', 18, 8},
-         {"lot", 'C', 8, 0}, {"cant", 'N', 10, 3}, {"prva", 'N', 14, 4}, {"tva", 'N', 2, 0},
-         {"stoc", 'N', 14, 3}, {"ft1", 'C', 2, 0}, {"fd1", 'C', 2, 0}, {"nd1", 'N', 7, 0}},
-        "traut");
+    auto made = session.create_table(dp + "/traut.dbf",
+                                     {{"artnr", 'N', 8, 0},
+                                      {"tl", 'C', 2, 0},
+                                      {"lp", 'N', 5, 0},
+                                      {"prun", 'N', 18, 8},
+                                      {"lot", 'C', 8, 0},
+                                      {"cant", 'N', 10, 3},
+                                      {"prva", 'N', 14, 4},
+                                      {"tva", 'N', 2, 0},
+                                      {"stoc", 'N', 14, 3},
+                                      {"ft1", 'C', 2, 0},
+                                      {"fd1", 'C', 2, 0},
+                                      {"nd1", 'N', 7, 0}},
+                                     "traut");
     ASSERT_TRUE(made) << made.error().message;
     runner.emplace(session, messages, state, engine->lines(), engine->headers(),
                    engine->numbering(), &engine->totals(), &*status,

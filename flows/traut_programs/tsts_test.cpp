@@ -31,20 +31,18 @@ class Seen : public TstsWindows {
 
 // A proposed transfer row: article, quantity, stock, source receipt.
 rt::NameValues proposed(int artnr, const char* cant, const char* stoc = "10", int nd1 = 1) {
-  return {{"artnr", Value::numeric(artnr)},  {"tl", Value::character("  ")},
-          {"lp", Value::numeric(1)},         {"prun", Value::numeric(2)},
+  return {{"artnr", Value::numeric(artnr)},    {"tl", Value::character("  ")},
+          {"lp", Value::numeric(1)},           {"prun", Value::numeric(2)},
           {"cant", Value::numeric(dec(cant))}, {"prva", Value::numeric(5)},
-          {"tva", Value::numeric(19)},       {"stoc", Value::numeric(dec(stoc))},
-          {"ft1", Value::character("re")},   {"fd1", Value::character("NI")},
+          {"tva", Value::numeric(19)},         {"stoc", Value::numeric(dec(stoc))},
+          {"ft1", Value::character("re")},     {"fd1", Value::character("NI")},
           {"nd1", Value::numeric(nd1)}};
 }
 
 class TstsTest : public ::testing::Test, public test::TrautFirm {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(make()); }
-  TstsProgram program() {
-    return TstsProgram(TstsDeps{&chain, &seen, memory, "traut"});
-  }
+  TstsProgram program() { return TstsProgram(TstsDeps{&chain, &seen, memory, "traut"}); }
   trans::AutoResult run() {
     TstsProgram p = program();
     return runner->uaction(p);
@@ -179,8 +177,7 @@ TEST_F(TstsTest, AFirstBatchWritesTheAcceptedRowsAndLinksTheSource) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(lines("tso").size(), 2u);
   head = header("ts", "BT", ts);
-  EXPECT_EQ(lib::trimmed(head->nota),
-            "cf.NI-" + std::to_string(re) + ", " + std::to_string(re2));
+  EXPECT_EQ(lib::trimmed(head->nota), "cf.NI-" + std::to_string(re) + ", " + std::to_string(re2));
   EXPECT_EQ(head->link, key("ts", "BT", ts));
   EXPECT_EQ(header("re", "NI", re2)->link, key("ts", "BT", ts));
   EXPECT_TRUE(firm.differences().empty());
@@ -195,8 +192,8 @@ TEST_F(TstsTest, RowsWithoutAnArticleBlockWithTheirListsAndMessage) {
   ASSERT_EQ(seen.lists.size(), 2u);
   EXPECT_EQ(seen.lists[0], (std::pair<std::string, std::vector<int32_t>>{
                                "Pozitii cu cod articol nedefinit", {2}}));
-  EXPECT_EQ(seen.lists[1], (std::pair<std::string, std::vector<int32_t>>{
-                               "Pozitii cu stoc va fi negativ", {1}}));
+  EXPECT_EQ(seen.lists[1],
+            (std::pair<std::string, std::vector<int32_t>>{"Pozitii cu stoc va fi negativ", {1}}));
   EXPECT_TRUE(shown("Exista erori, nu se genereaza documente.."));
   EXPECT_TRUE(shown(trans::kNuSaInregistrat));
   EXPECT_TRUE(lines("tso").empty());

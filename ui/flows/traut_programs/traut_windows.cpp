@@ -174,8 +174,8 @@ bool ProgramListWindow::t_when(grid::HostCall& c) {
 bool ProgramListWindow::t_valid(grid::HostCall& c) {
   rt::WorkArea* w = session_.area(traut_);
   if (!w) return false;
-  auto st = flows::list_edit(session_, traut_, list_, w->recno(), field_of(c.control_source),
-                             c.value);
+  auto st =
+      flows::list_edit(session_, traut_, list_, w->recno(), field_of(c.control_source), c.value);
   if (!st) {
     if (env().messages) env().messages->ww(-1, st.error().message);
     return false;
