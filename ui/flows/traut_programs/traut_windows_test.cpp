@@ -73,9 +73,9 @@ TEST_F(TrautWindowsTest, TheCheckBrowseTakesAQuantityAndItsKeysFilterTheRows) {
       if (m->column(c).writable && c != br->kolumn1("Cantitate") - 1) quantity_only = false;
     all_rows = m->rowCount();
     const int cant = br->kolumn1("Cantitate") - 1;
-    // Row 1: a quantity above its stock takes it out.
-    br->grd1().setCurrentIndex(m->index(0, cant));
-    EXPECT_TRUE(m->setData(m->index(0, cant), "9", Qt::EditRole));
+    // Row 2: a quantity above its stock takes it out.
+    br->grd1().setCurrentIndex(m->index(1, cant));
+    EXPECT_TRUE(m->setData(m->index(1, cant), "9", Qt::EditRole));
     QTest::keyClick(&br->grd1(), Qt::Key_H, Qt::ControlModifier);
     QApplication::processEvents();
     error_rows = m->rowCount();
@@ -90,10 +90,12 @@ TEST_F(TrautWindowsTest, TheCheckBrowseTakesAQuantityAndItsKeysFilterTheRows) {
   EXPECT_EQ(all_rows, 3);
   EXPECT_EQ(error_rows, 2) << "the row just changed and the row in error";
   EXPECT_EQ(back_rows, 3);
-  EXPECT_EQ(at(1, "cant").number(), rt::Decimal(9));
-  EXPECT_TRUE(at(1, "err").logical());
-  EXPECT_EQ(at(1, "chnged").number(), rt::Decimal(1));
-  EXPECT_TRUE(session.area("traut")->deleted()) << "row 1 is taken out";
+  EXPECT_EQ(at(2, "cant").number(), rt::Decimal(9));
+  EXPECT_TRUE(at(2, "err").logical());
+  EXPECT_EQ(at(2, "chnged").number(), rt::Decimal(1));
+  EXPECT_TRUE(session.area("traut")->deleted()) << "row 2 is taken out";
+  EXPECT_EQ(at(1, "cant").number(), rt::Decimal(1));
+  EXPECT_FALSE(session.area("traut")->deleted());
   EXPECT_TRUE(at(3, "err").logical());
   EXPECT_EQ(session.area("traut")->filter(), "");
 }
