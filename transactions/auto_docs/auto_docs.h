@@ -149,6 +149,8 @@ class AutoDocRunner {
 
   // Whether the network mark is held by this run now (for tests of keeplock).
   bool mark_held() const { return mark_held_; }
+  // The context the programs run in: the selection step sets its cumuldoc.
+  AutoDocContext& context() { return *ctx_; }
 
  private:
   AutoResult addfsd(AutoDocProgram& program, bool& inserted);
