@@ -8,6 +8,7 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "flows/creaproc.h"
 #include "flows/dflow.h"
+#include "flows/flow_lookup_rows.h"
 #include "flows/linking.h"
 #include "flows/server_chain.h"
 #include "flows/test_chains.h"
@@ -67,6 +68,17 @@ class MariaDbFlows : public ::testing::Test {
 };
 
 TEST_F(MariaDbFlows, ReadChainsWithTheLinkBound) { test::check_chain_reads(chain_); }
+
+TEST_F(MariaDbFlows, FlowLookupsCountTheCurrentClientsHeadersForTheLevel) {
+  for (const test::Header& h : test::headers())
+    firm_.exec(
+        fmt::format("update fisdoc set dest = {} where nrdo = {}", test::dest_of(h.nrdo), h.nrdo));
+  test::check_flow_rows(
+      [this](int page, const FlowFilter& f, int64_t ccod) {
+        return server_flow_rows(firm_.connection(), page, f, ccod);
+      },
+      true);
+}
 
 TEST_F(MariaDbFlows, AChainIsReadOnlyThroughTheLinkOfTheDocumentBeingEntered) {
   // The document being entered is linked to offer 50 (level 1): the chain view holds only

@@ -4,6 +4,7 @@
 
 #include "data/sql/data_model/local_table.h"
 #include "data/sql/data_model/test_profiles.h"
+#include "flows/flow_lookup_rows.h"
 #include "flows/linking.h"
 #include "flows/local_chain.h"
 #include "flows/test_chains.h"
@@ -275,6 +276,48 @@ TEST_F(LocalHeaders, ARenumberedListStartsAChainAndIsNotedCancelled) {
   auto again = start_chain_on_renumber(f, 70, {"va", "FA", 72}, s);
   ASSERT_TRUE(again);
   EXPECT_FALSE(*again);
+}
+
+TEST_F(LocalHeaders, FlowLookupsListTheFilteredHeadersWithTheirChainsLevels) {
+  rt::WorkArea* h = session_.area("fisdoc");
+  ASSERT_TRUE(h->go_top());
+  while (!h->eof()) {
+    const int nrdo = static_cast<int>(h->value("nrdo")->number().to_int64());
+    ASSERT_TRUE(h->replace({{"dest", rt::Value::numeric(test::dest_of(nrdo))}}));
+    ASSERT_TRUE(h->skip());
+  }
+  ASSERT_TRUE(h->set_order("ffn_"));
+  ASSERT_TRUE(h->go(3));
+  test::check_flow_rows(
+      [this](int page, const FlowFilter& f, int64_t) { return local_flow_rows(session_, page, f); },
+      false);
+  EXPECT_EQ(h->recno(), 3) << "the table's record and order are put back";
+  EXPECT_EQ(rt::ascii_upper(h->order()), "FFN_");
+}
+
+TEST(FlowCursor, KeepsTheRowsAndAnEmptyLevel) {
+  rt::Session session;
+  PickRow a;
+  a.fetr = "cc";
+  a.fldo = "OF";
+  a.nrdo = 12;
+  a.data = test::date(2026, 3, 2);
+  a.level = 3;
+  a.dest = 7;
+  PickRow b = a;
+  b.nrdo = 70;
+  b.level = std::nullopt;
+  ASSERT_TRUE(write_flow_cursor(session, "_frmgkdfnr1", {a, b}));
+  for (const PickRow& want : {a, b}) {
+    auto got = flow_cursor_row(session, "_frmgkdfnr1");
+    ASSERT_TRUE(got && *got);
+    EXPECT_EQ((*got)->nrdo, want.nrdo);
+    EXPECT_EQ((*got)->level, want.level) << want.nrdo;
+    EXPECT_EQ((*got)->dest, 7);
+    EXPECT_EQ((*got)->data, want.data);
+    ASSERT_TRUE(session.area("_frmgkdfnr1")->skip());
+  }
+  EXPECT_FALSE(*flow_cursor_row(session, "_frmgkdfnr1")) << "at the end no row";
 }
 
 }  // namespace

@@ -240,39 +240,43 @@ ControlStates page5_activation(const FlowFrameSettings& s) {
   return out;
 }
 
+void FlowFilter::add(std::string field, rt::Value value, bool bound) {
+  text += text.empty() ? "and " : " and ";
+  if (bound) {
+    text += fmt::format("{}=?p{}", field, values.size());
+    values.push_back(value);
+  } else {
+    text += fmt::format("{}='{}'", field, value.text());
+  }
+  conditions.push_back({std::move(field), std::move(value), bound});
+}
+
 std::optional<FlowFilter> setcwhere(int page, int level, const FilterInput& in,
                                     const FlowFrameSettings& s) {
   FlowFilter f;
-  auto bind = [&f](rt::Value v) {
-    f.values.push_back(std::move(v));
-    return fmt::format("?p{}", f.values.size() - 1);
+  auto constant = [&f](const char* field, const char* v) {
+    f.add(field, rt::Value::character(v), false);
   };
-  auto partner = [&](std::string_view field, int64_t code) {
-    f.text += fmt::format(" and {}={}", field, bind(rt::Value::numeric(code)));
-  };
-  if (page == 1 && (level == 1 || level == 2)) {
-    f.text = level == 1 ? "and fetr='cc' and fldo='OF'" : "and fetr='cc' and fldo='CD'";
-    if (!s.pgdflow_cliall) partner("dest", in.ccod);
-    return f;
-  }
-  if (page == 1 && level == 3) {
-    f.text = "and fetr='va' and fldo='fa'";
-    partner("dest", in.ccod);
+  auto code = [&f](const char* field, int64_t v) { f.add(field, rt::Value::numeric(v), true); };
+  if (page == 1 && level >= 1 && level <= 3) {
+    constant("fetr", level == 3 ? "va" : "cc");
+    constant("fldo", level == 1 ? "OF" : level == 2 ? "CD" : "fa");
+    if (level == 3 || !s.pgdflow_cliall) code("dest", in.ccod);
     return f;
   }
   if (page == 2 && in.key) {
     const Dflow& d = *in.key;
-    f.text = "and fd.ft=" + bind(rt::Value::character(d.kft));
-    f.text += " and fd.fd=" + bind(rt::Value::character(d.kfd));
-    f.text += " and fd.nd=" + bind(rt::Value::numeric(d.knd));
-    f.text += " and fetr=" + bind(rt::Value::character(norm(in.fetr)));
-    if (level == 1) f.text += " and fldo='OF'";
-    if (level == 2) f.text += " and fldo='CD'";
+    f.add("fd.ft", rt::Value::character(d.kft), true);
+    f.add("fd.fd", rt::Value::character(d.kfd), true);
+    f.add("fd.nd", rt::Value::numeric(d.knd), true);
+    f.add("fetr", rt::Value::character(norm(in.fetr)), true);
+    if (level == 1) constant("fldo", "OF");
+    if (level == 2) constant("fldo", "CD");
     return f;
   }
   if (page == 3 && (level == 1 || level == 2)) {
-    f.text = level == 1 ? "and fetr='rp'" : "and fetr='re'";
-    if (!s.pgdflow_furall) partner("surs", in.fucod);
+    constant("fetr", level == 1 ? "rp" : "re");
+    if (!s.pgdflow_furall) code("surs", in.fucod);
     return f;
   }
   return std::nullopt;

@@ -112,10 +112,19 @@ std::map<int, ControlStates> button_states(const FrameDocument& doc,
 // Page 5's activation: without mobile scanning its label and scan-type box are disabled.
 ControlStates page5_activation(const FlowFrameSettings& settings);
 
-// A lookup's filter: "and " + conditions with ?p0, ?p1 ... for `values`.
+// A lookup's filter: "and " + conditions with ?p0, ?p1 ... for `values`; every condition is an
+// equality of a header field (page 2's chain fields prefixed "fd.") with a constant of the
+// frame or a bound value.
+struct FlowCondition {
+  std::string field;
+  rt::Value value;
+  bool bound = false;
+};
 struct FlowFilter {
   std::string text;
   std::vector<rt::Value> values;
+  std::vector<FlowCondition> conditions;
+  void add(std::string field, rt::Value value, bool bound);
 };
 // What setcwhere binds.
 struct FilterInput {

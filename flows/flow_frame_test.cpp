@@ -284,23 +284,27 @@ TEST(FlowSetcwhere, BindsThePartnerAndTheChainKey) {
   FlowFrameSettings all;
   all.pgdflow_cliall = true;
   all.pgdflow_furall = false;
+  struct Expected {
+    std::string text;
+    std::vector<rt::Value> values;
+  };
   struct Case {
     int page, level;
     const FlowFrameSettings* s;
-    std::optional<FlowFilter> filter;
+    std::optional<Expected> filter;
   } cases[] = {
-      {1, 1, &s, FlowFilter{"and fetr='cc' and fldo='OF' and dest=?p0", {num(7)}}},
-      {1, 2, &s, FlowFilter{"and fetr='cc' and fldo='CD' and dest=?p0", {num(7)}}},
-      {1, 1, &all, FlowFilter{"and fetr='cc' and fldo='OF'", {}}},
-      {1, 3, &all, FlowFilter{"and fetr='va' and fldo='fa' and dest=?p0", {num(7)}}},
+      {1, 1, &s, Expected{"and fetr='cc' and fldo='OF' and dest=?p0", {num(7)}}},
+      {1, 2, &s, Expected{"and fetr='cc' and fldo='CD' and dest=?p0", {num(7)}}},
+      {1, 1, &all, Expected{"and fetr='cc' and fldo='OF'", {}}},
+      {1, 3, &all, Expected{"and fetr='va' and fldo='fa' and dest=?p0", {num(7)}}},
       {2, 1, &s,
-       FlowFilter{"and fd.ft=?p0 and fd.fd=?p1 and fd.nd=?p2 and fetr=?p3 and fldo='OF'",
-                  {chr("fc"), chr("OF"), num(8), chr("fc")}}},
+       Expected{"and fd.ft=?p0 and fd.fd=?p1 and fd.nd=?p2 and fetr=?p3 and fldo='OF'",
+                {chr("fc"), chr("OF"), num(8), chr("fc")}}},
       {2, 2, &s,
-       FlowFilter{"and fd.ft=?p0 and fd.fd=?p1 and fd.nd=?p2 and fetr=?p3 and fldo='CD'",
-                  {chr("fc"), chr("OF"), num(8), chr("fc")}}},
-      {3, 1, &s, FlowFilter{"and fetr='rp'", {}}},
-      {3, 2, &all, FlowFilter{"and fetr='re' and surs=?p0", {num(5)}}},
+       Expected{"and fd.ft=?p0 and fd.fd=?p1 and fd.nd=?p2 and fetr=?p3 and fldo='CD'",
+                {chr("fc"), chr("OF"), num(8), chr("fc")}}},
+      {3, 1, &s, Expected{"and fetr='rp'", {}}},
+      {3, 2, &all, Expected{"and fetr='re' and surs=?p0", {num(5)}}},
       {1, 4, &s, std::nullopt},
       {4, 1, &s, std::nullopt},
       {6, 1, &s, std::nullopt},
