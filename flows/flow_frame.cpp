@@ -411,13 +411,4 @@ std::string FlowFrame::nota(int l, const rt::Settings& session, const NoteInput&
   return out;
 }
 
-std::string FlowFrame::note_after_adauga(const std::string& note, std::string_view fetr,
-                                         const rt::Settings& session, const NoteInput& in) const {
-  if (norm(fetr) == "fc") return note;
-  const std::string add = nota(key(activepage).xlevel, session, in);
-  if (note.find(add) != std::string::npos) return note;
-  const std::string kept = lib::trimmed(note);
-  return kept.empty() ? add : kept + " " + add;
-}
-
 }  // namespace flows

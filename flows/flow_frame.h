@@ -235,11 +235,6 @@ class FlowFrame {
 
   std::string nota(int l, const rt::Settings& session, const NoteInput& in = {}) const;
 
-  // The note "Adauga" of the proposed-lines page adds to the document's note: nota(xlevel) of
-  // the active page's key object, unless the note holds it already, for every kind but fc.
-  std::string note_after_adauga(const std::string& note, std::string_view fetr,
-                                const rt::Settings& session, const NoteInput& in = {}) const;
-
   static constexpr std::string_view kClientOff = "Cod cli [{}] inaccesabil!";
 
  private:

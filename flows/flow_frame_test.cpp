@@ -525,13 +525,6 @@ TEST_F(FramePick, NotesNameTheSource) {
   src.doccurent = true;
   EXPECT_EQ(frame.nota(1, ansi(), src), "+cf.ccOF12");
 
-  frame.activepage = 1;
-  frame.key(1).xlevel = 2;
-  EXPECT_EQ(frame.note_after_adauga("", "va", ansi()), "cf.CD 15/2026.03.05");
-  EXPECT_EQ(frame.note_after_adauga("urgent", "va", ansi()), "urgent cf.CD 15/2026.03.05");
-  EXPECT_EQ(frame.note_after_adauga("x cf.CD 15/2026.03.05", "va", ansi()), "x cf.CD 15/2026.03.05")
-      << "added once";
-  EXPECT_EQ(frame.note_after_adauga("urgent", "fc", ansi()), "urgent");
 }
 
 }  // namespace

@@ -261,6 +261,42 @@ rt::Result<std::vector<PickRow>> server_flow_rows(rt::odbc::Connection& connecti
   return rows;
 }
 
+rt::Result<std::optional<DocumentNotes>> server_notes(rt::odbc::Connection& connection,
+                                                      const Link& doc) {
+  BoundParams p;
+  const std::string ft = p.text(doc.ft), fd = p.text(doc.fd), nd = p.number(doc.nd);
+  const std::string sql = fmt::format(
+      "select notam, txt2 from fisdoc where fetr = {0} and fldo = {1} and nrdo = {2} and "
+      "binary fetr = binary {0} and binary fldo = binary {1} limit 1",
+      ft, fd, nd);
+  auto rows = sql::server_query(connection, sql, p.lookup());
+  if (!rows) return rows.error();
+  if (rows->rows.empty() || rows->rows.front().size() < 2) return std::optional<DocumentNotes>();
+  const auto& r = rows->rows.front();
+  return std::optional<DocumentNotes>(DocumentNotes{sql::cell_text(r[0]), sql::cell_text(r[1])});
+}
+
+void apply_notes(int mode, const DocumentNotes& found, std::string& notam, std::string& txt2) {
+  switch (mode) {
+    case 0:
+      notam = found.notam;
+      txt2 = found.txt2;
+      break;
+    case -1:
+      notam.clear();
+      txt2.clear();
+      break;
+    case 1:
+      notam = found.notam;
+      break;
+    case 2:
+      txt2 = found.txt2;
+      break;
+    default:
+      break;
+  }
+}
+
 namespace {
 constexpr std::string_view kCursorFields =
     "fetr C(2), fldo C(2), nrdo N(7), data D, level N(1), nochain L, dest N(8), acod N(5), "

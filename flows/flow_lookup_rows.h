@@ -27,6 +27,16 @@ rt::Result<std::vector<PickRow>> local_flow_rows(rt::Session& session, int page,
 rt::Result<std::vector<PickRow>> server_flow_rows(rt::odbc::Connection& connection, int page,
                                                   const FlowFilter& filter, int64_t ccod);
 
+// rd_txt's read: the notes `notam` and `txt2` of a header on the server, the key bound;
+// nullopt when there is no such header.
+struct DocumentNotes {
+  std::string notam, txt2;
+};
+rt::Result<std::optional<DocumentNotes>> server_notes(rt::odbc::Connection& connection,
+                                                      const Link& doc);
+// rd_txt's modes: 0 both notes, -1 both cleared, 1 notam only, 2 txt2 only.
+void apply_notes(int mode, const DocumentNotes& found, std::string& notam, std::string& txt2);
+
 // The lookup's cursor `alias` (fetr, fldo, nrdo, data, level, dest, acod, surs, nrdp, dtdp)
 // made again from the rows; the selected area stays.
 rt::Status write_flow_cursor(rt::Session& session, const std::string& alias,
