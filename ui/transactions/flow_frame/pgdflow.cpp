@@ -101,6 +101,8 @@ void Pgdflow::build(int page) {
       }
     }
     made->setObjectName(QString::fromStdString(std::string(c.name)));
+    // The frame is reached by the mouse: the header's Tab route goes past it.
+    if (made->focusPolicy() != Qt::NoFocus) made->setFocusPolicy(Qt::ClickFocus);
     if (!c.status.empty()) {
       made->setStatusTip(QString::fromStdString(std::string(c.status)));
       made->setToolTip(made->statusTip());
