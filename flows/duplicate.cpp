@@ -4,6 +4,7 @@
 
 #include "data/documents/keys.h"
 #include "data/network/network_mark.h"
+#include "flows/keep_place.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
@@ -20,9 +21,7 @@ rt::Result<std::vector<rt::NameValues>> records_of(rt::Session& session, const s
   auto found = session.find(alias);
   if (!found) return found.error();
   rt::WorkArea& w = **found;
-  const std::string order = w.order();
-  const int32_t recno = w.recno();
-  const bool eof = w.eof();
+  KeepPlace place(w);
   std::vector<rt::NameValues> out;
   rt::Status st = w.set_order(tag);
   if (st.is_ok()) st = w.set_key(rt::Value::character(*key));
@@ -36,9 +35,6 @@ rt::Result<std::vector<rt::NameValues>> records_of(rt::Session& session, const s
     }
     out.push_back(std::move(*rec));
   }
-  w.clear_key();
-  if (!rt::ascii_iequal(w.order(), order)) (void)w.set_order(order);
-  if (!eof) (void)w.go(recno);
   if (!st.is_ok()) return st.error();
   return out;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flows/local_chain.h"
+#include "flows/test_flow_host.h"
 #include "lib/messages/scripted_messages.h"
 #include "lib/values/text_helpers.h"
 #include "testing/temp_dir.h"
@@ -10,26 +11,6 @@
 
 namespace flows {
 namespace {
-
-// The window's side of a copy: the document it shows.
-class ShowingHost : public FlowFormHost {
- public:
-  void set_fetrqry(const std::string&) override {}
-  void to_default_page() override {}
-  void show_proposed(const std::string&) override {}
-  void set_sql(bool) override {}
-  int64_t ccod() const override { return 0; }
-  int64_t fucod() const override { return 0; }
-  bool clichange(int64_t) override { return true; }
-  bool furchange(int64_t) override { return true; }
-  void set_acod(int64_t) override {}
-  void set_partner_document(int64_t, rt::Date) override {}
-  void open_document(const std::string& fldo, int64_t nrdo) override {
-    opened.push_back(fldo + " " + std::to_string(nrdo));
-  }
-  void rd_txt(const Link&, int) override {}
-  std::vector<std::string> opened;
-};
 
 // A firm with supplier offer fc/OF 8 (supplier 5, its own chain, two lines), its order fc/CD 3
 // (supplier 4) and an offer 10 without lines; the kind's last offer number 10.
@@ -97,7 +78,7 @@ class DuplicateTest : public ::testing::Test {
   trans::Numbering numbering_{session_, messages_, state_};
   data::NetworkStatus status_{session_, messages_, data::StationId{"PC1#ana", 0}};
   LocalChain chain_{session_};
-  ShowingHost host_;
+  test::RecordingHost host_;
 };
 
 TEST_F(DuplicateTest, TheCopyHasTheNextNumberTheSupplierTheLinesAndTheLink) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flows/test_chains.h"
+#include "flows/test_flow_host.h"
 #include "lib/messages/scripted_messages.h"
 
 namespace flows {
@@ -35,42 +36,7 @@ class MemoryChain : public ChainSource {
   rt::Status set_note(const Link&, const std::string&) override { return rt::Status::ok(); }
 };
 
-// The document window as the frame drives it: every call written down.
-class FakeHost : public FlowFormHost {
- public:
-  void set_fetrqry(const std::string& p) override { log.push_back("fetrqry " + p); }
-  void to_default_page() override { log.push_back("default page"); }
-  void show_proposed(const std::string& title) override { log.push_back("proposed " + title); }
-  void set_sql(bool on) override { log.push_back(on ? "sql on" : "sql off"); }
-  int64_t ccod() const override { return client; }
-  int64_t fucod() const override { return supplier; }
-  bool clichange(int64_t code) override {
-    log.push_back("clichange " + std::to_string(code));
-    if (code == refused) return false;
-    client = code;
-    return true;
-  }
-  bool furchange(int64_t code) override {
-    log.push_back("furchange " + std::to_string(code));
-    supplier = code;
-    return true;
-  }
-  void set_acod(int64_t code) override { log.push_back("acod " + std::to_string(code)); }
-  void set_partner_document(int64_t nrdp, rt::Date) override {
-    log.push_back("nrdp " + std::to_string(nrdp));
-  }
-  void open_document(const std::string& fldo, int64_t nrdo) override {
-    log.push_back("open " + fldo + " " + std::to_string(nrdo));
-  }
-  void rd_txt(const Link& doc, int mode) override {
-    log.push_back("rd_txt " + doc.key() + " " + std::to_string(mode));
-  }
-  bool has(const std::string& line) const {
-    return std::find(log.begin(), log.end(), line) != log.end();
-  }
-  int64_t client = 7, supplier = 5, refused = -1;
-  std::vector<std::string> log;
-};
+using FakeHost = test::RecordingHost;
 
 rt::Settings ansi() {
   rt::Settings s;
@@ -524,7 +490,6 @@ TEST_F(FramePick, NotesNameTheSource) {
   frame.activepage = 4;
   src.doccurent = true;
   EXPECT_EQ(frame.nota(1, ansi(), src), "+cf.ccOF12");
-
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "data/sql/connection/server_query.h"
 #include "flows/bound_params.h"
+#include "flows/keep_place.h"
 #include "flows/local_chain.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/odbc/pass_through.h"
@@ -98,25 +99,6 @@ std::string server_level(int page) {
   return out + " else 0 end";
 }
 
-class KeepRecord {
- public:
-  explicit KeepRecord(rt::WorkArea& w)
-      : w_(w), order_(w.order()), recno_(w.recno()), eof_(w.eof()) {}
-  ~KeepRecord() {
-    w_.clear_key();
-    if (!rt::ascii_iequal(w_.order(), order_)) (void)w_.set_order(order_);
-    if (!eof_) (void)w_.go(recno_);
-  }
-  KeepRecord(const KeepRecord&) = delete;
-  KeepRecord& operator=(const KeepRecord&) = delete;
-
- private:
-  rt::WorkArea& w_;
-  std::string order_;
-  int32_t recno_;
-  bool eof_;
-};
-
 }  // namespace
 
 rt::Result<std::vector<PickRow>> local_flow_rows(rt::Session& session, int page,
@@ -138,7 +120,7 @@ rt::Result<std::vector<PickRow>> local_flow_rows(rt::Session& session, int page,
     auto found = session.find(alias);
     if (!found) return found.error();
     rt::WorkArea& w = **found;
-    KeepRecord place(w);
+    KeepPlace place(w);
     if (auto st = w.set_order("ffn"); !st.is_ok()) return st.error();
     if (!prefix.empty()) {
       if (auto st = w.set_key(rt::Value::character(prefix)); !st.is_ok()) return st.error();

@@ -152,13 +152,15 @@ inline void check_chain_reads(ChainSource& source) {
   }
 }
 
-// The clients of the headers for the flow lookups: offer 12's chain client 7, offer 50 and its
-// first order client 3, the second order client 4; the others none.
+// The clients of the headers for the flow lookups: offer 12's chain and invoice 40 (form "FA",
+// no list) client 7, offer 50 and its first order client 3, the second order client 4; the
+// others none.
 inline int64_t dest_of(int nrdo) {
   switch (nrdo) {
     case 12:
     case 15:
     case 21:
+    case 40:
       return 7;
     case 50:
     case 51:
@@ -206,7 +208,7 @@ inline void check_flow_rows(
     check("every client's offers", 1, true, {{12, 3}, {50, 2}, {60, 1}, {60, 1}});
     check("every client's orders", 2, true, {{15, 3}, {51, 2}, {52, 2}});
   }
-  check("the client's lists", 3, true, {{21, 3}});
+  check("the client's lists: the invoice in form FA is none", 3, true, {{21, 3}});
   // Rows above the box's level are grey: offer 12's chain reached its list.
   const trans::FlowNumberLookup* offers = trans::flow_number_lookup("frmgkdfnr1");
   ASSERT_NE(offers, nullptr);

@@ -15,23 +15,6 @@ DOC = "form1"
 LISTS = "frmgkdfnr3"
 
 
-def start(p, form):
-    with p.step(f"a new sale of form {form}"):
-        if p.screen().focus["name"] != "fetr":
-            p.click(p.screen().widget(name="fetr"))
-        p.wait_focus("fetr")
-        p.key("ctrl+a")
-        p.type("va")
-        p.key("Tab")
-        p.wait_focus("fldo")
-        p.key("ctrl+a")
-        p.type(form)
-        p.key("Tab")
-        p.wait_focus("nrdo")
-        p.key("Tab")
-        p.wait_focus("data")
-
-
 def client(p):
     clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
     with p.step("the client shows in the header"):
@@ -46,7 +29,7 @@ def flow_box(s, name):
 def run(p, tables):
     clerk.first_start(p)
     receipt.receipt(p)
-    start(p, "fa")
+    clerk.start_document(p, "va", "fa")
     client(p)
     clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
     clerk.type_into(p, "cant", "3")
@@ -56,7 +39,7 @@ def run(p, tables):
         p.wait("the list's line", lambda s: any(
             "Surub M6" in r["cells"] for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
 
-    start(p, "FA")
+    clerk.start_document(p, "va", "FA")
     client(p)
     with p.step("the invoice enables the list box of the client chain"):
         box = p.wait("the list box", lambda s: (flow_box(s, "nr3") or {}).get("enabled")

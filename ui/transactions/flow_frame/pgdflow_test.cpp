@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "flows/flow_lookup_rows.h"
+#include "flows/test_flow_host.h"
 #include "lib/messages/scripted_messages.h"
 #include "ui/base/forms/test_app.h"
 #include "ui/grid/lookups/lookup_form.h"
@@ -33,29 +34,7 @@ class NoChains : public flows::ChainSource {
   rt::Status set_note(const flows::Link&, const std::string&) override { return rt::Status::ok(); }
 };
 
-class Host : public flows::FlowFormHost {
- public:
-  void set_fetrqry(const std::string& p) override { program = p; }
-  void to_default_page() override { trand = 1; }
-  void show_proposed(const std::string& t) override {
-    trand = 2;
-    title = t;
-  }
-  void set_sql(bool on) override { sql = on; }
-  int64_t ccod() const override { return 7; }
-  int64_t fucod() const override { return 0; }
-  bool clichange(int64_t) override { return true; }
-  bool furchange(int64_t) override { return true; }
-  void set_acod(int64_t) override {}
-  void set_partner_document(int64_t, rt::Date) override {}
-  void open_document(const std::string& fldo, int64_t nrdo) override {
-    opened = fldo + " " + std::to_string(nrdo);
-  }
-  void rd_txt(const flows::Link&, int) override {}
-  std::string program, title, opened;
-  int trand = 1;
-  bool sql = true;
-};
+using Host = flows::test::RecordingHost;
 
 class PgdflowTest : public ::testing::Test {
  protected:
@@ -163,7 +142,7 @@ TEST_F(PgdflowTest, APickInTheBoxOfTheDocumentsOwnLevelOpensIt) {
   FlowBox& nr2 = box(1, "nr2");
   f.box_kbri(nr2);
   f.box_kbre(nr2);
-  EXPECT_EQ(host_.opened, "CD 9");
+  EXPECT_EQ(host_.opened, (std::vector<std::string>{"CD 9"}));
   EXPECT_EQ(host_.trand, 1) << "nothing proposed";
 }
 
