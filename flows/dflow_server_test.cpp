@@ -80,6 +80,33 @@ TEST_F(MariaDbFlows, FlowLookupsCountTheCurrentClientsHeadersForTheLevel) {
       true);
 }
 
+TEST_F(MariaDbFlows, RdTxtReadsTheNotesOfExactlyThatDocument) {
+  firm_.exec(
+      "update fisdoc set notam = 'livrare luni', txt2 = 'rampa 2' where binary fetr = 'cc' "
+      "and binary fldo = 'OF' and nrdo = 12");
+  auto notes = server_notes(firm_.connection(), {"cc", "OF", 12});
+  ASSERT_TRUE(notes) << notes.error().message;
+  ASSERT_TRUE(*notes);
+  struct Case {
+    int mode;
+    const char *notam, *txt2;
+  } cases[] = {{0, "livrare luni", "rampa 2"},
+               {-1, "", ""},
+               {1, "livrare luni", "vechi"},
+               {2, "vechi", "rampa 2"}};
+  for (const Case& c : cases) {
+    std::string notam = "vechi", txt2 = "vechi";
+    apply_notes(c.mode, **notes, notam, txt2);
+    EXPECT_EQ(notam, c.notam) << c.mode;
+    EXPECT_EQ(txt2, c.txt2) << c.mode;
+  }
+  for (const Link& none : {Link{"cc", "of", 12}, Link{"cc", "OF", 13}}) {
+    auto missing = server_notes(firm_.connection(), none);
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(*missing) << none.key();
+  }
+}
+
 TEST_F(MariaDbFlows, AChainIsReadOnlyThroughTheLinkOfTheDocumentBeingEntered) {
   // The document being entered is linked to offer 50 (level 1): the chain view holds only
   // that chain, so the list of offer 12's chain is not found.
