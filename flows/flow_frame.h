@@ -207,6 +207,15 @@ class RecordingPickHandler : public PickHandler {
   std::vector<Call> calls;
 };
 
+// Page 2's comparison of supplier offers and verification of the supplier chain, each opened
+// with the page's key object; the window reloads its document after a comparison.
+class SupplierFlowWindows {
+ public:
+  virtual ~SupplierFlowWindows() = default;
+  virtual void compara(Dflow& key) = 0;
+  virtual void verifica(Dflow& key) = 0;
+};
+
 // The texts nota(l) reads besides the key object.
 struct NoteInput {
   bool doccurent = false;  // the lines grid adds to the document shown

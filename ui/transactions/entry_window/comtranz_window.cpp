@@ -448,9 +448,21 @@ struct Assembly {
     pgdflow->setenabled(form->trand());
   }
 
-  // Page 2's "Duplicare" (form OF): the supplier chosen, the offer copied.
+  // Page 2's buttons: "Duplicare" (form OF) copies the offer for a chosen supplier; "Compara"
+  // (form OF) and "Verifica" open the supplier windows when the program has them.
   void flow_command(int page, std::string_view button) {
-    if (page != 2 || button != "CmdNou" || lib::trimmed(state.doc.fldo) != "OF") return;
+    if (page != 2) return;
+    const bool offer = lib::trimmed(state.doc.fldo) == "OF";
+    if (button == "CmdComp" && offer && args.supplier_windows) {
+      args.supplier_windows->compara(flow_model->key(2));
+      (void)set->nrdov();
+      return;
+    }
+    if (button == "CmdVerif" && args.supplier_windows) {
+      args.supplier_windows->verifica(flow_model->key(2));
+      return;
+    }
+    if (button != "CmdNou" || !offer) return;
     const int64_t surs = new_surs();
     flows::Duplicate d(session, messages, state, engine.numbering(), args.status, args.dpath,
                        {"fisdoc", args.engine.removal.line_alias, "ffn", 3});
