@@ -426,6 +426,7 @@ struct Assembly {
     set->form1().pgdflow1().setVisible(
         flows::frame_shown(lib::trimmed(state.doc.fetr), flow_model->settings()));
     pgdflow->chtran();
+    form->chtran(state.doc.fetr, state.doc.fldo);
     flow_setenabled();
   }
 
