@@ -101,6 +101,50 @@ class TrautHost : public ui::TrautPageHost {
   trans::TrautList& list_;
 };
 
+// The headers on the server through the link's connection as it stands at each read (a lost
+// connection is made again, never kept across one).
+class LinkChain : public flows::ChainSource {
+ public:
+  explicit LinkChain(trans::ServerLink& link) : link_(link) {}
+  bool server() const override { return true; }
+  rt::Result<std::optional<flows::Link>> link_of(const flows::Link& doc) override {
+    return with([&](flows::ServerChain& c) { return c.link_of(doc); });
+  }
+  rt::Result<std::vector<flows::ChainDoc>> chain(const flows::Link& link) override {
+    return with([&](flows::ServerChain& c) { return c.chain(link); });
+  }
+  rt::Result<std::vector<rt::Decimal>> discounts(const flows::Link& doc) override {
+    return with([&](flows::ServerChain& c) { return c.discounts(doc); });
+  }
+  rt::Result<std::vector<int64_t>> suppliers(const std::vector<flows::Link>& docs) override {
+    return with([&](flows::ServerChain& c) { return c.suppliers(docs); });
+  }
+  rt::Status set_link(const flows::Link& doc, const flows::Link& link) override {
+    return with([&](flows::ServerChain& c) { return c.set_link(doc, link); });
+  }
+  rt::Status set_note(const flows::Link& doc, const std::string& note) override {
+    return with([&](flows::ServerChain& c) { return c.set_note(doc, note); });
+  }
+  // The connection now; null when the server does not answer.
+  rt::odbc::Connection* connection() {
+    rt::odbc::Connection* cn = link_.sqs.connection();
+    if (!cn && link_.sqs.doconnect()) cn = link_.sqs.connection();
+    return cn;
+  }
+
+ private:
+  template <class F>
+  auto with(F f) -> decltype(f(std::declval<flows::ServerChain&>())) {
+    rt::odbc::Connection* cn = connection();
+    if (!cn)
+      return rt::Error(rt::err::kOdbc,
+                       "Serverul nu raspunde: lantul documentului nu se poate citi.");
+    flows::ServerChain c(*cn);
+    return f(c);
+  }
+  trans::ServerLink& link_;
+};
+
 // What the flow frame does to the document window.
 class WindowFlowHost : public flows::FlowFormHost {
  public:
@@ -373,13 +417,11 @@ struct Assembly {
     fs.has_rx = args.form.has_rx;
     fs.server = args.server != nullptr;
     fs.pvar = rt::ascii_lower(lib::trimmed(args.pvar));
-    rt::odbc::Connection* cn = nullptr;
+    LinkChain* on_server = nullptr;
     if (args.server) {
-      cn = args.server->sqs.connection();
-      if (!cn && args.server->sqs.doconnect()) cn = args.server->sqs.connection();
-    }
-    if (cn) {
-      chain = std::make_unique<flows::ServerChain>(*cn);
+      auto c = std::make_unique<LinkChain>(*args.server);
+      on_server = c.get();
+      chain = std::move(c);
     } else {
       chain = std::make_unique<flows::LocalChain>(session);
     }
@@ -399,13 +441,14 @@ struct Assembly {
       return flow_model->nota(flow_model->key(flow_model->activepage).xlevel, session.settings());
     };
     PgdflowContext pc{*flow_model, *flow_host, state, session, messages, {}, {}};
-    pc.rows = [this, cn](int page, const flows::FlowFilter& f) {
-      if (cn) {
-        long long ccod = 0;
-        (void)state.doc.dest.try_int64(ccod);
-        return flows::server_flow_rows(*cn, page, f, ccod);
-      }
-      return flows::local_flow_rows(session, page, f);
+    pc.rows = [this, on_server](
+                  int page, const flows::FlowFilter& f) -> rt::Result<std::vector<flows::PickRow>> {
+      if (!on_server) return flows::local_flow_rows(session, page, f);
+      rt::odbc::Connection* cn = on_server->connection();
+      if (!cn) return rt::Error(rt::err::kOdbc, "Serverul nu raspunde: lista nu se poate citi.");
+      long long ccod = 0;
+      (void)state.doc.dest.try_int64(ccod);
+      return flows::server_flow_rows(*cn, page, f, ccod);
     };
     pc.lookup = [this](const std::string& name) -> grid::FrmgK* {
       auto f = std::make_unique<ui::FlowLookupForm>(env(), session, hosts, name);
