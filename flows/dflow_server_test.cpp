@@ -80,6 +80,19 @@ TEST_F(MariaDbFlows, FlowLookupsCountTheCurrentClientsHeadersForTheLevel) {
       true);
 }
 
+TEST_F(MariaDbFlows, FlowLookupsNameTheClient) {
+  firm_.exec("update fisdoc set dest = 7 where nrdo in (12, 15, 21)");
+  firm_.exec("SET SESSION sql_mode=''");  // the client's other columns take their blanks
+  firm_.exec("insert into cli (codi, denu) values (7, 'Client Sapte SRL')");
+  FlowFrameSettings s;
+  FilterInput in;
+  in.ccod = 7;
+  auto rows = server_flow_rows(firm_.connection(), 1, *setcwhere(1, 1, in, s), 7);
+  ASSERT_TRUE(rows) << rows.error().message;
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0].name, "Client Sapte SRL");
+}
+
 TEST_F(MariaDbFlows, RdTxtReadsTheNotesOfExactlyThatDocument) {
   firm_.exec(
       "update fisdoc set notam = 'livrare luni', txt2 = 'rampa 2' where binary fetr = 'cc' "

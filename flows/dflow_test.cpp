@@ -295,6 +295,36 @@ TEST_F(LocalHeaders, FlowLookupsListTheFilteredHeadersWithTheirChainsLevels) {
   EXPECT_EQ(rt::ascii_upper(h->order()), "FFN_");
 }
 
+TEST_F(LocalHeaders, FlowLookupsNameTheClientThroughItsCodeTag) {
+  sql::Profile p;
+  ASSERT_TRUE(sql::create_local_table(session_, sql::test::table("cli"), p,
+                                      sql::test::macros_for(p), dir_.path().string()));
+  (void)session_.close("cli");
+  rt::UseOptions o;
+  o.alias = "cli";
+  o.in = 0;
+  o.mode = rt::dbf::OpenMode::Shared;
+  ASSERT_TRUE(session_.use(dir_.file(sql::local_file_name(sql::test::table("cli"))), o));
+  ASSERT_TRUE(session_.insert_into("cli", {{"codi", rt::Value::numeric(7)},
+                                           {"denu", rt::Value::character("Client Sapte SRL")}}));
+  rt::WorkArea* h = session_.area("fisdoc");
+  ASSERT_TRUE(h->go_top());
+  while (!h->eof()) {
+    const int nrdo = static_cast<int>(h->value("nrdo")->number().to_int64());
+    ASSERT_TRUE(h->replace({{"dest", rt::Value::numeric(test::dest_of(nrdo))}}));
+    ASSERT_TRUE(h->skip());
+  }
+  FlowFrameSettings s;
+  s.pgdflow_cliall = true;
+  FilterInput in;
+  in.ccod = 7;
+  auto rows = local_flow_rows(session_, 1, *setcwhere(1, 1, in, s));
+  ASSERT_TRUE(rows) << rows.error().message;
+  ASSERT_EQ(rows->size(), 4u);
+  EXPECT_EQ((*rows)[0].name, "Client Sapte SRL") << "offer 12, client 7";
+  EXPECT_EQ((*rows)[1].name, "") << "offer 50's client is not in the table";
+}
+
 TEST(FlowCursor, KeepsTheRowsAndAnEmptyLevel) {
   rt::Session session;
   PickRow a;

@@ -282,6 +282,15 @@ std::optional<FlowFilter> setcwhere(int page, int level, const FilterInput& in,
   return std::nullopt;
 }
 
+std::vector<FlowColumn> flow_extra_columns(int page, const FlowFrameSettings& s) {
+  if (page == 1 && s.pgdflow_cliall)
+    return {{"denumire", "Client"}, {"dest", "ccod"}, {"acod", "acod"}};
+  if (page == 2) return {{"denumire", "Furnizor"}};
+  if (page == 3 && s.pgdflow_furall)
+    return {{"denumire", "Furnizor"}, {"surs", "fucod"}, {"nrdp", "nrdp"}, {"dtdp", "dtdp"}};
+  return {};
+}
+
 PickOutcome pick_decision(int page, int document_level, int k, const std::optional<PickRow>& row,
                           bool window) {
   if (page == 2) return row ? PickOutcome::Open : PickOutcome::None;

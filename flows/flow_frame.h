@@ -137,6 +137,15 @@ struct FilterInput {
 std::optional<FlowFilter> setcwhere(int page, int level, const FilterInput& in,
                                     const FlowFrameSettings& settings);
 
+// The columns a flow lookup of a page shows besides kind, form, number, date and level: page 1
+// the client's name and codes with `pgdflow_cliall`, page 2 the supplier's name, page 3 the
+// supplier's name and code and the partner document with `pgdflow_furall`. Fields of the
+// lookup's cursor (flow_lookup_rows.h) with their captions.
+struct FlowColumn {
+  std::string_view field, caption;
+};
+std::vector<FlowColumn> flow_extra_columns(int page, const FlowFrameSettings& settings);
+
 // A row of a flow lookup as the pick reads it.
 struct PickRow {
   std::string fetr, fldo;
@@ -146,6 +155,7 @@ struct PickRow {
   int64_t dest = 0, surs = 0, acod = 0;
   int64_t nrdp = 0;
   rt::Date dtdp;
+  std::string name;  // the partner's name (page 1 the client, pages 2 and 3 the supplier)
   Link doc() const { return {fetr, fldo, nrdo}; }
 };
 

@@ -237,6 +237,22 @@ TEST(FlowPageChoice, ByKindFormAndFlags) {
   EXPECT_FALSE(frame_shown("va", other)) << "only the variants beginning with i";
 }
 
+TEST(FlowColumns, ThePartnersColumnsFollowTheFlags) {
+  auto fields = [](int page, const FlowFrameSettings& s) {
+    std::vector<std::string> out;
+    for (const FlowColumn& c : flow_extra_columns(page, s)) out.push_back(std::string(c.field));
+    return out;
+  };
+  FlowFrameSettings s;  // pgdflow_cliall off, pgdflow_furall on
+  EXPECT_TRUE(fields(1, s).empty());
+  EXPECT_EQ(fields(2, s), (std::vector<std::string>{"denumire"}));
+  EXPECT_EQ(fields(3, s), (std::vector<std::string>{"denumire", "surs", "nrdp", "dtdp"}));
+  s.pgdflow_cliall = true;
+  s.pgdflow_furall = false;
+  EXPECT_EQ(fields(1, s), (std::vector<std::string>{"denumire", "dest", "acod"}));
+  EXPECT_TRUE(fields(3, s).empty());
+}
+
 TEST(FlowSetcwhere, BindsThePartnerAndTheChainKey) {
   auto chr = [](const char* s) { return rt::Value::character(s); };
   auto num = [](int64_t n) { return rt::Value::numeric(n); };

@@ -152,6 +152,31 @@ rt::Result<std::vector<PickRow>> local_flow_rows(rt::Session& session, int page,
       links.push_back({*ft, *fd, *nd});
     }
   }
+  // The partners' names, each code once through the partner table's code tag (none when the
+  // table is not open).
+  const std::string partners = page == 1 ? "cli" : "fur";
+  if (session.used(partners)) {
+    rt::KeepSelected keep(session);
+    rt::WorkArea& p = **session.find(partners);
+    KeepPlace place(p);
+    std::map<int64_t, std::string> names;
+    if (p.set_order("codi").is_ok()) {
+      for (PickRow& r : rows) {
+        const int64_t code = page == 1 ? r.dest : r.surs;
+        auto known = names.find(code);
+        if (known == names.end()) {
+          std::string name;
+          auto hit = p.seek(rt::Value::numeric(code));
+          if (hit && *hit) {
+            if (auto v = p.value("denu"); v && v->type() == rt::Type::Character)
+              name = lib::trimmed(v->text());
+          }
+          known = names.emplace(code, name).first;
+        }
+        r.name = known->second;
+      }
+    }
+  }
   // Each link's chain once, through the link tag.
   LocalChain chain(session, alias);
   Dflow levels(page, chain);
@@ -213,14 +238,15 @@ rt::Result<std::vector<PickRow>> server_flow_rows(rt::odbc::Connection& connecti
   if (page == 1) chain += " and x.dest = " + p.number(ccod);
   const std::string sql = fmt::format(
       "select fd.fetr, fd.fldo, fd.nrdo, fd.data, fd.dest, fd.surs, fd.acod, fd.nrdp, fd.dtdp, "
-      "if(trim(fd.ft) = '', null, (select max({}) from fisdoc x where {})) as level "
+      "if(trim(fd.ft) = '', null, (select max({}) from fisdoc x where {})) as level, "
+      "(select p.denu from `{}` p where p.codi = fd.`{}` limit 1) as denumire "
       "from fisdoc fd where {} order by fd.nrdo",
-      server_level(page), chain, where);
+      server_level(page), chain, page == 1 ? "cli" : "fur", page == 1 ? "dest" : "surs", where);
   auto result = sql::server_query(connection, sql, p.lookup());
   if (!result) return result.error();
   std::vector<PickRow> rows;
   for (const auto& r : result->rows) {
-    if (r.size() < 10) return rt::Error(rt::err::kFieldNotFound, "fisdoc: columns missing");
+    if (r.size() < 11) return rt::Error(rt::err::kFieldNotFound, "fisdoc: columns missing");
     PickRow row;
     row.fetr = sql::cell_text(r[0]);
     row.fldo = sql::cell_text(r[1]);
@@ -233,6 +259,7 @@ rt::Result<std::vector<PickRow>> server_flow_rows(rt::odbc::Connection& connecti
     }
     row.data = cell_date(r[3]);
     row.dtdp = cell_date(r[8]);
+    row.name = sql::cell_text(r[10]);
     if (!r[9].is_null()) {
       auto l = cell_number(r[9]);
       if (!l) return l.error();
@@ -282,7 +309,7 @@ void apply_notes(int mode, const DocumentNotes& found, std::string& notam, std::
 namespace {
 constexpr std::string_view kCursorFields =
     "fetr C(2), fldo C(2), nrdo N(7), data D, level N(1), nochain L, dest N(8), acod N(5), "
-    "surs N(8), nrdp N(10), dtdp D";
+    "surs N(8), nrdp N(10), dtdp D, denumire C(40)";
 }  // namespace
 
 rt::Status write_flow_cursor(rt::Session& session, const std::string& alias,
@@ -303,7 +330,8 @@ rt::Status write_flow_cursor(rt::Session& session, const std::string& alias,
                                     {"acod", rt::Value::numeric(r.acod)},
                                     {"surs", rt::Value::numeric(r.surs)},
                                     {"nrdp", rt::Value::numeric(r.nrdp)},
-                                    {"dtdp", rt::Value::date(r.dtdp)}});
+                                    {"dtdp", rt::Value::date(r.dtdp)},
+                                    {"denumire", rt::Value::character(r.name)}});
     if (!st.is_ok()) return st;
   }
   if (auto w = session.find(alias)) (void)(*w)->go_top();
@@ -318,6 +346,7 @@ rt::Result<std::optional<PickRow>> flow_cursor_row(rt::Session& session, const s
   HeaderRead r{w};
   PickRow row;
   if (rt::Status st = r.row(row); !st.is_ok()) return st.error();
+  if (auto name = r.text("denumire")) row.name = *name;
   auto level = r.number("level");
   if (!level) return level.error();
   auto nochain = w.value("nochain");

@@ -31,6 +31,7 @@
 #include "transactions/form/flow_fill.h"
 #include "transactions/lines/lines_grid_edit.h"
 #include "transactions/lines/lines_grid_marks.h"
+#include "transactions/lookups/flow_lookups.h"
 #include "transactions/tracked_fields/header_marks.h"
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
@@ -452,6 +453,11 @@ struct Assembly {
     };
     pc.lookup = [this](const std::string& name) -> grid::FrmgK* {
       auto f = std::make_unique<ui::FlowLookupForm>(env(), session, hosts, name);
+      if (const trans::FlowNumberLookup* l = trans::flow_number_lookup(name)) {
+        for (const flows::FlowColumn& c :
+             flows::flow_extra_columns(l->page, flow_model->settings()))
+          f->fillarray("", std::string(c.field), std::string(c.caption), 70);
+      }
       return &set->add(std::move(f));
     };
     pc.command = [this](int page, std::string_view button) { flow_command(page, button); };
