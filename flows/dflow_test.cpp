@@ -44,6 +44,16 @@ class LocalHeaders : public ::testing::Test {
                                         {"disc", rt::Value::numeric(*rt::Decimal::parse(h.disc))},
                                         {"surs", rt::Value::numeric(h.surs)}}));
   }
+  // Every header's client by test::dest_of.
+  void set_clients() {
+    rt::WorkArea* h = session_.area("fisdoc");
+    ASSERT_TRUE(h->go_top());
+    while (!h->eof()) {
+      const int nrdo = static_cast<int>(h->value("nrdo")->number().to_int64());
+      ASSERT_TRUE(h->replace({{"dest", rt::Value::numeric(test::dest_of(nrdo))}}));
+      ASSERT_TRUE(h->skip());
+    }
+  }
   // The link of the first header with that document key, as its key text.
   std::string link_of(const Link& doc) {
     auto l = chain_.link_of(doc);
@@ -279,13 +289,8 @@ TEST_F(LocalHeaders, ARenumberedListStartsAChainAndIsNotedCancelled) {
 }
 
 TEST_F(LocalHeaders, FlowLookupsListTheFilteredHeadersWithTheirChainsLevels) {
+  ASSERT_NO_FATAL_FAILURE(set_clients());
   rt::WorkArea* h = session_.area("fisdoc");
-  ASSERT_TRUE(h->go_top());
-  while (!h->eof()) {
-    const int nrdo = static_cast<int>(h->value("nrdo")->number().to_int64());
-    ASSERT_TRUE(h->replace({{"dest", rt::Value::numeric(test::dest_of(nrdo))}}));
-    ASSERT_TRUE(h->skip());
-  }
   ASSERT_TRUE(h->set_order("ffn_"));
   ASSERT_TRUE(h->go(3));
   test::check_flow_rows(
@@ -307,13 +312,7 @@ TEST_F(LocalHeaders, FlowLookupsNameTheClientThroughItsCodeTag) {
   ASSERT_TRUE(session_.use(dir_.file(sql::local_file_name(sql::test::table("cli"))), o));
   ASSERT_TRUE(session_.insert_into("cli", {{"codi", rt::Value::numeric(7)},
                                            {"denu", rt::Value::character("Client Sapte SRL")}}));
-  rt::WorkArea* h = session_.area("fisdoc");
-  ASSERT_TRUE(h->go_top());
-  while (!h->eof()) {
-    const int nrdo = static_cast<int>(h->value("nrdo")->number().to_int64());
-    ASSERT_TRUE(h->replace({{"dest", rt::Value::numeric(test::dest_of(nrdo))}}));
-    ASSERT_TRUE(h->skip());
-  }
+  ASSERT_NO_FATAL_FAILURE(set_clients());
   FlowFrameSettings s;
   s.pgdflow_cliall = true;
   FilterInput in;
