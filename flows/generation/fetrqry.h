@@ -146,9 +146,10 @@ class FETRQRY : public DocumentGenerator, public trans::AutoDocProgram {
 
   // SEL: the work table filled from the source; false when the query failed (shown) and the
   // work table is then empty or absent.
-  bool SEL(const std::string& fetr, const std::string& fldo, int64_t nrdo);
+  virtual bool SEL(const std::string& fetr, const std::string& fldo, int64_t nrdo);
   UrmResult URM(trans::AutoDocContext& ctx);
-  void URM2(trans::AutoDocContext& ctx);
+  // A generator's own end of the writing calls the base's after its own step.
+  virtual void URM2(trans::AutoDocContext& ctx);
   bool ADDFSD1(trans::AutoDocContext& ctx);
   rt::Status ADDFSD2(trans::AutoDocContext& ctx);
   bool DETALIIOK();
