@@ -219,4 +219,15 @@ void FC2RX::take_back() {
   written_.clear();
 }
 
+void add_fc2rx(PgtrdSettings& settings, std::function<GenerationServices()> services,
+               Fc2rxServices rx) {
+  settings.generators.add("fc2rx_", [services = std::move(services), rx = std::move(rx)]() {
+    return std::make_unique<FC2RX>(services(), rx);
+  });
+}
+
+void add_fc2rx_entry(trans::AutoDocRegistry& programs, PGTRD& pgtrd) {
+  programs.add("fc2rx_", [&pgtrd] { return std::make_unique<GeneratorEntry>(pgtrd, "fc2rx"); });
+}
+
 }  // namespace flows

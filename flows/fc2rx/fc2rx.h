@@ -67,6 +67,13 @@ class FC2RX : public FETRQRY {
   bool refused_ = false;            // a line of this run was refused
 };
 
+// The program fc2rx_ made known: the generator class among pgtrd's generators (made the first
+// time the lines page asks for it, with the services `services` gives then) and the module
+// entry among the engine's automatic programs, forwarding to the object pgtrd holds.
+void add_fc2rx(PgtrdSettings& settings, std::function<GenerationServices()> services,
+               Fc2rxServices rx);
+void add_fc2rx_entry(trans::AutoDocRegistry& programs, PGTRD& pgtrd);
+
 inline constexpr std::string_view kFc2rxServer =
     "Receptia externa din comanda se face numai pe serverul SQL.";
 

@@ -24,6 +24,12 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 using test::FakeFields;
 
+class Windows : public DetailWindows {
+ public:
+  void show(FETRQRY&, const DetailWindowSetup& setup) override { shown.push_back(setup); }
+  std::vector<DetailWindowSetup> shown;
+};
+
 class MariaDbFc2rx : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +82,7 @@ class MariaDbFc2rx : public ::testing::Test {
     for (int i = 0; i < 5; ++i)
       costs_->set(names[i], rt::Value::numeric(*rt::Decimal::parse(values[i])));
   }
-  std::unique_ptr<FC2RX> generator(bool server = true) {
+  GenerationServices services(bool server = true) {
     GenerationServices s{session_, messages_, vars_};
     s.sqs = server ? &station_.sqs : nullptr;
     s.status = &status_;
@@ -84,10 +90,16 @@ class MariaDbFc2rx : public ::testing::Test {
     s.vzresodir = (dir_.path() / "ses").string();
     s.totals = &station_.totals;
     s.dflw = &flow_;
-    return std::make_unique<FC2RX>(std::move(s),
-                                   Fc2rxServices{&*station_.vztru, [this] { return &page_; }});
+    s.windows = &windows_;
+    return s;
   }
-  trans::AutoResult run(FC2RX& g) {
+  Fc2rxServices rx() {
+    return Fc2rxServices{&*station_.vztru, [this] { return &page_; }};
+  }
+  std::unique_ptr<FC2RX> generator(bool server = true) {
+    return std::make_unique<FC2RX>(services(server), rx());
+  }
+  trans::AutoResult run(trans::AutoDocProgram& g) {
     trans::AutoDocRunner runner(session_, messages_, station_.state, station_.writer,
                                 station_.headers, station_.numbering, &station_.totals, &status_,
                                 trans::AutoDocSettings{.dpath = dpath_, .server = true});
@@ -139,6 +151,7 @@ class MariaDbFc2rx : public ::testing::Test {
   Dflow flow_{6, chain_};
   test::FakeLinePage page_{"rx"};
   FakeFields* costs_ = nullptr;
+  Windows windows_;
 };
 
 TEST_F(MariaDbFc2rx, TheUntakenOrderLinesAreProposedAndWrittenLinkedToThem) {
@@ -274,6 +287,29 @@ TEST_F(MariaDbFc2rx, WithoutTheServerTheOrderIsNotReadAndTheUserIsTold) {
   EXPECT_FALSE(g->SEL("fc", "CD", 4));
   EXPECT_EQ(messages_.texts("msgbox"), (std::vector<std::string>{std::string(kFc2rxServer)}));
   EXPECT_EQ(g->work_table(), nullptr);
+}
+
+TEST_F(MariaDbFc2rx, TheProgramReachesTheGeneratorThatPgtrdHoldsByName) {
+  PgtrdSettings settings;
+  add_fc2rx(
+      settings, [this] { return services(); }, rx());
+  PGTRD pgtrd(session_, station_.state, std::move(settings));
+  trans::AutoDocRegistry programs;
+  add_fc2rx_entry(programs, pgtrd);
+  pgtrd.FETRQRY_ASSIGN("fc2rx_");
+  auto* g = dynamic_cast<FETRQRY*>(pgtrd.fc2rx());
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(g->SEL("fc", "CD", 4));  // as the flow page's lookup does
+  auto program = programs.make("fc2rx_");
+  ASSERT_TRUE(program);
+  trans::AutoDocContext ctx(session_, messages_, station_.state, station_.writer);
+  ASSERT_TRUE((*program)->action("detalii", ctx).ok);
+  ASSERT_EQ(windows_.shown.size(), 1u);
+  EXPECT_EQ(windows_.shown[0].caption, "DETALII | fc-CD-4");
+  EXPECT_EQ(windows_.shown[0].form_class, "cdetrx");
+  const trans::AutoResult r = run(**program);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(lines().size(), 3u);
 }
 
 }  // namespace
