@@ -5,8 +5,9 @@
 #include "data/sql/server_rows/ifm_server.h"
 #include "lib/values/local_names.h"
 #include "lib/values/text_helpers.h"
-#include "runtime/odbc/pass_through.h"
 #include "runtime/session/keep_selected.h"
+#include "runtime/session/outer_is.h"
+#include "transactions/line_writer/server_exec.h"
 
 namespace flows {
 namespace {
@@ -30,29 +31,6 @@ constexpr const char* kSchema =
     "codart C(17), tva N(2), artnr N(8) NULL, denumire C(100), rn I";
 
 constexpr const char* kCosts[] = {"txvam", "tsport", "txserv", "ovrin", "total"};
-
-// The session's outer resolver is `r` for the span of one insert, so that the insert helper
-// finds the line's values by name and nothing else.
-class OuterIs {
- public:
-  OuterIs(rt::Session& s, rt::Resolver* r) : s_(s), old_(s.outer()) { s.set_outer(r); }
-  ~OuterIs() { s_.set_outer(old_); }
-  OuterIs(const OuterIs&) = delete;
-  OuterIs& operator=(const OuterIs&) = delete;
-
- private:
-  rt::Session& s_;
-  rt::Resolver* old_;
-};
-
-rt::Result<rt::odbc::ExecResult> exec(rt::odbc::Connection& c, const std::string& sql,
-                                      const std::vector<rt::Value>& values) {
-  return rt::odbc::sqlexec(c, sql, [&values](std::string_view name) -> std::optional<rt::Value> {
-    const size_t i = static_cast<size_t>(std::stoul(std::string(name.substr(1))));
-    if (i >= values.size()) return std::nullopt;
-    return values[i];
-  });
-}
 
 rt::Value text(const std::string& s) { return rt::Value::character(lib::trimmed(s)); }
 
@@ -113,13 +91,12 @@ trans::AutoResult FC2RX::action(std::string_view action, trans::AutoDocContext& 
 
 Urm1Result FC2RX::URM1(trans::AutoDocContext& ctx) {
   rt::WorkArea* w = work_table();
-  sql::SQS* sqs = services().sqs;
+  trans::ServerLink* server = rx_.server;
   auto refuse = [this](std::string why) {
     refused_ = true;
     return Urm1Result{LineOutcome::Refused, std::move(why)};
   };
-  if (w == nullptr || sqs == nullptr || rx_.catalogue == nullptr)
-    return refuse(std::string(kFc2rxServer));
+  if (w == nullptr || server == nullptr) return refuse(std::string(kFc2rxServer));
   const trans::Document& doc = ctx.state().doc;
   lib::LocalNames names(nullptr);
   names.set("fetr", text(doc.fetr));
@@ -155,18 +132,15 @@ Urm1Result FC2RX::URM1(trans::AutoDocContext& ctx) {
   };
   long long added = 0;
   {
-    OuterIs outer(services().session, &names);
-    added = sql::ifm1(sql::CommandEnv{services().session, services().messages}, *sqs,
-                      *rx_.catalogue, "tran", where);
+    // The insert helper reads the line's values by name, these and nothing else.
+    rt::OuterIs outer(services().session, &names);
+    added = sql::ifm1(server->env, server->sqs, server->catalogue, "tran", where);
   }
   if (added <= 0) return refuse(std::string(trans::kNuSaInregistrat));
-  if (rt::odbc::Connection* c = sqs->connection()) {
-    auto id = exec(*c, "select last_insert_id()", {});
+  // The server numbered the line: remembered, so that a failed run takes it back.
+  if (auto id = trans::server_exec(*server, "select last_insert_id()", {})) {
     long long no = 0;
-    if (id && !id->result_sets.empty() && !id->result_sets[0].rows.empty() &&
-        id->result_sets[0].rows[0][0].whole_number(no)) {
-      written_.push_back(no);
-    }
+    if (auto v = trans::first_value(*id); v && v->whole_number(no)) written_.push_back(no);
   }
   return {LineOutcome::Written, {}};
 }
@@ -181,11 +155,7 @@ void FC2RX::URM2(trans::AutoDocContext& ctx) {
 }
 
 rt::Status FC2RX::write_costs(const trans::Document& doc) {
-  sql::SQS* sqs = services().sqs;
-  if (sqs == nullptr) return rt::Error(rt::err::kOdbc, std::string(kFc2rxServer));
-  rt::odbc::Connection* c = sqs->connection();
-  if (c == nullptr && sqs->doconnect()) c = sqs->connection();
-  if (c == nullptr) return rt::Error(rt::err::kOdbc, std::string(kFc2rxServer));
+  if (rx_.server == nullptr) return rt::Error(rt::err::kOdbc, std::string(kFc2rxServer));
   DbFields* costs = nullptr;
   if (LinePage* page = rx_.rx_page ? rx_.rx_page() : nullptr) costs = page_object(*page, "fisdrx");
   std::vector<rt::Value> values = {rt::Value::numeric(doc.nrdo)};
@@ -197,21 +167,20 @@ rt::Status FC2RX::write_costs(const trans::Document& doc) {
     values.push_back(costs ? costs->get(f) : rt::Value::null(rt::Type::Numeric));
   }
   // One cost row per receipt: a second run rewrites it.
-  auto r = exec(*c,
-                fmt::format("insert into `fisdrx` ({}) values ({}) on duplicate key update {}",
-                            cols, marks, updates),
-                values);
+  auto r = trans::server_exec(
+      *rx_.server,
+      fmt::format("insert into `fisdrx` ({}) values ({}) on duplicate key update {}", cols, marks,
+                  updates),
+      values);
   if (!r) return r.error();
   return rt::Status::ok();
 }
 
 void FC2RX::take_back() {
-  sql::SQS* sqs = services().sqs;
-  rt::odbc::Connection* c = sqs ? sqs->connection() : nullptr;
-  if (c == nullptr) return;
+  if (rx_.server == nullptr) return;
   for (long long no : written_) {
-    if (auto r = exec(*c, "delete from `tran_rx` where `No` = ?p0",
-                      {rt::Value::numeric(rt::Decimal(no))});
+    if (auto r = trans::server_exec(*rx_.server, "delete from `tran_rx` where `No` = ?p0",
+                                    {rt::Value::numeric(rt::Decimal(no))});
         !r) {
       services().messages.msgbox(kAtentie, {r.error().message});
     }

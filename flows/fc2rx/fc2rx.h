@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "data/sql/catalogue/vztru.h"
 #include "flows/generation/fetrqry.h"
 #include "flows/pgtrd_page.h"
+#include "transactions/line_writer/line_writer.h"
 
 namespace flows {
 
@@ -41,7 +41,7 @@ class CA_RX : public GenerationAdapter {
 };
 
 struct Fc2rxServices {
-  const sql::Vztru* catalogue = nullptr;  // the server's structure catalogue
+  trans::ServerLink* server = nullptr;  // the engine's link to the SQL back end
   // The receipt's line page (page 5 of pgtrd); null when it was not made.
   std::function<LinePage*()> rx_page = {};
 };

@@ -99,7 +99,7 @@ class Fc2rxFirm : public ::testing::Test {
     return s;
   }
   Fc2rxServices rx() {
-    return Fc2rxServices{&*station_.vztru, [this] { return &page_; }};
+    return Fc2rxServices{&*station_.link, [this] { return &page_; }};
   }
   std::unique_ptr<FC2RX> generator(bool server = true) {
     return std::make_unique<FC2RX>(services(server), rx());
