@@ -13,7 +13,7 @@ namespace flows {
 namespace {
 
 constexpr const char* kQuery =
-    "select row_number() over (order by t.`No`, x.`No`) as ncrt, m.`dema`, m.`cath`, "
+    "select 0 as ncrt, m.`dema`, m.`cath`, "
     "t.`pret` as pret, t.`cant` as cant, m.`unma`, t.`pret` as pftva, t.`cant` as tcant_, "
     "h.`nrdo` as snrdo, '' as cantit, x.`nrdo` as onrdo, m.`prva` as prvnm, m.`codart`, "
     "m.`tva`, m.`artnr`, concat(trim(m.`dema`), ' ', trim(m.`cath`)) as denumire, "
@@ -38,6 +38,10 @@ rt::Value text(const std::string& s) { return rt::Value::character(lib::trimmed(
 
 CA_RX::CA_RX(sql::AdapterServices services)
     : GenerationAdapter(services, "traut", kQuery, kSchema) {}
+
+void CA_RX::fill_row(rt::WorkArea& w, int32_t recno) {
+  (void)w.replace({{"ncrt", rt::Value::numeric(rt::Decimal(recno))}});
+}
 
 FC2RX::FC2RX(GenerationServices services, Fc2rxServices rx)
     : FETRQRY(std::move(services), "fc2rx"), rx_(std::move(rx)) {

@@ -38,6 +38,10 @@ namespace flows {
 class CA_RX : public GenerationAdapter {
  public:
   explicit CA_RX(sql::AdapterServices services);
+
+ protected:
+  // ncrt: the row's running number in the result.
+  void fill_row(rt::WorkArea& w, int32_t recno) override;
 };
 
 struct Fc2rxServices {
