@@ -7,21 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "data/sql/routines/test_server_firm.h"
-#include "flows/creaproc.h"
 #include "flows/fc2rx/fc2rx.h"
-#include "flows/generation/test_variables.h"
-#include "flows/server_chain.h"
+#include "flows/generation/test_generation_firm.h"
 #include "flows/test_pages.h"
-#include "lib/messages/scripted_messages.h"
-#include "testing/temp_dir.h"
-#include "transactions/document_writer/test_documents.h"
-#include "transactions/document_writer/test_server_documents.h"
 
 namespace flows::test {
 
@@ -35,17 +27,12 @@ class Windows : public DetailWindows {
 
 // Supplier orders, earlier external receipts and articles of a firm on the test server, and
 // the station that writes the external receipt rx/FE with its line page.
-class Fc2rxFirm : public ::testing::Test {
+class Fc2rxFirm : public GenerationFirm {
  protected:
+  Fc2rxFirm() : GenerationFirm("rx", "FE") {}
   void SetUp() override {
-    ASSERT_TRUE(firm_.installed().ok()) << firm_.installed().log;
-    dpath_ = dir_.path().string() + "/";
-    std::filesystem::create_directories(dir_.path() / "ses");
-    session_.set_outer(&vars_.resolver);
-    trans::test::make_local_kinds(session_, dpath_);
-    trans::test::kind_row(session_, "rx", "FE");
-    ASSERT_TRUE(status_.ini(dpath_));
-    ASSERT_TRUE(station_.ok());
+    GenerationFirm::SetUp();
+    if (HasFatalFailure()) return;
     // The fixture names only the columns it needs; the others take their type's blank.
     firm_.exec("set sql_mode = ''");
     firm_.exec(
@@ -68,9 +55,6 @@ class Fc2rxFirm : public ::testing::Test {
         "insert into tran_rx (fetr, fldo, nrdo, No, artnr, cant, pret, trno) values "
         "('rx','FE',51,1,10,2,1.25,101), ('rx','FE',52,2,10,3,1.25,101), "
         "('rx','FE',52,3,10,1,1,201), ('rx','FE',52,4,20,1,1,202)");
-    sql::SqcmdEnv env{session_, messages_, &station_.sqs};
-    ASSERT_TRUE(creaproc(env, "addfsd20"));
-    ASSERT_TRUE(creaproc(env, "addfsd21"));
     station_.state.doc.fetr = "rx";
     station_.state.doc.fldo = "FE";
     station_.state.setfex("rx");
@@ -88,13 +72,8 @@ class Fc2rxFirm : public ::testing::Test {
       costs_->set(names[i], rt::Value::numeric(*rt::Decimal::parse(values[i])));
   }
   GenerationServices services(bool server = true) {
-    GenerationServices s{session_, messages_, vars_};
-    s.sqs = server ? &station_.sqs : nullptr;
-    s.status = &status_;
-    s.dpath = dpath_;
-    s.vzresodir = (dir_.path() / "ses").string();
-    s.totals = &station_.totals;
-    s.dflw = &flow_;
+    GenerationServices s = GenerationFirm::services();
+    if (!server) s.sqs = nullptr;
     s.windows = windows;
     return s;
   }
@@ -103,12 +82,6 @@ class Fc2rxFirm : public ::testing::Test {
   }
   std::unique_ptr<FC2RX> generator(bool server = true) {
     return std::make_unique<FC2RX>(services(server), rx());
-  }
-  trans::AutoResult run(trans::AutoDocProgram& g) {
-    trans::AutoDocRunner runner(session_, messages_, station_.state, station_.writer,
-                                station_.headers, station_.numbering, &station_.totals, &status_,
-                                trans::AutoDocSettings{.dpath = dpath_, .server = true});
-    return runner.uaction(g);
   }
   // The receipt's lines: article, quantity, price, order line.
   Rows lines() {
@@ -141,19 +114,6 @@ class Fc2rxFirm : public ::testing::Test {
     return w.locate("rn = " + std::to_string(rn)).is_ok() && w.found();
   }
 
-  sql::Profile profile_ = sql::test::server_profile();
-  sql::test::ServerFirm firm_{profile_, /*islot=*/true};
-  tst::TempDir dir_;
-  std::string dpath_;
-  rt::Session session_;
-  lib::ScriptedMessages messages_;
-  MapVariables vars_;
-  data::NetworkStatus status_{session_, messages_, data::StationId{"PC1#t", 1}};
-  trans::test::ServerStation station_{session_,          messages_, firm_.db().connection_string(),
-                                      firm_.db().name(), profile_,  dir_.path().string() + "/",
-                                      &status_};
-  ServerChain chain_{firm_.connection()};
-  Dflow flow_{6, chain_};
   FakeLinePage page_{"rx"};
   FakeFields* costs_ = nullptr;
   Windows windows_;
