@@ -158,7 +158,10 @@ TEST_F(MariaDbFc2rx, TheProgramReachesTheGeneratorThatPgtrdHoldsByName) {
   pgtrd.FETRQRY_ASSIGN("fc2rx_");
   auto* g = dynamic_cast<FETRQRY*>(pgtrd.fc2rx());
   ASSERT_NE(g, nullptr);
-  ASSERT_TRUE(g->SEL("fc", "CD", 4));  // as the flow page's lookup does
+  // As flow page 6 does: the order chosen in its box (level 2), then its lines read.
+  flow_.nr[2] = 4;
+  flow_.setkey(2);
+  ASSERT_TRUE(g->SEL("fc", "CD", 4));
   auto program = programs.make("fc2rx_");
   ASSERT_TRUE(program);
   trans::AutoDocContext ctx(session_, messages_, station_.state, station_.writer);
@@ -169,6 +172,12 @@ TEST_F(MariaDbFc2rx, TheProgramReachesTheGeneratorThatPgtrdHoldsByName) {
   const trans::AutoResult r = run(**program);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(lines().size(), 3u);
+  EXPECT_EQ(
+      firm_.rows("select fetr, fldo, cast(nrdo as char), concat(ft, fd, nd) from fisdoc "
+                 "where (fetr = 'fc' and fldo = 'CD' and nrdo = 4) or fetr = 'rx' and nrdo = " +
+                 station_.state.doc.nrdo.to_string() + " order by fetr"),
+      (Rows{{"fc", "CD", "4", "fcCD4"}, {"rx", "FE", "53", "fcCD4"}}))
+      << "the order heads the chain the receipt joins";
 }
 
 }  // namespace

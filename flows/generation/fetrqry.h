@@ -10,7 +10,8 @@
 //   page's detaliiadd, else DETALIIOK. The answer keeps the mark "ADAUGARE DOCUMENT NOU", which
 //   URM2 releases.
 // - "addfsd2" (ADDFSD2): source and target linked in the chain through linking.h (server or
-//   local), the header's link taken into the state, the flow page refreshed.
+//   local), the header's link taken into the state (and, on the server, into the target's
+//   header), the flow page refreshed.
 // - "urm" (URM): one URM1 per row of the work table that is not marked deleted, in table
 //   order, then URM2. URM1 writes the row's line through the engine's line writer
 //   (AutoDocContext::save: the stock step first, the line only when it passed) and gives back
