@@ -5,7 +5,6 @@
 #include "data/sql/server_rows/ifm_server.h"
 #include "lib/values/local_names.h"
 #include "lib/values/text_helpers.h"
-#include "runtime/session/keep_selected.h"
 #include "runtime/session/outer_is.h"
 #include "transactions/line_writer/server_exec.h"
 
@@ -150,7 +149,9 @@ Urm1Result FC2RX::URM1(trans::AutoDocContext& ctx) {
 }
 
 void FC2RX::URM2(trans::AutoDocContext& ctx) {
-  if (!refused_) {
+  const bool refused = refused_;
+  refused_ = false;
+  if (!refused) {
     if (auto st = write_costs(ctx.state().doc); !st.is_ok()) {
       services().messages.msgbox(kAtentie, {st.error().message});
     }
@@ -168,7 +169,9 @@ rt::Status FC2RX::write_costs(const trans::Document& doc) {
     cols += fmt::format(", `{}`", f);
     marks += fmt::format(", ?p{}", values.size());
     updates += fmt::format("{}`{}` = values(`{}`)", updates.empty() ? "" : ", ", f, f);
-    values.push_back(costs ? costs->get(f) : rt::Value::null(rt::Type::Numeric));
+    // A field the page has not filled yet (empty text) is no amount.
+    rt::Value v = costs ? costs->get(f) : rt::Value();
+    values.push_back(v.is_number() ? std::move(v) : rt::Value::null(rt::Type::Numeric));
   }
   // One cost row per receipt: a second run rewrites it.
   auto r = trans::server_exec(

@@ -65,6 +65,7 @@ TEST_F(MariaDbFc2rx, TheUntakenOrderLinesAreProposedAndWrittenLinkedToThem) {
 }
 
 TEST_F(MariaDbFc2rx, AnOrderWhoseLinesAreAllTakenWritesNothingAndStillTotals) {
+  costs_->set("txvam", rt::Value::character(""));
   auto g = generator();
   ASSERT_TRUE(g->SEL("fc", "CD", 5));
   EXPECT_EQ(g->work_table()->recno(), 1) << "no untaken row: the first row";
@@ -75,6 +76,8 @@ TEST_F(MariaDbFc2rx, AnOrderWhoseLinesAreAllTakenWritesNothingAndStillTotals) {
   EXPECT_TRUE(lines().empty());
   EXPECT_EQ(station_.state.doc.vtftva, rt::Decimal(0)) << "the totals were recomputed";
   EXPECT_TRUE(g->ok);
+  EXPECT_EQ(costs(), (Rows{{"null", "20.00", "3.25", "1.00", "34.75"}}))
+      << "a cost the page left empty is none";
 }
 
 TEST_F(MariaDbFc2rx, RowsDeletedByHandAreLeftForASecondRunThatRewritesTheOneCostRow) {

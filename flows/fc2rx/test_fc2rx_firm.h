@@ -91,10 +91,12 @@ class Fc2rxFirm : public GenerationFirm {
         "from tran_rx where fetr = 'rx' and fldo = 'FE' and nrdo = " +
         std::to_string(nrdo) + " order by No");
   }
+  // The receipt's cost row.
   Rows costs() {
     return firm_.rows(
-        "select cast(txvam as char), cast(tsport as char), cast(txserv as char), "
-        "cast(ovrin as char), cast(total as char) from fisdrx where nrdo = " +
+        "select ifnull(cast(txvam as char), 'null'), ifnull(cast(tsport as char), 'null'), "
+        "ifnull(cast(txserv as char), 'null'), ifnull(cast(ovrin as char), 'null'), "
+        "ifnull(cast(total as char), 'null') from fisdrx where nrdo = " +
         std::to_string(station_.state.doc.nrdo.to_int64()));
   }
   // The rows of the work table: order line, receipt that took it (or "-"), deleted mark.
