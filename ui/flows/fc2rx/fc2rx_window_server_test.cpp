@@ -1,6 +1,6 @@
 // The detail window CDETRX over the work table of fc2rx_ on the test server: the order lines
 // already taken grey, the quantity edited in the window marked against the order's and
-// written into the external receipt.
+// written into the external receipt, a row deleted in the window not written.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -31,7 +31,7 @@ class MariaDbFc2rxWindow : public flows::test::Fc2rxFirm {
   DetailWindowsQt qt_{env_, session_, hosts_};
 };
 
-TEST_F(MariaDbFc2rxWindow, AQuantityEditedInTheWindowIsMarkedAndWritten) {
+TEST_F(MariaDbFc2rxWindow, AQuantityEditedInTheWindowIsMarkedAndWrittenARowDeletedThereIsNot) {
   auto g = generator();
   ASSERT_TRUE(g->SEL("fc", "CD", 4));
   std::vector<std::string> headers;
@@ -51,6 +51,7 @@ TEST_F(MariaDbFc2rxWindow, AQuantityEditedInTheWindowIsMarkedAndWritten) {
     EXPECT_EQ(fore(*m, 4, "tcant_", *w), QColor(0, 0, 0));
     EXPECT_TRUE(m->setData(m->index(4, w->kolumn1("cant") - 1), "1.5", Qt::EditRole));
     EXPECT_EQ(fore(*m, 4, "tcant_", *w), QColor(222, 111, 0)) << "differs from the order";
+    ASSERT_TRUE(m->toggle_deleted(3));  // the row of order line 103 deleted in the window
     checked = true;
     QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);  // Ok
   });
@@ -62,7 +63,6 @@ TEST_F(MariaDbFc2rxWindow, AQuantityEditedInTheWindowIsMarkedAndWritten) {
   const trans::AutoResult r = run(*g);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(lines(), (flows::test::Rows{{"20", "3.000", "2.5000000", "102"},
-                                        {"0", "1.000", "7.0000000", "103"},
                                         {"30", "1.500", "0.5000000", "104"}}));
 }
 
