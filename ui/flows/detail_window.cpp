@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 #include "ui/base/display/qt_text.h"
 
@@ -183,6 +184,9 @@ bool DetailWindow::dorefresh() {
 void DetailWindowsQt::show(flows::FETRQRY& generator, const flows::DetailWindowSetup& setup) {
   auto config = flows::detail_config(setup.form_class, env_.user_level.value_or(9));
   if (!config) return;
+  // The colour rules (DELETED(), the work table's fields) read the selected work area.
+  rt::KeepSelected keep(session_);
+  (void)session_.select(generator.cali);
   DetailWindow w(env_, session_, hosts_, generator, *config, setup);
   if (!w.load()) return;
   (void)grid::br_fgw(w, setup.caption);
