@@ -206,6 +206,7 @@ ReimpPosted Reimp::URM_(trans::AutoDocContext& ctx) {
   if (s_.thermometer) s_.thermometer->complete();
   (void)w->go_top();
   m.ww(1.5, fmt::format("{} pozitii adaugate.", out.written));
+  ctx.ok = true;
   if (out.refused > 0) {
     m.ww(-1, fmt::format("{} pozitii nu s-au adaugat: {}", out.refused,
                          out.message.empty() ? std::string("refuzate") : out.message));
