@@ -98,8 +98,9 @@ class AutoDocContext {
   lib::Messages& messages() { return messages_; }
   State& state() { return state_; }
   // The state's line saved into the document through the line writer; the run remembers it
-  // so that a failing run takes it back.
-  LineResult save();
+  // so that a failing run takes it back. `wanted_no`: the line number asked for
+  // (LineWriter::want_number), 0 for the next one.
+  LineResult save(int wanted_no = 0);
   const std::vector<int>& saved() const { return saved_; }
   void forget_saved() { saved_.clear(); }
   // cumuldoc: the transfer program adds its lines to a document that has some.
