@@ -11,6 +11,7 @@
 #include "flows/autoissue/reimp_details.h"
 #include "runtime/value/ascii.h"
 #include "ui/base/display/qt_text.h"
+#include "ui/grid/query/grid_filter.h"
 
 namespace ui {
 namespace {
@@ -81,10 +82,9 @@ ReimpWindow::ReimpWindow(FormEnv env, rt::Session& session, const grid::HostRegi
   setObjectName("reimp");
   setWindowTitle(to_q(caption));
   const flows::DetailConfig c = flows::reimp();
-  // The decorations' lists are written with commas at both ends.
-  valid_list = "," + c.valid_list + ",";
-  hlght_list = "," + c.hlght_list + ",";
-  spn_list = "," + c.spn_list + ",";
+  valid_list = grid::isin_list(c.valid_list);
+  hlght_list = grid::isin_list(c.hlght_list);
+  spn_list = grid::isin_list(c.spn_list);
   cfocus = "cant";
   session.settings().null_display = "~";
   int width = 900;
