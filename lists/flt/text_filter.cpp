@@ -314,7 +314,7 @@ void TextFilter::lksoabl() {
   KeepOrder keep(s_, area);
   rt::WorkArea* a = position(s_, "lopa", "lopa", v_.lopa);
   if (!a) return;
-  if (browse) browse({"Loc_pastrare", "wflt", "bkildnfl", 0, {}});
+  if (browse && !browse({"Loc_pastrare", "wflt", "bkildnfl", 0, {}})) return;
   if (a->eof()) return;
   v_.lopa = text_of(a, "lopa");
   v_.lp = number_of(a, "lp");
@@ -327,7 +327,7 @@ void TextFilter::grksoabl() {
   KeepOrder keep(s_, area);
   rt::WorkArea* a = position(s_, "grdic", "den", v_.den);
   if (!a) return;
-  if (browse) browse({"Grupe de materiale", "wflt", "bkgrdnfl", 35, v_.den});
+  if (browse && !browse({"Grupe de materiale", "wflt", "bkgrdnfl", 35, v_.den})) return;
   if (a->eof()) return;
   v_.grup = number_of(a, "cod");
   v_.den = text_of(a, "den");
@@ -340,8 +340,9 @@ void TextFilter::dbksoabl() {
   KeepOrder keep(s_, area);
   rt::WorkArea* a = position(s_, "dcli", "dden", std::string());
   if (!a) return;
-  if (browse)
-    browse({"Dealeri", "wflt", host_ == "listoc" ? "bklsdc" : "bklcdc", 23, std::string()});
+  if (browse &&
+      !browse({"Dealeri", "wflt", host_ == "listoc" ? "bklsdc" : "bklcdc", 23, std::string()}))
+    return;
   if (a->eof()) return;
   v_.lp = number_of(a, "dcod");
   v_.lopa = text_of(a, "denu");
@@ -354,8 +355,9 @@ void TextFilter::dfksoabl() {
   KeepOrder keep(s_, area);
   rt::WorkArea* a = position(s_, "dfur", "dden", std::string());
   if (!a) return;
-  if (browse)
-    browse({"Dealeri", "wflt", host_ == "listoc" ? "bklsdf" : "bklcdf", 23, std::string()});
+  if (browse &&
+      !browse({"Dealeri", "wflt", host_ == "listoc" ? "bklsdf" : "bklcdf", 23, std::string()}))
+    return;
   if (a->eof()) return;
   v_.lp = number_of(a, "dcod");
   v_.lopa = v_.furn = text_of(a, "denu");
@@ -368,8 +370,9 @@ void TextFilter::fksoabl() {
   KeepOrder keep(s_, area);
   rt::WorkArea* a = position(s_, "dfur", "denu", std::string());
   if (!a) return;
-  if (browse)
-    browse({"Dealeri", "wflt", host_ == "listoc" ? "bklsdf" : "bklcdf", 23, std::string()});
+  if (browse &&
+      !browse({"Dealeri", "wflt", host_ == "listoc" ? "bklsdf" : "bklcdf", 23, std::string()}))
+    return;
   if (a->eof()) return;
   v_.lp = number_of(a, "codi");
   v_.lopa = v_.furn = text_of(a, "denu");
@@ -395,8 +398,8 @@ void TextFilter::ksoabl() {
   if (stock) (void)area->set_filter({});
   (void)s_.select(alias);
   (void)area->set_order(stock ? "idx0" : "dema");
-  if (browse) browse({"Nomenclator", "wflt", "bklis", 35, std::string()});
-  if (!area->eof()) setmemv();
+  const bool chosen = !browse || browse({"Nomenclator", "wflt", "bklis", 35, std::string()});
+  if (chosen && !area->eof()) setmemv();
   if (stock) (void)area->set_filter(filter);
   if (form_) form_->refresh();
   prefinal();

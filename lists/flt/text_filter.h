@@ -103,14 +103,14 @@ class TextFilterForm {
 
 // A browse of a picker over the selected table in its order: title, the window to return to,
 // the preference, and for type-ahead the length of the search text and its start (lbuf 0:
-// without type-ahead). It returns when the browse closes, leaving the table on the chosen
-// row.
+// without type-ahead). It returns when the browse closes: true with the table on the chosen
+// row, false when the user left it without a choice (nothing is taken then).
 struct PickerBrowse {
   std::string title, wb, preference;
   size_t lbuf = 0;
   std::string start;
 };
-using BrowseRunner = std::function<void(const PickerBrowse&)>;
+using BrowseRunner = std::function<bool(const PickerBrowse&)>;
 
 // The run of one dialog and the module's procedures over its variables.
 class TextFilter {

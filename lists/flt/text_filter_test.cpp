@@ -297,7 +297,8 @@ TEST_F(ListocFilter, TheArticlePickerTakesTheStockRowsArticleAndPlace) {
     seen = b;
     // Every stock row is there to be chosen, whatever the filter.
     EXPECT_EQ(s.area("stoc")->filter(), "");
-    ASSERT_TRUE(s.area("stoc")->locate("artnr = 103"));
+    EXPECT_TRUE(s.area("stoc")->locate("artnr = 103"));
+    return true;
   };
   ScriptedForm form;
   form.steps = [&] {
