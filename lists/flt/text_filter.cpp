@@ -306,6 +306,7 @@ void TextFilter::prefinal() {
   const std::string c = lib::trimmed(v_.cond);
   (void)a->set_filter(c == ".t." || c.empty() ? std::string() : v_.cond);
   (void)a->go_top();
+  (void)s_.select("stoc");
   if (show_table) show_table();
 }
 
