@@ -149,10 +149,12 @@ void FrmgKx::mksqls() {
   for (size_t i = 0; i < w_.columns.size(); ++i)
     sql.cflds += (i ? ", " : "") + a + "." + w_.columns[i].field;
   sql.cfrom = " from " + std::string(w_.source) + " " + a;
+  sql.afrom = {{std::string(w_.source) + " " + a, w_.source, true}};
   sql.cwhere = " where .t. ";
   query_parts();
   sql.cflds += " ";
   append_quick_filters();
+  if (server_services) set_issqs(ifsqs());
 }
 
 void FrmgKx::set_hostobj(std::string path) {
@@ -228,8 +230,13 @@ void FrmgKdc::query_parts() {
   sql.cflds += ", (select count(*) from stoc st where st.artnr = nm.artnr) > 0 as est";
 }
 
+std::string FrmgKx::lacks(const char* column) const {
+  // False locally, 0 from the server (which gives the logical column as a number).
+  return "EMPTY(" + std::string(column) + ")";
+}
+
 std::string FrmgKdc::colour_rule() const {
-  return std::string("IIF(!est, ") + kGrey +
+  return "IIF(" + lacks("est") + ", " + kGrey +
          ", IIF(gr1 = '1', RGB(122,0,0), IIF(gr1 = '2', RGB(0,122,0), 0)))";
 }
 
@@ -258,11 +265,12 @@ void FrmgKclxd::query_parts() {
       fetr + " and fd.data between " + d1 + " and " + d2 + ") > 0 as etr";
 }
 
-std::string FrmgKclxd::colour_rule() const { return std::string("IIF(!etr, ") + kGrey + ", 0)"; }
+std::string FrmgKclxd::colour_rule() const { return "IIF(" + lacks("etr") + ", " + kGrey + ", 0)"; }
 
 void FrmgKfux::query_parts() { sql.cwhere += "and fu.deal "; }
 
-void frmsload(Frms& set, rt::Session& session, const grid::HostRegistry& hosts) {
+void frmsload(Frms& set, rt::Session& session, const grid::HostRegistry& hosts,
+              grid::ServerServices* services) {
   Frm* first = set.form1();
   const bool shown = first && first->isVisible();
   if (first) first->hide();
@@ -277,6 +285,7 @@ void frmsload(Frms& set, rt::Session& session, const grid::HostRegistry& hosts) 
       f = std::make_unique<FrmgKfux>(set.env(), session, hosts, w);
     else
       f = std::make_unique<FrmgKx>(set.env(), session, hosts, w);
+    f->server_services = services;
     set.add(std::move(f));
   }
   for (size_t i = 1; i < set.forms().size(); ++i) {

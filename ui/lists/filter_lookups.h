@@ -92,6 +92,8 @@ class FrmgKx : public grid::FrmgK {
   // The rows' colour expression, empty for none.
   virtual std::string colour_rule() const { return {}; }
   std::string short_alias() const;
+  // The condition that a logical column of the query is false.
+  std::string lacks(const char* column) const;
 
  private:
   const KxWindow& w_;
@@ -136,8 +138,10 @@ class FrmgKfux : public FrmgKx {
 };
 
 // FRMSLOAD: the five windows added to the form set under their names, each shrunk, with its
-// search icon, loaded; the form set's first form hidden meanwhile.
-void frmsload(Frms& set, rt::Session& session, const grid::HostRegistry& hosts);
+// search icon, loaded; the form set's first form hidden meanwhile. With `services` the windows
+// run their queries on the SQL server when the program works there.
+void frmsload(Frms& set, rt::Session& session, const grid::HostRegistry& hosts,
+              grid::ServerServices* services = nullptr);
 
 // The call-back module `flt` of the lookups: kbre hands the row the lookup closed on to the
 // filter object.
