@@ -1,9 +1,11 @@
 #include "ui/lists/filter_lookups.h"
 
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "lists/flt/flt_module.h"
 #include "runtime/value/ascii.h"
@@ -201,12 +203,22 @@ void FrmgKx::aac(int column, std::string_view) {
 }
 
 bool FrmgKx::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == grd1().viewport() && e->type() == QEvent::ContextMenu) {
+  QWidget* viewport = grd1().viewport();
+  // The cell editors come and go inside the viewport: each is watched as it comes.
+  if (watched == viewport && e->type() == QEvent::ChildAdded) {
+    if (QObject* c = static_cast<QChildEvent*>(e)->child(); c && c->isWidgetType())
+      c->installEventFilter(this);
+  }
+  if (e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonPress) {
+    auto* editor = qobject_cast<QLineEdit*>(watched);
+    const bool right = e->type() == QEvent::ContextMenu ||
+                       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
     // A right click with part of the cell's text selected: the quick filter screen.
-    auto* editor = qobject_cast<QLineEdit*>(grd1().focusWidget());
-    if (editor && editor->hasSelectedText()) {
-      QKeyEvent ctrl_enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
-      (void)preview_key(ctrl_enter);
+    if (right && editor && editor->parentWidget() == viewport && editor->hasSelectedText()) {
+      if (e->type() == QEvent::ContextMenu) {
+        QKeyEvent ctrl_enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+        (void)preview_key(ctrl_enter);
+      }
       return true;
     }
   }

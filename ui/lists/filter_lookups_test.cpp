@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "lib/messages/scripted_messages.h"
@@ -15,6 +18,7 @@
 #include "lists/flt/test_filter_container.h"
 #include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
+#include "ui/grid/grid_form/quick_filter_window.h"
 #include "ui/lists/cntn_flt.h"
 
 namespace ui {
@@ -269,6 +273,28 @@ TEST_F(FilterLookups, ABoxWithoutSearchOpensTheTableItself) {
   EXPECT_EQ(k->rstype(), 1);
   EXPECT_TRUE(k->grd1().horizontalHeader()->toolTip().isEmpty());
   EXPECT_EQ(k->model()->area(), session.area("grdic"));
+}
+
+TEST_F(FilterLookups, ARightClickOnSelectedTextOpensTheQuickFilterScreen) {
+  FrmgKx* k = open(c->ctbkdema());
+  ASSERT_NE(k, nullptr);
+  const QModelIndex cell = k->model()->index(0, k->column_of("dema"));
+  k->grd1().setCurrentIndex(cell);
+  static_cast<QAbstractItemView&>(k->grd1()).edit(cell);
+  QApplication::processEvents();
+  auto* editor = qobject_cast<QLineEdit*>(k->grd1().focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->setSelection(0, 2);
+  bool screen = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    screen = dynamic_cast<grid::QuickFilterWindow*>(w) != nullptr;
+    if (w) w->close();
+  });
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(3, 3), editor->mapToGlobal(QPoint(3, 3)));
+  QApplication::sendEvent(editor, &menu);
+  EXPECT_TRUE(screen);
+  EXPECT_TRUE(k->isVisible());  // the lookup stays open
 }
 
 }  // namespace
