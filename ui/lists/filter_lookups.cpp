@@ -57,7 +57,7 @@ const std::vector<KxWindow>& filter_lookup_table() {
         {"nrctr", "Nr_Contr", 45, 4},
         {"tplata", "TPlata", 30, 3},
         {"stva", "stva", 10},
-        {"reco", "RegCom", 100, 0, true},
+        {"reco", "RegCom", 100, 0, true, false, true},
         {"anal", "Obs", 30, 4},
         {"gpret", "GPret", 45, 3},
         {"acod", "acod", 20, 3},
@@ -74,7 +74,7 @@ const std::vector<KxWindow>& filter_lookup_table() {
         {"codf", "CFiscal", 30},
         {"loca", "Localitate", 70, 4},
         {"adre", "Adresa", 70, 4},
-        {"jude", "Judetul", 50, 4},
+        {"jude", "Judetul", 50, 4, false, false, true},
         {"codp", "Cod postal", 45, 4},
         {"tele", "Telefon", 45, 4},
         {"emai", "Email", 45, 4},
@@ -121,7 +121,8 @@ FrmgKx::FrmgKx(FormEnv env, rt::Session& session, const grid::HostRegistry& host
   const int level = this->env().user_level.value_or(9);
   for (const KxColumn& c : w.columns) {
     const bool writable = c.all || (c.only1 && level == 1) || (c.below > 0 && level < c.below);
-    fillarray("", c.field, c.caption, c.width, writable);
+    fillarray("", c.field, c.caption, c.width, writable, c.checked ? "." : "",
+              c.checked ? "." : "");
   }
 }
 

@@ -36,15 +36,15 @@
 
 namespace ui {
 
-// One column of a filter lookup: field, caption, width, and the levels that may edit it
-// (below `below`; 0: none, 1: level 1 only... as `only`; -1: every level).
+// One column of a filter lookup: field, caption, width, and the levels that may edit it.
 struct KxColumn {
   const char* field;
   const char* caption;
   int width;
-  int below = 0;       // editable for user levels below this (0: never)
-  bool all = false;    // editable for every level
-  bool only1 = false;  // editable for level 1 only
+  int below = 0;         // editable for user levels below this (0: never)
+  bool all = false;      // editable for every level
+  bool only1 = false;    // editable for level 1 only
+  bool checked = false;  // its edits pass the kit's own valid and when
 };
 
 struct KxWindow {

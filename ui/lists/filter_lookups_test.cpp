@@ -174,6 +174,15 @@ TEST_F(FilterLookups, EditableColumnsFollowTheUserLevel) {
   EXPECT_FALSE(writable(cl, "disc"));
   EXPECT_FALSE(writable(cl, "trase"));
   EXPECT_FALSE(writable(lookup("frmgkgr"), "den"));
+  // Two columns pass the kit's own checks.
+  auto checked = [](FrmgKx* k, const char* field) {
+    for (const auto& row : k->a.rows())
+      if (row.source == field) return row.valid == "." && row.when == ".";
+    return false;
+  };
+  EXPECT_TRUE(checked(cl, "reco"));
+  EXPECT_TRUE(checked(lookup("frmgkfu"), "jude"));
+  EXPECT_FALSE(checked(cl, "jude"));
 }
 
 TEST_F(FilterLookups, ArticlesWithoutStockAreGreyAndTheTypesColoured) {

@@ -130,6 +130,9 @@ void FltDialog::pick(QObject* field) {
   } else if (field == group_) {
     f_.grksoabl();
   } else if (field == article_) {
+    // The article picker lets the keys go first; entering the field binds them again.
+    de_.keys.erase("RIGHTMOUSE");
+    de_.keys.erase("CTRL+ENTER");
     f_.ksoabl();
     de_.fields["dema"] = rt::Value::character(f_.vars().dema);
     de_.stored["_dema"] = de_.fields["dema"];
