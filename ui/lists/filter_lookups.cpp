@@ -11,6 +11,7 @@
 #include "runtime/value/ascii.h"
 #include "ui/grid/grid_widget/grid_model.h"
 #include "ui/grid/grid_widget/quick_order.h"
+#include "ui/grid/query/grid_filter.h"
 
 namespace ui {
 
@@ -156,8 +157,25 @@ void FrmgKx::mksqls() {
   sql.cwhere = " where .t. ";
   query_parts();
   sql.cflds += " ";
-  append_quick_filters();
   if (server_services) set_issqs(ifsqs());
+  // The columns' quick filters, each over the field its window compares.
+  for (int i = 0; i < static_cast<int>(columns().size()); ++i) {
+    const grid::ColumnInfo& col = columns()[static_cast<size_t>(i)];
+    if (col.flt_op.empty()) continue;
+    const int declared = column_of(fieldname(i));
+    if (declared < 0) continue;
+    auto c = grid::filter_condition(quick_filter_field(declared), col.flt_op, col.flt_val,
+                                    filter_target(), sql, "flt", env().code_page);
+    if (!c) {
+      if (messages()) messages()->ww(1.1, c.error().message);
+      continue;
+    }
+    sql.cwhere += *c;
+  }
+}
+
+std::string FrmgKx::quick_filter_field(int column) const {
+  return short_alias() + "." + w_.columns[static_cast<size_t>(column)].field;
 }
 
 void FrmgKx::set_hostobj(std::string path) {
@@ -246,6 +264,13 @@ void FrmgKdc::query_parts() {
 std::string FrmgKx::lacks(const char* column) const {
   // False locally, 0 from the server (which gives the logical column as a number).
   return "EMPTY(" + std::string(column) + ")";
+}
+
+std::string FrmgKdc::quick_filter_field(int column) const {
+  if (std::string_view(table().columns[static_cast<size_t>(column)].field) != "dema")
+    return FrmgKx::quick_filter_field(column);
+  // The name column's filter reads the name and the characteristics together.
+  return issqs ? "concat(rtrim(nm.dema), ' ', nm.cath)" : "rtrim(nm.dema) + ' ' + nm.cath";
 }
 
 std::string FrmgKdc::colour_rule() const {

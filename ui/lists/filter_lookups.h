@@ -21,7 +21,8 @@
 //           place of type c on lines of the list's kind in its period): grey when not; a
 //           host without a kind and period (the stock list) has every dealer `etr`
 //   frmgkfu "FURNIZORI (dealeri)"  supplier dealers (table `fur`)
-// Columns are editable in the kit's edit mode for the user levels the column table gives.
+// Columns are editable in the kit's edit mode for the user levels the column table gives. The
+// quick filter of the article name compares the name and the characteristics together.
 #pragma once
 
 #include <functional>
@@ -91,6 +92,8 @@ class FrmgKx : public grid::FrmgK {
   virtual void query_parts() {}
   // The rows' colour expression, empty for none.
   virtual std::string colour_rule() const { return {}; }
+  // What the quick filter of a column (0 for the first declared) compares.
+  virtual std::string quick_filter_field(int column) const;
   std::string short_alias() const;
   // The condition that a logical column of the query is false.
   std::string lacks(const char* column) const;
@@ -108,6 +111,7 @@ class FrmgKdc : public FrmgKx {
 
  protected:
   void query_parts() override;
+  std::string quick_filter_field(int column) const override;
   std::string colour_rule() const override;
 };
 

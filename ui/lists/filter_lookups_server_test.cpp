@@ -103,6 +103,12 @@ TEST_F(ServerFilterLookups, ArticlesWithoutStockAreGreyAndTheTypesColoured) {
   EXPECT_EQ(c["100"], QColor(122, 0, 0));
   EXPECT_EQ(c["101"], QColor(0, 122, 0));
   EXPECT_EQ(c["102"], QColor(0, 0, 0));
+  // The name's quick filter reads the characteristics too.
+  ASSERT_TRUE(k->flt_set(k->column_of("dema"), "=", rt::Value::character("SURUB M1")));
+  ASSERT_TRUE(k->dorefresh());
+  c = colours(*k, "artnr");
+  EXPECT_EQ(c.size(), 1u) << k->server()->scmd();
+  EXPECT_EQ(c.count("101"), 1u);
 }
 
 TEST_F(ServerFilterLookups, AClientDealerWithoutADocumentOfTheKindInThePeriodIsGrey) {

@@ -199,6 +199,24 @@ TEST_F(FilterLookups, ArticlesWithoutStockAreGreyAndTheTypesColoured) {
   EXPECT_EQ(colour["102"], QColor(0, 0, 0));
 }
 
+TEST_F(FilterLookups, TheArticleNamesQuickFilterReadsTheCharacteristicsToo) {
+  FrmgKx* k = open(c->ctbkdema());
+  ASSERT_NE(k, nullptr);
+  // "=" on a text: the name, a blank and the characteristics begin with the value.
+  ASSERT_TRUE(k->flt_set(k->column_of("dema"), "=", Value::character("SURUB M1")));
+  ASSERT_TRUE(k->dorefresh());
+  auto rows = shown(*k, "artnr");
+  ASSERT_EQ(rows.size(), 1u) << k->query_statement();
+  EXPECT_EQ(rows[0].first, "101");
+  // Another column's filter compares its own field.
+  k->flt_reset(k->column_of("dema"));
+  ASSERT_TRUE(k->flt_set(k->column_of("artnr"), "=", Value::numeric(104)));
+  ASSERT_TRUE(k->dorefresh());
+  rows = shown(*k, "artnr");
+  ASSERT_EQ(rows.size(), 1u) << k->query_statement();
+  EXPECT_EQ(rows[0].first, "104");
+}
+
 TEST_F(FilterLookups, AClientDealerWithoutADocumentOfTheKindInThePeriodIsGrey) {
   auto* cl = dynamic_cast<FrmgKclxd*>(lookup("frmgkcl"));
   KindPeriod kp{"to", day(2026, 1, 1), day(2026, 1, 31)};
