@@ -25,11 +25,18 @@ const std::vector<KxWindow>& filter_lookup_table() {
   static const std::vector<KxWindow> t = {
       {"frmgklp",
        "lopa",
+       "lopa",
        "LOC PASTRARE",
        "upper(lopa)",
        {{"lopa", "LocPastrare", 200, 3}, {"lp", "Cod", 75}}},
-      {"frmgkgr", "grdic", "GRUPE", "upper(den)", {{"den", "Grupa", 200, 3}, {"cod", "Cod", 75}}},
+      {"frmgkgr",
+       "grdic",
+       "grdic",
+       "GRUPE",
+       "upper(den)",
+       {{"den", "Grupa", 200, 3}, {"cod", "Cod", 75}}},
       {"frmgkdc",
+       "fma",
        "fma",
        "NOMENCLATOR (gri: nu figureaza in stoc)",
        "upper(dema)+cath",
@@ -42,6 +49,7 @@ const std::vector<KxWindow>& filter_lookup_table() {
         {"gr1", "Tip", 60, 4},
         {"artnr", "Cod", 60}}},
       {"frmgkcl",
+       "dcli",
        "cli",
        "CLIENTI",
        "upper(denu)",
@@ -67,6 +75,7 @@ const std::vector<KxWindow>& filter_lookup_table() {
         {"codi", "Cod", 30},
         {"tred", "tred", 10}}},
       {"frmgkfu",
+       "dfur",
        "fur",
        "FURNIZORI (dealeri)",
        "upper(denu)",
@@ -110,7 +119,7 @@ QObject* ecf1(const Frms* set, const std::string& path) {
 FrmgKx::FrmgKx(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                const KxWindow& w, QWidget* parent)
     : FrmgK(std::move(env), session, hosts, w.name, parent), w_(w) {
-  grsource = w.source;
+  grsource = w.alias;
   hostproc = "flt";
   keres_ = 2;
   upperk = true;
@@ -192,7 +201,7 @@ void FrmgKx::m2a() {
   const int wanted = opener_mode() > 0 ? 3 : 1;
   if (wanted != rstype()) {
     set_rstype(wanted);
-    if (wanted == 1) (void)session().select(w_.source);
+    if (wanted == 1) (void)session().select(w_.alias);
   }
   FrmgK::m2a();
   grd1().horizontalHeader()->setToolTip(rstype() == 3 ? kKxHeaderTip : QString());

@@ -50,7 +50,8 @@ struct KxColumn {
 
 struct KxWindow {
   const char* name;
-  const char* source;
+  const char* alias;   // the table shown in table mode (and searched by seek)
+  const char* source;  // the table the query reads
   const char* title;
   const char* search_key;  // the search index's expression
   std::vector<KxColumn> columns;

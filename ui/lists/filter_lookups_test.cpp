@@ -45,7 +45,9 @@ class FilterLookups : public tst::TempDirTest {
                                {"grdic", "grdic"},
                                {"cli", "cli"},
                                {"fur", "fur"},
-                               {"lopa", "lopa"}}) {
+                               {"lopa", "lopa"},
+                               {"cli", "dcli"},
+                               {"fur", "dfur"}}) {
       rt::UseOptions o;
       o.alias = alias;
       o.in = 0;
@@ -300,6 +302,14 @@ TEST_F(FilterLookups, ABoxWithoutSearchOpensTheTableItself) {
   EXPECT_EQ(k->rstype(), 1);
   EXPECT_TRUE(k->grd1().horizontalHeader()->toolTip().isEmpty());
   EXPECT_EQ(k->model()->area(), session.area("grdic"));
+  ASSERT_TRUE(k->cmdclose());
+  // The client dealers in table mode: the dealer alias itself.
+  o.set_ctl(lists::kCtlTerti);
+  c->ctbklopa()->set_mode(0);
+  k = open(c->ctbklopa());
+  EXPECT_EQ(k->rstype(), 1);
+  ASSERT_NE(k->model(), nullptr);
+  EXPECT_EQ(k->model()->area(), session.area("dcli"));
 }
 
 TEST_F(FilterLookups, ARightClickOnSelectedTextOpensTheQuickFilterScreen) {
