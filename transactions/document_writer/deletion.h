@@ -1,7 +1,7 @@
 // trans::DocumentRemoval: deleting, cancelling and correcting a saved document, and the line
 // page's record and list buttons (trpb1v).
 //
-// - remove(): every live line of the state's document goes through E1's line writer (its stock
+// - remove(): every live line of the state's document goes through the engine's line writer (its stock
 //   given back, locally its records in capitals and deleted; on the server one DELETE each,
 //   the triggers giving the stock back), each after the reversals that other parts of the
 //   engine fill (DeletionSteps: the settlement, the revaluation, the recipe consumption); then

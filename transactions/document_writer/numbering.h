@@ -14,7 +14,7 @@
 //   marks the document new; actnrmx() writes the number back as the row's last number (never
 //   lowering it). enrdo() says whether a header of that key exists (on the server Q1's
 //   routine). next_free() is the first number after the highest one that no header holds.
-// - nrdov() runs the number check (S8's chknrdo), then opens an existing document; dotrv()
+// - nrdov() runs the number check (the number ranges' chknrdo), then opens an existing document; dotrv()
 //   starts a kind on its row and ends with the flow pages' MEMVINI1.
 //
 // Every procedure keeps the selected work area and the orders of the tables it uses.

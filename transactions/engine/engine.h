@@ -1,5 +1,5 @@
 // trans::Engine: the transaction engine put together for the document kinds of one entry
-// session: E1's line writer with the document's steps as its hooks, and the removal.
+// session: the line writer with the document's steps as its hooks, and the removal.
 //
 // Saving a line runs, in order: the document's steps (a new document's number and header under
 // the mark; after the line the totals, the header rewrite and the kind's last number), then

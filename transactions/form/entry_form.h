@@ -13,7 +13,7 @@
 //   set_activepage(n) asks the mobile-scan hook first when it applies (a refusal keeps the
 //   page), then runs pgxrdwh for page 5; Init/Activate of pages 3 and 5 go to pgtrd.
 // - set_first(v): the new-document mark; the flow frame's enabled states follow it.
-// - donrdov(): the number box checked again (E2's nrdov): an existing document is opened into
+// - donrdov(): the number box checked again (the numbering's nrdov): an existing document is opened into
 //   the state with its totals, its partner (stored_partner: the marks, the name, the fiscal
 //   code handed to the header page) and its override log read from the header's `notai`; a number
 //   no header holds is a new document whose totals are its own (none), not the last one's. Leaving
@@ -146,7 +146,7 @@ struct EntryFormParts {
   CurrencyLookup rates = {};
   // The automatic-issue object built for the manual lots; false: it could not be.
   std::function<bool()> dout_build = {};
-  // S8's number check run by nrdov (none: accepted).
+  // The number-range check run by nrdov (none: accepted).
   std::function<rt::Result<bool>()> chknrdo = {};
   // The opening of an existing document into the state (none: open_document on the local
   // tables).

@@ -1,5 +1,5 @@
 // trans::LinesGridEdit: a quantity typed into the lines grid (`cant`, writable for the root
-// user on the SQL back end) becomes a checked line change of E1's line writer, never a plain
+// user on the SQL back end) becomes a checked line change of the engine's line writer, never a plain
 // write of the cell: the stock moves with it (locally by the writer, on the server by its
 // triggers), the totals and the header follow, and a refused quantity leaves the line as it
 // was.

@@ -8,7 +8,7 @@
 // - On the server the key and logistics columns (lines_grid_rules.h) stay in the statement and
 //   out of sight. With the picking terminals (`mag1`) the columns of the picking state row
 //   MG1FD and of the picking row MG1TR come from the server by the document number (and line).
-// - A quantity typed into `cant` is E1's checked line change (trans::LinesGridEdit); a refused
+// - A quantity typed into `cant` is the engine's checked line change (trans::LinesGridEdit); a refused
 //   one leaves the cell as it was. "den_alternativa" writes the article's `dema1`.
 // - A tick in "Validat", "Listat" or "faok" writes the mark (trans::LinesGridMarks); a tick the
 //   user's level does not allow is taken back.
