@@ -26,6 +26,7 @@
 #include "shell/session/app.h"
 #include "shell/settings/feature_flags.h"
 #include "transactions/auto_docs/auto_details.h"
+#include "transactions/document_writer/server_document_open.h"
 #include "transactions/form/entry_program.h"
 #include "transactions/form/fc_tables.h"
 #include "transactions/form/flow_fill.h"
@@ -255,6 +256,20 @@ struct Assembly {
     marks.set_server(a.server);
     engine.removal().set_print_hub(&hub);
     grid_edit.messages = &messages;
+    // A quantity changed in the lines grid changes the line as the server holds it now.
+    if (a.server) {
+      grid_edit.server_line = [this](const rt::Decimal& no) -> std::optional<trans::Line> {
+        auto line = trans::server_document_line(*args.server, state, no);
+        if (!line) messages.warn(line.error().message);
+        return line ? *line : std::nullopt;
+      };
+    }
+    // The header's totals show what the changed line made of them.
+    grid_edit.changed = [this](const trans::LineResult&) {
+      if (!set) return;
+      set->form1().refresh_controls();
+      set->refresh_display();
+    };
     dialog_context.session = &session;
     dialog_context.messages = &messages;
     dialog_context.rpath = a.rpath;
