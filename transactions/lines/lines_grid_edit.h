@@ -34,7 +34,7 @@ class LinesGridEdit {
   LinesGridEdit(rt::Session& session, State& state, LineWriter& lines, bool server = false)
       : session_(session), state_(state), lines_(lines), server_(server) {}
 
-  // On the server: the line `no` of the document in entry as the window holds it.
+  // On the server: the line `no` of the document in entry as the server holds it.
   std::function<std::optional<Line>(const rt::Decimal& no)> server_line;
   // Called after a quantity changed a line (the document's totals follow it).
   std::function<void(const LineResult&)> changed;
