@@ -14,6 +14,7 @@
 #include "transactions/document/kinds.h"
 #include "transactions/document_writer/area_place.h"
 #include "transactions/document_writer/live_header.h"
+#include "transactions/document_writer/server_document_open.h"
 #include "transactions/line_writer/server_exec.h"
 #include "transactions/line_writer/table_locks.h"
 
@@ -249,29 +250,7 @@ rt::Status DocumentRemoval::load(int32_t id) {
     return rt::Error(rt::err::kRecordOutOfRange,
                      fmt::format("{}: no line {}", settings_.line_alias, id));
   const auto& set = r->result_sets[0];
-  Line saved = state_.line;
-  state_.line = Line{};
-  for (size_t i = 0; i < set.columns.size() && i < set.rows[0].size(); ++i) {
-    const std::string name = rt::ascii_lower(set.columns[i].name);
-    const std::optional<rt::Value> now = state_.get(name);
-    if (name == "fldo" || name == "nrdo" || !now) continue;
-    const rt::Value& v = set.rows[0][i];
-    if (v.is_null()) continue;
-    if (name == "fetr") {
-      state_.line.fetr = trimmed(v.is_text() ? v.text() : std::string());
-      continue;
-    }
-    // The server keeps a logical as a small number.
-    rt::Value value = now->type() == rt::Type::Logical && v.is_number()
-                          ? rt::Value::logical(!v.number().is_zero())
-                      : v.type() == rt::Type::Integer ? rt::Value::numeric(v.as_int())
-                                                      : v;
-    if (auto st = state_.set(name, value); !st) {
-      state_.line = saved;
-      return st;
-    }
-  }
-  return {};
+  return into_line(state_, set.columns, set.rows[0]);
 }
 
 rt::Status DocumentRemoval::begin_correction(int32_t id) {

@@ -73,6 +73,7 @@ class Engine : private DeletionSteps {
 
   // The SQL back end on (null: local tables), for every part.
   void set_server(ServerLink* server);
+  ServerLink* server() const { return server_; }
 
   LineWriter& lines() { return lines_; }
   DocumentRemoval& removal() { return removal_; }

@@ -7,6 +7,7 @@
 #include "lib/values/value_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "transactions/document_writer/live_header.h"
+#include "transactions/document_writer/server_document_open.h"
 #include "transactions/form/stored_partner.h"
 #include "transactions/line_writer/server_exec.h"
 #include "transactions/line_writer/table_locks.h"
@@ -190,7 +191,7 @@ rt::Result<bool> EntryForm::donrdov() {
       auto opened = parts_.open();
       if (!opened || !*opened) return opened;
     } else {
-      auto lines = open_document(session_, state_, settings_.tables);
+      auto lines = read_lines(state_);
       if (!lines) return lines.error();
     }
     // The header holds the partner's code only: its marks, its name and its fiscal code are
@@ -332,7 +333,12 @@ rt::Result<std::vector<Line>> EntryForm::lines() {
   scratch.doc.fetr = state_.doc.fetr;
   scratch.doc.fldo = state_.doc.fldo;
   scratch.doc.nrdo = state_.doc.nrdo;
-  return open_document(session_, scratch, settings_.tables);
+  return read_lines(scratch);
+}
+
+rt::Result<std::vector<Line>> EntryForm::read_lines(State& state) {
+  if (ServerLink* server = engine_.server()) return open_server_document(*server, state);
+  return open_document(session_, state, settings_.tables);
 }
 
 void EntryForm::pftvav() {

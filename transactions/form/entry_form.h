@@ -13,8 +13,10 @@
 //   set_activepage(n) asks the mobile-scan hook first when it applies (a refusal keeps the
 //   page), then runs pgxrdwh for page 5; Init/Activate of pages 3 and 5 go to pgtrd.
 // - set_first(v): the new-document mark; the flow frame's enabled states follow it.
-// - donrdov(): the number box checked again (the numbering's nrdov): an existing document is opened into
-//   the state with its totals, its partner (stored_partner: the marks, the name, the fiscal
+// - donrdov(): the number box checked again (the numbering's nrdov): an existing document is opened
+// into
+//   the state (from the local tables, or from the server when the engine works there) with its
+//   totals, its partner (stored_partner: the marks, the name, the fiscal
 //   code handed to the header page) and its override log read from the header's `notai`; a number
 //   no header holds is a new document whose totals are its own (none), not the last one's. Leaving
 //   a document (leave_document, also before another is opened) writes the log back when it holds an
@@ -149,7 +151,7 @@ struct EntryFormParts {
   // The number-range check run by nrdov (none: accepted).
   std::function<rt::Result<bool>()> chknrdo = {};
   // The opening of an existing document into the state (none: open_document on the local
-  // tables).
+  // tables, open_server_document on the engine's server).
   std::function<rt::Result<bool>()> open = {};
   // The fiscal code of a stored document's partner, for the header page's fiscal-code box.
   std::function<void(std::string_view codf)> set_page_codf = {};
@@ -242,6 +244,8 @@ class EntryForm {
   void before_line_browse();
 
  private:
+  // The document of `state`'s key opened into it, from the engine's back end.
+  rt::Result<std::vector<Line>> read_lines(State& state);
   rt::Status enter_document();
   rt::Status calcvt();
   void say_refusal(const LineResult& r);

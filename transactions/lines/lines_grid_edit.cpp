@@ -46,19 +46,23 @@ int32_t LinesGridEdit::local_recno(const GridLine& row) {
 
 LineResult LinesGridEdit::change_quantity(const GridLine& row, const rt::Decimal& cant) {
   if (!in_entry(row)) return refused();
+  // The line the writer changes is the grid's row; the line page keeps the line typed there.
+  const Line typed = state_.line;
+  LineResult r;
   if (server_) {
     std::optional<Line> line = server_line ? server_line(row.no) : std::nullopt;
     if (!line) return refused();
-    const Line kept = state_.line;
     state_.line = *line;
     state_.line.cant = cant;
-    LineResult r = lines_.change(static_cast<int32_t>(row.no.to_int64()));
-    if (!r.written) state_.line = kept;
-    return r;
+    r = lines_.change(static_cast<int32_t>(row.no.to_int64()));
+  } else {
+    const int32_t recno = local_recno(row);
+    if (recno <= 0) return refused();
+    r = lines_.edit_quantity(recno, cant);
   }
-  const int32_t recno = local_recno(row);
-  if (recno <= 0) return refused();
-  return lines_.edit_quantity(recno, cant);
+  state_.line = typed;
+  if (r.written && changed) changed(r);
+  return r;
 }
 
 }  // namespace trans

@@ -9,7 +9,8 @@
 // it writes by the state's document: a line of another document is refused with "Operatia nu
 // s-a efectuat." and nothing is written. Locally the line is found through the line table's
 // tag (document key and line number); on the server `no` is the line's `No` and its values
-// come from the document's lines as the window read them (server_line).
+// come from the document's lines as the server holds them (server_line). The line typed in the
+// line page stays as it was.
 #pragma once
 
 #include <functional>
@@ -33,8 +34,10 @@ class LinesGridEdit {
   LinesGridEdit(rt::Session& session, State& state, LineWriter& lines, bool server = false)
       : session_(session), state_(state), lines_(lines), server_(server) {}
 
-  // On the server: the line `no` of the document in entry as the window holds it.
+  // On the server: the line `no` of the document in entry as the server holds it.
   std::function<std::optional<Line>(const rt::Decimal& no)> server_line;
+  // Called after a quantity changed a line (the document's totals follow it).
+  std::function<void(const LineResult&)> changed;
   // Where its own refusals are told (the writer tells its own); none: they are not shown.
   lib::Messages* messages = nullptr;
 

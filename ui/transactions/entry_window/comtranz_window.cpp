@@ -18,6 +18,7 @@
 #include "output/report_output.h"
 #include "printing/dialogs/print_hub.h"
 #include "printing/document_changes/chnrs.h"
+#include "printing/document_changes/sterge.h"
 #include "printing/reports/dorepo.h"
 #include "printing/reports/dorepo_run.h"
 #include "runtime/os/environment.h"
@@ -26,6 +27,7 @@
 #include "shell/session/app.h"
 #include "shell/settings/feature_flags.h"
 #include "transactions/auto_docs/auto_details.h"
+#include "transactions/document_writer/server_document_open.h"
 #include "transactions/form/entry_program.h"
 #include "transactions/form/fc_tables.h"
 #include "transactions/form/flow_fill.h"
@@ -255,6 +257,20 @@ struct Assembly {
     marks.set_server(a.server);
     engine.removal().set_print_hub(&hub);
     grid_edit.messages = &messages;
+    // A quantity changed in the lines grid changes the line as the server holds it now.
+    if (a.server) {
+      grid_edit.server_line = [this](const rt::Decimal& no) -> std::optional<trans::Line> {
+        auto line = trans::server_document_line(*args.server, state, no);
+        if (!line) messages.warn(line.error().message);
+        return line ? *line : std::nullopt;
+      };
+    }
+    // The header's totals show what the changed line made of them.
+    grid_edit.changed = [this](const trans::LineResult&) {
+      if (!set) return;
+      set->form1().refresh_controls();
+      set->refresh_display();
+    };
     dialog_context.session = &session;
     dialog_context.messages = &messages;
     dialog_context.rpath = a.rpath;
@@ -656,6 +672,7 @@ struct Assembly {
       if (ktva.is_number()) c.standard_rate = ktva.number();
     }
     c.vat_included = [this] { return engine.totals().vat_included(); };
+    c.sterge = [this] { return sterge_document(); };
     // The final-number window and the PDF settings open over the invoice dialog.
     c.chnrs_nr = [this](const std::string& repof, bool proforma) -> rt::Result<bool> {
       ui::FinalNumberWindow window(QApplication::activeModalWidget());
@@ -696,6 +713,30 @@ struct Assembly {
       };
     }
     return c;
+  }
+
+  // The operation passwords of the logged-in user.
+  data::OperationPasswords operation_passwords() const {
+    data::OperationPasswords o;
+    o.ulevel = args.app ? args.app->ulevel() : 0;
+    o.plcy_pw = args.plcy_pw;
+    return o;
+  }
+
+  // "Stergere" of the invoice dialog: the document deleted (or cancelled) through the engine's
+  // removal; a deleted document's number is free again and the window shows it so.
+  rt::Result<bool> sterge_document() {
+    data::OperationPasswords o = operation_passwords();
+    auto done = printing::sterge(doc_env, engine.removal(), o);
+    if (!done) return done.error();
+    if (*done == printing::StergeResult::Kept) return false;
+    // The removal read the document's lines into the line: the line boxes start empty again.
+    state.RESMAFTU();
+    if (*done == printing::StergeResult::Deleted) (void)set->nrdov();
+    set->form1().refresh_controls();
+    set->refresh_display();
+    if (grid) (void)grid->refresh();
+    return true;
   }
 
   // After "Listare" the header box the engine names takes the focus: the client's or the
@@ -767,9 +808,7 @@ struct Assembly {
                                args.ppath,
                                args.server ? &args.server->sqs : nullptr,
                                [this](std::string_view operation) {
-                                 data::OperationPasswords o;
-                                 o.ulevel = args.app ? args.app->ulevel() : 0;
-                                 o.plcy_pw = args.plcy_pw;
+                                 data::OperationPasswords o = operation_passwords();
                                  return data::passw_a(o, operation);
                                }};
   printing::PrintDialogContext dialog_context;

@@ -223,7 +223,14 @@ bool Frmgt::t_valid(grid::HostCall& c) {
   if (f == "cant") {
     auto line = current_line();
     if (!services_.edit || !line || c.value.type() != rt::Type::Numeric) return false;
-    return services_.edit->change_quantity(*line, c.value.number()).written;
+    if (!services_.edit->change_quantity(*line, c.value.number()).written) return false;
+    // The line writer wrote the row: the cell's copy in the grid's cursor is no change of its
+    // own to send, and the grid shows the line as it is stored.
+    QTimer::singleShot(0, this, [this] {
+      if (rt::WorkArea* w = model() ? model()->area() : nullptr) (void)w->tablerevert(true);
+      refresh();
+    });
+    return true;
   }
   if (f == "dema1") {
     auto artnr = current("artnr");
