@@ -46,7 +46,7 @@ struct ArticleWindowsEnv {
   FormEnv form;  // its context is replaced by the article record's
   int ulevel = 0;
   bool issqs = false;
-  nom::VatRates3 rates;
+  nom::VatRates3 rates = {};
   const bool* tran_esimplu = nullptr;  // the engine's simple-screen flag, shown disabled
   // nm_ster for the article `artnr` (justbrow: "Documente"); none: both buttons do nothing.
   std::function<bool(long long artnr, bool justbrow, std::string_view hali)> nm_ster = {};
