@@ -1,6 +1,8 @@
 #include "ui/nomenclatures/articles/article_definition.h"
 
+#include "data/sql/views/firm_views.h"
 #include "nomenclatures/articles/article_deletion.h"
+#include "runtime/remote/remote_cursor.h"
 #include "runtime/value/ascii.h"
 
 namespace ui {
@@ -44,6 +46,17 @@ bool ArticleDefinition::qmatnou(trans::State& state, int a, bool updatemode, std
                     env_.server ? &*env_.server : nullptr};
   e.settings = env_.settings;
   e.hooks.reload_line = std::move(reload_line);
+  // On the server the article cursors are the server's rows read when they opened: after a
+  // save they are read again, so that they hold the new article.
+  if (env_.server) {
+    e.hooks.requery = [this] {
+      for (const std::string& alias : {env_.settings.fmdc, env_.settings.fma}) {
+        rt::WorkArea* area = env_.session.area(alias);
+        if (rt::remote::RemoteCursor* cursor = area ? sql::remote_cursor(*area) : nullptr)
+          (void)cursor->requery();
+      }
+    };
+  }
   nom::ArticleService service(e, record_, state.line, state.doc.fetr);
   return service.qmatnou(a, updatemode, hali);
 }

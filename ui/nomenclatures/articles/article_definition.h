@@ -6,7 +6,8 @@
 // blank article with the line's name and characteristics; after the call they hold what the
 // form saved. qmatnou(0) is the stock row of an issue without one (the engine asks it while
 // it saves the line), qmatnou(1) the article form; `reload_line` runs after the article form
-// outside update mode, with whether an article was saved.
+// outside update mode, with whether an article was saved. On the server the article cursors
+// (fmdc, fma) are read again after a save.
 #pragma once
 
 #include <functional>
