@@ -268,6 +268,51 @@ TEST_F(ArticleFormsTest, QmatfmOpensAgainUntilRenuntaOrEsc) {
   EXPECT_EQ(openings, 1);
 }
 
+// The group box opens its lookup after a typed name; Enter takes the group, which the box and
+// the article's group code then hold.
+TEST_F(ArticleFormsTest, TheGroupLookupGivesTheChosenGroup) {
+  std::string box;
+  (void)open({[&](Frm& f) {
+    auto* set = dynamic_cast<ArticleFormSet*>(f.formset());
+    ASSERT_NE(set, nullptr);
+    grid::FrmgK* lk = set->lookup("Frmgkqgr");
+    ASSERT_NE(lk, nullptr);
+    type_and_leave(f, "txtDen25", "FER");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lk->isVisible(); }, 2000));
+    QTest::keyClick(&lk->grd1(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lk->isVisible(); }, 2000));
+    box = from_q(find_in<Tb>(f, "txtDen25")->text());
+    mnpb(f, 2);
+  }});
+  EXPECT_EQ(record_.number("grup"), 2);
+  EXPECT_EQ(box.substr(0, 9), "FERONERIE");
+}
+
+// "LocPas:": a click puts the first place in code order and enables the place box, a second
+// click clears the place and disables the box; Enter on it only moves on.
+TEST_F(ArticleFormsTest, LocPasClickSetsOrClearsTheProbablePlace) {
+  std::vector<std::string> seen;
+  (void)open({[&](Frm& f) {
+    auto* chk = find_in<QCheckBox>(f, "chkLpprob27");
+    auto* lopa = find_in<QWidget>(f, "txtLopa28");
+    auto state = [&] {
+      return std::to_string(chk->isChecked()) + "/" + std::to_string(lopa->isEnabled()) + "/" +
+             trimmed(rt::Value::character(line_.lopa)) + "/" + record_.number("fmlp").to_string();
+    };
+    seen.push_back(state());
+    QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(4, chk->height() / 2));
+    seen.push_back(state());
+    chk->setFocus();
+    QTest::keyClick(chk, Qt::Key_Return);
+    seen.push_back(state());
+    QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(4, chk->height() / 2));
+    seen.push_back(state());
+    mnpb(f, 2);
+  }});
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"0/0//0", "1/1/MAGAZIN A/1", "1/1/MAGAZIN A/1", "0/0//0"}));
+}
+
 // The stock-place form: Alt+I makes the stock row at the place shown, Alt+R makes none.
 TEST_F(ArticleFormsTest, StockFormAltIAndAltR) {
   for (bool save : {false, true}) {
