@@ -102,11 +102,12 @@ void BM_OpenGridWindow(benchmark::State& state) {
   app();
   const std::string path = articles(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    Window w;
-    open(w, path);
-    benchmark::DoNotOptimize(w.form->model()->rowCount());
+    auto w = std::make_unique<Window>();
+    open(*w, path);
+    benchmark::DoNotOptimize(w->form->model()->rowCount());
     state.PauseTiming();
-    w.form.reset();
+    // The window and its session close outside the timing.
+    w.reset();
     state.ResumeTiming();
   }
 }
@@ -119,17 +120,18 @@ void move_to_last_row(benchmark::State& state, After after) {
   const std::string path = articles(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    Window w;
-    open(w, path);
-    rt::WorkArea& area = *w.session.area("art");
+    auto w = std::make_unique<Window>();
+    open(*w, path);
+    rt::WorkArea& area = *w->session.area("art");
     state.ResumeTiming();
     if (!area.go_bottom()) std::abort();
-    w.form->grd1().sync_to_pointer();
-    after(w);
-    const QModelIndex at = w.form->grd1().currentIndex();
-    if (!at.isValid() || w.form->model()->recno_of(at.row()) != area.recno()) std::abort();
+    w->form->grd1().sync_to_pointer();
+    after(*w);
     state.PauseTiming();
-    w.form.reset();
+    const QModelIndex at = w->form->grd1().currentIndex();
+    if (!at.isValid() || w->form->model()->recno_of(at.row()) != area.recno()) std::abort();
+    // The window and its session close outside the timing.
+    w.reset();
     state.ResumeTiming();
   }
 }

@@ -8,6 +8,7 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "flows/creaproc.h"
 #include "flows/dflow.h"
+#include "flows/flow_lookup_rows.h"
 #include "flows/linking.h"
 #include "flows/server_chain.h"
 #include "flows/test_chains.h"
@@ -67,6 +68,57 @@ class MariaDbFlows : public ::testing::Test {
 };
 
 TEST_F(MariaDbFlows, ReadChainsWithTheLinkBound) { test::check_chain_reads(chain_); }
+
+TEST_F(MariaDbFlows, FlowLookupsCountTheCurrentClientsHeadersForTheLevel) {
+  for (const test::Header& h : test::headers())
+    firm_.exec(
+        fmt::format("update fisdoc set dest = {} where nrdo = {}", test::dest_of(h.nrdo), h.nrdo));
+  test::check_flow_rows(
+      [this](int page, const FlowFilter& f, int64_t ccod) {
+        return server_flow_rows(firm_.connection(), page, f, ccod);
+      },
+      true);
+}
+
+TEST_F(MariaDbFlows, FlowLookupsNameTheClient) {
+  firm_.exec("update fisdoc set dest = 7 where nrdo in (12, 15, 21)");
+  firm_.exec("SET SESSION sql_mode=''");  // the client's other columns take their blanks
+  firm_.exec("insert into cli (codi, denu) values (7, 'Client Sapte SRL')");
+  FlowFrameSettings s;
+  FilterInput in;
+  in.ccod = 7;
+  auto rows = server_flow_rows(firm_.connection(), 1, *setcwhere(1, 1, in, s), 7);
+  ASSERT_TRUE(rows) << rows.error().message;
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0].name, "Client Sapte SRL");
+}
+
+TEST_F(MariaDbFlows, RdTxtReadsTheNotesOfExactlyThatDocument) {
+  firm_.exec(
+      "update fisdoc set notam = 'livrare luni', txt2 = 'rampa 2' where binary fetr = 'cc' "
+      "and binary fldo = 'OF' and nrdo = 12");
+  auto notes = server_notes(firm_.connection(), {"cc", "OF", 12});
+  ASSERT_TRUE(notes) << notes.error().message;
+  ASSERT_TRUE(*notes);
+  struct Case {
+    int mode;
+    const char *notam, *txt2;
+  } cases[] = {{0, "livrare luni", "rampa 2"},
+               {-1, "", ""},
+               {1, "livrare luni", "vechi"},
+               {2, "vechi", "rampa 2"}};
+  for (const Case& c : cases) {
+    std::string notam = "vechi", txt2 = "vechi";
+    apply_notes(c.mode, **notes, notam, txt2);
+    EXPECT_EQ(notam, c.notam) << c.mode;
+    EXPECT_EQ(txt2, c.txt2) << c.mode;
+  }
+  for (const Link& none : {Link{"cc", "of", 12}, Link{"cc", "OF", 13}}) {
+    auto missing = server_notes(firm_.connection(), none);
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(*missing) << none.key();
+  }
+}
 
 TEST_F(MariaDbFlows, AChainIsReadOnlyThroughTheLinkOfTheDocumentBeingEntered) {
   // The document being entered is linked to offer 50 (level 1): the chain view holds only

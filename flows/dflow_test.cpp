@@ -4,6 +4,7 @@
 
 #include "data/sql/data_model/local_table.h"
 #include "data/sql/data_model/test_profiles.h"
+#include "flows/flow_lookup_rows.h"
 #include "flows/linking.h"
 #include "flows/local_chain.h"
 #include "flows/test_chains.h"
@@ -42,6 +43,16 @@ class LocalHeaders : public ::testing::Test {
                                         {"nd", rt::Value::numeric(h.nd)},
                                         {"disc", rt::Value::numeric(*rt::Decimal::parse(h.disc))},
                                         {"surs", rt::Value::numeric(h.surs)}}));
+  }
+  // Every header's client by test::dest_of.
+  void set_clients() {
+    rt::WorkArea* h = session_.area("fisdoc");
+    ASSERT_TRUE(h->go_top());
+    while (!h->eof()) {
+      const int nrdo = static_cast<int>(h->value("nrdo")->number().to_int64());
+      ASSERT_TRUE(h->replace({{"dest", rt::Value::numeric(test::dest_of(nrdo))}}));
+      ASSERT_TRUE(h->skip());
+    }
   }
   // The link of the first header with that document key, as its key text.
   std::string link_of(const Link& doc) {
@@ -275,6 +286,67 @@ TEST_F(LocalHeaders, ARenumberedListStartsAChainAndIsNotedCancelled) {
   auto again = start_chain_on_renumber(f, 70, {"va", "FA", 72}, s);
   ASSERT_TRUE(again);
   EXPECT_FALSE(*again);
+}
+
+TEST_F(LocalHeaders, FlowLookupsListTheFilteredHeadersWithTheirChainsLevels) {
+  ASSERT_NO_FATAL_FAILURE(set_clients());
+  rt::WorkArea* h = session_.area("fisdoc");
+  ASSERT_TRUE(h->set_order("ffn_"));
+  ASSERT_TRUE(h->go(3));
+  test::check_flow_rows(
+      [this](int page, const FlowFilter& f, int64_t) { return local_flow_rows(session_, page, f); },
+      false);
+  EXPECT_EQ(h->recno(), 3) << "the table's record and order are put back";
+  EXPECT_EQ(rt::ascii_upper(h->order()), "FFN_");
+}
+
+TEST_F(LocalHeaders, FlowLookupsNameTheClientThroughItsCodeTag) {
+  sql::Profile p;
+  ASSERT_TRUE(sql::create_local_table(session_, sql::test::table("cli"), p,
+                                      sql::test::macros_for(p), dir_.path().string()));
+  (void)session_.close("cli");
+  rt::UseOptions o;
+  o.alias = "cli";
+  o.in = 0;
+  o.mode = rt::dbf::OpenMode::Shared;
+  ASSERT_TRUE(session_.use(dir_.file(sql::local_file_name(sql::test::table("cli"))), o));
+  ASSERT_TRUE(session_.insert_into("cli", {{"codi", rt::Value::numeric(7)},
+                                           {"denu", rt::Value::character("Client Sapte SRL")}}));
+  ASSERT_NO_FATAL_FAILURE(set_clients());
+  FlowFrameSettings s;
+  s.pgdflow_cliall = true;
+  FilterInput in;
+  in.ccod = 7;
+  auto rows = local_flow_rows(session_, 1, *setcwhere(1, 1, in, s));
+  ASSERT_TRUE(rows) << rows.error().message;
+  ASSERT_EQ(rows->size(), 4u);
+  EXPECT_EQ((*rows)[0].name, "Client Sapte SRL") << "offer 12, client 7";
+  EXPECT_EQ((*rows)[1].name, "") << "offer 50's client is not in the table";
+}
+
+TEST(FlowCursor, KeepsTheRowsAndAnEmptyLevel) {
+  rt::Session session;
+  PickRow a;
+  a.fetr = "cc";
+  a.fldo = "OF";
+  a.nrdo = 12;
+  a.data = test::date(2026, 3, 2);
+  a.level = 3;
+  a.dest = 7;
+  PickRow b = a;
+  b.nrdo = 70;
+  b.level = std::nullopt;
+  ASSERT_TRUE(write_flow_cursor(session, "_frmgkdfnr1", {a, b}));
+  for (const PickRow& want : {a, b}) {
+    auto got = flow_cursor_row(session, "_frmgkdfnr1");
+    ASSERT_TRUE(got && *got);
+    EXPECT_EQ((*got)->nrdo, want.nrdo);
+    EXPECT_EQ((*got)->level, want.level) << want.nrdo;
+    EXPECT_EQ((*got)->dest, 7);
+    EXPECT_EQ((*got)->data, want.data);
+    ASSERT_TRUE(session.area("_frmgkdfnr1")->skip());
+  }
+  EXPECT_FALSE(*flow_cursor_row(session, "_frmgkdfnr1")) << "at the end no row";
 }
 
 }  // namespace

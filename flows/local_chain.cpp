@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "flows/keep_place.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
@@ -45,25 +46,6 @@ rt::Result<Link> link_fields(rt::WorkArea& w, const char* const (&f)[3]) {
   if (!n) return n.error();
   return Link{*t, *d, *n};
 }
-
-// Puts back the order and the record (the record only when the table was not at its end).
-class KeepPlace {
- public:
-  explicit KeepPlace(rt::WorkArea& w)
-      : w_(w), order_(w.order()), recno_(w.recno()), eof_(w.eof()) {}
-  ~KeepPlace() {
-    if (!rt::ascii_iequal(w_.order(), order_)) (void)w_.set_order(order_);
-    if (!eof_ && (w_.eof() || w_.recno() != recno_)) (void)w_.go(recno_);
-  }
-  KeepPlace(const KeepPlace&) = delete;
-  KeepPlace& operator=(const KeepPlace&) = delete;
-
- private:
-  rt::WorkArea& w_;
-  std::string order_;
-  int32_t recno_;
-  bool eof_;
-};
 
 }  // namespace
 

@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "flows/dflow.h"
+#include "flows/flow_frame.h"
 #include "lib/messages/scripted_messages.h"
 #include "runtime/session/session.h"
 #include "runtime/value/settings.h"
+#include "transactions/lookups/flow_lookups.h"
 
 namespace flows::test {
 
@@ -147,6 +150,70 @@ inline void check_chain_reads(ChainSource& source) {
     empty.a.clear();
     EXPECT_FALSE(*empty.found_surs(7, false, messages)) << "no chain rows";
   }
+}
+
+// The clients of the headers for the flow lookups: offer 12's chain and invoice 40 (form "FA",
+// no list) client 7, offer 50 and its first order client 3, the second order client 4; the
+// others none.
+inline int64_t dest_of(int nrdo) {
+  switch (nrdo) {
+    case 12:
+    case 15:
+    case 21:
+    case 40:
+      return 7;
+    case 50:
+    case 51:
+      return 3;
+    case 52:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// The flow lookups of page 1 over the headers with dest_of: `rows` reads a page's rows for a
+// filter and the current client. Locally every header of a chain counts for its level; on the
+// server only the current client's.
+inline void check_flow_rows(
+    const std::function<rt::Result<std::vector<PickRow>>(int page, const FlowFilter&, int64_t)>&
+        rows,
+    bool server) {
+  struct Want {
+    int nrdo;
+    std::optional<int> level;
+  };
+  auto check = [&](const char* what, int level, bool cliall, std::vector<Want> want) {
+    SCOPED_TRACE(what);
+    FlowFrameSettings s;
+    s.pgdflow_cliall = cliall;
+    FilterInput in;
+    in.ccod = 7;
+    auto filter = setcwhere(1, level, in, s);
+    ASSERT_TRUE(filter);
+    auto got = rows(1, *filter, 7);
+    ASSERT_TRUE(got) << got.error().message;
+    ASSERT_EQ(got->size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ((*got)[i].nrdo, want[i].nrdo) << i;
+      EXPECT_EQ((*got)[i].level, want[i].level) << want[i].nrdo;
+    }
+  };
+  check("the current client's offers", 1, false, {{12, 3}});
+  if (server) {
+    check("every client's offers, levels of the current client's headers", 1, true,
+          {{12, 3}, {50, std::nullopt}, {60, std::nullopt}});
+    check("every client's orders", 2, true, {{15, 3}, {51, std::nullopt}, {52, std::nullopt}});
+  } else {
+    check("every client's offers", 1, true, {{12, 3}, {50, 2}, {60, 1}, {60, 1}});
+    check("every client's orders", 2, true, {{15, 3}, {51, 2}, {52, 2}});
+  }
+  check("the client's lists: the invoice in form FA is none", 3, true, {{21, 3}});
+  // Rows above the box's level are grey: offer 12's chain reached its list.
+  const trans::FlowNumberLookup* offers = trans::flow_number_lookup("frmgkdfnr1");
+  ASSERT_NE(offers, nullptr);
+  EXPECT_TRUE(trans::flow_row_grey(*offers, 3));
+  EXPECT_FALSE(trans::flow_row_grey(*offers, 1));
 }
 
 }  // namespace flows::test

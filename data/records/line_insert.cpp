@@ -38,11 +38,45 @@ class Restore {
   bool had_file_lock_;
 };
 
+struct LineNumbers {
+  int highest = 0;
+  bool wanted_taken = false;
+};
+
+// The highest line number of the document `key` in the selected area, and whether `wanted` is
+// among its numbers; the area is left in `order`.
+rt::Result<LineNumbers> line_numbers(rt::Session& session, rt::WorkArea& w, std::string_view key,
+                                     std::string_view order, int wanted) {
+  if (auto st = w.set_order(order); !st.is_ok()) return st.error();
+  const std::string expr = w.current_order()->key_expression();
+  LineNumbers out;
+  // The document key is the beginning of the line key: the seek compares by the beginning
+  // whatever the session's exact setting, else every line would be numbered 1.
+  rt::Settings& settings = session.settings();
+  const bool exact = settings.exact;
+  settings.exact = false;
+  auto hit = w.seek(rt::Value::character(std::string(key)));
+  settings.exact = exact;
+  if (!hit) return hit.error();
+  while (*hit && !w.eof()) {
+    auto k = rt::evaluate(expr, session, session.settings());
+    if (!k) return k.error();
+    if (!k->is_text() || !k->text().starts_with(key)) break;
+    auto n = w.value("no");
+    if (!n) return n.error();
+    const int here = static_cast<int>(n->number().to_int64());
+    out.highest = std::max(out.highest, here);
+    out.wanted_taken = out.wanted_taken || here == wanted;
+    if (auto st = w.skip(); !st.is_ok()) return st.error();
+  }
+  return out;
+}
+
 }  // namespace
 
 rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_view key,
                      std::string_view order, const rt::NameValues& values,
-                     std::chrono::milliseconds wait) {
+                     std::chrono::milliseconds wait, int wanted) {
   auto found = session.find(alias);
   if (!found) return found.error();
   rt::WorkArea& w = **found;
@@ -64,27 +98,11 @@ rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_v
   }
   restore.locked = true;
 
-  if (auto st = w.set_order(order); !st.is_ok()) return st.error();
-  const std::string expr = w.current_order()->key_expression();
-  int no = 0;
-  // The document key is the beginning of the line key: the seek compares by the beginning
-  // whatever the session's exact setting, else every line would be numbered 1.
-  rt::Settings& settings = session.settings();
-  const bool exact = settings.exact;
-  settings.exact = false;
-  auto hit = w.seek(rt::Value::character(std::string(key)));
-  settings.exact = exact;
-  if (!hit) return hit.error();
-  while (*hit && !w.eof()) {
-    auto k = rt::evaluate(expr, session, session.settings());
-    if (!k) return k.error();
-    if (!k->is_text() || !k->text().starts_with(key)) break;
-    auto n = w.value("no");
-    if (!n) return n.error();
-    no = std::max(no, static_cast<int>(n->number().to_int64()));
-    if (auto st = w.skip(); !st.is_ok()) return st.error();
-  }
-  ++no;
+  auto numbers = line_numbers(session, w, key, order, wanted);
+  if (!numbers) return numbers.error();
+  int no = numbers->highest;
+  const bool wanted_taken = numbers->wanted_taken;
+  no = wanted > 0 && !wanted_taken ? wanted : no + 1;
 
   rt::NameValues line = values;
   line.emplace_back("no", rt::Value::numeric(no));
@@ -108,6 +126,18 @@ rt::Result<int> ifmu(rt::Session& session, std::string_view alias, std::string_v
   }
   if (auto st = w.flush(); !st.is_ok()) return st.error();
   return no;
+}
+
+rt::Result<int> highest_line(rt::Session& session, std::string_view alias, std::string_view key,
+                             std::string_view order) {
+  auto found = session.find(alias);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  Restore restore(session, w);
+  if (auto st = session.select(w.number()); !st.is_ok()) return st.error();
+  auto numbers = line_numbers(session, w, key, order, 0);
+  if (!numbers) return numbers.error();
+  return numbers->highest;
 }
 
 }  // namespace data

@@ -56,8 +56,12 @@ TEST_F(LineInsertTest, NextNumberOfTheDocument) {
   struct Row {
     std::vector<int> existing;  // line numbers of document 1234
     int expected;
+    int wanted = 0;  // the number asked for
   };
-  const Row rows[] = {{{}, 1}, {{1, 2, 5}, 6}, {{3}, 4}};
+  // A number asked for is given when the document does not have it, whatever the gap; the
+  // next number when it does.
+  const Row rows[] = {{{}, 1},        {{1, 2, 5}, 6},    {{3}, 4},      {{}, 7, 7},
+                      {{1, 2}, 4, 4}, {{1, 2, 5}, 6, 2}, {{1, 5}, 3, 3}};
   for (const Row& r : rows) {
     rt::Session s;
     rt::WorkArea* w = open(s);
@@ -67,9 +71,12 @@ TEST_F(LineInsertTest, NextNumberOfTheDocument) {
     for (int no : r.existing) line(*w, 1234, no);
     ASSERT_TRUE(w->set_order("ffn"));
     ASSERT_TRUE(s.create_cursor("other", "x N(1)"));
-    auto got = ifmu(s, "tran", "vaFA   1234", "ffn", doc(1234));
+    auto got = ifmu(s, "tran", "vaFA   1234", "ffn", doc(1234), std::chrono::seconds(10), r.wanted);
     ASSERT_TRUE(got) << got.error().message;
-    EXPECT_EQ(*got, r.expected);
+    EXPECT_EQ(*got, r.expected) << r.wanted;
+    auto highest = highest_line(s, "tran", "vaFA   1234", "ffn");
+    ASSERT_TRUE(highest);
+    EXPECT_EQ(*highest, std::max(r.expected, r.existing.empty() ? 0 : r.existing.back()));
     EXPECT_EQ(s.alias(), "OTHER");              // the selected area is put back
     EXPECT_EQ(s.area("tran")->order(), "FFN");  // and the order
     s.close_all();

@@ -205,6 +205,9 @@ rt::Status FETRQRY::ADDFSD2(trans::AutoDocContext& ctx) {
       steps.receipt_source = ft01 == "re";
     }
     linked = link_server(*c, flow, source, target, steps, header, entering);
+    // The new header went to the server before its link was known; a generator that writes
+    // its lines past the engine's line writer leaves no header rewrite to carry it there.
+    if (linked.is_ok() && !header.blank()) linked = flow.source().set_link(target, header);
   } else {
     linked = link_local(flow, target, header, entering);
   }

@@ -10,7 +10,8 @@
 //   page's detaliiadd, else DETALIIOK. The answer keeps the mark "ADAUGARE DOCUMENT NOU", which
 //   URM2 releases.
 // - "addfsd2" (ADDFSD2): source and target linked in the chain through linking.h (server or
-//   local), the header's link taken into the state, the flow page refreshed.
+//   local), the header's link taken into the state (and, on the server, into the target's
+//   header), the flow page refreshed.
 // - "urm" (URM): one URM1 per row of the work table that is not marked deleted, in table
 //   order, then URM2. URM1 writes the row's line through the engine's line writer
 //   (AutoDocContext::save: the stock step first, the line only when it passed) and gives back
@@ -146,9 +147,10 @@ class FETRQRY : public DocumentGenerator, public trans::AutoDocProgram {
 
   // SEL: the work table filled from the source; false when the query failed (shown) and the
   // work table is then empty or absent.
-  bool SEL(const std::string& fetr, const std::string& fldo, int64_t nrdo);
+  virtual bool SEL(const std::string& fetr, const std::string& fldo, int64_t nrdo);
   UrmResult URM(trans::AutoDocContext& ctx);
-  void URM2(trans::AutoDocContext& ctx);
+  // A generator's own end of the writing calls the base's after its own step.
+  virtual void URM2(trans::AutoDocContext& ctx);
   bool ADDFSD1(trans::AutoDocContext& ctx);
   rt::Status ADDFSD2(trans::AutoDocContext& ctx);
   bool DETALIIOK();

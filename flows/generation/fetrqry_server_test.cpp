@@ -11,6 +11,7 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "flows/creaproc.h"
 #include "flows/generation/fetrqry.h"
+#include "flows/generation/test_generation_firm.h"
 #include "flows/generation/test_variables.h"
 #include "flows/server_chain.h"
 #include "lib/messages/scripted_messages.h"
@@ -79,17 +80,12 @@ class Fake : public FETRQRY {
   sql::SQS& sqs_;
 };
 
-class MariaDbGeneration : public ::testing::Test {
+class MariaDbGeneration : public test::GenerationFirm {
  protected:
+  MariaDbGeneration() : GenerationFirm("re", "AA", &refuse_) {}
   void SetUp() override {
-    ASSERT_TRUE(firm_.installed().ok()) << firm_.installed().log;
-    dpath_ = dir_.path().string() + "/";
-    std::filesystem::create_directories(dir_.path() / "ses");
-    session_.set_outer(&vars_.resolver);
-    trans::test::make_local_kinds(session_, dpath_);
-    trans::test::kind_row(session_, "re", "AA");
-    ASSERT_TRUE(status_.ini(dpath_));
-    ASSERT_TRUE(station_.ok());
+    GenerationFirm::SetUp();
+    if (HasFatalFailure()) return;
     firm_.exec(
         "create table srcl (fetr char(2), fldo char(2), nrdo int, rn int, artnr int, cant "
         "decimal(10,3), prun decimal(12,4), onrdo int null)");
@@ -101,29 +97,14 @@ class MariaDbGeneration : public ::testing::Test {
     firm_.header("fc", "OF", 3, "2026-11-20");
     firm_.header("rx", "FE", 15, "2026-11-30");
     firm_.exec("update fisdoc set ft = 'fc', fd = 'OF', nd = 3 where nrdo in (3, 15)");
-    sql::SqcmdEnv env{session_, messages_, &station_.sqs};
-    ASSERT_TRUE(creaproc(env, "addfsd20"));
-    ASSERT_TRUE(creaproc(env, "addfsd21"));
     ASSERT_TRUE(station_.numbering.inrmx() && station_.numbering.inrdo());
   }
   GenerationServices services() {
-    GenerationServices s{session_, messages_, vars_};
-    s.sqs = &station_.sqs;
-    s.status = &status_;
-    s.dpath = dpath_;
-    s.vzresodir = (dir_.path() / "ses").string();
-    s.totals = &station_.totals;
-    s.dflw = &flow_;
+    GenerationServices s = GenerationFirm::services();
     s.windows = &windows_;
     s.thermometer = &steps_;
     s.refresh_flow_page = [this] { ++refreshed_; };
     return s;
-  }
-  trans::AutoResult run(Fake& g) {
-    trans::AutoDocRunner runner(session_, messages_, station_.state, station_.writer,
-                                station_.headers, station_.numbering, &station_.totals, &status_,
-                                trans::AutoDocSettings{.dpath = dpath_, .server = true});
-    return runner.uaction(g);
   }
   std::string mark() {
     EXPECT_TRUE(status_.read(dpath_));
@@ -133,20 +114,7 @@ class MariaDbGeneration : public ::testing::Test {
     return firm_.rows("select artnr, cast(cant as char) from tran order by no");
   }
 
-  sql::Profile profile_ = sql::test::server_profile();
-  sql::test::ServerFirm firm_{profile_, /*islot=*/true};
-  tst::TempDir dir_;
-  std::string dpath_;
-  rt::Session session_;
-  lib::ScriptedMessages messages_;
-  test::MapVariables vars_;
-  data::NetworkStatus status_{session_, messages_, data::StationId{"PC1#t", 1}};
   Refuse refuse_;
-  trans::test::ServerStation station_{session_,          messages_, firm_.db().connection_string(),
-                                      firm_.db().name(), profile_,  dir_.path().string() + "/",
-                                      &status_,          &refuse_};
-  ServerChain chain_{firm_.connection()};
-  Dflow flow_{6, chain_};
   Windows windows_;
   Steps steps_;
   int refreshed_ = 0;

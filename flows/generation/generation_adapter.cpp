@@ -16,27 +16,30 @@ void GenerationAdapter::after_fill(bool use_schema, bool no_data, const std::str
                                    bool result) {
   sql::CAG::after_fill(use_schema, no_data, statement, result);
   if (buffering > 1 && !session().settings().multilocks) session().settings().multilocks = true;
-  if (result) write_cantit();
+  if (result) write_rows();
 }
 
 void GenerationAdapter::after_refresh(const std::string& statement, bool result) {
   sql::CAG::after_refresh(statement, result);
-  if (result) write_cantit();
+  if (result) write_rows();
 }
 
-void GenerationAdapter::write_cantit() {
+void GenerationAdapter::write_rows() {
   rt::WorkArea* w = session().area(alias);
-  if (w == nullptr || !w->field_index("cantit") || !w->field_index("cant")) return;
-  // Written past the buffer: the text is no change of the user's to keep or to drop.
+  if (w == nullptr) return;
+  const bool cantit = w->field_index("cantit") && w->field_index("cant");
+  // Written past the buffer: what is written is no change of the user's to keep or to drop.
   const rt::Buffering mode = w->buffering();
   if (w->has_changes() || !w->set_buffering(rt::Buffering::None).is_ok()) return;
   const int32_t here = w->eof() ? 0 : w->recno();
   const auto count = static_cast<int32_t>(w->reccount());
   for (int32_t r = 1; r <= count; ++r) {
     if (!w->go(r).is_ok()) continue;
-    auto cant = w->value("cant");
-    if (!cant) continue;
-    (void)w->replace({{"cantit", rt::Value::character(trans::cantit_text(cant->number()))}});
+    if (cantit) {
+      if (auto cant = w->value("cant"))
+        (void)w->replace({{"cantit", rt::Value::character(trans::cantit_text(cant->number()))}});
+    }
+    fill_row(*w, r);
   }
   if (here > 0) (void)w->go(here);
   (void)w->set_buffering(mode);

@@ -170,7 +170,8 @@ Result<Order::Step> Order::move(Dir d, bool from_end) {
   }
   const bool went_on = !from_end && ahead_.valid;
   forget_ahead();
-  batch_ = from_end || !went_on ? kFirstBatch : std::min(kMaxBatch, batch_ * 2);
+  batch_ = from_end || !went_on ? std::clamp(expect_, kFirstBatch, kMaxBatch)
+                                : std::min(kMaxBatch, batch_ * 2);
   TableIndexes::Section section(*ix_, false);
   if (!section.status()) return section.status().error();
   auto access = ix_->access(tag_);

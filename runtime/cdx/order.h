@@ -61,6 +61,9 @@ class Order {
   void set_reversed(bool on) { reversed_ = on; }
   // Moves read the record they land on too; record() gives it.
   void set_reading(bool on);
+  // The walk that follows takes about `n` steps (0: not known): the batch read after a jump
+  // holds that many entries (up to the largest batch) instead of starting small.
+  void expect_steps(size_t n) { expect_ = n; }
   // With reading on: the record the last move landed on, as that move read it; null when
   // the pointer is off the tag or the move read none.
   const dbf::Record* record() const;
@@ -153,6 +156,7 @@ class Order {
   Ahead ahead_;
   std::string added_;  // records appended since the batch was read, while judging them
   size_t batch_ = 0;
+  size_t expect_ = 0;
   bool reading_ = false;
   bool landed_ = false;  // record_ is the record of the entry the pointer is on
   dbf::Record record_;

@@ -33,6 +33,8 @@ class CdxOrder : public Order {
     return placed(order_.prev());
   }
 
+  void expect_steps(size_t n) override { order_.expect_steps(n); }
+
   bool take_record(uint32_t recno, dbf::Record& out) override {
     const dbf::Record* r = order_.record();
     if (r == nullptr || r->recno != recno || recno != at_) return false;

@@ -47,6 +47,9 @@ class Order {
   // The record the last move (first/last/next/prev) landed on, as that move read it, when it
   // read one and landed on `recno`: the caller that loads the record right after the move
   // takes it instead of reading it again. False when there is none.
+  // The walk that follows will take about `n` steps (0: not known): an order that reads ahead
+  // may read that many at its first read instead of growing its reads step by step.
+  virtual void expect_steps(size_t n) { (void)n; }
   virtual bool take_record(uint32_t recno, dbf::Record& out) {
     (void)recno;
     (void)out;

@@ -403,6 +403,15 @@ Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, si
   Status walked = Status::ok();
   {
     const RelationsHeld held(*this);  // followed once, below, for the record put back
+    // The order reads the stretch in one batch where it can.
+    struct Expect {
+      Order* order;
+      ~Expect() {
+        if (order) order->expect_steps(0);
+      }
+    } expect{order_.get()};
+    if (order_)
+      order_->expect_steps(at_most == std::numeric_limits<size_t>::max() ? 0 : at_most + 1);
     const int32_t step = dir < 0 ? -1 : 1;
     if (from == 0) {
       walked = step > 0 ? go_top() : go_bottom();

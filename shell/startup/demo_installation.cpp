@@ -315,6 +315,7 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
   {
     std::vector<rt::NameValues> kinds;
     for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
+                                            {"Vanzari", "va", "Lista pregatire", "fa"},
                                             {"Receptii", "re", "Nota intrare", "NI"},
                                             {"Comenzi clienti", "cc", "Comanda", "CD"},
                                             {"Comenzi furnizori", "cf", "Comanda", "CD"},

@@ -81,9 +81,10 @@ def open_documents(p):
         return p.wait_focus("fetr")
 
 
-def start_document(p, kind):
-    """Types the kind and takes the proposed form and number: the focus reaches the date."""
-    with p.step(f"a new document of kind {kind}"):
+def start_document(p, kind, form=None):
+    """Types the kind and takes the proposed form (or types `form`) and number: the focus
+    reaches the date."""
+    with p.step(f"a new document of kind {kind}" + (f", form {form}" if form else "")):
         if p.screen().focus["name"] != "fetr":
             p.click(p.screen().widget(name="fetr"))
         p.wait_focus("fetr")
@@ -91,6 +92,9 @@ def start_document(p, kind):
         p.type(kind)
         p.key("Tab")
         p.wait_focus("fldo")
+        if form:
+            p.key("ctrl+a")
+            p.type(form)
         p.key("Tab")
         p.wait_focus("nrdo")
         p.key("Tab")

@@ -55,7 +55,8 @@ rt::Result<std::unique_ptr<AutoDocProgram>> AutoDocRegistry::make(std::string_vi
   return rt::Error(rt::err::kFunctionNotFound, std::string(kEroareConfigurare2));
 }
 
-LineResult AutoDocContext::save() {
+LineResult AutoDocContext::save(int wanted_no) {
+  lines_.want_number(wanted_no);
   LineResult r = lines_.save();
   if (r.written) saved_.push_back(r.no);
   return r;

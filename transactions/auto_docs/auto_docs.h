@@ -98,8 +98,9 @@ class AutoDocContext {
   lib::Messages& messages() { return messages_; }
   State& state() { return state_; }
   // The state's line saved into the document through the line writer; the run remembers it
-  // so that a failing run takes it back.
-  LineResult save();
+  // so that a failing run takes it back. `wanted_no`: the line number asked for
+  // (LineWriter::want_number), 0 for the next one.
+  LineResult save(int wanted_no = 0);
   const std::vector<int>& saved() const { return saved_; }
   void forget_saved() { saved_.clear(); }
   // cumuldoc: the transfer program adds its lines to a document that has some.
@@ -149,6 +150,8 @@ class AutoDocRunner {
 
   // Whether the network mark is held by this run now (for tests of keeplock).
   bool mark_held() const { return mark_held_; }
+  // The context the programs run in: the selection step sets its cumuldoc.
+  AutoDocContext& context() { return *ctx_; }
 
  private:
   AutoResult addfsd(AutoDocProgram& program, bool& inserted);

@@ -1,7 +1,5 @@
 #include "transactions/form/entry_form.h"
 
-#include "transactions/lines/line_page_fields.h"
-
 #include <fmt/format.h>
 
 #include "data/documents/keys.h"
@@ -12,6 +10,7 @@
 #include "transactions/form/stored_partner.h"
 #include "transactions/line_writer/server_exec.h"
 #include "transactions/line_writer/table_locks.h"
+#include "transactions/lines/line_page_fields.h"
 #include "transactions/lines/prices.h"
 
 namespace trans {
@@ -135,13 +134,15 @@ void EntryForm::frmgtr_assign() {
   in.mobilscan = settings_.mobilscan;
   in.has_rx = settings_.has_rx;
   trandd_ = line_page(in);
-  const std::string program = fetrqry_for(in);
-  if (program != fetrqry_) {
-    fetrqry_ = program;
-    pgtrd_->FETRQRY_ASSIGN(fetrqry_);
-  }
+  set_fetrqry(fetrqry_for(in));
   flow_page_ = trans::flow_page(in);
   set_trand(trandd_);
+}
+
+void EntryForm::set_fetrqry(const std::string& program) {
+  if (program == fetrqry_) return;
+  fetrqry_ = program;
+  pgtrd_->FETRQRY_ASSIGN(fetrqry_);
 }
 
 void EntryForm::set_trand(int page) {
@@ -296,8 +297,7 @@ void EntryForm::say_refusal(const LineResult& r) {
   if (r.written || r.message.empty()) return;
   // the writer's refusals of a rule are on the status line already; an error is not
   const bool said = r.message == kOperatiaNu || r.message == kCantitatePreaMare ||
-                    r.message == kAlegetiClientul ||
-                    r.message == kNuSaInregistrat ||
+                    r.message == kAlegetiClientul || r.message == kNuSaInregistrat ||
                     r.message.find(" blocheaza fisierele!") != std::string::npos;
   if (!said) messages_.warn(r.message);
 }

@@ -173,6 +173,8 @@ class EntryForm {
   void frmgtr_assign();
   int trandd() const { return trandd_; }
   const std::string& fetrqry() const { return fetrqry_; }
+  // A flow page's pick names the program that proposes the lines (handed to pgtrd as well).
+  void set_fetrqry(const std::string& program);
   int flow_page() const { return flow_page_; }
 
   int trand() const { return trand_; }

@@ -522,6 +522,10 @@ void LineWriter::after_record() {
 }
 
 LineResult LineWriter::save() {
+  struct Once {
+    int& no;
+    ~Once() { no = 0; }
+  } once{wanted_no_};
   if (!server_) return save_steps(nullptr);
   const Document doc = state_.doc;
   const Line line = state_.line;
@@ -616,7 +620,7 @@ LineResult LineWriter::save_recorded() {
     if (auto st = halves_lock->take(); !st.is_ok()) return fail(st.error());
   }
   auto no = data::ifmu(session_, settings_.line_alias, *key, settings_.line_tag, *values,
-                       settings_.lock_wait);
+                       settings_.lock_wait, wanted_no_);
   if (!no) return fail(no.error());
   state_.line.no = *no;
   if (auto st = stock_.settlement().recorded(state_, *no); !st.is_ok())

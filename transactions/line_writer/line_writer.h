@@ -169,6 +169,10 @@ class LineWriter {
 
   // The current line of the state saved into the current document.
   LineResult save();
+  // The next local save numbers its line `no` when the document has no line of that number
+  // yet (else the next free number, as always); it holds for that save only. The server
+  // numbers its lines itself.
+  void want_number(int no) { wanted_no_ = no; }
   // The line at `recno` of the line table (the issuing half of a transfer) rewritten with
   // the current line's values; on the server `recno` is the line's `No`.
   LineResult change(int32_t recno);
@@ -261,6 +265,7 @@ class LineWriter {
   WriterSettings settings_;
   Hooks default_hooks_;
   Hooks* hooks_ = &default_hooks_;
+  int wanted_no_ = 0;  // want_number() of the next save
   ServerLink* server_ = nullptr;
   std::unique_ptr<LineIntent> intent_;
 };

@@ -5,26 +5,13 @@
 #include "data/sql/statement_text/names.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/odbc/pass_through.h"
+#include "runtime/session/outer_is.h"
 #include "runtime/value/ascii.h"
 #include "transactions/line_writer/line_writer.h"
 #include "transactions/line_writer/server_exec.h"
 
 namespace trans {
 namespace {
-
-// The session's outer resolver is the state for the span of a server write, so that the
-// insert helper reads the line's values by name.
-class OuterIs {
- public:
-  OuterIs(rt::Session& s, rt::Resolver* r) : s_(s), old_(s.outer()) { s.set_outer(r); }
-  ~OuterIs() { s_.set_outer(old_); }
-  OuterIs(const OuterIs&) = delete;
-  OuterIs& operator=(const OuterIs&) = delete;
-
- private:
-  rt::Session& s_;
-  rt::Resolver* old_;
-};
 
 // Texts go to the server without their trailing blanks.
 rt::Value bound(const rt::Value& v) {
@@ -81,7 +68,8 @@ LineResult LineWriter::record_on_server(LineResult r) {
   if (!*settled) return refuse(std::string(kNuSaInregistrat));
   long long added = 0;
   {
-    OuterIs outer(session_, &state_);
+    // The insert helper reads the line's values by name from the state.
+    rt::OuterIs outer(session_, &state_);
     // The server keeps a transfer's line once, with its document's two-letter kind.
     const std::string kind = state_.line.fetr;
     state_.line.fetr = state_.doc.fetr;

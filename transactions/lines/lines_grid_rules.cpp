@@ -123,6 +123,8 @@ std::string traut_note_after_add(std::string_view kind, std::string_view nota,
   std::string out(nota);
   const std::string_view add = trimmed(flow_note);
   if (rt::ascii_lower(trimmed(kind)) == "fc" || add.empty()) return out;
+  // The note of one source goes in once: Adauga again after a second pick of it adds nothing.
+  if (out.find(add) != std::string::npos) return out;
   while (!out.empty() && out.back() == ' ') out.pop_back();
   if (!out.empty()) out += ' ';
   out += add;

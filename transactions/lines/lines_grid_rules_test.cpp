@@ -208,6 +208,7 @@ TEST(LinesGridRules, AddingAutomaticLinesAddsTheFlowNoteExceptForCurrencyOrders)
       {"fc", "nota", "OF 3", "nota"},
       {"FC", "", "OF 3", ""},
       {"re", "x", " OF 3 ", "x OF 3"},
+      {"va", "livrare cf.CD 12/2027.01.04", "cf.CD 12/2027.01.04", "livrare cf.CD 12/2027.01.04"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(traut_note_after_add(c.kind, c.nota, c.flow), c.result) << c.kind << "|" << c.nota;

@@ -6,8 +6,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 #include "ui/base/display/qt_text.h"
+#include "ui/grid/query/grid_filter.h"
 
 namespace ui {
 
@@ -20,9 +22,10 @@ DetailWindow::DetailWindow(FormEnv env, rt::Session& session, const grid::HostRe
       config_(std::move(config)),
       setup_(std::move(setup)) {
   setWindowTitle(to_q(setup_.caption));
-  valid_list = config_.valid_list;
-  hlght_list = config_.hlght_list;
-  spn_list = config_.spn_list;
+  // The family writes its lists as the Parts do; the grid reads them between commas.
+  valid_list = grid::isin_list(config_.valid_list);
+  hlght_list = grid::isin_list(config_.hlght_list);
+  spn_list = grid::isin_list(config_.spn_list);
   if (!config_.hclick_list.empty()) hclick_list = config_.hclick_list;
   int width = 900;
   if (QScreen* s = QGuiApplication::primaryScreen()) width = s->availableGeometry().width();
@@ -183,6 +186,9 @@ bool DetailWindow::dorefresh() {
 void DetailWindowsQt::show(flows::FETRQRY& generator, const flows::DetailWindowSetup& setup) {
   auto config = flows::detail_config(setup.form_class, env_.user_level.value_or(9));
   if (!config) return;
+  // The colour rules (DELETED(), the work table's fields) read the selected work area.
+  rt::KeepSelected keep(session_);
+  (void)session_.select(generator.cali);
   DetailWindow w(env_, session_, hosts_, generator, *config, setup);
   if (!w.load()) return;
   (void)grid::br_fgw(w, setup.caption);

@@ -12,18 +12,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
 
 namespace ui {
 
 namespace {
-
-std::string date_text(rt::Date d) {
-  if (d.is_empty()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day(), d.month(), d.year());
-  return buf;
-}
 
 rt::Date parse_date(const QString& text) {
   const QStringList parts = text.trimmed().split('.');
@@ -151,8 +145,8 @@ void ListareWindow::take_dates() {
 }
 
 void ListareWindow::refresh_boxes() {
-  dela_->setText(to_q(date_text(form_.o().dat1())));
-  panala_->setText(to_q(date_text(form_.o().dat2())));
+  dela_->setText(to_q(box_date_text(form_.o().dat1())));
+  panala_->setText(to_q(box_date_text(form_.o().dat2())));
   lst1_->clear();
   for (const output::ListeRow& r : form_.o().liste()) lst1_->addItem(to_q(r.titlu));
   lst1_->setCurrentIndex(form_.o().lstip() - 1);

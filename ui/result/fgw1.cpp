@@ -181,6 +181,12 @@ grid::CmbValuta* Fgw1::currency_combo(int column) const {
   return it == currency_.end() ? nullptr : it->second.get();
 }
 
+void Fgw1::set_header_tip(int column, std::string tip) {
+  if (column < 0) return;
+  if (static_cast<size_t>(column) >= tips_.size()) tips_.resize(static_cast<size_t>(column) + 1);
+  tips_[static_cast<size_t>(column)] = std::move(tip);
+}
+
 void Fgw1::h_tooltips() {
   const PickLists l = lists();
   tips_.clear();
@@ -224,8 +230,8 @@ void Fgw1::decorate() {
     const Spn* spn = spinner(col);
     const grid::CmbValuta* currency = currency_combo(col);
     if (!colours.backcolor.empty() || spn != nullptr || currency != nullptr)
-      grd1().setItemDelegateForColumn(
-          col, new DecoratedCells(grd1(), l, c.caption, col, spn, currency));
+      grd1().setItemDelegateForColumn(col,
+                                      new DecoratedCells(grd1(), l, c.caption, col, spn, currency));
   }
   grd1().setUpdatesEnabled(true);
   QFont f = grd1().font();

@@ -49,6 +49,8 @@ class Fgw1 : public grid::Frmgw1 {
   grid::CmbValuta* currency_combo(int column) const;
   // The header's tool tip of a column (h_tooltips).
   std::string header_tip(int column) const;
+  // A window's own tip for a column's header, in place of the lists' one.
+  void set_header_tip(int column, std::string tip);
 
   void h_tooltips();
   void c_tot();

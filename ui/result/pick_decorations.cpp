@@ -77,7 +77,7 @@ std::optional<int64_t> fgw1_backcolor(const PickLists& lists, std::string_view c
   const bool hlght = grid::isin(c, lists.hlght_list);
   if (!valid && !hlght) return std::nullopt;
   const int64_t back = valid ? grid::color_add_offset(backcolor, 20) : backcolor;
-  if (hlght && value.is_number() && value.number() > rt::Decimal()) {
+  if (hlght && value.is_number() && !value.is_null() && value.number() > rt::Decimal()) {
     return grid::color_add_offset(back, 15);
   }
   return back;

@@ -125,6 +125,7 @@ TEST(PickDecorations, ACellsBackColourFollowsItsColumnAndSign) {
       {"dif", rt::Value::numeric(dec(1, 2)), grey(115)},
       {"dif", rt::Value::numeric(dec(-1, 2)), back},
       {"dif", rt::Value::character("x"), back},
+      {"dif", rt::Value::null(rt::Type::Numeric), back},  // a row without a value paints
       {"denu", rt::Value::numeric(dec(5, 0)), std::nullopt},
   };
   for (const Case& c : cases) {

@@ -212,7 +212,7 @@ void SQSCSA::before_close() {
 
 // --- fill and re-query ---
 
-bool SQSCSA::run_fill(bool use_schema, bool no_data, const std::string& statement) {
+bool SQSCSA::run_fill(bool use_schema, bool no_data, const std::string& statement, bool in_place) {
   session_.clear_errors();
   auto fail = [this](const rt::Error& e) {
     session_.note_error(e);
@@ -239,7 +239,7 @@ bool SQSCSA::run_fill(bool use_schema, bool no_data, const std::string& statemen
                     fmt::format("Connection handle {} of '{}' is not open", datasource_, alias)));
     auto attempt = [&]() -> rt::Status {
       if (use_schema && !cursorschema.empty()) {
-        auto r = schema_fill(session_, *c, alias, statement, cursorschema);
+        auto r = schema_fill(session_, *c, alias, statement, cursorschema, in_place);
         if (!r) return r.error();
       } else {
         rt::remote::RemoteProperties p = properties;
@@ -283,7 +283,10 @@ bool SQSCSA::run_refresh(const std::string& statement) {
     return false;
   }
   if (!native() && !dscheck()) return false;
-  return run_fill(usecursorschema, false, statement);
+  // The same statement again into the cursor it filled: the rows are written in place.
+  const rt::WorkArea* a = session_.area(alias);
+  const bool same = a != nullptr && a->source().sql == statement;
+  return run_fill(usecursorschema, false, statement, same);
 }
 
 bool SQSCSA::cursorfill(bool use_schema, bool no_data) {

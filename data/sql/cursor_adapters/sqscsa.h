@@ -174,7 +174,9 @@ class SQSCSA {
 
  private:
   rt::odbc::Connection* link() const;
-  bool run_fill(bool use_schema, bool no_data, const std::string& statement);
+  // `in_place`: a schema cursor that can take the rows keeps its file and work area (a
+  // re-query of the same statement).
+  bool run_fill(bool use_schema, bool no_data, const std::string& statement, bool in_place = false);
   bool run_refresh(const std::string& statement);
   bool adapter_cursor() const;
   void stop_timer();

@@ -335,6 +335,40 @@ TEST_F(MariaDbSqscsa, ASchemaFillTypesTheCursorByTheSchemaAndFetchesAllRows) {
   EXPECT_EQ(s_.area("ca")->afields()[0].name, "ID");
 }
 
+// A refresh of the same statement writes the new rows into the schema cursor it filled: the
+// same file and work area (a grid over it stays bound); a cursor given an order or a filter of
+// its own since is made anew, without them.
+TEST_F(MariaDbSqscsa, ASchemaRefreshOfTheSameStatementFillsTheCursorInPlace) {
+  SQSCSA ca({s_, sqs_, m_, &loop_}, setup("select id, name from small order by id"));
+  ca.cursorschema = "nr N(6), den C(4)";
+  ASSERT_TRUE(ca.cfill()) << ca.aerr();
+  const uint64_t opening = s_.area("ca")->opening();
+  const std::string file = s_.area("ca")->dbf();
+  ASSERT_EQ(s_.area("ca")->reccount(), 3u);
+
+  server("insert into small values (4, 'd')");
+  ASSERT_TRUE(ca.crefresh()) << ca.aerr();
+  rt::WorkArea* a = s_.area("ca");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->opening(), opening);
+  EXPECT_EQ(a->dbf(), file);
+  EXPECT_EQ(a->reccount(), 4u);
+  EXPECT_EQ(s_.selected(), a->number());
+  ASSERT_TRUE(a->go_bottom());
+  EXPECT_EQ(field_text(*a, "den"), "d");
+  ASSERT_TRUE(a->go_top());
+  EXPECT_EQ(field_text(*a, "den"), "a") << "the old rows are gone, not kept before the new";
+
+  ASSERT_TRUE(a->set_filter("nr > 1"));
+  server("delete from small where id = 4");
+  ASSERT_TRUE(ca.crefresh()) << ca.aerr();
+  a = s_.area("ca");
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a->opening(), opening);
+  EXPECT_EQ(a->filter(), "");
+  EXPECT_EQ(a->reccount(), 3u);
+}
+
 TEST_F(MariaDbSqscsa, ALentTimerDrivesTheFetchWhenItsOwnerForwardsItsTicks) {
   ManualTimer lent(100);
   AdapterSetup a = setup("select id, name from big where id <= 1000");

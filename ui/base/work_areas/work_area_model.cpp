@@ -311,6 +311,12 @@ int WorkAreaModel::row_of(int32_t recno) const {
 int WorkAreaModel::locate(int32_t recno) {
   int row = row_of(recno);
   if (row >= 0 || direct_ || complete_ || live() == nullptr) return row;
+  // Where every record is counted (no filter, no key range), the first screen from the bottom
+  // costs no more than telling whether the record is near the end, and GO BOTTOM lands there.
+  if (tail_.empty() && gap_ > 0 && grow_tail()) {
+    row = row_of(recno);
+    if (row >= 0 || complete_) return row;
+  }
   // A record a few screens from the end is looked for from the bottom.
   auto after = live()->visible_records(recno, 1, 2 * kFetch);
   if (after) reads_ += after->size();

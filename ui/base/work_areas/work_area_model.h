@@ -143,6 +143,8 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   int row_of(int32_t recno) const;  // -1 when the record is not among the known rows
   // The row of the record, walking from the end it is near (the bottom for a record a few
   // screens from it, else the top) until it is found; -1 when the area does not show it.
+  // Where every record is counted (no filter, no key range) the first screen from the bottom
+  // is read first: the record GO BOTTOM lands on is found with that one walk.
   int locate(int32_t recno);
   bool move_to(int row);        // the area's pointer to the row; false when refused
   bool deleted(int row) const;  // the row's deletion mark

@@ -16,30 +16,13 @@
 
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
+#include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/output/listing_window.h"
 
 namespace ui {
 
 namespace {
-
-std::string date_text(rt::Date d) {
-  if (d.is_empty()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day(), d.month(), d.year());
-  return buf;
-}
-
-std::optional<rt::Date> date_of(std::string_view text) {
-  const std::string t = lib::trimmed(text);
-  if (t.empty() || t == "..") return rt::Date();
-  int d = 0, m = 0, y = 0;
-  char tail = 0;
-  if (std::sscanf(t.c_str(), "%d.%d.%d%c", &d, &m, &y, &tail) != 3) return std::nullopt;
-  auto date = rt::Date::from_ymd(y, m, d);
-  if (!date) return std::nullopt;
-  return *date;
-}
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -117,10 +100,10 @@ QPushButton* Ts2toWindow::button(int sre) const {
 void Ts2toWindow::refresh() {
   lopad_->setText(to_q(t_.lopad));
   bene_->setText(to_q(t_.bene));
-  dat1_->setText(to_q(date_text(t_.dat1)));
-  dat2_->setText(to_q(date_text(t_.dat2)));
+  dat1_->setText(to_q(box_date_text(t_.dat1)));
+  dat2_->setText(to_q(box_date_text(t_.dat2)));
   nrdo_->setText(to_q(t_.nrdo.to_string(0)));
-  data_->setText(to_q(date_text(t_.data)));
+  data_->setText(to_q(box_date_text(t_.data)));
   const flows::Ts2toControls c = flows::ts2to_controls(t_.sel);
   lopad_->setEnabled(c.lopad);
   bene_->setEnabled(c.bene);
@@ -131,7 +114,7 @@ void Ts2toWindow::refresh() {
 bool Ts2toWindow::take_boxes() {
   lib::Messages* m = deps_.env.messages;
   for (auto [box, to] : {std::pair{dat1_, &t_.dat1}, {dat2_, &t_.dat2}, {data_, &t_.data}}) {
-    const auto d = date_of(from_q(box->text()));
+    const auto d = box_date_of(from_q(box->text()));
     if (!d) {
       if (m) m->ww(3, "Data nu este corecta: " + from_q(box->text()));
       box->setFocus();

@@ -128,11 +128,15 @@ TEST_F(GridModelTest, WalksFromBothEndsMeetOnTheAreasRowsAndPutTheCountRight) {
     const char* tag_condition;
     const char* filter;
     bool hide_deleted;
+    const char* key_lo = "";  // SET KEY TO RANGE, when given
+    const char* key_hi = "";
   } cases[] = {
       {"plain tag", "", "", false},
       {"hidden deletions", "", "", true},
       {"a tag with a condition", "cant > 50", "", false},
       {"a filter", "", "cant > 50", true},
+      {"a key range", "", "", true, "art2", "art4"},
+      {"a key range and a filter", "", "cant > 50", false, "art1", "art3"},
   };
   open(1500);
   for (int r : {3, 700, 1499}) {
@@ -145,6 +149,11 @@ TEST_F(GridModelTest, WalksFromBothEndsMeetOnTheAreasRowsAndPutTheCountRight) {
     ASSERT_TRUE(area->set_order("denu"));
     session.settings().deleted = c.hide_deleted;
     ASSERT_TRUE(area->set_filter(c.filter));
+    const bool ranged = *c.key_lo != 0;
+    if (ranged) {
+      ASSERT_TRUE(
+          area->set_key_range(rt::Value::character(c.key_lo), rt::Value::character(c.key_hi)));
+    }
     auto expected = area->visible_records();
     ASSERT_TRUE(expected);
     GridModel m(*area);
@@ -162,7 +171,11 @@ TEST_F(GridModelTest, WalksFromBothEndsMeetOnTheAreasRowsAndPutTheCountRight) {
     ASSERT_EQ(m.rowCount(), static_cast<int>(expected->size()));
     for (int r = 0; r < m.rowCount(); ++r) ASSERT_EQ(m.recno_of(r), (*expected)[r]) << r;
     // An estimate above the rows there are came down once the walks met.
-    EXPECT_EQ(removed.count() > 0, expected->size() < 1500u && !*c.filter);
+    EXPECT_EQ(removed.count() > 0, expected->size() < 1500u && !*c.filter && !ranged);
+    if (ranged) {
+      EXPECT_GT(expected->size(), 100u);
+      EXPECT_LT(expected->size(), 1000u);
+    }
   }
 }
 

@@ -306,4 +306,12 @@ bool isin(std::string_view value, std::string_view list) {
   return list.find("," + rt::ascii_lower(value) + ",") != std::string_view::npos;
 }
 
+std::string isin_list(std::string_view items) {
+  if (items.empty()) return {};
+  std::string out(items);
+  if (out.front() != ',') out.insert(out.begin(), ',');
+  if (out.back() != ',') out.push_back(',');
+  return out;
+}
+
 }  // namespace grid

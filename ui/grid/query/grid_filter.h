@@ -76,5 +76,8 @@ std::string filter_header_first(std::string_view op, std::string_view base_capti
 // isin: the value, lower-cased and between commas, occurs in the list (written in lower case
 // with a comma before and after every element).
 bool isin(std::string_view value, std::string_view list);
+// A comma list as isin reads it: "a,b" and "a,b," become ",a,b,"; a list already written so, or
+// an empty one, is kept.
+std::string isin_list(std::string_view items);
 
 }  // namespace grid

@@ -171,6 +171,11 @@ TEST(GridFilter, OperatorListsHeadersAndCommaLists) {
   EXPECT_FALSE(isin("cod", "cod,denu"));
   EXPECT_FALSE(isin("denu", "cod,denu"));
   EXPECT_FALSE(isin("de", ",cod,denu,"));
+  for (const char* written : {"cod,denu", "cod,denu,", ",cod,denu", ",cod,denu,"}) {
+    EXPECT_EQ(isin_list(written), ",cod,denu,") << written;
+    EXPECT_TRUE(isin("cod", isin_list(written))) << written;
+  }
+  EXPECT_EQ(isin_list(""), "");
 }
 
 }  // namespace

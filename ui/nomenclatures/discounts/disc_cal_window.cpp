@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "lib/values/text_helpers.h"
+#include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/output/listing_window.h"
 
@@ -21,24 +22,6 @@ namespace {
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
-
-std::string disc_date_text(rt::Date d) {
-  if (d.is_empty()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day(), d.month(), d.year());
-  return buf;
-}
-
-std::optional<rt::Date> disc_date_of(std::string_view text) {
-  const std::string t = lib::trimmed(text);
-  if (t.empty() || t == "..") return rt::Date();
-  int d = 0, m = 0, y = 0;
-  char tail = 0;
-  if (std::sscanf(t.c_str(), "%d.%d.%d%c", &d, &m, &y, &tail) != 3) return std::nullopt;
-  auto date = rt::Date::from_ymd(y, m, d);
-  if (!date) return std::nullopt;
-  return *date;
-}
 
 // --- GrilaWindow ---------------------------------------------------------------------------
 
@@ -125,15 +108,15 @@ bool DiscCalWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void DiscCalWindow::refresh_boxes() {
-  dat1_->setText(to_q(disc_date_text(cal_.dat1)));
-  dat2_->setText(to_q(disc_date_text(cal_.dat2)));
+  dat1_->setText(to_q(box_date_text(cal_.dat1)));
+  dat2_->setText(to_q(box_date_text(cal_.dat2)));
   curs_->setText(to_q(cal_.curs.to_string(4)));
 }
 
 bool DiscCalWindow::take_boxes() {
   lib::Messages* m = deps_.env.messages;
-  const auto d1 = disc_date_of(from_q(dat1_->text()));
-  const auto d2 = disc_date_of(from_q(dat2_->text()));
+  const auto d1 = box_date_of(from_q(dat1_->text()));
+  const auto d2 = box_date_of(from_q(dat2_->text()));
   for (auto [d, box] : {std::pair{d1, dat1_}, std::pair{d2, dat2_}}) {
     if (d) continue;
     if (m) m->ww(3, std::string(kDataGresita) + from_q(box->text()));

@@ -89,9 +89,5 @@ class DiscCalWindow : public QDialog {
   QPushButton* buttons_[4];
 };
 
-// The text of a date in the boxes, and a box's text read back (nullopt for a text that is
-// neither a date nor blank).
-std::string disc_date_text(rt::Date d);
-std::optional<rt::Date> disc_date_of(std::string_view text);
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include "nomenclatures/discounts/test_discount_firm.h"
 #include "output/report_join.h"
 #include "testing/temp_dir.h"
+#include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/base/forms/test_app.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
@@ -228,10 +229,10 @@ TEST(DiscCalDateBoxTest, ABoxReadsADayOrBlankAndNothingElse) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);
-    EXPECT_EQ(disc_date_of(k.text), k.read);
+    EXPECT_EQ(box_date_of(k.text), k.read);
   }
-  EXPECT_EQ(disc_date_text(day(2024, 2, 9)), "09.02.2024");
-  EXPECT_EQ(disc_date_text(rt::Date()), "");
+  EXPECT_EQ(box_date_text(day(2024, 2, 9)), "09.02.2024");
+  EXPECT_EQ(box_date_text(rt::Date()), "");
 }
 
 TEST(DiscCalCommandTest, OnTheServerTheCommandSaysItWorksOnLocalTablesAndOpensNothing) {

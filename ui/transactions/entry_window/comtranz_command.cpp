@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "data/conditions/condition.h"
 #include "data/documents/destination_cursors.h"
 #include "data/sql/commands/ocmd.h"
 #include "data/sql/data_model/table_fields.h"
 #include "data/sql/views/firm_views.h"
 #include "data/table_opening/folder_roles.h"
+#include "data/table_opening/run_tables.h"
 #include "lib/settings/pdfsettings.h"
 #include "lib/settings/settings_key.h"
 #include "lib/values/text_helpers.h"
@@ -24,6 +24,7 @@
 #include "shell/back_end/firm_catalogue.h"
 #include "shell/session/firm_settings.h"
 #include "shell/settings/feature_flags.h"
+#include "transactions/line_writer/firm_negative_stock.h"
 #include "transactions/line_writer/stock.h"
 #include "transactions/transaction_objects/tr_views.h"
 #include "ui/grid/query/qt_fetch_timer.h"
@@ -65,31 +66,6 @@ std::string folder_of(const shell::App& app, const char* role) {
   const rt::Value v = app.get(role);
   return v.is_text() ? data::with_trailing_separator(std::string(v.text())) : std::string();
 }
-
-// The areas opened for one run of the window, closed when it ends.
-class OpenedTables {
- public:
-  explicit OpenedTables(rt::Session& session) : session_(session) {}
-  ~OpenedTables() {
-    for (int n : areas_) session_.close(n);
-  }
-  rt::Status open(const std::string& file, const char* alias) {
-    if (session_.area(alias)) return {};
-    auto w =
-        session_.use(file, rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared));
-    if (!w) return w.error();
-    areas_.push_back((*w)->number());
-    return {};
-  }
-  // A cursor made for the run, closed with the tables.
-  void track(const char* alias) {
-    if (rt::WorkArea* a = session_.area(alias)) areas_.push_back(a->number());
-  }
-
- private:
-  rt::Session& session_;
-  std::vector<int> areas_;
-};
 
 // What document entry works with on the server, made for one run of the window: the firm's
 // structure catalogue, the engine's server link, the kinds' views and the lines grid's
@@ -212,29 +188,12 @@ std::unique_ptr<ui::ArticleDefinition> article_definition(const ComtranzCommandE
   return std::make_unique<ui::ArticleDefinition>(std::move(d));
 }
 
-// The firm's rule for an issue beyond stock (1 allows, 2 warns, 3 refuses but for the lines
-// its exception condition names). An exception that cannot be read is said, and none applies.
-void negative_stock(const shell::App& app, lib::Messages& messages, trans::StockSettings& stock) {
-  const rt::Value level = app.get("stnegw");
-  stock.stnegw = level.is_number() ? level.as_int() : 0;
-  stock.stnegexc.reset();
-  const rt::Value exc = app.get("stnegexc");
-  const std::string text = exc.is_text() ? lib::trimmed(exc.text()) : std::string();
-  if (text.empty()) return;
-  auto condition = data::Condition::parse(text);
-  if (!condition) {
-    messages.warn(std::string(kStnegexcGresita) + text + "\n" + condition.error().message);
-    return;
-  }
-  stock.stnegexc = std::move(*condition);
-}
-
 }  // namespace
 
 void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
   program.forms().add("comtranz_scx", [&program, env](const std::string&, int) {
     const std::string dpath = folder_of(env.app, "dpath"), ppath = folder_of(env.app, "ppath");
-    OpenedTables tables(env.session);
+    data::RunTables tables(env.session);
     // A firm on the server works through the session's server object, connected at the login.
     std::unique_ptr<ServerEntry> server;
     if (env.app.issqs()) {
@@ -320,7 +279,7 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
       server->fill(a);
       a.status = program.services().status.get();
     }
-    negative_stock(env.app, env.messages, a.engine.stock);
+    trans::read_negative_stock(env.app, env.messages, a.engine.stock);
     std::unique_ptr<ui::ArticleDefinition> articles =
         article_definition(env, program, a, dpath, server.get());
     a.articles = articles.get();

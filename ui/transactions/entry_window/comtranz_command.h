@@ -43,10 +43,6 @@ inline constexpr std::string_view kComtranzServerUnreachable =
     "Serverul firmei nu raspunde: documentele nu se pot introduce acum. Verificati legatura cu "
     "serverul si incercati din nou.";
 
-// Said when the firm's exception to the negative-stock rule cannot be read (then none applies).
-inline constexpr std::string_view kStnegexcGresita =
-    "Conditia de exceptie la stocul negativ nu poate fi citita: ";
-
 void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env);
 
 }  // namespace ui_tr

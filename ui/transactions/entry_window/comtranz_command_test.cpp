@@ -21,6 +21,7 @@
 #include "runtime/os/environment.h"
 #include "shell/startup/demo_installation.h"
 #include "testing/temp_dir.h"
+#include "transactions/line_writer/firm_negative_stock.h"
 #include "transactions/line_writer/stock.h"
 #include "ui/base/forms/test_app.h"
 #include "ui/shell/main_window.h"
@@ -291,7 +292,7 @@ TEST_F(ComtranzCommandTest, ASaleBeyondStockFollowsTheFirmsNegativeStockLevel) {
     EXPECT_EQ(live_rows(data + "tran.dbf").size(), lines_before + (c.written ? 1 : 0)) << shown;
     EXPECT_EQ(stock(), stock_before - rt::Decimal(c.written ? 3 : 0)) << shown;
     EXPECT_EQ(shown.find(trans::kStocNegativ) != std::string::npos, c.warned) << shown;
-    EXPECT_EQ(shown.find(kStnegexcGresita) != std::string::npos, c.bad_exception) << shown;
+    EXPECT_EQ(shown.find(trans::kStnegexcGresita) != std::string::npos, c.bad_exception) << shown;
     // a refused line stays typed: closing the window asks before it is dropped
     EXPECT_EQ(shown.find("Linia tastata nu a fost adaugata") != std::string::npos, !c.written)
         << shown;

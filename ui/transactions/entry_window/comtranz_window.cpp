@@ -4,8 +4,15 @@
 #include <QApplication>
 #include <QLayout>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
+#include "flows/duplicate.h"
+#include "flows/flow_frame.h"
+#include "flows/flow_lookup_rows.h"
+#include "flows/local_chain.h"
 #include "flows/pgtrd.h"
+#include "flows/server_chain.h"
 #include "invoicing/lisfv.h"
 #include "lib/values/text_helpers.h"
 #include "output/report_output.h"
@@ -14,12 +21,17 @@
 #include "printing/reports/dorepo.h"
 #include "printing/reports/dorepo_run.h"
 #include "runtime/os/environment.h"
+#include "runtime/session/keep_selected.h"
+#include "runtime/value/ascii.h"
 #include "shell/session/app.h"
+#include "shell/settings/feature_flags.h"
 #include "transactions/auto_docs/auto_details.h"
 #include "transactions/form/entry_program.h"
 #include "transactions/form/fc_tables.h"
+#include "transactions/form/flow_fill.h"
 #include "transactions/lines/lines_grid_edit.h"
 #include "transactions/lines/lines_grid_marks.h"
+#include "transactions/lookups/flow_lookups.h"
 #include "transactions/tracked_fields/header_marks.h"
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
@@ -36,6 +48,7 @@
 #include "ui/transactions/entry_window/invoice_client_data.h"
 #include "ui/transactions/entry_window/pgtrd_calls.h"
 #include "ui/transactions/entry_window/server_cursors.h"
+#include "ui/transactions/flow_frame/pgdflow.h"
 #include "ui/transactions/header_frame/currency_header_page.h"
 #include "ui/transactions/lines/br_ach.h"
 #include "ui/transactions/lines/grid_screen_config_window.h"
@@ -45,6 +58,7 @@
 #include "ui/transactions/lines/traut_browse.h"
 #include "ui/transactions/lines/traut_page.h"
 #include "ui/transactions/lookups/comtranz_host.h"
+#include "ui/transactions/lookups/flow_lookup_forms.h"
 #include "ui/transactions/lookups/picker_screen.h"
 
 namespace ui_tr {
@@ -70,8 +84,10 @@ class TrautHost : public ui::TrautPageHost {
                           trans::program_name(form_.fetrqry()).value_or(std::string()), ctx,
                           &list_);
   }
-  std::string flow_note() override { return {}; }
+  std::string flow_note() override { return note ? note() : std::string(); }
   void to_default_page() override { form_.set_trand(form_.trandd()); }
+  // nota(xlevel) of the flow frame's active page.
+  std::function<std::string()> note;
 
  private:
   rt::Result<std::unique_ptr<trans::AutoDocProgram>> make() {
@@ -85,6 +101,124 @@ class TrautHost : public ui::TrautPageHost {
   const trans::AutoDocRegistry* programs_;
   lib::Messages& messages_;
   trans::TrautList& list_;
+};
+
+// The headers on the server through the link's connection as it stands at each read (a lost
+// connection is made again, never kept across one).
+class LinkChain : public flows::ChainSource {
+ public:
+  explicit LinkChain(trans::ServerLink& link) : link_(link) {}
+  bool server() const override { return true; }
+  rt::Result<std::optional<flows::Link>> link_of(const flows::Link& doc) override {
+    return with([&](flows::ServerChain& c) { return c.link_of(doc); });
+  }
+  rt::Result<std::vector<flows::ChainDoc>> chain(const flows::Link& link) override {
+    return with([&](flows::ServerChain& c) { return c.chain(link); });
+  }
+  rt::Result<std::vector<rt::Decimal>> discounts(const flows::Link& doc) override {
+    return with([&](flows::ServerChain& c) { return c.discounts(doc); });
+  }
+  rt::Result<std::vector<int64_t>> suppliers(const std::vector<flows::Link>& docs) override {
+    return with([&](flows::ServerChain& c) { return c.suppliers(docs); });
+  }
+  rt::Status set_link(const flows::Link& doc, const flows::Link& link) override {
+    return with([&](flows::ServerChain& c) { return c.set_link(doc, link); });
+  }
+  rt::Status set_note(const flows::Link& doc, const std::string& note) override {
+    return with([&](flows::ServerChain& c) { return c.set_note(doc, note); });
+  }
+  // The connection now; null when the server does not answer.
+  rt::odbc::Connection* connection() {
+    rt::odbc::Connection* cn = link_.sqs.connection();
+    if (!cn && link_.sqs.doconnect()) cn = link_.sqs.connection();
+    return cn;
+  }
+
+ private:
+  template <class F>
+  auto with(F f) -> decltype(f(std::declval<flows::ServerChain&>())) {
+    rt::odbc::Connection* cn = connection();
+    if (!cn)
+      return rt::Error(rt::err::kOdbc,
+                       "Serverul nu raspunde: lantul documentului nu se poate citi.");
+    flows::ServerChain c(*cn);
+    return f(c);
+  }
+  trans::ServerLink& link_;
+};
+
+// What the flow frame does to the document window.
+class WindowFlowHost : public flows::FlowFormHost {
+ public:
+  WindowFlowHost(trans::State& state, lib::Messages& messages, trans::ServerLink* server)
+      : state_(state), messages_(messages), server_(server) {}
+  Comtranz* set = nullptr;
+  ui::TrautPage* traut = nullptr;
+  std::function<rt::Result<bool>(const rt::Decimal&)> clichange_to, furchange_to;
+
+  void set_fetrqry(const std::string& program) override {
+    if (set) set->rules().set_fetrqry(program);
+  }
+  void to_default_page() override {
+    if (set) set->set_trand(set->rules().trandd());
+  }
+  void show_proposed(const std::string& title) override {
+    if (!set || !traut) return;
+    set->set_trand(2);
+    traut->modified = false;
+    traut->statusbloc = false;
+    traut->set_title(title);
+    traut->activate();
+  }
+  void set_sql(bool on) override {
+    if (set) (void)set->rules().set_sql(on);
+  }
+  int64_t ccod() const override { return whole(state_.doc.dest); }
+  int64_t fucod() const override { return whole(state_.doc.surs); }
+  bool clichange(int64_t code) override { return change(clichange_to, code); }
+  bool furchange(int64_t code) override { return change(furchange_to, code); }
+  void set_acod(int64_t code) override { state_.doc.acod = rt::Decimal(code); }
+  void set_partner_document(int64_t nrdp, rt::Date dtdp) override {
+    state_.doc.nrdp = rt::Decimal(nrdp);
+    state_.doc.dtdp = dtdp;
+  }
+  void open_document(const std::string& fldo, int64_t nrdo) override {
+    if (!set) return;
+    if (lib::trimmed(state_.doc.fldo) != fldo) {
+      set->fldo_assign(fldo);
+      if (!set->dotrv()) return;
+    }
+    state_.doc.nrdo = rt::Decimal(nrdo);
+    (void)set->nrdov();
+    set->form1().refresh_controls();
+  }
+  void rd_txt(const flows::Link& doc, int mode) override {
+    if (!server_) return;
+    rt::odbc::Connection* cn = server_->sqs.connection();
+    if (!cn && server_->sqs.doconnect()) cn = server_->sqs.connection();
+    if (!cn) return;
+    auto notes = flows::server_notes(*cn, doc);
+    if (!notes || !*notes) return;
+    flows::apply_notes(mode, **notes, state_.doc.notam, state_.doc.txt2);
+  }
+
+ private:
+  static int64_t whole(const rt::Decimal& d) {
+    long long n = 0;
+    return d.try_int64(n) ? n : 0;
+  }
+  bool change(const std::function<rt::Result<bool>(const rt::Decimal&)>& to, int64_t code) {
+    if (!to) return false;
+    auto ok = to(rt::Decimal(code));
+    if (!ok) {
+      messages_.warn(ok.error().message);
+      return false;
+    }
+    return *ok;
+  }
+  trans::State& state_;
+  lib::Messages& messages_;
+  trans::ServerLink* server_;
 };
 
 std::string field_of(std::string_view source) {
@@ -180,6 +314,7 @@ struct Assembly {
     cp.makefrmgtr = [this](const std::string&) {
       make_grid();
       if (header) header->kind_changed(registry);
+      flow_kind_changed();
     };
     cp.header_activate = [this] {
       if (header) header->frame().refresh();
@@ -192,6 +327,7 @@ struct Assembly {
     };
     cp.setenabled = [this] {
       if (frames) frames->setenabled();
+      flow_setenabled();
     };
     set = std::make_unique<Comtranz>(env(), *form, std::move(cp));
     lisfv_windows.set_parent(&set->form1());
@@ -251,6 +387,7 @@ struct Assembly {
       box->setContentsMargins(0, 0, 0, 0);
       box->addWidget(traut);
     }
+    make_flow_frame();
   }
 
   ~Assembly() {
@@ -261,6 +398,167 @@ struct Assembly {
     set.reset();
     form.reset();
     registry.release();
+  }
+
+  // The flow frame in its place on the form, over the headers of the firm's back end.
+  void make_flow_frame() {
+    flows::FlowFrameSettings fs;
+    if (args.app) {
+      if (const shell::Vzini* v = args.app->vzini()) {
+        auto flag = [v](const char* name, bool otherwise) {
+          return v->props().has(name) ? v->flag(name) : otherwise;
+        };
+        fs.avdflow = flag("avdflow", false);
+        fs.pgdflow_cliall = flag("pgdflow_cliall", false);
+        fs.pgdflow_furall = flag("pgdflow_furall", true);
+        fs.cdof2faav = flag("cdof2faav", false);
+        fs.bravon = flag("bravon", false);
+      }
+    }
+    fs.mobilscan = args.form.mobilscan;
+    fs.has_rx = args.form.has_rx;
+    fs.server = args.server != nullptr;
+    fs.pvar = rt::ascii_lower(lib::trimmed(args.pvar));
+    LinkChain* on_server = nullptr;
+    if (args.server) {
+      auto c = std::make_unique<LinkChain>(*args.server);
+      on_server = c.get();
+      chain = std::move(c);
+    } else {
+      chain = std::make_unique<flows::LocalChain>(session);
+    }
+    flow_model = std::make_unique<flows::FlowFrame>(*chain, fs, messages);
+    flow_host = std::make_unique<WindowFlowHost>(state, messages, args.server);
+    flow_host->set = set.get();
+    flow_host->traut = traut;
+    flow_host->clichange_to = [this](const rt::Decimal& c) -> rt::Result<bool> {
+      if (!header) return false;
+      return header->frame().clichange(c);
+    };
+    flow_host->furchange_to = [this](const rt::Decimal& c) -> rt::Result<bool> {
+      if (!header) return false;
+      return header->frame().furchange(c);
+    };
+    traut_host->note = [this] {
+      return flow_model->nota(flow_model->key(flow_model->activepage).xlevel, session.settings());
+    };
+    PgdflowContext pc{*flow_model, *flow_host, state, session, messages, {}, {}};
+    pc.rows = [this, on_server](
+                  int page, const flows::FlowFilter& f) -> rt::Result<std::vector<flows::PickRow>> {
+      if (!on_server) return flows::local_flow_rows(session, page, f);
+      rt::odbc::Connection* cn = on_server->connection();
+      if (!cn) return rt::Error(rt::err::kOdbc, "Serverul nu raspunde: lista nu se poate citi.");
+      long long ccod = 0;
+      (void)state.doc.dest.try_int64(ccod);
+      return flows::server_flow_rows(*cn, page, f, ccod);
+    };
+    pc.lookup = [this](const std::string& name) -> grid::FrmgK* {
+      auto f = std::make_unique<ui::FlowLookupForm>(env(), session, hosts, name);
+      if (const trans::FlowNumberLookup* l = trans::flow_number_lookup(name)) {
+        for (const flows::FlowColumn& c :
+             flows::flow_extra_columns(l->page, flow_model->settings()))
+          f->fillarray("", std::string(c.field), std::string(c.caption), 70);
+      }
+      return &set->add(std::move(f));
+    };
+    pc.command = [this](int page, std::string_view button) { flow_command(page, button); };
+    QFrame& place = set->form1().pgdflow1();
+    auto* box = new QVBoxLayout(&place);
+    box->setContentsMargins(0, 0, 0, 0);
+    pgdflow = new Pgdflow(std::move(pc), &place);
+    box->addWidget(pgdflow);
+    place.setVisible(false);
+  }
+
+  // After a change of kind: the frame shown for the kinds of the flows, on the kind's page.
+  void flow_kind_changed() {
+    if (!pgdflow) return;
+    set->form1().pgdflow1().setVisible(
+        flows::frame_shown(lib::trimmed(state.doc.fetr), flow_model->settings()));
+    pgdflow->chtran();
+    form->chtran(state.doc.fetr, state.doc.fldo);
+    flow_setenabled();
+  }
+
+  // On every change of document: a document of another key shows its own chain.
+  void flow_setenabled() {
+    if (!pgdflow) return;
+    const trans::Document& d = state.doc;
+    const std::string now =
+        lib::trimmed(d.fetr) + "|" + lib::trimmed(d.fldo) + "|" + d.nrdo.to_string();
+    if (now != flow_document) {
+      flow_document = now;
+      flows::Dflow& key = flow_model->key(pgdflow->activepage());
+      key.del();
+      const std::string link = trans::flow_link_key(d);
+      if (!link.empty()) {
+        if (auto found = key.fill1(link, pgdflow->entering()); !found)
+          messages.warn(found.error().message);
+      }
+    }
+    pgdflow->setenabled(form->trand());
+  }
+
+  // Page 2's buttons: "Duplicare" (form OF) copies the offer for a chosen supplier; "Compara"
+  // (form OF) and "Verifica" open the supplier windows when the program has them.
+  void flow_command(int page, std::string_view button) {
+    if (page != 2) return;
+    const bool offer = lib::trimmed(state.doc.fldo) == "OF";
+    if (button == "CmdComp" && offer && args.supplier_windows) {
+      args.supplier_windows->compara(flow_model->key(2));
+      (void)set->nrdov();
+      return;
+    }
+    if (button == "CmdVerif" && args.supplier_windows) {
+      args.supplier_windows->verifica(flow_model->key(2));
+      return;
+    }
+    if (button != "CmdNou" || !offer) return;
+    const int64_t surs = new_surs();
+    flows::Duplicate d(session, messages, state, engine.numbering(), args.status, args.dpath,
+                       {"fisdoc", args.engine.removal.line_alias, "ffn", 3});
+    auto copy = d.run(flow_model->key(2), surs, *flow_host);
+    if (!copy) messages.warn(copy.error().message);
+  }
+
+  // new_surs: "Alegeti furnizorul" over the suppliers by name; 0 when left without a choice.
+  int64_t new_surs() {
+    const std::string cursor = "_new_surs";
+    {
+      rt::KeepSelected keep(session);
+      if (session.used(cursor)) (void)session.close(cursor);
+      if (!session.create_cursor(cursor, "furnizor C(40), cod N(8)")) return 0;
+      auto fur = session.find("fur");
+      if (!fur) return 0;
+      rt::WorkArea& w = **fur;
+      std::vector<std::pair<std::string, rt::Decimal>> rows;
+      const int32_t recno = w.recno();
+      for (rt::Status st = w.go_top(); st.is_ok() && !w.eof(); st = w.skip()) {
+        if (w.deleted()) continue;
+        auto name = w.value("denu");
+        auto code = w.value("codi");
+        if (name && code && code->is_number())
+          rows.emplace_back(lib::trimmed(name->text()), code->number());
+      }
+      (void)w.go(recno);
+      std::sort(rows.begin(), rows.end());
+      for (const auto& [name, code] : rows)
+        (void)session.insert_into(
+            cursor, {{"furnizor", rt::Value::character(name)}, {"cod", rt::Value::numeric(code)}});
+    }
+    rt::KeepSelected keep(session);
+    if (!session.select(cursor).is_ok()) return 0;
+    if (auto w = session.find(cursor)) (void)(*w)->go_top();
+    const bool chosen = screen.browse("Alegeti furnizorul", "");
+    int64_t code = 0;
+    if (chosen) {
+      if (auto w = session.find(cursor); w && !(*w)->eof()) {
+        long long n = 0;
+        if (auto v = (*w)->value("cod"); v && v->number().try_int64(n)) code = n;
+      }
+    }
+    (void)session.close(cursor);
+    return code;
   }
 
   // "CAUTARE ARTICOL" over the articles with their stock rows, opened by the line pages'
@@ -502,6 +800,11 @@ struct Assembly {
   std::unique_ptr<ui::TrautBrowseList> traut_list;
   std::unique_ptr<TrautHost> traut_host;
   ui::TrautPage* traut = nullptr;
+  std::unique_ptr<flows::ChainSource> chain;
+  std::unique_ptr<flows::FlowFrame> flow_model;
+  std::unique_ptr<WindowFlowHost> flow_host;
+  Pgdflow* pgdflow = nullptr;
+  std::string flow_document;  // the kind, form and number whose chain the frame shows
 };
 
 }  // namespace

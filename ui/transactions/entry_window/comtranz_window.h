@@ -34,6 +34,9 @@ class QWidget;
 namespace output {
 class PageDevice;
 }
+namespace flows {
+class SupplierFlowWindows;
+}
 namespace lib {
 class PdfSettings;
 }
@@ -87,6 +90,8 @@ struct ComtranzWindowArgs {
   output::PageDevice* device = nullptr;
   // The user's PDF settings: the folder of the PDF files (null: no PDF can be written).
   lib::PdfSettings* pdf = nullptr;
+  // The comparison and verification windows of page 2 of the flow frame (null: none yet).
+  flows::SupplierFlowWindows* supplier_windows = nullptr;
   // Called once the window is shown, before the user works in it (its caller's look at it).
   std::function<void(Comtranz&)> shown = {};
 };

@@ -1,0 +1,70 @@
+// flows::Duplicate: page 2's "Duplicare" of a supplier offer on the local back end: the offer
+// being entered copied, header and lines, under the next number of its kind and form, for
+// another supplier; the copy keeps every other header field, its date and its chain link, so
+// it joins the same chain.
+//
+// - Refused with "Nu s-au adaugat date.." (half a second): no supplier chosen (0), a supplier of
+//   a document of the chain ("Furnizor deja exista" first), the mark "DUPLICARE fcOF" not taken
+//   (another station holds the folder), an offer without lines, or a write that fails.
+// - The mark is held for the whole copy and released on every path out.
+// - A write that fails part way takes back what it copied (the copied header and lines are
+//   deleted); the kind's last number is written only once everything was copied, so it stays
+//   as it was; the document being entered keeps its number.
+// - Done: the window shows the copy (open_document), the mark is released and "Documentul a
+//   fost creat." shows for half a second.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/network/network_status.h"
+#include "flows/dflow.h"
+#include "flows/flow_frame.h"
+#include "lib/messages/messages.h"
+#include "runtime/base/error.h"
+#include "runtime/session/session.h"
+#include "transactions/document/document_state.h"
+#include "transactions/document_writer/numbering.h"
+
+namespace flows {
+
+struct DuplicateTables {
+  std::string header_alias = "fisdoc";
+  std::string lines_alias = "tran";
+  std::string tag = "ffn";  // the document key (and line number) tag of both
+  int line_kind_width = 3;  // the kind's width in the lines' key
+};
+
+class Duplicate {
+ public:
+  Duplicate(rt::Session& session, lib::Messages& messages, trans::State& state,
+            trans::Numbering& numbering, data::NetworkStatus* status, std::string dpath,
+            DuplicateTables tables = {});
+
+  // Copies the document being entered (state.doc) for supplier `surs`, with page 2's key
+  // object holding its chain. The copy's number, or nullopt when nothing was copied.
+  rt::Result<std::optional<int64_t>> run(Dflow& key, int64_t surs, FlowFormHost& host);
+
+  // Tests: runs after each write ("header", "line"); an error stops the copy there.
+  std::function<rt::Status(std::string_view step)> fault;
+
+  static constexpr std::string_view kMark = "DUPLICARE fcOF";
+  static constexpr std::string_view kNothing = "Nu s-au adaugat date..";
+  static constexpr std::string_view kDone = "Documentul a fost creat.";
+
+ private:
+  std::optional<int64_t> refuse();
+
+  rt::Session& session_;
+  lib::Messages& messages_;
+  trans::State& state_;
+  trans::Numbering& numbering_;
+  data::NetworkStatus* status_;
+  std::string dpath_;
+  DuplicateTables tables_;
+};
+
+}  // namespace flows
