@@ -18,12 +18,12 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/bench_direct_query.h"
 #include "benchmarks/bench_grid_screen.h"
 #include "data/sql/connection/handles.h"
 #include "data/sql/connection/sqs.h"
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
-#include "runtime/odbc/statement.h"
 #include "transactions/transaction_objects/tr_object.h"
 #include "ui/grid/grid_form/grid_server.h"
 #include "ui/transactions/lines/lines_grid.h"
@@ -149,12 +149,7 @@ void BM_DirectQuery(benchmark::State& state) {
   size_t rows = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto prepared = rt::odbc::Statement::prepare(**c, st.sql);
-    if (!prepared) throw rt::Exception(prepared.error());
-    if (rt::Status s = (*prepared)->execute(lookup); !s) throw rt::Exception(s.error());
-    rt::odbc::ResultSet r;
-    if (!(*prepared)->fetch_all(r)) std::abort();
-    rows = r.rows.size();
+    rows = bench::direct_query(**c, st.sql, lookup);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   if (rows != static_cast<size_t>(kLines)) state.SkipWithError("the document's lines not all read");

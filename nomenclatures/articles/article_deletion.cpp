@@ -47,7 +47,9 @@ std::string place_of(std::string_view table, std::string_view code) {
   return fmt::format("(select x.lopa from {} x where x.lp={} limit 1)", table, code);
 }
 
-std::string documents_sql(bool datacreat) {
+}  // namespace
+
+std::string article_documents_sql(bool datacreat) {
   const std::string dates = datacreat ? " h.datacreat, h.datamodif," : "";
   const std::string tran_ext = fmt::format(
       "case when t.fetr='va' then {} when t.fetr='re' then {} when t.fetr='co' then {} "
@@ -78,6 +80,8 @@ std::string documents_sql(bool datacreat) {
          part("ftran", "t.pret", "''", "left join") + " union all " +
          part("tran_rx", "t.pret", "''", "left join") + " order by data, fldo desc, nrdo";
 }
+
+namespace {
 
 // The article and its stock rows in one transaction; whether both went.
 bool delete_article(sql::SqcmdEnv& env) {
@@ -117,7 +121,7 @@ rt::Result<bool> article_in_use(sql::SqcmdEnv& env, long long artnr) {
 
 long long article_documents(sql::SqcmdEnv& env, long long artnr, bool datacreat) {
   NumberParam number(env.session, artnr);
-  auto r = sql::sqcmd(env, documents_sql(datacreat), "[sqlresult]");
+  auto r = sql::sqcmd(env, article_documents_sql(datacreat), "[sqlresult]");
   if (!r.command->ok()) return -1;
   return r.command->tally;
 }

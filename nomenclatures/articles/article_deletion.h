@@ -48,6 +48,9 @@ struct ArticleDeletionEnv {
 
 rt::Result<bool> article_in_use(sql::SqcmdEnv& env, long long artnr);
 
+// The statement of the document list, the article's number bound as ?m.artnr_ster.
+std::string article_documents_sql(bool datacreat);
+
 // The number of rows put in `sqlresult`; -1 when the statement failed (the failure was shown).
 long long article_documents(sql::SqcmdEnv& env, long long artnr, bool datacreat = true);
 

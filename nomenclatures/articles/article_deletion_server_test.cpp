@@ -7,6 +7,7 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
 #include "nomenclatures/articles/article_deletion.h"
+#include "nomenclatures/articles/test_server_rows.h"
 
 namespace nom {
 namespace {
@@ -43,21 +44,7 @@ class ArticleDeletion : public ::testing::Test {
   }
   // A row of a table with the columns given and every other mandatory column blank.
   void row(const std::string& table, const std::map<std::string, std::string>& given) {
-    std::string cols, vals;
-    for (const auto& [c, v] : given) {
-      cols += (cols.empty() ? "" : ", ") + c;
-      vals += (vals.empty() ? "" : ", ") + v;
-    }
-    for (const auto& c :
-         firm_.rows("select lower(column_name), data_type from information_schema.columns where "
-                    "table_schema = database() and table_name = '" +
-                    table + "' and is_nullable = 'NO' and column_default is null")) {
-      if (given.count(c[0])) continue;
-      const bool number = c[1] == "decimal" || c[1] == "int" || c[1] == "tinyint";
-      cols += ", " + c[0];
-      vals += c[1] == "date" ? ", '0000-00-00'" : (number ? ", 0" : ", ''");
-    }
-    firm_.exec("insert into " + table + " (" + cols + ") values (" + vals + ")");
+    test::server_row(firm_, table, given);
   }
   void stock_row(int lp, const std::string& qty) {
     row("stoc", {{"artnr", "100"}, {"tl", "'s'"}, {"lp", std::to_string(lp)}, {"stoc", qty}});

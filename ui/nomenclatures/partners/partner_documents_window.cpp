@@ -25,32 +25,27 @@ void DocumenteWindow::readwh() {
   grd1().setToolTip(to_q(kDocumenteTip));
 }
 
-namespace {
-
-// The text a row shows in the column of `field`; empty without that column.
-std::string row_text(const grid::Frmgw2& w, int row, std::string_view field) {
-  const grid::GridModel* m = w.model();
+std::string DocumenteWindow::row_text(int row, std::string_view field) const {
+  const grid::GridModel* m = model();
   if (!m) return {};
-  for (size_t c = 0; c < w.declared().size(); ++c) {
-    if (!rt::ascii_iequal(w.declared()[c].field, field)) continue;
+  for (size_t c = 0; c < declared().size(); ++c) {
+    if (!rt::ascii_iequal(declared()[c].field, field)) continue;
     return from_q(m->data(m->index(row, static_cast<int>(c)), Qt::DisplayRole).toString());
   }
   return {};
 }
 
-}  // namespace
-
 QColor DocumenteWindow::cell_forecolor(int row, int /*column*/) const {
-  const std::string fldo = row_text(*this, row, "fldo");
+  const std::string fldo = row_text(row, "fldo");
   if (fldo != rt::ascii_upper(fldo)) return QColor(128, 128, 128);
   return {};
 }
 
 nom::ListedDocument DocumenteWindow::document(int row) const {
   nom::ListedDocument d;
-  d.fetr = lib::trimmed(row_text(*this, row, "fetr"));
-  d.fldo = lib::trimmed(row_text(*this, row, "fldo"));
-  d.nrdo = std::atoi(lib::trimmed(row_text(*this, row, "nrdo")).c_str());
+  d.fetr = lib::trimmed(row_text(row, "fetr"));
+  d.fldo = lib::trimmed(row_text(row, "fldo"));
+  d.nrdo = std::atoi(lib::trimmed(row_text(row, "nrdo")).c_str());
   return d;
 }
 

@@ -27,6 +27,8 @@ class DocumenteWindow : public grid::Wbr1 {
   QColor cell_forecolor(int row, int column) const override;
   // The document of a row of the list (0 for the first).
   nom::ListedDocument document(int row) const;
+  // The text a row (0 for the first) shows in the column of `field`; empty without it.
+  std::string row_text(int row, std::string_view field) const;
 
   std::function<void(const nom::ListedDocument&)> show_document;
 

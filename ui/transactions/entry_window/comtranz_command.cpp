@@ -22,11 +22,13 @@
 #include "runtime/remote/remote_cursor.h"
 #include "runtime/value/ascii.h"
 #include "shell/back_end/firm_catalogue.h"
+#include "shell/session/firm_settings.h"
 #include "shell/settings/feature_flags.h"
 #include "transactions/line_writer/firm_negative_stock.h"
 #include "transactions/line_writer/stock.h"
 #include "transactions/transaction_objects/tr_views.h"
 #include "ui/grid/query/qt_fetch_timer.h"
+#include "ui/nomenclatures/articles/article_definition.h"
 #include "ui/output/qt_page_device.h"
 #include "ui/transactions/entry_window/comtranz_window.h"
 #include "ui/transactions/entry_window/server_cursors.h"
@@ -148,6 +150,44 @@ class ServerEntry {
   std::vector<int> areas_;
 };
 
+// The quick article definition over the window's tables: the firm's VAT rates, program
+// variant and switches; on the server its statements go through the entry's server link.
+std::unique_ptr<ui::ArticleDefinition> article_definition(const ComtranzCommandEnv& env,
+                                                          shell::Program& program,
+                                                          const ComtranzWindowArgs& a,
+                                                          const std::string& dpath,
+                                                          const ServerEntry* server) {
+  const auto logical = [&env](const char* name) {
+    const rt::Value v = env.app.get(name);
+    return v.type() == rt::Type::Logical && v.logical();
+  };
+  const auto number = [&env](const char* name) {
+    const rt::Value v = env.app.get(name);
+    return v.is_number() ? v.number() : rt::Decimal(0);
+  };
+  ui::FormEnv form;
+  form.messages = &env.messages;
+  form.user_level = env.app.ulevel();
+  ui::ArticleDefinitionEnv d{env.session, env.messages, env.hosts, form};
+  d.ulevel = env.app.ulevel();
+  d.rates = {number("ktva"), number("ktva3"), number("ntva1")};
+  d.settings.pvar = a.pvar;
+  d.settings.faserv = logical("faserv");
+  d.settings.islot = logical("islot");
+  d.settings.codbarsdb = shell::codbarsdb(env.app);
+  d.settings.dpath = dpath;
+  rt::WorkArea* fmdc = env.session.area("fmdc");
+  d.settings.ecodart = server != nullptr || (fmdc && fmdc->field_index("codart"));
+  d.status = program.services().status.get();
+  d.parent = env.parent;
+  if (server && a.server) {
+    d.server.emplace(nom::ArticleServer{a.server->env, a.server->sqs, a.server->catalogue});
+    d.sqs = &a.server->sqs;
+    d.datacreat = shell::server_profile(env.app).datacreat;
+  }
+  return std::make_unique<ui::ArticleDefinition>(std::move(d));
+}
+
 }  // namespace
 
 void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
@@ -240,6 +280,12 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
       a.status = program.services().status.get();
     }
     trans::read_negative_stock(env.app, env.messages, a.engine.stock);
+    std::unique_ptr<ui::ArticleDefinition> articles =
+        article_definition(env, program, a, dpath, server.get());
+    a.articles = articles.get();
+    a.engine.qmatnou = [&articles](trans::State& s, int mode) {
+      return articles->qmatnou(s, mode);
+    };
     // Client and supplier orders settle through the order stock where the firm keeps it.
     const shell::Vzini* flags = env.app.vzini();
     a.form.use_cstoc = flags != nullptr && flags->flag("use_cstoc");

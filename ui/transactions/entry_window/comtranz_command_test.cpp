@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
@@ -54,6 +55,17 @@ class ComtranzCommandTest : public tst::TempDirTest {
     QTest::keyClicks(&box, text);
     return box.commit();
   }
+  // The demonstration firm keeps no stock of its articles: a sale's line asks the stock row
+  // ("IESIRE FARA INTRARE"), which "Inregistr" makes at the line's place.
+  static void make_stock_row() {
+    ui::test::when_window_opens("qmatst", [](QWidget& w) {
+      QWidget* buttons = w.findChild<QWidget*>("cmgIr6");
+      ASSERT_NE(buttons, nullptr);
+      auto* save = buttons->findChild<QPushButton*>("command1");
+      ASSERT_NE(save, nullptr);
+      save->click();
+    });
+  }
   // A sale of 3 "Surub M6" to "Client Unu SRL" typed into the window.
   void type_sale(ComtranzForm& form1) {
     auto* set = dynamic_cast<Comtranz*>(form1.formset());
@@ -77,6 +89,7 @@ class ComtranzCommandTest : public tst::TempDirTest {
     ui::Tb* cant = form1.pgtrand1().box(1, "cant");
     ASSERT_NE(cant, nullptr);
     ASSERT_TRUE(type(*cant, "3"));
+    make_stock_row();
     QTest::mouseClick(form1.pgtrand1().cmg31()->button(1), Qt::LeftButton);
   }
   // A document of `kind` for partner 1 with one line of `cant` of "Surub M6" at 4.00, typed
@@ -101,6 +114,7 @@ class ComtranzCommandTest : public tst::TempDirTest {
     ui::Tb* box = form1.pgtrand1().box(1, "cant");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(type(*box, cant));
+    if (std::string_view(kind) == "va") make_stock_row();
     if (on_pick) {
       ui::test::when_modal_opens([&](QWidget& w) {
         auto* br = dynamic_cast<ui::BrAch*>(&w);

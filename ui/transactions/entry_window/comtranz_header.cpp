@@ -10,6 +10,7 @@
 #include "shell/menu/command_runner.h"
 #include "transactions/engine/engine.h"
 #include "ui/base/controls/cmg.h"
+#include "ui/nomenclatures/articles/article_definition.h"
 #include "ui/transactions/entry_window/form_set.h"
 #include "ui/transactions/entry_window/line_page.h"
 #include "ui/transactions/header_frame/header_frame_pages.h"
@@ -21,13 +22,23 @@
 namespace ui_tr {
 
 // The partner cards are the nomenclatures' windows: until they exist Ins and the change keys
-// of the partner lookups say the option is not there.
+// of the partner lookups say the option is not there. The quick article definition is the
+// window's when it has one; after a new article the line takes it (setmemv).
 class ComtranzHeader::Cards : public ui::ComtranzServices {
  public:
-  Cards(lib::Messages& messages, Pgtrand& lines) : messages_(messages), lines_(lines) {}
+  Cards(ComtranzHeaderArgs& a, Pgtrand& lines) : a_(a), messages_(a.messages), lines_(lines) {}
   bool cliuj(std::string_view, bool, grid::Frmg*) override { return inactive(); }
   bool furuj(std::string_view, bool, grid::Frmg*) override { return inactive(); }
-  bool qmatnou(int, bool, std::string_view) override { return inactive(); }
+  bool qmatnou(int mode, bool update, std::string_view alias) override {
+    if (!a_.articles) return inactive();
+    const bool saved = a_.articles->qmatnou(a_.state, mode, update, alias, [this](bool saved) {
+      if (!saved) return;
+      if (rt::Status st = a_.set.rules().setmemv(a_.state.doc.fetr); !st)
+        messages_.warn(st.error().message);
+    });
+    a_.set.ReadShow();
+    return saved;
+  }
   void bronw() override {}
   void qmfmechng() override {}
   void focus_article() override { lines_.focus_article(); }
@@ -37,6 +48,7 @@ class ComtranzHeader::Cards : public ui::ComtranzServices {
     messages_.ww(-1, std::string(shell::kInactiveOption));
     return false;
   }
+  ComtranzHeaderArgs& a_;
   lib::Messages& messages_;
   Pgtrand& lines_;
 };
@@ -44,7 +56,12 @@ class ComtranzHeader::Cards : public ui::ComtranzServices {
 ComtranzHeader::ComtranzHeader(ComtranzHeaderArgs args) : a_(std::move(args)) {
   ComtranzForm& form1 = a_.set.form1();
   Pgtrand& lines = form1.pgtrand1();
-  cards_ = std::make_unique<Cards>(a_.messages, lines);
+  cards_ = std::make_unique<Cards>(a_, lines);
+  // Ins on the article name, for the users of levels 1 to 3.
+  lines.new_article = [this] {
+    if (a_.user_level && *a_.user_level >= 1 && *a_.user_level <= 3)
+      (void)cards_->qmatnou(1, false, {});
+  };
 
   // The lookups the header's boxes open, found by name among the form set's members.
   for (ui::PartnerList l : {ui::PartnerList::clients, ui::PartnerList::suppliers}) {

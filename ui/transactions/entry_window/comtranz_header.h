@@ -5,7 +5,8 @@
 // certificates of a supplier order in currency when the firm has their tables), gives the frame
 // what lies outside it (the line page's article field and "Adauga", the header write, the
 // window's refresh, the partner switches, the currency line pages of pages 8 and 11) and the
-// pickers' screen the frame's fiscal code. A change of kind shows the kind's page (chform of its transaction object).
+// pickers' screen the frame's fiscal code. A change of kind shows the kind's page (chform of its
+// transaction object).
 //
 // The client and supplier cards (Ins and the change keys of the partner lookups) belong to the
 // nomenclatures, which this program does not have yet: they say so and open nothing.
@@ -32,6 +33,10 @@ class FlowFrames;
 class CurrencyLinePages;
 }  // namespace trans
 
+namespace ui {
+class ArticleDefinition;
+}
+
 namespace ui_tr {
 
 class Comtranz;
@@ -48,8 +53,9 @@ struct ComtranzHeaderArgs {
   trans::FlowFrames* frames = nullptr;  // the currency line pages' price object
   trans::HeaderFrameSettings settings = {};
   std::optional<int> user_level;
-  std::string program_root;  // the document-type and issued-code tables
-  std::string variant;       // the program variant letters
+  std::string program_root;                   // the document-type and issued-code tables
+  std::string variant;                        // the program variant letters
+  ui::ArticleDefinition* articles = nullptr;  // the quick article definition (none: inactive)
 };
 
 class ComtranzHeader {

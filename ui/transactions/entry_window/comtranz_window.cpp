@@ -354,7 +354,7 @@ struct Assembly {
     header_settings.use_cstoc = a.form.use_cstoc;
     header = std::make_unique<ComtranzHeader>(
         ComtranzHeaderArgs{*set, state, engine, session, messages, hosts, env(), screen, frames,
-                           header_settings, a.user_level, a.program_root, a.pvar});
+                           header_settings, a.user_level, a.program_root, a.pvar, a.articles});
     // The flow pages' object refreshes the header's currency page it changed the rate under.
     if (pgtrd_calls) {
       currency_header = std::make_unique<CurrencyHeaderPage>(header->frame());

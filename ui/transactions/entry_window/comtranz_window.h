@@ -45,6 +45,10 @@ class App;
 class Policy;
 }  // namespace shell
 
+namespace ui {
+class ArticleDefinition;
+}
+
 namespace ui_tr {
 
 class Comtranz;
@@ -75,6 +79,9 @@ struct ComtranzWindowArgs {
   // The lines grid's server connection (null: the grid reads the local tables).
   grid::ServerServices* grid_server = nullptr;
   data::NetworkStatus* status = nullptr;  // the network marks (null: none)
+  // The quick article definition: Ins on the article name and an issue without a stock row
+  // (null: the option is inactive and the engine makes no stock row).
+  ui::ArticleDefinition* articles = nullptr;
   trans::EngineSettings engine;
   trans::EntryFormSettings form;
   // The built-in automatic programs the automatic lines page records through (null: none).

@@ -224,6 +224,13 @@ const Pgtrand::Placed* Pgtrand::placed_of(const QObject* o) const {
 bool Pgtrand::eventFilter(QObject* watched, QEvent* e) {
   const Placed* p = placed_of(watched);
   if (!p) return ui::Pgf::eventFilter(watched, e);
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Insert &&
+      static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && p->spec.source == "dema" &&
+      new_article) {
+    new_article();
+    refresh_boxes();
+    return true;
+  }
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
       p->spec.source != "dema" && box(p->page, "dema")) {
     box(p->page, "dema")->setFocus();

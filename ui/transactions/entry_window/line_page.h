@@ -69,6 +69,8 @@ class Pgtrand : public ui::Pgf {
   LineDialogHook open_line_dialog;
   std::function<void(const trans::LineResult&)> on_recorded;
   std::function<void()> on_listare;
+  // Ins on the article name: the quick definition of a new article (none: Ins does nothing).
+  std::function<void()> new_article;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
