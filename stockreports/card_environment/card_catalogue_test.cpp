@@ -77,7 +77,7 @@ TEST(CardTimingLog, EachLineHasTheSecondsSinceTheStartAndTheAliasRightAligned) {
   log.start(100.0);
   log.cww("valuta", 100.0);
   log.cww("fmdc", 100.257);
-  EXPECT_EQ(log.cww("stnoskip", 112.5), "  0.00s  valuta\r  0.26s    fmdc\r  12.50sstnoskip\r");
+  EXPECT_EQ(log.cww("stnoskip", 112.5), "  0.00s  valuta\r  0.26s    fmdc\r 12.50sstnoskip\r");
 }
 
 }  // namespace
