@@ -13,7 +13,7 @@ namespace {
 // user's own wildcard characters.
 std::string matches(std::string_view column, std::string_view param) {
   return fmt::format(
-      "{} like concat('%',replace(replace(replace(replace(trim(?{}),'!','!!'),'%','!%'),'_',"
+      "{} like concat('%',replace(replace(replace(replace(trim(?m.{}),'!','!!'),'%','!%'),'_',"
       "'!_'),' ','%'),'%') escape '!'",
       column, param);
 }
@@ -36,7 +36,7 @@ std::string tran02(const sql::Vztru& catalogue) {
     return fmt::format(
         "select {} as fetr{},f.data as fdata,l.lopa as lopa from {} t join fisdoc f on "
         "f.fetr=t.fetr and f.fldo=t.fldo and f.nrdo=t.nrdo left join lpk l on l.tl=t.tl and "
-        "l.lp=t.lp where t.artnr=?artnr and (not ?ntlp or {})",
+        "l.lp=t.lp where t.artnr=?m.artnr and (not ?m.ntlp or {})",
         kind, line_fields(catalogue, "t"), table, matches("l.lopa", "lopa"));
   };
   return half("tran", "case when t.fetr='ts' then 'tso' else t.fetr end") + " union all " +
@@ -45,18 +45,21 @@ std::string tran02(const sql::Vztru& catalogue) {
 
 // The conditions of the articles side over article m, group g and place l.
 std::string article_conditions() {
-  return fmt::format("?booted and (not ?ntdema or {}) and (not ?ntg or {}) and (not ?ntlp or {})",
-                     matches("concat(m.dema,m.cath)", "dema"), matches("g.den", "grupa"),
-                     matches("l.lopa", "lopa"));
+  return fmt::format(
+      "?m.booted and (not ?m.ntdema or {}) and (not ?m.ntg or {}) and (not ?m.ntlp or {})",
+      matches("concat(m.dema,m.cath)", "dema"), matches("g.den", "grupa"),
+      matches("l.lopa", "lopa"));
 }
 
 std::string fismat02() {
   // One row per article: the place condition asks for any stock row of the article in a
   // matching place.
   return fmt::format(
-      "select m.* from fismat m left join grdic g on g.cod=m.grup where ?booted and (not ?ntdema "
-      "or {}) and (not ?ntg or {}) and (not ?ntlp or exists (select 1 from stoc s join lpk l on "
-      "l.tl=s.tl and l.lp=s.lp where s.artnr=m.artnr and {})) and (?fullnm or exists (select 1 "
+      "select m.* from fismat m left join grdic g on g.cod=m.grup where ?m.booted and (not "
+      "?m.ntdema "
+      "or {}) and (not ?m.ntg or {}) and (not ?m.ntlp or exists (select 1 from stoc s join lpk l "
+      "on "
+      "l.tl=s.tl and l.lp=s.lp where s.artnr=m.artnr and {})) and (?m.fullnm or exists (select 1 "
       "from stoc s where s.artnr=m.artnr)) order by m.artnr",
       matches("concat(m.dema,m.cath)", "dema"), matches("g.den", "grupa"),
       matches("l.lopa", "lopa"));
@@ -66,12 +69,12 @@ std::string stock_rows(std::string_view table, bool zero_condition) {
   return fmt::format(
       "select s.* from {} s left join fismat m on m.artnr=s.artnr left join grdic g on "
       "g.cod=m.grup left join lpk l on l.tl=s.tl and l.lp=s.lp where {}{} order by s.artnr",
-      table, article_conditions(), zero_condition ? " and (not ?nstz or s.stoc<>0)" : "");
+      table, article_conditions(), zero_condition ? " and (not ?m.nstz or s.stoc<>0)" : "");
 }
 
 // The headers of the article's documents, as a list of keys the article's lines give.
 constexpr std::string_view kArticleDocuments =
-    "select t.fetr,t.fldo,t.nrdo from tran t where t.artnr=?artnr";
+    "select t.fetr,t.fldo,t.nrdo from tran t where t.artnr=?m.artnr";
 
 std::string fisdoc02() {
   return fmt::format(
