@@ -5,17 +5,19 @@
 
 #include "data/table_opening/view_openers.h"
 #include "lib/browse/default_progress.h"
+#include "runtime/session/keep_selected.h"
 #include "stockreports/card_views/card_views.h"
 
 namespace stock {
 
 CardServerEnvironment::CardServerEnvironment(rt::Session& session, data::TableOpeners& openers,
-                                             lib::Messages& messages, CardSwitches sw,
+                                             data::ViewOpeners& views, lib::Messages& messages, CardSwitches sw,
                                              const sql::Vztru& vztru,
                                              rt::odbc::Connection& connection, std::string dbc_path,
                                              const CardViewParameters& parameters)
     : session_(session),
       openers_(openers),
+      views_(views),
       messages_(messages),
       sw_(std::move(sw)),
       vztru_(vztru),
@@ -31,16 +33,23 @@ rt::Status CardServerEnvironment::env() {
   auto progress = lib::default_progress("Deschidere fisiere..", items.size());
   uint32_t done = 0;
   for (const CardItem& i : items) {
-    std::string option, clauses;
-    if (i.is_view()) {
+    if (!i.is_view()) {
+      auto opened = openers_.dcu(i.table, i.alias, i.od);
+      if (!opened) return opened.error();
+    } else {
       auto made = chkdbc(connection_, dbc_path_, vztru_, i.vname);
       if (!made) return made.error();
       if (*made) created_.push_back(i.vname);
-      option = "/reindview";
-      if (i.nd) option += " nodata";
+      // The view's cursor gets the tags of the item's table, then its order.
+      auto opened = openers_.dcu(i.vname, i.alias, {}, i.nd ? "nodata" : "");
+      if (!opened) return opened.error();
+      rt::KeepSelected keep(session_);
+      if (rt::Status s = session_.select(i.alias); !s) return s;
+      if (!views_.reind_view(i.table)) {
+        return rt::Error(rt::err::kTagNotFound, "No index tags are known for " + i.table);
+      }
+      if (rt::Status s = session_.area(i.alias)->set_order(i.od); !s) return s;
     }
-    auto opened = openers_.dcu(i.is_view() ? i.vname : i.table, i.alias, i.od, option);
-    if (!opened) return opened.error();
     if (progress) progress->step(++done, items.size());
   }
   progress.reset();

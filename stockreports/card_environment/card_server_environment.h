@@ -17,6 +17,7 @@
 
 #include "data/sql/catalogue/vztru.h"
 #include "data/table_opening/table_openers.h"
+#include "data/table_opening/view_openers.h"
 #include "lib/messages/messages.h"
 #include "runtime/odbc/connection.h"
 #include "runtime/session/session.h"
@@ -35,7 +36,7 @@ class CardServerEnvironment {
  public:
   // `connection` the server connection the views are described over; `dbc_path` the firm's
   // container. Everything borrowed must outlive the object.
-  CardServerEnvironment(rt::Session& session, data::TableOpeners& openers, lib::Messages& messages,
+  CardServerEnvironment(rt::Session& session, data::TableOpeners& openers, data::ViewOpeners& views, lib::Messages& messages,
                         CardSwitches sw, const sql::Vztru& vztru, rt::odbc::Connection& connection,
                         std::string dbc_path, const CardViewParameters& parameters);
 
@@ -48,6 +49,7 @@ class CardServerEnvironment {
  private:
   rt::Session& session_;
   data::TableOpeners& openers_;
+  data::ViewOpeners& views_;
   lib::Messages& messages_;
   CardSwitches sw_;
   const sql::Vztru& vztru_;
