@@ -16,12 +16,13 @@ rt::Date date_or_empty(const rt::Value& v) {
 }  // namespace
 
 CardDriver::CardDriver(rt::Session& session, data::TableOpeners& openers, lib::Messages& messages,
-                       CardSwitches sw, CardHost host)
+                       CardSwitches sw, CardHost host, CardServerLink server)
     : session_(session),
       openers_(openers),
       messages_(messages),
       sw_(std::move(sw)),
-      host_(std::move(host)) {}
+      host_(std::move(host)),
+      server_(std::move(server)) {}
 
 rt::Status CardDriver::prepare() {
   // A blank of every field of stoc, the article 0.
@@ -73,8 +74,14 @@ rt::Result<bool> CardDriver::fisamagw() {
   if (host_.hide_menus) host_.hide_menus();
   openers_.cld();
   rt::Status opened;
-  if (sw_.issqs && host_.env) {
-    opened = host_.env(state_);
+  if (sw_.issqs) {
+    if (server_.views == nullptr || server_.vztru == nullptr || server_.connection == nullptr) {
+      return rt::Error(rt::err::kFunctionArgument, "The stock card has no server to open");
+    }
+    env_ = std::make_unique<CardServerEnvironment>(session_, openers_, *server_.views, messages_,
+                                                   sw_, *server_.vztru, *server_.connection,
+                                                   server_.dbc_path, state_.views);
+    opened = env_->env();
   } else {
     CardOpening opening(session_, openers_, messages_, sw_);
     opened = opening.sttr();
@@ -90,6 +97,7 @@ rt::Result<bool> CardDriver::fisamagw() {
     }
   }
   openers_.cld();
+  env_.reset();
   if (!run) return run.error();
   return true;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "data/table_opening/table_openers.h"
@@ -20,6 +21,7 @@
 #include "runtime/value/date.h"
 #include "runtime/value/value.h"
 #include "stockreports/card_environment/card_opening.h"
+#include "stockreports/card_environment/card_server_environment.h"
 #include "stockreports/card_views/card_views.h"
 
 namespace stock {
@@ -48,18 +50,27 @@ struct CardHost {
   // Opens the window "fisamag" and returns when it closes (dospr).
   std::function<rt::Status(CardState&)> launch;
   std::function<rt::Date()> today;
-  // The server opening (VZTRU1.env) on the SQL back end; null on local tables.
-  std::function<rt::Status(CardState&)> env;
+};
+
+// What the server opening needs on the SQL back end.
+struct CardServerLink {
+  data::ViewOpeners* views = nullptr;
+  const sql::Vztru* vztru = nullptr;
+  rt::odbc::Connection* connection = nullptr;
+  std::string dbc_path;  // the firm's container
 };
 
 class CardDriver {
  public:
   CardDriver(rt::Session& session, data::TableOpeners& openers, lib::Messages& messages,
-             CardSwitches sw, CardHost host);
+             CardSwitches sw, CardHost host, CardServerLink server = {});
 
   // fisamagw: false when the card did not open (the lot check or the variant refused it).
   rt::Result<bool> fisamagw();
   const CardState& state() const { return state_; }
+  CardState& state() { return state_; }
+  // The server environment while the window is open (the SQL back end), for its re-queries.
+  CardServerEnvironment* environment() { return env_.get(); }
 
  private:
   rt::Status prepare();
@@ -69,7 +80,9 @@ class CardDriver {
   lib::Messages& messages_;
   CardSwitches sw_;
   CardHost host_;
+  CardServerLink server_;
   CardState state_;
+  std::unique_ptr<CardServerEnvironment> env_;
 };
 
 }  // namespace stock

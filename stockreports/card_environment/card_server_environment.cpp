@@ -11,8 +11,8 @@
 namespace stock {
 
 CardServerEnvironment::CardServerEnvironment(rt::Session& session, data::TableOpeners& openers,
-                                             data::ViewOpeners& views, lib::Messages& messages, CardSwitches sw,
-                                             const sql::Vztru& vztru,
+                                             data::ViewOpeners& views, lib::Messages& messages,
+                                             CardSwitches sw, const sql::Vztru& vztru,
                                              rt::odbc::Connection& connection, std::string dbc_path,
                                              const CardViewParameters& parameters)
     : session_(session),

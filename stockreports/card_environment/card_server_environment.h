@@ -36,9 +36,10 @@ class CardServerEnvironment {
  public:
   // `connection` the server connection the views are described over; `dbc_path` the firm's
   // container. Everything borrowed must outlive the object.
-  CardServerEnvironment(rt::Session& session, data::TableOpeners& openers, data::ViewOpeners& views, lib::Messages& messages,
-                        CardSwitches sw, const sql::Vztru& vztru, rt::odbc::Connection& connection,
-                        std::string dbc_path, const CardViewParameters& parameters);
+  CardServerEnvironment(rt::Session& session, data::TableOpeners& openers, data::ViewOpeners& views,
+                        lib::Messages& messages, CardSwitches sw, const sql::Vztru& vztru,
+                        rt::odbc::Connection& connection, std::string dbc_path,
+                        const CardViewParameters& parameters);
 
   const CardCatalogue& catalogue() const { return catalogue_; }
   rt::Status env();

@@ -1,5 +1,3 @@
-#include "stockreports/card_environment/card_server_environment.h"
-
 #include <gtest/gtest.h>
 
 #include "data/sql/data_model/server_ddl.h"
@@ -10,6 +8,8 @@
 #include "data/table_opening/view_openers.h"
 #include "lib/messages/scripted_messages.h"
 #include "lists/fixture/list_firm.h"
+#include "stockreports/card_environment/card_driver.h"
+#include "stockreports/card_environment/card_server_environment.h"
 
 namespace stock {
 namespace {
@@ -46,7 +46,8 @@ class MariaDbCardEnvironment : public tst::TempDirTest {
     session_.set_outer(&vars_);
     vars_.vars["dcualldata"] = rt::Value::logical(false);
     // The key variables the catalogue's views of the current key read.
-    for (const char* n : {"codi", "artnr", "lp", "prun", "nrdo"}) vars_.vars[n] = rt::Value::numeric(0);
+    for (const char* n : {"codi", "artnr", "lp", "prun", "nrdo"})
+      vars_.vars[n] = rt::Value::numeric(0);
     for (const char* n : {"tl", "lot", "fetr", "fldo"}) vars_.vars[n] = rt::Value::character("");
     vars_.vars["data"] = rt::Value::date(rt::Date());
     const data::TableSetSwitches t = data::switches_for(server_profile());
@@ -59,8 +60,8 @@ class MariaDbCardEnvironment : public tst::TempDirTest {
   }
 
   std::unique_ptr<CardServerEnvironment> environment() {
-    return std::make_unique<CardServerEnvironment>(session_, openers_, view_openers_, messages_, sw_, vztru_,
-                                                   firm_.connection(), file("vz.dbc"),
+    return std::make_unique<CardServerEnvironment>(session_, openers_, view_openers_, messages_,
+                                                   sw_, vztru_, firm_.connection(), file("vz.dbc"),
                                                    parameters_);
   }
 
@@ -105,8 +106,8 @@ TEST_F(MariaDbCardEnvironment, TheViewsAreMadeAtTheFirstOpeningAndTheSidesFillOn
     EXPECT_EQ(rows("lpk"), 6u);
     EXPECT_EQ(rows("grdic"), 3u);
     const auto open = data::describe(session_);
-    EXPECT_EQ(open.at("fmdc"), "fmdc = view of fismat order dc rel " + sw_.k1 + ">stoc;grup>grdic;" +
-                                   sw_.k1 + ">stnoskip skip stoc");
+    EXPECT_EQ(open.at("fmdc"), "fmdc = view of fismat order dc rel " + sw_.k1 +
+                                   ">stoc;grup>grdic;" + sw_.k1 + ">stnoskip skip stoc");
     EXPECT_NE(open.at("tran").find("rel " + sw_.tk + ">fisdoc;left(fetr,2)>fetr"),
               std::string::npos)
         << open.at("tran");
@@ -129,6 +130,37 @@ TEST_F(MariaDbCardEnvironment, TheViewsAreMadeAtTheFirstOpeningAndTheSidesFillOn
   auto again = environment();
   ASSERT_TRUE(again->env());
   EXPECT_TRUE(again->created().empty());
+}
+
+TEST_F(MariaDbCardEnvironment, TheDriverOpensTheWindowOverTheViewsAndTheWindowRequeriesThem) {
+  CardDriver* running = nullptr;
+  size_t articles = 0;
+  std::string group_at_start;
+  CardHost host;
+  host.launch = [&](CardState& st) -> rt::Status {
+    group_at_start = st.den;
+    st.views.booted = true;
+    auto r = running->environment()->rqry(1);
+    if (!r) return r.error();
+    articles = r->fmdc_rows;
+    return rt::Status::ok();
+  };
+  CardDriver driver(session_, openers_, messages_, sw_, host,
+                    {.views = &view_openers_,
+                     .vztru = &vztru_,
+                     .connection = &firm_.connection(),
+                     .dbc_path = file("vz.dbc")});
+  running = &driver;
+  auto opened = driver.fisamagw();
+  ASSERT_TRUE(opened) << opened.error().message;
+  EXPECT_TRUE(*opened);
+  EXPECT_EQ(articles, 10u);
+  EXPECT_EQ(group_at_start, "LEMN");
+  EXPECT_EQ(driver.state().grup, 1);
+  // The documents view has no rows before an article is chosen: no period.
+  EXPECT_TRUE(driver.state().dat1.is_empty());
+  EXPECT_EQ(driver.environment(), nullptr);
+  EXPECT_TRUE(session_.aused().empty());
 }
 
 }  // namespace
