@@ -4,6 +4,7 @@
 
 #include "data/table_opening/table_sets_fixture.h"
 #include "lib/messages/scripted_messages.h"
+#include "stockreports/card_listing/partner_text.h"
 
 namespace stock {
 namespace {
@@ -41,6 +42,42 @@ class CardOpeningTest : public tst::TempDirTest {
       ASSERT_TRUE(s.insert_into("stoc", {{"artnr", rt::Value::numeric(a)},
                                          {"tl", rt::Value::character(" ")},
                                          {"lp", rt::Value::numeric(lp)}}));
+    // A sale to client 11 and a receipt from supplier 21, each with a line of article 100.
+    const struct {
+      const char* table;
+      rt::NameValues row;
+    } documents[] = {
+        {"cli", {{"codi", rt::Value::numeric(11)}, {"denu", rt::Value::character("CLIENT UNU")}}},
+        {"fur", {{"codi", rt::Value::numeric(21)}, {"denu", rt::Value::character("FURNIZOR")}}},
+        {"fisdoc",
+         {{"fetr", rt::Value::character("va")},
+          {"fldo", rt::Value::character("FA")},
+          {"nrdo", rt::Value::numeric(1)},
+          {"dest", rt::Value::numeric(11)}}},
+        {"fisdoc",
+         {{"fetr", rt::Value::character("re")},
+          {"fldo", rt::Value::character("NR")},
+          {"nrdo", rt::Value::numeric(2)},
+          {"surs", rt::Value::numeric(21)}}},
+        {"tran",
+         {{"fetr", rt::Value::character("va")},
+          {"fldo", rt::Value::character("FA")},
+          {"nrdo", rt::Value::numeric(1)},
+          {"artnr", rt::Value::numeric(100)}}},
+        {"tran",
+         {{"fetr", rt::Value::character("re")},
+          {"fldo", rt::Value::character("NR")},
+          {"nrdo", rt::Value::numeric(2)},
+          {"artnr", rt::Value::numeric(100)}}},
+    };
+    for (const auto& d : documents) {
+      if (!s.used(d.table)) {
+        rt::UseOptions u;
+        u.in = 0;
+        ASSERT_TRUE(s.use(root_ + "date/" + d.table + ".dbf", u)) << d.table;
+      }
+      ASSERT_TRUE(s.insert_into(d.table, d.row)) << d.table;
+    }
     s.close_all();
   }
 
@@ -137,6 +174,28 @@ TEST_F(CardOpeningTest, TheTimingLogShowsEachAliasOfTheSecondGroup) {
   EXPECT_TRUE(c.log().text().starts_with("  4.25s    fetr\r")) << c.log().text();
   EXPECT_TRUE(c.log().text().ends_with("     lpk\r")) << c.log().text();
   EXPECT_EQ(messages_.status_line(), c.log().text());
+}
+
+// The partner text of a movement line comes through the card's relations from the line to
+// its header and from the header to the partner.
+TEST_F(CardOpeningTest, EachLineNamesItsDocumentsPartner) {
+  // The firm's document key reads the kind's two letters (the local lines keep three).
+  sw_.tk = "left(fetr,2)+fldo+str(nrdo,7)";
+  CardOpening c = opening();
+  ASSERT_TRUE(c.sttr());
+  rt::WorkArea* tran = session_.area("tran");
+  ASSERT_TRUE(session_.select("tran"));
+  ASSERT_TRUE(tran->go_top());
+  std::vector<std::string> seen;
+  while (!tran->eof()) {
+    const std::string kind = tran->value("fetr")->text();
+    auto text = delala(session_, kind);
+    ASSERT_TRUE(text) << text.error().message;
+    seen.push_back(kind.substr(0, 2) + ":" + *text);
+    ASSERT_TRUE(tran->skip(1));
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"re:FURNIZOR", "va:CLIENT UNU"}));
 }
 
 }  // namespace
