@@ -5,6 +5,7 @@
 #include "data/table_opening/table_sets_fixture.h"
 #include "lib/messages/scripted_messages.h"
 #include "stockreports/card_listing/partner_text.h"
+#include "stockreports/card_movements/listed_movements.h"
 
 namespace stock {
 namespace {
@@ -196,6 +197,35 @@ TEST_F(CardOpeningTest, EachLineNamesItsDocumentsPartner) {
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"re:FURNIZOR", "va:CLIENT UNU"}));
+}
+
+// The direct-mode listing copies the article's lines the movements page shows into the
+// session folder and gives the copy the lines' relations.
+TEST_F(CardOpeningTest, TheListingCopiesTheShownMovementsWithTheirRelations) {
+  sw_.tk = "left(fetr,2)+fldo+str(nrdo,7)";
+  CardOpening c = opening();
+  ASSERT_TRUE(c.sttr());
+  MovementStatus status(session_, root_ + "wfisa.cdx");
+  status.db = "tran";
+  rt::WorkArea* tran = session_.area("tran");
+  const std::string folder = root_ + "slot";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(tran->set_key(rt::Value::character("     100")));
+  auto copied = copy_listed_movements(session_, messages_, folder, "liscursor", &status);
+  ASSERT_TRUE(copied) << copied.error().message;
+  EXPECT_EQ(*copied, 2u);
+  rt::WorkArea* listed = session_.area("liscursor");
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->reccount(), 2u);
+  EXPECT_EQ(data::relations(listed), sw_.tk + ">fisdoc;left(fetr,2)>fetr");
+
+  // An article without movements: an empty copy, left on disk.
+  ASSERT_TRUE(tran->set_key(rt::Value::character("     999")));
+  copied = copy_listed_movements(session_, messages_, folder, "liscursor", &status);
+  ASSERT_TRUE(copied) << copied.error().message;
+  EXPECT_EQ(*copied, 0u);
+  EXPECT_EQ(session_.area("liscursor")->reccount(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/liscursor.dbf"));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ CardLookupForm::CardLookupForm(ui::FormEnv env, rt::Session& session,
   rstype_ = 3;
   userfont = true;
   noqfl_brow = true;
+  shrink = true;  // the first activation fits the window to its columns
   hobjmode = 0;
   hobjvalue.clear();
   grd1().verticalHeader()->hide();
