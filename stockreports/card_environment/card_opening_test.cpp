@@ -4,6 +4,7 @@
 
 #include "data/table_opening/table_sets_fixture.h"
 #include "lib/messages/scripted_messages.h"
+#include "stockreports/card_listing/card_listing_dialog.h"
 #include "stockreports/card_listing/partner_text.h"
 #include "stockreports/card_movements/listed_movements.h"
 
@@ -225,6 +226,58 @@ TEST_F(CardOpeningTest, TheListingCopiesTheShownMovementsWithTheirRelations) {
   ASSERT_TRUE(copied) << copied.error().message;
   EXPECT_EQ(*copied, 0u);
   EXPECT_EQ(session_.area("liscursor")->reccount(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/liscursor.dbf"));
+}
+
+// Start of the listing dialog in the direct movements mode: the report runs over the copy of
+// the shown lines, with the card's variables, and the copy is closed afterwards.
+TEST_F(CardOpeningTest, TheListingDialogRunsTheCardsReportOverTheShownLines) {
+  sw_.tk = "left(fetr,2)+fldo+str(nrdo,7)";
+  CardOpening c = opening();
+  ASSERT_TRUE(c.sttr());
+  MovementStatus status(session_, root_ + "wfisa.cdx");
+  ASSERT_TRUE(session_.area("tran")->set_key(rt::Value::character("     100")));
+  const std::string folder = root_ + "slot";
+  std::filesystem::create_directories(folder);
+  CardListingHost host;
+  host.session = &session_;
+  host.status = &status;
+  host.session_folder = folder;
+  host.pg1mode = [] { return 0; };
+  host.pg2mode = [] { return 0; };
+  host.place_name = [] { return std::string("DEPOZIT"); };
+  int small = 0, saved = 0, restored = 0;
+  host.repeated_columns_small = [&](bool on) { small += on ? 1 : -1; };
+  host.save_articles = [&] { ++saved; };
+  host.restore_articles = [&] { ++restored; };
+  output::ListRequest asked;
+  uint32_t rows_at_run = 0;
+  std::string relations_at_run;
+  auto run = [&](const output::ListRequest& r) {
+    asked = r;
+    rt::WorkArea* a = session_.area(r.alias);
+    rows_at_run = a ? a->reccount() : 999;
+    relations_at_run = data::relations(a);
+    EXPECT_EQ(small, 1);
+    return rt::Status::ok();
+  };
+  shell::PrintContext context;
+  context.ppath = root_ + "firma/";
+  context.rpath = root_;
+  CardListingDialog dialog(context, run, messages_, host);
+  dialog.activate();
+  EXPECT_TRUE(dialog.ps().repof().starts_with("fisa"));
+  ASSERT_TRUE(dialog.start());
+  EXPECT_EQ(asked.alias, "liscursor");
+  EXPECT_EQ(asked.port, "win");
+  EXPECT_EQ(rows_at_run, 2u);
+  EXPECT_EQ(relations_at_run, sw_.tk + ">fisdoc;left(fetr,2)>fetr");
+  EXPECT_EQ(dialog.vars().lopa, "DEPOZIT");
+  EXPECT_EQ(dialog.vars().repof, "fisad");
+  EXPECT_EQ(small, 0);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(restored, 1);
+  EXPECT_FALSE(session_.used("liscursor"));
   EXPECT_TRUE(std::filesystem::exists(folder + "/liscursor.dbf"));
 }
 
