@@ -55,6 +55,7 @@
 #include "ui/shell/user_admin_window.h"
 #include "ui/shell/users_grid_window.h"
 #include "ui/shell/vat_rates_menu.h"
+#include "ui/stockreports/card_command/fisamagw_command.h"
 #include "ui/transactions/entry_window/comtranz_command.h"
 
 namespace {
@@ -243,6 +244,10 @@ int main(int argc, char** argv) {
   ui::add_partner_cards_command(program, app, session, messages, hosts, &window);
   // The redenomination of the firm, from the menu's "Operatii".
   ui::add_denomina_command(program, {app, session, messages, &window});
+  // The stock card: the toolbar's "Vizualizare fisa magazie" and the menu's "Fisa magazie".
+  stockui::CardRun card_run;
+  stockui::add_fisamagw_command(program.commands(),
+                                {app, session, messages, program.forms(), card_run});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

@@ -1,0 +1,32 @@
+// stock::KindSigns: which document kinds a stock computation counts as entered and which as
+// issued. Each computation of the stock reports keeps its own named table, because they do
+// not agree (a customer return "vr" is both entered and issued on the stock card's listing,
+// a removed line is counted by none of them).
+//
+// A kind is compared by its beginning and case-sensitively: "rer" counts as "re", and a
+// removed line, whose kind is in capitals ("VA"), matches no code.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "runtime/value/decimal.h"
+
+namespace stock {
+
+struct KindSigns {
+  std::string_view name;                  // the computation the table belongs to
+  std::span<const std::string_view> in;   // codes counted as entered
+  std::span<const std::string_view> out;  // codes counted as issued
+
+  bool enters(std::string_view kind) const;
+  bool issues(std::string_view kind) const;
+};
+
+// True when `kind` begins with one of `codes`.
+bool kind_among(std::string_view kind, std::span<const std::string_view> codes);
+
+// The stock card's listing (the report functions CIN, COUT and STIP).
+const KindSigns& card_listing_kinds();
+
+}  // namespace stock
