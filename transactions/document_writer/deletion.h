@@ -46,7 +46,7 @@ class DeletionSteps {
   virtual rt::Result<bool> reverse_line(State&, int /*no*/) { return true; }
 };
 
-// The document printing hub (E5).
+// The document printing hub.
 class PrintHub {
  public:
   virtual ~PrintHub() = default;

@@ -12,7 +12,7 @@
 //   SQL back end one MAX statement, its values bound. The headers are never scanned.
 // - inrdo() proposes `trmx` + 1 of the kind, form (and range type for "FA") as `nrdo` and
 //   marks the document new; actnrmx() writes the number back as the row's last number (never
-//   lowering it). enrdo() says whether a header of that key exists (on the server Q1's
+//   lowering it). enrdo() says whether a header of that key exists (on the server the stored
 //   routine). next_free() is the first number after the highest one that no header holds.
 // - nrdov() runs the number check (the number ranges' chknrdo), then opens an existing document; dotrv()
 //   starts a kind on its row and ends with the flow pages' MEMVINI1.

@@ -9,7 +9,7 @@
 //   scanner object `sd` are made.
 // - comtranz(window): start, the window (which returns when the user leaves), then end();
 //   end() releases every `o_<kind>`, then `sd` and the flow pages, on every path.
-// The window itself belongs to the form (E3); this is logic only.
+// The window itself belongs to the form; this is logic only.
 #pragma once
 
 #include <functional>
