@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "flows/duplicate.h"
+#include "data/table_opening/folder_roles.h"
+#include "flows/autoissue/of2.h"
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
 #include "flows/local_chain.h"
@@ -377,7 +379,9 @@ struct Assembly {
     };
 
     traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);
-    traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, messages, *traut_list);
+    if (a.auto_programs) programs = *a.auto_programs;
+    programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
+    traut_host = std::make_unique<TrautHost>(*form, runner, &programs, messages, *traut_list);
     traut =
         new ui::TrautPage(session, &messages, state, *traut_host, "traut", lines.pgfgtaut_place());
     if (QLayout* l = lines.pgfgtaut_place()->layout()) {
@@ -466,8 +470,35 @@ struct Assembly {
     auto* box = new QVBoxLayout(&place);
     box->setContentsMargins(0, 0, 0, 0);
     pgdflow = new Pgdflow(std::move(pc), &place);
+    of2_pick = std::make_unique<flows::Of2Pick>([this] { return of2_services(); }, state);
+    flow_model->set_handler(1, of2_pick.get());
     box->addWidget(pgdflow);
     place.setVisible(false);
+  }
+
+  // of2_ over the window's tables, flow frame and settings.
+  flows::Of2Services of2_services() {
+    flows::Of2Services s{session, messages};
+    if (args.app) {
+      if (const shell::Vzini* v = args.app->vzini()) {
+        if (rt::Value t = v->value("traut_pret"); t.is_text())
+          s.settings.traut_pret = lib::trimmed(t.text());
+        if (rt::Value d = v->value("ujcmd_zile"); d.is_number() && !d.number().is_zero())
+          s.settings.ujcmd_zile = static_cast<int>(d.number().to_int64());
+        if (v->props().has("cout_redu1")) s.settings.cout_redu1 = v->flag("cout_redu1");
+        if (v->props().has("avdflow")) s.settings.avdflow = v->flag("avdflow");
+      }
+    }
+    s.frame = flow_model.get();
+    s.status = args.status;
+    s.server = args.server != nullptr;
+    s.dpath = args.dpath;
+    s.folder = data::with_trailing_separator(rt::os::current_folder());
+    s.fma = "fmdc";
+    s.refresh = [this] {
+      if (pgdflow) pgdflow->refresh();
+    };
+    return s;
   }
 
   // After a change of kind: the frame shown for the kinds of the flows, on the kind's page.
@@ -802,6 +833,8 @@ struct Assembly {
   ui::TrautPage* traut = nullptr;
   std::unique_ptr<flows::ChainSource> chain;
   std::unique_ptr<flows::FlowFrame> flow_model;
+  trans::AutoDocRegistry programs;  // the built-in programs with of2_ over this window
+  std::unique_ptr<flows::Of2Pick> of2_pick;
   std::unique_ptr<WindowFlowHost> flow_host;
   Pgdflow* pgdflow = nullptr;
   std::string flow_document;  // the kind, form and number whose chain the frame shows
