@@ -105,12 +105,12 @@ rt::Result<Of2Article> article(rt::Session& s, const std::string& alias, const r
 
 const std::vector<rt::dbf::FieldSpec>& traut_fields() {
   static const std::vector<rt::dbf::FieldSpec> f = {
-      {"det", 'L', 1, 0},        {"denumire", 'C', 100, 0}, {"pvofer", 'N', 13, 4},
-      {"pftva", 'N', 13, 4},     {"cant", 'N', 10, 3},      {"artnr", 'N', 8, 0},
-      {"tva", 'N', 2, 0},        {"redu", 'N', 5, 1},       {"no", 'N', 4, 0},
-      {"cantit", 'C', 10, 0},    {"tcant_", 'N', 10, 3},    {"semmi", 'C', 1, 0},
-      {"t_c", 'N', 3, 0},        {"t_c1", 'N', 3, 0},       {"adaosmin", 'N', 6, 1},
-      {"adaosmed", 'N', 6, 1},   {"redu1", 'N', 5, 1},      {"prvr", 'N', 13, 4}};
+      {"det", 'L', 1, 0},      {"denumire", 'C', 100, 0}, {"pvofer", 'N', 13, 4},
+      {"pftva", 'N', 13, 4},   {"cant", 'N', 10, 3},      {"artnr", 'N', 8, 0},
+      {"tva", 'N', 2, 0},      {"redu", 'N', 5, 1},       {"no", 'N', 4, 0},
+      {"cantit", 'C', 10, 0},  {"tcant_", 'N', 10, 3},    {"semmi", 'C', 1, 0},
+      {"t_c", 'N', 3, 0},      {"t_c1", 'N', 3, 0},       {"adaosmin", 'N', 6, 1},
+      {"adaosmed", 'N', 6, 1}, {"redu1", 'N', 5, 1},      {"prvr", 'N', 13, 4}};
   return f;
 }
 
@@ -396,8 +396,7 @@ Of2Posted Of2::urm_lots(trans::AutoDocContext& ctx) {
 void Of2Pick::sel(int, const std::string&, const std::string& source_key) {
   Of2Services s = services_();
   Of2 program(s);
-  if (auto st = program.sel(state_, source_key); !st.is_ok())
-    s.messages.ww(-1, st.error().message);
+  if (auto st = program.sel(state_, source_key); !st.is_ok()) s.messages.ww(-1, st.error().message);
 }
 
 }  // namespace flows

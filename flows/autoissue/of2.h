@@ -76,8 +76,8 @@ struct Of2Services {
   rt::Session& session;
   lib::Messages& messages;
   Of2Settings settings = {};
-  FlowFrame* frame = nullptr;      // the flow pages; the active page's key object is used
-  Of2Details* details = nullptr;   // null: the split cannot be shown
+  FlowFrame* frame = nullptr;     // the flow pages; the active page's key object is used
+  Of2Details* details = nullptr;  // null: the split cannot be shown
   Thermometer* thermometer = nullptr;
   data::NetworkStatus* status = nullptr;
   bool server = false;  // the SQL back end: the server numbers the lines

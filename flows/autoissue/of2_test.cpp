@@ -28,8 +28,8 @@ class Of2Test : public ::testing::Test {
     const sql::Profile p = trans::test::document_profile();
     {
       rt::Session s;
-      ASSERT_TRUE(sql::create_local_table(s, sql::test::table("ctran"), p,
-                                          sql::test::macros_for(p), f.firm.dpath));
+      ASSERT_TRUE(sql::create_local_table(s, sql::test::table("ctran"), p, sql::test::macros_for(p),
+                                          f.firm.dpath));
     }
     rt::UseOptions o;
     o.alias = "ctran";
@@ -62,8 +62,8 @@ class Of2Test : public ::testing::Test {
   }
 
   // A line of the order lines table (offers and client orders).
-  void order_line(const char* fldo, int nrdo, int no, int artnr, const char* cant,
-                  const char* prva, int tva = 19, const char* redu = "0") {
+  void order_line(const char* fldo, int nrdo, int no, int artnr, const char* cant, const char* prva,
+                  int tva = 19, const char* redu = "0") {
     ASSERT_TRUE(s().insert_into("ctran", {{"fetr", rt::Value::character("cc")},
                                           {"fldo", rt::Value::character(fldo)},
                                           {"nrdo", rt::Value::numeric(nrdo)},
@@ -99,7 +99,8 @@ class Of2Test : public ::testing::Test {
     return Link{ft, fd, nd}.key();
   }
   Entering entering() const {
-    return {f.firm.state.doc.fetr, f.firm.state.doc.fldo,
+    return {f.firm.state.doc.fetr,
+            f.firm.state.doc.fldo,
             {f.firm.state.doc.ft, f.firm.state.doc.fd, 0}};
   }
 
@@ -192,8 +193,8 @@ TEST_F(Of2Test, ThePriceRule) {
     const char* rule;
     int days;
     const char* pftva;
-  } cases[] = {{"", 14, "5.00"},   {"", 15, "9.00"},   {"tr", 40, "5.00"},
-               {"nm", 0, "9.00"},  {"xx", 15, "9.00"}, {"xx", 3, "5.00"}};
+  } cases[] = {{"", 14, "5.00"},  {"", 15, "9.00"},   {"tr", 40, "5.00"},
+               {"nm", 0, "9.00"}, {"xx", 15, "9.00"}, {"xx", 3, "5.00"}};
   order_line("OF", 5, 1, 10, "1", "5");
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("{} {}", c.rule, c.days));
@@ -204,9 +205,9 @@ TEST_F(Of2Test, ThePriceRule) {
     d.dt[1] = f.firm.state.doc.data.plus_days(-c.days);
     Of2 p(services());
     ASSERT_TRUE(p.sel(f.firm.state, Link{"cc", "OF", 5}.key()));
-    EXPECT_EQ(traut_rows(),
-              (std::vector<std::string>{fmt::format("10 1.000 5.00 {} 1 [     1.000] BERE",
-                                                    c.pftva)}));
+    EXPECT_EQ(
+        traut_rows(),
+        (std::vector<std::string>{fmt::format("10 1.000 5.00 {} 1 [     1.000] BERE", c.pftva)}));
   }
 }
 
@@ -262,9 +263,9 @@ TEST_F(Of2Test, AnInvoiceWritesOneLinePerLotThatHasAQuantityInWritingOrder) {
   ASSERT_TRUE(p.sel(f.firm.state, Link{"cc", "OF", 5}.key()));
   ASSERT_TRUE(s().area("traut")->delete_records(rt::Scope::record(2)));
   cout({{10, "2", 1},
-        {10, "0", 1},    // no quantity
-        {20, "1", 2},    // its requested line was deleted
-        {10, "1", -1},   // detached from its line
+        {10, "0", 1},   // no quantity
+        {20, "1", 2},   // its requested line was deleted
+        {10, "1", -1},  // detached from its line
         {10, "1", 1}});
   const trans::AutoResult r = runner->uaction(p);
   ASSERT_TRUE(r.ok) << r.message;
@@ -316,11 +317,11 @@ TEST_F(Of2Test, ThePriceOfTheLotLines) {
     const char* prva;
   } cases[] = {
       {"FA", false, false, "10", "0", "100.0000"},
-      {"FA", false, true, "10", "0", "90.0000"},     // redu1 before VAT
-      {"FA", true, true, "10", "0", "107.1000"},     // 90 with VAT at 4 decimals
+      {"FA", false, true, "10", "0", "90.0000"},  // redu1 before VAT
+      {"FA", true, true, "10", "0", "107.1000"},  // 90 with VAT at 4 decimals
       {"BO", true, false, "0", "0", "119.0000"},
-      {"BO", true, false, "0", "3.3", "115.0700"},   // 114.073 at 2 decimals
-      {"FA", true, false, "0", "3.3", "119.0000"},   // the document discount is BO's only
+      {"BO", true, false, "0", "3.3", "115.0700"},  // 114.073 at 2 decimals
+      {"FA", true, false, "0", "3.3", "119.0000"},  // the document discount is BO's only
       {"BO", false, false, "0", "10", "90.0000"},
   };
   f.receipt({10}, "100");
@@ -364,7 +365,8 @@ TEST(Of2Padaos, MarginInPercent) {
     const char* pv;
     const char* pu;
     const char* margin;
-  } cases[] = {{"12", "10", "20.00"}, {"10", "3", "233.33"}, {"5", "0", "0.00"}, {"8", "10", "-20.00"}};
+  } cases[] = {
+      {"12", "10", "20.00"}, {"10", "3", "233.33"}, {"5", "0", "0.00"}, {"8", "10", "-20.00"}};
   for (const Case& c : cases)
     EXPECT_EQ(Of2::PADAOS(dec(c.pv), dec(c.pu)).to_string(2), c.margin) << c.pv << " " << c.pu;
 }

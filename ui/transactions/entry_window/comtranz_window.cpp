@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "flows/duplicate.h"
 #include "data/table_opening/folder_roles.h"
 #include "flows/autoissue/of2.h"
+#include "flows/duplicate.h"
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
 #include "flows/local_chain.h"
@@ -70,9 +70,17 @@ namespace {
 // kind names.
 class TrautHost : public ui::TrautPageHost {
  public:
+  // `own`: the programs the window makes over itself, found after those of `programs` and
+  // only when the window was given programs.
   TrautHost(trans::EntryForm& form, trans::AutoDocRunner& runner,
-            const trans::AutoDocRegistry* programs, lib::Messages& messages, trans::TrautList& list)
-      : form_(form), runner_(runner), programs_(programs), messages_(messages), list_(list) {}
+            const trans::AutoDocRegistry* programs, const trans::AutoDocRegistry* own,
+            lib::Messages& messages, trans::TrautList& list)
+      : form_(form),
+        runner_(runner),
+        programs_(programs),
+        own_(own),
+        messages_(messages),
+        list_(list) {}
   trans::AutoResult record() override {
     auto program = make();
     if (!program) return {false, program.error().message, false};
@@ -95,12 +103,16 @@ class TrautHost : public ui::TrautPageHost {
   rt::Result<std::unique_ptr<trans::AutoDocProgram>> make() {
     static const trans::AutoDocRegistry none;
     auto program = (programs_ ? *programs_ : none).make(form_.fetrqry());
+    if (!program && programs_ && own_) {
+      if (auto mine = own_->make(form_.fetrqry())) program = std::move(mine);
+    }
     if (!program) messages_.warn(program.error().message);
     return program;
   }
   trans::EntryForm& form_;
   trans::AutoDocRunner& runner_;
   const trans::AutoDocRegistry* programs_;
+  const trans::AutoDocRegistry* own_;
   lib::Messages& messages_;
   trans::TrautList& list_;
 };
@@ -379,9 +391,9 @@ struct Assembly {
     };
 
     traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);
-    if (a.auto_programs) programs = *a.auto_programs;
     programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
-    traut_host = std::make_unique<TrautHost>(*form, runner, &programs, messages, *traut_list);
+    traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, &programs, messages,
+                                             *traut_list);
     traut =
         new ui::TrautPage(session, &messages, state, *traut_host, "traut", lines.pgfgtaut_place());
     if (QLayout* l = lines.pgfgtaut_place()->layout()) {
@@ -833,7 +845,7 @@ struct Assembly {
   ui::TrautPage* traut = nullptr;
   std::unique_ptr<flows::ChainSource> chain;
   std::unique_ptr<flows::FlowFrame> flow_model;
-  trans::AutoDocRegistry programs;  // the built-in programs with of2_ over this window
+  trans::AutoDocRegistry programs;  // the programs made over this window: of2_
   std::unique_ptr<flows::Of2Pick> of2_pick;
   std::unique_ptr<WindowFlowHost> flow_host;
   Pgdflow* pgdflow = nullptr;
