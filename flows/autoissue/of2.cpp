@@ -10,6 +10,7 @@
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
 #include "transactions/auto_docs/traut_lines.h"
+#include "transactions/line_writer/server_exec.h"
 
 namespace flows {
 namespace {
@@ -103,6 +104,36 @@ rt::Result<Of2Article> article(rt::Session& s, const std::string& alias, const r
   return a;
 }
 
+// The source's lines on the server, each with its article's name, code, price and VAT rate.
+rt::Result<std::vector<std::pair<SourceLine, Of2Article>>> server_lines(trans::ServerLink& link,
+                                                                        const Link& source) {
+  const std::string sql = fmt::format(
+      "select tr.`No`, tr.`artnr`, tr.`cant`, tr.`prva`, tr.`tva`, tr.`redu`, m.`dema`, "
+      "m.`cath`, m.`prva`, m.`tva` from `{}` tr "
+      "join `fismat` m on m.`artnr` = tr.`artnr` "
+      "join `fisdoc` h on h.`fetr` = tr.`fetr` and h.`fldo` = tr.`fldo` and h.`nrdo` = tr.`nrdo` "
+      "where tr.`fetr` = ?p0 and tr.`fldo` = ?p1 and tr.`nrdo` = ?p2 order by tr.`No`",
+      source.ft == "cc" ? "ctran" : "tran");
+  auto r = trans::server_exec(link, sql,
+                              {rt::Value::character(source.ft), rt::Value::character(source.fd),
+                               rt::Value::numeric(rt::Decimal(source.nd))});
+  if (!r) return r.error();
+  std::vector<std::pair<SourceLine, Of2Article>> out;
+  if (r->result_sets.empty()) return out;
+  auto number = [](const rt::Value& v) { return v.is_number() ? v.number() : rt::Decimal(0); };
+  auto text = [](const rt::Value& v) {
+    return v.is_text() ? lib::trimmed(v.text()) : std::string();
+  };
+  for (const auto& row : r->result_sets.front().rows) {
+    if (row.size() < 10) continue;
+    SourceLine l{number(row[0]), number(row[1]), number(row[2]),
+                 number(row[3]), number(row[4]), number(row[5])};
+    Of2Article a{l.artnr, number(row[8]), number(row[9]), text(row[6]), text(row[7])};
+    out.emplace_back(l, std::move(a));
+  }
+  return out;
+}
+
 const std::vector<rt::dbf::FieldSpec>& traut_fields() {
   static const std::vector<rt::dbf::FieldSpec> f = {
       {"det", 'L', 1, 0},      {"denumire", 'C', 100, 0}, {"pvofer", 'N', 13, 4},
@@ -143,9 +174,22 @@ rt::Status Of2::sel(const trans::State& state, const std::string& selkey) {
     }
   }
   const std::string rule = rt::ascii_lower(lib::trimmed(s_.settings.traut_pret));
-  auto lines = order_source ? source_lines(s_.session, s_.ctran, s_.ctran_tag, selkey)
-                            : source_lines(s_.session, s_.tran, s_.tran_tag, selkey);
-  if (!lines) return lines.error();
+  std::vector<SourceLine> read;
+  std::map<std::string, Of2Article> articles;  // read with the lines on the server
+  if (s_.link) {
+    auto on_server = server_lines(*s_.link, *source);
+    if (!on_server) return on_server.error();
+    for (auto& [l, a] : *on_server) {
+      articles.emplace(l.artnr.to_string(), a);
+      read.push_back(l);
+    }
+  } else {
+    auto local = order_source ? source_lines(s_.session, s_.ctran, s_.ctran_tag, selkey)
+                              : source_lines(s_.session, s_.tran, s_.tran_tag, selkey);
+    if (!local) return local.error();
+    read = std::move(*local);
+  }
+  const std::vector<SourceLine>* lines = &read;
   // One row per article, in the order of its first line; the quantities summed.
   std::vector<SourceLine> rows;
   std::map<std::string, size_t> at;
@@ -167,7 +211,12 @@ rt::Status Of2::sel(const trans::State& state, const std::string& selkey) {
   if (!made) return made.error();
   rt::WorkArea& w = **made;
   for (const SourceLine& r : rows) {
-    auto a = article(s_.session, s_.fma, r.artnr);
+    rt::Result<Of2Article> a = Of2Article{};
+    if (auto known = articles.find(r.artnr.to_string()); known != articles.end()) {
+      a = known->second;
+    } else {
+      a = article(s_.session, s_.fma, r.artnr);
+    }
     if (!a) return a.error();
     const rt::Decimal current = s_.current_price ? s_.current_price(*a) : a->prva;
     rt::Decimal pftva = r.prva;

@@ -6,7 +6,8 @@
 //   folder rebuilt from the source's lines (the order lines `ctran` for a client-order source,
 //   else the document lines `tran`): one row per article in the order of the source's line
 //   numbers, the quantities summed, price, VAT rate, discount and number from the article's
-//   first line; `denumire` the article's name and catalogue code; `cantit` the quantity as
+//   first line (on the SQL back end read from the server, the source's kind, form and number
+//   bound); `denumire` the article's name and catalogue code; `cantit` the quantity as
 //   text. The price written (`pftva`) by `traut_pret`: "tr" the source's price, "nm" the
 //   article's current price for the client, anything else the source's price while the source
 //   is recent (the new document's date minus the source's below `ujcmd_zile` days), else the
@@ -81,6 +82,8 @@ struct Of2Services {
   Thermometer* thermometer = nullptr;
   data::NetworkStatus* status = nullptr;
   bool server = false;  // the SQL back end: the server numbers the lines
+  // The server link the source's lines are read through on the SQL back end.
+  trans::ServerLink* link = nullptr;
   // The lines grid adds to the document shown (doccurent).
   std::function<bool()> doccurent = {};
   // The detail window's own Add already passed its checks (detaliiadd).

@@ -307,6 +307,22 @@ TEST_F(Of2Test, ALotTheStockStepRefusesIsReportedAndTheOthersAreWritten) {
                                                       "2 10 2.000 5.0000 1 2.00 []"}));
 }
 
+// Through the engine the refusal is the answer: the run is taken back whole.
+TEST_F(Of2Test, ARefusedLotMakesTheAnswerAFailureThatNamesIt) {
+  f.receipt({10}, "10");
+  order_line("OF", 5, 1, 10, "3", "5");
+  order_line("OF", 5, 2, 99, "1", "5");
+  f.start("va", "FA", 7);
+  Of2 p(services());
+  ASSERT_TRUE(p.sel(f.firm.state, Link{"cc", "OF", 5}.key()));
+  cout({{10, "1", 1}, {99, "1", 2}});
+  const trans::AutoResult r = runner->uaction(p);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.starts_with("1 pozitii nu s-au adaugat")) << r.message;
+  EXPECT_TRUE(lines_of("va").empty());
+  EXPECT_EQ(f.firm.stock(10), dec("10"));
+}
+
 // The written price: the requested line's pftva 100, VAT 19.
 TEST_F(Of2Test, ThePriceOfTheLotLines) {
   struct Case {

@@ -507,6 +507,7 @@ struct Assembly {
     s.dpath = args.dpath;
     s.folder = data::with_trailing_separator(rt::os::current_folder());
     s.fma = "fmdc";
+    s.link = args.server;
     s.refresh = [this] {
       if (pgdflow) pgdflow->refresh();
     };
