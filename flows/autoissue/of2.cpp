@@ -281,6 +281,76 @@ bool Of2::DETALIIOK(const trans::State& state) {
   return ok;
 }
 
+rt::Result<std::vector<Of2StockRow>> Of2::tstoc() {
+  std::vector<Of2StockRow> out;
+  std::vector<rt::Decimal> artnr;
+  rt::WorkArea* t = s_.session.area(s_.traut);
+  if (t == nullptr) return out;
+  {
+    Keep keep(s_.session, *t);
+    const auto count = static_cast<int32_t>(t->reccount());
+    for (int32_t r = 1; r <= count; ++r) {
+      if (auto st = t->go(r); !st.is_ok()) return st.error();
+      if (t->deleted()) continue;
+      const std::string name = lib::trimmed(text_of(*t, "denumire"));
+      out.push_back({name, number_of(*t, "cant"), number_of(*t, "pftva"), {}, {}, {}});
+      artnr.push_back(number_of(*t, "artnr"));
+    }
+  }
+  // Stock and cost x stock per article.
+  std::map<std::string, std::pair<rt::Decimal, rt::Decimal>> sums;
+  std::set<std::string> wanted;
+  for (const rt::Decimal& a : artnr) wanted.insert(a.to_string());
+  if (s_.link) {
+    std::string marks;
+    std::vector<rt::Value> values;
+    for (const std::string& a : wanted) {
+      marks += fmt::format("{}?p{}", marks.empty() ? "" : ", ", values.size());
+      values.push_back(rt::Value::numeric(*rt::Decimal::parse(a)));
+    }
+    if (!values.empty()) {
+      auto r = trans::server_exec(
+          *s_.link,
+          fmt::format("select `artnr`, sum(`stoc`), sum(`prun` * `stoc`) from `stoc` "
+                      "where `artnr` in ({}) group by `artnr`",
+                      marks),
+          values);
+      if (!r) return r.error();
+      if (!r->result_sets.empty()) {
+        for (const auto& row : r->result_sets.front().rows) {
+          if (row.size() < 3 || !row[0].is_number()) continue;
+          sums[row[0].number().to_string()] = {
+              row[1].is_number() ? row[1].number() : rt::Decimal(0),
+              row[2].is_number() ? row[2].number() : rt::Decimal(0)};
+        }
+      }
+    }
+  } else if (rt::WorkArea* st = s_.session.area(s_.stoc)) {
+    Keep keep(s_.session, *st);
+    if (auto o = st->set_order(""); !o.is_ok()) return o.error();
+    const auto count = static_cast<int32_t>(st->reccount());
+    for (int32_t r = 1; r <= count; ++r) {
+      if (auto g = st->go(r); !g.is_ok()) return g.error();
+      if (st->deleted()) continue;
+      const std::string a = number_of(*st, "artnr").to_string();
+      if (!wanted.contains(a)) continue;
+      const rt::Decimal q = number_of(*st, "stoc");
+      auto& [stock, cost] = sums[a];
+      stock = stock + q;
+      cost = cost + number_of(*st, "prun") * q;
+    }
+  }
+  for (size_t i = 0; i < out.size(); ++i) {
+    auto it = sums.find(artnr[i].to_string());
+    if (it == sums.end()) continue;
+    const auto& [stock, cost] = it->second;
+    out[i].stoc = stock;
+    out[i].prun = stock.is_zero() ? rt::Decimal(0) : (cost / stock).round(4);
+    if (!out[i].prun.is_zero()) out[i].adaos = PADAOS(out[i].pftva, out[i].prun);
+  }
+  return out;
+}
+
 std::optional<Of2::HostRow> Of2::HOSTREAD(int32_t rn) {
   rt::WorkArea* w = s_.session.area(s_.traut);
   if (w == nullptr || rn < 1 || rn > static_cast<int32_t>(w->reccount())) return std::nullopt;
@@ -305,7 +375,16 @@ trans::AutoResult Of2::action(std::string_view act, trans::AutoDocContext& ctx) 
     return {};
   }
   if (a == "detalii") {
-    if (allocation_kind(state) && s_.details) s_.details->show(*this);
+    if (allocation_kind(state)) {
+      if (s_.details) s_.details->show(*this);
+      return {};
+    }
+    auto rows = tstoc();
+    if (!rows) {
+      s_.messages.ww(-1, rows.error().message);
+    } else if (s_.details) {
+      s_.details->stock_list(*rows);
+    }
     return {};
   }
   if (a == "urm") {

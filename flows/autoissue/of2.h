@@ -18,7 +18,10 @@
 //   already passed, else DETALIIOK.
 // - "addfsd2": the new document linked into the source's chain (linking.h); the key object
 //   reads the chain again and the page is refreshed.
-// - "detalii": the allocation kinds (va, vr, to with `avdflow`) open the detail window.
+// - "detalii": the allocation kinds (va, vr, to with `avdflow`) open the detail window; the
+//   other kinds show the requested lines with each article's total stock, its average unit
+//   cost (cost x stock summed over its stock rows, divided by the stock, to 4 decimals) and the
+//   margin of `pftva` over that cost (none when the cost is 0).
 // - "urm" (and no word): URM.
 //
 // URM writes through the engine's line writer, so a line goes in only after its stock step
@@ -36,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flows/flow_frame.h"
 #include "flows/generation/fetrqry.h"
@@ -48,6 +52,13 @@ namespace flows {
 
 class Of2;
 
+// A row of the stock list of "detalii" for the kinds without a split: a requested line with its
+// article's total stock, average unit cost and the margin of its price over that cost.
+struct Of2StockRow {
+  std::string denumire;  // the article's name and catalogue code
+  rt::Decimal cant, pftva, stoc, prun, adaos;
+};
+
 // The issue detail window as of2_ reaches it: "show" (the user sees and edits the split) and
 // "check" (hidden: the totals and the confirmation checks).
 class Of2Details {
@@ -55,6 +66,8 @@ class Of2Details {
   virtual ~Of2Details() = default;
   virtual void show(Of2& program) = 0;
   virtual bool check(Of2& program) = 0;
+  // The read-only list "apasati ESC pt a continua.." (layout "of2_2"); returns once it closed.
+  virtual void stock_list(const std::vector<Of2StockRow>& rows) { (void)rows; }
 };
 
 struct Of2Settings {
@@ -107,6 +120,7 @@ struct Of2Services {
   std::string tran = "tran", tran_tag = "ffn";
   std::string ctran = "ctran", ctran_tag = "ffnn";
   std::string fisdoc = "fisdoc";
+  std::string stoc = "stoc";
 };
 
 // What URM wrote.
@@ -132,6 +146,8 @@ class Of2 : public trans::AutoDocProgram {
   };
   std::optional<HostRow> HOSTREAD(int32_t rn);
   static rt::Decimal PADAOS(const rt::Decimal& pv, const rt::Decimal& pu);
+  // tstoc: per requested line not marked deleted, its article over the whole stock.
+  rt::Result<std::vector<Of2StockRow>> tstoc();
 
   // va, vr, and to with avdflow.
   bool allocation_kind(const trans::State& state) const;

@@ -13,6 +13,13 @@ using test::dec;
 class Details : public Of2Details {
  public:
   void show(Of2&) override { ++shows; }
+  void stock_list(const std::vector<Of2StockRow>& rows) override {
+    for (const Of2StockRow& r : rows)
+      listed.push_back(fmt::format("{} {} {} {} {} {}", r.denumire, r.cant.to_string(3),
+                                   r.pftva.to_string(2), r.stoc.to_string(3), r.prun.to_string(4),
+                                   r.adaos.to_string(2)));
+  }
+  std::vector<std::string> listed;
   bool check(Of2&) override {
     ++checks;
     return answer;
@@ -234,6 +241,31 @@ TEST_F(Of2Test, AnOfferMadeIntoAClientOrderKeepsTheSourceNumbersWithoutLotsAndIs
   EXPECT_EQ(f.firm.state.doc.ft, "cc");
   EXPECT_EQ(f.firm.state.doc.fd, "OF");
   EXPECT_EQ(frame.key(1).xlevel, 2);
+}
+
+// "detalii" of a client order: each requested line with its article's stock, average cost and
+// margin; the split window is not opened.
+TEST_F(Of2Test, DetailsOfAClientOrderListTheStockAverageCostAndMargin) {
+  f.firm.start("re", "NI", "20270102", 0);
+  f.firm.line(10, "4");  // at 2
+  f.firm.state.line = trans::Line{};
+  f.firm.state.line.artnr = 10;
+  f.firm.state.line.cant = dec("6");
+  f.firm.state.line.prun = dec("3");
+  f.firm.state.line.tva = 19;
+  f.firm.state.line.lp = 2;
+  ASSERT_TRUE(f.firm.engine->lines().save().written);
+  order_line("OF", 5, 1, 10, "2", "5");
+  order_line("OF", 5, 2, 20, "1", "3");
+  f.start("cc", "CD", 7);
+  Of2 p(services());
+  ASSERT_TRUE(p.sel(f.firm.state, Link{"cc", "OF", 5}.key()));
+  trans::AutoDocContext ctx(s(), f.firm.messages, f.firm.state, f.firm.engine->lines());
+  EXPECT_TRUE(p.action("detalii", ctx).ok);
+  EXPECT_EQ(details.shows, 0);
+  // (4 x 2 + 6 x 3) / 10 = 2.6; (5 - 2.6) / 2.6 = 92.31 %; APA has no stock.
+  EXPECT_EQ(details.listed, (std::vector<std::string>{"BERE 2.000 5.00 10.000 2.6000 92.31",
+                                                      "APA 1.000 3.00 0.000 0.0000 0.00"}));
 }
 
 TEST_F(Of2Test, AUsedSourceIsRefusedUnlessTheGridAddsToTheDocumentShown) {
