@@ -37,6 +37,7 @@
 #include "transactions/tracked_fields/header_marks.h"
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
+#include "ui/flows/autoissue/of2_windows.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -502,6 +503,8 @@ struct Assembly {
       }
     }
     s.frame = flow_model.get();
+    if (!of2_windows) of2_windows = std::make_unique<ui::Of2Windows>(env(), session, hosts);
+    s.details = of2_windows.get();
     s.status = args.status;
     s.server = args.server != nullptr;
     s.dpath = args.dpath;
@@ -848,6 +851,7 @@ struct Assembly {
   std::unique_ptr<flows::FlowFrame> flow_model;
   trans::AutoDocRegistry programs;  // the programs made over this window: of2_
   std::unique_ptr<flows::Of2Pick> of2_pick;
+  std::unique_ptr<ui::Of2Windows> of2_windows;
   std::unique_ptr<WindowFlowHost> flow_host;
   Pgdflow* pgdflow = nullptr;
   std::string flow_document;  // the kind, form and number whose chain the frame shows
