@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/sql/data_model/local_table.h"
+#include "flows/test_flow_host.h"
 #include "flows/traut_programs/test_traut_firm.h"
 
 namespace flows {
@@ -191,6 +192,30 @@ TEST_F(Of2Test, SelGivesOneRowPerArticleInSourceOrderWithTheQuantitiesSummed) {
   ASSERT_TRUE(p.sel(f.firm.state, Link{"cc", "OF", 5}.key()));
   EXPECT_EQ(traut_rows(), (std::vector<std::string>{"20 5.000 3.00 3.00 1 [     5.000] APA",
                                                     "10 2.000 5.00 5.00 2 [     2.000] BERE"}));
+}
+
+// The pick of an offer in box 1 of page 1 hands it to of2_: traut holds its lines and the
+// proposed-lines page shows them.
+TEST_F(Of2Test, ThePickOfAnOfferOnTheFlowPageProposesItsLines) {
+  offer_header(5, "20270103");
+  order_line("OF", 5, 1, 10, "2", "5");
+  order_line("OF", 5, 2, 10, "1", "5");
+  f.start("cc", "CD", 7);
+  Of2Pick pick([this] { return services(); }, f.firm.state);
+  frame.set_handler(1, &pick);
+  test::RecordingHost host;
+  PickRow offer;
+  offer.fetr = "cc";
+  offer.fldo = "OF";
+  offer.nrdo = 5;
+  offer.data = *rt::Date::from_dtos("20270103");
+  offer.dest = 7;
+  auto r = frame.kbrex(1, 1, offer, entering(), host, s().settings());
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(*r, PickOutcome::Propose);
+  EXPECT_EQ(host.trand, 2);
+  EXPECT_EQ(host.program, "of2_");
+  EXPECT_EQ(traut_rows(), (std::vector<std::string>{"10 3.000 5.00 5.00 1 [     3.000] BERE"}));
 }
 
 // pftva by traut_pret, and by the source's age against ujcmd_zile when it is neither "tr"
