@@ -297,6 +297,9 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     // that has the input, and to PDF files in the folder of the user's PDF settings.
     ui::QtPageDevice device(nullptr, env.session.settings().code_page);
     a.device = &device;
+    // The automatic programs: those the window makes over itself (of2_).
+    const trans::AutoDocRegistry programs;
+    a.auto_programs = &programs;
     // The PDF settings keep their passwords sealed with the installation's key, which the
     // program opened at its start (and said there when it could not).
     std::optional<lib::PdfSettings> pdf;

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "data/table_opening/folder_roles.h"
+#include "flows/autoissue/of2.h"
 #include "flows/duplicate.h"
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
@@ -37,6 +39,7 @@
 #include "transactions/tracked_fields/header_marks.h"
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
+#include "ui/flows/autoissue/of2_windows.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -70,9 +73,17 @@ namespace {
 // kind names.
 class TrautHost : public ui::TrautPageHost {
  public:
+  // `own`: the programs the window makes over itself, found after those of `programs` and
+  // only when the window was given programs.
   TrautHost(trans::EntryForm& form, trans::AutoDocRunner& runner,
-            const trans::AutoDocRegistry* programs, lib::Messages& messages, trans::TrautList& list)
-      : form_(form), runner_(runner), programs_(programs), messages_(messages), list_(list) {}
+            const trans::AutoDocRegistry* programs, const trans::AutoDocRegistry* own,
+            lib::Messages& messages, trans::TrautList& list)
+      : form_(form),
+        runner_(runner),
+        programs_(programs),
+        own_(own),
+        messages_(messages),
+        list_(list) {}
   trans::AutoResult record() override {
     auto program = make();
     if (!program) return {false, program.error().message, false};
@@ -95,12 +106,16 @@ class TrautHost : public ui::TrautPageHost {
   rt::Result<std::unique_ptr<trans::AutoDocProgram>> make() {
     static const trans::AutoDocRegistry none;
     auto program = (programs_ ? *programs_ : none).make(form_.fetrqry());
+    if (!program && programs_ && own_) {
+      if (auto mine = own_->make(form_.fetrqry())) program = std::move(mine);
+    }
     if (!program) messages_.warn(program.error().message);
     return program;
   }
   trans::EntryForm& form_;
   trans::AutoDocRunner& runner_;
   const trans::AutoDocRegistry* programs_;
+  const trans::AutoDocRegistry* own_;
   lib::Messages& messages_;
   trans::TrautList& list_;
 };
@@ -393,7 +408,9 @@ struct Assembly {
     };
 
     traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);
-    traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, messages, *traut_list);
+    programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
+    traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, &programs, messages,
+                                             *traut_list);
     traut =
         new ui::TrautPage(session, &messages, state, *traut_host, "traut", lines.pgfgtaut_place());
     if (QLayout* l = lines.pgfgtaut_place()->layout()) {
@@ -482,8 +499,38 @@ struct Assembly {
     auto* box = new QVBoxLayout(&place);
     box->setContentsMargins(0, 0, 0, 0);
     pgdflow = new Pgdflow(std::move(pc), &place);
+    of2_pick = std::make_unique<flows::Of2Pick>([this] { return of2_services(); }, state);
+    flow_model->set_handler(1, of2_pick.get());
     box->addWidget(pgdflow);
     place.setVisible(false);
+  }
+
+  // of2_ over the window's tables, flow frame and settings.
+  flows::Of2Services of2_services() {
+    flows::Of2Services s{session, messages};
+    if (args.app) {
+      if (const shell::Vzini* v = args.app->vzini()) {
+        if (rt::Value t = v->value("traut_pret"); t.is_text())
+          s.settings.traut_pret = lib::trimmed(t.text());
+        if (rt::Value d = v->value("ujcmd_zile"); d.is_number() && !d.number().is_zero())
+          s.settings.ujcmd_zile = static_cast<int>(d.number().to_int64());
+        if (v->props().has("cout_redu1")) s.settings.cout_redu1 = v->flag("cout_redu1");
+        if (v->props().has("avdflow")) s.settings.avdflow = v->flag("avdflow");
+      }
+    }
+    s.frame = flow_model.get();
+    if (!of2_windows) of2_windows = std::make_unique<ui::Of2Windows>(env(), session, hosts);
+    s.details = of2_windows.get();
+    s.status = args.status;
+    s.server = args.server != nullptr;
+    s.dpath = args.dpath;
+    s.folder = data::with_trailing_separator(rt::os::current_folder());
+    s.fma = "fmdc";
+    s.link = args.server;
+    s.refresh = [this] {
+      if (pgdflow) pgdflow->refresh();
+    };
+    return s;
   }
 
   // After a change of kind: the frame shown for the kinds of the flows, on the kind's page.
@@ -841,6 +888,9 @@ struct Assembly {
   ui::TrautPage* traut = nullptr;
   std::unique_ptr<flows::ChainSource> chain;
   std::unique_ptr<flows::FlowFrame> flow_model;
+  trans::AutoDocRegistry programs;  // the programs made over this window: of2_
+  std::unique_ptr<flows::Of2Pick> of2_pick;
+  std::unique_ptr<ui::Of2Windows> of2_windows;
   std::unique_ptr<WindowFlowHost> flow_host;
   Pgdflow* pgdflow = nullptr;
   std::string flow_document;  // the kind, form and number whose chain the frame shows
