@@ -129,12 +129,19 @@ rt::Result<std::vector<VerDoc>> read_lines(rt::Session& session, const std::vect
 
 rt::Status fcverif(Dflow& key, rt::Session& session, lib::Messages& messages,
                    const Entering& entering) {
+  std::vector<ChainDoc> docs;
   if (!key.key.empty()) {
     const std::string k = key.key;
     auto filled = key.fill1(k, entering);
     if (!filled) return filled.error();
+    if (*filled) {
+      docs = key.a;
+    } else if (auto alone = parse_key(k)) {
+      // A document outside any chain is the key of its own: it is checked alone.
+      key.key = k;
+      docs.push_back({alone->ft, alone->fd, alone->nd, {}});
+    }
   }
-  std::vector<ChainDoc> docs = key.key.empty() ? std::vector<ChainDoc>{} : key.a;
   auto read = read_lines(session, docs);
   if (!read) return read.error();
   const Link key_doc = parse_key(key.key).value_or(Link{});

@@ -13,7 +13,8 @@
 //   the selected area are put back. A table that is not open or lacks the tag is an error; a
 //   table without the currency field `valuta` gives every line the empty currency.
 // - The check refreshes the chain first (the key object's fill on its key), so documents made
-//   since the page was last shown are seen.
+//   since the page was last shown are seen; a key whose document belongs to no chain is checked
+//   as a chain of that document alone.
 #pragma once
 
 #include <cstdint>

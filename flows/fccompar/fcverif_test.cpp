@@ -174,6 +174,23 @@ TEST_F(LocalFcChain, ComparableDocumentsAndAPageWithoutAChain) {
   EXPECT_EQ(messages.shown()[0].text, "Nu exista documente\n\n Pot apare erori la comparare");
 }
 
+TEST_F(LocalFcChain, AnOfferInNoChainIsCheckedAlone) {
+  ASSERT_TRUE(session_.insert_into("fisdoc", {{"fetr", rt::Value::character("fc")},
+                                              {"fldo", rt::Value::character("OF")},
+                                              {"nrdo", rt::Value::numeric(20)}}));
+  line("fc", "OF", 20, 1, 7, "EUR");
+  line("fc", "OF", 20, 2, 7, "EUR");
+  LocalChain source(session_);
+  Dflow key(2, source);
+  ASSERT_TRUE(key.chkfirstkey(20));
+  lib::ScriptedMessages messages;
+  ASSERT_TRUE(fcverif(key, session_, messages));
+  EXPECT_EQ(key.key, Link({"fc", "OF", 20}).key()) << "the offer stays the page's key";
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text,
+            "1 «ARTNR» dublat(e) la : [OF20]\n\n Pot apare erori la comparare");
+}
+
 TEST(FcverifLines, TheFirmsCurrencyOrderLinesWithoutACurrencyFieldReadAsOneCurrency) {
   tst::TempDir dir;
   rt::Session session;
