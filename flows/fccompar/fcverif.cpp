@@ -50,10 +50,16 @@ std::vector<std::string> verify(const std::vector<VerDoc>& docs, const Link& key
   uint32_t done = 0;
   for (const VerDoc& d1 : docs) {
     if (const size_t n = duplicated(d1); n > 0) {
-      out.push_back(fmt::format("{} «ARTNR» dublat(e) la : {}", n, d1.mkey()));
+      out.push_back(
+          fmt::format("{} \xab"
+                      "ARTNR\xbb dublat(e) la : {}",
+                      n, d1.mkey()));
     }
     if (const size_t n = currencies(d1); n > 1) {
-      out.push_back(fmt::format("{} «VALUTA» diferite la : {}", n, d1.mkey()));
+      out.push_back(
+          fmt::format("{} \xab"
+                      "VALUTA\xbb diferite la : {}",
+                      n, d1.mkey()));
     }
     const bool order = d1.fldo == "CD";
     for (const VerDoc& d2 : docs) {
@@ -157,7 +163,8 @@ rt::Status fcverif(Dflow& key, rt::Session& session, lib::Messages& messages,
   if (msgs.empty()) {
     messages.msgbox(kOkTitle, {std::string(kComparable)});
   } else {
-    msgs.emplace_back();
+    // The box skips empty lines: "\\l" keeps the blank line before the warning.
+    msgs.emplace_back("\\l");
     msgs.emplace_back(kMayFail);
     messages.msgbox(kIncompatible, msgs);
   }

@@ -43,7 +43,8 @@ struct VerDoc {
   std::string mkey() const;
 };
 
-// The messages of the check of `docs` (in the chain's order); `key_doc` the chain's key
+// The messages of the check of `docs` (texts in the firm's code page: the field names stand
+// between the guillemets 0xAB and 0xBB) (in the chain's order); `key_doc` the chain's key
 // document. `step` (may be empty) is told each pair compared, out of docs².
 std::vector<std::string> verify(const std::vector<VerDoc>& docs, const Link& key_doc,
                                 const std::function<void(uint32_t, uint32_t)>& step = {});

@@ -31,10 +31,14 @@ TEST(Fcverif, TheCasesOfTheCheck) {
   const std::vector<Case> cases = {
       {"one article on two lines and another on three",
        {doc("OF", 12, {1, 1, 2, 2, 2})},
-       {"3 «ARTNR» dublat(e) la : [OF12]"}},
+       {"3 \xab"
+        "ARTNR\xbb dublat(e) la : [OF12]"}},
       {"two currencies and an empty one counted",
        {doc("OF", 12, {1, 2, 3}, {"EUR", "", "EUR"}), doc("OF", 13, {1, 2, 3}, {"EUR", "USD", ""})},
-       {"2 «VALUTA» diferite la : [OF12]", "3 «VALUTA» diferite la : [OF13]"}},
+       {"2 \xab"
+        "VALUTA\xbb diferite la : [OF12]",
+        "3 \xab"
+        "VALUTA\xbb diferite la : [OF13]"}},
       {"an extra article only one way",
        {doc("OF", 12, {1, 2, 3}), doc("OF", 13, {1, 2})},
        {"  1 plus(uri) la : [OF12] fata de [OF13]"}},
@@ -149,7 +153,7 @@ TEST_F(LocalFcChain, FcverifRefreshesTheChainAndShowsOneBox) {
   EXPECT_EQ(messages.shown()[0].text,
             "  1 plus(uri) la : [OF12] fata de [OF13]\n"
             "  1 plus(uri) la : [CD14] fata de [OF12]\n"
-            "\n"
+            "\\l\n"
             " Pot apare erori la comparare");
 }
 
@@ -171,7 +175,7 @@ TEST_F(LocalFcChain, ComparableDocumentsAndAPageWithoutAChain) {
   messages.clear();
   ASSERT_TRUE(fcverif(none, session_, messages));
   EXPECT_EQ(messages.shown()[0].title, " Exista incompatibilitati! ");
-  EXPECT_EQ(messages.shown()[0].text, "Nu exista documente\n\n Pot apare erori la comparare");
+  EXPECT_EQ(messages.shown()[0].text, "Nu exista documente\n\\l\n Pot apare erori la comparare");
 }
 
 TEST_F(LocalFcChain, AnOfferInNoChainIsCheckedAlone) {
@@ -188,7 +192,8 @@ TEST_F(LocalFcChain, AnOfferInNoChainIsCheckedAlone) {
   EXPECT_EQ(key.key, Link({"fc", "OF", 20}).key()) << "the offer stays the page's key";
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].text,
-            "1 «ARTNR» dublat(e) la : [OF20]\n\n Pot apare erori la comparare");
+            "1 \xab"
+            "ARTNR\xbb dublat(e) la : [OF20]\n\\l\n Pot apare erori la comparare");
 }
 
 TEST(FcverifLines, TheFirmsCurrencyOrderLinesWithoutACurrencyFieldReadAsOneCurrency) {
@@ -214,7 +219,8 @@ TEST(FcverifLines, TheFirmsCurrencyOrderLinesWithoutACurrencyFieldReadAsOneCurre
   ASSERT_TRUE(read) << read.error().message;
   ASSERT_EQ((*read)[0].lines.size(), 3u);
   EXPECT_EQ(verify(*read, {"fc", "OF", 3}),
-            (std::vector<std::string>{"1 «ARTNR» dublat(e) la : [OF3]"}));
+            (std::vector<std::string>{"1 \xab"
+                                      "ARTNR\xbb dublat(e) la : [OF3]"}));
 }
 
 }  // namespace

@@ -800,7 +800,8 @@ TEST_F(ComtranzWindowTest, Page2sVerificaChecksTheSupplierChainOfTheDocumentShow
   ASSERT_EQ(rows_of("ftran").size(), 2u) << said();
   ASSERT_EQ(boxes.size(), 1u) << said();
   EXPECT_EQ(boxes[0],
-            " Exista incompatibilitati! |1 «ARTNR» dublat(e) la : [OF1]\n\n"
+            " Exista incompatibilitati! |1 \xab"
+            "ARTNR\xbb dublat(e) la : [OF1]\n\\l\n"
             " Pot apare erori la comparare")
       << "the saved offer, in no chain yet, is checked as the key of its own";
 }
