@@ -28,7 +28,10 @@ rt::Status FcTables::open() {
   }
   const int keep_selected = session_.selected();
   if (auto st = session_.close(settings_.line_alias); !st.is_ok()) return st;
-  auto f = session_.use(settings_.ftran_path, shared_in(settings_.line_alias, lines_area_));
+  // The firm's tables may hold the currency lines open under their own name already.
+  rt::UseOptions lines_options = shared_in(settings_.line_alias, lines_area_);
+  lines_options.again = true;
+  auto f = session_.use(settings_.ftran_path, lines_options);
   if (!f) {
     const rt::Error e(f.error().number, "ftran: " + f.error().message);
     (void)session_.use(lines_path_, shared_in(settings_.line_alias, lines_area_));

@@ -100,6 +100,27 @@ TEST_F(FcTablesTest, TheOrdersLinesGoIntoTheCurrencyLinesAndTheOrdinaryTableCome
   EXPECT_EQ(session.area("tran"), session.area(tran_area));
 }
 
+// The document window opens the firm's currency lines under their own name as well; the kind
+// still gets them under the line alias.
+TEST_F(FcTablesTest, TheCurrencyLinesOpenUnderTheLineAliasBesidesTheirOwnName) {
+  rt::UseOptions own;
+  own.alias = "ftran";
+  own.in = 0;
+  own.mode = rt::dbf::OpenMode::Shared;
+  ASSERT_TRUE(session.use(ftran_path, own));
+  Engine e(session, messages, state, &status, engine_settings());
+  {
+    FcTables fc(session, settings(false));
+    const rt::Status st = fc.open();
+    ASSERT_TRUE(st) << st.error().message;
+    EXPECT_EQ(session.area("tran")->table().path(), ftran_path);
+    ASSERT_NO_FATAL_FAILURE(order_line(e));
+  }
+  EXPECT_EQ(live_rows(ftran_path), 1u);
+  EXPECT_EQ(session.area("tran")->table().path(), tran_path);
+  ASSERT_NE(session.area("ftran"), nullptr) << "the table under its own name stays open";
+}
+
 TEST_F(FcTablesTest, WithTheExtendedSupplierModeTheHeaderBringsItsFdfcRow) {
   Engine e(session, messages, state, &status, engine_settings());
   FcTables fc(session, settings(true));

@@ -14,6 +14,7 @@
 #include "data/sql/views/firm_views.h"
 #include "data/table_opening/folder_roles.h"
 #include "data/table_opening/run_tables.h"
+#include "flows/fccompar/supplier_windows.h"
 #include "lib/settings/pdfsettings.h"
 #include "lib/settings/settings_key.h"
 #include "lib/values/text_helpers.h"
@@ -311,6 +312,9 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
       for (const rt::Error& e : pdf->problems()) env.messages.msgbox("-!!!- ", {e.message});
       a.pdf = &*pdf;
     }
+    // Page 2 of the flow frame checks the supplier chain's documents.
+    flows::fccompar::SupplierWindows supplier_windows(env.session, env.messages);
+    a.supplier_windows = &supplier_windows;
     (void)run_comtranz(a);
   });
   program.commands().add("do comtranz", [&program] { program.forms().dospr("comtranz_scx"); });

@@ -567,6 +567,11 @@ struct Assembly {
   void flow_command(int page, std::string_view button) {
     if (page != 2) return;
     const bool offer = lib::trimmed(state.doc.fldo) == "OF";
+    // A saved offer outside any chain is the key of its own chain, as a new offer is.
+    if ((button == "CmdComp" || button == "CmdVerif") && offer && args.supplier_windows) {
+      long long nrdo = 0;
+      if (state.doc.nrdo.try_int64(nrdo) && nrdo > 0) (void)flow_model->key(2).chkfirstkey(nrdo);
+    }
     if (button == "CmdComp" && offer && args.supplier_windows) {
       args.supplier_windows->compara(flow_model->key(2));
       (void)set->nrdov();

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QTest>
 
+#include "flows/fccompar/supplier_windows.h"
 #include "lib/values/text_helpers.h"
 #include "printing/reports/default_layouts.h"
 #include "printing/reports/test_print_reports.h"
@@ -764,6 +765,45 @@ TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsAndDetailsThroughTheProgr
       EXPECT_NE(said().find("Eroare de configurare"), std::string::npos) << said();
     }
   }
+}
+
+// Page 2's "Verifica" on a saved supplier offer checks the offer's chain over the lines the
+// window keeps under tran: an offer with one article on two lines is not comparable.
+TEST_F(ComtranzWindowTest, Page2sVerificaChecksTheSupplierChainOfTheDocumentShown) {
+  ASSERT_NO_FATAL_FAILURE(make_currency_lines());
+  args.pvar = "ik";
+  flows::fccompar::SupplierWindows windows(firm.session, firm.messages);
+  args.supplier_windows = &windows;
+  trans::test::kind_row(firm.session, "fc", "OF", " ", 1, 999);
+  std::vector<std::string> boxes;
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "fc")) << said();
+    ASSERT_TRUE(type(set.form1().dotr(), "OF")) << said();
+    Pgtrand& pages = set.form1().pgtrand1();
+    flows::DbFields* fisdoc = flows::page_object(pages.currency_page(3), "fisdoc");
+    ASSERT_NE(fisdoc, nullptr);
+    fisdoc->set("dcurs", rt::Value::numeric(*rt::Decimal::parse("4.9")));
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+      set.rules().state().line.prun = 10;
+      ASSERT_TRUE(type(*pages.box(3, "adaos"), "25")) << said();
+      ASSERT_TRUE(type(*pages.box(3, "cant"), "2")) << said();
+      QTest::mouseClick(pages.cmg31()->button(1), Qt::LeftButton);
+    }
+    auto* verif = set.form1().findChild<QPushButton*>("CmdVerif");
+    ASSERT_NE(verif, nullptr) << "page 2 has its button";
+    firm.messages.clear();
+    verif->click();
+    for (const auto& shown : firm.messages.shown())
+      if (shown.kind == "msgbox") boxes.push_back(shown.title + "|" + shown.text);
+  });
+  ASSERT_EQ(rows_of("ftran").size(), 2u) << said();
+  ASSERT_EQ(boxes.size(), 1u) << said();
+  EXPECT_EQ(boxes[0],
+            " Exista incompatibilitati! |1 \xab"
+            "ARTNR\xbb dublat(e) la : [OF1]\n\\l\n"
+            " Pot apare erori la comparare")
+      << "the saved offer, in no chain yet, is checked as the key of its own";
 }
 
 }  // namespace
