@@ -17,7 +17,7 @@ namespace flows::test {
 using rt::Decimal;
 using rt::Value;
 
-inline Decimal dec(const char* s) { return *Decimal::parse(s); }
+inline rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
 
 class HandoverFirm {
  public:

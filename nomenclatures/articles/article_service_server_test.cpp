@@ -141,7 +141,9 @@ TEST_F(ServerArticles, AChangeWritesBackTheUnshownFieldsAndIsRefusedWhenTheRowCh
   me_.record.set("artnr", num(5));
   {
     ArticleService service(env(), me_.record, me_.line, "re");
-    me_.forms.then([](ArticleService& s) { return typed_and_saved(s, {{"prva", dec("3.1")}}); });
+    me_.forms.then([](ArticleService& s) {
+      return typed_and_saved(s, {{"prva", number_value("3.1")}});
+    });
     ASSERT_TRUE(service.qmatnou(1, true));
   }
   EXPECT_EQ(firm_.rows("select prva, acci, umsec, umcoef, cvamal, dema from fismat"),

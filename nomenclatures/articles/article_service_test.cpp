@@ -89,7 +89,7 @@ TEST_F(ArticleServiceTest, TheDuplicateCheckIgnoresAFilterOnTheArticleCursor) {
 TEST_F(ArticleServiceTest, TwoArticlesInOneOpeningTheCallerGetsTheSecondStartedFromTheFirst) {
   add_article(7, "VECHI", "", "KG");
   record_.set("dema", chr("SURUB"));
-  record_.set("prva", dec("12.50"));
+  record_.set("prva", number_value("12.50"));
   record_.set("grup", num(5));
   record_.set("tva", num(19));
   ArticleService service(env(), record_, line_, "re");
@@ -138,7 +138,7 @@ TEST_F(ArticleServiceTest, ScannerAndReceiptGeneratorCallsKeepWhatTheyBringAndCl
     messages_.clear();
     record_.set("dema", chr("NOU" + c.prva));
     record_.set("codbar", chr("5941234567890"));
-    record_.set("prva", dec("9.9"));
+    record_.set("prva", number_value("9.9"));
     record_.set("unma", chr("L"));
     ArticleService service(env(), record_, line_, "re", c.caller);
     int openings = forms_.article_openings;
@@ -182,13 +182,15 @@ TEST_F(ArticleServiceTest, TheArticleFormOpensAgainAfterAnyCloseButRenuntaEscOrA
 
 TEST_F(ArticleServiceTest, AChangeWritesBackTheFieldsTheFormDoesNotShow) {
   add_article(5, "DIBLU", "8MM");
-  ASSERT_TRUE(session_.area("fma")->replace({{"acci", dec("2.5")},
+  ASSERT_TRUE(session_.area("fma")->replace({{"acci", number_value("2.5")},
                                              {"umsec", chr("CUTIE")},
-                                             {"umcoef", dec("12.5")},
+                                             {"umcoef", number_value("12.5")},
                                              {"cvamal", chr("73181500")}}));
   current(5);
   ArticleService service(env(), record_, line_, "re");
-  forms_.then([](ArticleService& s) { return typed_and_saved(s, {{"prva", dec("3.1")}}); });
+  forms_.then([](ArticleService& s) {
+    return typed_and_saved(s, {{"prva", number_value("3.1")}});
+  });
   ASSERT_TRUE(service.qmatnou(1, true, "tmp_lines"));
   EXPECT_EQ(forms_.article_openings, 1);
   EXPECT_EQ(field_of(5, "prva").number(), *rt::Decimal::parse("3.1"));
@@ -211,7 +213,7 @@ TEST_F(ArticleServiceTest, AChangeOfAnArticleDeletedMeanwhileWritesNothing) {
     open(other, dp_);
     EXPECT_TRUE(other.area("fma")->seek(num(5)).value());
     EXPECT_TRUE(other.area("fma")->delete_records());
-    s.article().set("prva", dec("3"));
+    s.article().set("prva", number_value("3"));
     s.qmfmpbv(1);
     return 0;
   });
@@ -237,7 +239,7 @@ TEST_F(ArticleServiceTest, AChangeMadeMeanwhileElsewhereIsRefusedAndTheTypedValu
     rt::Session other;
     open(other, dp_);
     EXPECT_TRUE(other.area("fma")->seek(num(5)).value());
-    EXPECT_TRUE(other.area("fma")->replace({{"prva", dec("7.77")}}));
+    EXPECT_TRUE(other.area("fma")->replace({{"prva", number_value("7.77")}}));
     s.article().set("cath", chr("10MM"));
     s.qmfmpbv(1);
     open_after = !s.closing();

@@ -21,7 +21,7 @@
 namespace nom::test {
 
 inline rt::Value num(long long n) { return rt::Value::numeric(rt::Decimal(static_cast<int>(n))); }
-inline rt::Value dec(const char* t) { return rt::Value::numeric(*rt::Decimal::parse(t)); }
+inline rt::Value number_value(const char* t) { return rt::Value::numeric(*rt::Decimal::parse(t)); }
 inline rt::Value chr(std::string t) { return rt::Value::character(std::move(t)); }
 
 // Forms that run one script per opening; an opening without a script is left with Esc.
