@@ -55,16 +55,12 @@ class Wachit {
 };
 
 struct FrmgtSettings {
-  std::string kind;  // fetr of the form
-  // The alias the kind's lines are open under: tran, which holds the order lines (ctran), the
-  // currency-order lines (ftran) or the import lines (tran_rx) of those kinds.
-  std::string line_alias = "tran";
-  // The table behind that alias, which the server's statement names.
-  std::string line_table = "tran";
-  bool issqs = false;      // the SQL back end
-  bool mag1 = false;       // picking terminals (vzini.mag1)
-  bool use_cstoc = false;  // vzini.use_cstoc
-  std::string frmgt_dat1;  // the date text the server's lines start from
+  std::string kind;                 // fetr of the form
+  std::string line_alias = "tran";  // the alias of the kind's lines (locally always tran)
+  bool issqs = false;               // the SQL back end
+  bool mag1 = false;                // picking terminals (vzini.mag1)
+  bool use_cstoc = false;           // vzini.use_cstoc
+  std::string frmgt_dat1;           // the date text the server's lines start from
   bool frmgt_hide = false;
   std::string title;  // the title variable's text (bshtitle), shown in the title box
   // The folder of the grid's query file `frmgtr<kind>.qpr` (empty: the working folder).
