@@ -1,7 +1,5 @@
 #include "transactions/form/fc_tables.h"
 
-#include <filesystem>
-
 namespace trans {
 
 namespace {
@@ -32,8 +30,7 @@ rt::Status FcTables::open() {
   if (auto st = session_.close(settings_.line_alias); !st.is_ok()) return st;
   auto f = session_.use(settings_.ftran_path, shared_in(settings_.line_alias, lines_area_));
   if (!f) {
-    const std::string table = std::filesystem::path(settings_.ftran_path).stem().string();
-    const rt::Error e(f.error().number, table + ": " + f.error().message);
+    const rt::Error e(f.error().number, "ftran: " + f.error().message);
     (void)session_.use(lines_path_, shared_in(settings_.line_alias, lines_area_));
     (void)session_.select(keep_selected);
     return e;
