@@ -724,10 +724,9 @@ struct Assembly {
     ui::MakeFrmgtr m;
     m.columns = &object->a();
     m.settings.kind = kind;
-    // Locally the kind's lines stand under the alias tran, the order lines (ctran) too; the
-    // server's grid names the kind's lines table.
-    if (args.server && !object->lines_table().empty())
-      m.settings.line_alias = object->lines_table();
+    // The kind's lines stand under the alias tran, the order lines (ctran) too; on the server
+    // the grid's statement names the kind's lines table under it.
+    if (!object->lines_table().empty()) m.settings.line_table = object->lines_table();
     m.settings.issqs = args.server != nullptr;
     m.settings.use_cstoc = args.form.use_cstoc;
     m.settings.query_folder = args.dpath;
