@@ -271,6 +271,11 @@ std::vector<std::string> mksqls(SqlParts& parts, const std::vector<SqlColumn>& a
                                 std::string_view grsource, lib::Messages& messages,
                                 std::string_view mk) {
   parts.afrom = mksqlfrom(a, grsource);
+  for (FromEntry& e : parts.afrom) {
+    const auto table = parts.tables.find(e.alias);
+    if (table != parts.tables.end() && e.text.starts_with(e.alias + " "))
+      e.text = table->second + e.text.substr(e.alias.size());
+  }
   std::vector<std::string> unjoined = mksqljoin(parts, messages, mk);
   // When nothing joins, the statement stands on the first table alone.
   if (parts.ajoin.empty() && !parts.afrom.empty()) std::erase(unjoined, parts.afrom.front().alias);

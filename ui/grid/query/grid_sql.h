@@ -62,6 +62,9 @@ struct SqlParts {
   std::map<std::string, rt::Value> params;
   // The FROM aliases that no join reached, left out of the statement by the last mksqls.
   std::vector<std::string> left_out;
+  // The table a FROM alias names where it is not the alias itself, by lower-case alias: the
+  // server's order lines (ctran) read under the lines' alias tran, whose joins they take.
+  std::map<std::string, std::string> tables;
 };
 
 // The short alias of a table.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ TEST(StatementTest, JoinRulesGiveTheGoldenStatements) {
     const char* grsource;
     bool wher_join;
     std::string cfrom, cjoin;
+    std::map<std::string, std::string> tables = {};
   };
   const std::vector<Case> cases = {
       {"three tables, two rules",
@@ -152,12 +154,28 @@ TEST(StatementTest, JoinRulesGiveTheGoldenStatements) {
        true,
        "from (m.dpath+'fisdoc') fd left join (m.dpath+'fur') fu on fu.codi=fd.surs ",
        "wher .t. "},
+      {"the order lines named under the lines' alias take its joins",
+       {{"", "cant", "C"}, {"fisdoc", "data", "D"}, {"fma", "dema", "N"}},
+       "tran",
+       true,
+       "from ctran tr left join fisdoc fd on " + kDocKeyTrFd +
+           " left join fma nm on tr.artnr=nm.artnr ",
+       "wher .t. ",
+       {{"tran", "ctran"}}},
+      {"a named table in the comma list",
+       {{"tran", "cant", "C"}, {"fisdoc", "data", "D"}},
+       "",
+       false,
+       "from ctran tr,fisdoc fd  ",
+       "where " + kDocKeyTrFd + " ",
+       {{"tran", "ctran"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     lib::ScriptedMessages messages;
     SqlParts p;
     p.wher_join = c.wher_join;
+    p.tables = c.tables;
     EXPECT_TRUE(mksqls(p, c.a, c.grsource, messages, kMk).empty());
     EXPECT_EQ(p.cfrom, c.cfrom);
     EXPECT_EQ(p.cjoin, c.cjoin);

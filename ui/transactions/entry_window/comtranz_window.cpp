@@ -660,9 +660,10 @@ struct Assembly {
     return e;
   }
 
-  // Locally the lines of a kind in currency (fc: ftran, rx: tran_rx) stand under the line
-  // alias while the kind is entered, so that its lines and their extra fields go to its own
-  // table; any other kind puts the ordinary lines back.
+  // Locally the lines of the kinds with a lines table of their own (the client and supplier
+  // orders cc, cf: ctran; in currency fc: ftran, rx: tran_rx) stand under the line alias while
+  // the kind is entered, so that its lines and their extra fields go to its own table; any
+  // other kind puts the ordinary lines back.
   rt::Status currency_lines_for(const std::string& kind) {
     const std::string k = lib::trimmed(kind);
     if (currency_lines) {
@@ -670,9 +671,10 @@ struct Assembly {
       currency_lines.reset();
       if (!st) return st;
     }
-    if (args.server || (k != "fc" && k != "rx")) return rt::Status::ok();
+    const bool order = k == "cc" || k == "cf";
+    if (args.server || (k != "fc" && k != "rx" && !order)) return rt::Status::ok();
     trans::FcTablesSettings s;
-    s.ftran_path = args.dpath + (k == "fc" ? "ftran.dbf" : "tran_rx.dbf");
+    s.ftran_path = args.dpath + (order ? "ctran.dbf" : k == "fc" ? "ftran.dbf" : "tran_rx.dbf");
     currency_lines = std::make_unique<trans::FcTables>(session, s);
     rt::Status st = currency_lines->open();
     if (!st) currency_lines.reset();
@@ -815,7 +817,9 @@ struct Assembly {
     ui::MakeFrmgtr m;
     m.columns = &object->a();
     m.settings.kind = kind;
-    m.settings.line_alias = object->lines_table().empty() ? "tran" : object->lines_table();
+    // The kind's lines stand under the alias tran, the order lines (ctran) too; on the server
+    // the grid's statement names the kind's lines table under it.
+    if (!object->lines_table().empty()) m.settings.line_table = object->lines_table();
     m.settings.issqs = args.server != nullptr;
     m.settings.use_cstoc = args.form.use_cstoc;
     m.settings.query_folder = args.dpath;

@@ -127,7 +127,8 @@ class ComtranzWindowTest : public ::testing::Test {
     const sql::Profile p = trans::test::document_profile();
     {
       rt::Session maker;
-      for (const char* t : {"cstoc", "ctrana"}) {
+      // The order lines: the window puts them under the line alias while an order is entered.
+      for (const char* t : {"cstoc", "ctrana", "ctran"}) {
         const rt::Status made = sql::create_local_table(maker, sql::test::table(t), p,
                                                         sql::test::macros_for(p), firm.dpath);
         ASSERT_TRUE(made) << t << ": " << made.error().message;
@@ -531,7 +532,13 @@ TEST_F(ComtranzWindowTest, ASupplierOrderLineSettlesTheClientOrdersConfirmedInIt
     EXPECT_EQ(h["1/0/ " + a], *rt::Decimal::parse(c.left1));
     EXPECT_EQ(h["1/" + cf + "/o" + a], *rt::Decimal::parse(c.settled1));
     lines += 1;
-    EXPECT_EQ(firm.live("tran").size(), lines) << said();
+    EXPECT_TRUE(firm.live("tran").empty()) << said();
+    {
+      rt::Session reader;
+      auto ctran = reader.use(trans::test::table_path(firm.dpath, "ctran"));
+      ASSERT_TRUE(ctran) << ctran.error().message;
+      EXPECT_EQ(trans::test::rows(reader, "ctran").size(), lines) << "the order lines";
+    }
     EXPECT_EQ(firm.live("ctrana").size(), 2 * lines);
   }
 }

@@ -57,6 +57,8 @@ Frmgt::Frmgt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
       settings_(std::move(settings)),
       services_(std::move(services)) {
   grsource_ = grsource = settings_.line_alias;
+  if (settings_.issqs && !rt::ascii_iequal(settings_.line_table, settings_.line_alias))
+    sql.tables[rt::ascii_lower(settings_.line_alias)] = rt::ascii_lower(settings_.line_table);
   if (!settings_.query_folder.empty()) query().set_folder(settings_.query_folder);
   sql.wher_join = true;  // a line without its article or partner still shows
   if (settings_.issqs) server_services = services_.server;

@@ -56,7 +56,8 @@ class Wachit {
 
 struct FrmgtSettings {
   std::string kind;                 // fetr of the form
-  std::string line_alias = "tran";  // the kind's lines table (ctran, ftran, tran_rx ...)
+  std::string line_alias = "tran";  // the alias of the kind's lines
+  std::string line_table = "tran";  // the table under it on the server (ctran for orders)
   bool issqs = false;               // the SQL back end
   bool mag1 = false;                // picking terminals (vzini.mag1)
   bool use_cstoc = false;           // vzini.use_cstoc
