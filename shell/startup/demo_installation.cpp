@@ -310,13 +310,14 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
     return st;
   }
   // The document kinds to try document entry with: sales invoices, goods receipts, the client
-  // and supplier orders that the firm's order stock (on by default) settles, transfers between
+  // offers, the client and supplier orders that the firm's order stock (on by default) settles, transfers between
   // the storage places and hand-overs to outside places.
   {
     std::vector<rt::NameValues> kinds;
     for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
                                             {"Vanzari", "va", "Lista pregatire", "fa"},
                                             {"Receptii", "re", "Nota intrare", "NI"},
+                                            {"Comenzi clienti", "cc", "Oferta", "OF"},
                                             {"Comenzi clienti", "cc", "Comanda", "CD"},
                                             {"Comenzi furnizori", "cf", "Comanda", "CD"},
                                             {"Transferuri", "ts", "Bon de transfer", "BF"},
