@@ -310,14 +310,15 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
     return st;
   }
   // The document kinds to try document entry with: sales invoices, goods receipts, the client
-  // and supplier orders that the firm's order stock (on by default) settles, transfers between
-  // the storage places and hand-overs to outside places.
+  // offers, the client and supplier orders that the firm's order stock (on by default) settles,
+  // transfers between the storage places and hand-overs to outside places.
   {
     std::vector<rt::NameValues> kinds;
     for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
                                             {"Vanzari", "va", "Lista pregatire", "fa"},
                                             {"Receptii", "re", "Nota intrare", "NI"},
                                             {"Comenzi clienti", "cc", "Comanda", "CD"},
+                                            {"Comenzi clienti", "cc", "Oferta", "OF"},
                                             {"Comenzi furnizori", "cf", "Comanda", "CD"},
                                             {"Transferuri", "ts", "Bon de transfer", "BF"},
                                             {"Predari", "to", "Bon de predare", "BF"}}) {
@@ -351,9 +352,9 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
       !st) {
     return st;
   }
-  if (auto st = add_rows(data_folder + "lopae.dbf",
-                         {{{"lopa", c("Punct de lucru Iasi")}, {"lp", n(1)}},
-                          {{"lopa", c("Santier Cluj")}, {"lp", n(2)}}});
+  if (auto st =
+          add_rows(data_folder + "lopae.dbf", {{{"lopa", c("Punct de lucru Iasi")}, {"lp", n(1)}},
+                                               {{"lopa", c("Santier Cluj")}, {"lp", n(2)}}});
       !st) {
     return st;
   }
