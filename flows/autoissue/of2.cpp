@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "data/table_opening/run_tables.h"
 #include "flows/linking.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
@@ -184,6 +185,12 @@ rt::Status Of2::sel(const trans::State& state, const std::string& selkey) {
       read.push_back(l);
     }
   } else {
+    // The order lines stand under the lines' alias only while an order is entered: for any
+    // other document the order table is opened for the read.
+    data::RunTables opened(s_.session);
+    if (order_source && !s_.session.area(s_.ctran) && !s_.dpath.empty()) {
+      if (auto st = opened.open(s_.dpath + "ctran.dbf", s_.ctran.c_str()); !st) return st.error();
+    }
     auto local = order_source ? source_lines(s_.session, s_.ctran, s_.ctran_tag, selkey)
                               : source_lines(s_.session, s_.tran, s_.tran_tag, selkey);
     if (!local) return local.error();

@@ -18,7 +18,7 @@ OFFERS = "frmgkdfnr1"
 def client(p):
     clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
     with p.step("the client shows in the header"):
-        p.wait("the client's fiscal code", lambda s: s.widget(name="Tb1", text="RO11111111"))
+        p.wait("the client's name", lambda s: s.widget(name="Tb1", text="CLIENT DOI SRL"))
 
 
 def visible(s, name):
@@ -81,10 +81,11 @@ def run(p, tables):
         p.wait_gone("the offer lookup", lambda s: s.window(name=OFFERS))
 
         def proposed(s):
-            for w in s.widgets(s.window(name=DOC)):
-                rows = [r["cells"] for r in w.get("rows", [])]
-                if w.get("visible", True) and any("Piulita M6" in c for c in rows) \
-                        and w.get("name") != "Grd1":
+            # the proposed-lines page's grid, beside the lines grid of the kind
+            for w in s.widgets(s.window(name=DOC), cls="QTableView"):
+                headers = w.get("headers") or []
+                rows = [[c.strip() for c in r["cells"]] for r in w.get("rows", [])]
+                if "CANTIT" in headers and "FETR" not in headers and rows:
                     return rows
             return None
         rows = p.wait("the proposed lines", proposed)

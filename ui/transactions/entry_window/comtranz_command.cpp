@@ -48,10 +48,12 @@ constexpr std::pair<const char*, const char*> kEntryTables[] = {
     {"lopa", "lopa"}, {"lopae", "lopae"},   {"scoco", "scoco"}, {"grdic", "grdic"},
     {"unma", "unma"}};
 
-// The tables only some firms have: the order stock (cstoc, ctrana), the lines of the kinds in
+// The tables only some firms have: the order lines and stock (ctran, cstoc, ctrana; the order
+// lines also stand under the lines' alias while an order is entered), the lines of the kinds in
 // currency (ftran, tran_rx) and their header extensions (fdfc, fisdrx). Each is opened when its
 // file is in the data folder; the kinds that need a missing one say so when they are entered.
-constexpr const char* kFirmTables[] = {"cstoc", "ctrana", "ftran", "tran_rx", "fdfc", "fisdrx"};
+constexpr const char* kFirmTables[] = {"cstoc",   "ctran", "ctrana", "ftran",
+                                       "tran_rx", "fdfc",  "fisdrx"};
 
 // On the server the lines and headers are the engine's, read and written there; the kinds stay
 // in the data folder's local table, whose last numbers the numbering keeps. The nomenclatures
