@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "data/table_opening/folder_roles.h"
 #include "output/pdf_security.h"
+#include "runtime/os/environment.h"
 
 namespace output {
 
@@ -54,6 +56,17 @@ ReportRequest report_request(const ListRequest& list, const ReportContext& c,
     };
   }
   return r;
+}
+
+ReportContext command_report_context(const shell::App& app, rt::Session& session,
+                                     lib::Messages& messages, PageDevice& device) {
+  ReportContext context;
+  context.session = &session;
+  context.messages = &messages;
+  context.device = &device;
+  const std::string spath = app.folder(data::FolderRole::spath);
+  context.session_folder = spath.empty() ? rt::os::current_folder() : spath;
+  return context;
 }
 
 ReportRun report_run(ReportContext context) {

@@ -22,6 +22,7 @@
 #include "lib/settings/pdfsettings.h"
 #include "output/listing.h"
 #include "output/report_output.h"
+#include "shell/session/app.h"
 
 namespace output {
 
@@ -29,7 +30,7 @@ struct ReportContext {
   rt::Session* session = nullptr;
   lib::Messages* messages = nullptr;
   PageDevice* device = nullptr;
-  shell::PrSettings* ps = nullptr;       // the dialog's print settings; null for none
+  shell::PrSettings* ps = nullptr;        // the dialog's print settings; null for none
   const lib::PdfSettings* pdf = nullptr;  // the user's PDF settings; null: no PDF folder
   std::function<void(const std::string&)> start_mail;  // what to_mail starts
   std::function<void(const std::string& name, const rt::Value& value)> hand_back;
@@ -38,6 +39,11 @@ struct ReportContext {
   std::map<std::string, std::filesystem::path> port_map;
   int copies = 1;
 };
+
+// The context of a menu command's listings over `device`: the session, the messages and the
+// session's folder of the running program (the current folder when it names none).
+ReportContext command_report_context(const shell::App& app, rt::Session& session,
+                                     lib::Messages& messages, PageDevice& device);
 
 // The report request of `list` in `context`; `window` (filled here) must outlive it.
 ReportRequest report_request(const ListRequest& list, const ReportContext& context,

@@ -8,7 +8,6 @@
 #include "flows/handover/av2faerr_layout.h"
 #include "lib/values/text_helpers.h"
 #include "output/report_join.h"
-#include "runtime/os/environment.h"
 #include "transactions/line_writer/firm_negative_stock.h"
 #include "ui/base/dialogs/menu_popups.h"
 #include "ui/flows/handover/ts2to_window.h"
@@ -66,12 +65,8 @@ void ts2to(Ts2toCommandEnv env) {
   }
   if (rt::Status st = flows::install_av2faerr(rpath); !st) env.messages.warn(st.error().message);
   QtPageDevice device(env.parent, env.session.settings().code_page);
-  output::ReportContext context;
-  context.session = &env.session;
-  context.messages = &env.messages;
-  context.device = &device;
-  const std::string spath = env.app.folder(data::FolderRole::spath);
-  context.session_folder = spath.empty() ? rt::os::current_folder() : spath;
+  output::ReportContext context =
+      output::command_report_context(env.app, env.session, env.messages, device);
   Ts2toDeps wdeps;
   wdeps.env.messages = &env.messages;
   wdeps.env.user_level = env.app.ulevel();

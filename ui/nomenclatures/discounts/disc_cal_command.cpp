@@ -3,9 +3,8 @@
 #include <QWidget>
 
 #include "output/report_join.h"
-#include "runtime/os/environment.h"
-#include "ui/nomenclatures/discounts/disc_cal_window.h"
 #include "ui/base/dialogs/menu_popups.h"
+#include "ui/nomenclatures/discounts/disc_cal_window.h"
 #include "ui/output/qt_page_device.h"
 
 namespace ui {
@@ -26,12 +25,8 @@ void disc_cal(DiscCalCommandEnv env) {
     return;
   }
   QtPageDevice device(env.parent, env.session.settings().code_page);
-  output::ReportContext context;
-  context.session = &env.session;
-  context.messages = &env.messages;
-  context.device = &device;
-  const std::string spath = env.app.folder(data::FolderRole::spath);
-  context.session_folder = spath.empty() ? rt::os::current_folder() : spath;
+  output::ReportContext context =
+      output::command_report_context(env.app, env.session, env.messages, device);
   DiscCalDeps deps;
   deps.env.messages = &env.messages;
   deps.env.user_level = env.app.ulevel();

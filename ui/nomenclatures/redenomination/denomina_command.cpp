@@ -9,7 +9,6 @@
 #include "nomenclatures/redenomination/topic_help.h"
 #include "output/listing.h"
 #include "output/report_join.h"
-#include "runtime/os/environment.h"
 #include "ui/base/dialogs/frmtxt.h"
 #include "ui/base/dialogs/menu_popups.h"
 #include "ui/nomenclatures/redenomination/denomina_window.h"
@@ -42,12 +41,8 @@ void print_help(DenominaCommandEnv& env, QWidget* parent) {
     return;
   }
   QtPageDevice device(parent, env.session.settings().code_page);
-  output::ReportContext context;
-  context.session = &env.session;
-  context.messages = &env.messages;
-  context.device = &device;
-  const std::string spath = env.app.folder(data::FolderRole::spath);
-  context.session_folder = spath.empty() ? rt::os::current_folder() : spath;
+  output::ReportContext context =
+      output::command_report_context(env.app, env.session, env.messages, device);
   output::LisCaller caller;
   caller.rpath = root;
   caller.repof = "listhelp";
