@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <tuple>
 
@@ -66,6 +67,26 @@ sql::SqcmdResult bound(NumberRanges& r, const std::string& statement, std::strin
   sql::SqcmdResult res = sql::sqcmd(*r.sqcmd, statement, "/noerrors");
   r.session.set_outer(outer);
   return res;
+}
+
+std::string padded(std::string_view text, size_t width) {
+  std::string t(text.substr(0, width));
+  t.resize(width, ' ');
+  return t;
+}
+
+// The headers' tag whose key begins with kind and form (the document key), or empty when the
+// table has none.
+rt::Result<std::string> document_key_tag(rt::WorkArea& a) {
+  auto tags = a.tag_descriptions();
+  if (!tags) return tags.error();
+  for (const auto& t : *tags) {
+    std::string key;
+    for (char ch : t.key)
+      if (ch != ' ') key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (key.starts_with("fetr+fldo+") && t.condition.empty() && !t.descending) return t.name;
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -407,7 +428,7 @@ rt::Result<rt::Decimal> selmx(NumberRanges& r, std::string_view ft_in, std::stri
     if (!o) return o.error();
     rt::WorkArea* a = r.session.area("fdmx");
     if (!a) return rt::Error(rt::err::kNoTableInUse, "The headers fisdoc did not open");
-    auto walked = each_row(*a, [&]() -> rt::Result<bool> {
+    auto row = [&]() -> rt::Result<bool> {
       auto k = text_of(*a, "fetr");
       auto f = text_of(*a, "fldo");
       if (!k) return k.error();
@@ -439,8 +460,24 @@ rt::Result<rt::Decimal> selmx(NumberRanges& r, std::string_view ft_in, std::stri
       if (!n) return n.error();
       if (mx < *n) mx = *n;
       return true;
-    });
-    if (!walked) return walked.error();
+    };
+    auto tag = document_key_tag(*a);
+    if (!tag) return tag.error();
+    if (tag->empty()) {
+      if (auto walked = each_row(*a, row); !walked) return walked.error();
+    } else {
+      // Only the key range of each kind and form is read, not every header of the firm.
+      const std::string order = a->order();
+      rt::Status walked = a->set_order(*tag);
+      for (const auto& kind : c.kinds) {
+        if (!walked) break;
+        walked = a->set_key(rt::Value::character(padded(kind, 2) + padded(c.form, 2)));
+        if (walked) walked = each_row(*a, row);
+        a->clear_key();
+      }
+      if (auto back = a->set_order(order); walked && !back) walked = back;
+      if (!walked) return walked.error();
+    }
   }
   mx = mx.round(0);
   if (mx.is_zero()) return ini - rt::Decimal(1);

@@ -240,6 +240,28 @@ TEST_F(NumberRangesTest, TheHighestNumberLeavesOutNumbersTakenOutsideTheRanges) 
     ASSERT_TRUE(got) << got.error().message;
     EXPECT_EQ(*got, Decimal(r.expected)) << r.ft << r.fd;
   }
+  // With the document key the same answers come from the key ranges of the kinds.
+  {
+    ASSERT_TRUE(s_.close("fdmx"));
+    rt::UseOptions o;
+    o.alias = "fisdoc";
+    o.in = 0;
+    o.mode = rt::dbf::OpenMode::Exclusive;
+    auto a = s_.use(file("fisdoc.dbf"), o);
+    ASSERT_TRUE(a);
+    rt::cdx::TagSpec spec;
+    spec.tag = "ffn";
+    spec.expression = "fetr+fldo+str(nrdo,7)";
+    ASSERT_TRUE((*a)->index_on(spec));
+    ASSERT_TRUE(s_.close("fisdoc"));
+    ASSERT_TRUE(s_.select("mine"));
+  }
+  for (const Row& r : rows) {
+    auto got = selmx(r_, r.ft, r.fd, Decimal(r.ini));
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(*got, Decimal(r.expected)) << "by the key: " << r.ft << r.fd;
+  }
+  EXPECT_EQ(s_.area("fdmx")->order(), "");
   EXPECT_FALSE(selmx(r_, "", "ZZ", Decimal(1)));
   EXPECT_EQ(s_.alias(), "MINE");
 
