@@ -147,6 +147,20 @@ rt::Result<bool> DocumentRemoval::remove() {
                              "t.`fetr` = ?p0 and t.`fldo` = ?p1 and t.`nrdo` = ?p2)",
                          doc_values(state_.doc));
     if (!r) return r.error();
+    if (r->affected_rows == 0) {
+      // The header stays when another station added a line meanwhile: nothing of the
+      // removal is kept (the transaction rolls back), and the clerk is told.
+      auto left = server_exec(*server_,
+                              "select count(*) from `fisdoc` where binary `fetr` = ?p0 and "
+                              "binary `fldo` = ?p1 and `nrdo` = ?p2",
+                              doc_values(state_.doc));
+      if (!left) return left.error();
+      long long n = 0;
+      if (auto v = first_value(*left); v && v->whole_number(n) && n > 0) {
+        messages_.ww(-1, kRemovalOverlapped);
+        return false;
+      }
+    }
     if (auto c = server_commit(*server_); !c) return c.error();
     if (tx)
       if (auto c = tx->commit(); !c) return c.error();

@@ -1,7 +1,8 @@
 // trans::DocumentRemoval: deleting, cancelling and correcting a saved document, and the line
 // page's record and list buttons (trpb1v).
 //
-// - remove(): every live line of the state's document goes through the engine's line writer (its stock
+// - remove(): every live line of the state's document goes through the engine's line writer (its
+// stock
 //   given back, locally its records in capitals and deleted; on the server one DELETE each,
 //   the triggers giving the stock back), each after the reversals that other parts of the
 //   engine fill (DeletionSteps: the settlement, the revaluation, the recipe consumption); then
@@ -112,5 +113,9 @@ class DocumentRemoval {
 inline constexpr std::string_view kAnulat = "ANULAT";
 inline constexpr std::string_view kAnl = "ANL";
 inline constexpr std::string_view kAlegetiClientul = "Alegeti clientul!";
+// A line of the document was added at another station while it was being removed.
+inline constexpr std::string_view kRemovalOverlapped =
+    "Documentul a primit o linie noua de la alta statie in timpul stergerii; nu s-a sters "
+    "nimic.";
 
 }  // namespace trans

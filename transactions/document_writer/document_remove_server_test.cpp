@@ -1,7 +1,8 @@
 // A document's removal on the test server is one transaction: a fault half-way (a line's
 // reversal refused, or the connection closed from outside before a line's delete) leaves the
 // document whole, its header, every line and the stock they moved; once the link is back the
-// same removal takes it all.
+// same removal takes it all. A line another station adds meanwhile keeps the header: nothing of
+// the removal is kept, and it says so rather than answering done.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,6 +37,7 @@ struct FaultCase {
   const char* name;
   int at;
   bool refuse;
+  bool other_station_adds_a_line = false;
 };
 
 TEST(MariaDbDocumentRemove, AFaultHalfWayThroughARemovalLeavesTheDocumentWhole) {
@@ -43,6 +45,7 @@ TEST(MariaDbDocumentRemove, AFaultHalfWayThroughARemovalLeavesTheDocumentWhole) 
       {"the second line's reversal refused", 2, true},
       {"the connection closed before the second line's delete", 2, false},
       {"the connection closed before the last line's delete", 3, false},
+      {"another station adds a line to the document meanwhile", 1, false, true},
   };
   const sql::Profile profile = sql::test::server_profile();
   for (const FaultCase& c : cases) {
@@ -81,6 +84,13 @@ TEST(MariaDbDocumentRemove, AFaultHalfWayThroughARemovalLeavesTheDocumentWhole) 
     fault.at = c.at;
     fault.refuse = c.refuse;
     fault.close = [&] {
+      if (c.other_station_adds_a_line) {
+        // A copy of the first line on another place, as the other station saves it.
+        firm.exec("create temporary table other_line as select * from tran order by `No` limit 1");
+        firm.exec("update other_line set `No` = 0, lp = 2, cant = 7");
+        firm.exec("insert into tran select * from other_line");
+        return;
+      }
       auto id = server_exec(link, "select connection_id()", {});
       ASSERT_TRUE(id);
       long long n = 0;
@@ -92,6 +102,17 @@ TEST(MariaDbDocumentRemove, AFaultHalfWayThroughARemovalLeavesTheDocumentWhole) 
     removal.set_steps(&fault);
     auto failed = removal.remove();
     EXPECT_FALSE(failed && *failed);
+    if (c.other_station_adds_a_line) {
+      // The document stays with its three lines and the other station's.
+      EXPECT_EQ(firm.rows("select fetr, nrdo, (select count(*) from tran t where t.fetr = "
+                          "h.fetr and t.nrdo = h.nrdo) from fisdoc h"),
+                (std::vector<std::vector<std::string>>{{"re", "1", "4"}}));
+      EXPECT_EQ(firm.stock(10, 1), "15.000");
+      const auto said = messages.texts("ww");
+      ASSERT_FALSE(said.empty());
+      EXPECT_TRUE(said.back().starts_with(kRemovalOverlapped)) << said.back();
+      continue;
+    }
     EXPECT_EQ(firm.rows("select fetr, nrdo, (select count(*) from tran t where t.fetr = h.fetr "
                         "and t.nrdo = h.nrdo) from fisdoc h"),
               whole);
