@@ -1,7 +1,9 @@
-"""A client order entered as a clerk enters it: kind cc, a client picked from the list, an
-article line typed, Adauga. The order's header is stored in fisdoc and its line in the order
-lines (ctran), none in the document lines (tran); the order moves no stock, and the order stock
-(cstoc) holds the ordered quantity; the lines grid shows the order with its client."""
+"""A client order entered as a clerk enters it: kind cc, a client picked from the list opened by
+a middle part of its name ("doi": no name begins with it, so the list is left at its end and the
+row clicked is the one taken), an article line typed, Adauga. The order's header is stored in
+fisdoc and its line in the order lines (ctran), none in the document lines (tran); the order
+moves no stock, and the order stock (cstoc) holds the ordered quantity; the lines grid shows the
+order with its client."""
 
 from decimal import Decimal
 
@@ -21,7 +23,7 @@ def client_order(p):
         f = p.wait_focus("Tb1")
         s = p.screen()
         assert s.by_id[f["parent"]]["name"] == "ctbkCli", f
-    clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
+    clerk.pick_from_list(p, "Tb1", "doi", "Client Doi SRL")
     with p.step("the client shows in the header"):
         p.wait("the client's name", lambda s: s.widget(name="Tb1", text="CLIENT DOI SRL"))
     clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")

@@ -857,7 +857,8 @@ void Frmg::ctrlt() {
 bool Frmg::cmdclose() {
   if (noclose && kind() == Kind::TopLevel && istitlebar) return false;
   if (!close_message.empty()) {
-    const bool yes = !messages() || messages()->nuda(close_message + " Procedati?") == lib::kNuda_Da;
+    const bool yes =
+        !messages() || messages()->nuda(close_message + " Procedati?") == lib::kNuda_Da;
     if (!yes) return false;
     if (close_action) {
       release();
@@ -901,7 +902,8 @@ void Frmg::delonexit(std::string_view alias) {
   if (!marked.empty()) {
     const std::string title =
         fmt::format("{} {} pozitii marcate", upper_case(area->alias()), marked.size());
-    const int answer = messages() ? messages()->msgbox1(title, {"Confirmati stergerea?"}) : lib::kNo;
+    const int answer =
+        messages() ? messages()->msgbox1(title, {"Confirmati stergerea?"}) : lib::kNo;
     if (answer == lib::kYes) {
       auto done = area->tableupdate(1);
       if (!done && messages()) messages()->ww(-1, done.error().message);
@@ -952,8 +954,13 @@ void Frmg::m2a() {
     const int col = std::clamp(glastcol.activecolumn - 1, 0, model_->columns() - 1);
     const QModelIndex cur = grid_->currentIndex();
     rt::WorkArea* area = model_->area();
-    const int row =
-        cur.isValid() ? cur.row() : std::max(0, area ? model_->row_of(area->recno()) : 0);
+    const int at = area ? model_->row_of(area->recno()) : 0;
+    const int row = cur.isValid() ? cur.row() : std::max(0, at);
+    // A table left at its end (a search that found nothing) stands on the row the grid
+    // shows as current, so that this row is the one Enter or a click on it hands back.
+    if (!cur.isValid() && at < 0 && area && area->eof() && model_->rowCount() > 0) {
+      (void)model_->move_to(row);
+    }
     // Coming back to the cell is no move of the user's: the query stays as it ran.
     if (model_->rowCount() > 0) grid_->show_cell(row, col);
     // A grid form placed inside another window is activated with that window: the focus the
