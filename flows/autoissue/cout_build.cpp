@@ -1,0 +1,707 @@
+#include "flows/autoissue/cout_build.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "flows/autoissue/of2.h"
+#include "lib/values/text_helpers.h"
+#include "runtime/value/ascii.h"
+#include "transactions/line_writer/server_exec.h"
+
+namespace flows {
+namespace {
+
+rt::Decimal number_of(rt::WorkArea& w, std::optional<size_t> i) {
+  if (!i) return rt::Decimal(0);
+  auto v = w.value(*i);
+  return v && !v->is_null() && v->is_number() ? v->number() : rt::Decimal(0);
+}
+
+std::string text_of(rt::WorkArea& w, std::optional<size_t> i) {
+  if (!i) return {};
+  auto v = w.value(*i);
+  return v && !v->is_null() && v->is_text() ? std::string(v->text()) : std::string();
+}
+
+bool logical_of(rt::WorkArea& w, std::optional<size_t> i) {
+  if (!i) return false;
+  auto v = w.value(*i);
+  return v && !v->is_null() && v->type() == rt::Type::Logical && v->logical();
+}
+
+rt::Value num(const rt::Decimal& d) { return rt::Value::numeric(d); }
+rt::Value num(int64_t n) { return rt::Value::numeric(rt::Decimal(static_cast<long long>(n))); }
+
+std::string two(std::string tl) {
+  tl.resize(2, ' ');
+  return tl;
+}
+
+// A margin kept within its column's positions.
+rt::Decimal clamp_margin(const rt::Decimal& a) {
+  static const rt::Decimal hi = *rt::Decimal::parse("9999.999");
+  static const rt::Decimal lo = *rt::Decimal::parse("-999.999");
+  return std::clamp(a, lo, hi);
+}
+
+// The selected area, order, filter and record of an area put back on every way out.
+class KeepArea {
+ public:
+  KeepArea(rt::Session& s, rt::WorkArea& w)
+      : s_(s),
+        w_(w),
+        selected_(s.selected()),
+        order_(w.order()),
+        filter_(w.filter()),
+        recno_(w.recno()) {}
+  ~KeepArea() {
+    (void)w_.set_filter(filter_);
+    (void)w_.set_order(order_);
+    if (recno_ > 0 && recno_ <= static_cast<int32_t>(w_.reccount())) (void)w_.go(recno_);
+    (void)s_.select(selected_);
+  }
+  KeepArea(const KeepArea&) = delete;
+  KeepArea& operator=(const KeepArea&) = delete;
+
+ private:
+  rt::Session& s_;
+  rt::WorkArea& w_;
+  int selected_;
+  std::string order_, filter_;
+  int32_t recno_;
+};
+
+// The network mark held for the build, released on every way out.
+class Mark {
+ public:
+  Mark(data::NetworkStatus* status, std::string dpath)
+      : status_(status), dpath_(std::move(dpath)) {}
+  bool take() {
+    held_ = status_ == nullptr || status_->write(dpath_, kIesireAutomata);
+    return held_;
+  }
+  void release() {
+    if (held_ && status_) (void)status_->write(dpath_, "");
+    held_ = false;
+  }
+  ~Mark() { release(); }
+  Mark(const Mark&) = delete;
+  Mark& operator=(const Mark&) = delete;
+
+ private:
+  data::NetworkStatus* status_;
+  std::string dpath_;
+  bool held_ = false;
+};
+
+rt::NameValues values_of(const CoutRow& c) {
+  auto l = [](bool b) { return rt::Value::logical(b); };
+  auto t = [](const std::string& s) { return rt::Value::character(s); };
+  return {{"hostrn", num(c.hostrn)},
+          {"det", l(c.det)},
+          {"artnr", num(c.artnr)},
+          {"tl", t(c.tl)},
+          {"lp", num(c.lp)},
+          {"prun", num(c.prun)},
+          {"prvp", num(c.prvp)},
+          {"lot", t(c.lot)},
+          {"tcant", num(c.tcant)},
+          {"cant", num(c.cant)},
+          {"stoc", num(c.stoc)},
+          {"prva", num(c.prva)},
+          {"tva", num(c.tva)},
+          {"fstoc", l(c.fstoc)},
+          {"g_c", num(c.g_c)},
+          {"t_c", num(c.t_c)},
+          {"g_c1", num(c.g_c1)},
+          {"adaos", num(clamp_margin(c.adaos))},
+          {"lpvalid", l(c.lpvalid)},
+          {"lpdrbsz", l(c.lpdrbsz)},
+          {"raft", t(c.raft)},
+          {"mag", t(c.mag)},
+          {"nivel", num(c.nivel)},
+          {"hnivel", l(c.hnivel)},
+          {"lopa", t(c.lopa)},
+          {"faza1", t(std::string(1, c.faza1))},
+          {"faza2", t(std::string(1, c.faza2))},
+          {"faza3", t(std::string(1, c.faza3))},
+          {"operat", t(c.operat)},
+          {"forced", l(c.forced)},
+          {"stkey", t(c.stkey)},
+          {"pvok", l(c.pvok)},
+          {"palet", num(c.palet)},
+          {"tpalet", l(c.tpalet)},
+          {"cutie", num(c.cutie)},
+          {"tcutie", l(c.tcutie)},
+          {"rpl", num(std::min<int64_t>(c.rpl, 9999))},
+          {"rct", num(std::min<int64_t>(c.rct, 999999))},
+          {"xpl", rt::Value::integer(static_cast<int32_t>(c.xpl))},
+          {"xct", rt::Value::integer(static_cast<int32_t>(c.xct))}};
+}
+
+// t_c of every line's rows: its lot count.
+void count_lots(std::vector<CoutRow>& rows, int32_t only) {
+  std::map<int32_t, int> n;
+  for (const CoutRow& c : rows)
+    if (c.hostrn > 0 && (only <= 0 || c.hostrn == only)) ++n[c.hostrn];
+  for (CoutRow& c : rows)
+    if (c.hostrn > 0 && (only <= 0 || c.hostrn == only)) c.t_c = n[c.hostrn];
+}
+
+}  // namespace
+
+AllocationResult PhaseAllocator::allocate(std::vector<CoutRow>& rows, bool refreshonly, int32_t hrn,
+                                          int lines) {
+  if (!refreshonly) orderings_ = {settings_.buc_faza3, settings_.faza2_lnivel};
+  AllocationRun run;
+  run.settings = settings_;
+  run.orderings = orderings_;
+  run.surubdb = surubdb_;
+  run.lines = lines;
+  run.hrn = hrn;
+  run.receipt = receipt.empty() ? nullptr : &receipt;
+  if (messages_) run.progress = [this](std::string_view t) { messages_->ww(t.empty() ? 0 : 1, t); };
+  return coutrplc(rows, run);
+}
+
+int SAFEPACK(std::vector<CoutRow>& rows,
+             const std::function<std::optional<rt::Decimal>(const CoutRow&)>& stock_of, bool lite) {
+  int n = 0;
+  for (CoutRow& c : rows) {
+    if (c.hostrn <= 0) continue;
+    const std::optional<rt::Decimal> st = stock_of(c);
+    if (st && !st->is_zero()) continue;
+    if (lite && !c.cant.is_zero()) continue;
+    c.hostrn = -1;
+    ++n;
+  }
+  return n;
+}
+
+std::vector<rt::dbf::FieldSpec> Cout::fields(const data::StockKeyLayout& layout) {
+  return {{"hostrn", 'N', 5, 0},
+          {"det", 'L', 1, 0},
+          {"artnr", 'N', 8, 0},
+          {"tl", 'C', 2, 0},
+          {"lp", 'N', 5, 0},
+          {"prun", 'N', layout.prun_width(), layout.prun_decimals()},
+          {"prvp", 'N', 14, 4},
+          {"lot", 'C', std::max(1, layout.lotwi), 0},
+          {"tcant", 'N', 10, 3},
+          {"cant", 'N', 10, 3},
+          {"stoc", 'N', 10, 3},
+          {"prva", 'N', 14, 4},
+          {"tva", 'N', 2, 0},
+          {"fstoc", 'L', 1, 0},
+          {"g_c", 'N', 3, 0},
+          {"t_c", 'N', 3, 0},
+          {"g_c1", 'N', 3, 0},
+          {"adaos", 'N', 8, 3},
+          {"lpvalid", 'L', 1, 0},
+          {"lpdrbsz", 'L', 1, 0},
+          {"raft", 'C', 2, 0},
+          {"mag", 'C', 1, 0},
+          {"nivel", 'N', 1, 0},
+          {"hnivel", 'L', 1, 0},
+          {"lopa", 'C', 10, 0},
+          {"faza1", 'C', 1, 0},
+          {"faza2", 'C', 1, 0},
+          {"faza3", 'C', 1, 0},
+          {"operat", 'C', 4, 0},
+          {"forced", 'L', 1, 0},
+          {"stkey", 'C', static_cast<int>(layout.length()), 0},
+          {"pvok", 'L', 1, 0},
+          {"palet", 'N', 7, 0},
+          {"tpalet", 'L', 1, 0},
+          {"cutie", 'N', 7, 2},
+          {"tcutie", 'L', 1, 0},
+          {"rpl", 'N', 4, 0},
+          {"rct", 'N', 6, 0},
+          {"xpl", 'I', 4, 0},
+          {"xct", 'I', 4, 0}};
+}
+
+rt::Result<rt::WorkArea*> Cout::CRCOUT() {
+  if (s_.session.used(s_.cout)) {
+    if (auto st = s_.session.close(s_.cout); !st.is_ok()) return st.error();
+  }
+  const int selected = s_.session.selected();
+  auto made = s_.session.create_table(s_.folder + s_.cout + ".dbf", fields(s_.layout), s_.cout);
+  (void)s_.session.select(selected);
+  return made;
+}
+
+rt::Result<std::vector<Cout::Line>> Cout::lines(int32_t only) {
+  std::vector<Line> out;
+  rt::WorkArea* t = s_.session.area(s_.traut);
+  if (t == nullptr) return rt::Error(rt::err::kAliasNotFound, "traut nu este deschis.");
+  const auto artnr = t->field_index("artnr"), cant = t->field_index("cant"),
+             pftva = t->field_index("pftva"), tva = t->field_index("tva");
+  const auto count = static_cast<int32_t>(t->reccount());
+  for (int32_t r = only > 0 ? only : 1; r <= (only > 0 ? std::min(only, count) : count); ++r) {
+    if (auto st = t->go(r); !st.is_ok()) return st.error();
+    if (t->deleted()) continue;
+    out.push_back(
+        {r, number_of(*t, artnr), number_of(*t, cant), number_of(*t, pftva), number_of(*t, tva)});
+  }
+  return out;
+}
+
+CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
+  CoutRow c;
+  c.hostrn = line.recno;
+  c.artnr = line.artnr;
+  c.tl = two(lot.tl);
+  c.lp = lot.lp;
+  c.prun = lot.prun;
+  c.prvp = s_.layout.with_prvp ? lot.prvp : rt::Decimal(0);
+  c.lot = s_.layout.islot ? lot.lot : std::string();
+  c.tcant = line.cant;
+  c.stoc = lot.stoc;
+  c.prva = line.pftva;
+  c.tva = line.tva;
+  c.g_c = c.g_c1 = g_c;
+  c.adaos = Of2::PADAOS(line.pftva, lot.prun);
+  place_attributes(c, lot.lopa, s_.rules);
+  c.palet = lot.palet;
+  c.cutie = lot.cutie;
+  auto key = data::stock_key(s_.layout, {lot.artnr, c.tl, lot.lp, lot.prun, lot.prvp, lot.lot});
+  c.stkey = key ? *key : std::string();
+  return c;
+}
+
+rt::Status Cout::write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno) {
+  if (recno <= 0) {
+    rt::dbf::Table& tb = w.table();
+    rt::dbf::Record r = tb.blank();
+    for (const auto& [name, value] : values_of(row)) {
+      const auto i = w.field_index(name);
+      if (!i) continue;
+      if (auto st = tb.set(r, *i, value); !st.is_ok()) return st;
+    }
+    return w.append_record(std::move(r));
+  }
+  if (auto st = w.go(recno); !st.is_ok()) return st;
+  return w.replace(values_of(row));
+}
+
+rt::Status Cout::write_all(rt::WorkArea& w) {
+  for (const CoutRow& c : rows_)
+    if (auto st = write_row(w, c, 0); !st.is_ok()) return st;
+  return rt::Status::ok();
+}
+
+namespace {
+rt::cdx::TagSpec tag(const char* expression, const char* name, bool descending = false) {
+  rt::cdx::TagSpec t;
+  t.expression = expression;
+  t.tag = name;
+  t.descending = descending;
+  return t;
+}
+}  // namespace
+
+rt::Status Cout::index(rt::WorkArea& w) {
+  const std::vector<rt::cdx::TagSpec> tags = {
+      tag("str(hostrn,5)+stkey", "pky"),
+      tag("str(hostrn,5)+str(g_c,3)", "gcd", true),
+      tag("str(hostrn,5)+iif(empty(operat),\"9999\",operat)", "k1operat"),
+      tag("str(hostrn,5)+str(g_c,5)", "k1gc"),
+  };
+  for (const auto& t : tags) {
+    if (std::find(w.tags().begin(), w.tags().end(), rt::ascii_upper(t.tag)) != w.tags().end())
+      continue;
+    if (auto st = w.index_on(t); !st.is_ok()) return st;
+  }
+  return w.set_order("k1gc");
+}
+
+rt::Status Cout::traut_counts(const std::vector<CoutRow>& rows, int32_t only) {
+  rt::WorkArea* t = s_.session.area(s_.traut);
+  if (t == nullptr) return rt::Status::ok();
+  const bool has_tc = t->field_index("t_c").has_value(),
+             has_tc1 = t->field_index("t_c1").has_value();
+  if (!has_tc && !has_tc1) return rt::Status::ok();
+  std::map<int32_t, std::pair<int, int>> n;
+  for (const CoutRow& c : rows) {
+    if (c.hostrn <= 0 || (only > 0 && c.hostrn != only)) continue;
+    auto& [tc, tc1] = n[c.hostrn];
+    tc = c.t_c;
+    if (!c.cant.is_zero()) ++tc1;
+  }
+  const auto count = static_cast<int32_t>(t->reccount());
+  for (int32_t r = only > 0 ? only : 1; r <= (only > 0 ? std::min(only, count) : count); ++r) {
+    if (auto st = t->go(r); !st.is_ok()) return st;
+    if (t->deleted()) continue;
+    const auto it = n.find(r);
+    rt::NameValues v;
+    if (has_tc) v.push_back({"t_c", num(it == n.end() ? 0 : it->second.first)});
+    if (has_tc1) v.push_back({"t_c1", num(it == n.end() ? 0 : it->second.second)});
+    if (auto st = t->replace(v); !st.is_ok()) return st;
+  }
+  return rt::Status::ok();
+}
+
+bool Cout::MKCOUT(bool nostatus) {
+  rt::WorkArea* stoc = s_.stoc.empty() ? nullptr : s_.session.area(s_.stoc);
+  std::optional<KeepArea> keep_stock;
+  if (stoc) keep_stock.emplace(s_.session, *stoc);
+  KeepArea keep_traut(s_.session, *s_.session.area(s_.traut));
+  if (s_.mobilscan && s_.stnegw < 3 && s_.scanner) s_.scanner->set_cout_det_din0(true);
+  Mark mark(s_.status, s_.dpath);
+  if (!mark.take()) {
+    s_.messages.ww(3, kNuSePotBloca);
+    return false;
+  }
+  if (auto st = build(); !st.is_ok()) {
+    s_.messages.ww(-1, st.error().message);
+    return false;
+  }
+  if (nostatus) {
+    mark.release();
+    mkcout_ = true;
+  }
+  // The allocated total against the requested one.
+  rt::Decimal allocated(0), requested(0);
+  for (const CoutRow& c : rows_)
+    if (c.hostrn > 0) allocated = allocated + c.cant;
+  if (auto l = lines(0)) {
+    for (const Line& line : *l) requested = requested + line.cant;
+  }
+  if (allocated != requested)
+    s_.messages.ww(-1, fmt::format("{}{} # {}", kCantitatiIncorecte, allocated.to_string(),
+                                   requested.to_string()));
+  return true;
+}
+
+rt::Status Cout::build() {
+  if (s_.stock == nullptr) return rt::Error(rt::err::kFunctionArgument, "Stocul nu este deschis.");
+  auto wanted = lines(0);
+  if (!wanted) return wanted.error();
+  std::vector<rt::Decimal> articles;
+  std::set<std::string> seen;
+  for (const Line& l : *wanted)
+    if (seen.insert(l.artnr.to_string()).second) articles.push_back(l.artnr);
+  auto stock = s_.stock->lots(articles, keep_zero());
+  if (!stock) return stock.error();
+  auto made = CRCOUT();
+  if (!made) return made.error();
+  rt::WorkArea& w = **made;
+  rows_.clear();
+  rt::WorkArea& t = *s_.session.area(s_.traut);
+  for (const Line& l : *wanted) {
+    auto it = stock->find(l.artnr.to_string());
+    if (it == stock->end() || it->second.empty()) {
+      if (auto st = t.go(l.recno); !st.is_ok()) return st;
+      if (auto st = t.delete_records(); !st.is_ok()) return st;
+      continue;
+    }
+    int g = 0;
+    for (const StockLot& lot : it->second) rows_.push_back(I2COUT(l, lot, ++g));
+  }
+  for (CoutRow& c : rows_) REPL_FAZAX(c, s_.rules);
+  count_lots(rows_, 0);
+  const int line_count = static_cast<int>(t.reccount());
+  allocation_ =
+      s_.allocator ? s_.allocator->allocate(rows_, false, 0, line_count) : AllocationResult{};
+  if (auto st = traut_counts(rows_, 0); !st.is_ok()) return st;
+  if (auto st = write_all(w); !st.is_ok()) return st;
+  return index(w);
+}
+
+rt::Result<std::vector<CoutRow>> Cout::read_rows() {
+  rt::WorkArea* w = s_.session.area(s_.cout);
+  if (w == nullptr) return rt::Error(rt::err::kAliasNotFound, "cout nu este deschis.");
+  KeepArea keep(s_.session, *w);
+  if (auto st = w->set_order(""); !st.is_ok()) return st.error();
+  std::vector<CoutRow> out;
+  std::map<std::string, std::optional<size_t>> at;
+  auto f = [&](const char* n) {
+    auto it = at.find(n);
+    if (it == at.end()) it = at.emplace(n, w->field_index(n)).first;
+    return it->second;
+  };
+  const auto count = static_cast<int32_t>(w->reccount());
+  out.reserve(static_cast<size_t>(count));
+  for (int32_t r = 1; r <= count; ++r) {
+    if (auto st = w->go(r); !st.is_ok()) return st.error();
+    CoutRow c;
+    c.hostrn = w->deleted() ? -1 : static_cast<int32_t>(number_of(*w, f("hostrn")).to_int64());
+    c.det = logical_of(*w, f("det"));
+    c.artnr = number_of(*w, f("artnr"));
+    c.tl = two(text_of(*w, f("tl")));
+    c.lp = number_of(*w, f("lp"));
+    c.prun = number_of(*w, f("prun"));
+    c.prvp = number_of(*w, f("prvp"));
+    c.lot = lib::trimmed(text_of(*w, f("lot")));
+    c.tcant = number_of(*w, f("tcant"));
+    c.cant = number_of(*w, f("cant"));
+    c.stoc = number_of(*w, f("stoc"));
+    c.prva = number_of(*w, f("prva"));
+    c.tva = number_of(*w, f("tva"));
+    c.fstoc = logical_of(*w, f("fstoc"));
+    c.g_c = static_cast<int>(number_of(*w, f("g_c")).to_int64());
+    c.t_c = static_cast<int>(number_of(*w, f("t_c")).to_int64());
+    c.g_c1 = static_cast<int>(number_of(*w, f("g_c1")).to_int64());
+    c.adaos = number_of(*w, f("adaos"));
+    c.lpvalid = logical_of(*w, f("lpvalid"));
+    c.lpdrbsz = logical_of(*w, f("lpdrbsz"));
+    c.raft = lib::trimmed(text_of(*w, f("raft")));
+    c.mag = lib::trimmed(text_of(*w, f("mag")));
+    c.nivel = static_cast<int>(number_of(*w, f("nivel")).to_int64());
+    c.hnivel = logical_of(*w, f("hnivel"));
+    c.lopa = lib::trimmed(text_of(*w, f("lopa")));
+    auto ch = [&](const char* n) {
+      const std::string s = text_of(*w, f(n));
+      return s.empty() ? ' ' : s[0];
+    };
+    c.faza1 = ch("faza1");
+    c.faza2 = ch("faza2");
+    c.faza3 = ch("faza3");
+    c.operat = lib::trimmed(text_of(*w, f("operat")));
+    c.forced = logical_of(*w, f("forced"));
+    c.stkey = text_of(*w, f("stkey"));
+    c.pvok = logical_of(*w, f("pvok"));
+    c.palet = number_of(*w, f("palet"));
+    c.tpalet = logical_of(*w, f("tpalet"));
+    c.cutie = number_of(*w, f("cutie"));
+    c.tcutie = logical_of(*w, f("tcutie"));
+    c.rpl = number_of(*w, f("rpl")).to_int64();
+    c.rct = number_of(*w, f("rct")).to_int64();
+    c.xpl = number_of(*w, f("xpl")).to_int64();
+    c.xct = number_of(*w, f("xct")).to_int64();
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+rt::Status Cout::RFRCOUT(int32_t hrn) {
+  rt::WorkArea* w = s_.session.area(s_.cout);
+  if (w == nullptr) return rt::Error(rt::err::kAliasNotFound, "cout nu este deschis.");
+  rt::WorkArea* stoc = s_.stoc.empty() ? nullptr : s_.session.area(s_.stoc);
+  std::optional<KeepArea> keep_stock;
+  if (stoc) keep_stock.emplace(s_.session, *stoc);
+  KeepArea keep_cout(s_.session, *w);
+  KeepArea keep_traut(s_.session, *s_.session.area(s_.traut));
+  // A build that let zero-stock lots in is refreshed whole.
+  if (s_.scanner && s_.scanner->cout_det_din0()) {
+    if (keep_zero() && (stoc == nullptr || stoc->filter().empty())) hrn = 0;
+    s_.scanner->set_cout_det_din0(false);
+  }
+  auto read = read_rows();
+  if (!read) return read.error();
+  std::vector<CoutRow> rows = std::move(*read);
+  const size_t on_disk = rows.size();
+  std::vector<bool> changed(on_disk, false);
+  auto wanted = lines(hrn);
+  if (!wanted) return wanted.error();
+  std::vector<rt::Decimal> articles;
+  std::set<std::string> seen;
+  for (const Line& l : *wanted)
+    if (seen.insert(l.artnr.to_string()).second) articles.push_back(l.artnr);
+  auto stock = s_.stock->lots(articles, false);
+  if (!stock) return stock.error();
+  // The refreshed lines' rows by line and stock key.
+  std::set<int32_t> refreshed;
+  for (const Line& l : *wanted) refreshed.insert(l.recno);
+  std::map<std::pair<int32_t, std::string>, size_t> pky;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (refreshed.contains(rows[i].hostrn)) pky[{rows[i].hostrn, rows[i].stkey}] = i;
+  // Rows whose lot has no stock now are detached.
+  std::map<std::string, rt::Decimal> now;
+  for (const auto& [a, lots] : *stock)
+    for (const StockLot& lot : lots) {
+      auto k = data::stock_key(s_.layout, {lot.artnr, two(lot.tl), lot.lp, lot.prun, lot.prvp,
+                                           s_.layout.islot ? lot.lot : std::string()});
+      if (k) now[*k] = lot.stoc;
+    }
+  std::vector<CoutRow> line_rows;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    CoutRow& c = rows[i];
+    if (!refreshed.contains(c.hostrn)) continue;
+    const auto it = now.find(c.stkey);
+    if (it == now.end() || it->second.is_zero()) {
+      c.hostrn = -1;
+      changed[i] = true;
+    }
+  }
+  rt::WorkArea& t = *s_.session.area(s_.traut);
+  for (const Line& l : *wanted) {
+    auto it = stock->find(l.artnr.to_string());
+    if (it == stock->end() || it->second.empty()) {
+      if (auto st = t.go(l.recno); !st.is_ok()) return st;
+      if (auto st = t.delete_records(); !st.is_ok()) return st;
+      continue;
+    }
+    int g = 0;
+    for (const StockLot& lot : it->second) {
+      CoutRow fresh = I2COUT(l, lot, ++g);
+      auto found = pky.find({l.recno, fresh.stkey});
+      if (found == pky.end()) {
+        REPL_FAZAX(fresh, s_.rules);
+        rows.push_back(std::move(fresh));
+        changed.push_back(true);
+        continue;
+      }
+      // G2COUT
+      CoutRow& c = rows[found->second];
+      changed[found->second] = true;
+      c.g_c = g;
+      if (!c.forced) {
+        c.cant = rt::Decimal(0);
+        c.stoc = lot.stoc;
+        c.fstoc = true;
+        c.operat.clear();
+        c.palet = lot.palet;
+        c.tcant = l.cant;
+        REPL_FAZAX(c, s_.rules);
+      }
+    }
+  }
+  count_lots(rows, hrn);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (refreshed.contains(rows[i].hostrn)) changed[i] = true;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!changed[i]) continue;
+    if (auto st = write_row(*w, rows[i], i < on_disk ? static_cast<int32_t>(i) + 1 : 0);
+        !st.is_ok())
+      return st;
+  }
+  if (auto st = traut_counts(rows, hrn); !st.is_ok()) return st;
+  rows_ = std::move(rows);
+  return rt::Status::ok();
+}
+
+rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::lots(
+    const std::vector<rt::Decimal>& articles, bool keep_zero) {
+  std::unordered_map<std::string, std::vector<StockLot>> out;
+  auto found = s_.find(stoc_);
+  if (!found) return found.error();
+  rt::WorkArea& w = **found;
+  KeepArea keep(s_, w);
+  if (auto st = w.set_order("ad"); !st.is_ok()) return st.error();
+  // Without scanner documents the filter is on a non-zero stock.
+  if (!keep_zero) {
+    if (auto st = w.set_filter(""); !st.is_ok()) return st.error();
+  }
+  const auto artnr = w.field_index("artnr"), tl = w.field_index("tl"), lp = w.field_index("lp"),
+             prun = w.field_index("prun"), prvp = w.field_index("prvp"), lot = w.field_index("lot"),
+             stoc = w.field_index("stoc");
+  rt::WorkArea* places = s_.area(lpk_);
+  std::optional<KeepArea> keep_places;
+  if (places) {
+    keep_places.emplace(s_, *places);
+    if (auto st = places->set_order("ci"); !st.is_ok()) return st.error();
+  }
+  const auto lopa = places ? places->field_index("lopa") : std::nullopt;
+  std::map<std::string, std::string> names;
+  auto place_name = [&](const std::string& t, const rt::Decimal& p) -> rt::Result<std::string> {
+    if (places == nullptr) return std::string();
+    const std::string key = t + fmt::format("{:>5}", p.to_string());
+    auto it = names.find(key);
+    if (it != names.end()) return it->second;
+    auto hit = places->seek(rt::Value::character(key));
+    if (!hit) return hit.error();
+    std::string n = *hit ? text_of(*places, lopa) : std::string();
+    names.emplace(key, n);
+    return n;
+  };
+  rt::WorkArea* fma = s_.area(fma_);
+  std::optional<KeepArea> keep_fma;
+  if (fma) {
+    keep_fma.emplace(s_, *fma);
+    if (auto st = fma->set_order("artnr"); !st.is_ok()) return st.error();
+  }
+  rt::Settings& settings = s_.settings();
+  const bool exact = settings.exact;
+  settings.exact = false;
+  struct Exact {
+    rt::Settings& s;
+    bool was;
+    ~Exact() { s.exact = was; }
+  } restore{settings, exact};
+  for (const rt::Decimal& a : articles) {
+    rt::Decimal palet(0), cutie(0);
+    if (fma) {
+      auto hit = fma->seek(rt::Value::numeric(a));
+      if (!hit) return hit.error();
+      if (*hit) {
+        palet = number_of(*fma, fma->field_index("palet"));
+        cutie = number_of(*fma, fma->field_index("cutie"));
+      }
+    }
+    std::vector<StockLot>& into = out[a.to_string()];
+    auto hit = w.seek(rt::Value::character(fmt::format("{:>8}", a.to_string())));
+    if (!hit) return hit.error();
+    for (; *hit && !w.eof(); (void)w.skip()) {
+      if (number_of(w, artnr) != a) break;
+      if (w.deleted()) continue;
+      StockLot l;
+      l.stoc = number_of(w, stoc);
+      if (!keep_zero && l.stoc.is_zero()) continue;
+      l.artnr = a;
+      l.tl = two(text_of(w, tl));
+      l.lp = number_of(w, lp);
+      l.prun = number_of(w, prun);
+      l.prvp = number_of(w, prvp);
+      l.lot = lib::trimmed(text_of(w, lot));
+      auto n = place_name(l.tl, l.lp);
+      if (!n) return n.error();
+      l.lopa = std::move(*n);
+      l.palet = palet;
+      l.cutie = cutie;
+      into.push_back(std::move(l));
+    }
+  }
+  return out;
+}
+
+rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> ServerStock::lots(
+    const std::vector<rt::Decimal>& articles, bool keep_zero) {
+  std::unordered_map<std::string, std::vector<StockLot>> out;
+  const char* dir = lifo_ ? " desc" : "";
+  // A few hundred articles a statement.
+  constexpr size_t kChunk = 500;
+  for (size_t from = 0; from < articles.size(); from += kChunk) {
+    std::string marks;
+    std::vector<rt::Value> values;
+    for (size_t i = from; i < std::min(articles.size(), from + kChunk); ++i) {
+      marks += fmt::format("{}?p{}", marks.empty() ? "" : ", ", values.size());
+      values.push_back(rt::Value::numeric(articles[i]));
+    }
+    const std::string sql = fmt::format(
+        "select s.`artnr`, s.`tl`, s.`lp`, s.`prun`, {}, {}, s.`stoc`, coalesce(l.`lopa`, ''), "
+        "coalesce(m.`palet`, 0), coalesce(m.`cutie`, 0) from `{}` s "
+        "left join `{}` l on l.`tl` = s.`tl` and l.`lp` = s.`lp` "
+        "left join `fismat` m on m.`artnr` = s.`artnr` "
+        "where s.`artnr` in ({}){} order by s.`artnr`, s.`tl`{}, s.`lp`{}, s.`dtre`{}",
+        layout_.with_prvp ? "s.`prvp`" : "0", layout_.islot ? "s.`lot`" : "''", stoc_, lpk_, marks,
+        keep_zero ? "" : " and s.`stoc` <> 0", dir, dir, dir);
+    auto r = trans::server_exec(link_, sql, values);
+    if (!r) return r.error();
+    if (r->result_sets.empty()) continue;
+    auto n = [](const rt::Value& v) { return v.is_number() ? v.number() : rt::Decimal(0); };
+    auto t = [](const rt::Value& v) { return v.is_text() ? std::string(v.text()) : std::string(); };
+    for (const auto& row : r->result_sets.front().rows) {
+      if (row.size() < 10) continue;
+      StockLot l;
+      l.artnr = n(row[0]);
+      l.tl = two(t(row[1]));
+      l.lp = n(row[2]);
+      l.prun = n(row[3]);
+      l.prvp = n(row[4]);
+      l.lot = lib::trimmed(t(row[5]));
+      l.stoc = n(row[6]);
+      l.lopa = t(row[7]);
+      l.palet = n(row[8]);
+      l.cutie = n(row[9]);
+      out[l.artnr.to_string()].push_back(std::move(l));
+    }
+  }
+  return out;
+}
+
+}  // namespace flows
