@@ -312,8 +312,8 @@ rt::Status Cout::index(rt::WorkArea& w) {
       tag("str(hostrn,5)+str(g_c,5)", "k1gc"),
   };
   for (const auto& t : tags) {
-    if (std::find(w.tags().begin(), w.tags().end(), rt::ascii_upper(t.tag)) != w.tags().end())
-      continue;
+    const std::vector<std::string> have = w.tags();
+    if (std::find(have.begin(), have.end(), rt::ascii_upper(t.tag)) != have.end()) continue;
     if (auto st = w.index_on(t); !st.is_ok()) return st;
   }
   return w.set_order("k1gc");

@@ -101,13 +101,13 @@ struct CoutServices {
   rt::Session& session;
   lib::Messages& messages;
   data::NetworkStatus* status = nullptr;
-  std::string dpath;   // the data folder (the network mark)
-  std::string folder;  // the session's working folder (cout.dbf)
+  std::string dpath = {};   // the data folder (the network mark)
+  std::string folder = {};  // the session's working folder (cout.dbf)
   CandidateStock* stock = nullptr;
   CoutAllocator* allocator = nullptr;  // null: nothing is allocated
   ScannerDocument* scanner = nullptr;
-  data::StockKeyLayout layout;
-  PlaceRules rules;
+  data::StockKeyLayout layout = {};
+  PlaceRules rules = {};
   bool mobilscan = false;  // scanner documents on
   int stnegw = 3;          // negative stock: 1 allowed, 2 warned, 3 refused
   std::string traut = "traut";
