@@ -97,49 +97,57 @@ class Mark {
   bool held_ = false;
 };
 
-rt::NameValues values_of(const CoutRow& c) {
+// Every column's value of a row, in the table's order, to f(name, value).
+template <class F>
+void each_value(const CoutRow& c, F&& f) {
   auto l = [](bool b) { return rt::Value::logical(b); };
   auto t = [](const std::string& s) { return rt::Value::character(s); };
-  return {{"hostrn", num(c.hostrn)},
-          {"det", l(c.det)},
-          {"artnr", num(c.artnr)},
-          {"tl", t(c.tl)},
-          {"lp", num(c.lp)},
-          {"prun", num(c.prun)},
-          {"prvp", num(c.prvp)},
-          {"lot", t(c.lot)},
-          {"tcant", num(c.tcant)},
-          {"cant", num(c.cant)},
-          {"stoc", num(c.stoc)},
-          {"prva", num(c.prva)},
-          {"tva", num(c.tva)},
-          {"fstoc", l(c.fstoc)},
-          {"g_c", num(c.g_c)},
-          {"t_c", num(c.t_c)},
-          {"g_c1", num(c.g_c1)},
-          {"adaos", num(clamp_margin(c.adaos))},
-          {"lpvalid", l(c.lpvalid)},
-          {"lpdrbsz", l(c.lpdrbsz)},
-          {"raft", t(c.raft)},
-          {"mag", t(c.mag)},
-          {"nivel", num(c.nivel)},
-          {"hnivel", l(c.hnivel)},
-          {"lopa", t(c.lopa)},
-          {"faza1", t(std::string(1, c.faza1))},
-          {"faza2", t(std::string(1, c.faza2))},
-          {"faza3", t(std::string(1, c.faza3))},
-          {"operat", t(c.operat)},
-          {"forced", l(c.forced)},
-          {"stkey", t(c.stkey)},
-          {"pvok", l(c.pvok)},
-          {"palet", num(c.palet)},
-          {"tpalet", l(c.tpalet)},
-          {"cutie", num(c.cutie)},
-          {"tcutie", l(c.tcutie)},
-          {"rpl", num(std::min<int64_t>(c.rpl, 9999))},
-          {"rct", num(std::min<int64_t>(c.rct, 999999))},
-          {"xpl", rt::Value::integer(static_cast<int32_t>(c.xpl))},
-          {"xct", rt::Value::integer(static_cast<int32_t>(c.xct))}};
+  f("hostrn", num(c.hostrn));
+  f("det", l(c.det));
+  f("artnr", num(c.artnr));
+  f("tl", t(c.tl));
+  f("lp", num(c.lp));
+  f("prun", num(c.prun));
+  f("prvp", num(c.prvp));
+  f("lot", t(c.lot));
+  f("tcant", num(c.tcant));
+  f("cant", num(c.cant));
+  f("stoc", num(c.stoc));
+  f("prva", num(c.prva));
+  f("tva", num(c.tva));
+  f("fstoc", l(c.fstoc));
+  f("g_c", num(c.g_c));
+  f("t_c", num(c.t_c));
+  f("g_c1", num(c.g_c1));
+  f("adaos", num(clamp_margin(c.adaos)));
+  f("lpvalid", l(c.lpvalid));
+  f("lpdrbsz", l(c.lpdrbsz));
+  f("raft", t(c.raft));
+  f("mag", t(c.mag));
+  f("nivel", num(c.nivel));
+  f("hnivel", l(c.hnivel));
+  f("lopa", t(c.lopa));
+  f("faza1", t(std::string(1, c.faza1)));
+  f("faza2", t(std::string(1, c.faza2)));
+  f("faza3", t(std::string(1, c.faza3)));
+  f("operat", t(c.operat));
+  f("forced", l(c.forced));
+  f("stkey", t(c.stkey));
+  f("pvok", l(c.pvok));
+  f("palet", num(c.palet));
+  f("tpalet", l(c.tpalet));
+  f("cutie", num(c.cutie));
+  f("tcutie", l(c.tcutie));
+  f("rpl", num(std::min<int64_t>(c.rpl, 9999)));
+  f("rct", num(std::min<int64_t>(c.rct, 999999)));
+  f("xpl", rt::Value::integer(static_cast<int32_t>(c.xpl)));
+  f("xct", rt::Value::integer(static_cast<int32_t>(c.xct)));
+}
+
+rt::NameValues values_of(const CoutRow& c) {
+  rt::NameValues out;
+  each_value(c, [&out](const char* name, rt::Value v) { out.emplace_back(name, std::move(v)); });
+  return out;
 }
 
 // t_c of every line's rows: its lot count.
@@ -265,7 +273,22 @@ CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
   c.tva = line.tva;
   c.g_c = c.g_c1 = g_c;
   c.adaos = Of2::PADAOS(line.pftva, lot.prun);
-  place_attributes(c, lot.lopa, s_.rules);
+  // A place's attributes are worked out once per build.
+  auto known = places_.find(c.tl + lot.lopa);
+  if (known == places_.end()) {
+    CoutRow p;
+    p.tl = c.tl;
+    place_attributes(p, lot.lopa, s_.rules);
+    known = places_.emplace(c.tl + lot.lopa, std::move(p)).first;
+  }
+  const CoutRow& p = known->second;
+  c.lopa = p.lopa;
+  c.lpvalid = p.lpvalid;
+  c.lpdrbsz = p.lpdrbsz;
+  c.raft = p.raft;
+  c.mag = p.mag;
+  c.nivel = p.nivel;
+  c.hnivel = p.hnivel;
   c.palet = lot.palet;
   c.cutie = lot.cutie;
   auto key = data::stock_key(s_.layout, {lot.artnr, c.tl, lot.lp, lot.prun, lot.prvp, lot.lot});
@@ -289,9 +312,27 @@ rt::Status Cout::write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno) {
 }
 
 rt::Status Cout::write_all(rt::WorkArea& w) {
-  for (const CoutRow& c : rows_)
-    if (auto st = write_row(w, c, 0); !st.is_ok()) return st;
-  return rt::Status::ok();
+  // The table is new, this session's alone and without tags yet: the rows go in at once.
+  rt::dbf::Table& tb = w.table();
+  std::vector<std::optional<size_t>> at;
+  if (!rows_.empty())
+    each_value(rows_.front(),
+               [&](const char* name, const rt::Value&) { at.push_back(w.field_index(name)); });
+  std::vector<rt::dbf::Record> records;
+  records.reserve(rows_.size());
+  const rt::dbf::Record blank = tb.blank();
+  rt::Status failed = rt::Status::ok();
+  for (const CoutRow& c : rows_) {
+    rt::dbf::Record r = blank;
+    size_t k = 0;
+    each_value(c, [&](const char*, const rt::Value& v) {
+      if (const auto& i = at[k++]; i && failed.is_ok()) failed = tb.set(r, *i, v);
+    });
+    if (!failed.is_ok()) return failed;
+    records.push_back(std::move(r));
+  }
+  if (auto st = tb.append_all(records); !st.is_ok()) return st;
+  return w.go_top();
 }
 
 namespace {
@@ -597,16 +638,15 @@ rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::l
     if (auto st = places->set_order("ci"); !st.is_ok()) return st.error();
   }
   const auto lopa = places ? places->field_index("lopa") : std::nullopt;
-  std::map<std::string, std::string> names;
+  std::map<std::pair<std::string, rt::Decimal>, std::string> names;
   auto place_name = [&](const std::string& t, const rt::Decimal& p) -> rt::Result<std::string> {
     if (places == nullptr) return std::string();
-    const std::string key = t + fmt::format("{:>5}", p.to_string());
-    auto it = names.find(key);
+    auto it = names.find({t, p});
     if (it != names.end()) return it->second;
-    auto hit = places->seek(rt::Value::character(key));
+    auto hit = places->seek(rt::Value::character(t + fmt::format("{:>5}", p.to_string())));
     if (!hit) return hit.error();
     std::string n = *hit ? text_of(*places, lopa) : std::string();
-    names.emplace(key, n);
+    names.emplace(std::pair{t, p}, n);
     return n;
   };
   rt::WorkArea* fma = s_.area(fma_);

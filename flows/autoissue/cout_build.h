@@ -148,6 +148,7 @@ class Cout {
 
   CoutServices s_;
   std::vector<CoutRow> rows_;
+  std::unordered_map<std::string, CoutRow> places_;
   AllocationResult allocation_;
   bool mkcout_ = false;
 };

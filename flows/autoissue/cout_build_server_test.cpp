@@ -32,14 +32,17 @@ class MariaDbCout : public ::testing::TestWithParam<const char*> {
     vztru.emplace(std::move(v).value());
     link.emplace(trans::ServerLink{env, sqs, *vztru});
     firm.exec("set sql_mode = ''");
-    firm.exec("insert into fismat (artnr, dema, palet, cutie) values "
-              "(10, 'A', 100, 10), (20, 'B', 0, 0), (30, 'C', 0, 3)");
+    firm.exec(
+        "insert into fismat (artnr, dema, palet, cutie) values "
+        "(10, 'A', 100, 10), (20, 'B', 0, 0), (30, 'C', 0, 3)");
     for (const auto& [tl, lp, lopa] : kPlaces)
-      firm.exec(fmt::format("insert into lpk (tl, lp, lopa) values ('{}', {}, '{}')", tl, lp, lopa));
+      firm.exec(
+          fmt::format("insert into lpk (tl, lp, lopa) values ('{}', {}, '{}')", tl, lp, lopa));
     for (const StockSpec& s : kStock)
-      firm.exec(fmt::format("insert into stoc (artnr, tl, lp, prun, stoc, lot, dtre) values "
-                            "({}, '{}', {}, {}, {}, '{}', '{}')",
-                            s.artnr, s.tl, s.lp, s.prun, s.stoc, s.lot, s.dtre));
+      firm.exec(
+          fmt::format("insert into stoc (artnr, tl, lp, prun, stoc, lot, dtre) values "
+                      "({}, '{}', {}, {}, {}, '{}', '{}')",
+                      s.artnr, s.tl, s.lp, s.prun, s.stoc, s.lot, s.dtre));
     // The server dates a new stock row itself; the receipt days are set afterwards.
     for (const StockSpec& s : kStock)
       firm.exec(fmt::format("update stoc set dtre = '{}' where lot = '{}'", s.dtre, s.lot));

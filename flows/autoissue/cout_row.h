@@ -12,7 +12,11 @@
 namespace flows {
 
 struct CoutRow {
-  int32_t hostrn = 0;  // record number of the requested line in traut; -1: detached
+  // What every run of the allocation reads of every row comes first, to share a cache line.
+  int32_t hostrn = 0;        // record number of the requested line in traut; -1: detached
+  int64_t rpl = 0, rct = 0;  // whole pallets and boxes of the line's lots in this rack
+  int64_t xpl = 0, xct = 0;  // whole pallets and boxes of this lot
+  std::string raft;
   bool det = false;
   rt::Decimal artnr;
   std::string tl = "  ";  // place type; blank: an internal storage place
@@ -28,7 +32,7 @@ struct CoutRow {
   int g_c1 = 0;  // position in the ordering in use
   rt::Decimal adaos;
   bool lpvalid = false, lpdrbsz = false;
-  std::string raft, mag;
+  std::string mag;
   int nivel = 0;
   bool hnivel = false;
   std::string lopa;  // the place name's first 10 characters
@@ -39,8 +43,6 @@ struct CoutRow {
   bool pvok = false;
   rt::Decimal palet, cutie;
   bool tpalet = false, tcutie = false;
-  int64_t rpl = 0, rct = 0;  // whole pallets and boxes of the line's lots in this rack
-  int64_t xpl = 0, xct = 0;  // whole pallets and boxes of this lot
 };
 
 }  // namespace flows

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <map>
 
 #include "flows/autoissue/cout_rules.h"
 #include "lib/values/text_helpers.h"
@@ -65,62 +64,83 @@ int64_t share(int64_t n, int64_t v) {
   return (2 * n * 1000 + d) / (2 * d);
 }
 
-int cmp(int64_t a, int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
-int cmp(const std::string& a, const std::string& b) {
-  const int c = a.compare(b);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+// Text of at most `n` characters as a number that sorts as the text does.
+template <class T>
+T packed(const std::string& s, size_t n) {
+  T k = 0;
+  for (size_t i = 0; i < n; ++i)
+    k = (k << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+  return k;
 }
 
-int compare_part(Part p, const CoutRow& a, const CoutRow& b) {
+// A part's value and the bits it takes in the key.
+std::pair<uint64_t, int> part_of(Part p, const CoutRow& c) {
+  auto flag = [](bool b) { return std::pair<uint64_t, int>{b ? 1u : 0u, 1}; };
+  auto rank = [](int64_t v) { return static_cast<uint64_t>(std::max<int64_t>(v, 0)); };
   switch (p) {
     case Part::kRpl:
-      return cmp(share(99, a.rpl), share(99, b.rpl));
+      return {rank(share(99, c.rpl)), 17};
     case Part::kRct:
-      return cmp(share(999, a.rct), share(999, b.rct));
+      return {rank(share(999, c.rct)), 20};
     case Part::kLevelDown:
-      return cmp(share(9, a.nivel), share(9, b.nivel));
+      return {rank(share(9, c.nivel)), 14};
     case Part::kLevel:
-      return cmp(a.nivel, b.nivel);
+      return {rank(std::min(c.nivel, 15)), 4};
     case Part::kRaft:
-      return cmp(a.raft, b.raft);
+      return {packed<uint64_t>(c.raft, 2), 16};
     case Part::kMag:
-      return cmp(a.mag, b.mag);
+      return {packed<uint64_t>(c.mag, 1), 8};
     case Part::kLopa:
-      return cmp(a.lopa, b.lopa);
+      return {0, 0};  // the second key
     case Part::kHnivel:
-      return cmp(a.hnivel, b.hnivel);
+      return flag(c.hnivel);
     case Part::kTpalet:
-      return cmp(a.tpalet, b.tpalet);
+      return flag(c.tpalet);
     case Part::kTcutie:
-      return cmp(a.tcutie, b.tcutie);
+      return flag(c.tcutie);
     case Part::kNotTpalet:
-      return cmp(!a.tpalet, !b.tpalet);
+      return flag(!c.tpalet);
     case Part::kNotTcutie:
-      return cmp(!a.tcutie, !b.tcutie);
+      return flag(!c.tcutie);
     case Part::kFaza1:
-      return cmp(a.faza1, b.faza1);
+      return {static_cast<unsigned char>(c.faza1), 8};
     case Part::kFaza2:
-      return cmp(a.faza2, b.faza2);
+      return {static_cast<unsigned char>(c.faza2), 8};
     case Part::kFaza3:
-      return cmp(a.faza3, b.faza3);
+      return {static_cast<unsigned char>(c.faza3), 8};
   }
-  return 0;
+  return {0, 0};
 }
 
-bool before(const Parts& parts, const CoutRow& a, const CoutRow& b) {
-  for (Part p : parts) {
-    if (const int c = compare_part(p, a, b); c != 0) return c < 0;
+// A row's place in a phase ordering: the parts before the place name packed into one number
+// (they take at most 59 bits), the place name, then the record order.
+struct SortKey {
+  uint64_t head = 0;
+  unsigned __int128 lopa = 0;
+  size_t at = 0;
+  bool operator<(const SortKey& o) const {
+    if (head != o.head) return head < o.head;
+    if (lopa != o.lopa) return lopa < o.lopa;
+    return at < o.at;
   }
-  return false;
+};
+
+SortKey key_of(const Parts& parts, const CoutRow& c, size_t at) {
+  SortKey k;
+  for (Part p : parts) {
+    const auto [v, bits] = part_of(p, c);
+    if (bits > 0) k.head = (k.head << bits) | v;
+  }
+  k.lopa = packed<unsigned __int128>(c.lopa, 10);
+  k.at = at;
+  return k;
 }
 
 std::string step_mark(int f, int step) { return fmt::format("{}{:03d}", f, step % 1000); }
 
 class LineRun {
  public:
-  LineRun(std::vector<CoutRow>& rows, const std::vector<rt::Decimal>& pallet,
-          const AllocationRun& run)
-      : rows_(rows), pallet_(pallet), run_(run) {}
+  LineRun(std::vector<CoutRow>& rows, const AllocationRun& run) : rows_(rows), run_(run) {}
 
   // MAKEI: the line whose rows (in record order) are `line`; answers the shortage.
   rt::Decimal makei(std::vector<size_t> line) {
@@ -136,7 +156,7 @@ class LineRun {
       if (it != run_.receipt->end()) point = &it->second;
     }
     for (int f = 0; f <= 3 && r > rt::Decimal(0); ++f) {
-      const int c = CANTF(r, pallet_[at], rows_[at].cutie);
+      const int c = CANTF(r, pallet(at), rows_[at].cutie);
       if ((f == 0 && c != 0) || (f == 1 && c > 1) || (f == 2 && c > 2) || (f == 3 && c != 3))
         continue;
       at = action(f, line, point, r);
@@ -148,8 +168,10 @@ class LineRun {
   // ACTION: phase f over the line; answers the row where it stopped.
   size_t action(int f, std::vector<size_t>& line, const ReceiptPoint* point, rt::Decimal& r) {
     const Parts& parts = parts_of(f, run_.orderings);
-    std::stable_sort(line.begin(), line.end(),
-                     [&](size_t a, size_t b) { return before(parts, rows_[a], rows_[b]); });
+    keys_.clear();
+    for (size_t at : line) keys_.push_back(key_of(parts, rows_[at], at));
+    std::sort(keys_.begin(), keys_.end());
+    for (size_t i = 0; i < line.size(); ++i) line[i] = keys_[i].at;
     for (size_t i = 0; i < line.size(); ++i) rows_[line[i]].g_c1 = static_cast<int>(i) + 1;
     size_t i = 0;
     if (point) {
@@ -169,7 +191,7 @@ class LineRun {
     int step = 0;
     for (size_t visits = 1; visits <= t; ++visits, i = (i + 1) % t) {
       CoutRow& row = rows_[line[i]];
-      const rt::Decimal& p = pallet_[line[i]];
+      const rt::Decimal p = pallet(line[i]);
       const rt::Decimal& b = row.cutie;
       const int own = CANTF(row.stoc, p, b);
       const bool excluded =
@@ -220,52 +242,103 @@ class LineRun {
     return r;
   }
 
+  rt::Decimal pallet(size_t at) const {
+    return pallet_size(rows_[at].lot, rows_[at].palet, run_.surubdb);
+  }
+
   std::vector<CoutRow>& rows_;
-  const std::vector<rt::Decimal>& pallet_;
   const AllocationRun& run_;
+  std::vector<SortKey> keys_;
 };
 
 }  // namespace
 
 bool phase_before(int f, const PhaseOrderings& o, const CoutRow& a, const CoutRow& b) {
-  return before(parts_of(f, o), a, b);
+  const Parts& parts = parts_of(f, o);
+  return key_of(parts, a, 0) < key_of(parts, b, 1);
 }
 
-void RXREFRESH(std::vector<CoutRow>& rows) {
-  std::map<std::pair<int32_t, std::string>, std::pair<int64_t, int64_t>> racks;
-  for (const CoutRow& c : rows) {
-    auto& [pl, ct] = racks[{c.hostrn, c.raft}];
-    pl += c.xpl;
-    ct += c.xct;
+namespace {
+
+// The rows of each line in record order: line h's rows are at[from[h]] to at[from[h + 1]];
+// detached rows are in none.
+struct Lines {
+  std::vector<size_t> at;
+  std::vector<size_t> from;
+  size_t count() const { return from.empty() ? 0 : from.size() - 1; }
+  std::vector<size_t> rows(size_t h) const {
+    return {at.begin() + static_cast<long>(from[h]), at.begin() + static_cast<long>(from[h + 1])};
   }
-  for (CoutRow& c : rows) {
-    const auto& [pl, ct] = racks[{c.hostrn, c.raft}];
-    c.rpl = pl;
-    c.rct = ct;
+};
+
+Lines by_line(const std::vector<CoutRow>& rows) {
+  // One read of the rows; the counting works on their line numbers alone.
+  std::vector<int32_t> host(rows.size());
+  int32_t top = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    host[i] = rows[i].hostrn;
+    top = std::max(top, host[i]);
+  }
+  Lines out;
+  out.from.assign(static_cast<size_t>(top) + 2, 0);
+  for (int32_t h : host)
+    if (h > 0) ++out.from[static_cast<size_t>(h) + 1];
+  for (size_t h = 1; h < out.from.size(); ++h) out.from[h] += out.from[h - 1];
+  out.at.resize(out.from.back());
+  std::vector<size_t> next(out.from.begin(), out.from.end() - 1);
+  for (size_t i = 0; i < host.size(); ++i)
+    if (host[i] > 0) out.at[next[static_cast<size_t>(host[i])]++] = i;
+  return out;
+}
+
+void rack_totals(std::vector<CoutRow>& rows, const Lines& lines) {
+  // Whole pallets and boxes by rack (its two characters as 16 bits), cleared after each line.
+  std::vector<std::pair<int64_t, int64_t>> racks(1u << 16);
+  std::vector<uint16_t> rack;
+  std::vector<uint16_t> used;
+  for (size_t h = 1; h < lines.count(); ++h) {
+    const size_t b = lines.from[h], e = lines.from[h + 1];
+    rack.clear();
+    used.clear();
+    for (size_t k = b; k < e; ++k) {
+      const CoutRow& c = rows[lines.at[k]];
+      const auto r = static_cast<uint16_t>(packed<uint64_t>(c.raft, 2));
+      auto& [pl, ct] = racks[r];
+      if (pl == 0 && ct == 0) used.push_back(r);
+      pl += c.xpl;
+      ct += c.xct;
+      rack.push_back(r);
+    }
+    for (size_t k = b; k < e; ++k) {
+      CoutRow& c = rows[lines.at[k]];
+      const auto& [pl, ct] = racks[rack[k - b]];
+      c.rpl = pl;
+      c.rct = ct;
+    }
+    for (uint16_t r : used) racks[r] = {0, 0};
   }
 }
+
+}  // namespace
+
+void RXREFRESH(std::vector<CoutRow>& rows) { rack_totals(rows, by_line(rows)); }
 
 std::string progress_text(int line, int lines) {
   return fmt::format("Prelucrare rand  [ {}/{} ]", line, lines);
 }
 
 AllocationResult coutrplc(std::vector<CoutRow>& rows, const AllocationRun& run) {
-  RXREFRESH(rows);
-  std::map<int32_t, std::vector<size_t>> lines;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int32_t h = rows[i].hostrn;
-    if (h <= 0 || (run.hrn > 0 && h != run.hrn)) continue;
-    lines[h].push_back(i);
-  }
-  std::vector<rt::Decimal> pallet(rows.size());
-  for (const auto& [h, line] : lines)
-    for (size_t i : line) pallet[i] = pallet_size(rows[i].lot, rows[i].palet, run.surubdb);
+  const Lines lines = by_line(rows);
+  rack_totals(rows, lines);
   AllocationResult out;
-  LineRun one(rows, pallet, run);
-  for (auto& [h, line] : lines) {
-    if (run.progress) run.progress(progress_text(h, run.lines));
-    const rt::Decimal shortage = one.makei(line);
-    if (!shortage.is_zero()) out.shortages.push_back({h, shortage});
+  LineRun one(rows, run);
+  for (size_t h = 1; h < lines.count(); ++h) {
+    if (lines.from[h] == lines.from[h + 1] || (run.hrn > 0 && static_cast<int32_t>(h) != run.hrn))
+      continue;
+    const auto line = static_cast<int32_t>(h);
+    if (run.progress) run.progress(progress_text(line, run.lines));
+    const rt::Decimal shortage = one.makei(lines.rows(h));
+    if (!shortage.is_zero()) out.shortages.push_back({line, shortage});
   }
   if (run.progress) run.progress("");
   return out;
