@@ -387,6 +387,10 @@ rt::Status Cout::traut_counts(const std::vector<CoutRow>& rows, int32_t only) {
 }
 
 bool Cout::MKCOUT(bool nostatus) {
+  if (s_.session.area(s_.traut) == nullptr || s_.stock == nullptr) {
+    s_.messages.ww(-1, trans::kNuExistaDate);
+    return false;
+  }
   rt::WorkArea* stoc = s_.stoc.empty() ? nullptr : s_.session.area(s_.stoc);
   std::optional<KeepArea> keep_stock;
   if (stoc) keep_stock.emplace(s_.session, *stoc);
@@ -521,7 +525,8 @@ rt::Result<std::vector<CoutRow>> Cout::read_rows() {
 
 rt::Status Cout::RFRCOUT(int32_t hrn) {
   rt::WorkArea* w = s_.session.area(s_.cout);
-  if (w == nullptr) return rt::Error(rt::err::kAliasNotFound, "cout nu este deschis.");
+  if (w == nullptr || s_.stock == nullptr || s_.session.area(s_.traut) == nullptr)
+    return rt::Error(rt::err::kAliasNotFound, std::string(trans::kNuExistaDate));
   rt::WorkArea* stoc = s_.stoc.empty() ? nullptr : s_.session.area(s_.stoc);
   std::optional<KeepArea> keep_stock;
   if (stoc) keep_stock.emplace(s_.session, *stoc);
@@ -559,7 +564,6 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
                                            s_.layout.islot ? lot.lot : std::string()});
       if (k) now[*k] = lot.stoc;
     }
-  std::vector<CoutRow> line_rows;
   for (size_t i = 0; i < rows.size(); ++i) {
     CoutRow& c = rows[i];
     if (!refreshed.contains(c.hostrn)) continue;
@@ -582,7 +586,6 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
       CoutRow fresh = I2COUT(l, lot, ++g);
       auto found = pky.find({l.recno, fresh.stkey});
       if (found == pky.end()) {
-        REPL_FAZAX(fresh, s_.rules);
         rows.push_back(std::move(fresh));
         changed.push_back(true);
         continue;
@@ -597,14 +600,15 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
         c.fstoc = true;
         c.operat.clear();
         c.palet = lot.palet;
-        c.tcant = l.cant;
-        REPL_FAZAX(c, s_.rules);
       }
     }
   }
   count_lots(rows, hrn);
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (refreshed.contains(rows[i].hostrn)) changed[i] = true;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!refreshed.contains(rows[i].hostrn)) continue;
+    REPL_FAZAX(rows[i], s_.rules);
+    changed[i] = true;
+  }
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!changed[i]) continue;
     if (auto st = write_row(*w, rows[i], i < on_disk ? static_cast<int32_t>(i) + 1 : 0);
