@@ -7,7 +7,9 @@
 #include <set>
 
 #include "flows/autoissue/of2.h"
+#include "flows/keep_place.h"
 #include "lib/values/text_helpers.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 #include "transactions/line_writer/server_exec.h"
 
@@ -50,28 +52,18 @@ rt::Decimal clamp_margin(const rt::Decimal& a) {
 // The selected area, order, filter and record of an area put back on every way out.
 class KeepArea {
  public:
-  KeepArea(rt::Session& s, rt::WorkArea& w)
-      : s_(s),
-        w_(w),
-        selected_(s.selected()),
-        order_(w.order()),
-        filter_(w.filter()),
-        recno_(w.recno()) {}
+  KeepArea(rt::Session& s, rt::WorkArea& w) : selected_(s), w_(w), filter_(w.filter()), place_(w) {}
   ~KeepArea() {
-    (void)w_.set_filter(filter_);
-    (void)w_.set_order(order_);
-    if (recno_ > 0 && recno_ <= static_cast<int32_t>(w_.reccount())) (void)w_.go(recno_);
-    (void)s_.select(selected_);
+    if (w_.filter() != filter_) (void)w_.set_filter(filter_);
   }
   KeepArea(const KeepArea&) = delete;
   KeepArea& operator=(const KeepArea&) = delete;
 
  private:
-  rt::Session& s_;
+  rt::KeepSelected selected_;
   rt::WorkArea& w_;
-  int selected_;
-  std::string order_, filter_;
-  int32_t recno_;
+  std::string filter_;
+  KeepPlace place_;
 };
 
 // The network mark held for the build, released on every way out.
@@ -258,6 +250,28 @@ rt::Result<std::vector<Cout::Line>> Cout::lines(int32_t only) {
   return out;
 }
 
+rt::Result<Cout::Lots> Cout::stock_for(std::vector<Line>& lines, bool keep_zero) {
+  std::vector<rt::Decimal> articles;
+  std::set<std::string> seen;
+  for (const Line& l : lines)
+    if (seen.insert(l.artnr.to_string()).second) articles.push_back(l.artnr);
+  auto stock = s_.stock->lots(articles, keep_zero);
+  if (!stock) return stock.error();
+  // A line whose article has no stock is deleted from traut.
+  rt::WorkArea& t = *s_.session.area(s_.traut);
+  std::vector<Line> kept;
+  for (Line& l : lines) {
+    if (auto it = stock->find(l.artnr.to_string()); it != stock->end() && !it->second.empty()) {
+      kept.push_back(l);
+      continue;
+    }
+    if (auto st = t.go(l.recno); !st.is_ok()) return st.error();
+    if (auto st = t.delete_records(); !st.is_ok()) return st.error();
+  }
+  lines = std::move(kept);
+  return stock;
+}
+
 CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
   CoutRow c;
   c.hostrn = line.recno;
@@ -426,30 +440,19 @@ rt::Status Cout::build() {
   if (s_.stock == nullptr) return rt::Error(rt::err::kFunctionArgument, "Stocul nu este deschis.");
   auto wanted = lines(0);
   if (!wanted) return wanted.error();
-  std::vector<rt::Decimal> articles;
-  std::set<std::string> seen;
-  for (const Line& l : *wanted)
-    if (seen.insert(l.artnr.to_string()).second) articles.push_back(l.artnr);
-  auto stock = s_.stock->lots(articles, keep_zero());
+  auto stock = stock_for(*wanted, keep_zero());
   if (!stock) return stock.error();
   auto made = CRCOUT();
   if (!made) return made.error();
   rt::WorkArea& w = **made;
   rows_.clear();
-  rt::WorkArea& t = *s_.session.area(s_.traut);
   for (const Line& l : *wanted) {
-    auto it = stock->find(l.artnr.to_string());
-    if (it == stock->end() || it->second.empty()) {
-      if (auto st = t.go(l.recno); !st.is_ok()) return st;
-      if (auto st = t.delete_records(); !st.is_ok()) return st;
-      continue;
-    }
     int g = 0;
-    for (const StockLot& lot : it->second) rows_.push_back(I2COUT(l, lot, ++g));
+    for (const StockLot& lot : stock->at(l.artnr.to_string())) rows_.push_back(I2COUT(l, lot, ++g));
   }
   for (CoutRow& c : rows_) REPL_FAZAX(c, s_.rules);
   count_lots(rows_, 0);
-  const int line_count = static_cast<int>(t.reccount());
+  const int line_count = static_cast<int>(s_.session.area(s_.traut)->reccount());
   allocation_ =
       s_.allocator ? s_.allocator->allocate(rows_, false, 0, line_count) : AllocationResult{};
   if (auto st = traut_counts(rows_, 0); !st.is_ok()) return st;
@@ -544,15 +547,11 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
   std::vector<bool> changed(on_disk, false);
   auto wanted = lines(hrn);
   if (!wanted) return wanted.error();
-  std::vector<rt::Decimal> articles;
-  std::set<std::string> seen;
-  for (const Line& l : *wanted)
-    if (seen.insert(l.artnr.to_string()).second) articles.push_back(l.artnr);
-  auto stock = s_.stock->lots(articles, false);
-  if (!stock) return stock.error();
   // The refreshed lines' rows by line and stock key.
   std::set<int32_t> refreshed;
   for (const Line& l : *wanted) refreshed.insert(l.recno);
+  auto stock = stock_for(*wanted, false);
+  if (!stock) return stock.error();
   std::map<std::pair<int32_t, std::string>, size_t> pky;
   for (size_t i = 0; i < rows.size(); ++i)
     if (refreshed.contains(rows[i].hostrn)) pky[{rows[i].hostrn, rows[i].stkey}] = i;
@@ -573,16 +572,9 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
       changed[i] = true;
     }
   }
-  rt::WorkArea& t = *s_.session.area(s_.traut);
   for (const Line& l : *wanted) {
-    auto it = stock->find(l.artnr.to_string());
-    if (it == stock->end() || it->second.empty()) {
-      if (auto st = t.go(l.recno); !st.is_ok()) return st;
-      if (auto st = t.delete_records(); !st.is_ok()) return st;
-      continue;
-    }
     int g = 0;
-    for (const StockLot& lot : it->second) {
+    for (const StockLot& lot : stock->at(l.artnr.to_string())) {
       CoutRow fresh = I2COUT(l, lot, ++g);
       auto found = pky.find({l.recno, fresh.stkey});
       if (found == pky.end()) {

@@ -137,7 +137,9 @@ class Cout {
     int32_t recno;
     rt::Decimal artnr, cant, pftva, tva;
   };
+  using Lots = std::unordered_map<std::string, std::vector<StockLot>>;
   rt::Result<std::vector<Line>> lines(int32_t only);
+  rt::Result<Lots> stock_for(std::vector<Line>& lines, bool keep_zero);
   bool keep_zero() const { return s_.mobilscan && s_.stnegw < 3; }
   rt::Status build();
   CoutRow I2COUT(const Line& line, const StockLot& lot, int g_c);
