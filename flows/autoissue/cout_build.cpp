@@ -460,22 +460,18 @@ rt::Status Cout::build() {
   return index(w);
 }
 
-rt::Result<std::vector<CoutRow>> Cout::read_rows() {
+rt::Result<Cout::Records> Cout::read_records(int32_t only) {
   rt::WorkArea* w = s_.session.area(s_.cout);
   if (w == nullptr) return rt::Error(rt::err::kAliasNotFound, "cout nu este deschis.");
   KeepArea keep(s_.session, *w);
-  if (auto st = w->set_order(""); !st.is_ok()) return st.error();
-  std::vector<CoutRow> out;
   std::map<std::string, std::optional<size_t>> at;
   auto f = [&](const char* n) {
     auto it = at.find(n);
     if (it == at.end()) it = at.emplace(n, w->field_index(n)).first;
     return it->second;
   };
-  const auto count = static_cast<int32_t>(w->reccount());
-  out.reserve(static_cast<size_t>(count));
-  for (int32_t r = 1; r <= count; ++r) {
-    if (auto st = w->go(r); !st.is_ok()) return st.error();
+  Records out;
+  auto take = [&](int32_t r) {
     CoutRow c;
     c.hostrn = w->deleted() ? -1 : static_cast<int32_t>(number_of(*w, f("hostrn")).to_int64());
     c.det = logical_of(*w, f("det"));
@@ -521,9 +517,40 @@ rt::Result<std::vector<CoutRow>> Cout::read_rows() {
     c.rct = number_of(*w, f("rct")).to_int64();
     c.xpl = number_of(*w, f("xpl")).to_int64();
     c.xct = number_of(*w, f("xct")).to_int64();
-    out.push_back(std::move(c));
+    out.rows.push_back(std::move(c));
+    out.recno.push_back(r);
+  };
+  const std::vector<std::string> tags = w->tags();
+  if (only > 0 && std::find(tags.begin(), tags.end(), "PKY") != tags.end()) {
+    // One line's rows through the tag that begins with the line.
+    if (auto st = w->set_order("pky"); !st.is_ok()) return st.error();
+    rt::Settings& settings = s_.session.settings();
+    const bool exact = settings.exact;
+    settings.exact = false;
+    auto hit = w->seek(rt::Value::character(fmt::format("{:>5}", only)));
+    settings.exact = exact;
+    if (!hit) return hit.error();
+    for (; *hit && !w->eof(); (void)w->skip()) {
+      if (number_of(*w, f("hostrn")) != rt::Decimal(only)) break;
+      if (!w->deleted()) take(w->recno());
+    }
+    return out;
+  }
+  if (auto st = w->set_order(""); !st.is_ok()) return st.error();
+  const auto count = static_cast<int32_t>(w->reccount());
+  out.rows.reserve(static_cast<size_t>(count));
+  for (int32_t r = 1; r <= count; ++r) {
+    if (auto st = w->go(r); !st.is_ok()) return st.error();
+    if (only > 0 && (w->deleted() || number_of(*w, f("hostrn")) != rt::Decimal(only))) continue;
+    take(r);
   }
   return out;
+}
+
+rt::Result<std::vector<CoutRow>> Cout::read_rows() {
+  auto r = read_records(0);
+  if (!r) return r.error();
+  return std::move(r->rows);
 }
 
 rt::Status Cout::RFRCOUT(int32_t hrn) {
@@ -540,9 +567,10 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
     if (keep_zero() && (stoc == nullptr || stoc->filter().empty())) hrn = 0;
     s_.scanner->set_cout_det_din0(false);
   }
-  auto read = read_rows();
+  auto read = read_records(hrn);
   if (!read) return read.error();
-  std::vector<CoutRow> rows = std::move(*read);
+  std::vector<CoutRow> rows = std::move(read->rows);
+  const std::vector<int32_t> recno = std::move(read->recno);
   const size_t on_disk = rows.size();
   std::vector<bool> changed(on_disk, false);
   auto wanted = lines(hrn);
@@ -603,9 +631,7 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!changed[i]) continue;
-    if (auto st = write_row(*w, rows[i], i < on_disk ? static_cast<int32_t>(i) + 1 : 0);
-        !st.is_ok())
-      return st;
+    if (auto st = write_row(*w, rows[i], i < on_disk ? recno[i] : 0); !st.is_ok()) return st;
   }
   if (auto st = traut_counts(rows, hrn); !st.is_ok()) return st;
   rows_ = std::move(rows);

@@ -128,6 +128,7 @@ class Cout {
 
   // The rows of cout in record order.
   rt::Result<std::vector<CoutRow>> read_rows();
+  // The rows the last build made, or those of the lines the last refresh read again.
   const std::vector<CoutRow>& rows() const { return rows_; }
   const AllocationResult& allocation() const { return allocation_; }
   bool mkcout() const { return mkcout_; }
@@ -138,6 +139,12 @@ class Cout {
     rt::Decimal artnr, cant, pftva, tva;
   };
   using Lots = std::unordered_map<std::string, std::vector<StockLot>>;
+  struct Records {
+    std::vector<CoutRow> rows;
+    std::vector<int32_t> recno;
+  };
+  // The rows of cout with their record numbers: every one (only 0) or those of line `only`.
+  rt::Result<Records> read_records(int32_t only);
   rt::Result<std::vector<Line>> lines(int32_t only);
   rt::Result<Lots> stock_for(std::vector<Line>& lines, bool keep_zero);
   bool keep_zero() const { return s_.mobilscan && s_.stnegw < 3; }
