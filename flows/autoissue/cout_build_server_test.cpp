@@ -101,6 +101,29 @@ TEST_P(MariaDbCout, TheSameRequestBuildsTheSameCandidatesAsTheLocalTables) {
   }
 }
 
+TEST_F(MariaDbCout, ARefreshReadsTheServersStockAgain) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(f.make());
+  f.request(10, "20");
+  ServerStock there(*link, {.islot = true, .lotwi = 8}, false);
+  Cout cout(f.services(there));
+  ASSERT_TRUE(cout.MKCOUT(true));
+  // Another station issues lot L1 whole and 2 of lot L2; a new lot comes in.
+  firm.exec("update stoc set stoc = 0 where lot = 'L1'");
+  firm.exec("update stoc set stoc = 40 where lot = 'L2'");
+  firm.exec("insert into stoc (artnr, tl, lp, prun, stoc, lot) values (10, '', 3, 9, 6, 'L6')");
+  firm.exec("update stoc set dtre = '20270110' where lot = 'L6'");
+  ASSERT_TRUE(cout.RFRCOUT(1));
+  auto rows = cout.read_rows();
+  ASSERT_TRUE(rows);
+  std::vector<std::string> got;
+  for (const CoutRow& c : *rows)
+    got.push_back(fmt::format("{} {} {} {}/{}", c.hostrn, c.lot, c.stoc.to_string(), c.g_c, c.t_c));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"1 L5 5.000 1/5", "-1 L1 200.000 2/5", "1 L2 40.000 2/5",
+                                      "1 L3 100.000 3/5", "1 L4 4.000 5/5", "1 L6 6.000 4/5"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(IssueOrders, MariaDbCout, ::testing::Values("FIFO", "LIFO"));
 
 }  // namespace
