@@ -80,6 +80,8 @@ class Mark {
     held_ = false;
   }
   ~Mark() { release(); }
+  // The mark stays for the writer, which releases it.
+  void keep() { held_ = false; }
   Mark(const Mark&) = delete;
   Mark& operator=(const Mark&) = delete;
 
@@ -154,7 +156,7 @@ void count_lots(std::vector<CoutRow>& rows, int32_t only) {
 }  // namespace
 
 AllocationResult PhaseAllocator::allocate(std::vector<CoutRow>& rows, bool refreshonly, int32_t hrn,
-                                          int lines) {
+                                          int lines, const ReceiptPoints* receipt) {
   if (!refreshonly) orderings_ = {settings_.buc_faza3, settings_.faza2_lnivel};
   AllocationRun run;
   run.settings = settings_;
@@ -162,7 +164,7 @@ AllocationResult PhaseAllocator::allocate(std::vector<CoutRow>& rows, bool refre
   run.surubdb = surubdb_;
   run.lines = lines;
   run.hrn = hrn;
-  run.receipt = receipt.empty() ? nullptr : &receipt;
+  run.receipt = receipt;
   if (messages_) run.progress = [this](std::string_view t) { messages_->ww(t.empty() ? 0 : 1, t); };
   return coutrplc(rows, run);
 }
@@ -270,6 +272,21 @@ rt::Result<Cout::Lots> Cout::stock_for(std::vector<Line>& lines, bool keep_zero)
   }
   lines = std::move(kept);
   return stock;
+}
+
+rt::Result<ReceiptPoints> Cout::receipt_points() {
+  ReceiptPoints out;
+  rt::WorkArea* t = s_.session.area(s_.traut);
+  if (!s_.receipt_source || t == nullptr) return out;
+  const auto prre = t->field_index("prre"), lpre = t->field_index("lpre");
+  if (!prre || !lpre) return out;
+  KeepArea keep(s_.session, *t);
+  const auto count = static_cast<int32_t>(t->reccount());
+  for (int32_t r = 1; r <= count; ++r) {
+    if (auto st = t->go(r); !st.is_ok()) return st.error();
+    if (!t->deleted()) out[r] = {number_of(*t, prre), lib::trimmed(text_of(*t, lpre))};
+  }
+  return out;
 }
 
 CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
@@ -422,6 +439,8 @@ bool Cout::MKCOUT(bool nostatus) {
   if (nostatus) {
     mark.release();
     mkcout_ = true;
+  } else {
+    mark.keep();
   }
   // The allocated total against the requested one.
   rt::Decimal allocated(0), requested(0);
@@ -453,8 +472,11 @@ rt::Status Cout::build() {
   for (CoutRow& c : rows_) REPL_FAZAX(c, s_.rules);
   count_lots(rows_, 0);
   const int line_count = static_cast<int>(s_.session.area(s_.traut)->reccount());
-  allocation_ =
-      s_.allocator ? s_.allocator->allocate(rows_, false, 0, line_count) : AllocationResult{};
+  auto points = receipt_points();
+  if (!points) return points.error();
+  allocation_ = s_.allocator ? s_.allocator->allocate(rows_, false, 0, line_count,
+                                                      s_.receipt_source ? &*points : nullptr)
+                             : AllocationResult{};
   if (auto st = traut_counts(rows_, 0); !st.is_ok()) return st;
   if (auto st = write_all(w); !st.is_ok()) return st;
   return index(w);
@@ -591,15 +613,19 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
                                            s_.layout.islot ? lot.lot : std::string()});
       if (k) now[*k] = lot.stoc;
     }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    CoutRow& c = rows[i];
-    if (!refreshed.contains(c.hostrn)) continue;
-    const auto it = now.find(c.stkey);
-    if (it == now.end() || it->second.is_zero()) {
-      c.hostrn = -1;
-      changed[i] = true;
-    }
-  }
+  std::vector<int32_t> host(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) host[i] = rows[i].hostrn;
+  (void)SAFEPACK(
+      rows,
+      [&](const CoutRow& c) -> std::optional<rt::Decimal> {
+        if (!refreshed.contains(c.hostrn)) return rt::Decimal(1);  // a line not refreshed
+        const auto it = now.find(c.stkey);
+        if (it == now.end()) return std::nullopt;
+        return it->second;
+      },
+      false);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].hostrn != host[i]) changed[i] = true;
   for (const Line& l : *wanted) {
     int g = 0;
     for (const StockLot& lot : stock->at(l.artnr.to_string())) {

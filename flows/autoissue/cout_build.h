@@ -75,8 +75,9 @@ class CoutAllocator {
   virtual ~CoutAllocator() = default;
   // refreshonly false: the build (the orderings are taken from the settings now); hrn above 0:
   // that line only.
+  // `receipt`: for a receipt source, the lot each line starts at (null: none).
   virtual AllocationResult allocate(std::vector<CoutRow>& rows, bool refreshonly, int32_t hrn,
-                                    int lines) = 0;
+                                    int lines, const ReceiptPoints* receipt) = 0;
 };
 
 // The allocation of coutrplc with the settings of the automatic-issue object.
@@ -84,10 +85,8 @@ class PhaseAllocator : public CoutAllocator {
  public:
   PhaseAllocator(AllocationSettings& settings, bool surubdb, lib::Messages* messages = nullptr)
       : settings_(settings), surubdb_(surubdb), messages_(messages) {}
-  AllocationResult allocate(std::vector<CoutRow>& rows, bool refreshonly, int32_t hrn,
-                            int lines) override;
-  // A receipt source: each line's starting lot (empty: none).
-  std::unordered_map<int32_t, ReceiptPoint> receipt;
+  AllocationResult allocate(std::vector<CoutRow>& rows, bool refreshonly, int32_t hrn, int lines,
+                            const ReceiptPoints* receipt) override;
   const PhaseOrderings& orderings() const { return orderings_; }
 
  private:
@@ -110,6 +109,9 @@ struct CoutServices {
   PlaceRules rules = {};
   bool mobilscan = false;  // scanner documents on
   int stnegw = 3;          // negative stock: 1 allowed, 2 warned, 3 refused
+  // The source document is a receipt: each line's allocation starts at the lot of its receipt
+  // line's unit cost and place (traut's prre and lpre).
+  bool receipt_source = false;
   std::string traut = "traut";
   std::string cout = "cout";
   // The local stock alias whose order and filter the build keeps (empty on the server).
@@ -132,6 +134,8 @@ class Cout {
   const std::vector<CoutRow>& rows() const { return rows_; }
   const AllocationResult& allocation() const { return allocation_; }
   bool mkcout() const { return mkcout_; }
+  // The starting lots of a receipt source, from traut (none without receipt_source).
+  rt::Result<ReceiptPoints> receipt_points();
 
  private:
   struct Line {

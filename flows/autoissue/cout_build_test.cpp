@@ -252,6 +252,40 @@ TEST(CoutBuild, ARefreshAddsNewLotsAndTouchesOnlyTheLineAsked) {
   EXPECT_EQ(t.value("t_c")->number().to_string(), "3");
 }
 
+TEST(CoutBuild, WithoutNostatusTheMarkStaysForTheWriter) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(two_lots(f));
+  LocalStock stock(f.session);
+  Cout cout(f.services(stock));
+  ASSERT_TRUE(cout.MKCOUT(false));
+  EXPECT_FALSE(cout.mkcout());
+  ASSERT_TRUE(f.status->read(f.dp));
+  EXPECT_EQ(f.status->last().stare, kIesireAutomata);
+}
+
+TEST(CoutBuild, AReceiptSourceStartsEachLineAtItsReceiptLot) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(f.make());
+  f.article(30, "0", "0");
+  for (int lp : {1, 2, 3}) f.place("  ", lp, fmt::format("A110{}", lp).c_str());
+  f.stock({30, "  ", 1, "1", "10", "R1", "20270101"});
+  f.stock({30, "  ", 2, "2", "10", "R2", "20270102"});
+  f.stock({30, "  ", 3, "3", "10", "R3", "20270103"});
+  f.request(30, "25", "10", "2", "A1102");
+  LocalStock stock(f.session);
+  AllocationSettings settings;
+  PhaseAllocator allocator(settings, false);
+  for (bool receipt : {false, true}) {
+    CoutServices s = f.services(stock, &allocator);
+    s.receipt_source = receipt;
+    Cout cout(s);
+    ASSERT_TRUE(cout.MKCOUT(true));
+    std::string split;
+    for (const CoutRow& c : cout.rows()) split += c.cant.to_string() + " ";
+    EXPECT_EQ(split, receipt ? "5.000 10.000 10.000 " : "10.000 10.000 5.000 ");
+  }
+}
+
 TEST(CoutBuild, SafepackDetachesLotsWithoutStockAndLiteOnlyThoseWithoutQuantity) {
   std::vector<CoutRow> rows(4);
   const char* stocks[] = {"0", "5", nullptr, "0"};

@@ -52,6 +52,8 @@ struct ReceiptPoint {
   std::string lpre;
 };
 
+using ReceiptPoints = std::unordered_map<int32_t, ReceiptPoint>;
+
 struct AllocationRun {
   AllocationSettings settings;
   PhaseOrderings orderings;
@@ -59,7 +61,7 @@ struct AllocationRun {
   int lines = 0;         // traut's row count (the progress text's total)
   int32_t hrn = 0;       // above 0: only that line
   // A receipt source: the starting lot of each line (a line not listed starts at its first).
-  const std::unordered_map<int32_t, ReceiptPoint>* receipt = nullptr;
+  const ReceiptPoints* receipt = nullptr;
   // The status line ("Prelucrare rand  [ n/m ]"; empty text clears it).
   std::function<void(std::string_view)> progress = {};
 };

@@ -156,7 +156,7 @@ TEST(Coutrplc, EdgeCases) {
 TEST(Coutrplc, AReceiptSourceStartsAtTheReceiptLotAndWrapsRound) {
   Firm f;
   f.line(1, dec(25), dec(0), dec(0), {{"A1101", 10}, {"A1102", 10}, {"A1103", 10}});
-  const std::unordered_map<int32_t, ReceiptPoint> points = {{1, {dec(2), " A1102 "}}};
+  const ReceiptPoints points = {{1, {dec(2), " A1102 "}}};
   AllocationRun run = run_of();
   run.receipt = &points;
   (void)coutrplc(f.rows, run);
@@ -236,7 +236,7 @@ TEST(CoutrplcProperty, EveryRequestIsSplitWithinStockSaveTheReportedShortage) {
     s.faza2_lnivel = pick(2) == 0;
     s.buc_faza3 = pick(2) == 0;
     s.buc_faza3c = pick(4) != 0;
-    std::unordered_map<int32_t, ReceiptPoint> points;
+    ReceiptPoints points;
     const bool plain = pick(5) == 0;  // one place name, no sizes
     const int lines = 1 + pick(6);
     for (int32_t h = 1; h <= lines; ++h) {

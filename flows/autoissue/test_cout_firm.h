@@ -54,7 +54,9 @@ class CoutFirm {
                                    {"pftva", 'N', 14, 4},
                                    {"tva", 'N', 2, 0},
                                    {"t_c", 'N', 3, 0},
-                                   {"t_c1", 'N', 3, 0}},
+                                   {"t_c1", 'N', 3, 0},
+                                   {"prre", 'N', 14, 4},
+                                   {"lpre", 'C', 10, 0}},
                                   "traut");
     ASSERT_TRUE(t) << t.error().message;
     status.emplace(session, messages, data::StationId{"STATIA#ion", 1});
@@ -93,11 +95,14 @@ class CoutFirm {
                                      {"lot", rt::Value::character(st.lot)},
                                      {"dtre", rt::Value::date(*rt::Date::from_dtos(st.dtre))}}));
   }
-  void request(int artnr, const char* cant, const char* pftva = "10") {
+  void request(int artnr, const char* cant, const char* pftva = "10", const char* prre = "0",
+               const char* lpre = "") {
     ASSERT_TRUE(session.insert_into("traut", {{"artnr", rt::Value::numeric(artnr)},
                                               {"cant", rt::Value::numeric(dec(cant))},
                                               {"pftva", rt::Value::numeric(dec(pftva))},
-                                              {"tva", rt::Value::numeric(19)}}));
+                                              {"tva", rt::Value::numeric(19)},
+                                              {"prre", rt::Value::numeric(dec(prre))},
+                                              {"lpre", rt::Value::character(lpre)}}));
   }
 
   CoutServices services(CandidateStock& stock, CoutAllocator* allocator = nullptr) {
