@@ -286,6 +286,35 @@ TEST(CoutBuild, AReceiptSourceStartsEachLineAtItsReceiptLot) {
   }
 }
 
+TEST(CoutBuild, TheAllocatorsRefreshKeepsTheOrderingsOfItsBuild) {
+  AllocationSettings settings;
+  PhaseAllocator allocator(settings, false);
+  std::vector<CoutRow> rows;
+  for (const char* place : {"A3301", "B1101"}) {
+    CoutRow c;
+    c.hostrn = 1;
+    c.g_c = static_cast<int>(rows.size()) + 1;
+    c.stoc = dec("10");
+    c.tcant = dec("10");
+    c.cutie = dec("5");
+    place_attributes(c, place, {.lppalet = true});
+    REPL_FAZAX(c, {.lppalet = true});
+    rows.push_back(c);
+  }
+  auto split = [&](bool refreshonly) {
+    for (CoutRow& c : rows) {
+      c.cant = dec("0");
+      c.operat.clear();
+    }
+    (void)allocator.allocate(rows, refreshonly, 0, 1, nullptr);
+    return rows[0].cant.to_string() + " " + rows[1].cant.to_string();
+  };
+  EXPECT_EQ(split(false), "0 10");  // low levels first
+  settings.faza2_lnivel = false;
+  EXPECT_EQ(split(true), "0 10");
+  EXPECT_EQ(split(false), "10 0");
+}
+
 TEST(CoutBuild, SafepackDetachesLotsWithoutStockAndLiteOnlyThoseWithoutQuantity) {
   std::vector<CoutRow> rows(4);
   const char* stocks[] = {"0", "5", nullptr, "0"};
