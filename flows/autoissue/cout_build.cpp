@@ -305,12 +305,13 @@ CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
   c.g_c = c.g_c1 = g_c;
   c.adaos = Of2::PADAOS(line.pftva, lot.prun);
   // A place's attributes are worked out once per build.
-  auto known = places_.find(c.tl + lot.lopa);
+  const std::string place = c.tl + lot.lopa;
+  auto known = places_.find(place);
   if (known == places_.end()) {
     CoutRow p;
     p.tl = c.tl;
     place_attributes(p, lot.lopa, s_.rules);
-    known = places_.emplace(c.tl + lot.lopa, std::move(p)).first;
+    known = places_.emplace(place, std::move(p)).first;
   }
   const CoutRow& p = known->second;
   c.lopa = p.lopa;
@@ -686,15 +687,16 @@ rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::l
     if (auto st = places->set_order("ci"); !st.is_ok()) return st.error();
   }
   const auto lopa = places ? places->field_index("lopa") : std::nullopt;
-  std::map<std::pair<std::string, rt::Decimal>, std::string> names;
+  std::unordered_map<std::string, std::string> names;
   auto place_name = [&](const std::string& t, const rt::Decimal& p) -> rt::Result<std::string> {
     if (places == nullptr) return std::string();
-    auto it = names.find({t, p});
+    const std::string key = t + fmt::format("{:>5}", p.to_string());
+    auto it = names.find(key);
     if (it != names.end()) return it->second;
-    auto hit = places->seek(rt::Value::character(t + fmt::format("{:>5}", p.to_string())));
+    auto hit = places->seek(rt::Value::character(key));
     if (!hit) return hit.error();
     std::string n = *hit ? text_of(*places, lopa) : std::string();
-    names.emplace(std::pair{t, p}, n);
+    names.emplace(key, n);
     return n;
   };
   rt::WorkArea* fma = s_.area(fma_);
