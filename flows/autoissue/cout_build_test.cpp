@@ -152,16 +152,18 @@ bool wait_for(const std::string& path) {
 TEST(CoutBuild, TwoProcessesOnOneFolder) {
   CoutFirm f;
   ASSERT_NO_FATAL_FAILURE(two_lots(f));
-  const std::string held = f.dp + "held", go = f.dp + "go", issued = f.dp + "issued";
+  const std::string held = f.dp + "held", go = f.dp + "go", built = f.dp + "built",
+                    issued = f.dp + "issued";
   const pid_t other = fork();
   if (other == 0) {
-    // The other station: holds the mark, then issues 4 of lot L1 and 1 of lot L2.
+    // The other station: holds the mark until it is told; once the candidates are built it
+    // issues 4 of lot L1 and 1 of lot L2.
     rt::Session s;
     lib::ScriptedMessages m;
     data::NetworkStatus st(s, m, {"STATIAB#ana", 2});
     bool ok = st.write(f.dp, kIesireAutomata);
     (void)std::filesystem::create_directory(held);
-    ok = ok && wait_for(go) && st.write(f.dp, "");
+    ok = ok && wait_for(go) && st.write(f.dp, "") && wait_for(built);
     f.open(s);
     rt::WorkArea* stoc = s.area("stoc");
     ok = ok && stoc != nullptr;
@@ -192,34 +194,33 @@ TEST(CoutBuild, TwoProcessesOnOneFolder) {
   EXPECT_FALSE(f.session.used("cout"));
   EXPECT_EQ(stoc.order(), "TL");
   EXPECT_EQ(stoc.filter(), "stoc > 1");
+  // Once the other released the mark the build goes through (it waits for the release).
   (void)std::filesystem::create_directory(go);
-  // Once the other released the mark the build goes through; the user fixes lot L2's quantity.
+  ASSERT_TRUE(cout.MKCOUT(true));
+  EXPECT_EQ(stoc.order(), "TL");
+  EXPECT_EQ(stoc.filter(), "stoc > 1");
+  auto first = cout.read_rows();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(CoutFirm::described(*first),
+            (std::vector<std::string>{"1 L1 1/3 10.000 10.000 2001 212 true",
+                                      "1 L2 2/3 5.000 2.000 3003 212 true",
+                                      "1 L3 3/3 4.000 0.000  444 false"}));
+  // The user fixes lot L2's quantity; then the other station issues.
+  rt::WorkArea& c = *f.session.area("cout");
+  ASSERT_TRUE(c.go(2));
+  ASSERT_TRUE(c.replace({{"cant", rt::Value::numeric(3)}, {"forced", rt::Value::logical(true)}}));
+  (void)std::filesystem::create_directory(built);
   ASSERT_TRUE(wait_for(issued));
   int code = 0;
   ASSERT_EQ(waitpid(other, &code, 0), other);
   ASSERT_TRUE(WIFEXITED(code) && WEXITSTATUS(code) == 0);
-  EXPECT_TRUE(cout.MKCOUT(true));
-  EXPECT_EQ(stoc.order(), "TL");
-  EXPECT_EQ(stoc.filter(), "stoc > 1");
-  rt::WorkArea& c = *f.session.area("cout");
-  ASSERT_TRUE(c.go(2));
-  ASSERT_TRUE(c.replace({{"cant", rt::Value::numeric(3)}, {"forced", rt::Value::logical(true)}}));
-  ASSERT_TRUE(c.go(1));
-  ASSERT_TRUE(c.replace({{"cant", rt::Value::numeric(6)}}));
-  // The build read the stock the other station left; one more issue of lot L1 comes after it,
-  // and the refresh follows it: L1's stock lowered and its quantity cleared, L2 kept as forced.
-  ASSERT_TRUE(stoc.set_filter(""));
-  ASSERT_TRUE(stoc.set_order(""));
-  ASSERT_TRUE(stoc.go(1));
-  ASSERT_TRUE(stoc.replace({{"stoc", rt::Value::numeric(5)}}));
-  ASSERT_TRUE(stoc.set_order("tl"));
-  ASSERT_TRUE(stoc.set_filter("stoc > 1"));
+  // The refresh lowers L1's stock and clears its quantity; L2 keeps what the user fixed.
   ASSERT_TRUE(cout.RFRCOUT());
   auto rows = cout.read_rows();
   ASSERT_TRUE(rows);
   EXPECT_EQ(CoutFirm::described(*rows),
-            (std::vector<std::string>{"1 L1 1/3 5.000 0.000  212 true",
-                                      "1 L2 2/3 4.000 3.000 2002 212 true",
+            (std::vector<std::string>{"1 L1 1/3 6.000 0.000  212 true",
+                                      "1 L2 2/3 5.000 3.000 3003 212 true",
                                       "1 L3 3/3 4.000 0.000  444 false"}));
   EXPECT_EQ(stoc.order(), "TL");
   EXPECT_EQ(stoc.filter(), "stoc > 1");
