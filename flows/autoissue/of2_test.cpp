@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/sql/data_model/local_table.h"
+#include "flows/autoissue/cout_build.h"
 #include "flows/test_flow_host.h"
 #include "flows/traut_programs/test_traut_firm.h"
 
@@ -332,6 +333,35 @@ TEST_F(Of2Test, AnInvoiceWritesOneLinePerLotThatHasAQuantityInWritingOrder) {
   EXPECT_EQ(f.firm.stock(10), dec("7"));
   EXPECT_EQ(f.firm.stock(20), dec("10"));
   EXPECT_FALSE(s().used("cout"));
+}
+
+// The candidate lots as the build makes them are what the writer reads.
+TEST_F(Of2Test, AnInvoiceWritesTheSplitOfTheBuiltCandidateLots) {
+  f.receipt({10, 20}, "10");
+  order_line("OF", 5, 1, 10, "3", "5");
+  order_line("OF", 5, 2, 20, "12", "3");
+  f.start("va", "FA", 7);
+  Of2 p(services());
+  ASSERT_TRUE(p.sel(f.firm.state, Link{"cc", "OF", 5}.key()));
+  LocalStock stock(s());
+  AllocationSettings settings;
+  PhaseAllocator allocator(settings, false);
+  CoutServices cs{s(), f.firm.messages};
+  cs.status = &f.firm.status;
+  cs.dpath = cs.folder = f.firm.dpath;
+  cs.stock = &stock;
+  cs.allocator = &allocator;
+  cs.layout = trans::test::lot_layout();
+  Cout c(cs);
+  ASSERT_TRUE(c.MKCOUT(true));
+  ASSERT_EQ(c.allocation().shortages.size(), 1u);
+  EXPECT_EQ(c.allocation().shortages[0].quantity, dec("2"));
+  const trans::AutoResult r = runner->uaction(p);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(lines_of("va"), (std::vector<std::string>{"1 10 3.000 5.0000 1 2.00 []",
+                                                      "2 20 12.000 3.0000 1 2.00 []"}));
+  EXPECT_EQ(f.firm.stock(10), dec("7"));
+  EXPECT_EQ(f.firm.stock(20), dec("-2"));
 }
 
 TEST_F(Of2Test, FailedChecksWriteNothing) {

@@ -1,0 +1,343 @@
+#include "flows/autoissue/cout_build.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "flows/autoissue/test_cout_firm.h"
+
+namespace flows {
+namespace {
+
+using test::CoutFirm;
+using test::dec;
+
+class Scanner : public ScannerDocument {
+ public:
+  bool cout_det_din0() const override { return flag; }
+  void set_cout_det_din0(bool on) override { flag = on; }
+  bool flag = false;
+};
+
+// Article 10: two lots on place 1 (B2101) received on two days, one on a client's place 7;
+// article 20: one lot whose stock is 0.
+void two_lots(CoutFirm& f) {
+  ASSERT_NO_FATAL_FAILURE(f.make());
+  f.article(10, "100", "5");
+  f.article(20, "0", "0");
+  f.place("  ", 1, "B2101");
+  f.place("c ", 7, "CLIENT");
+  f.stock({10, "  ", 1, "2", "10", "L1", "20270101"});
+  f.stock({20, "  ", 1, "3", "0", "Z1", "20270101"});
+  f.stock({10, "  ", 1, "2.5", "5", "L2", "20270102"});
+  f.stock({10, "c ", 7, "2", "4", "L3", "20270103"});
+  f.request(10, "12");
+  f.request(20, "1");
+}
+
+TEST(CoutBuild, OneRowPerLotInTheFirmsIssueOrder) {
+  struct Case {
+    const char* dges;
+    bool scanner;
+    std::vector<std::string> rows;
+    bool second_line_kept;
+  };
+  const Case cases[] = {
+      {"FIFO",
+       false,
+       {"1 L1 1/3 10.000 0.000  212 true", "1 L2 2/3 5.000 0.000  212 true",
+        "1 L3 3/3 4.000 0.000  444 false"},
+       false},
+      {"LIFO",
+       false,
+       {"1 L3 1/3 4.000 0.000  444 false", "1 L2 2/3 5.000 0.000  212 true",
+        "1 L1 3/3 10.000 0.000  212 true"},
+       false},
+      // Scanner documents with negative stock warned keep the lot of stock 0.
+      {"FIFO",
+       true,
+       {"1 L1 1/3 10.000 0.000  212 true", "1 L2 2/3 5.000 0.000  212 true",
+        "1 L3 3/3 4.000 0.000  444 false", "2 Z1 1/1 0.000 0.000  212 true"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} scanner {}", c.dges, c.scanner));
+    CoutFirm f(c.dges);
+    ASSERT_NO_FATAL_FAILURE(two_lots(f));
+    LocalStock stock(f.session);
+    Scanner scanner;
+    CoutServices s = f.services(stock);
+    s.mobilscan = c.scanner;
+    s.stnegw = 2;
+    s.scanner = &scanner;
+    Cout cout(s);
+    ASSERT_TRUE(cout.MKCOUT(true)) << ::testing::PrintToString(f.messages.texts("ww"));
+    auto rows = cout.read_rows();
+    ASSERT_TRUE(rows) << rows.error().message;
+    EXPECT_EQ(CoutFirm::described(*rows), c.rows);
+    EXPECT_EQ(scanner.flag, c.scanner);
+    rt::WorkArea& t = *f.session.area("traut");
+    ASSERT_TRUE(t.go(2));
+    EXPECT_EQ(t.deleted(), !c.second_line_kept);
+    ASSERT_TRUE(t.go(1));
+    EXPECT_EQ(t.value("t_c")->number().to_string(), "3");
+    // The stock key of the lot, the line's price and the margin over the lot's cost.
+    for (const CoutRow& r : *rows) {
+      if (r.lot != "L1") continue;
+      EXPECT_EQ(r.stkey, "      10      1        2.0000L1      ");
+      EXPECT_EQ(r.prva.to_string(4), "10.0000");
+      EXPECT_EQ(r.adaos.to_string(2), "400.00");
+    }
+    EXPECT_TRUE(cout.mkcout());
+    EXPECT_EQ(f.session.area("cout")->order(), "K1GC");
+    if (c.scanner) {
+      // The first refresh detaches the lot of stock 0.
+      ASSERT_TRUE(cout.RFRCOUT(1));
+      auto again = cout.read_rows();
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->back().hostrn, -1);
+      EXPECT_FALSE(scanner.flag);
+    }
+  }
+}
+
+TEST(CoutBuild, WithoutAnAllocationTheTotalCheckShowsBothTotals) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(two_lots(f));
+  LocalStock stock(f.session);
+  Cout cout(f.services(stock));
+  ASSERT_TRUE(cout.MKCOUT(true)) << ::testing::PrintToString(f.messages.texts("ww"));
+  EXPECT_EQ(f.messages.texts("ww"),
+            (std::vector<std::string>{std::string(kCantitatiIncorecte) + "0 # 12.000" +
+                                      std::string(lib::kPressAKey)}));
+  // The mark is free again.
+  ASSERT_TRUE(f.status->read(f.dp));
+  EXPECT_EQ(f.status->last().stare, "");
+}
+
+TEST(CoutBuild, ThePhaseAllocationSplitsTheRequestAndTheCheckStaysQuiet) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(two_lots(f));
+  LocalStock stock(f.session);
+  AllocationSettings settings;
+  PhaseAllocator allocator(settings, false, &f.messages);
+  Cout cout(f.services(stock, &allocator));
+  ASSERT_TRUE(cout.MKCOUT(true)) << ::testing::PrintToString(f.messages.texts("ww"));
+  auto rows = cout.read_rows();
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(CoutFirm::described(*rows),
+            (std::vector<std::string>{"1 L1 1/3 10.000 10.000 2001 212 true",
+                                      "1 L2 2/3 5.000 2.000 3003 212 true",
+                                      "1 L3 3/3 4.000 0.000  444 false"}));
+  for (const std::string& t : f.messages.texts("ww"))
+    EXPECT_EQ(t.find(kCantitatiIncorecte), std::string::npos) << t;
+  rt::WorkArea& t = *f.session.area("traut");
+  ASSERT_TRUE(t.go(1));
+  EXPECT_EQ(t.value("t_c1")->number().to_string(), "2");
+}
+
+// Waits for `path` to appear (a signal between the processes of a test).
+bool wait_for(const std::string& path) {
+  for (int i = 0; i < 2000; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+TEST(CoutBuild, TwoProcessesOnOneFolder) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(two_lots(f));
+  const std::string held = f.dp + "held", go = f.dp + "go", built = f.dp + "built",
+                    issued = f.dp + "issued";
+  const pid_t other = fork();
+  if (other == 0) {
+    // The other station: holds the mark until it is told; once the candidates are built it
+    // issues 4 of lot L1 and 1 of lot L2.
+    rt::Session s;
+    lib::ScriptedMessages m;
+    data::NetworkStatus st(s, m, {"STATIAB#ana", 2});
+    bool ok = st.write(f.dp, kIesireAutomata);
+    (void)std::filesystem::create_directory(held);
+    ok = ok && wait_for(go) && st.write(f.dp, "") && wait_for(built);
+    f.open(s);
+    rt::WorkArea* stoc = s.area("stoc");
+    ok = ok && stoc != nullptr;
+    for (int32_t r = 1; ok && r <= static_cast<int32_t>(stoc->reccount()); ++r) {
+      ok = stoc->go(r).is_ok();
+      const std::string lot = std::string(stoc->value("lot")->text()).substr(0, 2);
+      const char* left = lot == "L1" ? "6" : lot == "L2" ? "4" : nullptr;
+      if (ok && left) ok = stoc->replace({{"stoc", rt::Value::numeric(dec(left))}}).is_ok();
+    }
+    ok = ok && stoc->flush().is_ok();
+    (void)std::filesystem::create_directory(issued);
+    _exit(ok ? 0 : 1);
+  }
+  ASSERT_TRUE(wait_for(held));
+  // The stock's order and filter as the lines page left them.
+  rt::WorkArea& stoc = *f.session.area("stoc");
+  ASSERT_TRUE(stoc.set_order("tl"));
+  ASSERT_TRUE(stoc.set_filter("stoc > 1"));
+  LocalStock stock(f.session);
+  AllocationSettings settings;
+  PhaseAllocator allocator(settings, false);
+  Cout cout(f.services(stock, &allocator));
+  f.messages.press(lib::kKeyEnd);
+  f.messages.answer(lib::kNuda_Nu);
+  EXPECT_FALSE(cout.MKCOUT(true));
+  EXPECT_EQ(f.messages.texts("ww").back(), kNuSePotBloca);
+  EXPECT_EQ(f.messages.shown().back().seconds, 3);
+  EXPECT_FALSE(f.session.used("cout"));
+  EXPECT_EQ(stoc.order(), "TL");
+  EXPECT_EQ(stoc.filter(), "stoc > 1");
+  // Once the other released the mark the build goes through (it waits for the release).
+  (void)std::filesystem::create_directory(go);
+  ASSERT_TRUE(cout.MKCOUT(true));
+  EXPECT_EQ(stoc.order(), "TL");
+  EXPECT_EQ(stoc.filter(), "stoc > 1");
+  auto first = cout.read_rows();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(CoutFirm::described(*first),
+            (std::vector<std::string>{"1 L1 1/3 10.000 10.000 2001 212 true",
+                                      "1 L2 2/3 5.000 2.000 3003 212 true",
+                                      "1 L3 3/3 4.000 0.000  444 false"}));
+  // The user fixes lot L2's quantity; then the other station issues.
+  rt::WorkArea& c = *f.session.area("cout");
+  ASSERT_TRUE(c.go(2));
+  ASSERT_TRUE(c.replace({{"cant", rt::Value::numeric(3)}, {"forced", rt::Value::logical(true)}}));
+  (void)std::filesystem::create_directory(built);
+  ASSERT_TRUE(wait_for(issued));
+  int code = 0;
+  ASSERT_EQ(waitpid(other, &code, 0), other);
+  ASSERT_TRUE(WIFEXITED(code) && WEXITSTATUS(code) == 0);
+  // The refresh lowers L1's stock and clears its quantity; L2 keeps what the user fixed.
+  ASSERT_TRUE(cout.RFRCOUT());
+  auto rows = cout.read_rows();
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(CoutFirm::described(*rows),
+            (std::vector<std::string>{"1 L1 1/3 6.000 0.000  212 true",
+                                      "1 L2 2/3 5.000 3.000 3003 212 true",
+                                      "1 L3 3/3 4.000 0.000  444 false"}));
+  EXPECT_EQ(stoc.order(), "TL");
+  EXPECT_EQ(stoc.filter(), "stoc > 1");
+}
+
+TEST(CoutBuild, ARefreshAddsNewLotsAndTouchesOnlyTheLineAsked) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(two_lots(f));
+  f.stock({20, "  ", 1, "4", "7", "Z2", "20270105"});
+  LocalStock stock(f.session);
+  Cout cout(f.services(stock));
+  ASSERT_TRUE(cout.MKCOUT(true)) << ::testing::PrintToString(f.messages.texts("ww"));
+  // A new lot of article 10, and lot L1 issued whole.
+  f.stock({10, "  ", 1, "2", "8", "L0", "20261231"});
+  rt::WorkArea& stoc = *f.session.area("stoc");
+  ASSERT_TRUE(stoc.go(1));
+  ASSERT_TRUE(stoc.replace({{"stoc", rt::Value::numeric(0)}}));
+  ASSERT_TRUE(stoc.go(5));
+  ASSERT_TRUE(stoc.replace({{"stoc", rt::Value::numeric(2)}}));  // lot Z2 of the other line
+  ASSERT_TRUE(cout.RFRCOUT(1));
+  auto rows = cout.read_rows();
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(CoutFirm::described(*rows),
+            (std::vector<std::string>{
+                "-1 L1 1/3 10.000 0.000  212 true", "1 L2 2/3 5.000 0.000  212 true",
+                "1 L3 3/3 4.000 0.000  444 false", "2 Z2 1/1 7.000 0.000  212 true",
+                "1 L0 1/3 8.000 0.000  212 true"}));
+  rt::WorkArea& t = *f.session.area("traut");
+  ASSERT_TRUE(t.go(1));
+  EXPECT_EQ(t.value("t_c")->number().to_string(), "3");
+}
+
+TEST(CoutBuild, WithoutNostatusTheMarkStaysForTheWriter) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(two_lots(f));
+  LocalStock stock(f.session);
+  Cout cout(f.services(stock));
+  ASSERT_TRUE(cout.MKCOUT(false));
+  EXPECT_FALSE(cout.mkcout());
+  ASSERT_TRUE(f.status->read(f.dp));
+  EXPECT_EQ(f.status->last().stare, kIesireAutomata);
+}
+
+TEST(CoutBuild, AReceiptSourceStartsEachLineAtItsReceiptLot) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(f.make());
+  f.article(30, "0", "0");
+  for (int lp : {1, 2, 3}) f.place("  ", lp, fmt::format("A110{}", lp).c_str());
+  f.stock({30, "  ", 1, "1", "10", "R1", "20270101"});
+  f.stock({30, "  ", 2, "2", "10", "R2", "20270102"});
+  f.stock({30, "  ", 3, "3", "10", "R3", "20270103"});
+  f.request(30, "25", "10", "2", "A1102");
+  LocalStock stock(f.session);
+  AllocationSettings settings;
+  PhaseAllocator allocator(settings, false);
+  for (bool receipt : {false, true}) {
+    CoutServices s = f.services(stock, &allocator);
+    s.receipt_source = receipt;
+    Cout cout(s);
+    ASSERT_TRUE(cout.MKCOUT(true));
+    std::string split;
+    for (const CoutRow& c : cout.rows()) split += c.cant.to_string() + " ";
+    EXPECT_EQ(split, receipt ? "5.000 10.000 10.000 " : "10.000 10.000 5.000 ");
+  }
+}
+
+TEST(CoutBuild, TheAllocatorsRefreshKeepsTheOrderingsOfItsBuild) {
+  AllocationSettings settings;
+  PhaseAllocator allocator(settings, false);
+  std::vector<CoutRow> rows;
+  for (const char* place : {"A3301", "B1101"}) {
+    CoutRow c;
+    c.hostrn = 1;
+    c.g_c = static_cast<int>(rows.size()) + 1;
+    c.stoc = dec("10");
+    c.tcant = dec("10");
+    c.cutie = dec("5");
+    place_attributes(c, place, {.lppalet = true});
+    REPL_FAZAX(c, {.lppalet = true});
+    rows.push_back(c);
+  }
+  auto split = [&](bool refreshonly) {
+    for (CoutRow& c : rows) {
+      c.cant = dec("0");
+      c.operat.clear();
+    }
+    (void)allocator.allocate(rows, refreshonly, 0, 1, nullptr);
+    return rows[0].cant.to_string() + " " + rows[1].cant.to_string();
+  };
+  EXPECT_EQ(split(false), "0 10");  // low levels first
+  settings.faza2_lnivel = false;
+  EXPECT_EQ(split(true), "0 10");
+  EXPECT_EQ(split(false), "10 0");
+}
+
+TEST(CoutBuild, SafepackDetachesLotsWithoutStockAndLiteOnlyThoseWithoutQuantity) {
+  std::vector<CoutRow> rows(4);
+  const char* stocks[] = {"0", "5", nullptr, "0"};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i].hostrn = 1;
+    rows[i].stkey = std::to_string(i);
+    rows[i].cant = i == 3 ? dec("2") : dec("0");
+  }
+  auto stock_of = [&stocks](const CoutRow& c) -> std::optional<rt::Decimal> {
+    const char* s = stocks[std::stoi(c.stkey)];
+    if (!s) return std::nullopt;
+    return dec(s);
+  };
+  std::vector<CoutRow> lite = rows;
+  EXPECT_EQ(SAFEPACK(rows, stock_of, false), 3);
+  EXPECT_EQ(SAFEPACK(lite, stock_of, true), 2);
+  std::string full, l;
+  for (const CoutRow& c : rows) full += std::to_string(c.hostrn) + " ";
+  for (const CoutRow& c : lite) l += std::to_string(c.hostrn) + " ";
+  EXPECT_EQ(full, "-1 1 -1 -1 ");
+  EXPECT_EQ(l, "-1 1 -1 1 ");
+}
+
+}  // namespace
+}  // namespace flows
