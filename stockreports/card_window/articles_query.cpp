@@ -50,12 +50,16 @@ std::string articles_sql(const ArticlesQueryOptions& o) {
   };
   const bool by_place = o.mode == 1 || o.mode == 2;
   const bool by_price = o.mode == 1;
-  const std::string sum_stoc = "SUM(s.stoc)";
+  // The server widens a sum beyond what a cursor column holds: it is cast to the stock's width.
+  auto sum = [&](std::string_view expr) {
+    return server ? fmt::format("CAST(SUM({}) AS DECIMAL(14,3))", expr)
+                  : fmt::format("SUM({})", expr);
+  };
   auto average = [&](std::string_view price) {
     if (server)
       return fmt::format(
-          "ROUND(CASE WHEN SUM(s.stoc)<>0 THEN SUM(s.stoc*s.{0})/SUM(s.stoc) ELSE "
-          "SUM(s.{0})/COUNT(s.{0}) END,4)",
+          "CAST(ROUND(CASE WHEN SUM(s.stoc)<>0 THEN SUM(s.stoc*s.{0})/SUM(s.stoc) ELSE "
+          "SUM(s.{0})/COUNT(s.{0}) END,4) AS DECIMAL(14,4))",
           price);
     return fmt::format(
         "ROUND(IIF(SUM(s.stoc)<>0, SUM(s.stoc*s.{0})/SUM(s.stoc), SUM(s.{0})/COUNT(s.{0})),4)",
@@ -72,9 +76,9 @@ std::string articles_sql(const ArticlesQueryOptions& o) {
     cols.push_back(grouped_col(by_price, "s.prun", "prun"));
     if (o.ia) cols.push_back(grouped_col(by_price, "s.prvp", "prvp"));
   }
-  cols.push_back(grouped ? sum_stoc + " AS stoc" : "s.stoc AS stoc");
+  cols.push_back(grouped ? sum("s.stoc") + " AS stoc" : "s.stoc AS stoc");
   cols.push_back(col("s.dtre", "dtre"));
-  cols.push_back(grouped ? "SUM(k.stoc) AS stoci" : "k.stoc AS stoci");
+  cols.push_back(grouped ? sum("k.stoc") + " AS stoci" : "k.stoc AS stoci");
   cols.push_back(col("m.unma", "unma"));
   if (o.mode == 3) {
     cols.push_back(server ? "CAST(CONCAT('#',COUNT(*)) AS CHAR(5)) AS lopa"
@@ -101,10 +105,11 @@ std::string articles_sql(const ArticlesQueryOptions& o) {
   if (o.lots) key_join += " AND k.lot=s.lot";
   const bool inner = !server && !o.fullnm;
   const std::string stock_join = inner ? "JOIN" : "LEFT JOIN";
+  // Locally the articles are read through the card's alias of fismat.
   std::string from = fmt::format(
-      "fismat m {0} stoc s ON s.artnr=m.artnr LEFT JOIN kstoc k ON {1} {0} lpk l ON l.tl=s.tl "
-      "AND l.lp=s.lp",
-      stock_join, key_join);
+      "{0} m {1} stoc s ON s.artnr=m.artnr LEFT JOIN kstoc k ON {2} LEFT JOIN lpk l ON "
+      "l.tl=s.tl AND l.lp=s.lp",
+      server ? "fismat" : "fmdc", stock_join, key_join);
   if (server) from += " LEFT JOIN grdic g ON g.cod=m.grup";
 
   std::string where;
@@ -128,7 +133,8 @@ std::string articles_sql(const ArticlesQueryOptions& o) {
     sql += " GROUP BY " + by;
     if (o.nstz) sql += " HAVING SUM(s.stoc)<>0";
   }
-  sql += grouped ? " ORDER BY 2, 3" : " ORDER BY m.dema, m.cath";
+  // Name and characteristics, then the key, so every run gives the rows in the same order.
+  sql += " ORDER BY dema, cath, artnr, tl, lp, prun";
   return sql;
 }
 
