@@ -1,8 +1,8 @@
 #include "shell/startup/demo_installation.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 #include <utility>

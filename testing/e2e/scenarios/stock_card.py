@@ -52,6 +52,8 @@ def run(p, tables):
     with p.step("the stock card opens on the articles with their stock"):
         win = p.wait_window(name="fisamag")
         assert win["title"] == "FISA MAGAZIE", win
+        # The window has started once the name box has the focus.
+        p.wait_focus("Tb1")
         rows = article_rows(p, "the two articles", lambda rows: any(
             "Surub M6" in r for r in rows) and any("Piulita M6" in r for r in rows))
         print("articles:", rows)
@@ -67,6 +69,7 @@ def run(p, tables):
     with p.step("Ctrl+Enter in the articles grid groups by name"):
         grid = p.wait("the articles grid", lambda s: s.widget(name="pgfg1_grd1"))
         p.click(grid)
+        p.wait_focus("pgfg1_grd1")
         p.key("ctrl+Return")
         p.wait("the mode box at 1", lambda s: s.widget(name="Chkpg1mode", text="1"))
         p.key("ctrl+Return")
@@ -81,12 +84,9 @@ def run(p, tables):
         p.wait("the mode box back at 0", lambda s: s.widget(name="Chkpg1mode", text="0"))
         article_rows(p, "the stock rows again",
                      lambda rows: any("Surub M6" in r and "#1" not in r for r in rows))
-    with p.step("the name lookup from the name box"):
+    with p.step("a right click in the name box opens the names list"):
         box = p.wait("the name box", lambda s: child(s, "CtbkDema", "Tb1"))
-        p.click(box)
-        p.key("ctrl+a")
-        p.type("piu")
-        p.key("Tab")
+        p.click(box, button=3)
 
         def shown_row(s):
             for w in s.windows:

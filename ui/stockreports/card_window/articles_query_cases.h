@@ -69,13 +69,13 @@ inline void expect_articles_cases(const Run& run, bool issqs) {
   const stock::ArticlesSelection all;
   const V avg = {"110", "111"};
   o.mode = 2;
-  EXPECT_EQ(only(run(o, all), avg),
-            (V{"110|DEPOZIT CENTRAL|11.0000|3.000|3.000", "111|DEPOZIT CENTRAL|15.0000|0.000|0.000"}));
+  EXPECT_EQ(only(run(o, all), avg), (V{"110|DEPOZIT CENTRAL|11.0000|3.000|3.000",
+                                       "111|DEPOZIT CENTRAL|15.0000|0.000|0.000"}));
   o.mode = 1;
-  EXPECT_EQ(only(run(o, all), avg),
-            (V{"110|DEPOZIT CENTRAL|10.0000|2.000|2.000", "110|DEPOZIT CENTRAL|13.0000|1.000|1.000",
-               "111|DEPOZIT CENTRAL|10.0000|5.000|5.000",
-               "111|DEPOZIT CENTRAL|20.0000|-5.000|-5.000"}));
+  EXPECT_EQ(
+      only(run(o, all), avg),
+      (V{"110|DEPOZIT CENTRAL|10.0000|2.000|2.000", "110|DEPOZIT CENTRAL|13.0000|1.000|1.000",
+         "111|DEPOZIT CENTRAL|10.0000|5.000|5.000", "111|DEPOZIT CENTRAL|20.0000|-5.000|-5.000"}));
   o.mode = 3;
   // Article 100: two places, the initial stock of both rows summed (its stock moved by the
   // lines, as each back end moves it).
@@ -99,15 +99,15 @@ inline void expect_articles_cases(const Run& run, bool issqs) {
   EXPECT_EQ(only(run(o, all), {"112"}), (V{"112|null|null|null|null"}));
   o.fullnm = false;
   // The detail: one row per stock row, in name order.
-  EXPECT_EQ(only(run(o, all), {"110"}),
-            (V{"110|DEPOZIT CENTRAL|10.0000|2.000|2.000", "110|DEPOZIT CENTRAL|13.0000|1.000|1.000"}));
+  EXPECT_EQ(only(run(o, all), {"110"}), (V{"110|DEPOZIT CENTRAL|10.0000|2.000|2.000",
+                                           "110|DEPOZIT CENTRAL|13.0000|1.000|1.000"}));
   // The name selection.
   stock::ArticlesSelection name;
   name.ntdema = true;
   name.dema = "BOLT";
   name.cath = "A";
-  EXPECT_EQ(run(o, name),
-            (V{"110|DEPOZIT CENTRAL|10.0000|2.000|2.000", "110|DEPOZIT CENTRAL|13.0000|1.000|1.000"}));
+  EXPECT_EQ(run(o, name), (V{"110|DEPOZIT CENTRAL|10.0000|2.000|2.000",
+                             "110|DEPOZIT CENTRAL|13.0000|1.000|1.000"}));
 }
 
 }  // namespace stockui::test

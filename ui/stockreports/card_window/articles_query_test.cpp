@@ -24,7 +24,8 @@ TEST(ArticlesQuery, TheRowKeyOfEachLevel) {
       {1, "_pgfg1", true, true,
        "STR(_pgfg1.artnr,8)+_pgfg1.tl+STR(_pgfg1.lp,5)+STR(_pgfg1.prun,14,4)+STR(_pgfg1.prvp,14,"
        "4)"},
-      {1, "_pgfg1", false, true, "STR(_pgfg1.artnr,8)+_pgfg1.tl+STR(_pgfg1.lp,5)+STR(_pgfg1.prun,14,4)"},
+      {1, "_pgfg1", false, true,
+       "STR(_pgfg1.artnr,8)+_pgfg1.tl+STR(_pgfg1.lp,5)+STR(_pgfg1.prun,14,4)"},
       {2, "_pgfg1", true, true, "STR(_pgfg1.artnr,8)+_pgfg1.tl+STR(_pgfg1.lp,5)"},
       {3, "_pgfg1", true, true, "STR(_pgfg1.artnr,8)"},
       {0, "", false, true, "STR(artnr,8)+tl+STR(lp,5)+STR(prun,14,4)+lot"},

@@ -47,27 +47,14 @@ std::vector<ArticleColumn> article_columns(bool codart, bool ia, bool issqs) {
   c.push_back({"Caracteristici", "cath", 110});
   c.push_back({"PretGest", "prun", 80});
   if (ia) c.push_back({"prvp", "prvp", 80});
-  for (const ArticleColumn& a : std::vector<ArticleColumn>{{"Stoc", "stoc", 70},
-                                                           {"dtre", "dtre", 70},
-                                                           {"StocI", "stoci", 70},
-                                                           {"UMas", "unma", 50},
-                                                           {"LocPas", "lopa", 120},
-                                                           {"grup", "grup", 40},
-                                                           {"Codbar", "codbar", 90},
-                                                           {"lot", "lot", 60},
-                                                           {"Tip", "gr1", 30},
-                                                           {"Masa", "masa", 60},
-                                                           {"Volum", "volum", 60},
-                                                           {"PretVanz.", "prva", 80},
-                                                           {"valuta", "vvta", 40},
-                                                           {"PretV1", "prv1", 80},
-                                                           {"v1vta", "v1vta", 40},
-                                                           {"Cutie", "cutie", 50},
-                                                           {"Bax", "bax", 40},
-                                                           {"Palet", "palet", 50},
-                                                           {"artnr", "artnr", 60},
-                                                           {"tl", "tl", 25},
-                                                           {"lp", "lp", 40}})
+  for (const ArticleColumn& a : std::vector<ArticleColumn>{
+           {"Stoc", "stoc", 70},     {"dtre", "dtre", 70},    {"StocI", "stoci", 70},
+           {"UMas", "unma", 50},     {"LocPas", "lopa", 120}, {"grup", "grup", 40},
+           {"Codbar", "codbar", 90}, {"lot", "lot", 60},      {"Tip", "gr1", 30},
+           {"Masa", "masa", 60},     {"Volum", "volum", 60},  {"PretVanz.", "prva", 80},
+           {"valuta", "vvta", 40},   {"PretV1", "prv1", 80},  {"v1vta", "v1vta", 40},
+           {"Cutie", "cutie", 50},   {"Bax", "bax", 40},      {"Palet", "palet", 50},
+           {"artnr", "artnr", 60},   {"tl", "tl", 25},        {"lp", "lp", 40}})
     c.push_back(a);
   if (issqs) c.push_back({"grupa", "grupa", 100});
   return c;
@@ -169,12 +156,14 @@ QHBoxLayout* FisamagWindow::build_selection_row() {
   ctbk_lopa_ = new ui::Ctbk1(this);
   ctbk_lopa_->setObjectName("CtbkLopa");
   ctbk_lopa_->set_mode(state_.lopamode);
-  for (grid::Ctbk* c : {ctbk_codart_, static_cast<grid::Ctbk*>(ctbk_dema_),
-                        static_cast<grid::Ctbk*>(ctbk_grupa_), static_cast<grid::Ctbk*>(ctbk_lopa_)}) {
+  for (grid::Ctbk* c :
+       {ctbk_codart_, static_cast<grid::Ctbk*>(ctbk_dema_), static_cast<grid::Ctbk*>(ctbk_grupa_),
+        static_cast<grid::Ctbk*>(ctbk_lopa_)}) {
     c->tb1->hostproc = kHost;
     c->tb1->set_format("!");  // upper case only
     c->tb1->dblclick_clear = true;
     c->tb1->installEventFilter(this);
+    c->lbl1->installEventFilter(this);
   }
   for (ui::Ctbk1* c : {ctbk_dema_, ctbk_grupa_, ctbk_lopa_}) {
     c->chk1->installEventFilter(this);  // after the container's own: the card's right click
@@ -225,9 +214,8 @@ void FisamagWindow::bind_lookups() {
   for (stock::CardField f : {stock::CardField::kCodart, stock::CardField::kDema,
                              stock::CardField::kGrupa, stock::CardField::kLopa}) {
     const int i = static_cast<int>(f);
-    lookups_[i] = std::make_unique<CardLookupForm>(
-        args_.env, session_, hosts_, lookup_of(f),
-        [this] {
+    lookups_[i] =
+        std::make_unique<CardLookupForm>(args_.env, session_, hosts_, lookup_of(f), [this] {
           CardLookupContext c;
           c.issqs = state_.issqs();
           c.codart = args_.codart;
@@ -235,8 +223,7 @@ void FisamagWindow::bind_lookups() {
           c.grup = state_.grup;
           c.nstz = state_.nstz;
           return c;
-        },
-        this);
+        });
     lookups_[i]->query().set_folder(args_.query_folder);
     lookups_[i]->hostproc = kHost;
   }
@@ -294,6 +281,16 @@ void FisamagWindow::picked(stock::CardField f) {
 }
 
 void FisamagWindow::show_selection() {
+  const std::pair<grid::Ctbk*, stock::CardField> boxes[] = {
+      {ctbk_codart_, stock::CardField::kCodart},
+      {ctbk_dema_, stock::CardField::kDema},
+      {ctbk_grupa_, stock::CardField::kGrupa},
+      {ctbk_lopa_, stock::CardField::kLopa}};
+  for (const auto& [c, f] : boxes) {
+    // The container steps its own mode (label clicks, Ctrl+Space); the state keeps it.
+    state_.set_search_mode(f, c->mode());
+    c->lbl1->setText(QString::fromLatin1(state_.mode_mark(f).c_str()));
+  }
   auto put = [](grid::Ctbk* c, const std::string& text, bool grey) {
     c->tb1->set_value(rt::Value::character(text));
     QPalette p = c->tb1->palette();
@@ -307,6 +304,20 @@ void FisamagWindow::show_selection() {
   put(ctbk_lopa_, state_.lopa, state_.place_grey);
 }
 
+grid::Ctbk& FisamagWindow::box(stock::CardField f) const {
+  switch (f) {
+    case stock::CardField::kCodart:
+      return *ctbk_codart_;
+    case stock::CardField::kGrupa:
+      return *ctbk_grupa_;
+    case stock::CardField::kLopa:
+      return *ctbk_lopa_;
+    case stock::CardField::kDema:
+      break;
+  }
+  return *ctbk_dema_;
+}
+
 stock::CardField FisamagWindow::field_of(const QObject* o) const {
   if (o == ctbk_codart_->tb1) return stock::CardField::kCodart;
   if (o == ctbk_grupa_->tb1 || o == ctbk_grupa_->chk1) return stock::CardField::kGrupa;
@@ -318,6 +329,7 @@ void FisamagWindow::showEvent(QShowEvent* e) {
   ui::Frm::showEvent(e);
   if (!first_show_) return;
   first_show_ = false;
+  show_selection();
   ctbk_codart_->setVisible(state_.iscodart);
   // The saved settings, each through its reaction: the first pg1mode builds the list.
   state_.apply_settings(args_.settings);
@@ -328,6 +340,8 @@ void FisamagWindow::showEvent(QShowEvent* e) {
         frefresh(false);
     }
   }
+  // Each lookup is loaded over its query cursor.
+  for (auto& l : lookups_) (void)l->dorstype();
   QTimer::singleShot(0, this, [this] {
     ctbk_dema_->tb1->setFocus();
     state_.set_booted(true);
@@ -519,6 +533,10 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
        watched == ctbk_lopa_->chk1)) {
     if (state_.tick_right_click()) filter_mode_shown();
     return true;
+  }
+  if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonRelease ||
+      e->type() == QEvent::KeyRelease) {
+    QTimer::singleShot(0, this, [this] { show_selection(); });
   }
   if (e->type() == QEvent::FocusOut && state_.issqs() && watched != ctbk_codart_->tb1 &&
       (watched == ctbk_dema_->tb1 || watched == ctbk_grupa_->tb1 || watched == ctbk_lopa_->tb1)) {

@@ -40,11 +40,11 @@ struct FisamagWindowArgs {
   ui::FormEnv env;
   rt::Session* session = nullptr;
   stock::CardSwitches switches;
-  bool codart = true;                       // article codes are in use
-  rt::odbc::Connection* server = nullptr;   // the SQL back end
-  std::filesystem::path query_folder;       // where the lookups keep their query files
+  bool codart = true;                      // article codes are in use
+  rt::odbc::Connection* server = nullptr;  // the SQL back end
+  std::filesystem::path query_folder;      // where the lookups keep their query files
   std::vector<std::pair<std::string, rt::Value>> settings;  // fisamag.xml as saved
-  int grup = 0;                              // the first group, as the entry set it
+  int grup = 0;                                             // the first group, as the entry set it
 };
 
 class FisamagWindow : public ui::Frm, public stock::FisamagHost {
@@ -55,6 +55,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   stock::FisamagState& state() { return state_; }
   grid::Grid& articles() { return *grid_; }
   CardLookupForm& lookup(stock::CardField f) { return *lookups_[static_cast<int>(f)]; }
+  grid::Ctbk& box(stock::CardField f) const;
 
   // FisamagHost.
   void coldrefresh() override;

@@ -51,9 +51,7 @@ class FisamagWindowTest : public tst::TempDirTest {
     return w;
   }
 
-  std::vector<std::string> names() {
-    return test::rows_of(session_, "_pgfg1");
-  }
+  std::vector<std::string> names() { return test::rows_of(session_, "_pgfg1"); }
 
   rt::Session session_;
   lib::ScriptedMessages messages_;
@@ -74,5 +72,18 @@ TEST_F(FisamagWindowTest, OpensOnTheStockRowsAndCtrlEnterStepsTheLevels) {
   EXPECT_EQ(static_cast<size_t>(w->articles().grid_model()->rowCount()), detail);
 }
 
+}  // namespace
+}  // namespace stockui
+namespace stockui {
+namespace {
+TEST_F(FisamagWindowTest, DebugNames) {
+  auto w = open();
+  CardLookupForm& f = w->lookup(stock::CardField::kDema);
+  w->box(stock::CardField::kDema).tb1->right_click();
+  QApplication::processEvents();
+  EXPECT_TRUE(ui::test::show_active(f));
+  ASSERT_NE(f.model(), nullptr);
+  EXPECT_EQ(f.model()->rowCount(), 12) << grid::statement(f.sql) << " " << f.grsource;
+}
 }  // namespace
 }  // namespace stockui
