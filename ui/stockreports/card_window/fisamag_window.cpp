@@ -160,7 +160,16 @@ QHBoxLayout* FisamagWindow::build_selection_row() {
        {ctbk_codart_, static_cast<grid::Ctbk*>(ctbk_dema_), static_cast<grid::Ctbk*>(ctbk_grupa_),
         static_cast<grid::Ctbk*>(ctbk_lopa_)}) {
     c->tb1->hostproc = kHost;
-    c->tb1->set_format("!");  // upper case only
+    c->tb1->set_format("!");  // upper case only, also while typing
+    grid::Tbk* tb = c->tb1;
+    connect(tb, &QLineEdit::textEdited, this, [tb](const QString& text) {
+      const QString upper = text.toUpper();
+      if (upper == text) return;
+      const int at = tb->cursorPosition();
+      const QSignalBlocker block(tb);
+      tb->setText(upper);
+      tb->setCursorPosition(at);
+    });
     c->tb1->dblclick_clear = true;
     c->tb1->installEventFilter(this);
     c->lbl1->installEventFilter(this);
@@ -375,6 +384,7 @@ bool FisamagWindow::run_articles() {
   rt::Status st = runner_->run(stock::articles_sql(o), "_pgfg1", stock::articles_params(o, s));
   (void)session_.select(selected);
   state_.query_stale = false;
+  ++runs_;
   // The names and codes lookups read the articles joined with their stock rows while a place
   // or a stock condition narrows the list.
   for (stock::CardField f : {stock::CardField::kDema, stock::CardField::kCodart})

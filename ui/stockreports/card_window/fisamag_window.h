@@ -56,6 +56,8 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   grid::Grid& articles() { return *grid_; }
   CardLookupForm& lookup(stock::CardField f) { return *lookups_[static_cast<int>(f)]; }
   grid::Ctbk& box(stock::CardField f) const;
+  // How often the articles statement ran.
+  int articles_runs() const { return runs_; }
 
   // FisamagHost.
   void coldrefresh() override;
@@ -105,6 +107,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   QLineEdit* totals_[4] = {};
   QPushButton* cmd_lis_ = nullptr;
   bool first_show_ = true;
+  int runs_ = 0;
 };
 
 }  // namespace stockui

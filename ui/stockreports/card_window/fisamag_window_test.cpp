@@ -72,18 +72,73 @@ TEST_F(FisamagWindowTest, OpensOnTheStockRowsAndCtrlEnterStepsTheLevels) {
   EXPECT_EQ(static_cast<size_t>(w->articles().grid_model()->rowCount()), detail);
 }
 
-}  // namespace
-}  // namespace stockui
-namespace stockui {
-namespace {
-TEST_F(FisamagWindowTest, DebugNames) {
+TEST_F(FisamagWindowTest, CtrlEnterFromTheNamesLevelKeepsTheSelectedArticle) {
   auto w = open();
-  CardLookupForm& f = w->lookup(stock::CardField::kDema);
+  w->state().set_pg1mode(3);
+  ASSERT_TRUE(w->find_name("BOLT", "B"));
+  w->frefresh(false);
+  EXPECT_EQ(w->state().artnr, 111);
+  w->articles().setFocus();
+  QTest::keyClick(&w->articles(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(w->state().pg1mode, 0);
+  w->state().set_dema("BOLT");
+  w->state().set_cath("B");
+  w->coldrefresh();
+  EXPECT_EQ(w->current_row().dema, "BOLT");
+  EXPECT_EQ(w->current_row().cath, "B");
+}
+
+TEST_F(FisamagWindowTest, ARightClickOnATickDoesNothingWhileAFilterIsOn) {
+  auto w = open();
+  auto* tick = static_cast<ui::Ctbk1&>(w->box(stock::CardField::kGrupa)).chk1;
+  auto right_click = [&] {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), tick->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(tick, &e);
+  };
+  right_click();
+  EXPECT_EQ(w->state().flt_mode, 2);
+  right_click();
+  EXPECT_EQ(w->state().flt_mode, 1);
+  tick->setChecked(true);
+  EXPECT_TRUE(w->state().ntg);
+  right_click();
+  EXPECT_EQ(w->state().flt_mode, 1);
+}
+
+TEST_F(FisamagWindowTest, ACodeTypedInLowerCaseIsTakenInUpperCase) {
+  auto w = open();
+  grid::Tbk* code = w->box(stock::CardField::kCodart).tb1;
+  code->setFocus();
+  QTest::keyClicks(code, "ab1");
+  EXPECT_EQ(code->text().toStdString(), "AB1");
+}
+
+TEST_F(FisamagWindowTest, PickingTheNameAlreadySelectedDoesNotRebuild) {
+  auto w = open();
+  w->state().pick_name("BOLT", "A", 110, "");
+  w->state().lookup_closed(stock::CardField::kDema);
+  static_cast<ui::Ctbk1&>(w->box(stock::CardField::kDema)).chk1->setChecked(true);
+  const int runs = w->articles_runs();
+  CardLookupForm& names = w->lookup(stock::CardField::kDema);
   w->box(stock::CardField::kDema).tb1->right_click();
   QApplication::processEvents();
-  EXPECT_TRUE(ui::test::show_active(f));
-  ASSERT_NE(f.model(), nullptr);
-  EXPECT_EQ(f.model()->rowCount(), 12) << grid::statement(f.sql) << " " << f.grsource;
+  ASSERT_TRUE(ui::test::show_active(names));
+  ASSERT_NE(names.model(), nullptr);
+  rt::WorkArea* list = session_.area("_frmgkdc");
+  ASSERT_NE(list, nullptr);
+  bool found = false;
+  for (uint32_t r = 1; r <= list->reccount() && !found; ++r) {
+    ASSERT_TRUE(list->go(r));
+    found = test::cell(*list, "dema") == "BOLT" && test::cell(*list, "cath") == "A";
+  }
+  ASSERT_TRUE(found);
+  (void)session_.select("_frmgkdc");
+  names.cmdclose();
+  QApplication::processEvents();
+  EXPECT_EQ(w->articles_runs(), runs);
+  EXPECT_EQ(w->current_row().dema, "BOLT");
+  EXPECT_FALSE(w->state().torefresh);
 }
+
 }  // namespace
 }  // namespace stockui
