@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <vector>
 
 #include "runtime/value/ascii.h"
@@ -96,6 +97,8 @@ std::string articles_sql(const ArticlesQueryOptions& o) {
   cols.push_back(grouped_col(by_place, "s.tl", "tl"));
   cols.push_back(grouped_col(by_place, "s.lp", "lp"));
   if (server) cols.push_back(col("g.den", "grupa"));
+  // The detail marks every stock row of an article after its first (filled after the run).
+  if (!grouped) cols.push_back("0 AS rep");
 
   std::string select;
   for (const std::string& c : cols) select += (select.empty() ? "" : ", ") + c;
@@ -136,6 +139,30 @@ std::string articles_sql(const ArticlesQueryOptions& o) {
   // Name and characteristics, then the key, so every run gives the rows in the same order.
   sql += " ORDER BY dema, cath, artnr, tl, lp, prun";
   return sql;
+}
+
+bool article_own_column(std::string_view field) {
+  static constexpr std::string_view kOwn[] = {"codart", "dema",  "cath",  "unma",  "grup", "codbar",
+                                              "gr1",    "masa",  "volum", "prva",  "vvta", "prv1",
+                                              "v1vta",  "cutie", "bax",   "palet", "artnr"};
+  for (std::string_view f : kOwn)
+    if (f == field) return true;
+  return false;
+}
+
+rt::Status mark_repeated_articles(rt::WorkArea& cursor) {
+  std::optional<rt::Value> previous;
+  for (uint32_t r = 1; r <= cursor.reccount(); ++r) {
+    if (rt::Status st = cursor.go(r); !st) return st;
+    auto artnr = cursor.value("artnr");
+    if (!artnr) return artnr.error();
+    const bool repeated = previous && !artnr->is_null() && previous->identical(*artnr);
+    if (repeated) {
+      if (rt::Status st = cursor.replace({{"rep", rt::Value::numeric(1)}}); !st) return st;
+    }
+    previous = *artnr;
+  }
+  return {};
 }
 
 std::map<std::string, rt::Value> articles_params(const ArticlesQueryOptions& o,

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/base/error.h"
+#include "runtime/session/work_area.h"
 #include "runtime/value/value.h"
 
 namespace stock {
@@ -49,6 +51,11 @@ struct ArticlesSelection {
 
 // The key of a row of `alias` at `mode`; an empty alias gives the bare field names.
 std::string trankey(int mode, std::string_view alias, bool ia, bool lots);
+
+// The article's own columns, drawn small on the repeated rows of the detail.
+bool article_own_column(std::string_view field);
+// Marks `rep` 1 on every row of the detail cursor whose article is the row before's.
+rt::Status mark_repeated_articles(rt::WorkArea& cursor);
 
 // The SELECT (without INTO); on the server in the platform's dialect with the view parameters
 // as ?m.<name>.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "stockreports/card_window/fisamag_settings.h"
 #include "ui/stockreports/card_window/fisamag_window.h"
 
 namespace stockui {
@@ -16,6 +17,10 @@ void add_fisamag_form(shell::FormLauncher& forms, FisamagFormEnv env) {
     const rt::Value ecodart = env.app.get("ecodart");
     a.codart = ecodart.type() == rt::Type::Logical && ecodart.logical();
     a.query_folder = std::filesystem::temp_directory_path();
+    const rt::Value userdir = env.app.get("userdir");
+    if (userdir.is_text()) a.userdir = userdir.text();
+    while (!a.userdir.empty() && a.userdir.back() == ' ') a.userdir.pop_back();
+    a.settings = stock::read_fisamag_settings(a.userdir);
     if (env.run.driver != nullptr) a.grup = env.run.driver->state().grup;
     FisamagWindow w(std::move(a), env.parent);
     w.set_kind(ui::Frm::Kind::Modal);

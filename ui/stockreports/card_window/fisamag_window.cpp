@@ -4,13 +4,17 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "runtime/value/ascii.h"
+#include "stockreports/card_window/fisamag_settings.h"
 #include "ui/base/display/qt_text.h"
+#include "ui/grid/layout/grid_layout_table.h"
 
 namespace stockui {
 
@@ -204,6 +208,11 @@ void FisamagWindow::build_articles() {
   mode_box_->setToolTip("MOD DE LUCRU click: detalii (click dreapta: salvare)");
   mode_box_->setFixedWidth(28);
   mode_box_->setFocusPolicy(Qt::NoFocus);
+  mode_box_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(mode_box_, &QPushButton::customContextMenuRequested, this, [this] {
+    if (messages() && messages()->nuda(stock::kFisamagSaveQuestion) == 2)
+      (void)stock::save_fisamag_settings(state_, args_.userdir, *messages());
+  });
   count_ = new QLabel(this);
   count_->setObjectName("tbrcc");
   count_->setToolTip("nr de inregistrari");
@@ -378,6 +387,7 @@ bool FisamagWindow::run_articles() {
   s.tl = state_.tl;
   s.lp = state_.lp;
   s.lopa = state_.lopa;
+  if (model_) layout_ = shown_layout();
   if (grid_) grid_->set_grid_model(nullptr);
   model_.reset();
   const int selected = session_.selected();
@@ -392,6 +402,12 @@ bool FisamagWindow::run_articles() {
   if (!st) {
     if (messages()) messages()->ww(-1, st.error().message);
     return false;
+  }
+  if (state_.pg1mode == 0) {
+    if (rt::WorkArea* c = session_.area("_pgfg1")) {
+      if (rt::Status marked = stock::mark_repeated_articles(*c); !marked && messages())
+        messages()->ww(-1, marked.error().message);
+    }
   }
   rebind_grid();
   return true;
@@ -412,14 +428,18 @@ void FisamagWindow::rebind_grid() {
     (void)model_->add_column(std::move(g));
   }
   for (int i = 0; i < model_->columns(); ++i) {
-    const std::string& src = model_->column(i).source;
+    const std::string src = model_->column(i).source;
     if (src == "stoc" || src == "stoci") model_->set_backcolor(i, "RGB(230,230,230)");
+    // The name stands once per article: its own columns are drawn tiny on its other rows.
+    if (state_.pg1mode == 0 && stock::article_own_column(src))
+      model_->set_fontsize(i, "IIF(rep=1,1,0)");
   }
   grid_->set_grid_model(model_.get());
   for (int i = 0; i < model_->columns(); ++i) {
     const ui::GridColumn d = model_->declared(i);
     if (d.width > 0) grid_->setColumnWidth(i, d.width);
   }
+  restore_layout();
   const uint32_t n = cursor->reccount();
   count_->setText(n == 0 ? QString() : QString::number(n) + " #");
   if (QItemSelectionModel* sel = grid_->selectionModel()) {
@@ -430,6 +450,58 @@ void FisamagWindow::rebind_grid() {
     });
   }
   if (n > 0) grid_->show_cell(0, 0);
+}
+
+std::vector<grid::SavedColumn> FisamagWindow::shown_layout() const {
+  std::vector<grid::SavedColumn> out;
+  if (!model_) return out;
+  const QHeaderView* h = grid_->horizontalHeader();
+  for (int i = 0; i < model_->columns(); ++i)
+    out.push_back({"fisamag", "pgfg1", model_->column(i).source, grid_->columnWidth(i),
+                   h->visualIndex(i) + 1});
+  return out;
+}
+
+void FisamagWindow::restore_layout() {
+  if (!model_) return;
+  // The layout shown before the list was built again, else the one saved for the user.
+  std::vector<grid::SavedColumn> saved = layout_;
+  if (saved.empty() && !args_.userdir.empty()) {
+    if (auto read = grid::read_layout(session_, args_.userdir)) saved = std::move(*read);
+  }
+  std::vector<std::pair<int, int>> order;  // position, column
+  for (const grid::SavedColumn& s : saved) {
+    if (!rt::ascii_iequal(s.scxf, "fisamag") || !rt::ascii_iequal(s.form, "pgfg1")) continue;
+    for (int i = 0; i < model_->columns(); ++i) {
+      if (!rt::ascii_iequal(model_->column(i).source, s.field)) continue;
+      if (s.width > 0) grid_->setColumnWidth(i, s.width);
+      if (s.corder > 0) order.emplace_back(s.corder - 1, i);
+    }
+  }
+  std::sort(order.begin(), order.end());
+  QHeaderView* h = grid_->horizontalHeader();
+  for (const auto& [position, column] : order) {
+    if (position < model_->columns()) h->moveSection(h->visualIndex(column), position);
+  }
+}
+
+void FisamagWindow::save_articles_layout() {
+  if (args_.userdir.empty() || !model_) return;
+  std::vector<grid::LayoutColumn> columns;
+  int n = 0;
+  for (const grid::SavedColumn& c : shown_layout())
+    columns.push_back({++n, c.field, c.width, c.corder});
+  const int selected = session_.selected();
+  if (rt::Status st = grid::save_layout(session_, args_.userdir, "fisamag", "pgfg1", columns);
+      !st && messages())
+    messages()->ww(-1, st.error().message);
+  (void)session_.select(selected);
+}
+
+void FisamagWindow::done(int result) {
+  // Closing keeps the layout of the articles grid and of the lookups.
+  save_articles_layout();
+  ui::Frm::done(result);
 }
 
 void FisamagWindow::coldrefresh() {

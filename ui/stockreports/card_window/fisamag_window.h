@@ -28,6 +28,7 @@
 #include "ui/grid/grid_widget/grid_model.h"
 #include "ui/grid/grid_widget/grid_view.h"
 #include "ui/grid/grid_widget/host_registry.h"
+#include "ui/grid/layout/grid_layout.h"
 #include "ui/grid/query/grid_query_runner.h"
 #include "ui/output/listing_ctbk1.h"
 #include "ui/stockreports/card_lookups/card_lookup_form.h"
@@ -43,6 +44,7 @@ struct FisamagWindowArgs {
   bool codart = true;                      // article codes are in use
   rt::odbc::Connection* server = nullptr;  // the SQL back end
   std::filesystem::path query_folder;      // where the lookups keep their query files
+  std::string userdir;                     // the user's folder; empty: nothing is saved
   std::vector<std::pair<std::string, rt::Value>> settings;  // fisamag.xml as saved
   int grup = 0;                                             // the first group, as the entry set it
 };
@@ -65,6 +67,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void frefresh(bool keep_selection) override;
   void requery_articles() override;
   void mode_shown() override;
+  void save_articles_layout() override;
   void looks_shown() override;
   void filter_mode_shown() override;
   void order_grouped(stock::CardField by) override;
@@ -76,6 +79,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void done(int result) override;
 
  private:
   QHBoxLayout* build_selection_row();
@@ -83,6 +87,8 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void bind_lookups();
   bool run_articles();
   void rebind_grid();
+  void restore_layout();
+  std::vector<grid::SavedColumn> shown_layout() const;
   void picked(stock::CardField f);
   void field_left(stock::CardField f);
   void show_selection();
@@ -108,6 +114,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   QPushButton* cmd_lis_ = nullptr;
   bool first_show_ = true;
   int runs_ = 0;
+  std::vector<grid::SavedColumn> layout_;  // the articles grid's columns as last shown
 };
 
 }  // namespace stockui

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QTest>
 
 #include "lib/messages/scripted_messages.h"
@@ -138,6 +139,49 @@ TEST_F(FisamagWindowTest, PickingTheNameAlreadySelectedDoesNotRebuild) {
   EXPECT_EQ(w->articles_runs(), runs);
   EXPECT_EQ(w->current_row().dema, "BOLT");
   EXPECT_FALSE(w->state().torefresh);
+}
+
+}  // namespace
+}  // namespace stockui
+
+namespace stockui {
+namespace {
+
+TEST_F(FisamagWindowTest, ClosingAndReopeningRestoresTheColumnLayout) {
+  const std::string userdir = dir().string() + "/";
+  auto open_in = [&] {
+    FisamagWindowArgs a;
+    a.env.messages = &messages_;
+    a.session = &session_;
+    a.codart = false;
+    a.query_folder = dir();
+    a.userdir = userdir;
+    auto w = std::make_unique<FisamagWindow>(std::move(a));
+    w->show();
+    QApplication::processEvents();
+    return w;
+  };
+  {
+    auto w = open_in();
+    w->articles().setColumnWidth(0, 321);
+    w->articles().horizontalHeader()->moveSection(2, 0);  // PretGest first
+    w->close();
+  }
+  auto w = open_in();
+  EXPECT_EQ(w->articles().columnWidth(0), 321);
+  EXPECT_EQ(w->articles().horizontalHeader()->visualIndex(2), 0);
+}
+
+TEST_F(FisamagWindowTest, TheArticleStandsOncePerArticleInTheDetail) {
+  auto w = open();
+  rt::WorkArea* c = session_.area("_pgfg1");
+  ASSERT_NE(c, nullptr);
+  std::vector<std::string> marks;
+  for (uint32_t r = 1; r <= c->reccount(); ++r) {
+    ASSERT_TRUE(c->go(r));
+    if (test::cell(*c, "artnr") == "110") marks.push_back(test::cell(*c, "rep"));
+  }
+  EXPECT_EQ(marks, (std::vector<std::string>{"0", "1"}));
 }
 
 }  // namespace
