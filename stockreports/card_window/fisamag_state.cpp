@@ -2,18 +2,14 @@
 
 #include <utility>
 
+#include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
 
 namespace stock {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
+using lib::trimmed;
 
 bool logical(const rt::Value& v) { return v.type() == rt::Type::Logical && v.logical(); }
 int integer(const rt::Value& v, int fallback) {

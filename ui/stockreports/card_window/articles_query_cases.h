@@ -27,6 +27,18 @@ inline lists::test::ListFirm articles_firm() {
   return f;
 }
 
+// The articles firm as local tables in `folder`, open as the stock card opens them.
+inline void open_articles_firm(rt::Session& session, const std::string& folder) {
+  lists::test::write_local(articles_firm(), folder);
+  trans::test::open_tables(session, folder);
+  for (const char* t : {"LPK", "grdic"}) {
+    rt::UseOptions o;
+    o.alias = rt::ascii_lower(t);
+    o.in = 0;
+    ASSERT_TRUE(session.use(trans::test::table_path(folder, t), o));
+  }
+}
+
 inline std::string cell(rt::WorkArea& c, std::string_view field) {
   auto v = c.value(field);
   if (!v) return "<" + v.error().message + ">";

@@ -42,16 +42,7 @@ TEST(ArticlesQuery, TheNameKeyReachesAsFarAsTheSelection) {
 
 class ArticlesQueryLocal : public tst::TempDirTest {
  protected:
-  void SetUp() override {
-    lists::test::write_local(test::articles_firm(), dir().string());
-    trans::test::open_tables(session_, dir().string());
-    for (const char* t : {"LPK", "grdic"}) {
-      rt::UseOptions o;
-      o.alias = rt::ascii_lower(t);
-      o.in = 0;
-      ASSERT_TRUE(session_.use(trans::test::table_path(dir().string(), t), o));
-    }
-  }
+  void SetUp() override { test::open_articles_firm(session_, dir().string()); }
   rt::Session session_;
 };
 

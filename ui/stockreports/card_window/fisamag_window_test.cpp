@@ -22,14 +22,7 @@ class FisamagWindowTest : public tst::TempDirTest {
   void SetUp() override {
     tst::TempDirTest::SetUp();
     ui::test::app();
-    lists::test::write_local(test::articles_firm(), dir().string());
-    trans::test::open_tables(session_, dir().string());
-    for (const char* t : {"LPK", "grdic"}) {
-      rt::UseOptions o;
-      o.alias = rt::ascii_lower(t);
-      o.in = 0;
-      ASSERT_TRUE(session_.use(trans::test::table_path(dir().string(), t), o));
-    }
+    test::open_articles_firm(session_, dir().string());
     rt::UseOptions o;
     o.alias = "fma";
     o.in = 0;
