@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/odbc/statement.h"
 #include "stockreports/card_window/articles_query.h"
 #include "ui/grid/query/grid_query_runner.h"
 #include "ui/stockreports/card_window/articles_query_cases.h"
@@ -12,7 +13,11 @@ namespace {
 TEST(MariaDbArticlesQuery, EachLevelGivesTheRowsOfLocalTables) {
   sql::test::ServerFirm firm(sql::test::server_profile(), false, false);
   lists::test::write_server(test::articles_firm(), firm);
-  firm.exec("SET SESSION sql_mode = CONCAT(@@sql_mode, ',ONLY_FULL_GROUP_BY')");
+  // The mode on the connection the statement runs on.
+  auto mode = rt::odbc::Statement::prepare(
+      firm.connection(), "SET SESSION sql_mode = CONCAT(@@sql_mode, ',ONLY_FULL_GROUP_BY')");
+  ASSERT_TRUE(mode);
+  ASSERT_TRUE((*mode)->execute());
   rt::Session session;
   grid::ServerRunner runner(session, firm.connection());
   test::expect_articles_cases(
