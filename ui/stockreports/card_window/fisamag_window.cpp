@@ -298,7 +298,7 @@ void FisamagWindow::picked(stock::CardField f) {
   show_selection();
 }
 
-void FisamagWindow::show_selection() {
+void FisamagWindow::show_marks() {
   const std::pair<grid::Ctbk*, stock::CardField> boxes[] = {
       {ctbk_codart_, stock::CardField::kCodart},
       {ctbk_dema_, stock::CardField::kDema},
@@ -309,6 +309,10 @@ void FisamagWindow::show_selection() {
     state_.set_search_mode(f, c->mode());
     c->lbl1->setText(QString::fromLatin1(state_.mode_mark(f).c_str()));
   }
+}
+
+void FisamagWindow::show_selection() {
+  show_marks();
   auto put = [](grid::Ctbk* c, const std::string& text, bool grey) {
     c->tb1->set_value(rt::Value::character(text));
     QPalette p = c->tb1->palette();
@@ -618,7 +622,7 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
   }
   if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonRelease ||
       e->type() == QEvent::KeyRelease) {
-    QTimer::singleShot(0, this, [this] { show_selection(); });
+    QTimer::singleShot(0, this, [this] { show_marks(); });
   }
   if (e->type() == QEvent::FocusOut && state_.issqs() && watched != ctbk_codart_->tb1 &&
       (watched == ctbk_dema_->tb1 || watched == ctbk_grupa_->tb1 || watched == ctbk_lopa_->tb1)) {

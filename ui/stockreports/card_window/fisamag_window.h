@@ -90,8 +90,8 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void restore_layout();
   std::vector<grid::SavedColumn> shown_layout() const;
   void picked(stock::CardField f);
-  void field_left(stock::CardField f);
-  void show_selection();
+  void show_selection();  // the marks, the selection's texts and their grey
+  void show_marks();      // the labels' search-mode marks
   stock::CardField field_of(const QObject* o) const;
   bool started() const { return state_.booted; }
 

@@ -104,6 +104,7 @@ TEST_F(FisamagWindowTest, ACodeTypedInLowerCaseIsTakenInUpperCase) {
   grid::Tbk* code = w->box(stock::CardField::kCodart).tb1;
   code->setFocus();
   QTest::keyClicks(code, "ab1");
+  QApplication::processEvents();
   EXPECT_EQ(code->text().toStdString(), "AB1");
 }
 
