@@ -563,12 +563,34 @@ void FisamagWindow::filter_mode_shown() {
   for (ui::Ctbk1* c : {ctbk_dema_, ctbk_grupa_, ctbk_lopa_}) c->set_flt_mode(state_.flt_mode);
 }
 
-void FisamagWindow::order_grouped(stock::CardField) {}
+void FisamagWindow::order_grouped(stock::CardField by) { (void)pgf1_index(by, false); }
+
+bool FisamagWindow::pgf1_index(stock::CardField by, bool forced) {
+  if (state_.pg1mode == 0 || !model_) return false;
+  rt::WorkArea* c = session_.area("_pgfg1");
+  if (c == nullptr) return false;
+  const bool code = by == stock::CardField::kCodart;
+  const std::string tag = code ? "codart" : "dc";
+  const std::vector<std::string> tags = c->tags();
+  const bool has = std::any_of(tags.begin(), tags.end(),
+                               [&](const std::string& t) { return rt::ascii_iequal(t, tag); });
+  if (forced || !has) {
+    if (messages()) messages()->ww(1, "Indexare... (1)");
+    rt::cdx::TagSpec spec;
+    spec.tag = tag;
+    spec.expression = code ? "UPPER(codart)" : "UPPER(dema)+UPPER(cath)";
+    const rt::Status built = c->index_on(spec);
+    if (messages()) messages()->ww(0);
+    if (!built) return false;
+  }
+  return model_->set_order(tag).is_ok();
+}
 
 bool FisamagWindow::find_code(std::string_view codart) {
   rt::WorkArea* c = session_.area("_pgfg1");
   if (c == nullptr || !model_) return false;
   const std::string want = rt::ascii_upper(codart);
+  if (rt::ascii_iequal(c->order(), "codart")) return seek_shown(*c, want);
   for (uint32_t r = 1; r <= c->reccount(); ++r) {
     if (!c->go(r)) break;
     if (rt::ascii_upper(text_of(*c, "codart")) == want) {
@@ -585,6 +607,7 @@ bool FisamagWindow::find_name(std::string_view dema, std::string_view cath) {
   rt::WorkArea* c = session_.area("_pgfg1");
   if (c == nullptr || !model_) return false;
   const std::string key = stock::articles_name_key(dema, cath);
+  if (rt::ascii_iequal(c->order(), "dc")) return seek_shown(*c, key);
   for (uint32_t r = 1; r <= c->reccount(); ++r) {
     if (!c->go(r)) break;
     const std::string here = stock::articles_name_key(text_of(*c, "dema"), text_of(*c, "cath"));
@@ -596,6 +619,17 @@ bool FisamagWindow::find_name(std::string_view dema, std::string_view cath) {
     }
   }
   return false;
+}
+
+bool FisamagWindow::seek_shown(rt::WorkArea& cursor, const std::string& key) {
+  auto found = cursor.seek(rt::Value::character(key));
+  if (!found || !*found) return false;
+  const int row = model_->locate(cursor.recno());
+  if (row < 0) return false;
+  state_.norchange = true;
+  grid_->show_cell(row, 0);
+  state_.norchange = false;
+  return true;
 }
 
 stock::CardRow FisamagWindow::current_row() const {

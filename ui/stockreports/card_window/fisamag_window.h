@@ -73,6 +73,9 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void order_grouped(stock::CardField by) override;
   bool find_code(std::string_view codart) override;
   bool find_name(std::string_view dema, std::string_view cath) override;
+  // pgf1_index: in the grouped modes orders the cursor by code or by name and characteristics,
+  // building the tag when it is missing (or when forced) with "Indexare... (1)".
+  bool pgf1_index(stock::CardField by, bool forced);
   stock::CardRow current_row() const override;
 
  protected:
@@ -91,7 +94,8 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   std::vector<grid::SavedColumn> shown_layout() const;
   void picked(stock::CardField f);
   void show_selection();  // the marks, the selection's texts and their grey
-  void show_marks();      // the labels' search-mode marks
+  void show_marks();
+  bool seek_shown(rt::WorkArea& cursor, const std::string& key);  // the labels' search-mode marks
   stock::CardField field_of(const QObject* o) const;
   bool started() const { return state_.booted; }
 

@@ -180,3 +180,28 @@ TEST_F(FisamagWindowTest, TheArticleStandsOncePerArticleInTheDetail) {
 
 }  // namespace
 }  // namespace stockui
+
+namespace stockui {
+namespace {
+
+TEST_F(FisamagWindowTest, TheGroupedListIsIndexedOnceByNameAndFoundThere) {
+  auto w = open();
+  w->state().set_pg1mode(2);
+  auto indexings = [&] {
+    int n = 0;
+    for (const auto& m : messages_.shown()) n += m.text == "Indexare... (1)";
+    return n;
+  };
+  EXPECT_TRUE(w->pgf1_index(stock::CardField::kDema, false));
+  EXPECT_TRUE(w->pgf1_index(stock::CardField::kDema, false));
+  EXPECT_EQ(indexings(), 1);
+  ASSERT_TRUE(w->find_name("bolt", "b"));
+  EXPECT_EQ(w->current_row().cath, "B");
+  EXPECT_FALSE(w->find_name("NIMIC", ""));
+  // The detail is never reordered.
+  w->state().set_pg1mode(0);
+  EXPECT_FALSE(w->pgf1_index(stock::CardField::kCodart, true));
+}
+
+}  // namespace
+}  // namespace stockui
