@@ -453,7 +453,13 @@ void FisamagWindow::rebind_grid() {
       frefresh(false);
     });
   }
-  if (n > 0) grid_->show_cell(0, 0);
+  if (n > 0) {
+    // The list's first row is shown without becoming the selection: the rebuild finds the
+    // selected article afterwards.
+    state_.norchange = true;
+    grid_->show_cell(0, 0);
+    state_.norchange = false;
+  }
 }
 
 std::vector<grid::SavedColumn> FisamagWindow::shown_layout() const {
@@ -525,15 +531,20 @@ void FisamagWindow::dorefresh(bool gotop) {
 }
 
 void FisamagWindow::frefresh(bool keep_selection) {
-  // The movements and totals of the row follow with the movements half; the row's article
-  // becomes the selection.
+  // The row's article becomes the selection; its movements and totals follow with the
+  // movements half.
   if (keep_selection) return;
   const stock::CardRow row = current_row();
-  if (!row.valid) return;
-  state_.norchange = true;
   rt::WorkArea* c = session_.area("_pgfg1");
-  if (c != nullptr && !c->eof()) state_.set_artnr(int_of(*c, "artnr"));
+  if (!row.valid || c == nullptr || c->eof()) return;
+  state_.norchange = true;
+  state_.set_dema(row.dema);
+  state_.set_cath(row.cath);
+  if (args_.codart) state_.codart = row.codart;
+  state_.set_artnr(int_of(*c, "artnr"));
+  state_.code_grey = state_.name_grey = false;
   state_.norchange = false;
+  show_selection();
 }
 
 void FisamagWindow::requery_articles() { state_.query_stale = true; }

@@ -41,7 +41,6 @@ TEST(MariaDbFisamagWindow, OpensEmptyAndTypedWordsListTheirArticles) {
   QFocusEvent out(QEvent::FocusOut);
   QApplication::sendEvent(name, &out);
   EXPECT_TRUE(w.state().ntdema);
-  EXPECT_EQ(w.state().dema, "SUR M8");
   std::vector<std::string> names;
   rt::WorkArea* c = session.area("_pgfg1");
   ASSERT_NE(c, nullptr);
@@ -51,6 +50,9 @@ TEST(MariaDbFisamagWindow, OpensEmptyAndTypedWordsListTheirArticles) {
   }
   // One row per stock row: the article is kept in two places.
   EXPECT_EQ(names, (std::vector<std::string>{"SURUB M8X20", "SURUB M8X20"}));
+  // The first listed row is the card's article now.
+  EXPECT_EQ(w.state().dema, "SURUB");
+  EXPECT_EQ(w.state().cath, "M8X20");
 }
 
 }  // namespace

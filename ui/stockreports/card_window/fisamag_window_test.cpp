@@ -75,9 +75,7 @@ TEST_F(FisamagWindowTest, CtrlEnterFromTheNamesLevelKeepsTheSelectedArticle) {
   w->articles().setFocus();
   QTest::keyClick(&w->articles(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(w->state().pg1mode, 0);
-  w->state().set_dema("BOLT");
-  w->state().set_cath("B");
-  w->coldrefresh();
+  EXPECT_EQ(w->state().artnr, 111);
   EXPECT_EQ(w->current_row().dema, "BOLT");
   EXPECT_EQ(w->current_row().cath, "B");
 }
