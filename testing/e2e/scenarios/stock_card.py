@@ -86,6 +86,11 @@ def run(p, tables):
                      lambda rows: any("Surub M6" in r and "#1" not in r for r in rows))
     with p.step("a right click in the name box opens the names list"):
         box = p.wait("the name box", lambda s: child(s, "CtbkDema", "Tb1"))
+        # The box holds the current row's name; emptied, the list shows every name.
+        p.click(box)
+        p.wait_focus("Tb1")
+        p.key("ctrl+a")
+        p.key("Delete")
         p.click(box, button=3)
 
         def shown_row(s):

@@ -320,8 +320,7 @@ void FisamagWindow::show_selection() {
     c->tb1->setPalette(p);
   };
   put(ctbk_codart_, state_.codart, state_.code_grey);
-  put(ctbk_dema_, state_.cath.empty() ? state_.dema : state_.dema + " " + state_.cath,
-      state_.name_grey);
+  put(ctbk_dema_, state_.dema, state_.name_grey);
   put(ctbk_grupa_, state_.grupa, state_.group_grey);
   put(ctbk_lopa_, state_.lopa, state_.place_grey);
 }
