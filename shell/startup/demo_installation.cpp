@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 #include <utility>
@@ -330,6 +331,22 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                        {"nr2", n(999999)}});
     }
     if (auto st = add_rows(data_folder + "fetr_.dbf", kinds); !st) return st;
+  }
+  {
+    // The firm's kinds table in the order the stock card opens it.
+    rt::Session s;
+    rt::UseOptions o;
+    o.mode = rt::dbf::OpenMode::Exclusive;
+    auto a = s.use(firm + "fetr.dbf", o);
+    if (!a) return a.error();
+    const std::vector<std::string> tags = (*a)->tags();
+    const bool has = std::any_of(tags.begin(), tags.end(),
+                                 [](const std::string& t) { return rt::ascii_iequal(t, "cdetr"); });
+    if (!has) {
+      rt::cdx::TagSpec tag;
+      tag.expression = tag.tag = "cdetr";
+      if (auto st = (*a)->index_on(tag); !st) return st;
+    }
   }
   for (const char* t : {"cli.dbf", "fur.dbf"}) {
     const bool clients = t[0] == 'c';

@@ -7,15 +7,24 @@
 
 namespace stock {
 
-namespace {
-
-// The like condition of `column` against the pattern of parameter `param`; "!" escapes the
-// user's own wildcard characters.
-std::string matches(std::string_view column, std::string_view param) {
+std::string card_pattern(std::string_view column, std::string_view param) {
   return fmt::format(
       "{} like concat('%',replace(replace(replace(replace(trim(?m.{}),'!','!!'),'%','!%'),'_',"
       "'!_'),' ','%'),'%') escape '!'",
       column, param);
+}
+
+std::string card_article_conditions() {
+  return fmt::format(
+      "?m.booted and (not ?m.ntdema or {}) and (not ?m.ntg or {}) and (not ?m.ntlp or {})",
+      card_pattern("concat(m.dema,m.cath)", "dema"), card_pattern("g.den", "grupa"),
+      card_pattern("l.lopa", "lopa"));
+}
+
+namespace {
+
+std::string matches(std::string_view column, std::string_view param) {
+  return card_pattern(column, param);
 }
 
 // The line fields of tran under `alias`, the kind left out (the views give their own).
@@ -43,14 +52,6 @@ std::string tran02(const sql::Vztru& catalogue) {
          half("tran_tsi", "'tsi'") + " order by fdata,no,fetr";
 }
 
-// The conditions of the articles side over article m, group g and place l.
-std::string article_conditions() {
-  return fmt::format(
-      "?m.booted and (not ?m.ntdema or {}) and (not ?m.ntg or {}) and (not ?m.ntlp or {})",
-      matches("concat(m.dema,m.cath)", "dema"), matches("g.den", "grupa"),
-      matches("l.lopa", "lopa"));
-}
-
 std::string fismat02() {
   // One row per article: the place condition asks for any stock row of the article in a
   // matching place.
@@ -69,7 +70,7 @@ std::string stock_rows(std::string_view table, bool zero_condition) {
   return fmt::format(
       "select s.* from {} s left join fismat m on m.artnr=s.artnr left join grdic g on "
       "g.cod=m.grup left join lpk l on l.tl=s.tl and l.lp=s.lp where {}{} order by s.artnr",
-      table, article_conditions(), zero_condition ? " and (not ?m.nstz or s.stoc<>0)" : "");
+      table, card_article_conditions(), zero_condition ? " and (not ?m.nstz or s.stoc<>0)" : "");
 }
 
 // The headers of the article's documents, as a list of keys the article's lines give.

@@ -61,6 +61,13 @@ std::string card_view_table(std::string_view view);
 // in `catalogue`.
 rt::Result<std::string> card_view_sql(std::string_view view, const sql::Vztru& catalogue);
 
+// The like condition of `column` against the pattern of parameter `param` (?m.<param>); "!"
+// escapes the user's own wildcard characters.
+std::string card_pattern(std::string_view column, std::string_view param);
+// The conditions of the articles side over article m, group g and place l: the window has
+// started, and the name, group and place patterns of the filters that are on.
+std::string card_article_conditions();
+
 // chkdbc: makes sure the view is in the container at `dbc_path`, creating it over
 // `connection` from its statement with its table's logical fields. True when it was created,
 // false when it was there (kept unchanged) or the name is not one of the seven.

@@ -1,0 +1,120 @@
+"""The stock card after a receipt and a sale: Rapoarte > Fisa magazie opens "FISA MAGAZIE" on
+the articles with their stock rows: "Surub M6" with 7 left of the 10 received and 3 sold,
+"Piulita M6" with 4. Ctrl+Enter in the articles grid groups the rows by name (the place count
+"#1" in LocPas), and again back to one row per stock row; the group filter's lookup (a right
+click in the group box) lists the groups, and picking one narrows the list once its tick is
+on. Esc closes the card."""
+
+import clerk
+import receipt
+import reopen
+import sale
+
+MENU = ("TARVEL", "Rapoarte", "Fisa magazie")
+
+
+def rows_of(s):
+    w = s.window(name="fisamag")
+    if not w:
+        return None
+    for c in w["widgets"]:
+        if c["name"] == "pgfg1_grd1":
+            return [r["cells"] for r in c.get("rows", [])]
+    return None
+
+
+def article_rows(p, what, check):
+    def shown(s):
+        rows = rows_of(s)
+        return rows if rows is not None and check(rows) else None
+    return p.wait(what, shown)
+
+
+def child(s, container, name):
+    """The widget `name` inside the container `container` of the stock card."""
+    for w in s.widgets(name=name):
+        parent = s.by_id.get(w["parent"])
+        if parent is not None and parent["name"] == container:
+            return w
+    return None
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+    sale.sale(p)
+    with p.step("the sale in the lines grid"):
+        p.wait("the sale's line", lambda s: any(
+            "va" in r["cells"] and "Surub M6" in r["cells"]
+            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    reopen.close_window(p)
+    clerk.menu(p, *MENU)
+    with p.step("the stock card opens on the articles with their stock"):
+        win = p.wait_window(name="fisamag")
+        assert win["title"] == "FISA MAGAZIE", win
+        # The window has started once the name box has the focus.
+        p.wait_focus("Tb1")
+        rows = article_rows(p, "the two articles", lambda rows: any(
+            "Surub M6" in r for r in rows) and any("Piulita M6" in r for r in rows))
+        print("articles:", rows)
+    p.shot("stock_card")
+    with p.step("the stock of each article as stored"):
+        stock = {int(float(s["artnr"])): float(s["stoc"]) for s in tables.rows("stoc")}
+        assert stock == {1: 7.0, 2: 4.0}, stock
+        rows = rows_of(p.screen())
+        surub = next(r for r in rows if "Surub M6" in r)
+        piulita = next(r for r in rows if "Piulita M6" in r)
+        assert "7.000" in surub, surub
+        assert "4.000" in piulita, piulita
+    with p.step("Ctrl+Enter in the articles grid groups by name"):
+        grid = p.wait("the articles grid", lambda s: s.widget(name="pgfg1_grd1"))
+        p.click(grid)
+        p.wait_focus("pgfg1_grd1")
+        p.key("ctrl+Return")
+        p.wait("the mode box at 1", lambda s: s.widget(name="Chkpg1mode", text="1"))
+        p.key("ctrl+Return")
+        p.wait("the mode box at 2", lambda s: s.widget(name="Chkpg1mode", text="2"))
+        p.key("ctrl+Return")
+        p.wait("the mode box at 3", lambda s: s.widget(name="Chkpg1mode", text="3"))
+        rows = article_rows(p, "one row per name with its place count",
+                            lambda rows: any("#1" in r and "Surub M6" in r for r in rows))
+        surub = next(r for r in rows if "Surub M6" in r)
+        assert "7.000" in surub and "5.5000" in surub, surub
+        p.key("ctrl+Return")
+        p.wait("the mode box back at 0", lambda s: s.widget(name="Chkpg1mode", text="0"))
+        article_rows(p, "the stock rows again",
+                     lambda rows: any("Surub M6" in r and "#1" not in r for r in rows))
+    with p.step("a right click in the name box opens the names list"):
+        box = p.wait("the name box", lambda s: child(s, "CtbkDema", "Tb1"))
+        # The box holds the current row's name; emptied, the list shows every name.
+        p.click(box)
+        p.wait_focus("Tb1")
+        p.key("ctrl+a")
+        p.key("Delete")
+        p.click(box, button=3)
+
+        def shown_row(s):
+            for w in s.windows:
+                if w["name"].lower() == "frmgkdc":
+                    for c in w["widgets"]:
+                        for r in c.get("rows", []):
+                            if "Piulita M6" in r["cells"] and "rect" in r:
+                                return w, r
+            return None
+        win, row = p.wait("the names list with Piulita M6", shown_row)
+        r = row["rect"]
+        p.click(None, at=(r["x"] + min(r["w"] // 2, 60), r["y"] + r["h"] // 2))
+        p.key("Return")
+        p.wait_gone("the names list", lambda s: s.window(name="frmgkdc"))
+    with p.step("the name tick narrows the list to the picked article"):
+        tick = p.wait("the name tick", lambda s: child(s, "CtbkDema", "chk1"))
+        p.click(tick)
+        article_rows(p, "only Piulita M6", lambda rows: len(rows) == 1 and any(
+            "Piulita M6" in r for r in rows))
+    p.shot("stock_card_filtered")
+    with p.step("Esc closes the stock card"):
+        grid = p.wait("the articles grid", lambda s: s.widget(name="pgfg1_grd1"))
+        p.click(grid)
+        p.key("Escape")
+        p.wait_gone("the stock card", lambda s: s.window(name="fisamag"))
+    clerk.main_window(p)

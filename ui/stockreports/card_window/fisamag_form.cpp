@@ -1,0 +1,31 @@
+#include "ui/stockreports/card_window/fisamag_form.h"
+
+#include <filesystem>
+
+#include "stockreports/card_window/fisamag_settings.h"
+#include "ui/stockreports/card_window/fisamag_window.h"
+
+namespace stockui {
+
+void add_fisamag_form(shell::FormLauncher& forms, FisamagFormEnv env) {
+  forms.add("fisamag", [env](const std::string&, int) {
+    FisamagWindowArgs a;
+    a.env.messages = &env.messages;
+    a.env.user_level = env.app.ulevel();
+    a.session = &env.session;
+    a.switches = card_switches(env.app);
+    const rt::Value ecodart = env.app.get("ecodart");
+    a.codart = ecodart.type() == rt::Type::Logical && ecodart.logical();
+    a.query_folder = std::filesystem::temp_directory_path();
+    const rt::Value userdir = env.app.get("userdir");
+    if (userdir.is_text()) a.userdir = userdir.text();
+    while (!a.userdir.empty() && a.userdir.back() == ' ') a.userdir.pop_back();
+    a.settings = stock::read_fisamag_settings(a.userdir);
+    if (env.run.driver != nullptr) a.grup = env.run.driver->state().grup;
+    FisamagWindow w(std::move(a), env.parent);
+    w.set_kind(ui::Frm::Kind::Modal);
+    w.exec();
+  });
+}
+
+}  // namespace stockui

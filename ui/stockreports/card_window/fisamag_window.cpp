@@ -1,0 +1,725 @@
+#include "ui/stockreports/card_window/fisamag_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "runtime/value/ascii.h"
+#include "stockreports/card_window/fisamag_settings.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/grid/layout/grid_layout_table.h"
+
+namespace stockui {
+
+namespace {
+
+constexpr const char* kHost = "fisamagw";
+constexpr const char* kGrey = "IIF(ISNULL(stoc), RGB(122,122,122), RGB(0,0,0))";
+constexpr const char* kBold = "!ISNULL(stoc) AND stoc<>0";
+
+std::string text_of(rt::WorkArea& a, std::string_view field) {
+  auto v = a.value(field);
+  if (!v || !v->is_text()) return {};
+  std::string s = v->text();
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+int int_of(rt::WorkArea& a, std::string_view field) {
+  auto v = a.value(field);
+  return v && v->is_number() ? static_cast<int>(v->number().to_int64()) : 0;
+}
+
+struct ArticleColumn {
+  const char* caption;
+  const char* source;
+  int width;
+};
+
+// The articles grid's columns, in order; codart, prvp and grupa only where they apply.
+std::vector<ArticleColumn> article_columns(bool codart, bool ia, bool issqs) {
+  std::vector<ArticleColumn> c;
+  if (codart) c.push_back({"codart", "codart", 80});
+  c.push_back({"Denumire articol", "dema", 200});
+  c.push_back({"Caracteristici", "cath", 110});
+  c.push_back({"PretGest", "prun", 80});
+  if (ia) c.push_back({"prvp", "prvp", 80});
+  for (const ArticleColumn& a : std::vector<ArticleColumn>{
+           {"Stoc", "stoc", 70},     {"dtre", "dtre", 70},    {"StocI", "stoci", 70},
+           {"UMas", "unma", 50},     {"LocPas", "lopa", 120}, {"grup", "grup", 40},
+           {"Codbar", "codbar", 90}, {"lot", "lot", 60},      {"Tip", "gr1", 30},
+           {"Masa", "masa", 60},     {"Volum", "volum", 60},  {"PretVanz.", "prva", 80},
+           {"valuta", "vvta", 40},   {"PretV1", "prv1", 80},  {"v1vta", "v1vta", 40},
+           {"Cutie", "cutie", 50},   {"Bax", "bax", 40},      {"Palet", "palet", 50},
+           {"artnr", "artnr", 60},   {"tl", "tl", 25},        {"lp", "lp", 40}})
+    c.push_back(a);
+  if (issqs) c.push_back({"grupa", "grupa", 100});
+  return c;
+}
+
+stock::CardField field_of_lookup(std::string_view name) {
+  const std::string n = rt::ascii_lower(name);
+  if (n == "frmgkgp") return stock::CardField::kGrupa;
+  if (n == "frmgklp") return stock::CardField::kLopa;
+  if (n == "frmgkca") return stock::CardField::kCodart;
+  return stock::CardField::kDema;
+}
+
+CardLookup lookup_of(stock::CardField f) {
+  switch (f) {
+    case stock::CardField::kCodart:
+      return CardLookup::kCodes;
+    case stock::CardField::kDema:
+      return CardLookup::kNames;
+    case stock::CardField::kGrupa:
+      return CardLookup::kGroups;
+    case stock::CardField::kLopa:
+      return CardLookup::kPlaces;
+  }
+  return CardLookup::kNames;
+}
+
+}  // namespace
+
+FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
+    : ui::Frm(args.env, parent),
+      args_(std::move(args)),
+      session_(*args_.session),
+      state_(args_.server != nullptr, this) {
+  setObjectName("fisamag");
+  setWindowTitle(ui::to_q(kFisamagCaption));
+  resize(1000, 680);
+  state_.iscodart = args_.codart;
+  state_.grup = args_.grup;
+  if (args_.server != nullptr) {
+    runner_ = std::make_unique<grid::ServerRunner>(session_, *args_.server);
+  } else {
+    runner_ = std::make_unique<grid::LocalRunner>(session_);
+  }
+  auto* box = new QVBoxLayout(this);
+  box->addLayout(build_selection_row());
+  build_articles();
+  auto* page = new QVBoxLayout;
+  auto* bar = new QHBoxLayout;
+  auto* label = new QLabel("nomenclator", this);
+  bar->addWidget(label);
+  bar->addWidget(refresh_);
+  bar->addWidget(mode_box_);
+  bar->addWidget(count_);
+  bar->addStretch();
+  page->addLayout(bar);
+  page->addWidget(grid_, 1);
+  box->addLayout(page, 1);
+  auto* totals = new QHBoxLayout;
+  const char* captions[4] = {"T.Intrat:", "T.Iesit:", "Stoc ini:", "Stoc final:"};
+  const char* names[4] = {"CtbTintrat", "CtbTiesit", "CtbStocini", "CtbStocfinal"};
+  for (int i = 0; i < 4; ++i) {
+    totals->addWidget(new QLabel(captions[i], this));
+    totals_[i] = new QLineEdit("0", this);
+    totals_[i]->setObjectName(names[i]);
+    totals_[i]->setReadOnly(true);
+    totals_[i]->setFocusPolicy(Qt::NoFocus);
+    totals->addWidget(totals_[i]);
+  }
+  cmd_lis_ = new QPushButton("Listare", this);
+  cmd_lis_->setObjectName("CmdLis");
+  cmd_lis_->setToolTip("listare (ALT+L, CTRL+SHIFT+L)");
+  cmd_lis_->setEnabled(false);  // only while the movements are shown
+  totals->addWidget(cmd_lis_);
+  box->addLayout(totals);
+  bind_lookups();
+}
+
+FisamagWindow::~FisamagWindow() {
+  if (grid_) grid_->set_grid_model(nullptr);
+  model_.reset();
+}
+
+QHBoxLayout* FisamagWindow::build_selection_row() {
+  auto* row = new QHBoxLayout;
+  ctbk_codart_ = new grid::Ctbk(this);
+  ctbk_codart_->setObjectName("CtbkCodart");
+  ctbk_codart_->lbl1->setToolTip("Cod.articol");
+  ctbk_codart_->tb1->setToolTip("CodArticol (shift+space)");
+  ctbk_codart_->set_mode(state_.codartmode);
+  ctbk_dema_ = new ui::Ctbk1(this);
+  ctbk_dema_->setObjectName("CtbkDema");
+  ctbk_dema_->lbl1->setToolTip("Denumire");
+  ctbk_dema_->tb1->setToolTip("Denumire (ctrl+space)");
+  ctbk_dema_->set_mode(state_.demamode);
+  ctbk_grupa_ = new ui::Ctbk1(this);
+  ctbk_grupa_->setObjectName("CtbkGrupa");
+  ctbk_grupa_->set_mode(state_.grupamode);
+  ctbk_lopa_ = new ui::Ctbk1(this);
+  ctbk_lopa_->setObjectName("CtbkLopa");
+  ctbk_lopa_->set_mode(state_.lopamode);
+  for (grid::Ctbk* c :
+       {ctbk_codart_, static_cast<grid::Ctbk*>(ctbk_dema_), static_cast<grid::Ctbk*>(ctbk_grupa_),
+        static_cast<grid::Ctbk*>(ctbk_lopa_)}) {
+    c->tb1->hostproc = kHost;
+    c->tb1->set_format("!");  // upper case only, also while typing
+    grid::Tbk* tb = c->tb1;
+    connect(tb, &QLineEdit::textEdited, this, [tb](const QString& text) {
+      const QString upper = text.toUpper();
+      if (upper == text) return;
+      const int at = tb->cursorPosition();
+      const QSignalBlocker block(tb);
+      tb->setText(upper);
+      tb->setCursorPosition(at);
+    });
+    c->tb1->dblclick_clear = true;
+    c->tb1->installEventFilter(this);
+    c->lbl1->installEventFilter(this);
+  }
+  for (ui::Ctbk1* c : {ctbk_dema_, ctbk_grupa_, ctbk_lopa_}) {
+    c->chk1->installEventFilter(this);  // after the container's own: the card's right click
+    connect(c->chk1, &QCheckBox::toggled, this, [this, c](bool on) {
+      if (c == ctbk_dema_) state_.set_ntdema(on);
+      if (c == ctbk_grupa_) state_.set_ntg(on);
+      if (c == ctbk_lopa_) state_.set_ntlp(on);
+      show_selection();
+    });
+  }
+  row->addWidget(ctbk_codart_, 1);
+  row->addWidget(ctbk_dema_, 3);
+  row->addWidget(ctbk_grupa_, 2);
+  row->addWidget(ctbk_lopa_, 2);
+  return row;
+}
+
+void FisamagWindow::build_articles() {
+  refresh_ = new QToolButton(this);
+  refresh_->setObjectName("cmdRefresh");
+  refresh_->setText("R");
+  refresh_->setToolTip("Actualizare ecran (Space)");
+  connect(refresh_, &QToolButton::clicked, this, [this] {
+    state_.query_stale = true;
+    coldrefresh();
+  });
+  mode_box_ = new QPushButton("0", this);
+  mode_box_->setObjectName("Chkpg1mode");
+  mode_box_->setToolTip("MOD DE LUCRU click: detalii (click dreapta: salvare)");
+  mode_box_->setFixedWidth(28);
+  mode_box_->setFocusPolicy(Qt::NoFocus);
+  mode_box_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(mode_box_, &QPushButton::customContextMenuRequested, this, [this] {
+    if (messages() && messages()->nuda(stock::kFisamagSaveQuestion) == 2)
+      (void)stock::save_fisamag_settings(state_, args_.userdir, *messages());
+  });
+  count_ = new QLabel(this);
+  count_->setObjectName("tbrcc");
+  count_->setToolTip("nr de inregistrari");
+  grid_ = new grid::Grid(this);
+  grid_->setObjectName("pgfg1_grd1");
+  grid_->installEventFilter(this);
+  grid_->rclick = [this] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QWidget* had = QApplication::focusWidget();
+    state_.next_level();
+    QApplication::restoreOverrideCursor();
+    if (had) had->setFocus();
+  };
+}
+
+void FisamagWindow::bind_lookups() {
+  for (stock::CardField f : {stock::CardField::kCodart, stock::CardField::kDema,
+                             stock::CardField::kGrupa, stock::CardField::kLopa}) {
+    const int i = static_cast<int>(f);
+    lookups_[i] =
+        std::make_unique<CardLookupForm>(args_.env, session_, hosts_, lookup_of(f), [this] {
+          CardLookupContext c;
+          c.issqs = state_.issqs();
+          c.codart = args_.codart;
+          c.group_on = state_.ntg;
+          c.grup = state_.grup;
+          c.nstz = state_.nstz;
+          return c;
+        });
+    lookups_[i]->query().set_folder(args_.query_folder);
+    lookups_[i]->hostproc = kHost;
+  }
+  ctbk_codart_->tb1->set_lookup(lookups_[0].get());
+  ctbk_dema_->tb1->set_lookup(lookups_[1].get());
+  ctbk_grupa_->tb1->set_lookup(lookups_[2].get());
+  ctbk_lopa_->tb1->set_lookup(lookups_[3].get());
+  if (state_.issqs()) {
+    // Typing on the server filters by the words typed; only the code opens its list.
+    for (ui::Ctbk1* c : {ctbk_dema_, ctbk_grupa_, ctbk_lopa_}) c->tb1->validkeres = false;
+  }
+  hosts_.add(kHost, "kbre", [this](grid::HostCall& call) {
+    picked(field_of_lookup(call.name));
+    return true;
+  });
+  hosts_.add(kHost, "kbrs", [this](grid::HostCall& call) {
+    state_.lookup_closed(field_of_lookup(call.name));
+    show_selection();
+    return true;
+  });
+}
+
+void FisamagWindow::picked(stock::CardField f) {
+  rt::WorkArea* row = session_.current();
+  if (row == nullptr || row->eof()) return;
+  switch (f) {
+    case stock::CardField::kCodart: {
+      const int artnr = int_of(*row, "artnr");
+      std::string dema, cath;
+      if (rt::WorkArea* fma = session_.area("fma")) {
+        auto found = fma->seek(rt::Value::numeric(artnr));
+        if (found && *found) {
+          dema = text_of(*fma, "dema");
+          cath = text_of(*fma, "cath");
+        }
+      }
+      state_.pick_code(text_of(*row, "codart"), artnr, dema, cath);
+      break;
+    }
+    case stock::CardField::kDema:
+      state_.pick_name(text_of(*row, "dema"), text_of(*row, "cath"), int_of(*row, "artnr"),
+                       args_.codart ? text_of(*row, "codart") : std::string());
+      break;
+    case stock::CardField::kGrupa:
+      state_.pick_group(int_of(*row, "cod"), text_of(*row, "den"));
+      break;
+    case stock::CardField::kLopa: {
+      std::string tl = text_of(*row, "tl");
+      tl.resize(2, ' ');
+      state_.pick_place(tl, int_of(*row, "lp"), text_of(*row, "lopa"));
+      break;
+    }
+  }
+  show_selection();
+}
+
+void FisamagWindow::show_marks() {
+  const std::pair<grid::Ctbk*, stock::CardField> boxes[] = {
+      {ctbk_codart_, stock::CardField::kCodart},
+      {ctbk_dema_, stock::CardField::kDema},
+      {ctbk_grupa_, stock::CardField::kGrupa},
+      {ctbk_lopa_, stock::CardField::kLopa}};
+  for (const auto& [c, f] : boxes) {
+    // The container steps its own mode (label clicks, Ctrl+Space); the state keeps it.
+    state_.set_search_mode(f, c->mode());
+    c->lbl1->setText(QString::fromLatin1(state_.mode_mark(f).c_str()));
+  }
+}
+
+void FisamagWindow::show_selection() {
+  show_marks();
+  auto put = [](grid::Ctbk* c, const std::string& text, bool grey) {
+    c->tb1->set_value(rt::Value::character(text));
+    QPalette p = c->tb1->palette();
+    p.setColor(QPalette::Text, grey ? QColor(122, 122, 122) : QColor(0, 0, 0));
+    c->tb1->setPalette(p);
+  };
+  put(ctbk_codart_, state_.codart, state_.code_grey);
+  put(ctbk_dema_, state_.dema, state_.name_grey);
+  put(ctbk_grupa_, state_.grupa, state_.group_grey);
+  put(ctbk_lopa_, state_.lopa, state_.place_grey);
+}
+
+grid::Ctbk& FisamagWindow::box(stock::CardField f) const {
+  switch (f) {
+    case stock::CardField::kCodart:
+      return *ctbk_codart_;
+    case stock::CardField::kGrupa:
+      return *ctbk_grupa_;
+    case stock::CardField::kLopa:
+      return *ctbk_lopa_;
+    case stock::CardField::kDema:
+      break;
+  }
+  return *ctbk_dema_;
+}
+
+stock::CardField FisamagWindow::field_of(const QObject* o) const {
+  if (o == ctbk_codart_->tb1) return stock::CardField::kCodart;
+  if (o == ctbk_grupa_->tb1 || o == ctbk_grupa_->chk1) return stock::CardField::kGrupa;
+  if (o == ctbk_lopa_->tb1 || o == ctbk_lopa_->chk1) return stock::CardField::kLopa;
+  return stock::CardField::kDema;
+}
+
+void FisamagWindow::showEvent(QShowEvent* e) {
+  ui::Frm::showEvent(e);
+  if (!first_show_) return;
+  first_show_ = false;
+  show_selection();
+  ctbk_codart_->setVisible(state_.iscodart);
+  // The saved settings, each through its reaction: the first pg1mode builds the list.
+  state_.apply_settings(args_.settings);
+  if (state_.artnr != 0) {
+    if (rt::WorkArea* fma = session_.area("fma")) {
+      auto found = fma->seek(rt::Value::numeric(state_.artnr));
+      if (found && *found && find_name(text_of(*fma, "dema"), text_of(*fma, "cath")))
+        frefresh(false);
+    }
+  }
+  // Each lookup is loaded over its query cursor.
+  for (auto& l : lookups_) (void)l->dorstype();
+  QTimer::singleShot(0, this, [this] {
+    ctbk_dema_->tb1->setFocus();
+    state_.set_booted(true);
+    state_.rdwh = true;
+  });
+}
+
+bool FisamagWindow::run_articles() {
+  stock::ArticlesQueryOptions o;
+  o.mode = state_.pg1mode;
+  o.issqs = state_.issqs();
+  o.ia = args_.switches.variant().rfind("ia", 0) == 0;
+  o.lots = args_.switches.k.find("lot") != std::string::npos;
+  o.fullnm = state_.fullnm;
+  o.nstz = state_.nstz;
+  stock::ArticlesSelection s;
+  s.ntdema = state_.ntdema;
+  s.ntg = state_.ntg;
+  s.ntlp = state_.ntlp;
+  s.booted = state_.booted;
+  s.dema = state_.dema;
+  s.cath = state_.cath;
+  s.grup = state_.grup;
+  s.grupa = state_.grupa;
+  s.tl = state_.tl;
+  s.lp = state_.lp;
+  s.lopa = state_.lopa;
+  if (model_) layout_ = shown_layout();
+  if (grid_) grid_->set_grid_model(nullptr);
+  model_.reset();
+  const int selected = session_.selected();
+  rt::Status st = runner_->run(stock::articles_sql(o), "_pgfg1", stock::articles_params(o, s));
+  (void)session_.select(selected);
+  state_.query_stale = false;
+  ++runs_;
+  // The names and codes lookups read the articles joined with their stock rows while a place
+  // or a stock condition narrows the list.
+  for (stock::CardField f : {stock::CardField::kDema, stock::CardField::kCodart})
+    lookups_[static_cast<int>(f)]->extended = state_.ntlp || state_.nstz || !state_.fullnm;
+  if (!st) {
+    if (messages()) messages()->ww(-1, st.error().message);
+    return false;
+  }
+  if (state_.pg1mode == 0) {
+    if (rt::WorkArea* c = session_.area("_pgfg1")) {
+      if (rt::Status marked = stock::mark_repeated_articles(*c); !marked && messages())
+        messages()->ww(-1, marked.error().message);
+    }
+  }
+  rebind_grid();
+  return true;
+}
+
+void FisamagWindow::rebind_grid() {
+  rt::WorkArea* cursor = session_.area("_pgfg1");
+  if (cursor == nullptr) return;
+  model_ = std::make_unique<grid::GridModel>(*cursor);
+  const bool ia = args_.switches.variant().rfind("ia", 0) == 0;
+  for (const ArticleColumn& c : article_columns(args_.codart, ia, state_.issqs())) {
+    ui::GridColumn g;
+    g.caption = rt::ascii_upper(c.caption);
+    g.source = c.source;
+    g.width = c.width;
+    g.dynamic_forecolor = kGrey;
+    g.dynamic_fontbold = kBold;
+    (void)model_->add_column(std::move(g));
+  }
+  for (int i = 0; i < model_->columns(); ++i) {
+    const std::string src = model_->column(i).source;
+    if (src == "stoc" || src == "stoci") model_->set_backcolor(i, "RGB(230,230,230)");
+    // The name stands once per article: its own columns are drawn tiny on its other rows.
+    if (state_.pg1mode == 0 && stock::article_own_column(src))
+      model_->set_fontsize(i, "IIF(rep=1,1,0)");
+  }
+  grid_->set_grid_model(model_.get());
+  for (int i = 0; i < model_->columns(); ++i) {
+    const ui::GridColumn d = model_->declared(i);
+    if (d.width > 0) grid_->setColumnWidth(i, d.width);
+  }
+  restore_layout();
+  const uint32_t n = cursor->reccount();
+  count_->setText(n == 0 ? QString() : QString::number(n) + " #");
+  if (QItemSelectionModel* sel = grid_->selectionModel()) {
+    connect(sel, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
+      if (state_.norchange || !model_ || !now.isValid()) return;
+      (void)model_->move_to(now.row());
+      frefresh(false);
+    });
+  }
+  if (n > 0) {
+    // The list's first row is shown without becoming the selection: the rebuild finds the
+    // selected article afterwards.
+    state_.norchange = true;
+    grid_->show_cell(0, 0);
+    state_.norchange = false;
+  }
+}
+
+std::vector<grid::SavedColumn> FisamagWindow::shown_layout() const {
+  std::vector<grid::SavedColumn> out;
+  if (!model_) return out;
+  const QHeaderView* h = grid_->horizontalHeader();
+  for (int i = 0; i < model_->columns(); ++i)
+    out.push_back({"fisamag", "pgfg1", model_->column(i).source, grid_->columnWidth(i),
+                   h->visualIndex(i) + 1});
+  return out;
+}
+
+void FisamagWindow::restore_layout() {
+  if (!model_) return;
+  // The layout shown before the list was built again, else the one saved for the user.
+  std::vector<grid::SavedColumn> saved = layout_;
+  if (saved.empty() && !args_.userdir.empty()) {
+    if (auto read = grid::read_layout(session_, args_.userdir)) saved = std::move(*read);
+  }
+  std::vector<std::pair<int, int>> order;  // position, column
+  for (const grid::SavedColumn& s : saved) {
+    if (!rt::ascii_iequal(s.scxf, "fisamag") || !rt::ascii_iequal(s.form, "pgfg1")) continue;
+    for (int i = 0; i < model_->columns(); ++i) {
+      if (!rt::ascii_iequal(model_->column(i).source, s.field)) continue;
+      if (s.width > 0) grid_->setColumnWidth(i, s.width);
+      if (s.corder > 0) order.emplace_back(s.corder - 1, i);
+    }
+  }
+  std::sort(order.begin(), order.end());
+  QHeaderView* h = grid_->horizontalHeader();
+  for (const auto& [position, column] : order) {
+    if (position < model_->columns()) h->moveSection(h->visualIndex(column), position);
+  }
+}
+
+void FisamagWindow::save_articles_layout() {
+  if (args_.userdir.empty() || !model_) return;
+  std::vector<grid::LayoutColumn> columns;
+  int n = 0;
+  for (const grid::SavedColumn& c : shown_layout())
+    columns.push_back({++n, c.field, c.width, c.corder});
+  const int selected = session_.selected();
+  if (rt::Status st = grid::save_layout(session_, args_.userdir, "fisamag", "pgfg1", columns);
+      !st && messages())
+    messages()->ww(-1, st.error().message);
+  (void)session_.select(selected);
+}
+
+void FisamagWindow::done(int result) {
+  // Closing keeps the layout of the articles grid and of the lookups.
+  save_articles_layout();
+  ui::Frm::done(result);
+}
+
+void FisamagWindow::coldrefresh() {
+  if (messages()) messages()->ww(0, "Asteptati..");
+  run_articles();
+  if (started() && !state_.dema.empty()) find_name(state_.dema, state_.cath);
+  frefresh(false);
+  if (messages()) messages()->ww(0, "");
+}
+
+void FisamagWindow::dorefresh(bool gotop) {
+  const stock::CardRow before = current_row();
+  run_articles();
+  if (!gotop && before.valid) find_name(before.dema, before.cath);
+  grid_->viewport()->update();
+  if (current_row().valid) frefresh(false);
+}
+
+void FisamagWindow::frefresh(bool keep_selection) {
+  // The row's article becomes the selection; its movements and totals follow with the
+  // movements half.
+  if (keep_selection) return;
+  const stock::CardRow row = current_row();
+  rt::WorkArea* c = session_.area("_pgfg1");
+  if (!row.valid || c == nullptr || c->eof()) return;
+  state_.norchange = true;
+  state_.set_dema(row.dema);
+  state_.set_cath(row.cath);
+  if (args_.codart) state_.codart = row.codart;
+  state_.set_artnr(int_of(*c, "artnr"));
+  state_.code_grey = state_.name_grey = false;
+  state_.norchange = false;
+  show_selection();
+}
+
+void FisamagWindow::requery_articles() { state_.query_stale = true; }
+
+void FisamagWindow::mode_shown() {
+  mode_box_->setText(QString::number(state_.pg1mode));
+  const bool grouped = state_.pg1mode > 0;
+  // The place tick is off in the detail, and on local tables cannot be switched on there.
+  {
+    const QSignalBlocker block(ctbk_lopa_->chk1);
+    ctbk_lopa_->set_sel(state_.ntlp);
+  }
+  ctbk_lopa_->chk1->setEnabled(grouped || state_.issqs());
+  looks_shown();
+}
+
+void FisamagWindow::looks_shown() {
+  QPalette p = mode_box_->palette();
+  p.setColor(QPalette::ButtonText, state_.fullnm ? QColor(0, 0, 255) : QColor(255, 0, 0));
+  mode_box_->setPalette(p);
+  QFont f = mode_box_->font();
+  f.setBold(state_.nstz);
+  mode_box_->setFont(f);
+}
+
+void FisamagWindow::filter_mode_shown() {
+  for (ui::Ctbk1* c : {ctbk_dema_, ctbk_grupa_, ctbk_lopa_}) c->set_flt_mode(state_.flt_mode);
+}
+
+void FisamagWindow::order_grouped(stock::CardField by) { (void)pgf1_index(by, false); }
+
+bool FisamagWindow::pgf1_index(stock::CardField by, bool forced) {
+  if (state_.pg1mode == 0 || !model_) return false;
+  rt::WorkArea* c = session_.area("_pgfg1");
+  if (c == nullptr) return false;
+  const bool code = by == stock::CardField::kCodart;
+  const std::string tag = code ? "codart" : "dc";
+  const std::vector<std::string> tags = c->tags();
+  const bool has = std::any_of(tags.begin(), tags.end(),
+                               [&](const std::string& t) { return rt::ascii_iequal(t, tag); });
+  if (forced || !has) {
+    if (messages()) messages()->ww(1, "Indexare... (1)");
+    rt::cdx::TagSpec spec;
+    spec.tag = tag;
+    spec.expression = code ? "UPPER(codart)" : "UPPER(dema)+UPPER(cath)";
+    const rt::Status built = c->index_on(spec);
+    if (messages()) messages()->ww(0);
+    if (!built) return false;
+  }
+  return model_->set_order(tag).is_ok();
+}
+
+bool FisamagWindow::find_code(std::string_view codart) {
+  rt::WorkArea* c = session_.area("_pgfg1");
+  if (c == nullptr || !model_) return false;
+  const std::string want = rt::ascii_upper(codart);
+  if (rt::ascii_iequal(c->order(), "codart")) return seek_shown(*c, want);
+  for (uint32_t r = 1; r <= c->reccount(); ++r) {
+    if (!c->go(r)) break;
+    if (rt::ascii_upper(text_of(*c, "codart")) == want) {
+      state_.norchange = true;
+      grid_->show_cell(static_cast<int>(r) - 1, 0);
+      state_.norchange = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FisamagWindow::find_name(std::string_view dema, std::string_view cath) {
+  rt::WorkArea* c = session_.area("_pgfg1");
+  if (c == nullptr || !model_) return false;
+  const std::string key = stock::articles_name_key(dema, cath);
+  if (rt::ascii_iequal(c->order(), "dc")) return seek_shown(*c, key);
+  for (uint32_t r = 1; r <= c->reccount(); ++r) {
+    if (!c->go(r)) break;
+    const std::string here = stock::articles_name_key(text_of(*c, "dema"), text_of(*c, "cath"));
+    if (here.compare(0, key.size(), key) == 0) {
+      state_.norchange = true;
+      grid_->show_cell(static_cast<int>(r) - 1, 0);
+      state_.norchange = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FisamagWindow::seek_shown(rt::WorkArea& cursor, const std::string& key) {
+  auto found = cursor.seek(rt::Value::character(key));
+  if (!found || !*found) return false;
+  const int row = model_->locate(cursor.recno());
+  if (row < 0) return false;
+  state_.norchange = true;
+  grid_->show_cell(row, 0);
+  state_.norchange = false;
+  return true;
+}
+
+stock::CardRow FisamagWindow::current_row() const {
+  stock::CardRow row;
+  rt::WorkArea* c = session_.area("_pgfg1");
+  if (c == nullptr || !model_ || c->eof() || c->reccount() == 0) return row;
+  row.valid = true;
+  row.codart = text_of(*c, "codart");
+  row.dema = text_of(*c, "dema");
+  row.cath = text_of(*c, "cath");
+  row.grup = int_of(*c, "grup");
+  row.tl = text_of(*c, "tl");
+  row.tl.resize(2, ' ');
+  row.lp = int_of(*c, "lp");
+  return row;
+}
+
+bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::ContextMenu &&
+      (watched == ctbk_dema_->chk1 || watched == ctbk_grupa_->chk1 ||
+       watched == ctbk_lopa_->chk1)) {
+    if (state_.tick_right_click()) filter_mode_shown();
+    return true;
+  }
+  if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonRelease ||
+      e->type() == QEvent::KeyRelease) {
+    QTimer::singleShot(0, this, [this] { show_marks(); });
+  }
+  if (e->type() == QEvent::FocusOut && state_.issqs() && watched != ctbk_codart_->tb1 &&
+      (watched == ctbk_dema_->tb1 || watched == ctbk_grupa_->tb1 || watched == ctbk_lopa_->tb1)) {
+    auto* tb = static_cast<grid::Tbk*>(watched);
+    const std::string text = tb->text().toStdString();
+    const stock::CardField f = field_of(watched);
+    const std::string now = f == stock::CardField::kDema    ? state_.dema
+                            : f == stock::CardField::kGrupa ? state_.grupa
+                                                            : state_.lopa;
+    if (rt::ascii_upper(text) != rt::ascii_upper(now)) {
+      state_.typed_on_server(f, text);
+      show_selection();
+    }
+  }
+  if (watched == grid_ && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    const bool shift = k->modifiers() & Qt::ShiftModifier;
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && ctrl) {
+      state_.next_level();
+      return true;
+    }
+    if (k->key() == Qt::Key_Space && ctrl) {
+      ctbk_dema_->tb1->setFocus();
+      return true;
+    }
+    if (k->key() == Qt::Key_Space && shift) {
+      if (state_.iscodart) ctbk_codart_->tb1->setFocus();
+      return true;
+    }
+    if (k->key() == Qt::Key_Space) {
+      state_.query_stale = true;
+      coldrefresh();
+      return true;
+    }
+    if (k->key() == Qt::Key_H && ctrl) {
+      state_.toggle_nstz();
+      return true;
+    }
+  }
+  return ui::Frm::eventFilter(watched, e);
+}
+
+void FisamagWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier)) {
+    state_.toggle_nstz();
+    return;
+  }
+  if (e->key() == Qt::Key_L && (e->modifiers() & Qt::AltModifier)) {
+    if (cmd_lis_->isEnabled()) cmd_lis_->click();
+    return;
+  }
+  ui::Frm::keyPressEvent(e);
+}
+
+}  // namespace stockui

@@ -1,0 +1,205 @@
+#include "ui/stockreports/card_window/fisamag_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QTest>
+
+#include "lib/messages/scripted_messages.h"
+#include "testing/temp_dir.h"
+#include "ui/base/forms/test_app.h"
+#include "ui/stockreports/card_window/articles_query_cases.h"
+
+namespace stockui {
+namespace {
+
+// The list firm on local tables, open as the stock card opens them; the window offscreen.
+class FisamagWindowTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    tst::TempDirTest::SetUp();
+    ui::test::app();
+    test::open_articles_firm(session_, dir().string());
+    rt::UseOptions o;
+    o.alias = "fma";
+    o.in = 0;
+    o.order = "artnr";
+    o.again = true;
+    ASSERT_TRUE(session_.use(trans::test::table_path(dir().string(), "fismat"), o));
+  }
+
+  std::unique_ptr<FisamagWindow> open() {
+    FisamagWindowArgs a;
+    a.env.messages = &messages_;
+    a.env.user_level = 1;
+    a.session = &session_;
+    a.codart = false;
+    a.query_folder = dir();
+    auto w = std::make_unique<FisamagWindow>(std::move(a));
+    w->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return w;
+  }
+
+  std::vector<std::string> names() { return test::rows_of(session_, "_pgfg1"); }
+
+  rt::Session session_;
+  lib::ScriptedMessages messages_;
+};
+
+TEST_F(FisamagWindowTest, OpensOnTheStockRowsAndCtrlEnterStepsTheLevels) {
+  auto w = open();
+  EXPECT_EQ(w->windowTitle().toStdString(), "FISA MAGAZIE");
+  EXPECT_EQ(w->state().pg1mode, 0);
+  ASSERT_NE(w->articles().grid_model(), nullptr);
+  const size_t detail = w->articles().grid_model()->rowCount();
+  EXPECT_GT(detail, 10u);
+  w->articles().setFocus();
+  for (int mode : {1, 2, 3, 0}) {
+    QTest::keyClick(&w->articles(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(w->state().pg1mode, mode);
+  }
+  EXPECT_EQ(static_cast<size_t>(w->articles().grid_model()->rowCount()), detail);
+}
+
+TEST_F(FisamagWindowTest, CtrlEnterFromTheNamesLevelKeepsTheSelectedArticle) {
+  auto w = open();
+  w->state().set_pg1mode(3);
+  ASSERT_TRUE(w->find_name("BOLT", "B"));
+  w->frefresh(false);
+  EXPECT_EQ(w->state().artnr, 111);
+  w->articles().setFocus();
+  QTest::keyClick(&w->articles(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(w->state().pg1mode, 0);
+  EXPECT_EQ(w->state().artnr, 111);
+  EXPECT_EQ(w->current_row().dema, "BOLT");
+  EXPECT_EQ(w->current_row().cath, "B");
+}
+
+TEST_F(FisamagWindowTest, ARightClickOnATickDoesNothingWhileAFilterIsOn) {
+  auto w = open();
+  auto* tick = static_cast<ui::Ctbk1&>(w->box(stock::CardField::kGrupa)).chk1;
+  auto right_click = [&] {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), tick->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(tick, &e);
+  };
+  right_click();
+  EXPECT_EQ(w->state().flt_mode, 2);
+  right_click();
+  EXPECT_EQ(w->state().flt_mode, 1);
+  tick->setChecked(true);
+  EXPECT_TRUE(w->state().ntg);
+  right_click();
+  EXPECT_EQ(w->state().flt_mode, 1);
+}
+
+TEST_F(FisamagWindowTest, ACodeTypedInLowerCaseIsTakenInUpperCase) {
+  auto w = open();
+  grid::Tbk* code = w->box(stock::CardField::kCodart).tb1;
+  code->setFocus();
+  QTest::keyClicks(code, "ab1");
+  QApplication::processEvents();
+  EXPECT_EQ(code->text().toStdString(), "AB1");
+}
+
+TEST_F(FisamagWindowTest, PickingTheNameAlreadySelectedDoesNotRebuild) {
+  auto w = open();
+  w->state().pick_name("BOLT", "A", 110, "");
+  w->state().lookup_closed(stock::CardField::kDema);
+  static_cast<ui::Ctbk1&>(w->box(stock::CardField::kDema)).chk1->setChecked(true);
+  const int runs = w->articles_runs();
+  CardLookupForm& names = w->lookup(stock::CardField::kDema);
+  w->box(stock::CardField::kDema).tb1->right_click();
+  QApplication::processEvents();
+  ASSERT_TRUE(ui::test::show_active(names));
+  ASSERT_NE(names.model(), nullptr);
+  rt::WorkArea* list = session_.area("_frmgkdc");
+  ASSERT_NE(list, nullptr);
+  bool found = false;
+  for (uint32_t r = 1; r <= list->reccount() && !found; ++r) {
+    ASSERT_TRUE(list->go(r));
+    found = test::cell(*list, "dema") == "BOLT" && test::cell(*list, "cath") == "A";
+  }
+  ASSERT_TRUE(found);
+  (void)session_.select("_frmgkdc");
+  names.cmdclose();
+  QApplication::processEvents();
+  EXPECT_EQ(w->articles_runs(), runs);
+  EXPECT_EQ(w->current_row().dema, "BOLT");
+  EXPECT_FALSE(w->state().torefresh);
+}
+
+}  // namespace
+}  // namespace stockui
+
+namespace stockui {
+namespace {
+
+TEST_F(FisamagWindowTest, ClosingAndReopeningRestoresTheColumnLayout) {
+  const std::string userdir = dir().string() + "/";
+  auto open_in = [&] {
+    FisamagWindowArgs a;
+    a.env.messages = &messages_;
+    a.session = &session_;
+    a.codart = false;
+    a.query_folder = dir();
+    a.userdir = userdir;
+    auto w = std::make_unique<FisamagWindow>(std::move(a));
+    w->show();
+    QApplication::processEvents();
+    return w;
+  };
+  {
+    auto w = open_in();
+    w->articles().setColumnWidth(0, 321);
+    w->articles().horizontalHeader()->moveSection(2, 0);  // PretGest first
+    w->close();
+  }
+  auto w = open_in();
+  EXPECT_EQ(w->articles().columnWidth(0), 321);
+  EXPECT_EQ(w->articles().horizontalHeader()->visualIndex(2), 0);
+}
+
+TEST_F(FisamagWindowTest, TheArticleStandsOncePerArticleInTheDetail) {
+  auto w = open();
+  rt::WorkArea* c = session_.area("_pgfg1");
+  ASSERT_NE(c, nullptr);
+  std::vector<std::string> marks;
+  for (uint32_t r = 1; r <= c->reccount(); ++r) {
+    ASSERT_TRUE(c->go(r));
+    if (test::cell(*c, "artnr") == "110") marks.push_back(test::cell(*c, "rep"));
+  }
+  EXPECT_EQ(marks, (std::vector<std::string>{"0", "1"}));
+}
+
+}  // namespace
+}  // namespace stockui
+
+namespace stockui {
+namespace {
+
+TEST_F(FisamagWindowTest, TheGroupedListIsIndexedOnceByNameAndFoundThere) {
+  auto w = open();
+  w->state().set_pg1mode(2);
+  auto indexings = [&] {
+    int n = 0;
+    for (const auto& m : messages_.shown()) n += m.text == "Indexare... (1)";
+    return n;
+  };
+  EXPECT_TRUE(w->pgf1_index(stock::CardField::kDema, false));
+  EXPECT_TRUE(w->pgf1_index(stock::CardField::kDema, false));
+  EXPECT_EQ(indexings(), 1);
+  ASSERT_TRUE(w->find_name("bolt", "b"));
+  EXPECT_EQ(w->current_row().cath, "B");
+  EXPECT_FALSE(w->find_name("NIMIC", ""));
+  // The detail is never reordered.
+  w->state().set_pg1mode(0);
+  EXPECT_FALSE(w->pgf1_index(stock::CardField::kCodart, true));
+}
+
+}  // namespace
+}  // namespace stockui
