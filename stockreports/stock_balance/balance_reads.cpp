@@ -118,6 +118,13 @@ std::vector<const char*> line_tables(const BalanceSource& src) {
   return {"tran"};
 }
 
+// sum(expr): on the server cast back to a width a cursor field holds (the server widens a
+// sum to 30 and more digits); the scale keeps every digit of the products summed.
+std::string sum_of(const BalanceSource& src, std::string_view expr) {
+  if (src.server) return fmt::format("cast(sum({}) as decimal(18, 7))", expr);
+  return fmt::format("sum({})", expr);
+}
+
 std::map<std::string, rt::Value> period(rt::Date d1, rt::Date d2) {
   return {{"bs_d1", rt::Value::date(d1)}, {"bs_d2", rt::Value::date(d2)}};
 }
@@ -149,10 +156,10 @@ rt::Result<std::vector<KindMove>> kind_moves(BalanceSource& src, rt::Date d1, rt
   for (const char* table : line_tables(src)) {
     const bool receiving = std::string_view(table) == "tran_tsi";
     auto a = select_rows(src,
-                         fmt::format("select t.fetr, {0}, sum(t.cant) as cant from {1} t{2}"
+                         fmt::format("select t.fetr, {0}, {3} as cant from {1} t{2}"
                                      " where f.data >= ?bs_d1 and f.data <= ?bs_d2"
                                      " group by t.fetr, {0}",
-                                     key, table, kHeaderJoin),
+                                     key, table, kHeaderJoin, sum_of(src, "t.cant")),
                          period(d1, d2));
     if (!a) return a.error();
     auto st = each_row(*a, [&](rt::WorkArea& r) {
@@ -190,8 +197,8 @@ rt::Result<std::vector<StockRow>> stock_rows(BalanceSource& src) {
 }
 
 rt::Result<std::vector<PlaceValue>> place_values(BalanceSource& src, const char* table) {
-  std::string cols = "s.tl, s.lp, sum(s.prun * s.stoc) as v";
-  if (src.shape.ia) cols += ", sum(s.prvp * s.stoc) as vv";
+  std::string cols = "s.tl, s.lp, " + sum_of(src, "s.prun * s.stoc") + " as v";
+  if (src.shape.ia) cols += ", " + sum_of(src, "s.prvp * s.stoc") + " as vv";
   auto a = select_rows(src, fmt::format("select {} from {} s group by s.tl, s.lp", cols, table));
   if (!a) return a.error();
   std::vector<PlaceValue> out;
@@ -253,9 +260,10 @@ rt::Result<std::vector<KindLine>> lines_of_kinds(BalanceSource& src,
 
 rt::Result<std::vector<DocumentMove>> document_moves(BalanceSource& src, rt::Date d1, rt::Date d2) {
   std::vector<DocumentMove> out;
-  std::string sums =
-      "sum(t.prva * t.cant) as vv, sum(t.prva * t.cant * t.tva) as vt, sum(t.prun * t.cant) as vg";
-  if (src.shape.ia) sums += ", sum(t.prvp * t.cant) as vgv";
+  std::string sums = sum_of(src, "t.prva * t.cant") + " as vv, " +
+                     sum_of(src, "t.prva * t.cant * t.tva") + " as vt, " +
+                     sum_of(src, "t.prun * t.cant") + " as vg";
+  if (src.shape.ia) sums += ", " + sum_of(src, "t.prvp * t.cant") + " as vgv";
   const char* group =
       "f.data, f.fetr, t.fetr, t.fldo, t.nrdo, t.tl, t.lp, f.td, f.tipd, f.dest, f.surs";
   for (const char* table : line_tables(src)) {
