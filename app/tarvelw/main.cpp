@@ -39,12 +39,12 @@
 #include "ui/base/dialogs/korvanet_loader.h"
 #include "ui/base/dialogs/qt_messages.h"
 #include "ui/base/display/qt_text.h"
-#include "ui/grid/windows/thermo_progress.h"
 #include "ui/flows/handover/ts2to_command.h"
+#include "ui/grid/windows/thermo_progress.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
+#include "ui/nomenclatures/partners/partner_cards.h"
 #include "ui/nomenclatures/redenomination/denomina_command.h"
 #include "ui/nomenclatures/scripts/retusuri_command.h"
-#include "ui/nomenclatures/partners/partner_cards.h"
 #include "ui/probe/widget_probe.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
@@ -55,6 +55,7 @@
 #include "ui/shell/user_admin_window.h"
 #include "ui/shell/users_grid_window.h"
 #include "ui/shell/vat_rates_menu.h"
+#include "ui/stockreports/balance_windows/balance_commands.h"
 #include "ui/stockreports/card_command/fisamagw_command.h"
 #include "ui/transactions/entry_window/comtranz_command.h"
 
@@ -248,6 +249,8 @@ int main(int argc, char** argv) {
   stockui::CardRun card_run;
   stockui::add_fisamagw_command(program.commands(),
                                 {app, session, messages, program.forms(), card_run});
+  // The stock balance and the management report, from the menu's "Rapoarte".
+  stockui::add_balance_commands(program, {app, session, messages, hosts, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

@@ -8,6 +8,7 @@
 
 #include "runtime/value/ascii.h"
 #include "runtime/value/blanks.h"
+#include "shell/settings/option_memory.h"
 #include "stockreports/kind_signs/kind_signs.h"
 
 namespace stock {
@@ -324,6 +325,23 @@ bool StockBalance::okstoc() {
   }
   messages_.ww(0);
   return stocerr_.empty();
+}
+
+rt::Status StockBalance::restore_options(const std::string& ppath) {
+  std::vector<rt::mem::Variable> vars;
+  if (auto st = shell::rwmem(vars, "bstg", 0, ppath); !st) return st;
+  for (const rt::mem::Variable& v : vars) {
+    if (v.is_array() || v.value().type() != rt::Type::Logical) continue;
+    if (rt::ascii_iequal(v.name, "bstg_fnumi")) bstg_fnumi = v.value().logical();
+    if (rt::ascii_iequal(v.name, "bstg_fstz")) bstg_fstz = v.value().logical();
+  }
+  return rt::Status::ok();
+}
+
+rt::Status StockBalance::save_options(const std::string& ppath) const {
+  std::vector<rt::mem::Variable> vars = {{"bstg_fnumi", rt::Value::logical(bstg_fnumi)},
+                                         {"bstg_fstz", rt::Value::logical(bstg_fstz)}};
+  return shell::rwmem(vars, "bstg", 1, ppath);
 }
 
 bool StockBalance::set_dat1(rt::Date d, const rt::Settings& settings) {

@@ -127,6 +127,12 @@ class StockBalance {
   bool runmq1 = true, runmq2 = true;
   int cant_dec = 3;
 
+  // The global balance's options in its option file bstg of the firm folder `ppath`
+  // (wbstg.mem in the windowed program): restored at the start when the file exists, saved
+  // when the dialog closes.
+  rt::Status restore_options(const std::string& ppath);
+  rt::Status save_options(const std::string& ppath) const;
+
   // dat1v: a start date before the first document is refused with the message; a changed
   // start date marks both summaries.
   bool set_dat1(rt::Date d, const rt::Settings& settings);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
+#include "output/report_runner.h"
 #include "stockreports/kind_signs/kind_signs.h"
 #include "stockreports/stock_balance/balance_checks.h"
 #include "stockreports/stock_balance/balance_fixture.h"
+#include "stockreports/stock_balance/balance_layouts.h"
 #include "testing/temp_dir.h"
 
 namespace stock {
@@ -86,6 +89,26 @@ TEST(BalanceReportFunctions, Fltval) {
   EXPECT_EQ(StockBalance({env, false, {}}, BalanceMode::glob, m).repof(), "balstocg");
 }
 
+TEST(BalanceOptions, KeptInTheFirmsOptionFile) {
+  tst::TempDir dir;
+  lib::ScriptedMessages m;
+  rt::Session s;
+  sql::Handles handles;
+  sql::SQS sqs{handles, m, {"", ""}, false, sql::ServerKind::Native};
+  sql::SqcmdEnv env{s, m, &sqs};
+  const std::string ppath = dir.path().string() + "/";
+  StockBalance first({env, false, {}}, BalanceMode::glob, m);
+  ASSERT_TRUE(first.restore_options(ppath));  // no file yet: the defaults
+  EXPECT_FALSE(first.bstg_fnumi || first.bstg_fstz);
+  first.bstg_fstz = true;
+  ASSERT_TRUE(first.save_options(ppath));
+  EXPECT_TRUE(std::filesystem::exists(ppath + "wbstg.mem"));
+  StockBalance next({env, false, {}}, BalanceMode::glob, m);
+  ASSERT_TRUE(next.restore_options(ppath));
+  EXPECT_FALSE(next.bstg_fnumi);
+  EXPECT_TRUE(next.bstg_fstz);
+}
+
 TEST(ManagementRows, Vvctva) {
   struct Case {
     int sign;
@@ -134,6 +157,8 @@ TEST(ManagementRows, ExternByKind) {
   for (const Case& k : cases)
     EXPECT_EQ(extern_name(k.fetr, k.td, k.dest, k.surs, c), k.name) << k.fetr << "/" << k.td;
 }
+
+size_t cursor_rows_of(rt::Session& s) { return test::cursor_rows(s, "balsto"); }
 
 // The firm as local tables: each session opens them, statements run in the local engine.
 class LocalBalance : public tst::TempDirTest {
@@ -184,6 +209,52 @@ TEST_F(LocalBalance, TwoSessionsKeepTheirRows) { test::check_two_sessions(be_); 
 TEST_F(LocalBalance, ManagementReportPerPlace) { test::check_management_per_place(be_); }
 TEST_F(LocalBalance, ManagementReportForTheFirm) { test::check_management_global(be_); }
 TEST_F(LocalBalance, ManagementReportTellsADifference) { test::check_management_off_by_one(be_); }
+
+// Every shipped layout prints its cursor: each row's figures reach the page.
+TEST_F(LocalBalance, LayoutsPrintTheirRows) {
+  rt::Session s;
+  lib::ScriptedMessages m;
+  auto page_text = [](const output::Pages& p) {
+    std::string all;
+    for (const output::Page& page : p.pages)
+      for (const output::PageText& t : page.texts) all += t.text + "|";
+    return all;
+  };
+  for (BalanceMode mode : {BalanceMode::det, BalanceMode::tot, BalanceMode::glob}) {
+    StockBalance b(be_.source(s, m), mode, m);
+    ASSERT_TRUE(b.start());
+    auto layout = output::ReportLayout::parse(balance_layout(b.repof()), b.repof());
+    ASSERT_TRUE(layout) << b.repof() << ": " << layout.error().message;
+    ASSERT_TRUE(s.select("balsto"));
+    output::ModuleFunctions f =
+        [&b](const rt::ExternalCall& c) -> std::optional<rt::Result<rt::Value>> {
+      if (c.name == "fltval") return rt::Value::character(b.fltval());
+      if (c.name == "lopa") return rt::Value::character("DEPOZIT");
+      return std::nullopt;
+    };
+    auto run = output::run_report(s, *layout, "", f);
+    ASSERT_TRUE(run) << b.repof() << ": " << run.error().message;
+    EXPECT_EQ(static_cast<size_t>(run->rows), cursor_rows_of(s));
+    const std::string text = page_text(run->pages);
+    EXPECT_NE(text.find("15.000"), std::string::npos) << b.repof() << " " << text;
+  }
+  for (bool global : {false, true}) {
+    ManagementReport r(be_.source(s, m), global, {}, m);
+    ASSERT_TRUE(r.start());
+    r.dat1 = test::day(5);
+    auto layout = output::ReportLayout::parse(balance_layout(r.repof()), r.repof());
+    ASSERT_TRUE(layout) << layout.error().message;
+    ASSERT_TRUE(s.select("totaldoc"));
+    auto run = output::run_report(s, *layout, r.range());
+    ASSERT_TRUE(run) << run.error().message;
+    EXPECT_EQ(static_cast<size_t>(run->rows), r.printed().size());
+    const std::string text = page_text(run->pages);
+    EXPECT_NE(text.find(global ? "91.50" : "86.50"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sold precedent"), std::string::npos) << text;
+  }
+  auto ia = output::ReportLayout::parse(balance_layout("rapgstia"), "rapgstia");
+  EXPECT_TRUE(ia) << ia.error().message;
+}
 
 }  // namespace
 }  // namespace stock
