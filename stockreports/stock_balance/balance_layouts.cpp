@@ -27,7 +27,7 @@ constexpr const char* kDetailed = R"X(<report platform="WINDOWS">
     <label x="71000" y="0" w="7000" h="1800" size="8" bold="true" align="right">Stoc</label>
   </band>
   <band type="detail" height="1600">
-    <field x="0" y="0" w="6000" h="1500" size="8" expr="artnr" type="n" picture="99999999"/>
+    <field x="0" y="0" w="6000" h="1500" size="8" expr="ltrim(str(artnr))"/>
     <field x="6500" y="0" w="20000" h="1500" size="8" expr="dema"/>
     <field x="27000" y="0" w="12000" h="1500" size="8" expr="lopa()"/>
     <field x="39500" y="0" w="7000" h="1500" size="8" expr="prun" type="n" picture="999999.9999" align="right"/>
@@ -57,7 +57,7 @@ constexpr const char* kTotalised = R"X(<report platform="WINDOWS">
     <label x="71000" y="0" w="7000" h="1800" size="8" bold="true" align="right">Stoc</label>
   </band>
   <band type="detail" height="1600">
-    <field x="0" y="0" w="6000" h="1500" size="8" expr="artnr" type="n" picture="99999999"/>
+    <field x="0" y="0" w="6000" h="1500" size="8" expr="ltrim(str(artnr))"/>
     <field x="6500" y="0" w="20000" h="1500" size="8" expr="dema"/>
     <field x="27000" y="0" w="8000" h="1500" size="8" expr="cath"/>
     <field x="35500" y="0" w="3500" h="1500" size="8" expr="unma"/>

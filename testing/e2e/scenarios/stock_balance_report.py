@@ -1,0 +1,152 @@
+"""The stock balance and the management report after a receipt and a sale, from the menu
+Rapoarte > Balante si gestiune. A receipt brings 10 "Surub M6" at 5.5 and 4 "Piulita M6" at
+1.25; a sale takes 3 "Surub M6" at 9.99 (21 % VAT) to Client Doi SRL.
+
+"Balanta stocurilor" opens its dialog on the day of the documents with all places and
+groups; OK opens the listing dialog, and "in fisier text" with Start shows the balance: each
+stock row with its initial stock 0, its entries and exits and its stock (Surub M6 10 in, 3
+out, 7 left; Piulita M6 4 in, 4 left). "Raport de gestiune" opens on the central store; the
+clerk picks the documents' place from its lookup, and the report lists the receipt (value
+60.00, stock value 60.00 after it) and the sale (value 16.50, sale value with VAT 36.26, stock
+value 43.50 after it), from the opening value 0.00. Nothing the reports read changes."""
+
+import re
+from datetime import date
+from decimal import Decimal
+
+import clerk
+import receipt
+import reopen
+import sale
+from tables import num
+
+BALANCE = ("TARVEL", "Rapoarte", "Balante si gestiune", "Balanta stocurilor")
+REPORT = ("TARVEL", "Rapoarte", "Balante si gestiune", "Raport de gestiune")
+
+
+def stored(tables):
+    def rows(name):
+        return [{k: v for k, v in r.items() if not k.startswith("_nullflags")}
+                for r in tables.rows(name, deleted=True)]
+    return {name: rows(name) for name in ("tran", "stoc", "fisdoc")}
+
+
+def tick(p, box):
+    r = box["rect"]
+    p.click(None, at=(r["x"] + 8, r["y"] + r["h"] // 2))
+
+
+def text_report(p, owner):
+    """OK of the dialog `owner`: the listing dialog; "in fisier text" and Start show the
+    report's text, which is given back; the text and the listing dialog are closed again."""
+    clerk.press(p, "OK")
+    with p.step("OK opens the listing dialog"):
+        lis = p.wait_window(name="lis")
+        assert lis["title"].strip() == "Listare", lis["title"]
+    with p.step("in fisier text and Start show the report's text"):
+        tick(p, p.wait("lla3", lambda s: s.widget(s.window(name="lis"), name="lla3")))
+        p.wait("in fisier text chosen",
+               lambda s: s.widget(s.window(name="lis"), name="lla3")["checked"])
+        clerk.press(p, "Start")
+        shown = p.wait_window(name="report_text", timeout=20)
+        text = p.wait("the report's text", lambda s: next(
+            (w["text"] for w in s.widgets(s.window(name="report_text"), cls="QPlainTextEdit")
+             if w.get("text")), None))
+        print(f"{shown['title']}:\n{text}")
+    p.shot(shown["title"])
+    with p.step("the text and the listing dialog close"):
+        p.key("Escape")
+        p.wait_gone("the text", lambda s: s.window(name="report_text"))
+        p.wait("the listing dialog active", lambda s: s.active and s.active["name"] == "lis")
+        clerk.press(p, "Renunta")
+        p.wait_gone("the listing dialog", lambda s: s.window(name="lis"))
+        p.wait("the dialog active", lambda s: s.active and s.active["name"] == owner)
+    return text
+
+
+def line_with(text, name):
+    line = next((ln for ln in text.splitlines() if name in ln), None)
+    assert line, (name, text)
+    return line
+
+
+def figures(line):
+    return re.findall(r"-?\d+\.\d+", line)
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+    sale.sale(p)
+    with p.step("the sale in the lines grid"):
+        p.wait("the sale's line", lambda s: any(
+            "va" in r["cells"] and "Surub M6" in r["cells"]
+            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    reopen.close_window(p)
+    before = stored(tables)
+    today = date.today().strftime("%d.%m.%Y")
+
+    clerk.menu(p, *BALANCE)
+    with p.step("the balance's dialog on the day of the documents, all places and groups"):
+        d = p.wait_window(name="dtlpgr")
+        s = p.screen()
+        shown = {n: s.widget(d, name=n)["text"] for n in ("txtDat1", "txtDat2")}
+        assert shown == {"txtDat1": today, "txtDat2": today}, shown
+        assert s.widget(d, name="chkTotl")["checked"] and s.widget(d, name="chkTotg")["checked"]
+        print("the place proposed:", s.widget(d, name="txtLopa")["text"])
+    p.shot("dtlpgr")
+    text = text_report(p, "dtlpgr")
+    with p.step("the balance: initial stock, entries, exits, stock"):
+        assert "Balanta stocurilor" in text, text
+        surub = figures(line_with(text, "Surub M6"))
+        piulita = figures(line_with(text, "Piulita M6"))
+        # price, initial stock, entries, exits, stock
+        assert surub == ["5.5000", "0.000", "10.000", "3.000", "7.000"], surub
+        assert piulita == ["1.2500", "0.000", "4.000", "0.000", "4.000"], piulita
+    with p.step("Renunta closes the balance"):
+        clerk.press(p, "Renunta")
+        p.wait_gone("the balance's dialog", lambda s: s.window(name="dtlpgr"))
+
+    clerk.menu(p, *REPORT)
+    with p.step("the management report's dialog on the central store and the last day"):
+        d = p.wait_window(name="dtlp")
+        s = p.screen()
+        assert s.widget(d, name="txtLopa")["text"] == "Depozit central", \
+            s.widget(d, name="txtLopa")
+        assert s.widget(d, name="txtDat1")["text"] == today
+        assert s.widget(d, name="txtDat2")["text"] == today
+    p.shot("dtlp")
+    with p.step("the place of the documents typed opens the lookup on it"):
+        # The documents' lines keep the place code 0, which has no name among the own places.
+        p.click(s.widget(d, name="txtLopa"))
+        p.wait_focus("txtLopa")
+        p.key("ctrl+a")
+        p.type("[0")
+        p.key("Tab")
+        look = p.wait_window(name="frmgklp")
+        assert look["title"] == "Loc_pastrare", look["title"]
+        items = p.wait("the places", lambda s: next(
+            (w for w in s.widgets(s.window(name="frmgklp"), cls="QListWidget")), None))
+        print("the lookup:", {k: items.get(k) for k in ("rows", "current_row", "text")})
+        p.key("Return")
+        p.wait_gone("the lookup", lambda s: s.window(name="frmgklp"))
+        p.wait("the place taken", lambda s: s.widget(name="txtLopa", text="[0]"))
+    text = text_report(p, "dtlp")
+    with p.step("the management report: values and the running stock value"):
+        assert "Raport de gestiune" in text, text
+        opening = line_with(text, "Sold precedent")
+        assert today in opening and figures(opening)[-1] == "0.00", opening
+        received = figures(line_with(text, "Furnizor Doi SRL"))
+        sold = figures(line_with(text, "Client Doi SRL"))
+        # value at the management price (signed), sale value with VAT, stock value after
+        assert received == ["60.00", "0.00", "60.00"], received
+        assert sold == ["-16.50", "36.26", "43.50"], sold
+    with p.step("Renunta closes the report"):
+        clerk.press(p, "Renunta")
+        p.wait_gone("the report's dialog", lambda s: s.window(name="dtlp"))
+    clerk.main_window(p)
+    with p.step("the reports changed nothing"):
+        after = stored(tables)
+        assert after == before, (before, after)
+        stock = {num(r["artnr"]): num(r["stoc"]) for r in tables.rows("stoc")}
+        assert stock == {Decimal(1): Decimal(7), Decimal(2): Decimal(4)}, stock
