@@ -21,7 +21,7 @@ constexpr const char* kDetailed = R"X(<report platform="WINDOWS">
     <label x="6500" y="0" w="20000" h="1800" size="8" bold="true">Denumire</label>
     <label x="27000" y="0" w="12000" h="1800" size="8" bold="true">Gestiune</label>
     <label x="39500" y="0" w="7000" h="1800" size="8" bold="true" align="right">Pret</label>
-    <label x="47000" y="0" w="7500" h="1800" size="8" bold="true" align="right">Stoc initial</label>
+    <label x="47000" y="0" w="7500" h="1800" size="8" bold="true" align="right">St.init.</label>
     <label x="55000" y="0" w="7500" h="1800" size="8" bold="true" align="right">Intrari</label>
     <label x="63000" y="0" w="7500" h="1800" size="8" bold="true" align="right">Iesiri</label>
     <label x="71000" y="0" w="7000" h="1800" size="8" bold="true" align="right">Stoc</label>
@@ -51,7 +51,7 @@ constexpr const char* kTotalised = R"X(<report platform="WINDOWS">
     <label x="27000" y="0" w="8000" h="1800" size="8" bold="true">Cod catalog</label>
     <label x="35500" y="0" w="3500" h="1800" size="8" bold="true">UM</label>
     <label x="39500" y="0" w="7000" h="1800" size="8" bold="true" align="right">Pret</label>
-    <label x="47000" y="0" w="7500" h="1800" size="8" bold="true" align="right">Stoc initial</label>
+    <label x="47000" y="0" w="7500" h="1800" size="8" bold="true" align="right">St.init.</label>
     <label x="55000" y="0" w="7500" h="1800" size="8" bold="true" align="right">Intrari</label>
     <label x="63000" y="0" w="7500" h="1800" size="8" bold="true" align="right">Iesiri</label>
     <label x="71000" y="0" w="7000" h="1800" size="8" bold="true" align="right">Stoc</label>
@@ -80,40 +80,37 @@ constexpr const char* kGlobal = R"X(<report platform="WINDOWS">
     <label x="0" y="0" w="40000" h="2000" size="12" bold="true">Balanta stocurilor globala</label>
     <field x="0" y="2100" w="60000" h="1800" expr="fltval()"/>
   </band>
-  <band type="pageheader" height="2000">
-    <label x="0" y="0" w="3000" h="1800" size="7" bold="true">Nr</label>
-    <label x="3200" y="0" w="14000" h="1800" size="7" bold="true">Denumire</label>
-    <label x="17400" y="0" w="6000" h="1800" size="7" bold="true">Cod catalog</label>
-    <label x="23600" y="0" w="5800" h="1800" size="7" bold="true" align="right">Stoc init.</label>
-    <label x="29600" y="0" w="5800" h="1800" size="7" bold="true" align="right">Intrari</label>
-    <label x="35600" y="0" w="5800" h="1800" size="7" bold="true" align="right">Iesiri</label>
-    <label x="41600" y="0" w="5800" h="1800" size="7" bold="true" align="right">Stoc final</label>
-    <label x="47600" y="0" w="6000" h="1800" size="7" bold="true" align="right">Pret</label>
-    <label x="53800" y="0" w="6000" h="1800" size="7" bold="true" align="right">Val. init.</label>
-    <label x="60000" y="0" w="6000" h="1800" size="7" bold="true" align="right">Val. intr.</label>
-    <label x="66200" y="0" w="6000" h="1800" size="7" bold="true" align="right">Val. ies.</label>
-    <label x="72400" y="0" w="6000" h="1800" size="7" bold="true" align="right">Val. finala</label>
+  <band type="pageheader" height="3800">
+    <label x="0" y="0" w="4000" h="1800" size="8" bold="true">Nr</label>
+    <label x="4500" y="0" w="18000" h="1800" size="8" bold="true">Denumire</label>
+    <label x="23000" y="0" w="8500" h="1800" size="8" bold="true">Cod catalog</label>
+    <label x="32000" y="0" w="9000" h="1800" size="8" bold="true" align="right">St.init.</label>
+    <label x="41500" y="0" w="9000" h="1800" size="8" bold="true" align="right">Intrari</label>
+    <label x="51000" y="0" w="9000" h="1800" size="8" bold="true" align="right">Iesiri</label>
+    <label x="60500" y="0" w="9000" h="1800" size="8" bold="true" align="right">St.final</label>
+    <label x="70000" y="0" w="8000" h="1800" size="8" bold="true" align="right">Pret</label>
+    <label x="23000" y="1900" w="8500" h="1800" size="8" bold="true">Valori</label>
   </band>
-  <band type="detail" height="1500">
-    <field x="0" y="0" w="3000" h="1400" size="7" expr="ncrt" type="n" picture="99999"/>
-    <field x="3200" y="0" w="14000" h="1400" size="7" expr="dema"/>
-    <field x="17400" y="0" w="6000" h="1400" size="7" expr="cath"/>
-    <field x="23600" y="0" w="5800" h="1400" size="7" expr="kstoc" type="n" picture="999999.999" align="right"/>
-    <field x="29600" y="0" w="5800" h="1400" size="7" expr="intr" type="n" picture="999999.999" align="right"/>
-    <field x="35600" y="0" w="5800" h="1400" size="7" expr="iesi" type="n" picture="999999.999" align="right"/>
-    <field x="41600" y="0" w="5800" h="1400" size="7" expr="sstoc" type="n" picture="999999.999" align="right"/>
-    <field x="47600" y="0" w="6000" h="1400" size="7" expr="prun" type="n" picture="99999.9999" align="right"/>
-    <field x="53800" y="0" w="6000" h="1400" size="7" expr="vks" type="n" picture="99999999.99" align="right"/>
-    <field x="60000" y="0" w="6000" h="1400" size="7" expr="vin" type="n" picture="99999999.99" align="right"/>
-    <field x="66200" y="0" w="6000" h="1400" size="7" expr="vie" type="n" picture="99999999.99" align="right"/>
-    <field x="72400" y="0" w="6000" h="1400" size="7" expr="vst" type="n" picture="99999999.99" align="right"/>
+  <band type="detail" height="3600">
+    <field x="0" y="0" w="4000" h="1700" size="8" expr="ltrim(str(ncrt))"/>
+    <field x="4500" y="0" w="18000" h="1700" size="8" expr="dema"/>
+    <field x="23000" y="0" w="8500" h="1700" size="8" expr="cath"/>
+    <field x="32000" y="0" w="9000" h="1700" size="8" expr="kstoc" type="n" picture="99999.999" align="right"/>
+    <field x="41500" y="0" w="9000" h="1700" size="8" expr="intr" type="n" picture="99999.999" align="right"/>
+    <field x="51000" y="0" w="9000" h="1700" size="8" expr="iesi" type="n" picture="99999.999" align="right"/>
+    <field x="60500" y="0" w="9000" h="1700" size="8" expr="sstoc" type="n" picture="99999.999" align="right"/>
+    <field x="70000" y="0" w="8000" h="1700" size="8" expr="prun" type="n" picture="999.9999" align="right"/>
+    <field x="32000" y="1800" w="9000" h="1700" size="8" expr="vks" type="n" picture="999999.99" align="right"/>
+    <field x="41500" y="1800" w="9000" h="1700" size="8" expr="vin" type="n" picture="999999.99" align="right"/>
+    <field x="51000" y="1800" w="9000" h="1700" size="8" expr="vie" type="n" picture="999999.99" align="right"/>
+    <field x="60500" y="1800" w="9000" h="1700" size="8" expr="vst" type="n" picture="999999.99" align="right"/>
   </band>
   <band type="summary" height="2000">
-    <label x="3200" y="200" w="14000" h="1600" size="7" bold="true">Total</label>
-    <field x="53800" y="200" w="6000" h="1600" size="7" expr="tvks" type="n" picture="99999999.99" align="right"/>
-    <field x="60000" y="200" w="6000" h="1600" size="7" expr="tvin" type="n" picture="99999999.99" align="right"/>
-    <field x="66200" y="200" w="6000" h="1600" size="7" expr="tvie" type="n" picture="99999999.99" align="right"/>
-    <field x="72400" y="200" w="6000" h="1600" size="7" expr="tvst" type="n" picture="99999999.99" align="right"/>
+    <label x="4500" y="200" w="18000" h="1700" size="8" bold="true">Total</label>
+    <field x="32000" y="200" w="9000" h="1700" size="8" expr="tvks" type="n" picture="9999999.99" align="right"/>
+    <field x="41500" y="200" w="9000" h="1700" size="8" expr="tvin" type="n" picture="9999999.99" align="right"/>
+    <field x="51000" y="200" w="9000" h="1700" size="8" expr="tvie" type="n" picture="9999999.99" align="right"/>
+    <field x="60500" y="200" w="9000" h="1700" size="8" expr="tvst" type="n" picture="9999999.99" align="right"/>
   </band>
 </report>
 )X";

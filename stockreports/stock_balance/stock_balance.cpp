@@ -158,12 +158,25 @@ bool StockBalance::check_kinds() {
 }
 
 bool StockBalance::mainq() {
-  if (runmq1) {
+  // The movements of a period that ends at the last document are the lines the initial stock
+  // takes back: one pass over the lines serves both.
+  std::optional<std::vector<KindMove>> shared;
+  if (runmq1 && runmq2 && dat2 == per2) {
     messages_.ww(1, tx::kInitialStock);
     auto moves = kind_moves(src_, dat1, per2);
     if (!moves) return fail(moves.error());
+    shared = std::move(*moves);
+  }
+  if (runmq1) {
+    messages_.ww(1, tx::kInitialStock);
+    std::vector<KindMove> read;
+    if (!shared) {
+      auto moves = kind_moves(src_, dat1, per2);
+      if (!moves) return fail(moves.error());
+      read = std::move(*moves);
+    }
     std::map<StockKey, rt::Decimal> net;
-    for (const KindMove& m : *moves) {
+    for (const KindMove& m : shared ? *shared : read) {
       const int sign = rudoc(m.fetr);
       auto& n = net.try_emplace(m.key, rt::Decimal(0)).first->second;
       if (sign > 0) n += m.cant;
@@ -180,10 +193,14 @@ bool StockBalance::mainq() {
   }
   if (runmq2) {
     messages_.ww(1, tx::kMovements);
-    auto moves = kind_moves(src_, dat1, dat2);
-    if (!moves) return fail(moves.error());
+    std::vector<KindMove> read;
+    if (!shared) {
+      auto moves = kind_moves(src_, dat1, dat2);
+      if (!moves) return fail(moves.error());
+      read = std::move(*moves);
+    }
     ru_.clear();
-    for (const KindMove& m : *moves) {
+    for (const KindMove& m : shared ? *shared : read) {
       const int sign = rudoc(m.fetr);
       Move& mv = ru_[m.key];
       if (sign > 0) mv.intr += m.cant;

@@ -8,8 +8,12 @@ stock row with its initial stock 0, its entries and exits and its stock (Surub M
 out, 7 left; Piulita M6 4 in, 4 left). "Raport de gestiune" opens on the central store; the
 clerk picks the documents' place from its lookup, and the report lists the receipt (value
 60.00, stock value 60.00 after it) and the sale (value 16.50, sale value with VAT 36.26, stock
-value 43.50 after it), from the opening value 0.00. Nothing the reports read changes."""
+value 43.50 after it), from the opening value 0.00; the firm's report lists the same.
+"Balanta stocurilor globala" with "fara stocul zero" set under Config lists per article name
+the quantities, the mean price and the values (Surub M6 received 55.00, issued 16.50, left
+38.50; in all 43.50) and keeps the option in wbstg.mem. Nothing the reports read changes."""
 
+import os
 import re
 from datetime import date
 from decimal import Decimal
@@ -21,7 +25,9 @@ import sale
 from tables import num
 
 BALANCE = ("TARVEL", "Rapoarte", "Balante si gestiune", "Balanta stocurilor")
+GLOBAL = ("TARVEL", "Rapoarte", "Balante si gestiune", "Balanta stocurilor globala")
 REPORT = ("TARVEL", "Rapoarte", "Balante si gestiune", "Raport de gestiune")
+FIRM_REPORT = ("TARVEL", "Rapoarte", "Balante si gestiune", "Raport de gestiune pe firma")
 
 
 def stored(tables):
@@ -107,6 +113,41 @@ def run(p, tables):
         clerk.press(p, "Renunta")
         p.wait_gone("the balance's dialog", lambda s: s.window(name="dtlpgr"))
 
+    clerk.menu(p, *GLOBAL)
+    with p.step("the global balance's dialog"):
+        p.wait_window(name="dtlpgr")
+    clerk.press(p, "Config")
+    with p.step("Config: fara stocul zero ticked, Ok"):
+        cfg = p.wait_window(name="bstgcfg")
+        tick(p, p.screen().widget(cfg, name="chkFstz"))
+        p.wait("fara stocul zero ticked",
+               lambda s: s.widget(s.window(name="bstgcfg"), name="chkFstz")["checked"])
+        clerk.press(p, "Ok")
+        p.wait_gone("the options", lambda s: s.window(name="bstgcfg"))
+    text = text_report(p, "dtlpgr")
+    with p.step("the global balance: quantities, price and values per article name"):
+        assert "Balanta stocurilor globala" in text, text
+        lines = text.splitlines()
+        # initial, entries, exits, final stock, price; under them their values
+        for name, quantities, values in (
+                ("Surub M6", ["0.000", "10.000", "3.000", "7.000", "5.5000"],
+                 ["0.00", "55.00", "16.50", "38.50"]),
+                ("Piulita M6", ["0.000", "4.000", "0.000", "4.000", "1.2500"],
+                 ["0.00", "5.00", "0.00", "5.00"])):
+            at = next(i for i, ln in enumerate(lines) if name in ln)
+            assert figures(lines[at]) == quantities, lines[at]
+            assert figures(lines[at + 1]) == values, lines[at + 1]
+        numbers = [ln.split()[0] for ln in lines if "Surub M6" in ln or "Piulita M6" in ln]
+        assert numbers == ["1", "2"], numbers  # by name
+        assert figures(line_with(text, "Total")) == ["0.00", "60.00", "16.50", "43.50"], text
+    with p.step("Renunta closes the global balance and keeps its options"):
+        clerk.press(p, "Renunta")
+        p.wait_gone("the balance's dialog", lambda s: s.window(name="dtlpgr"))
+        kept = [os.path.join(d, f) for d, _, files in os.walk(p.root) for f in files
+                if f.lower() == "wbstg.mem"]
+        assert len(kept) == 1, kept
+        print("the options kept in", kept[0])
+
     clerk.menu(p, *REPORT)
     with p.step("the management report's dialog on the central store and the last day"):
         d = p.wait_window(name="dtlp")
@@ -144,6 +185,17 @@ def run(p, tables):
     with p.step("Renunta closes the report"):
         clerk.press(p, "Renunta")
         p.wait_gone("the report's dialog", lambda s: s.window(name="dtlp"))
+    clerk.menu(p, *FIRM_REPORT)
+    with p.step("the firm's report: the period only"):
+        d = p.wait_window(name="dt")
+        assert not p.screen().widget(d, name="txtLopa"), d
+    text = text_report(p, "dt")
+    with p.step("the firm's report: the same documents and running values"):
+        assert figures(line_with(text, "Furnizor Doi SRL")) == ["60.00", "0.00", "60.00"], text
+        assert figures(line_with(text, "Client Doi SRL")) == ["-16.50", "36.26", "43.50"], text
+    with p.step("Renunta closes the firm's report"):
+        clerk.press(p, "Renunta")
+        p.wait_gone("the report's dialog", lambda s: s.window(name="dt"))
     clerk.main_window(p)
     with p.step("the reports changed nothing"):
         after = stored(tables)

@@ -199,7 +199,7 @@ void BalanceWindow::pick_group() {
 void BalanceWindow::config() {
   QDialog d(this);
   d.setObjectName("bstgcfg");
-  d.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  d.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* column = new QVBoxLayout(&d);
   auto* fnumi = new QCheckBox("fara stocul nemiscat", &d);
   fnumi->setObjectName("chkFnumi");
