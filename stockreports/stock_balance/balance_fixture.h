@@ -45,6 +45,9 @@ struct FxArticle {
 };
 
 struct BalanceFirm {
+  // Program variant "ia": the sale price prvp, twice the management price, is part of the
+  // stock key and of every line (local tables only).
+  bool ia = false;
   std::vector<FxHeader> headers = {
       {"re", "NR", 1, "2026-01-05", 1, 1, "", ""}, {"va", "FA", 1, "2026-01-10", 1, 1, "", ""},
       {"ts", "TR", 1, "2026-01-12", 1, 2, "", ""}, {"re", "NR", 2, "2026-01-15", 1, 1, "", ""},
@@ -80,15 +83,20 @@ inline rt::Value d(const std::string& ymd) {
       std::stoi(ymd.substr(0, 4)), std::stoi(ymd.substr(5, 2)), std::stoi(ymd.substr(8, 2))));
 }
 
-inline sql::Profile local_profile() {
+inline sql::Profile local_profile(bool ia = false) {
   sql::Profile p;
   p.lotwi = 8;
+  if (ia) p.variant = "ia";
   return p;
+}
+
+inline rt::Value twice(const std::string& prun) {
+  return rt::Value::numeric(rt::Decimal::parse(prun).value() * rt::Decimal(2));
 }
 
 // The firm's tables in `folder`, opened in `s` under their own names.
 inline void write_local(const BalanceFirm& f, const std::string& folder, rt::Session& s) {
-  const sql::Profile p = local_profile();
+  const sql::Profile p = local_profile(f.ia);
   for (const char* t : kTables) {
     const rt::Status made =
         sql::create_local_table(s, sql::test::table(t), p, sql::test::macros_for(p), folder);
@@ -112,21 +120,25 @@ inline void write_local(const BalanceFirm& f, const std::string& folder, rt::Ses
                                          {"dest", n(std::to_string(h.dest))},
                                          {"td", c(h.td)},
                                          {"tipd", c(h.tipd)}}));
-  for (const FxLine& l : f.lines)
-    ASSERT_TRUE(s.insert_into("tran", {{"fetr", c(l.fetr)},
-                                       {"fldo", c(l.fldo)},
-                                       {"nrdo", n(std::to_string(l.nrdo))},
-                                       {"no", n(std::to_string(l.no))},
-                                       {"artnr", n(std::to_string(l.artnr))},
-                                       {"lp", n(std::to_string(l.lp))},
-                                       {"cant", n(l.cant)},
-                                       {"prun", n(l.prun)},
-                                       {"prva", n(l.prva)},
-                                       {"tva", n("19")}}));
+  for (const FxLine& l : f.lines) {
+    rt::NameValues line = {{"fetr", c(l.fetr)},
+                           {"fldo", c(l.fldo)},
+                           {"nrdo", n(std::to_string(l.nrdo))},
+                           {"no", n(std::to_string(l.no))},
+                           {"artnr", n(std::to_string(l.artnr))},
+                           {"lp", n(std::to_string(l.lp))},
+                           {"cant", n(l.cant)},
+                           {"prun", n(l.prun)},
+                           {"prva", n(l.prva)},
+                           {"tva", n("19")}};
+    if (f.ia) line.push_back({"prvp", twice(l.prun)});
+    ASSERT_TRUE(s.insert_into("tran", line));
+  }
   for (const FxStock& k : f.stock) {
-    const rt::NameValues key = {{"artnr", n(std::to_string(k.artnr))},
-                                {"lp", n(std::to_string(k.lp))},
-                                {"prun", n(k.prun)}};
+    rt::NameValues key = {{"artnr", n(std::to_string(k.artnr))},
+                          {"lp", n(std::to_string(k.lp))},
+                          {"prun", n(k.prun)}};
+    if (f.ia) key.push_back({"prvp", twice(k.prun)});
     rt::NameValues initial = key, now = key;
     initial.push_back({"stoc", n(k.kstoc)});
     now.push_back({"stoc", n(k.stoc)});

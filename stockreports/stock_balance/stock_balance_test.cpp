@@ -210,6 +210,80 @@ TEST_F(LocalBalance, ManagementReportPerPlace) { test::check_management_per_plac
 TEST_F(LocalBalance, ManagementReportForTheFirm) { test::check_management_global(be_); }
 TEST_F(LocalBalance, ManagementReportTellsADifference) { test::check_management_off_by_one(be_); }
 
+// A stock key held by two rows of different quantities fails the stock check; the balance
+// goes on. (The server's stock table keeps one row per key.)
+TEST_F(LocalBalance, StockCheckListsAKeyHeldTwice) {
+  {
+    rt::Session s;
+    lib::ScriptedMessages m;
+    (void)be_.source(s, m);  // opens the tables
+    ASSERT_TRUE(s.insert_into("stoc", {{"artnr", test::n("100")},
+                                       {"lp", test::n("1")},
+                                       {"prun", test::n("2.5")},
+                                       {"stoc", test::n("8")}}));
+    s.close_all();
+  }
+  rt::Session s;
+  lib::ScriptedMessages m;
+  StockBalance b(be_.source(s, m), BalanceMode::det, m);
+  ASSERT_TRUE(b.start());
+  std::vector<std::string> wrong;
+  for (const BalanceRow& r : b.stock_errors())
+    wrong.push_back(test::key_text(r.key) + " " + r.stoc.to_string(0));
+  EXPECT_EQ(wrong, (std::vector<std::string>{"100/1@2.5000 9", "100/1@2.5000 8"}));
+  EXPECT_FALSE(b.detail().empty());
+  // Only the first computation, over the whole span, is checked.
+  ASSERT_TRUE(b.set_dat1(test::day(10), s.settings()));
+  ASSERT_TRUE(b.refresh());
+  EXPECT_EQ(b.stock_errors().size(), 2u);
+}
+
+// Variant ia keeps every value a second time at the sale price: the running sale value, and
+// its own difference message.
+TEST(LocalBalanceIa, RunningSaleValueAndItsDifference) {
+  tst::TempDir dir;
+  test::BalanceFirm firm;
+  firm.ia = true;
+  for (test::FxStock& k : firm.stock)
+    if (k.artnr == 101) k.stoc = "16";  // one more than its lines leave
+  {
+    rt::Session s;
+    test::write_local(firm, dir.path().string(), s);
+  }
+  rt::Session s;
+  lib::ScriptedMessages m;
+  sql::Handles handles;
+  sql::SQS sqs{handles, m, {"", ""}, false, sql::ServerKind::Native};
+  for (const char* t : test::kTables) {
+    rt::UseOptions o;
+    o.alias = t;
+    o.in = 0;
+    ASSERT_TRUE(s.use(dir.path().string() + "/" + sql::local_file_name(sql::test::table(t)), o));
+  }
+  sql::SqcmdEnv env{s, m, &sqs};
+  ManagementReport r({env, false, {true, false}}, false, {}, m);
+  ASSERT_TRUE(r.start()) << (r.error() ? r.error()->message + r.error()->detail : "");
+  EXPECT_EQ(r.repof(), "rapgstia");
+  r.dat1 = test::day(5);
+  std::vector<std::string> got;
+  for (const TotalDoc& d : r.printed())
+    got.push_back(d.soldlp.to_string(2) + " / " + d.soldlpv.to_string(2));
+  EXPECT_EQ(got, (std::vector<std::string>{"73.00 / 146.00", "61.50 / 123.00", "56.50 / 113.00",
+                                           "86.50 / 173.00", "86.50 / 173.00", "86.50 / 173.00"}));
+  std::vector<std::string> told;
+  for (const std::string& t : test::said(m))
+    if (t.find("diferenta") != std::string::npos) told.push_back(t);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "       3.0 diferenta la gestiunea [1] Apasati o tasta...",
+                      "       6.0 diferenta (v) la gestiunea [1] Apasati o tasta..."}));
+  // The balance keys its rows by the sale price too.
+  StockBalance b({env, false, {true, false}}, BalanceMode::det, m);
+  ASSERT_TRUE(b.start());
+  for (const BalanceRow& row : b.detail())
+    EXPECT_EQ(row.key.prvp, row.key.prun * rt::Decimal(2)) << test::key_text(row.key);
+  EXPECT_EQ(b.detail().size(), 6u);
+}
+
 // Every shipped layout prints its cursor: each row's figures reach the page.
 TEST_F(LocalBalance, LayoutsPrintTheirRows) {
   rt::Session s;
