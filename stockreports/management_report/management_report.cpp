@@ -37,6 +37,76 @@ std::string str10_1(const rt::Decimal& d) { return fmt::format("{:>10}", d.round
 
 }  // namespace
 
+rt::Result<bool> do_qpr(BalanceSource& src, std::string_view name, lib::Messages& messages) {
+  const bool stock_value =
+      name == "calcstoc" || name == "calkstoc" || name == "calcstia" || name == "calkstia";
+  if (name != "calcper" && !stock_value) return false;
+  messages.ww(1, std::string(name) + "..");
+  rt::Session& s = src.env.session;
+  const int was = s.selected();
+  struct Back {
+    rt::Session& s;
+    int n;
+    ~Back() { (void)s.select(n); }
+  } back{s, was};
+  if (name == "calcper") {
+    auto per = calcper(src);
+    if (!per) return per.error();
+    if (s.used("calcper")) (void)s.close("calcper");
+    if (auto made = s.create_cursor("calcper", "dat1 D, dat2 D"); !made) return made.error();
+    if (*per) {
+      if (auto st = s.insert_into("calcper", {{"dat1", rt::Value::date((*per)->first)},
+                                              {"dat2", rt::Value::date((*per)->second)}});
+          !st)
+        return st.error();
+    }
+    messages.ww(0);
+    return true;
+  }
+  const bool initial = name.starts_with("calk");
+  const bool with_v = name.ends_with("stia");
+  const char* table = initial ? "calkstoc" : "calcstoc";
+  auto values = place_values(src, initial ? "kstoc" : "stoc");
+  if (!values) return values.error();
+  if (s.used(table)) (void)s.close(table);
+  auto made = s.create_cursor(table, with_v ? "tl C(2), lp N(5), stoc N(16,2), stocv N(16,2)"
+                                            : "tl C(2), lp N(5), stoc N(16,2)");
+  if (!made) return made.error();
+  for (const PlaceValue& v : *values) {
+    rt::NameValues row = {{"tl", chr(v.tl)}, {"lp", whole(v.lp)}, {"stoc", num(v.value.round(2))}};
+    if (with_v) row.push_back({"stocv", num(v.value_v.round(2))});
+    if (auto st = s.insert_into(table, row); !st) return st.error();
+  }
+  messages.ww(0);
+  return true;
+}
+
+// The place values of a summary cursor of do_qpr.
+static rt::Result<std::vector<PlaceValue>> summary_rows(rt::Session& s, const char* table,
+                                                        bool with_v) {
+  std::vector<PlaceValue> out;
+  rt::WorkArea* a = s.area(table);
+  if (!a) return out;
+  if (auto st = a->go_top(); !st) return st.error();
+  while (!a->eof()) {
+    PlaceValue v;
+    auto tl = a->value("tl");
+    auto lp = a->value("lp");
+    auto stoc = a->value("stoc");
+    if (!tl || !lp || !stoc) return rt::Error{rt::err::kFieldNotFound, table};
+    v.tl = std::string(rt::trim_right_blanks(tl->text()));
+    v.lp = lp->number().trunc().to_int64();
+    v.value = stoc->number();
+    if (with_v) {
+      auto stocv = a->value("stocv");
+      if (stocv) v.value_v = stocv->number();
+    }
+    out.push_back(std::move(v));
+    if (auto st = a->skip(); !st) return st.error();
+  }
+  return out;
+}
+
 rt::Decimal vvctva(int sign, const rt::Decimal& prva_cant, const rt::Decimal& prva_cant_tva,
                    bool prices_with_vat) {
   if (sign >= 0) return rt::Decimal(0);
@@ -155,9 +225,21 @@ bool ManagementReport::start() {
     *n.into = std::move(*got);
   }
   for (TotalDoc& d : rows_) d.extern_ = extern_name(d.fetr, d.td, d.dest, d.surs, c);
-  auto now = place_values(src_, "stoc");
+  rt::Result<std::vector<PlaceValue>> now = std::vector<PlaceValue>{};
+  rt::Result<std::vector<PlaceValue>> initial = std::vector<PlaceValue>{};
+  if (global_) {
+    now = place_values(src_, "stoc");
+    initial = place_values(src_, "kstoc");
+  } else {
+    const bool ia = src_.shape.ia;
+    for (const char* name : {ia ? "calcstia" : "calcstoc", ia ? "calkstia" : "calkstoc"}) {
+      auto done = do_qpr(src_, name, messages_);
+      if (!done) return fail(done.error());
+    }
+    now = summary_rows(src_.env.session, "calcstoc", ia);
+    initial = summary_rows(src_.env.session, "calkstoc", ia);
+  }
   if (!now) return fail(now.error());
-  auto initial = place_values(src_, "kstoc");
   if (!initial) return fail(initial.error());
   fillsold(*now, *initial);
   // dtrd: date, then sign 0, the entries, the exits.

@@ -43,6 +43,15 @@ inline constexpr const char* kCursor = "totaldoc";
 inline constexpr const char* kPlaceCaption = "Loc_pastrare";
 }  // namespace report_text
 
+// do_qpr(name): one built-in summary into the session's cursor of its table, replacing it:
+//   calcper   calcper: one row, dat1 / dat2 the first and last document date (none without one)
+//   calcstoc  calcstoc: per storage place of stoc, stoc = sum of prun * stoc, to 2 decimals
+//   calkstoc  calkstoc: the same from the initial stock kstoc
+//   calcstia  calcstoc, with stocv = sum of prvp * stoc as well
+//   calkstia  calkstoc, with stocv as well
+// Any other name computes nothing and gives false. The status line shows the name and "..".
+rt::Result<bool> do_qpr(BalanceSource& src, std::string_view name, lib::Messages& messages);
+
 // vvctva of a document's lines: the sale value with VAT of an exit (sign -1), prva * cant
 // plus the VAT unless the form keeps its prices with VAT; 0 for entries and sign 0.
 rt::Decimal vvctva(int sign, const rt::Decimal& prva_cant, const rt::Decimal& prva_cant_tva,

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "lib/messages/scripted_messages.h"
+#include "runtime/value/blanks.h"
 #include "stockreports/management_report/management_report.h"
 #include "stockreports/stock_balance/stock_balance.h"
 
@@ -264,6 +266,52 @@ inline void check_management_per_place(const BackEnd& be) {
             "alltrim(tl) == '' AND lp = 1");
   // No difference: nothing waits for a key.
   for (const std::string& t : said(m)) EXPECT_EQ(t.find("diferenta"), std::string::npos) << t;
+}
+
+// The built-in summaries of do_qpr, each into the cursor of its table.
+inline void check_summaries(const BackEnd& be) {
+  rt::Session s;
+  lib::ScriptedMessages m;
+  BalanceSource src = be.source(s, m);
+  auto rows_of = [&](const char* alias) {
+    std::vector<std::string> out;
+    rt::WorkArea* a = s.area(alias);
+    if (!a) return out;
+    (void)a->go_top();
+    for (; !a->eof(); (void)a->skip()) {
+      std::string row;
+      for (const rt::FieldInfo& f : a->afields()) {
+        const rt::Value v = *a->value(f.name);
+        row +=
+            (row.empty() ? "" : " ") + (v.type() == rt::Type::Date ? v.date().dtos()
+                                        : v.is_text() ? std::string(rt::trim_right_blanks(v.text()))
+                                                      : v.number().to_string(2));
+      }
+      out.push_back(row);
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    const char* table;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {{"calcper", "calcper", {"20260105 20260120"}},
+                        {"calcstoc", "calcstoc", {"1.00 86.50", "2.00 5.00"}},
+                        {"calkstoc", "calkstoc", {"1.00 61.00", "2.00 0.00"}}};
+  for (const Case& c : cases) {
+    auto done = do_qpr(src, c.name, m);
+    ASSERT_TRUE(done) << c.name << ": " << done.error().message << done.error().detail;
+    EXPECT_TRUE(*done);
+    std::vector<std::string> got = rows_of(c.table);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.rows) << c.name;
+  }
+  EXPECT_EQ(said(m).front(), "calcper..");
+  auto other = do_qpr(src, "lpk", m);
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(*other);
+  EXPECT_FALSE(s.used("lpk"));
 }
 
 inline void check_management_global(const BackEnd& be) {

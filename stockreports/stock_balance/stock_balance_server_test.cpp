@@ -40,6 +40,7 @@ TEST_F(MariaDbBalance, GlobalWithItsOptions) { test::check_global(be_); }
 TEST_F(MariaDbBalance, PeriodsPlacesAndGroups) { test::check_periods(be_); }
 TEST_F(MariaDbBalance, TwoSessionsKeepTheirRows) { test::check_two_sessions(be_); }
 TEST_F(MariaDbBalance, ManagementReportPerPlace) { test::check_management_per_place(be_); }
+TEST_F(MariaDbBalance, BuiltInSummaries) { test::check_summaries(be_); }
 TEST_F(MariaDbBalance, ManagementReportForTheFirm) { test::check_management_global(be_); }
 TEST_F(MariaDbBalance, ManagementReportTellsADifference) { test::check_management_off_by_one(be_); }
 

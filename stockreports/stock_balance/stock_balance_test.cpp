@@ -207,6 +207,7 @@ TEST_F(LocalBalance, GlobalWithItsOptions) { test::check_global(be_); }
 TEST_F(LocalBalance, PeriodsPlacesAndGroups) { test::check_periods(be_); }
 TEST_F(LocalBalance, TwoSessionsKeepTheirRows) { test::check_two_sessions(be_); }
 TEST_F(LocalBalance, ManagementReportPerPlace) { test::check_management_per_place(be_); }
+TEST_F(LocalBalance, BuiltInSummaries) { test::check_summaries(be_); }
 TEST_F(LocalBalance, ManagementReportForTheFirm) { test::check_management_global(be_); }
 TEST_F(LocalBalance, ManagementReportTellsADifference) { test::check_management_off_by_one(be_); }
 
