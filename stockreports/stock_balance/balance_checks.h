@@ -246,6 +246,11 @@ inline void check_management_per_place(const BackEnd& be) {
           "va 1 /1 11.50 61.50 73.00 41.65 CLIENT UNU SRL", "ts 1 /1 5.00 56.50 61.50 0.00 MAGAZIN",
           "re 2 /1 30.00 86.50 56.50 0.00 FURNIZOR UNU SRL", "tp 1 /1 3.50 86.50 86.50 0.00 ",
           "VA 2 /1 2.50 86.50 86.50 0.00 "}));
+  // kbri: the first place whose name, in capitals, begins with the typed text in capitals.
+  ASSERT_TRUE(r.place_starting("mag"));
+  EXPECT_EQ(r.place_starting("mag")->lp, 2);
+  EXPECT_EQ(r.place_starting("")->lopa, "DEPOZIT");
+  EXPECT_FALSE(r.place_starting("x"));
   r.place = r.places()[1];
   EXPECT_EQ(report_rows(r.printed()),
             (std::vector<std::string>{"ts 1 /2 5.00 5.00 0.00 0.00 DEPOZIT"}));
