@@ -355,4 +355,33 @@ inline void check_management_off_by_one(const BackEnd& be) {
   EXPECT_EQ(r.printed()[0].soldprec, rt::Decimal(0));
 }
 
+// Variant ia keeps every value a second time at the sale price (here twice the management
+// price): the running sale value, and its own difference message.
+inline void check_ia_sale_values(const BackEnd& be) {
+  be.set_stock(101, 1, "16");  // one more than its lines leave
+  rt::Session s;
+  lib::ScriptedMessages m;
+  ManagementReport r(be.source(s, m), false, {}, m);
+  ASSERT_TRUE(r.start()) << (r.error() ? r.error()->message + r.error()->detail : "");
+  EXPECT_EQ(r.repof(), "rapgstia");
+  r.dat1 = day(5);
+  std::vector<std::string> got;
+  for (const TotalDoc& d : r.printed())
+    got.push_back(d.soldlp.to_string(2) + " / " + d.soldlpv.to_string(2));
+  EXPECT_EQ(got, (std::vector<std::string>{"73.00 / 146.00", "61.50 / 123.00", "56.50 / 113.00",
+                                           "86.50 / 173.00", "86.50 / 173.00", "86.50 / 173.00"}));
+  std::vector<std::string> told;
+  for (const std::string& t : said(m))
+    if (t.find("diferenta") != std::string::npos) told.push_back(t);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "       3.0 diferenta la gestiunea [1] Apasati o tasta...",
+                      "       6.0 diferenta (v) la gestiunea [1] Apasati o tasta..."}));
+  // The balance keys its rows by the sale price too.
+  StockBalance b(be.source(s, m), BalanceMode::det, m);
+  ASSERT_TRUE(b.start());
+  for (const BalanceRow& row : b.detail())
+    EXPECT_EQ(row.key.prvp, row.key.prun * rt::Decimal(2)) << key_text(row.key);
+  EXPECT_EQ(b.detail().size(), 6u);
+}
+
 }  // namespace stock::test

@@ -166,7 +166,7 @@ inline std::string server_kind(const std::string& fetr) {
 }
 
 // The same firm on the test server (tables without the firm's triggers: the rows are written
-// as they stand).
+// as they stand); with `ia` the server firm must have the variant's columns.
 inline void write_server(const BalanceFirm& f, sql::test::ServerFirm& db) {
   auto q = [](const std::string& t) { return "'" + t + "'"; };
   db.exec("SET SESSION sql_mode = ''");
@@ -178,17 +178,22 @@ inline void write_server(const BalanceFirm& f, sql::test::ServerFirm& db) {
   for (const FxLine& l : f.lines) {
     const std::string table = l.fetr == "tsi" ? "tran_tsi" : "tran";
     const std::string kind = l.fetr == "tsi" ? "ts" : server_kind(l.fetr);
+    const std::string prvp = f.ia ? ", " + twice(l.prun).number().to_string(4) : "";
     db.exec("insert into " + table +
-            " (fetr, fldo, nrdo, no, artnr, tl, lp, cant, prun, prva, tva) values (" + q(kind) +
-            ", " + q(l.fldo) + ", " + std::to_string(l.nrdo) + ", " + std::to_string(l.no) + ", " +
-            std::to_string(l.artnr) + ", '', " + std::to_string(l.lp) + ", " + l.cant + ", " +
-            l.prun + ", " + l.prva + ", 19)");
+            " (fetr, fldo, nrdo, no, artnr, tl, lp, cant, prun, prva, tva" +
+            (f.ia ? ", prvp" : "") + ") values (" + q(kind) + ", " + q(l.fldo) + ", " +
+            std::to_string(l.nrdo) + ", " + std::to_string(l.no) + ", " + std::to_string(l.artnr) +
+            ", '', " + std::to_string(l.lp) + ", " + l.cant + ", " + l.prun + ", " + l.prva +
+            ", 19" + prvp + ")");
   }
   for (const FxStock& k : f.stock) {
-    const std::string key =
-        std::to_string(k.artnr) + ", '', " + std::to_string(k.lp) + ", " + k.prun + ", ";
-    db.exec("insert into kstoc (artnr, tl, lp, prun, stoc) values (" + key + k.kstoc + ")");
-    db.exec("insert into stoc (artnr, tl, lp, prun, stoc) values (" + key + k.stoc + ")");
+    const std::string cols =
+        f.ia ? "(artnr, tl, lp, prun, prvp, stoc)" : "(artnr, tl, lp, prun, stoc)";
+    const std::string key = std::to_string(k.artnr) + ", '', " + std::to_string(k.lp) + ", " +
+                            k.prun + ", " +
+                            (f.ia ? twice(k.prun).number().to_string(4) + ", " : std::string());
+    db.exec("insert into kstoc " + cols + " values (" + key + k.kstoc + ")");
+    db.exec("insert into stoc " + cols + " values (" + key + k.stoc + ")");
   }
   for (const FxArticle& a : f.articles)
     db.exec("insert into fismat (artnr, dema, cath, unma, grup) values (" +

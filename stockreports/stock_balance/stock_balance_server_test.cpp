@@ -13,11 +13,13 @@ namespace {
 // receiving halves of transfers come from tran_tsi.
 class MariaDbBalance : public ::testing::Test {
  protected:
+  explicit MariaDbBalance(bool ia = false) : ia_(ia) {}
   void SetUp() override {
+    firm_.ia = ia_;
     test::write_server(firm_, db_);
     be_.source = [this](rt::Session& s, lib::Messages& m) {
       envs_.push_back({s, m, &sqs_});
-      return BalanceSource{envs_.back(), true, {}};
+      return BalanceSource{envs_.back(), true, {ia_, false}};
     };
     be_.set_stock = [this](int artnr, int lp, const std::string& stoc) {
       db_.exec(artnr < 0 ? "delete from stoc where lp = " + std::to_string(lp)
@@ -25,14 +27,22 @@ class MariaDbBalance : public ::testing::Test {
                                std::to_string(artnr) + " and lp = " + std::to_string(lp));
     };
   }
+  bool ia_;  // program variant "ia"
   test::BalanceFirm firm_;
-  sql::test::ServerFirm db_{sql::test::server_profile(), false, false};
+  sql::test::ServerFirm db_{sql::test::server_profile(ia_ ? "ia" : ""), false, false};
   lib::ScriptedMessages messages_;
   sql::Handles handles_;
   sql::SQS sqs_{handles_, messages_, {db_.db().connection_string(), db_.db().name()}, true};
   std::deque<sql::SqcmdEnv> envs_;
   test::BackEnd be_;
 };
+
+class MariaDbBalanceIa : public MariaDbBalance {
+ protected:
+  MariaDbBalanceIa() : MariaDbBalance(true) {}
+};
+
+TEST_F(MariaDbBalanceIa, RunningSaleValueAndItsDifference) { test::check_ia_sale_values(be_); }
 
 TEST_F(MariaDbBalance, DetailedOverTheWholeSpan) { test::check_detailed_whole_span(be_); }
 TEST_F(MariaDbBalance, TotalisedPerArticle) { test::check_totalised(be_); }

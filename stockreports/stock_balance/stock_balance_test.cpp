@@ -165,6 +165,7 @@ class LocalBalance : public tst::TempDirTest {
  protected:
   void SetUp() override {
     folder_ = dir().string();
+    firm_.ia = ia_;
     rt::Session s;
     test::write_local(firm_, folder_, s);
     s.close_all();
@@ -178,7 +179,7 @@ class LocalBalance : public tst::TempDirTest {
         EXPECT_TRUE(s.use(folder_ + "/" + sql::local_file_name(sql::test::table(t)), o)) << t;
       }
       envs_.push_back({s, m, &sqs_});
-      return BalanceSource{envs_.back(), false, {}};
+      return BalanceSource{envs_.back(), false, {ia_, false}};
     };
     be_.set_stock = [this](int artnr, int lp, const std::string& stoc) {
       rt::Session s;
@@ -192,6 +193,7 @@ class LocalBalance : public tst::TempDirTest {
       s.close_all();
     };
   }
+  bool ia_ = false;  // program variant "ia"
   std::string folder_;
   test::BalanceFirm firm_;
   lib::ScriptedMessages messages_;
@@ -200,6 +202,13 @@ class LocalBalance : public tst::TempDirTest {
   std::deque<sql::SqcmdEnv> envs_;
   test::BackEnd be_;
 };
+
+class LocalBalanceIa : public LocalBalance {
+ protected:
+  LocalBalanceIa() { ia_ = true; }
+};
+
+TEST_F(LocalBalanceIa, RunningSaleValueAndItsDifference) { test::check_ia_sale_values(be_); }
 
 TEST_F(LocalBalance, DetailedOverTheWholeSpan) { test::check_detailed_whole_span(be_); }
 TEST_F(LocalBalance, TotalisedPerArticle) { test::check_totalised(be_); }
@@ -237,52 +246,6 @@ TEST_F(LocalBalance, StockCheckListsAKeyHeldTwice) {
   ASSERT_TRUE(b.set_dat1(test::day(10), s.settings()));
   ASSERT_TRUE(b.refresh());
   EXPECT_EQ(b.stock_errors().size(), 2u);
-}
-
-// Variant ia keeps every value a second time at the sale price: the running sale value, and
-// its own difference message.
-TEST(LocalBalanceIa, RunningSaleValueAndItsDifference) {
-  tst::TempDir dir;
-  test::BalanceFirm firm;
-  firm.ia = true;
-  for (test::FxStock& k : firm.stock)
-    if (k.artnr == 101) k.stoc = "16";  // one more than its lines leave
-  {
-    rt::Session s;
-    test::write_local(firm, dir.path().string(), s);
-  }
-  rt::Session s;
-  lib::ScriptedMessages m;
-  sql::Handles handles;
-  sql::SQS sqs{handles, m, {"", ""}, false, sql::ServerKind::Native};
-  for (const char* t : test::kTables) {
-    rt::UseOptions o;
-    o.alias = t;
-    o.in = 0;
-    ASSERT_TRUE(s.use(dir.path().string() + "/" + sql::local_file_name(sql::test::table(t)), o));
-  }
-  sql::SqcmdEnv env{s, m, &sqs};
-  ManagementReport r({env, false, {true, false}}, false, {}, m);
-  ASSERT_TRUE(r.start()) << (r.error() ? r.error()->message + r.error()->detail : "");
-  EXPECT_EQ(r.repof(), "rapgstia");
-  r.dat1 = test::day(5);
-  std::vector<std::string> got;
-  for (const TotalDoc& d : r.printed())
-    got.push_back(d.soldlp.to_string(2) + " / " + d.soldlpv.to_string(2));
-  EXPECT_EQ(got, (std::vector<std::string>{"73.00 / 146.00", "61.50 / 123.00", "56.50 / 113.00",
-                                           "86.50 / 173.00", "86.50 / 173.00", "86.50 / 173.00"}));
-  std::vector<std::string> told;
-  for (const std::string& t : test::said(m))
-    if (t.find("diferenta") != std::string::npos) told.push_back(t);
-  EXPECT_EQ(told, (std::vector<std::string>{
-                      "       3.0 diferenta la gestiunea [1] Apasati o tasta...",
-                      "       6.0 diferenta (v) la gestiunea [1] Apasati o tasta..."}));
-  // The balance keys its rows by the sale price too.
-  StockBalance b({env, false, {true, false}}, BalanceMode::det, m);
-  ASSERT_TRUE(b.start());
-  for (const BalanceRow& row : b.detail())
-    EXPECT_EQ(row.key.prvp, row.key.prun * rt::Decimal(2)) << test::key_text(row.key);
-  EXPECT_EQ(b.detail().size(), 6u);
 }
 
 // Every shipped layout prints its cursor: each row's figures reach the page.
