@@ -265,6 +265,21 @@ bool ManagementReport::start() {
   std::stable_sort(lpk_.begin(), lpk_.end(), [](const BalancePlace& a, const BalancePlace& b) {
     return std::make_tuple(!a.tl.empty(), a.lopa) < std::make_tuple(!b.tl.empty(), b.lopa);
   });
+  {
+    rt::Session& ses = src_.env.session;
+    const int was = ses.selected();
+    if (ses.used(tx::kPlaces)) (void)ses.close(tx::kPlaces);
+    auto made = ses.create_cursor(tx::kPlaces, "tl C(2), lp N(5), lopa C(40)");
+    if (!made) return fail(made.error());
+    for (const BalancePlace& p : lpk_) {
+      if (auto st = ses.insert_into(
+              tx::kPlaces, {{"tl", chr(p.tl)}, {"lp", whole(p.lp)}, {"lopa", chr(p.lopa)}});
+          !st)
+        return fail(st.error());
+    }
+    (void)(*made)->go_top();
+    (void)ses.select(was);
+  }
   // The first own place, and the last day with documents.
   place = {};
   if (!c.lopa.empty()) place = {"", c.lopa.begin()->first, c.lopa.begin()->second};

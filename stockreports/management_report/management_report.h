@@ -40,6 +40,7 @@ inline constexpr const char* kDifference = " diferenta ";
 inline constexpr const char* kDifferenceV = " diferenta (v)";
 inline constexpr const char* kRepair = "Pt rezolvarea erorilor porniti \"Verificare stoc\"";
 inline constexpr const char* kCursor = "totaldoc";
+inline constexpr const char* kPlaces = "lpk";
 inline constexpr const char* kPlaceCaption = "Loc_pastrare";
 }  // namespace report_text
 
@@ -96,7 +97,8 @@ class ManagementReport {
   const std::vector<TotalDoc>& undefined_rows() const { return fetrerr_; }
   // Every row, in the report's order.
   const std::vector<TotalDoc>& rows() const { return rows_; }
-  // The places offered (lpk: own places first), the place chosen.
+  // The places offered (lpk: own places first), also as the session's cursor lpk (tl, lp,
+  // lopa) that the place lookup shows; the place chosen.
   const std::vector<BalancePlace>& places() const { return lpk_; }
   BalancePlace place;
   rt::Date dat1, dat2;

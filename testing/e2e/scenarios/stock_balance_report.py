@@ -157,20 +157,14 @@ def run(p, tables):
         assert s.widget(d, name="txtDat1")["text"] == today
         assert s.widget(d, name="txtDat2")["text"] == today
     p.shot("dtlp")
-    with p.step("the place of the documents typed opens the lookup on it"):
-        # The documents' lines keep the place code 0, which has no name among the own places.
-        p.click(s.widget(d, name="txtLopa"))
-        p.wait_focus("txtLopa")
-        p.key("ctrl+a")
-        p.type("[0")
-        p.key("Tab")
-        look = p.wait_window(name="frmgklp")
-        assert look["title"] == "Loc_pastrare", look["title"]
-        items = p.wait("the places", lambda s: next(
-            (w for w in s.widgets(s.window(name="frmgklp"), cls="QListWidget")), None))
-        print("the lookup:", {k: items.get(k) for k in ("rows", "current_row", "text")})
-        p.key("Return")
-        p.wait_gone("the lookup", lambda s: s.window(name="frmgklp"))
+    # The documents' lines keep the place code 0, which has no name among the own places: the
+    # clerk types it and takes it from the lookup.
+    look = clerk.pick_from_list(p, "txtLopa", "[0", "[0]")
+    with p.step("the lookup of the places, the place taken"):
+        assert look["name"] == "frmgklp" and look["title"] == "Loc_pastrare", look
+        rows = [r["cells"] for c in look["widgets"] for r in c.get("rows", [])]
+        print("the lookup's rows:", rows)
+        assert any("Depozit central" in r for r in rows) and any("[0]" in r for r in rows), rows
         p.wait("the place taken", lambda s: s.widget(name="txtLopa", text="[0]"))
     text = text_report(p, "dtlp")
     with p.step("the management report: values and the running stock value"):

@@ -205,6 +205,11 @@ void rapgest(shell::Program& program, BalanceCommandEnv env, bool global) {
   output::ReportContext context =
       output::command_report_context(env.app, env.session, env.messages, device);
   ManagementWindowDeps deps;
+  deps.env.messages = &env.messages;
+  deps.env.user_level = env.app.ulevel();
+  deps.env.code_page = env.session.settings().code_page;
+  deps.session = &env.session;
+  deps.hosts = &env.hosts;
   deps.messages = &env.messages;
   deps.rpath = run.rpath();
   deps.report = output::report_run(context);
@@ -212,8 +217,9 @@ void rapgest(shell::Program& program, BalanceCommandEnv env, bool global) {
     ManagementWindow w(r, std::move(deps), env.parent);
     w.exec();
   }
-  if (env.session.used(stock::report_text::kCursor))
-    (void)env.session.close(stock::report_text::kCursor);
+  for (const char* alias :
+       {stock::report_text::kCursor, stock::report_text::kPlaces, "calcstoc", "calkstoc"})
+    if (env.session.used(alias)) (void)env.session.close(alias);
   env.messages.ww(0);
 }
 

@@ -164,11 +164,11 @@ bool BalanceWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void BalanceWindow::pick_place() {
-  std::vector<PickEntry> entries;
+  std::vector<QString> entries;
   std::vector<std::string> names;
   for (const stock::BalancePlace& p : b_.places()) {
     names.push_back(p.lopa);
-    entries.push_back({ui::to_q(p.lopa + stock::ltip(p.tl)), std::nullopt});
+    entries.push_back(ui::to_q(p.lopa + stock::ltip(p.tl)));
   }
   const int start = position_of(names, lib::trimmed(ui::from_q(lopa_->text())));
   if (auto i = pick_list(this, "lpksoabl", "Gestiune", entries, start)) b_.place = b_.places()[*i];
@@ -178,13 +178,13 @@ void BalanceWindow::pick_place() {
 }
 
 void BalanceWindow::pick_group() {
-  std::vector<PickEntry> entries;
+  std::vector<QString> entries;
   std::vector<std::string> names;
   for (const auto& [cod, den] : b_.groups()) {
     names.push_back(den);
     char code[8];
     std::snprintf(code, sizeof code, "%3lld", static_cast<long long>(cod));
-    entries.push_back({ui::to_q(den + " [" + code + "]"), std::nullopt});
+    entries.push_back(ui::to_q(den + " [" + code + "]"));
   }
   const int start = position_of(names, lib::trimmed(ui::from_q(grupa_->text())));
   if (auto i = pick_list(this, "grksoabl", "Grupa", entries, start)) {

@@ -12,7 +12,7 @@
 #include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/output/listing_window.h"
-#include "ui/stockreports/balance_windows/pick_list.h"
+#include "ui/stockreports/balance_windows/place_lookup.h"
 
 namespace stockui {
 
@@ -29,7 +29,7 @@ QLineEdit* make_box(QWidget* parent, const char* name, int width) {
 
 ManagementWindow::ManagementWindow(stock::ManagementReport& report, ManagementWindowDeps deps,
                                    QWidget* parent)
-    : QDialog(parent), r_(report), deps_(std::move(deps)) {
+    : ui::Frm(deps.env, parent), r_(report), deps_(std::move(deps)) {
   setObjectName(r_.global() ? "dt" : "dtlp");
   setWindowTitle(ui::to_q(stock::report_text::kTitle));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -40,10 +40,13 @@ ManagementWindow::ManagementWindow(stock::ManagementReport& report, ManagementWi
     column->addLayout(row);
     return row;
   };
-  if (!r_.global()) {
-    lopa_ = make_box(this, "txtLopa", 240);
+  if (!r_.global() && deps_.session && deps_.hosts) {
+    lookup_ = std::make_unique<PlaceLookup>(deps_.env, *deps_.session, *deps_.hosts, this);
+    lopa_ = new PlaceBox(r_, *lookup_, this);
+    lopa_->setObjectName("txtLopa");
+    lopa_->setMinimumWidth(240);
+    lopa_->taken = [this] { refresh(); };
     row_of("Gestiune:")->addWidget(lopa_);
-    lopa_->installEventFilter(this);
   }
   dat1_ = make_box(this, "txtDat1", 90);
   dat2_ = make_box(this, "txtDat2", 90);
@@ -66,8 +69,10 @@ ManagementWindow::ManagementWindow(stock::ManagementReport& report, ManagementWi
   refresh();
 }
 
+ManagementWindow::~ManagementWindow() = default;
+
 void ManagementWindow::refresh() {
-  if (lopa_) lopa_->setText(ui::to_q(r_.place.lopa));
+  if (lopa_) lopa_->set_value(rt::Value::character(r_.place.lopa));
   dat1_->setText(ui::to_q(ui::box_date_text(r_.dat1)));
   dat2_->setText(ui::to_q(ui::box_date_text(r_.dat2)));
 }
@@ -83,53 +88,6 @@ bool ManagementWindow::take_dates() {
     *to = *d;
   }
   return true;
-}
-
-bool ManagementWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched != lopa_) return QDialog::eventFilter(watched, e);
-  switch (e->type()) {
-    case QEvent::FocusIn:
-      on_entry_ = ui::from_q(lopa_->text());
-      break;
-    case QEvent::FocusOut:
-      if (ui::from_q(lopa_->text()) != on_entry_) lookup();
-      break;
-    case QEvent::ContextMenu:
-      lookup();
-      return true;
-    case QEvent::KeyPress: {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if ((k->modifiers() & Qt::ControlModifier) &&
-          (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        lookup();
-        return true;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return QDialog::eventFilter(watched, e);
-}
-
-void ManagementWindow::lookup() {
-  std::vector<PickEntry> entries;
-  int start = 0;
-  const auto typed = r_.place_starting(lib::trimmed(ui::from_q(lopa_->text())));
-  const QColor outside(44, 88, 144);
-  for (size_t i = 0; i < r_.places().size(); ++i) {
-    const stock::BalancePlace& p = r_.places()[i];
-    if (typed && p.tl == typed->tl && p.lp == typed->lp) start = static_cast<int>(i);
-    char code[16];
-    std::snprintf(code, sizeof code, "%5lld", static_cast<long long>(p.lp));
-    entries.push_back({ui::to_q(p.lopa + "  " + code + "  " + p.tl),
-                       p.tl.empty() ? std::nullopt : std::optional<QColor>(outside)});
-  }
-  if (auto i = pick_list(this, "frmgklp", stock::report_text::kPlaceCaption, entries, start))
-    r_.place = r_.places()[*i];
-  on_entry_ = r_.place.lopa;
-  refresh();
-  activateWindow();
 }
 
 void ManagementWindow::dtlppbv(int button) {

@@ -8,7 +8,7 @@
 namespace stockui {
 
 std::optional<int> pick_list(QWidget* parent, const char* name, const QString& title,
-                             const std::vector<PickEntry>& entries, int start) {
+                             const std::vector<QString>& entries, int start) {
   if (entries.empty()) return std::nullopt;
   QDialog d(parent);
   d.setObjectName(name);
@@ -16,10 +16,7 @@ std::optional<int> pick_list(QWidget* parent, const char* name, const QString& t
   auto* layout = new QVBoxLayout(&d);
   auto* list = new QListWidget(&d);
   list->setObjectName(QString(name) + "_list");
-  for (const PickEntry& e : entries) {
-    auto* item = new QListWidgetItem(e.text, list);
-    if (e.colour) item->setForeground(*e.colour);
-  }
+  for (const QString& e : entries) list->addItem(e);
   layout->addWidget(list);
   list->setCurrentRow(start >= 0 && start < static_cast<int>(entries.size()) ? start : 0);
   std::optional<int> chosen;
