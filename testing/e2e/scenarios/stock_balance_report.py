@@ -5,7 +5,8 @@ Rapoarte > Balante si gestiune. A receipt brings 10 "Surub M6" at 5.5 and 4 "Piu
 "Balanta stocurilor" opens its dialog on the day of the documents with all places and
 groups; OK opens the listing dialog, and "in fisier text" with Start shows the balance: each
 stock row with its initial stock 0, its entries and exits and its stock (Surub M6 10 in, 3
-out, 7 left; Piulita M6 4 in, 4 left). "Raport de gestiune" opens on the central store; the
+out, 7 left; Piulita M6 4 in, 4 left); the place picked from its list by a right click, with
+its box "tot" unticked, gives the balance of that place, named in its caption. "Raport de gestiune" opens on the central store; the
 clerk picks the documents' place from its lookup, and the report lists the receipt (value
 60.00, stock value 60.00 after it) and the sale (value 16.50, sale value with VAT 36.26, stock
 value 43.50 after it), from the opening value 0.00; the firm's report lists the same.
@@ -109,6 +110,23 @@ def run(p, tables):
         # price, initial stock, entries, exits, stock
         assert surub == ["5.5000", "0.000", "10.000", "3.000", "7.000"], surub
         assert piulita == ["1.2500", "0.000", "4.000", "0.000", "4.000"], piulita
+    with p.step("a right click on the place opens its list, Enter takes the place"):
+        p.click(p.screen().widget(p.screen().window(name="dtlpgr"), name="txtLopa"), button=3)
+        picker = p.wait_window(name="lpksoabl")
+        entries = [r["cells"] for c in picker["widgets"] for r in c.get("rows", [])]
+        print("the places offered:", entries)
+        p.key("Return")
+        p.wait_gone("the list", lambda s: s.window(name="lpksoabl"))
+        p.wait("the place", lambda s: s.widget(s.window(name="dtlpgr"), name="txtLopa",
+                                               text="[0]"))
+    with p.step("the place's box tot unticked"):
+        tick(p, p.screen().widget(p.screen().window(name="dtlpgr"), name="chkTotl"))
+        p.wait("one place", lambda s: not s.widget(s.window(name="dtlpgr"),
+                                                   name="chkTotl")["checked"])
+    text = text_report(p, "dtlpgr")
+    with p.step("the balance of the one place, named in its caption"):
+        assert "<[0]>" in text, text
+        assert figures(line_with(text, "Surub M6"))[-1] == "7.000", text
     with p.step("Renunta closes the balance"):
         clerk.press(p, "Renunta")
         p.wait_gone("the balance's dialog", lambda s: s.window(name="dtlpgr"))
