@@ -6,10 +6,11 @@ Rapoarte > Balante si gestiune. A receipt brings 10 "Surub M6" at 5.5 and 4 "Piu
 groups; OK opens the listing dialog, and "in fisier text" with Start shows the balance: each
 stock row with its initial stock 0, its entries and exits and its stock (Surub M6 10 in, 3
 out, 7 left; Piulita M6 4 in, 4 left); the place picked from its list by a right click, with
-its box "tot" unticked, gives the balance of that place, named in its caption. "Raport de gestiune" opens on the central store; the
-clerk picks the documents' place from its lookup, and the report lists the receipt (value
-60.00, stock value 60.00 after it) and the sale (value 16.50, sale value with VAT 36.26, stock
-value 43.50 after it), from the opening value 0.00; the firm's report lists the same.
+its box "tot" unticked, gives the balance of that place, named in its caption. "Raport de
+gestiune" opens on the central store; the clerk picks the documents' place from its lookup,
+and the report lists the receipt (value 60.00, stock value 60.00 after it) and the sale
+(value 16.50, sale value with VAT 36.26, stock value 43.50 after it), from the opening value
+0.00; the firm's report lists the same.
 "Balanta stocurilor globala" with "fara stocul zero" set under Config lists per article name
 the quantities, the mean price and the values (Surub M6 received 55.00, issued 16.50, left
 38.50; in all 43.50) and keeps the option in wbstg.mem. Nothing the reports read changes."""
