@@ -55,6 +55,7 @@
 #include "ui/shell/user_admin_window.h"
 #include "ui/shell/users_grid_window.h"
 #include "ui/shell/vat_rates_menu.h"
+#include "ui/stockreports/balance_windows/balance_commands.h"
 #include "ui/stockreports/card_command/fisamagw_command.h"
 #include "ui/stockreports/card_window/fisamag_form.h"
 #include "ui/transactions/entry_window/comtranz_command.h"
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
   stockui::add_fisamagw_command(program.commands(),
                                 {app, session, messages, program.forms(), card_run});
   stockui::add_fisamag_form(program.forms(), {app, session, messages, card_run, &window});
+  // The stock balance and the management report, from the menu's "Rapoarte".
+  stockui::add_balance_commands(program, {app, session, messages, hosts, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

@@ -7,6 +7,9 @@ namespace {
 constexpr std::string_view kListingIn[] = {"re", "ti", "tsi", "tri", "vr", "tro", "tsb"};
 constexpr std::string_view kListingOut[] = {"va", "to", "tso", "tro", "co", "vr", "tsk"};
 
+constexpr std::string_view kBalanceOut[] = {"co", "va", "tso", "tro", "to", "tsk"};
+constexpr std::string_view kBalanceIn[] = {"re", "tsi", "tri", "ti", "tsb"};
+
 }  // namespace
 
 bool kind_among(std::string_view kind, std::span<const std::string_view> codes) {
@@ -22,6 +25,14 @@ bool KindSigns::issues(std::string_view kind) const { return kind_among(kind, ou
 const KindSigns& card_listing_kinds() {
   static const KindSigns k{"fisa", kListingIn, kListingOut};
   return k;
+}
+
+int rudoc(std::string_view kind) {
+  while (!kind.empty() && kind.front() == ' ') kind.remove_prefix(1);
+  while (!kind.empty() && kind.back() == ' ') kind.remove_suffix(1);
+  if (kind_among(kind, kBalanceOut)) return -1;
+  if (kind_among(kind, kBalanceIn)) return 1;
+  return 0;
 }
 
 }  // namespace stock
