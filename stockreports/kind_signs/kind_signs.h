@@ -29,4 +29,13 @@ bool kind_among(std::string_view kind, std::span<const std::string_view> codes);
 // The stock card's listing (the report functions CIN, COUT and STIP).
 const KindSigns& card_listing_kinds();
 
+// The values of the movement centraliser a line's kind adds into. Unlike the tables above some
+// of its rules are exact: a transfer line of the server, whose kind has two letters ("ts",
+// "tp", "tr"), counts as issued, but a kind that merely begins with "ts" does not.
+enum class CentraliserBucket { re, ti, tsin, va, to, co, tsout, tro, vr, rer };
+inline constexpr int kCentraliserBuckets = 10;
+// A bit (1 << bucket) per value `kind` adds into; trailing blanks of the stored kind are
+// ignored. A receipt of returnables ("rer") adds into both re and rer.
+unsigned centraliser_buckets(std::string_view kind);
+
 }  // namespace stock
