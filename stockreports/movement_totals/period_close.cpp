@@ -162,9 +162,9 @@ rt::Status change_server(const PeriodCloseTarget& target, PeriodAction action, r
   if (target.before_write) {
     if (auto s = target.before_write(2); !s) return s;
   }
-  auto firm = rt::odbc::sqlexec(
-      c, close ? "update intrfac set idata = ?p0" : "update intrfac set idata = null",
-      two(rt::Value::date(date), rt::Value::logical(false)));
+  // The empty date goes as the server's zero date, as every blank date of the firm's tables.
+  auto firm = rt::odbc::sqlexec(c, "update intrfac set idata = ?p0",
+                                two(rt::Value::date(close ? date : rt::Date()), rt::Value()));
   if (!firm) return firm.error();
   if (auto s = c.commit(); !s) return s;
   guard.done = true;
