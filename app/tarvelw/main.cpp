@@ -56,6 +56,7 @@
 #include "ui/shell/users_grid_window.h"
 #include "ui/shell/vat_rates_menu.h"
 #include "ui/stockreports/card_command/fisamagw_command.h"
+#include "ui/stockreports/centraliser/total_command.h"
 #include "ui/transactions/entry_window/comtranz_command.h"
 
 namespace {
@@ -248,6 +249,10 @@ int main(int argc, char** argv) {
   stockui::CardRun card_run;
   stockui::add_fisamagw_command(program.commands(),
                                 {app, session, messages, program.forms(), card_run});
+  // The movement centraliser with the period close: the menu's "Centralizator".
+  stockui::add_total_command(program.commands(),
+                             {app, session, messages, rights,
+                              [&program] { return program.services().sqs.get(); }, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {
