@@ -8,6 +8,7 @@
 #include "lib/messages/scripted_messages.h"
 #include "runtime/dbf/table.h"
 #include "runtime/value/settings.h"
+#include "stockreports/movement_totals/centraliser.h"
 #include "stockreports/movement_totals/period_close.h"
 #include "transactions/header/header_fields.h"
 
@@ -356,6 +357,93 @@ TEST_F(CentraliserLocal, ASecondStationHoldingTheNetworkMarkStopsTheClose) {
   ASSERT_TRUE(change_period(t, PeriodAction::close, day(2026, 1, 31)));
   ASSERT_TRUE(status.read(dpath_));
   EXPECT_EQ(status.last().stare, "");
+}
+
+}  // namespace
+}  // namespace stock
+
+namespace stock {
+namespace {
+
+class CentraliserModule : public CentraliserLocal {
+ protected:
+  std::unique_ptr<Centraliser> module(bool granted = true) {
+    src_ = local_movements(dpath_);
+    CentraliserDeps d;
+    d.session = &session_;
+    d.messages = &messages_;
+    d.source = src_.get();
+    d.target.dpath = dpath_;
+    d.period_right = [granted] { return granted; };
+    d.closed = [this](rt::Date day) { closed_.push_back(day); };
+    d.today = day(2026, 2, 1);
+    auto c = std::make_unique<Centraliser>(std::move(d));
+    EXPECT_TRUE(c->env());
+    return c;
+  }
+
+  rt::Session session_;
+  lib::ScriptedMessages messages_;
+  std::unique_ptr<MovementSource> src_;
+  std::vector<rt::Date> closed_;
+};
+
+TEST_F(CentraliserModule, TheDialogRefusesADateAfterThePeriodAndRenuntaWritesNothing) {
+  auto c = module();
+  const Stored before = stored();
+  ASSERT_TRUE(c->id_perv(PeriodAction::close));
+  EXPECT_EQ(c->dialog_date(), day(2026, 1, 20));
+  c->id_datawh(c->dialog_date());
+  EXPECT_EQ(c->id_datav(day(2026, 1, 21)), day(2026, 1, 20));
+  EXPECT_EQ(messages_.texts("ww").back(), "Data intre [" + rt::Date().dtoc(session_.settings()) +
+                                              " si " + day(2026, 1, 20).dtoc(session_.settings()) +
+                                              "]" + std::string(lib::kPressAKey));
+  EXPECT_TRUE(c->id_pv(2));
+  EXPECT_EQ(stored(), before);
+  EXPECT_TRUE(closed_.empty());
+  EXPECT_EQ(c->closed_box(), "");
+
+  EXPECT_EQ(c->id_datav(day(2026, 1, 10)), day(2026, 1, 10));
+  EXPECT_TRUE(c->id_pv(1));
+  EXPECT_EQ(stored().idata, day(2026, 1, 10));
+  EXPECT_EQ(closed_, std::vector<rt::Date>{day(2026, 1, 10)});
+  EXPECT_EQ(c->closed_box(), day(2026, 1, 10).dtoc(session_.settings()) + "-");
+  // The reopening starts at the closed date and refuses an earlier one.
+  ASSERT_TRUE(c->id_perv(PeriodAction::open));
+  EXPECT_EQ(c->dialog_date(), day(2026, 1, 10));
+  c->id_datawh(c->dialog_date());
+  EXPECT_EQ(c->id_datav(day(2026, 1, 9)), day(2026, 1, 10));
+  EXPECT_EQ(messages_.texts("ww").back(), "Data mai mare ca " +
+                                              day(2026, 1, 10).dtoc(session_.settings()) +
+                                              std::string(lib::kPressAKey));
+  EXPECT_TRUE(c->id_pv(1));
+  EXPECT_EQ(c->closed_box(), "");
+  EXPECT_TRUE(stored().idata.is_empty());
+}
+
+TEST_F(CentraliserModule, WithoutTheRightOrWithClonedDataThePeriodStaysAsItIs) {
+  auto refused = module(false);
+  EXPECT_FALSE(refused->id_perv(PeriodAction::close));
+  auto cloned = module();
+  cloned->figures().clone = true;
+  EXPECT_FALSE(cloned->period_enabled());
+  EXPECT_FALSE(cloned->id_perv(PeriodAction::close));
+  const Stored before = stored();
+  EXPECT_TRUE(cloned->id_pv(1));
+  EXPECT_EQ(stored(), before);
+}
+
+TEST_F(CentraliserModule, TheListingCursorCarriesTheFiguresByTheirNames) {
+  auto c = module();
+  ASSERT_TRUE(c->recalc());
+  ASSERT_TRUE(c->listing_cursor());
+  rt::WorkArea* t = session_.area("total");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->reccount(), 1u);
+  EXPECT_EQ(t->value("dt1")->date(), day(2026, 1, 5));
+  EXPECT_EQ(t->value("dt2")->date(), day(2026, 1, 20));
+  EXPECT_EQ(t->value("re")->number(), dec("75"));
+  EXPECT_EQ(t->value("ist")->number(), dec("50"));
 }
 
 }  // namespace
