@@ -57,6 +57,7 @@
 #include "ui/shell/vat_rates_menu.h"
 #include "ui/stockreports/card_command/fisamagw_command.h"
 #include "ui/stockreports/centraliser/total_command.h"
+#include "ui/stockreports/inventory_entry/iinv_command.h"
 #include "ui/transactions/entry_window/comtranz_command.h"
 
 namespace {
@@ -253,6 +254,8 @@ int main(int argc, char** argv) {
   stockui::add_total_command(program.commands(),
                              {app, session, messages, rights,
                               [&program] { return program.services().sqs.get(); }, &window});
+  // The entry of a counted inventory: the menu's "Inscriere inventar".
+  stockui::add_iinv_command(program.commands(), {app, session, messages, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

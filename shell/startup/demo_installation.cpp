@@ -93,6 +93,7 @@ const MenuLine kMenu[] = {
     {"rapoarte", "1", "\\<Centralizator", "do total", "", 4, "total"},
     {"rapoarte", "2", "\\<Fisa magazie", "do fisamagw", "", 6, "fisamag"},
     {"rapoarte", "3", "\\<Verificare stoc", "do versti", "", 3, "versti"},
+    {"rapoarte", "4", "Inscriere inventar", "do iinv", "", 4, ""},
     {"admin", "1", "\\<Utilizatori", "do brusers", "", 2, "users"},
     {"admin", "2", "\\<Statii", "do brstatii", "", 1, ""},
     {"admin", "3", "\\<Configurare program", "do confpr", "", 2, "confpr"},
