@@ -382,7 +382,8 @@ rt::Status InventoryEntry::calc() {
 
 rt::Status InventoryEntry::merge_lines() {
   rt::WorkArea& tran = *d_.session->area("tran");
-  std::map<std::string, int32_t> first;
+  std::map<std::string, int32_t>& first = lines_;
+  first.clear();
   return each(tran, [&]() -> rt::Status {
     if (!of_document(tran, doc_.fldo, doc_.nrdo)) return {};
     const std::string key = row_key(tran, d_.with_prvp);
@@ -452,19 +453,8 @@ rt::Status InventoryEntry::make_work_table() {
 }
 
 rt::Result<int32_t> InventoryEntry::line_of(const CountRow& r) {
-  rt::WorkArea& tran = *d_.session->area("tran");
-  const std::string key = key_of(r.artnr, r.tl, r.lp, r.prun, r.lot, r.prvp, d_.with_prvp);
-  int32_t found = 0;
-  if (auto st = each(tran,
-                     [&]() -> rt::Status {
-                       if (!found && of_document(tran, doc_.fldo, doc_.nrdo) &&
-                           row_key(tran, d_.with_prvp) == key)
-                         found = tran.recno();
-                       return {};
-                     });
-      !st)
-    return st.error();
-  return found;
+  const auto l = lines_.find(key_of(r.artnr, r.tl, r.lp, r.prun, r.lot, r.prvp, d_.with_prvp));
+  return l == lines_.end() ? 0 : l->second;
 }
 
 rt::Result<bool> InventoryEntry::count(size_t i, const rt::Decimal& counted) {
@@ -514,6 +504,7 @@ rt::Result<bool> InventoryEntry::count(size_t i, const rt::Decimal& counted) {
         {"prva", rt::Value::numeric(prva)},      {"tva", rt::Value::numeric(r.tva)}};
     if (d_.with_prvp) values.push_back({"prvp", rt::Value::numeric(r.prvp)});
     if (auto st = s.insert_into("tran", values); !st) return put_back(st.error());
+    lines_[key_of(r.artnr, r.tl, r.lp, r.prun, r.lot, r.prvp, d_.with_prvp)] = tran.recno();
   } else {
     if (auto st = tran.go(*line); !st) return put_back(st.error());
     if (auto st = tran.replace({{"cant", rt::Value::numeric(cant)}}); !st)

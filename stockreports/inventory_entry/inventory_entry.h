@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,7 @@ class InventoryEntry {
   bool tku_exists_ = false;
   rt::Date dat2_;
   std::vector<CountRow> rows_;
+  std::map<std::string, int32_t> lines_;  // the document's line of each stock key
   std::unique_ptr<trans::State> state_;
   std::unique_ptr<trans::Numbering> numbering_;
   std::unique_ptr<trans::HeaderWriter> writer_;

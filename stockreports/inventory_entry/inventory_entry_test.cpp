@@ -223,8 +223,10 @@ TEST_F(InventoryTest, ShortageAndSurplusBecomeLinesAndSetTheStock) {
   auto e = entry();
   ASSERT_TRUE(e->open());
   ASSERT_TRUE(*e->start());
-  ASSERT_TRUE(*e->count(row_of(*e, 1), dec("7")));  // 3 short
+  ASSERT_TRUE(*e->count(row_of(*e, 1), dec("6")));  // 4 short
   ASSERT_TRUE(*e->count(row_of(*e, 3), dec("8")));  // 3 over
+  // Counted again, the row's own line takes the new difference.
+  ASSERT_TRUE(*e->count(row_of(*e, 1), dec("7")));  // 3 short
   ASSERT_TRUE(e->finish());
   EXPECT_EQ(stock(), (std::map<int, rt::Decimal>{{1, dec("7")}, {2, dec("0")}, {3, dec("8")}}));
   // BO keeps prices with VAT: the sale price is the management price.

@@ -30,10 +30,17 @@ def title(s):
     return w["title"] if w else None
 
 
+def flag(v):
+    """A stored logical as the local reader and the server's give it."""
+    return v in (True, 1, "1", "T", "t")
+
+
 def stored(tables):
-    heads = sorted((h["fetr"], bool(h["vali"])) for h in tables.rows("fisdoc"))
+    heads = sorted((h["fetr"], flag(h["vali"])) for h in tables.rows("fisdoc"))
     firm = tables.rows("intrfac")
-    return heads, firm[0]["idata"] if firm else "<none>"
+    idata = firm[0]["idata"] if firm else "<none>"
+    # The server keeps an empty date as its zero date.
+    return heads, None if idata in ("", "0000-00-00") else idata
 
 
 def click(p, name, window):
@@ -73,6 +80,14 @@ def run(p, tables):
     receipt.receipt(p)
     sale.sale(p)
     reopen.close_window(p)
+    close_and_reopen(p, tables, {"st": "43.50", "re": "60.00", "in": "60.00", "va": "16.50",
+                                 "ou": "16.50", "ru": "43.50", "ist": "0.00", "kst": "0.00"},
+                     ["re", "va"])
+
+
+def close_and_reopen(p, tables, figures, kinds):
+    """The centraliser opened from the menu over the documents of `kinds`, recalculated to
+    `figures`, the period closed and reopened."""
     clerk.menu(p, *MENU)
     with p.step("the window opens with its figures not calculated"):
         p.wait_window(name=WIN)
@@ -83,13 +98,12 @@ def run(p, tables):
         p.wait("the coherent title", lambda s: title(s) == "CENTRALIZATOR (date coerente)")
         s = p.screen()
         # receipt 10 x 5.50 + 4 x 1.25; sale 3 x 5.50 at the management price
-        got = {n: box(s, n) for n in ("st", "re", "in", "va", "ou", "ru", "ist", "kst")}
-        assert got == {"st": "43.50", "re": "60.00", "in": "60.00", "va": "16.50",
-                       "ou": "16.50", "ru": "43.50", "ist": "0.00", "kst": "0.00"}, got
+        got = {n: box(s, n) for n in figures}
+        assert got == figures, got
     p.shot("recalculated")
     before = stored(tables)
     with p.step("nothing is closed yet"):
-        assert before[0] == [("re", False), ("va", False)] and before[1] in ("", None), before
+        assert before == ([(k, False) for k in kinds], None), before
 
     proposed = open_dialog(p, "inchide", " Inchidere perioada ")
     with p.step("the close proposes the period's end; a later day is refused"):
@@ -112,7 +126,7 @@ def run(p, tables):
         p.wait_gone("the dialog", lambda s: s.window(name=DIALOG))
         p.wait("the closed date in the box", lambda s: box(s, "idata") == proposed + "-")
         heads, idata = stored(tables)
-        assert heads == [("re", True), ("va", True)], heads
+        assert heads == [(k, True) for k in kinds], heads
         assert idata == as_stored(proposed), (idata, proposed)
     p.shot("closed")
 
@@ -124,8 +138,8 @@ def run(p, tables):
         p.wait_gone("the dialog", lambda s: s.window(name=DIALOG))
         p.wait("the box emptied", lambda s: box(s, "idata") == "")
         heads, idata = stored(tables)
-        assert heads == [("re", False), ("va", False)], heads
-        assert idata in (None, ""), idata
+        assert heads == [(k, False) for k in kinds], heads
+        assert idata is None, idata
     click(p, "renunta", WIN)
     with p.step("Renunta closes the window"):
         p.wait_gone("the window", lambda s: s.window(name=WIN))
