@@ -26,7 +26,7 @@ std::string text(const rt::WorkArea& a, std::string_view field) {
 }
 rt::Decimal number(const rt::WorkArea& a, std::string_view field) {
   auto v = a.value(field);
-  return v && v->is_number() ? v->number() : rt::Decimal(0);
+  return v && v->is_number() && !v->is_null() ? v->number() : rt::Decimal(0);
 }
 rt::Date date(const rt::WorkArea& a, std::string_view field) {
   auto v = a.value(field);

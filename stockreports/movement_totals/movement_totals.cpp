@@ -40,7 +40,10 @@ bool centraliser_kind(std::string_view kind) {
   return false;
 }
 
-rt::Decimal number_of(const rt::Value& v) { return v.is_number() ? v.number() : rt::Decimal(0); }
+// A sum over no rows comes back as a null.
+rt::Decimal number_of(const rt::Value& v) {
+  return v.is_number() && !v.is_null() ? v.number() : rt::Decimal(0);
+}
 
 // Reads every live record of a local table in blocks, handing each record image to `row`.
 class LocalScan {

@@ -117,3 +117,20 @@ TEST_F(MariaDbCentraliser, AFailureBetweenTheHeadersAndTheFirmHeaderLeavesNothin
 
 }  // namespace
 }  // namespace stock
+
+namespace stock {
+namespace {
+
+TEST_F(MariaDbCentraliser, AnEmptyInitialStockAndNoLinesInThePeriodGiveZero) {
+  firm_.exec("delete from kstoc");
+  auto src = server_movements(firm_.connection());
+  auto f = centraliser_env(*src);
+  ASSERT_TRUE(f) << f.error().message;
+  EXPECT_EQ(f->kst, dec("0"));
+  f->dat1 = f->dat2 = day(2025, 1, 1);
+  ASSERT_TRUE(recalc(*src, *f));
+  EXPECT_EQ(f->moved.in(), dec("0"));
+}
+
+}  // namespace
+}  // namespace stock
