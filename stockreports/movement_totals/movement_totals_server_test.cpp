@@ -134,3 +134,19 @@ TEST_F(MariaDbCentraliser, AnEmptyInitialStockAndNoLinesInThePeriodGiveZero) {
 
 }  // namespace
 }  // namespace stock
+
+namespace stock {
+namespace {
+
+TEST_F(MariaDbCentraliser, WithoutTheFirmHeaderTheCloseWritesNothing) {
+  firm_.exec("delete from intrfac");
+  PeriodCloseTarget t;
+  t.server = &firm_.connection();
+  const rt::Status s = change_period(t, PeriodAction::close, day(2026, 1, 31));
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().message, std::string(kCloseFailed) + std::string(kNoFirmHeader));
+  EXPECT_EQ(vali(), "0000");
+}
+
+}  // namespace
+}  // namespace stock

@@ -78,8 +78,7 @@ rt::Status change_local(const PeriodCloseTarget& target, PeriodAction action, rt
   const auto idata = ifc.field_index("idata");
   if (!vali || !data) return rt::Error(rt::err::kFieldNotFound, "fisdoc: vali, data");
   if (!idata) return rt::Error(rt::err::kFieldNotFound, "intrfac: idata");
-  if (ifc.record_count() == 0)
-    return rt::Error(rt::err::kEndOfFile, "intrfac: lipseste inregistrarea firmei");
+  if (ifc.record_count() == 0) return rt::Error(rt::err::kEndOfFile, std::string(kNoFirmHeader));
 
   // The headers up to the day, as the file holds them now.
   std::vector<uint32_t> due;
@@ -166,6 +165,15 @@ rt::Status change_server(const PeriodCloseTarget& target, PeriodAction action, r
   auto firm = rt::odbc::sqlexec(c, "update intrfac set idata = ?p0",
                                 two(rt::Value::date(close ? date : rt::Date()), rt::Value()));
   if (!firm) return firm.error();
+  if (firm->affected_rows == 0 && close) {
+    // A row already holding the date counts as written; only a missing firm header fails.
+    auto rows = rt::odbc::sqlexec(c, "select count(*) from intrfac");
+    if (!rows) return rows.error();
+    const auto& set = rows->result_sets;
+    const bool none = set.empty() || set[0].rows.empty() || !set[0].rows[0][0].is_number() ||
+                      set[0].rows[0][0].number() == rt::Decimal(0);
+    if (none) return rt::Error(rt::err::kEndOfFile, std::string(kNoFirmHeader));
+  }
   if (auto s = c.commit(); !s) return s;
   guard.done = true;
   return {};

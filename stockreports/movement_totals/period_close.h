@@ -33,6 +33,8 @@ inline constexpr std::string_view kOpenFailed = "Deschiderea perioadei nu s-a fa
 inline constexpr std::string_view kPeriodBusy =
     "Alta statie lucreaza cu fisierele; perioada nu a fost modificata.";
 
+inline constexpr std::string_view kNoFirmHeader = "lipseste inregistrarea firmei (intrfac)";
+
 enum class PeriodAction { close = 1, open = 2 };
 
 // ID_DATAV: the refusal of the dialog's date, nullopt when the date is accepted. Closing takes

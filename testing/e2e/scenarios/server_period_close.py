@@ -7,7 +7,7 @@ import clerk
 import period_close
 import receipt
 import reopen
-from server_partner_deletion import operation_level
+from server_partner_deletion import blank_row, operation_level
 
 SERVER = True
 
@@ -16,6 +16,9 @@ def run(p, tables):
     with p.step("the period close is an operation of the administrators"):
         operation_level(p, "ID_PERV", 2)
     clerk.first_start(p)
+    with p.step("the firm header on the server, as the firm's set-up holds it"):
+        if p.server.client("select count(*) from intrfac").split()[-1] == "0":
+            blank_row(p.server, "intrfac", {"nwork": 1})
     receipt.receipt(p)
     reopen.close_window(p)
     # receipt 10 x 5.50 + 4 x 1.25
