@@ -80,10 +80,13 @@ class InventoryTest : public tst::TempDirTest {
                     {"tl", chr(" ")}});
   }
 
-  std::unique_ptr<InventoryEntry> entry(data::NetworkStatus* status = nullptr) {
+  // The entry of this session, or of another one with its own tables and messages.
+  std::unique_ptr<InventoryEntry> entry(data::NetworkStatus* status = nullptr,
+                                        rt::Session* session = nullptr,
+                                        lib::Messages* messages = nullptr) {
     InventoryDeps d;
-    d.session = &session_;
-    d.messages = &messages_;
+    d.session = session ? session : &session_;
+    d.messages = messages ? messages : &messages_;
     d.dpath = dpath_;
     d.kinds_path = root_ + "firma/fetr.dbf";
     d.slot = root_ + "slot/";
@@ -333,22 +336,14 @@ TEST_F(InventoryTest, ASecondSessionIsRefusedWhileTheFirstCounts) {
   ASSERT_TRUE(a->open());
   ASSERT_TRUE(*a->start());
   rt::Session other_session;
-  InventoryDeps d;
-  d.session = &other_session;
-  d.messages = &m2;
-  d.dpath = dpath_;
-  d.kinds_path = root_ + "firma/fetr.dbf";
-  d.slot = root_ + "slot/";
-  d.status = &second;
-  d.today = day(2026, 2, 10);
-  InventoryEntry b(std::move(d));
-  ASSERT_TRUE(b.open());
-  auto started = b.start();
+  auto b = entry(&second, &other_session, &m2);
+  ASSERT_TRUE(b->open());
+  auto started = b->start();
   ASSERT_TRUE(started);
   EXPECT_FALSE(*started);
   ASSERT_FALSE(m2.texts("ww").empty());
   EXPECT_NE(m2.texts("ww").back().find("INVENTAR"), std::string::npos) << m2.texts("ww").back();
-  ASSERT_TRUE(b.finish());
+  ASSERT_TRUE(b->finish());
   ASSERT_TRUE(a->finish());
   // Once the first is done the folder is free again.
   ASSERT_TRUE(second.read(dpath_));

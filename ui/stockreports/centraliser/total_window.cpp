@@ -10,19 +10,13 @@
 
 #include "runtime/value/format.h"
 #include "ui/base/display/qt_text.h"
+#include "ui/stockreports/window_buttons.h"
 
 namespace stockui {
 
 namespace {
 
 using B = stock::CentraliserBucket;
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QString date_text(rt::Date d, const rt::Settings& s) { return ui::to_q(d.dtoc(s)); }
 
@@ -41,13 +35,10 @@ PeriodDialog::PeriodDialog(stock::Centraliser& c, QWidget* parent) : QDialog(par
   date_->installEventFilter(this);
   line->addWidget(date_);
   column->addLayout(line);
-  auto* row = new QHBoxLayout;
-  auto* start = button(this, "start", "&Start");
-  auto* renunta = button(this, "renunta", "&Renunta");
+  const auto buttons = button_row(this, column, {{"start", "&Start"}, {"renunta", "&Renunta"}});
+  QPushButton* start = buttons[0];
+  QPushButton* renunta = buttons[1];
   start->setDefault(true);
-  row->addWidget(start);
-  row->addWidget(renunta);
-  column->addLayout(row);
   connect(date_, &QLineEdit::editingFinished, this, [this] { (void)valid(); });
   connect(start, &QPushButton::clicked, this, [this] {
     if (!valid()) return;
@@ -136,19 +127,16 @@ TotalWindow::TotalWindow(stock::Centraliser& c, std::function<void()> listing, b
   idata_->setReadOnly(true);
   idata_->setFocusPolicy(Qt::NoFocus);
   closed->addWidget(idata_);
-  inchide_ = button(this, "inchide", "&Inchide");
-  deschide_ = button(this, "deschide", "&Deschide");
-  closed->addWidget(inchide_);
-  closed->addWidget(deschide_);
   column->addLayout(closed);
-  auto* row = new QHBoxLayout;
-  auto* recalc = button(this, "recalc", "Re&calc");
-  auto* lis = button(this, "listare", "&Listare");
-  auto* renunta = button(this, "renunta", "&Renunta");
-  row->addWidget(recalc);
-  row->addWidget(lis);
-  row->addWidget(renunta);
-  column->addLayout(row);
+  const auto change =
+      button_row(this, closed, {{"inchide", "&Inchide"}, {"deschide", "&Deschide"}});
+  inchide_ = change[0];
+  deschide_ = change[1];
+  const auto buttons = button_row(
+      this, column, {{"recalc", "Re&calc"}, {"listare", "&Listare"}, {"renunta", "&Renunta"}});
+  QPushButton* recalc = buttons[0];
+  QPushButton* lis = buttons[1];
+  QPushButton* renunta = buttons[2];
   connect(recalc, &QPushButton::clicked, this, [this] { totalv(1); });
   connect(lis, &QPushButton::clicked, this, [this] { totalv(2); });
   connect(renunta, &QPushButton::clicked, this, [this] { totalv(3); });

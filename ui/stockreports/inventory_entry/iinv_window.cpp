@@ -14,17 +14,11 @@
 
 #include "runtime/value/format.h"
 #include "ui/base/display/qt_text.h"
+#include "ui/stockreports/window_buttons.h"
 
 namespace stockui {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QLineEdit* box(QWidget* parent, const char* name) {
   auto* b = new QLineEdit(parent);
@@ -77,13 +71,10 @@ IinvDialog::IinvDialog(stock::InventoryEntry& e, QWidget* parent) : QDialog(pare
   nota_ = box(this, "nota");
   note->addWidget(nota_);
   column->addLayout(note);
-  auto* row = new QHBoxLayout;
-  auto* start = button(this, "start", "&Start");
-  auto* renunta = button(this, "renunta", "&Renunta");
+  const auto buttons = button_row(this, column, {{"start", "&Start"}, {"renunta", "&Renunta"}});
+  QPushButton* start = buttons[0];
+  QPushButton* renunta = buttons[1];
   start->setDefault(true);
-  row->addWidget(start);
-  row->addWidget(renunta);
-  column->addLayout(row);
   connect(fldo_, &QLineEdit::textEdited, this,
           [this](const QString& t) { fldo_->setText(t.toUpper()); });
   connect(fldo_, &QLineEdit::editingFinished, this, [this] { form_left(); });
