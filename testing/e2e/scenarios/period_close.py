@@ -1,7 +1,7 @@
 """The movement centraliser from the menu, and the period closed and reopened from it. After a
 receipt and a sale, Rapoarte > Centralizator opens the window with its figures not yet
 calculated; Recalc over the full range finds the data coherent and shows the receipts and the
-sales. "Inchide" proposes the period's end: a later day is refused and the proposal comes back;
+sales. "Listare" shows the report of the figures on the screen. "Inchide" proposes the period's end: a later day is refused and the proposal comes back;
 "Renunta" writes nothing; "Start" marks every header validated and stores the closed date,
 which the window's box shows with a hyphen. "Deschide" proposes the closed date and "Start"
 clears the flags and the date."""
@@ -101,6 +101,17 @@ def close_and_reopen(p, tables, figures, kinds):
         got = {n: box(s, n) for n in figures}
         assert got == figures, got
     p.shot("recalculated")
+    click(p, "listare", WIN)
+    with p.step("Listare shows the centraliser's report on the screen"):
+        p.wait_window(name="lis")
+        clerk.press(p, "Start")
+        p.wait_window(name="report_preview")
+        p.shot("listing")
+        p.key("Escape")
+        p.wait_gone("the preview", lambda s: s.window(name="report_preview"))
+        clerk.press(p, "Renunta")
+        p.wait_gone("the listing dialog", lambda s: s.window(name="lis"))
+        assert title(p.screen()) == "CENTRALIZATOR (date coerente)", title(p.screen())
     before = stored(tables)
     with p.step("nothing is closed yet"):
         assert before == ([(k, False) for k in kinds], None), before
