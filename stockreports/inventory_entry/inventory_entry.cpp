@@ -74,7 +74,8 @@ rt::Status InventoryEntry::open_tables() {
   const std::pair<std::string, std::string> tables[] = {
       {d_.dpath + "fisdoc.dbf", "fisdoc"}, {d_.dpath + "tran.dbf", "tran"},
       {d_.dpath + "stoc.dbf", "stoc"},     {d_.dpath + "fismat.dbf", "fma"},
-      {d_.dpath + "cli.dbf", "cli"},       {d_.kinds_path, "fetr"}};
+      {d_.dpath + "cli.dbf", "cli"},       {d_.kinds_path, "fetr"},
+      {d_.dpath + "fur.dbf", "sfur"},      {d_.dpath + "lopa.dbf", "lopa"}};
   for (const auto& [path, alias] : tables) {
     if (s.area(alias)) (void)s.close(s.area(alias)->number());
     rt::UseOptions o;
@@ -321,6 +322,38 @@ rt::Result<bool> InventoryEntry::start() {
   return true;
 }
 
+rt::Result<std::map<std::pair<std::string, rt::Decimal>, std::string>>
+InventoryEntry::place_names() {
+  // Own places by code, suppliers by code, and the suppliers and clients that hold places by
+  // their dealer code.
+  std::map<std::pair<std::string, rt::Decimal>, std::string> places;
+  rt::Session& s = *d_.session;
+  rt::WorkArea& lopa = *s.area("lopa");
+  rt::WorkArea& fur = *s.area("sfur");
+  rt::WorkArea& cli = *s.area("cli");
+  auto dealer = [](const rt::WorkArea& a) {
+    auto v = a.value("deal");
+    return v && v->type() == rt::Type::Logical && v->logical();
+  };
+  auto own = [&]() -> rt::Status {
+    places.try_emplace({"", number(lopa, "lp")}, trimmed(text(lopa, "lopa")));
+    return {};
+  };
+  auto supplier = [&]() -> rt::Status {
+    places.try_emplace({"s", number(fur, "codi")}, trimmed(text(fur, "denu")));
+    if (dealer(fur)) places.try_emplace({"f", number(fur, "dcod")}, trimmed(text(fur, "denu")));
+    return {};
+  };
+  auto client = [&]() -> rt::Status {
+    if (dealer(cli)) places.try_emplace({"c", number(cli, "dcod")}, trimmed(text(cli, "denu")));
+    return {};
+  };
+  if (auto st = each(lopa, own); !st) return st.error();
+  if (auto st = each(fur, supplier); !st) return st.error();
+  if (auto st = each(cli, client); !st) return st.error();
+  return places;
+}
+
 rt::Status InventoryEntry::calc() {
   d_.messages->ww(1, "Asteptati va rog..");
   rt::Session& s = *d_.session;
@@ -346,6 +379,14 @@ rt::Status InventoryEntry::calc() {
                      });
       !st)
     return st;
+  auto places = place_names();
+  if (!places) return places.error();
+  auto place_name = [&places](const CountRow& r) {
+    const std::string type = rt::ascii_lower(trimmed(r.tl));
+    const auto place = places->find({type, r.lp});
+    return place != places->end() ? place->second
+                                  : "[" + rt::ascii_upper(type) + r.lp.to_string(0) + "]";
+  };
   rows_.clear();
   if (auto st = each(stoc,
                      [&]() -> rt::Status {
@@ -364,6 +405,7 @@ rt::Status InventoryEntry::calc() {
                        r.stoc_recno = stoc.recno();
                        if (auto a = articles.find(r.artnr); a != articles.end())
                          std::tie(r.dema, r.cath, r.tva) = a->second;
+                       r.locpas = place_name(r);
                        if (d_.bkstz && r.stoc == rt::Decimal(0)) return {};
                        rows_.push_back(std::move(r));
                        return {};
@@ -522,7 +564,7 @@ rt::Status InventoryEntry::finish() {
   if (mark_held_ && d_.status) (void)d_.status->write(d_.dpath, "");
   mark_held_ = false;
   rt::Session& s = *d_.session;
-  for (const char* alias : {"fisdoc", "tran", "stoc", "fma", "cli", "fetr"}) {
+  for (const char* alias : {"fisdoc", "tran", "stoc", "fma", "cli", "fetr", "sfur", "lopa"}) {
     if (rt::WorkArea* a = s.area(alias)) (void)s.close(a->number());
   }
   return out;

@@ -84,6 +84,7 @@ struct CountRow {
   rt::Decimal stoc;        // book stock: before the count
   rt::Decimal stoca;       // counted stock
   std::string dema, cath;  // the article's name and characteristic
+  std::string locpas;      // the place's name by its type, or "[" type code "]" without one
   rt::Decimal tva;
   bool dflag = false;
   int32_t stoc_recno = 0;  // the stock row
@@ -127,6 +128,7 @@ class InventoryEntry {
   rt::Status open_tables();
   rt::Status propose();
   bool etmk(bool number_changed, const std::string& fldo_before, const rt::Decimal& nrdo_before);
+  rt::Result<std::map<std::pair<std::string, rt::Decimal>, std::string>> place_names();
   rt::Status calc();
   rt::Status merge_lines();
   rt::Status make_work_table();

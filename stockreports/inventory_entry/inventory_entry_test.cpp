@@ -37,6 +37,7 @@ class InventoryTest : public tst::TempDirTest {
                       {"tl", chr(" ")}});
       insert("fismat", {{"artnr", num(a)}, {"dema", chr("ART")}, {"tva", num("19")}});
     }
+    insert("lopa", {{"lp", num("1")}, {"lopa", chr("MAGAZIN")}});
     insert("cli", {{"codi", num("4")}, {"denu", chr("ALFA")}});
     insert("cli", {{"codi", num("9")}, {"denu", chr("VANZARI CASA")}});
     insert_at(root_ + "firma/fetr.dbf", {{"cdetr", chr("va")},
@@ -279,6 +280,9 @@ TEST_F(InventoryTest, ZeroBookStockIsHiddenWhenTheFirmSaysSo) {
   std::vector<int> shown;
   for (const CountRow& r : e->rows()) shown.push_back(static_cast<int>(r.artnr.to_int64()));
   EXPECT_EQ(shown, (std::vector<int>{1, 3}));
+  // Place 1 is an own place by its name; place 2 has none.
+  EXPECT_EQ(e->rows()[0].locpas, "MAGAZIN");
+  EXPECT_EQ(e->rows()[1].locpas, "[2]");
   ASSERT_TRUE(e->finish());
 }
 

@@ -163,9 +163,7 @@ QVariant CountModel::data(const QModelIndex& i, int role) const {
     case 4:
       return ui::to_q(r.cath);
     case 5:
-      return ui::to_q(r.tl.empty() || r.tl[0] == ' '
-                          ? r.lp.to_string(0)
-                          : r.tl.substr(0, 1) + "[" + r.lp.to_string(0) + "]");
+      return ui::to_q(r.locpas);
     default:
       return {};
   }
