@@ -93,7 +93,8 @@ class LocalScan {
 
 class LocalMovements : public MovementSource {
  public:
-  explicit LocalMovements(std::string dpath) : dpath_(std::move(dpath)) {}
+  LocalMovements(std::string dpath, bool received)
+      : dpath_(std::move(dpath)), received_(received) {}
 
   rt::Result<rt::Decimal> stock_value(std::string_view table) override {
     auto scan = LocalScan::open(dpath_ + std::string(table) + ".dbf");
@@ -144,21 +145,11 @@ class LocalMovements : public MovementSource {
           !st)
         return st.error();
     }
-    auto scan = LocalScan::open(dpath_ + "tran.dbf");
-    if (!scan) return scan.error();
-    const size_t fetr = scan->field("fetr"), fldo = scan->field("fldo"), nrdo = scan->field("nrdo"),
-                 prun = scan->field("prun"), cant = scan->field("cant");
     MovementValues m;
-    if (auto st = scan->each([&](std::string_view rec) {
-          const std::string_view kind = scan->text(rec, fetr);
-          if (centraliser_buckets(kind) == 0) return;
-          const auto h =
-              in_period.find(key(kind.substr(0, 2), scan->text(rec, fldo), scan->value(rec, nrdo)));
-          if (h == in_period.end() || !h->second) return;
-          m.add(kind, number_of(scan->value(rec, prun)) * number_of(scan->value(rec, cant)));
-        });
-        !st)
-      return st.error();
+    if (auto st = add_lines("tran.dbf", in_period, false, m); !st) return st.error();
+    if (received_) {
+      if (auto st = add_lines("tran_tsi.dbf", in_period, true, m); !st) return st.error();
+    }
     return m;
   }
 
@@ -189,7 +180,32 @@ class LocalMovements : public MovementSource {
     return k;
   }
 
+  // The lines of `table` whose header lies in the period; the receiving halves of a server's
+  // copy count as entered whatever their kind.
+  rt::Status add_lines(const char* table, const std::unordered_map<std::string, bool>& in_period,
+                       bool received, MovementValues& m) {
+    auto scan = LocalScan::open(dpath_ + table);
+    if (!scan) return scan.error();
+    const size_t fetr = scan->field("fetr"), fldo = scan->field("fldo"),
+                 nrdo = scan->field("nrdo"), prun = scan->field("prun"),
+                 cant = scan->field("cant");
+    return scan->each([&](std::string_view rec) {
+      const std::string_view kind = scan->text(rec, fetr);
+      if (!received && centraliser_buckets(kind) == 0) return;
+      const auto h =
+          in_period.find(key(kind.substr(0, 2), scan->text(rec, fldo), scan->value(rec, nrdo)));
+      if (h == in_period.end() || !h->second) return;
+      const rt::Decimal value =
+          number_of(scan->value(rec, prun)) * number_of(scan->value(rec, cant));
+      if (received)
+        m[B::tsin] += value;
+      else
+        m.add(kind, value);
+    });
+  }
+
   std::string dpath_;
+  bool received_;
 };
 
 // Values bound by position: ?p0, ?p1, ...
@@ -279,10 +295,35 @@ class ServerMovements : public MovementSource {
   rt::odbc::Connection& c_;
 };
 
+// A server's copy: the figures from the local copies of its tables, the closed date from the
+// server's firm header, which is not copied.
+class ClonedMovements : public MovementSource {
+ public:
+  ClonedMovements(std::string folder, rt::odbc::Connection& c)
+      : copies_(std::move(folder), true), server_(c) {}
+  rt::Result<rt::Decimal> stock_value(std::string_view table) override {
+    return copies_.stock_value(table);
+  }
+  rt::Result<std::pair<rt::Date, rt::Date>> range() override { return copies_.range(); }
+  rt::Result<MovementValues> moved(rt::Date d1, rt::Date d2) override {
+    return copies_.moved(d1, d2);
+  }
+  rt::Result<rt::Date> idata() override { return server_.idata(); }
+
+ private:
+  LocalMovements copies_;
+  ServerMovements server_;
+};
+
 }  // namespace
 
-std::unique_ptr<MovementSource> local_movements(std::string dpath) {
-  return std::make_unique<LocalMovements>(std::move(dpath));
+std::unique_ptr<MovementSource> cloned_movements(std::string folder,
+                                                 rt::odbc::Connection& connection) {
+  return std::make_unique<ClonedMovements>(std::move(folder), connection);
+}
+
+std::unique_ptr<MovementSource> local_movements(std::string dpath, bool received) {
+  return std::make_unique<LocalMovements>(std::move(dpath), received);
 }
 
 std::unique_ptr<MovementSource> server_movements(rt::odbc::Connection& connection) {

@@ -57,8 +57,13 @@ class MovementSource {
 };
 
 // The firm's local tables in the data folder `dpath` (with its separator). Every call reads
-// the files afresh, shared, so other stations go on writing meanwhile.
-std::unique_ptr<MovementSource> local_movements(std::string dpath);
+// the files afresh, shared, so other stations go on writing meanwhile. `received`: the folder
+// holds a server's copy, whose tran_tsi.dbf lines are the receiving halves of transfers.
+std::unique_ptr<MovementSource> local_movements(std::string dpath, bool received = false);
+// The copies of a server's tables in `folder` (see centraliser_clone.h), with the closed date
+// read from the server.
+std::unique_ptr<MovementSource> cloned_movements(std::string folder,
+                                                 rt::odbc::Connection& connection);
 // The firm's database on the server behind `connection`; the receiving halves of transfers
 // are the rows of tran_tsi and count as entered whatever their kind.
 std::unique_ptr<MovementSource> server_movements(rt::odbc::Connection& connection);

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data/sql/connection/sqs.h"
 #include "data/sql/routines/test_server_firm.h"
+#include "lib/messages/scripted_messages.h"
+#include "stockreports/movement_totals/centraliser_clone.h"
+#include "testing/temp_dir.h"
 #include "stockreports/movement_totals/movement_totals.h"
 #include "stockreports/movement_totals/period_close.h"
 
@@ -146,6 +155,95 @@ TEST_F(MariaDbCentraliser, WithoutTheFirmHeaderTheCloseWritesNothing) {
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().message, std::string(kCloseFailed) + std::string(kNoFirmHeader));
   EXPECT_EQ(vali(), "0000");
+}
+
+}  // namespace
+}  // namespace stock
+
+namespace stock {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fixture's firm grown past 100000 lines (of no value, so the figures stay), with the test
+// server's export folder for the copies.
+class MariaDbCentraliserClone : public MariaDbCentraliser {
+ protected:
+  void SetUp() override {
+    MariaDbCentraliser::SetUp();
+    firm_.exec(
+        "insert into tran (fetr, fldo, nrdo, no, artnr, tl, lp, prun, prva, sold, tva, lot, "
+        "cant) select 'va', 'FA', 1, seq + 100, 1, '', 1, 0, 0, 0, 19, '', 0 "
+        "from seq_1_to_100000");
+    const char* files = std::getenv("TARVEL_TEST_FILES");
+    ASSERT_NE(files, nullptr) << "needs the test server's export folder";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path mine = fs::path(files) / (std::string("centraliser-") + info->name() + "-" +
+                                             std::to_string(getpid()));
+    fs::remove_all(mine);
+    fs::create_directories(mine);
+    files_ = mine.string() + "/";
+    work_ = dir_.path().string() + "/";
+    auto v = sql::Vztru::create({.profile = sql::test::server_profile(),
+                                 .macros = sql::test::macros_for(sql::test::server_profile())});
+    ASSERT_TRUE(v) << v.error().message;
+    vz_ = std::make_unique<sql::Vztru>(std::move(*v));
+    for (const char* t : {"stoc", "tran", "tran_tsi", "fisdoc", "kstoc"})
+      ASSERT_TRUE(vz_->fill(t)) << t;
+  }
+
+  rt::Status clone(const std::string& mode) {
+    CentraliserClone c{env_, *vz_, mode, work_, files_, files_, work_ + "total_log.txt"};
+    return clone_centraliser_tables(c);
+  }
+
+  tst::TempDir dir_;
+  std::string files_, work_;
+  sql::Handles handles_;
+  lib::ScriptedMessages messages_;
+  sql::SQS sqs_{handles_, messages_, {firm_.db().connection_string(), firm_.db().name()}};
+  rt::Session session_;
+  sql::SqcmdEnv env_{session_, messages_, &sqs_};
+  std::unique_ptr<sql::Vztru> vz_;
+};
+
+TEST_F(MariaDbCentraliserClone, AboveTheLimitWithTheModeCsvTheTablesAreCopied) {
+  auto lines = server_lines(firm_.connection());
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, 100004);
+  EXPECT_TRUE(clone_wanted(*lines, "csv"));
+  EXPECT_TRUE(clone_wanted(*lines, "CSV"));
+  EXPECT_FALSE(clone_wanted(*lines, "dbf"));
+  EXPECT_FALSE(clone_wanted(kCloneAbove, "csv"));
+}
+
+TEST_F(MariaDbCentraliserClone, TheCopiesGiveTheServersFigures) {
+  // In lower case one batch through the clone list, otherwise table by table.
+  for (const char* mode : {"csv", "CSV"}) {
+    SCOPED_TRACE(mode);
+    for (const char* t : {"stoc", "tran", "tran_tsi", "fisdoc", "kstoc"})
+      fs::remove(work_ + t + ".dbf");
+    for (const auto& e : fs::directory_iterator(files_)) fs::remove(e.path());
+    session_.close_all();
+    const rt::Status s = clone(mode);
+    ASSERT_TRUE(s) << s.error().message;
+    session_.close_all();
+    auto src = cloned_movements(work_, firm_.connection());
+    auto f = centraliser_env(*src);
+    ASSERT_TRUE(f) << f.error().message;
+    EXPECT_EQ(f->st, dec("100"));
+    EXPECT_EQ(f->kst, dec("50"));
+    ASSERT_TRUE(recalc(*src, *f));
+    EXPECT_EQ(f->moved[CentraliserBucket::re], dec("75"));
+    EXPECT_EQ(f->moved[CentraliserBucket::tsin], dec("10"));
+    EXPECT_EQ(tstatus(*f), "date coerente");
+  }
+  std::ifstream in(work_ + "total_log.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(" -> "), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("   tt=\t"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find(" sec\n  -<\n\n"), std::string::npos) << text.str();
 }
 
 }  // namespace
