@@ -26,6 +26,7 @@ rt::Status Centraliser::env() {
   f_.dat1 = f_.dat1i = range->first;
   f_.dat2 = f_.dat2i = range->second;
   f_.calc = false;
+  f_.clone = d_.cloned;
   return {};
 }
 

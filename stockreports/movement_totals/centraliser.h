@@ -32,6 +32,7 @@ struct CentraliserDeps {
   // Called with the new closed date after a close or an open, so the session's entry sees it.
   std::function<void(rt::Date)> closed = {};
   rt::Date today;
+  bool cloned = false;  // the figures come from local copies of the server's tables
 };
 
 class Centraliser {

@@ -76,8 +76,8 @@ rt::Status clone_centraliser_tables(CentraliserClone& c) {
     shell::Dclonex::Clone clone = shell::Dclonex::server(c.env, c.catalogue);
     shell::Dclonex batch(clone, [&c](const std::string& line) { append(c.log_path, line + "\n"); });
     for (const CloneTable& t : kTables) {
-      if (auto s = batch.addx(rt::ascii_upper(t.table), t.alias, "", c.work_folder,
-                              c.client_folder, c.server_folder, t.options);
+      if (auto s = batch.addx(rt::ascii_upper(t.table), t.alias, "", c.work_folder, c.client_folder,
+                              c.server_folder, t.options);
           !s)
         return s;
     }
@@ -85,7 +85,8 @@ rt::Status clone_centraliser_tables(CentraliserClone& c) {
     for (const auto& item : batch.items()) {
       auto loaded = clone(*item, "/2");
       if (!loaded) return loaded.error();
-      if (!*loaded) return rt::Error(rt::err::kOdbc, "Copia tabelului " + item->table + " nu s-a facut");
+      if (!*loaded)
+        return rt::Error(rt::err::kOdbc, "Copia tabelului " + item->table + " nu s-a facut");
     }
   } else {
     for (const CloneTable& t : kTables) {
@@ -94,8 +95,9 @@ rt::Status clone_centraliser_tables(CentraliserClone& c) {
       sql::CloneHolder holder;
       auto made = sql::dclone(ce, *entry_of(c.catalogue, t.table), t.alias, "", t.options, holder);
       if (!made) return made.error();
-      if (!*made) return rt::Error(rt::err::kOdbc, std::string("Copia tabelului ") + t.table +
-                                                       " nu s-a facut");
+      if (!*made)
+        return rt::Error(rt::err::kOdbc,
+                         std::string("Copia tabelului ") + t.table + " nu s-a facut");
     }
   }
   append(c.log_path, fmt::format("\n   tt=\t{:.3f} sec\n  -<\n\n", seconds() - t0));

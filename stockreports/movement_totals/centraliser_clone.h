@@ -30,11 +30,11 @@ bool clone_wanted(long long lines, std::string_view dclone);
 struct CentraliserClone {
   sql::SqcmdEnv& env;
   const sql::Vztru& catalogue;
-  std::string dclone;          // the clone mode as the settings hold it
-  std::string work_folder;     // where the local copies are made, with its separator
-  std::string client_folder;   // where the station finds the server's exports
-  std::string server_folder;   // the same folder as the server writes it
-  std::string log_path;        // total_log.txt
+  std::string dclone;         // the clone mode as the settings hold it
+  std::string work_folder;    // where the local copies are made, with its separator
+  std::string client_folder;  // where the station finds the server's exports
+  std::string server_folder;  // the same folder as the server writes it
+  std::string log_path;       // total_log.txt
   std::function<rt::DateTime()> now = {};
   std::function<double()> seconds = {};
 };

@@ -186,9 +186,8 @@ class LocalMovements : public MovementSource {
                        bool received, MovementValues& m) {
     auto scan = LocalScan::open(dpath_ + table);
     if (!scan) return scan.error();
-    const size_t fetr = scan->field("fetr"), fldo = scan->field("fldo"),
-                 nrdo = scan->field("nrdo"), prun = scan->field("prun"),
-                 cant = scan->field("cant");
+    const size_t fetr = scan->field("fetr"), fldo = scan->field("fldo"), nrdo = scan->field("nrdo"),
+                 prun = scan->field("prun"), cant = scan->field("cant");
     return scan->each([&](std::string_view rec) {
       const std::string_view kind = scan->text(rec, fetr);
       if (!received && centraliser_buckets(kind) == 0) return;

@@ -9,9 +9,9 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
 #include "stockreports/movement_totals/centraliser_clone.h"
-#include "testing/temp_dir.h"
 #include "stockreports/movement_totals/movement_totals.h"
 #include "stockreports/movement_totals/period_close.h"
+#include "testing/temp_dir.h"
 
 namespace stock {
 namespace {

@@ -367,7 +367,7 @@ namespace {
 
 class CentraliserModule : public CentraliserLocal {
  protected:
-  std::unique_ptr<Centraliser> module(bool granted = true) {
+  std::unique_ptr<Centraliser> module(bool granted = true, bool cloned = false) {
     src_ = local_movements(dpath_);
     CentraliserDeps d;
     d.session = &session_;
@@ -377,6 +377,7 @@ class CentraliserModule : public CentraliserLocal {
     d.period_right = [granted] { return granted; };
     d.closed = [this](rt::Date day) { closed_.push_back(day); };
     d.today = day(2026, 2, 1);
+    d.cloned = cloned;
     auto c = std::make_unique<Centraliser>(std::move(d));
     EXPECT_TRUE(c->env());
     return c;
@@ -424,8 +425,8 @@ TEST_F(CentraliserModule, TheDialogRefusesADateAfterThePeriodAndRenuntaWritesNot
 TEST_F(CentraliserModule, WithoutTheRightOrWithClonedDataThePeriodStaysAsItIs) {
   auto refused = module(false);
   EXPECT_FALSE(refused->id_perv(PeriodAction::close));
-  auto cloned = module();
-  cloned->figures().clone = true;
+  auto cloned = module(true, true);
+  EXPECT_TRUE(cloned->figures().clone);
   EXPECT_FALSE(cloned->period_enabled());
   EXPECT_FALSE(cloned->id_perv(PeriodAction::close));
   const Stored before = stored();
