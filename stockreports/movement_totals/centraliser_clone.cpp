@@ -101,6 +101,12 @@ rt::Status clone_centraliser_tables(CentraliserClone& c) {
     }
   }
   append(c.log_path, fmt::format("\n   tt=\t{:.3f} sec\n  -<\n\n", seconds() - t0));
+  // The copies are read as files; their areas, opened alone by the copying, are closed.
+  rt::Session& session = c.env.session;
+  for (const CloneTable& t : kTables) {
+    rt::WorkArea* a = session.area(t.alias);
+    if (a && a->dbf().starts_with(c.work_folder)) (void)session.close(a->number());
+  }
   return {};
 }
 

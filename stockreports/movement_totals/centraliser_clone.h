@@ -39,7 +39,8 @@ struct CentraliserClone {
   std::function<double()> seconds = {};
 };
 
-// Makes the five copies in work_folder (tran_tsi as tran_tsi.dbf) and logs the time taken.
+// Makes the five copies in work_folder (tran_tsi as tran_tsi.dbf) and logs the time taken; the
+// copies are left closed.
 rt::Status clone_centraliser_tables(CentraliserClone& c);
 
 }  // namespace stock

@@ -227,7 +227,6 @@ TEST_F(MariaDbCentraliserClone, TheCopiesGiveTheServersFigures) {
     session_.close_all();
     const rt::Status s = clone(mode);
     ASSERT_TRUE(s) << s.error().message;
-    session_.close_all();
     auto src = cloned_movements(work_, firm_.connection());
     auto f = centraliser_env(*src);
     ASSERT_TRUE(f) << f.error().message;
