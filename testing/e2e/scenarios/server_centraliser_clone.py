@@ -8,9 +8,7 @@ import os
 
 import clerk
 import period_close
-import receipt
-import reopen
-from server_partner_deletion import blank_row, operation_level
+import server_period_close
 
 SERVER = True
 
@@ -33,14 +31,7 @@ SETTINGS = """<?xml version="1.0" encoding="utf-8"?>
 
 
 def run(p, tables):
-    with p.step("the period close is an operation of the administrators"):
-        operation_level(p, "ID_PERV", 2)
-    clerk.first_start(p)
-    with p.step("the firm header on the server, as the firm's set-up holds it"):
-        if p.server.client("select count(*) from intrfac").split()[-1] == "0":
-            blank_row(p.server, "intrfac", {"nwork": 1})
-    receipt.receipt(p)
-    reopen.close_window(p)
+    server_period_close.firm_with_receipt(p)
     with p.step("the firm's history: 100000 lines more on the server, of no value"):
         p.server.client(
             "set session sql_mode = ''; insert into tran (fetr, fldo, nrdo, no, artnr, tl, lp, "

@@ -12,7 +12,9 @@ from server_partner_deletion import blank_row, operation_level
 SERVER = True
 
 
-def run(p, tables):
+def firm_with_receipt(p):
+    """The firm on the server with its header and the operation level of the period close, and
+    a receipt typed and its window closed."""
     with p.step("the period close is an operation of the administrators"):
         operation_level(p, "ID_PERV", 2)
     clerk.first_start(p)
@@ -21,6 +23,10 @@ def run(p, tables):
             blank_row(p.server, "intrfac", {"nwork": 1})
     receipt.receipt(p)
     reopen.close_window(p)
+
+
+def run(p, tables):
+    firm_with_receipt(p)
     # receipt 10 x 5.50 + 4 x 1.25
     period_close.close_and_reopen(
         p, tables, {"st": "60.00", "re": "60.00", "in": "60.00", "va": "0.00", "ru": "60.00",
