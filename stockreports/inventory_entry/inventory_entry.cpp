@@ -5,6 +5,7 @@
 
 #include "runtime/dbf/table.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/format.h"
 #include "transactions/document/document_state.h"
 #include "transactions/document_writer/header_writer.h"
 #include "transactions/document_writer/numbering.h"
@@ -356,15 +357,28 @@ InventoryEntry::place_names() {
 
 rt::Status InventoryEntry::calc() {
   d_.messages->ww(1, "Asteptati va rog..");
+  if (d_.panes) d_.panes->open();
+  struct Close {
+    CalcPanes* panes;
+    ~Close() {
+      if (panes) panes->close();
+    }
+  } close{d_.panes};
   rt::Session& s = *d_.session;
   rt::WorkArea& tran = *s.area("tran");
   rt::WorkArea& stoc = *s.area("stoc");
   rt::WorkArea& fma = *s.area("fma");
-  std::map<std::string, rt::Decimal> booked;  // the document's lines per stock key
+  std::map<std::string, rt::Decimal> booked;              // the document's lines per stock key
+  std::map<std::string, std::vector<std::string>> shown;  // and their lines in the pane
   if (auto st = each(tran,
                      [&]() -> rt::Status {
-                       if (of_document(tran, doc_.fldo, doc_.nrdo))
-                         booked[row_key(tran, d_.with_prvp)] += number(tran, "cant");
+                       if (of_document(tran, doc_.fldo, doc_.nrdo)) {
+                         const std::string key = row_key(tran, d_.with_prvp);
+                         booked[key] += number(tran, "cant");
+                         shown[key].push_back(trimmed(text(tran, "fetr")) + " " +
+                                              rt::str(number(tran, "nrdo"), 7) + " " +
+                                              rt::str(number(tran, "cant"), 5));
+                       }
                        return {};
                      });
       !st)
@@ -406,6 +420,11 @@ rt::Status InventoryEntry::calc() {
                        if (auto a = articles.find(r.artnr); a != articles.end())
                          std::tie(r.dema, r.cath, r.tva) = a->second;
                        r.locpas = place_name(r);
+                       if (d_.panes) {
+                         d_.panes->material(rt::str(r.artnr, 8) + " " + r.dema + "  " + r.cath);
+                         if (auto l = shown.find(row_key(stoc, d_.with_prvp)); l != shown.end())
+                           for (const std::string& t : l->second) d_.panes->transaction(t);
+                       }
                        if (d_.bkstz && r.stoc == rt::Decimal(0)) return {};
                        rows_.push_back(std::move(r));
                        return {};

@@ -49,6 +49,17 @@ inline constexpr std::string_view kInventoryNote = "Pe baza inventarului din dat
 inline constexpr std::string_view kDocumentNotAllowed = "Nu este permis folosirea acestui document";
 inline constexpr std::string_view kDateAfter = "Trebuie introdus data mai mare ca ";
 
+// The two text panes of the filling of the count: "Materiale" (each stock row's article) and
+// "Tranzactii" (each line of the document added back to its book stock).
+class CalcPanes {
+ public:
+  virtual ~CalcPanes() = default;
+  virtual void open() = 0;
+  virtual void material(const std::string& text) = 0;
+  virtual void transaction(const std::string& text) = 0;
+  virtual void close() = 0;
+};
+
 struct InventoryDeps {
   rt::Session* session = nullptr;
   lib::Messages* messages = nullptr;
@@ -63,6 +74,7 @@ struct InventoryDeps {
   std::vector<std::string> doctvm;  // form + range type of the forms whose prices hold VAT
   std::string docuser;
   rt::Date today;
+  CalcPanes* panes = nullptr;
   // For tests: called after a row's stock step; an error fails the row there.
   std::function<rt::Status()> after_stock_step = {};
 };

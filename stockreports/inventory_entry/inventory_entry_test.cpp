@@ -96,6 +96,7 @@ class InventoryTest : public tst::TempDirTest {
     d.doctvm = doctvm_;
     d.today = day(2026, 2, 10);
     d.after_stock_step = after_stock_step_;
+    d.panes = panes_;
     return std::make_unique<InventoryEntry>(std::move(d));
   }
 
@@ -157,6 +158,7 @@ class InventoryTest : public tst::TempDirTest {
   bool bkstz_ = false;
   std::vector<std::string> doctvm_;
   std::function<rt::Status()> after_stock_step_;
+  CalcPanes* panes_ = nullptr;
 };
 
 TEST_F(InventoryTest, ANetworkInstallationOrTheServerIsRefused) {
@@ -205,12 +207,24 @@ TEST_F(InventoryTest, AnEarlierLatestSaleGivesANewDocumentOfItsForm) {
 TEST_F(InventoryTest, TheLatestSaleIsContinuedWithItsLinesAddedBackToTheBookStock) {
   header("va", "FA", 5, day(2026, 1, 20));
   line("FA", 5, "1", "2.50", "3");
+  struct Panes : CalcPanes {
+    void open() override { said.push_back("open"); }
+    void material(const std::string& t) override { said.push_back("M:" + t); }
+    void transaction(const std::string& t) override { said.push_back("T:" + t); }
+    void close() override { said.push_back("close"); }
+    std::vector<std::string> said;
+  } panes;
+  panes_ = &panes;
   auto e = entry();
   ASSERT_TRUE(e->open());
   EXPECT_FALSE(e->document().newd);
   EXPECT_EQ(e->document().nrdo, rt::Decimal(5));
   EXPECT_EQ(e->document().nota, "VECHE");
   ASSERT_TRUE(*e->start());
+  // Each stock row's article, and under article 1 the sale's line added back.
+  EXPECT_EQ(panes.said,
+            (std::vector<std::string>{"open", "M:       1 ART  ", "T:va       5     3",
+                                      "M:       2 ART  ", "M:       3 ART  ", "close"}));
   const CountRow& r = e->rows()[row_of(*e, 1)];
   EXPECT_EQ(r.stoc, dec("13"));
   EXPECT_EQ(r.stoca, dec("10"));

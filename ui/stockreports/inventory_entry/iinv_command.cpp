@@ -51,6 +51,8 @@ void iinv(IinvCommandEnv env) {
   const rt::Value uname = env.app.get("uname");
   if (uname.is_text()) d.docuser = uname.text();
   d.today = rt::Date::today();
+  CalcPanesWindow panes(env.parent);
+  d.panes = &panes;
   stock::InventoryEntry entry(std::move(d));
   if (entry.refused()) return;
   auto done = [&](const rt::Status& s) {

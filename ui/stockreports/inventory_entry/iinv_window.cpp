@@ -1,5 +1,6 @@
 #include "ui/stockreports/inventory_entry/iinv_window.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -143,6 +145,55 @@ void IinvDialog::date_left() {
   e_.document().data = typed;
   (void)e_.datav(before);
   show_document();
+}
+
+CalcPanesWindow::~CalcPanesWindow() { close(); }
+
+void CalcPanesWindow::open() {
+  close();
+  window_ = new QDialog(parent_);
+  window_->setObjectName("calc");
+  window_->setWindowTitle(" Inscriere inventar ");
+  auto* row = new QHBoxLayout(window_);
+  const std::pair<const char*, const char*> panes[] = {{"materiale", "Materiale"},
+                                                       {"tranzactii", "Tranzactii"}};
+  for (const auto& [name, title] : panes) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(title, window_));
+    auto* pane = new QPlainTextEdit(window_);
+    pane->setObjectName(name);
+    pane->setReadOnly(true);
+    pane->setMaximumBlockCount(200);
+    column->addWidget(pane);
+    row->addLayout(column);
+    (name == std::string_view("materiale") ? materials_ : transactions_) = pane;
+  }
+  window_->resize(760, 300);
+  window_->show();
+  QCoreApplication::processEvents();
+}
+
+void CalcPanesWindow::tick() {
+  if (++shown_ % 200 == 0) QCoreApplication::processEvents();
+}
+
+void CalcPanesWindow::material(const std::string& text) {
+  if (!materials_) return;
+  materials_->appendPlainText(ui::to_q(text));
+  tick();
+}
+
+void CalcPanesWindow::transaction(const std::string& text) {
+  if (!transactions_) return;
+  transactions_->appendPlainText(ui::to_q(text));
+  tick();
+}
+
+void CalcPanesWindow::close() {
+  if (!window_) return;
+  delete window_;
+  window_ = nullptr;
+  materials_ = transactions_ = nullptr;
 }
 
 int CountModel::rowCount(const QModelIndex&) const { return static_cast<int>(e_.rows().size()); }

@@ -16,6 +16,7 @@
 #include "stockreports/inventory_entry/inventory_entry.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 class QTableView;
 
 namespace stockui {
@@ -37,6 +38,27 @@ class IinvDialog : public QDialog {
   QLineEdit* data_;
   QLineEdit* nota_;
   int sr_ = 2;
+};
+
+// The panes "Materiale" and "Tranzactii" shown while the count is filled (object names "calc",
+// "materiale", "tranzactii"); they keep the last lines only and repaint every few rows.
+class CalcPanesWindow : public stock::CalcPanes {
+ public:
+  explicit CalcPanesWindow(QWidget* parent) : parent_(parent) {}
+  ~CalcPanesWindow() override;
+  void open() override;
+  void material(const std::string& text) override;
+  void transaction(const std::string& text) override;
+  void close() override;
+
+ private:
+  void tick();
+
+  QWidget* parent_;
+  QDialog* window_ = nullptr;
+  QPlainTextEdit* materials_ = nullptr;
+  QPlainTextEdit* transactions_ = nullptr;
+  int shown_ = 0;
 };
 
 class CountModel : public QAbstractTableModel {
