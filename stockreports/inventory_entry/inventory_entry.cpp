@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "runtime/cdx/table_indexes.h"
 #include "runtime/dbf/table.h"
 #include "runtime/value/ascii.h"
 #include "runtime/value/format.h"
@@ -510,7 +511,17 @@ rt::Status InventoryEntry::make_work_table() {
     }
     if (auto s = w.append(rec); !s) return s;
   }
-  return {};
+  work->reset();
+  // The count's order: place type, place and management price.
+  rt::Session tags;
+  rt::UseOptions o;
+  o.mode = rt::dbf::OpenMode::Exclusive;
+  auto iinv = tags.use(d_.slot + "_iinv.dbf", o);
+  if (!iinv) return iinv.error();
+  rt::cdx::TagSpec prun;
+  prun.tag = "prun";
+  prun.expression = "tl+str(lp,5)+str(prun,14,3)";
+  return (*iinv)->index_on(prun);
 }
 
 rt::Result<int32_t> InventoryEntry::line_of(const CountRow& r) {

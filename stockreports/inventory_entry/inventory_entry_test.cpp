@@ -390,6 +390,10 @@ TEST_F(InventoryTest, TheWorkTableAndItsStructureAreInTheSessionFolder) {
   ASSERT_TRUE(e->finish());
   auto work = rows(root_ + "slot/_iinv.dbf");
   ASSERT_EQ(work.size(), 3u);
+  rt::Session s;
+  auto iinv = s.use(root_ + "slot/_iinv.dbf");
+  ASSERT_TRUE(iinv) << iinv.error().message;
+  EXPECT_EQ((*iinv)->tags(), std::vector<std::string>{"PRUN"});
   EXPECT_EQ(work[0]["stoca"].number(), dec("10"));
   bool described = false;
   for (auto& r : rows(root_ + "slot/_stii.dbf"))
