@@ -58,6 +58,8 @@
 #include "ui/stockreports/balance_windows/balance_commands.h"
 #include "ui/stockreports/card_command/fisamagw_command.h"
 #include "ui/stockreports/card_window/fisamag_form.h"
+#include "ui/stockreports/centraliser/total_command.h"
+#include "ui/stockreports/inventory_entry/iinv_command.h"
 #include "ui/transactions/entry_window/comtranz_command.h"
 
 namespace {
@@ -253,6 +255,12 @@ int main(int argc, char** argv) {
   stockui::add_fisamag_form(program.forms(), {app, session, messages, card_run, &window});
   // The stock balance and the management report, from the menu's "Rapoarte".
   stockui::add_balance_commands(program, {app, session, messages, hosts, &window});
+  // The movement centraliser with the period close: the menu's "Centralizator".
+  stockui::add_total_command(program.commands(),
+                             {app, session, messages, rights,
+                              [&program] { return program.services().sqs.get(); }, &window});
+  // The entry of a counted inventory: the menu's "Inscriere inventar".
+  stockui::add_iinv_command(program.commands(), {app, session, messages, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

@@ -9,8 +9,34 @@ constexpr std::string_view kListingOut[] = {"va", "to", "tso", "tro", "co", "vr"
 
 constexpr std::string_view kBalanceOut[] = {"co", "va", "tso", "tro", "to", "tsk"};
 constexpr std::string_view kBalanceIn[] = {"re", "tsi", "tri", "ti", "tsb"};
+struct BucketRule {
+  CentraliserBucket bucket;
+  std::string_view code;
+  bool exact;
+};
+
+constexpr BucketRule kCentraliserRules[] = {
+    {CentraliserBucket::re, "re", false},     {CentraliserBucket::ti, "ti", false},
+    {CentraliserBucket::tsin, "tsi", false},  {CentraliserBucket::tsin, "tri", false},
+    {CentraliserBucket::tsin, "tsb", false},  {CentraliserBucket::va, "va", false},
+    {CentraliserBucket::to, "to", false},     {CentraliserBucket::co, "co", false},
+    {CentraliserBucket::tsout, "tso", false}, {CentraliserBucket::tsout, "tsk", false},
+    {CentraliserBucket::tsout, "ts", true},   {CentraliserBucket::tsout, "tp", true},
+    {CentraliserBucket::tro, "tro", false},   {CentraliserBucket::tro, "tr", true},
+    {CentraliserBucket::vr, "vr", false},     {CentraliserBucket::rer, "rer", false},
+};
 
 }  // namespace
+
+unsigned centraliser_buckets(std::string_view kind) {
+  while (!kind.empty() && kind.back() == ' ') kind.remove_suffix(1);
+  unsigned bits = 0;
+  for (const BucketRule& r : kCentraliserRules) {
+    if (r.exact ? kind == r.code : kind.starts_with(r.code))
+      bits |= 1u << static_cast<unsigned>(r.bucket);
+  }
+  return bits;
+}
 
 bool kind_among(std::string_view kind, std::span<const std::string_view> codes) {
   for (std::string_view code : codes) {

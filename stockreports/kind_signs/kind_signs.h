@@ -33,5 +33,13 @@ const KindSigns& card_listing_kinds();
 // entry, -1 an exit, 0 neither ("vr", the header kinds "ts" and "tr", "tp", orders, and every
 // removed line). Blanks around the kind do not count; case does.
 int rudoc(std::string_view kind);
+// The values of the movement centraliser a line's kind adds into. Unlike the tables above some
+// of its rules are exact: a transfer line of the server, whose kind has two letters ("ts",
+// "tp", "tr"), counts as issued, but a kind that merely begins with "ts" does not.
+enum class CentraliserBucket { re, ti, tsin, va, to, co, tsout, tro, vr, rer };
+inline constexpr int kCentraliserBuckets = 10;
+// A bit (1 << bucket) per value `kind` adds into; trailing blanks of the stored kind are
+// ignored. A receipt of returnables ("rer") adds into both re and rer.
+unsigned centraliser_buckets(std::string_view kind);
 
 }  // namespace stock
