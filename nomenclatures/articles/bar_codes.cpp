@@ -1,0 +1,256 @@
+#include "nomenclatures/articles/bar_codes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "data/records/record_insert.h"
+#include "nomenclatures/articles/area_scopes.h"
+#include "nomenclatures/articles/server_exec.h"
+#include "runtime/value/blanks.h"
+
+namespace nom {
+
+namespace {
+
+rt::Value text(std::string_view t) { return rt::Value::character(std::string(t)); }
+rt::Value num(long long n) { return rt::Value::numeric(rt::Decimal(static_cast<int64_t>(n))); }
+
+long long number_of(const rt::Value& v) {
+  if (v.is_number()) return v.number().to_int64();
+  if (v.is_text()) {
+    auto d = rt::Decimal::parse(rt::trim_blanks(v.text()));
+    if (d) return d->to_int64();
+  }
+  return 0;
+}
+
+std::string code_of(rt::WorkArea& a) {
+  auto v = a.value("codbar");
+  return v && v->is_text() ? std::string(rt::trim_right_blanks(v->text())) : std::string();
+}
+
+long long artnr_of(rt::WorkArea& a) {
+  auto v = a.value("artnr");
+  return v ? number_of(*v) : 0;
+}
+
+// The key of tag `cc`: the number in 8 characters followed by the code.
+std::string cc_key(long long artnr, std::string_view code) {
+  return fmt::format("{:>8}", artnr) + padded_code(code);
+}
+
+// The records of the live rows (artnr, code), as the order by number finds them.
+std::vector<int32_t> live_rows(rt::WorkArea& a, long long artnr, std::string_view code) {
+  std::vector<int32_t> out;
+  KeepOrder order(a, "artnr");
+  if (!order.ok()) return out;
+  auto hit = a.seek(num(artnr));
+  for (bool on = hit && *hit; on && !a.eof() && artnr_of(a) == artnr;
+       on = static_cast<bool>(a.skip(1))) {
+    if (!a.deleted() && code_of(a) == code) out.push_back(a.recno());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string padded_code(std::string_view code) {
+  std::string c(rt::trim_right_blanks(code));
+  if (c.size() < static_cast<size_t>(kCodbarWidth)) c.resize(kCodbarWidth, ' ');
+  return c;
+}
+
+void BarCodes::refuse(std::string t) { env_.messages.ww(-1, t); }
+
+rt::WorkArea* BarCodes::codbars() { return env_.session.area(env_.codbars); }
+
+std::optional<long long> BarCodes::holder(const std::string& alias, std::string_view code) {
+  rt::WorkArea* a = env_.session.area(alias);
+  if (!a) return std::nullopt;
+  KeepOrder order(*a, "codbar");
+  KeepPointer pointer(*a);
+  if (!order.ok()) return std::nullopt;
+  auto hit = a->seek(text(padded_code(code)));
+  // Only the whole code: a longer code that begins with it does not hold it.
+  for (bool on = hit && *hit; on && !a->eof() && code_of(*a) == code;
+       on = static_cast<bool>(a->skip(1))) {
+    if (!a->deleted()) return artnr_of(*a);
+  }
+  return std::nullopt;
+}
+
+std::optional<long long> BarCodes::server_holder(std::string_view statement,
+                                                 std::string_view code) {
+  auto r = exec(env_.server->sqs, statement, {text(code)});
+  if (!r) {
+    env_.messages.msgbox("", {r.error().message});
+    return std::nullopt;
+  }
+  auto v = first(*r);
+  if (!v) return std::nullopt;
+  return number_of(*v);
+}
+
+bool BarCodes::cbcheck(std::string_view cb, long long anr) {
+  const std::string code(rt::trim_right_blanks(cb));
+  if (rt::trim_blanks(code).empty()) return true;
+  if (server()) {
+    for (std::string_view statement :
+         {std::string_view("select artnr from codbars where codbar=?p0 limit 1"),
+          std::string_view("select artnr from fismat where codbar=?p0 limit 1")}) {
+      const std::optional<long long> n = server_holder(statement, code);
+      if (n && *n != anr) {
+        refuse(fmt::format("Codul deja exista la articolul {}", *n));
+        return false;
+      }
+    }
+    return true;
+  }
+  if (auto n = holder(env_.codbars, code); n && *n != anr) {
+    refuse(fmt::format("Codul deja exista la articolul [{}]", *n));
+    return false;
+  }
+  if (auto n = holder(env_.fmdc, code); n && *n != anr) {
+    refuse(fmt::format("Codul exista in nomenclator la articolul [{}]", *n));
+    return false;
+  }
+  return true;
+}
+
+bool BarCodes::qmcodbarv(std::string_view value, long long anr) {
+  if (rt::trim_blanks(value).empty()) return true;
+  return cbcheck(value, anr);
+}
+
+std::vector<std::string> BarCodes::codes(long long artnr) {
+  std::vector<std::string> out;
+  if (server()) {
+    auto r = exec(env_.server->sqs, "select codbar from codbars where artnr=?p0", {num(artnr)});
+    if (!r) {
+      env_.messages.msgbox("", {r.error().message});
+      return out;
+    }
+    if (!r->result_sets.empty())
+      for (const auto& row : r->result_sets[0].rows)
+        out.emplace_back(row[0].is_text() ? rt::trim_right_blanks(row[0].text()) : "");
+  } else if (rt::WorkArea* a = codbars()) {
+    KeepOrder order(*a, "artnr");
+    KeepPointer pointer(*a);
+    auto hit = a->seek(num(artnr));
+    for (bool on = hit && *hit; on && !a->eof() && artnr_of(*a) == artnr;
+         on = static_cast<bool>(a->skip(1)))
+      if (!a->deleted()) out.push_back(code_of(*a));
+  }
+  // Ordered here, as the tables hold them, whatever the server's collation.
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+long long BarCodes::remove(long long artnr, std::string_view code) {
+  const std::string c(rt::trim_right_blanks(code));
+  if (server()) {
+    auto r = exec(env_.server->sqs, "delete from codbars where artnr=?p0 and codbar=?p1",
+                  {num(artnr), text(c)});
+    if (!r) {
+      env_.messages.msgbox("", {r.error().message});
+      return 0;
+    }
+    return r->affected_rows;
+  }
+  rt::WorkArea* a = codbars();
+  if (!a) return 0;
+  KeepPointer pointer(*a);
+  long long n = 0;
+  for (int32_t recno : live_rows(*a, artnr, c)) {
+    bool removed_before = false;
+    {
+      WithoutFilter all(*a);
+      KeepOrder order(*a, "cc");
+      auto hit = order.ok() ? a->seek(text(cc_key(-artnr, c))) : rt::Result<bool>(false);
+      removed_before = hit && *hit && !a->deleted();
+    }
+    auto locked = a->rlock(recno);
+    if (!locked || !*locked) continue;
+    rt::Status s = a->go(recno);
+    if (s) {
+      s = removed_before ? a->delete_records() : a->replace({{"artnr", num(-artnr)}});
+    }
+    if (s) s = a->flush();
+    a->unlock_record(recno);
+    if (!s) {
+      env_.messages.msgbox("", {s.error().message});
+      continue;
+    }
+    ++n;
+  }
+  return n;
+}
+
+bool BarCodes::insert(long long artnr, std::string_view code) {
+  const std::string c(rt::trim_right_blanks(code));
+  if (server()) {
+    auto r = exec(env_.server->sqs, "insert into codbars (artnr, codbar) values (?p0, ?p1)",
+                  {num(artnr), text(c)});
+    if (!r) env_.messages.msgbox("", {r.error().message});
+    return static_cast<bool>(r);
+  }
+  rt::WorkArea* a = codbars();
+  if (!a) return false;
+  KeepPointer pointer(*a);
+  const rt::NameValues values = {{"artnr", num(artnr)}, {"codbar", text(padded_code(c))}};
+  rt::Status s = data::check_new_record(*a, values);
+  if (s) s = data::append_whole(*a, values);
+  if (s) s = a->flush();
+  if (!s) env_.messages.msgbox("", {s.error().message});
+  return static_cast<bool>(s);
+}
+
+long long BarCodes::update(long long artnr, std::string_view from, std::string_view to) {
+  const std::string f(rt::trim_right_blanks(from)), t(rt::trim_right_blanks(to));
+  if (server()) {
+    auto r = exec(env_.server->sqs, "update codbars set codbar=?p2 where artnr=?p0 and codbar=?p1",
+                  {num(artnr), text(f), text(t)});
+    if (!r) {
+      env_.messages.msgbox("", {r.error().message});
+      return 0;
+    }
+    return r->affected_rows;
+  }
+  rt::WorkArea* a = codbars();
+  if (!a) return 0;
+  KeepPointer pointer(*a);
+  long long n = 0;
+  for (int32_t recno : live_rows(*a, artnr, f)) {
+    auto locked = a->rlock(recno);
+    if (!locked || !*locked) continue;
+    rt::Status s = a->go(recno);
+    if (s) s = a->replace({{"codbar", text(padded_code(t))}});
+    if (s) s = a->flush();
+    a->unlock_record(recno);
+    if (!s) {
+      env_.messages.msgbox("", {s.error().message});
+      continue;
+    }
+    ++n;
+  }
+  return n;
+}
+
+long long BarCodes::compact(int ulevel, bool codbarsdb) {
+  if (!server() || !codbarsdb || ulevel < 1 || ulevel > 2) return 0;
+  if (env_.messages.nuda("Compactati tabela [codbars]?") != lib::kNuda_Da) return 0;
+  auto r = exec(env_.server->sqs,
+                "delete from codbars where not exists (select 1 from fismat f where f.artnr = "
+                "codbars.artnr)",
+                {});
+  if (!r) {
+    env_.messages.msgbox("", {r.error().message});
+    return 0;
+  }
+  if (r->affected_rows > 0)
+    env_.messages.ww(-1, fmt::format("{} pozitii sterse din [codbars]", r->affected_rows));
+  return r->affected_rows;
+}
+
+}  // namespace nom

@@ -1,0 +1,86 @@
+// nom::BarCodes: the extra bar codes of the articles (table `codbars`, with `codbarsdb` on):
+// the uniqueness check of a code (cbcheck, qmcodbarv), the rows of one article's codes and
+// their writes, and the compaction of the table on the server.
+//
+// Local tables: `codbars` is the work area of that alias, open with the filter "artnr > 0";
+// a removed code keeps its row with the number negated, so readers see positive numbers only.
+// The article cursor `fmdc` holds the main codes (order `codbar`). Server: every statement is
+// bound (texts without trailing blanks) and `codbars` there holds the main codes too (the
+// triggers of bar_code_triggers.h).
+//
+// What it promises:
+// - A code is compared whole (trailing blanks ignored); an empty code always passes. The first
+//   row that holds the code decides. A refusal is shown until a key, with the back end's text.
+// - Local: the pointer, order and filter of the areas are as they were after every call.
+// - remove() never makes two rows with one primary key (`cc`: number in 8 characters and
+//   code): a code removed again by an article that removed it before is deleted instead of
+//   negated a second time.
+// The object must not outlive its session, messages or server.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/messages/messages.h"
+#include "nomenclatures/articles/article_service.h"
+#include "runtime/session/session.h"
+
+namespace nom {
+
+inline constexpr std::string_view kCodbarsAlias = "codbars";
+inline constexpr int kCodbarWidth = 17;  // codbars.codbar, fismat.codbar: C(17)
+
+struct BarCodesEnv {
+  rt::Session& session;
+  lib::Messages& messages;
+  ArticleServer* server = nullptr;  // none: local tables
+  std::string codbars = std::string(kCodbarsAlias);
+  std::string fmdc = "fmdc";
+};
+
+class BarCodes {
+ public:
+  explicit BarCodes(BarCodesEnv env) : env_(std::move(env)) {}
+
+  // cbcheck(cb, anr): whether the code may be given to article `anr` (0: a new article, so
+  // any holder refuses it). Shows the refusal itself.
+  bool cbcheck(std::string_view cb, long long anr);
+  // qmcodbarv: an empty value passes, else cbcheck(value, anr).
+  bool qmcodbarv(std::string_view value, long long anr);
+
+  // The codes of article `artnr` (without trailing blanks), ordered by code.
+  std::vector<std::string> codes(long long artnr);
+  // Removes the article's rows holding `code`; the rows affected.
+  long long remove(long long artnr, std::string_view code);
+  // Adds (artnr, code); whether it was written.
+  bool insert(long long artnr, std::string_view code);
+  // Changes the article's rows holding `from` to `to`; the rows affected.
+  long long update(long long artnr, std::string_view from, std::string_view to);
+
+  // The right click on the label "CodBar:": for users of level 1 or 2 on the server with the
+  // table on, "Compactati tabela [codbars]?"; on yes the rows of articles no longer in
+  // `fismat` are deleted and "<n> pozitii sterse din [codbars]" shown until a key when there
+  // were any. Refused without a word otherwise. The rows deleted.
+  long long compact(int ulevel, bool codbarsdb);
+
+  bool server() const { return env_.server != nullptr; }
+  BarCodesEnv& env() { return env_; }
+
+ private:
+  // The article number of the first visible row of `alias` holding the code in the order
+  // `tag`, none when no row holds it.
+  std::optional<long long> holder(const std::string& alias, std::string_view code);
+  // The article number of the first row the statement finds for the code.
+  std::optional<long long> server_holder(std::string_view statement, std::string_view code);
+  void refuse(std::string text);
+  rt::WorkArea* codbars();
+
+  BarCodesEnv env_;
+};
+
+// The code padded with blanks to the field's width, as the tables hold it.
+std::string padded_code(std::string_view code);
+
+}  // namespace nom
