@@ -118,7 +118,8 @@ void BarCodeList::dosalv() {
   }
   shown(changed, "actualizate");
   if (pointer_marked) {
-    auto kept = std::find_if(rows_.begin(), rows_.end(), [](const BarCodeRow& r) { return !r.del; });
+    auto kept =
+        std::find_if(rows_.begin(), rows_.end(), [](const BarCodeRow& r) { return !r.del; });
     article_.set("codbar",
                  rt::Value::character(padded_code(kept == rows_.end() ? "" : kept->codbar)));
   }

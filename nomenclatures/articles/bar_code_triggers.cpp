@@ -7,7 +7,8 @@ namespace nom {
 namespace {
 
 constexpr BarCodeTrigger kTriggers[3] = {
-    {"nmins", "after insert", "replace into codbars (artnr, codbar) values (new.artnr, new.codbar)"},
+    {"nmins", "after insert",
+     "replace into codbars (artnr, codbar) values (new.artnr, new.codbar)"},
     {"nmdel", "after delete", "delete from codbars where artnr = old.artnr"},
     {"nmupd", "after update",
      // A statement may change several articles: cbx is emptied for each row.
