@@ -129,11 +129,11 @@ void BarCodeList::dosalv() {
 void BarCodeList::deactivate() {
   if (!changed_) return;
   lib::Messages& m = codes_.env().messages;
-  if (m.nuda(kSalvati) == lib::kNuda_Da) {
+  if (m.nuda(kSaveCodes) == lib::kNuda_Da) {
     dosalv();
     return;
   }
-  m.ww(-1, kNuSauOperat);
+  m.ww(-1, kCodesNotSaved);
   dorefresh();
 }
 

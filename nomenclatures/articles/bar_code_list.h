@@ -45,11 +45,11 @@ inline constexpr Rgb kChangedCode{144, 11, 22};
 inline constexpr Rgb kNoCode{122, 122, 122};
 inline constexpr Rgb kSeveralCodes{22, 122, 222};
 
-inline constexpr std::string_view kListTitle = "CODURI DE BARE";
-inline constexpr std::string_view kListTip = " INS - NOU ";
+inline constexpr std::string_view kCodesListTitle = "CODURI DE BARE";
+inline constexpr std::string_view kCodesListTip = " INS - NOU ";
 inline constexpr std::string_view kDuplicareCod = "Duplicare cod ";
-inline constexpr std::string_view kSalvati = "Salvati modificarile facute?";
-inline constexpr std::string_view kNuSauOperat = "Nu s-au operat date..";
+inline constexpr std::string_view kSaveCodes = "Salvati modificarile facute?";
+inline constexpr std::string_view kCodesNotSaved = "Nu s-au operat date..";
 
 class BarCodeList {
  public:

@@ -223,8 +223,8 @@ TEST_F(LocalBarCodes, LeavingAChangedListAsksAndNuDropsTheChanges) {
   list.toggle_mark(0);
   messages_.answer(lib::kNuda_Nu);
   list.deactivate();
-  EXPECT_EQ(messages_.texts("nuda"), (std::vector<std::string>{std::string(kSalvati)}));
-  EXPECT_EQ(messages_.texts("ww").back(), std::string(kNuSauOperat) + kKey);
+  EXPECT_EQ(messages_.texts("nuda"), (std::vector<std::string>{std::string(kSaveCodes)}));
+  EXPECT_EQ(messages_.texts("ww").back(), std::string(kCodesNotSaved) + kKey);
   EXPECT_FALSE(list.rows()[0].del);
   EXPECT_EQ(stored(), (std::vector<std::string>{"5 BBB"}));
   list.toggle_mark(0);
