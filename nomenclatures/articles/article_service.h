@@ -142,6 +142,7 @@ class ArticleService {
   bool brins(std::string_view column);
 
   // The state the forms see.
+  const ArticleEnv& env() const { return env_; }
   bool qmok() const { return qmok_; }
   bool qmatscx() const { return qmatscx_; }
   bool lpprob() const { return lpprob_; }

@@ -49,6 +49,8 @@ constexpr BarCodeTrigger kTriggers[3] = {
 const BarCodeTrigger (&bar_code_triggers())[3] { return kTriggers; }
 
 int create_bar_code_triggers(sql::SqcmdEnv& env) {
+  // Without the table the triggers would refuse every change of an article.
+  if (!sql::existstable(env, "codbars")) return 0;
   int made = 0;
   for (const BarCodeTrigger& t : kTriggers)
     if (sql::crea_trig(env, t.name, t.timing, "fismat", t.body)) ++made;

@@ -22,7 +22,8 @@ struct BarCodeTrigger {
 const BarCodeTrigger (&bar_code_triggers())[3];
 
 // Creates on the server each of the three that it does not know yet ("trigger <NAME>
-// created" for 0.8 seconds each); the number created.
+// created" for 0.8 seconds each); the number created. None while the server has no table
+// `codbars`.
 int create_bar_code_triggers(sql::SqcmdEnv& env);
 
 }  // namespace nom

@@ -75,7 +75,8 @@ std::optional<long long> BarCodes::holder(const std::string& alias, std::string_
   // Only the whole code: a longer code that begins with it does not hold it.
   for (bool on = hit && *hit; on && !a->eof() && code_of(*a) == code;
        on = static_cast<bool>(a->skip(1))) {
-    if (!a->deleted()) return artnr_of(*a);
+    // Removed codes (negated numbers) are no holders, whether or not a filter hides them.
+    if (!a->deleted() && artnr_of(*a) > 0) return artnr_of(*a);
   }
   return std::nullopt;
 }

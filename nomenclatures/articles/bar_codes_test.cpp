@@ -18,30 +18,7 @@ class LocalBarCodes : public LocalArticles {
   void SetUp() override {
     profile_.codbarsdb = true;
     LocalArticles::SetUp();
-    const rt::Status made = sql::create_local_table(session_, sql::test::table("codbars"), profile_,
-                                                    sql::test::macros_for(profile_), dp_);
-    ASSERT_TRUE(made) << made.error().message;
-    open_codbars(session_, dp_);
-  }
-  // As the engine's table set opens it: order by number, removed codes hidden.
-  static void open_codbars(rt::Session& s, const std::string& dp) {
-    rt::UseOptions o;
-    o.alias = "codbars";
-    o.in = 0;
-    o.again = true;
-    o.mode = rt::dbf::OpenMode::Shared;
-    o.order = "artnr";
-    auto w = s.use(dp + sql::local_file_name(sql::test::table("codbars")), o);
-    ASSERT_TRUE(w) << w.error().message;
-    ASSERT_TRUE((*w)->set_filter("artnr > 0"));
-  }
-  void main_code(int artnr, const std::string& code) {
-    rt::WorkArea* a = session_.area("fma");
-    ASSERT_TRUE(*a->seek(num(artnr)));
-    ASSERT_TRUE(a->replace({{"codbar", chr(code)}}));
-  }
-  void code_row(int artnr, const std::string& code) {
-    ASSERT_TRUE(session_.insert_into("codbars", {{"artnr", num(artnr)}, {"codbar", chr(code)}}));
+    open_codbars();
   }
   // Every row of codbars, removed ones and deletion marks included: "artnr code [*]".
   std::vector<std::string> stored() {

@@ -94,6 +94,31 @@ class LocalArticles : public ::testing::Test {
     }
   }
 
+  // The extra bar codes (profile_.codbarsdb set before SetUp), open as the engine's table set
+  // opens them: order by number, removed codes hidden.
+  void open_codbars() {
+    const rt::Status made = sql::create_local_table(session_, sql::test::table("codbars"), profile_,
+                                                    sql::test::macros_for(profile_), dp_);
+    ASSERT_TRUE(made) << made.error().message;
+    rt::UseOptions o;
+    o.alias = "codbars";
+    o.in = 0;
+    o.again = true;
+    o.mode = rt::dbf::OpenMode::Shared;
+    o.order = "artnr";
+    auto w = session_.use(dp_ + sql::local_file_name(sql::test::table("codbars")), o);
+    ASSERT_TRUE(w) << w.error().message;
+    ASSERT_TRUE((*w)->set_filter("artnr > 0"));
+  }
+  void main_code(int artnr, const std::string& code) {
+    rt::WorkArea* a = session_.area("fma");
+    ASSERT_TRUE(*a->seek(num(artnr)));
+    ASSERT_TRUE(a->replace({{"codbar", chr(code)}}));
+  }
+  void code_row(int artnr, const std::string& code) {
+    ASSERT_TRUE(session_.insert_into("codbars", {{"artnr", num(artnr)}, {"codbar", chr(code)}}));
+  }
+
   void add_article(int artnr, const std::string& dema, const std::string& cath = "",
                    const std::string& unma = "BUC") {
     ASSERT_TRUE(session_.insert_into(
