@@ -83,8 +83,8 @@ def run(p, tables):
         p.click(p.wait("the article name", lambda s: s.widget(name="txtDema91")))
         p.wait_focus("txtDema91")
         p.key("Insert")
-        form = p.wait("the article form", article_form)
-        assert form["title"] == "DEFINIRE ARTICOL - ADAUGARE", form["title"]
+        p.wait("the article form in new mode",
+               lambda s: (article_form(s) or {}).get("title") == "DEFINIRE ARTICOL - ADAUGARE")
     with p.step("a first article saved with its code"):
         name_into_form(p, NAME)
         code_into_box(p, TAKEN)
