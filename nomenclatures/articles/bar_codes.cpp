@@ -65,42 +65,59 @@ void BarCodes::refuse(std::string t) { env_.messages.ww(-1, t); }
 
 rt::WorkArea* BarCodes::codbars() { return env_.session.area(env_.codbars); }
 
+BarCodes::~BarCodes() {
+  for (const std::string& alias : own_) (void)env_.session.close(alias);
+}
+
+rt::WorkArea* BarCodes::code_order(const std::string& alias) {
+  const std::string own = "cbk_" + alias;
+  if (rt::WorkArea* a = env_.session.area(own)) return a;
+  rt::WorkArea* of = env_.session.area(alias);
+  if (!of || of->is_cursor()) return nullptr;
+  KeepSelected keep(env_.session);
+  rt::UseOptions o = rt::UseOptions::again_in_free_area(own, rt::dbf::OpenMode::Shared);
+  o.order = "codbar";
+  auto w = env_.session.use(of->dbf(), o);
+  if (!w) return nullptr;
+  own_.push_back(own);
+  return *w;
+}
+
 std::optional<long long> BarCodes::holder(const std::string& alias, std::string_view code) {
-  rt::WorkArea* a = env_.session.area(alias);
+  rt::WorkArea* a = code_order(alias);
   if (!a) return std::nullopt;
-  KeepOrder order(*a, "codbar");
-  KeepPointer pointer(*a);
-  if (!order.ok()) return std::nullopt;
   auto hit = a->seek(text(padded_code(code)));
   // Only the whole code: a longer code that begins with it does not hold it.
   for (bool on = hit && *hit; on && !a->eof() && code_of(*a) == code;
        on = static_cast<bool>(a->skip(1))) {
-    // Removed codes (negated numbers) are no holders, whether or not a filter hides them.
+    // Removed codes (negated numbers) are no holders.
     if (!a->deleted() && artnr_of(*a) > 0) return artnr_of(*a);
   }
   return std::nullopt;
-}
-
-std::optional<long long> BarCodes::server_holder(std::string_view statement,
-                                                 std::string_view code) {
-  auto r = exec(env_.server->sqs, statement, {text(code)});
-  if (!r) {
-    env_.messages.msgbox("", {r.error().message});
-    return std::nullopt;
-  }
-  auto v = first(*r);
-  if (!v) return std::nullopt;
-  return number_of(*v);
 }
 
 bool BarCodes::cbcheck(std::string_view cb, long long anr) {
   const std::string code(rt::trim_right_blanks(cb));
   if (rt::trim_blanks(code).empty()) return true;
   if (server()) {
-    for (std::string_view statement :
-         {std::string_view("select artnr from codbars where codbar=?p0 limit 1"),
-          std::string_view("select artnr from fismat where codbar=?p0 limit 1")}) {
-      const std::optional<long long> n = server_holder(statement, code);
+    // Both lookups in one trip: the first holder of the extra codes, then that of the main
+    // codes; the extra codes decide first, as when asked one after the other.
+    auto r = exec(env_.server->sqs,
+                  "(select 1 as k, artnr from codbars where codbar=?p0 limit 1) union all "
+                  "(select 2 as k, artnr from fismat where codbar=?p1 limit 1)",
+                  {text(code), text(code)});
+    // A code that could not be looked up is not given.
+    if (!r) {
+      env_.messages.msgbox("", {r.error().message});
+      return false;
+    }
+    if (r->result_sets.empty()) return true;
+    std::optional<long long> extra, main;
+    for (const auto& row : r->result_sets[0].rows) {
+      if (row.size() < 2) continue;
+      (number_of(row[0]) == 1 ? extra : main) = number_of(row[1]);
+    }
+    for (const std::optional<long long>& n : {extra, main}) {
       if (n && *n != anr) {
         refuse(fmt::format("Codul deja exista la articolul {}", *n));
         return false;

@@ -43,6 +43,10 @@ struct BarCodesEnv {
 class BarCodes {
  public:
   explicit BarCodes(BarCodesEnv env) : env_(std::move(env)) {}
+  // Closes the areas of its own (the codes' order of the local tables).
+  ~BarCodes();
+  BarCodes(const BarCodes&) = delete;
+  BarCodes& operator=(const BarCodes&) = delete;
 
   // cbcheck(cb, anr): whether the code may be given to article `anr` (0: a new article, so
   // any holder refuses it). Shows the refusal itself.
@@ -69,15 +73,17 @@ class BarCodes {
   BarCodesEnv& env() { return env_; }
 
  private:
-  // The article number of the first visible row of `alias` holding the code in the order
-  // `tag`, none when no row holds it.
+  // The article number of the first row of the table behind `alias` holding the code in its
+  // order `codbar`, none when no row holds it.
   std::optional<long long> holder(const std::string& alias, std::string_view code);
-  // The article number of the first row the statement finds for the code.
-  std::optional<long long> server_holder(std::string_view statement, std::string_view code);
+  // An area of its own over the table behind `alias`, in the order `codbar`, opened at the
+  // first check: the caller's area keeps its order and pointer, and a check is one seek.
+  rt::WorkArea* code_order(const std::string& alias);
   void refuse(std::string text);
   rt::WorkArea* codbars();
 
   BarCodesEnv env_;
+  std::vector<std::string> own_;  // the aliases of the areas of its own
 };
 
 // The code padded with blanks to the field's width, as the tables hold it.
