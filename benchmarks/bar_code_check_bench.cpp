@@ -15,7 +15,6 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@
 
 #include "benchmarks/bench_bulk_fill.h"
 #include "benchmarks/bench_direct_query.h"
+#include "benchmarks/bench_timing.h"
 #include "data/sql/connection/handles.h"
 #include "data/sql/data_model/local_table.h"
 #include "data/sql/data_model/test_profiles.h"
@@ -39,17 +39,6 @@ const std::string kFree = "5949999999999";  // held by no article
 double local_direct = 0, server_direct = 0;
 
 std::string code_of(int i) { return fmt::format("594{:010d}", i); }
-
-template <class F>
-double timed(benchmark::State& state, F f) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  return total / static_cast<double>(state.iterations());
-}
 
 struct LocalFirm {
   tst::TempDir temp;
@@ -131,7 +120,7 @@ LocalFirm& local() {
 void BM_LocalDirect(benchmark::State& state) {
   LocalFirm& f = local();
   int found = 0;
-  local_direct = timed(state, [&] {
+  local_direct = bench::mean_seconds(state, [&] {
     sqlite3_bind_text(f.lookup, 1, kFree.c_str(), -1, SQLITE_STATIC);
     while (sqlite3_step(f.lookup) == SQLITE_ROW) ++found;
     sqlite3_reset(f.lookup);
@@ -144,7 +133,7 @@ void BM_LocalCbcheck(benchmark::State& state) {
   LocalFirm& f = local();
   nom::BarCodes codes({f.session, f.messages});
   bool ok = true;
-  const double mean = timed(state, [&] { ok = ok && codes.cbcheck(kFree, 0); });
+  const double mean = bench::mean_seconds(state, [&] { ok = ok && codes.cbcheck(kFree, 0); });
   if (!ok || codes.cbcheck(code_of(kCodes / 2), 0))
     state.SkipWithError("the check did not answer as the data says");
   if (local_direct > 0) state.counters["ratio_to_direct"] = mean / local_direct;
@@ -198,7 +187,7 @@ void BM_ServerDirect(benchmark::State& state) {
     return rt::Value::character(kFree);
   };
   size_t rows = 0;
-  server_direct = timed(state, [&] {
+  server_direct = bench::mean_seconds(state, [&] {
     rows = bench::direct_query(*f.sqs->connection(),
                                "select artnr from codbars where codbar=?p0 limit 1", lookup);
   });
@@ -209,7 +198,7 @@ void BM_ServerCbcheck(benchmark::State& state) {
   ServerFirm& f = server_firm();
   nom::BarCodes codes({f.session, f.messages, &*f.link});
   bool ok = true;
-  const double mean = timed(state, [&] { ok = ok && codes.cbcheck(kFree, 0); });
+  const double mean = bench::mean_seconds(state, [&] { ok = ok && codes.cbcheck(kFree, 0); });
   if (!ok || codes.cbcheck(code_of(kCodes / 2), 0))
     state.SkipWithError("the check did not answer as the data says");
   if (server_direct > 0) state.counters["ratio_to_direct"] = mean / server_direct;

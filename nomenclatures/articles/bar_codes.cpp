@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "data/records/record_insert.h"
 #include "nomenclatures/articles/area_scopes.h"
@@ -165,35 +166,26 @@ std::vector<std::string> BarCodes::codes(long long artnr) {
   return out;
 }
 
-long long BarCodes::remove(long long artnr, std::string_view code) {
-  const std::string c(rt::trim_right_blanks(code));
-  if (server()) {
-    auto r = exec(env_.server->sqs, "delete from codbars where artnr=?p0 and codbar=?p1",
-                  {num(artnr), text(c)});
-    if (!r) {
-      env_.messages.msgbox("", {r.error().message});
-      return 0;
-    }
-    return r->affected_rows;
+long long BarCodes::server_write(std::string_view statement, const std::vector<rt::Value>& params) {
+  auto r = exec(env_.server->sqs, statement, params);
+  if (!r) {
+    env_.messages.msgbox("", {r.error().message});
+    return -1;
   }
+  return r->affected_rows;
+}
+
+long long BarCodes::change_rows(long long artnr, std::string_view code,
+                                const std::function<rt::Status(rt::WorkArea&)>& change) {
   rt::WorkArea* a = codbars();
   if (!a) return 0;
   KeepPointer pointer(*a);
   long long n = 0;
-  for (int32_t recno : live_rows(*a, artnr, c)) {
-    bool removed_before = false;
-    {
-      WithoutFilter all(*a);
-      KeepOrder order(*a, "cc");
-      auto hit = order.ok() ? a->seek(text(cc_key(-artnr, c))) : rt::Result<bool>(false);
-      removed_before = hit && *hit && !a->deleted();
-    }
+  for (int32_t recno : live_rows(*a, artnr, code)) {
     auto locked = a->rlock(recno);
     if (!locked || !*locked) continue;
     rt::Status s = a->go(recno);
-    if (s) {
-      s = removed_before ? a->delete_records() : a->replace({{"artnr", num(-artnr)}});
-    }
+    if (s) s = change(*a);
     if (s) s = a->flush();
     a->unlock_record(recno);
     if (!s) {
@@ -205,14 +197,30 @@ long long BarCodes::remove(long long artnr, std::string_view code) {
   return n;
 }
 
+long long BarCodes::remove(long long artnr, std::string_view code) {
+  const std::string c(rt::trim_right_blanks(code));
+  if (server())
+    return std::max(0LL, server_write("delete from codbars where artnr=?p0 and codbar=?p1",
+                                      {num(artnr), text(c)}));
+  return change_rows(artnr, c, [&](rt::WorkArea& a) {
+    const int32_t recno = a.recno();
+    bool removed_before = false;
+    {
+      WithoutFilter all(a);
+      KeepOrder order(a, "cc");
+      auto hit = order.ok() ? a.seek(text(cc_key(-artnr, c))) : rt::Result<bool>(false);
+      removed_before = hit && *hit && !a.deleted();
+    }
+    if (rt::Status s = a.go(recno); !s) return s;
+    return removed_before ? a.delete_records() : a.replace({{"artnr", num(-artnr)}});
+  });
+}
+
 bool BarCodes::insert(long long artnr, std::string_view code) {
   const std::string c(rt::trim_right_blanks(code));
-  if (server()) {
-    auto r = exec(env_.server->sqs, "insert into codbars (artnr, codbar) values (?p0, ?p1)",
-                  {num(artnr), text(c)});
-    if (!r) env_.messages.msgbox("", {r.error().message});
-    return static_cast<bool>(r);
-  }
+  if (server())
+    return server_write("insert into codbars (artnr, codbar) values (?p0, ?p1)",
+                        {num(artnr), text(c)}) >= 0;
   rt::WorkArea* a = codbars();
   if (!a) return false;
   KeepPointer pointer(*a);
@@ -226,33 +234,13 @@ bool BarCodes::insert(long long artnr, std::string_view code) {
 
 long long BarCodes::update(long long artnr, std::string_view from, std::string_view to) {
   const std::string f(rt::trim_right_blanks(from)), t(rt::trim_right_blanks(to));
-  if (server()) {
-    auto r = exec(env_.server->sqs, "update codbars set codbar=?p2 where artnr=?p0 and codbar=?p1",
-                  {num(artnr), text(f), text(t)});
-    if (!r) {
-      env_.messages.msgbox("", {r.error().message});
-      return 0;
-    }
-    return r->affected_rows;
-  }
-  rt::WorkArea* a = codbars();
-  if (!a) return 0;
-  KeepPointer pointer(*a);
-  long long n = 0;
-  for (int32_t recno : live_rows(*a, artnr, f)) {
-    auto locked = a->rlock(recno);
-    if (!locked || !*locked) continue;
-    rt::Status s = a->go(recno);
-    if (s) s = a->replace({{"codbar", text(padded_code(t))}});
-    if (s) s = a->flush();
-    a->unlock_record(recno);
-    if (!s) {
-      env_.messages.msgbox("", {s.error().message});
-      continue;
-    }
-    ++n;
-  }
-  return n;
+  if (server())
+    return std::max(0LL,
+                    server_write("update codbars set codbar=?p2 where artnr=?p0 and codbar=?p1",
+                                 {num(artnr), text(f), text(t)}));
+  return change_rows(artnr, f, [&](rt::WorkArea& a) {
+    return a.replace({{"codbar", text(padded_code(t))}});
+  });
 }
 
 long long BarCodes::compact(int ulevel, bool codbarsdb) {

@@ -18,6 +18,7 @@
 // The object must not outlive its session, messages or server.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,12 @@ class BarCodes {
   // first check: the caller's area keeps its order and pointer, and a check is one seek.
   rt::WorkArea* code_order(const std::string& alias);
   void refuse(std::string text);
+  // A bound statement that writes on the server: the rows it touched, -1 when it failed (said).
+  long long server_write(std::string_view statement, const std::vector<rt::Value>& params);
+  // Locally: `change` run on each live row (artnr, code), under its record lock; the rows
+  // changed.
+  long long change_rows(long long artnr, std::string_view code,
+                        const std::function<rt::Status(rt::WorkArea&)>& change);
   rt::WorkArea* codbars();
 
   BarCodesEnv env_;
