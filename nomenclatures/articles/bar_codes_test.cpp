@@ -188,6 +188,34 @@ TEST_F(LocalBarCodes, ARemovedCodeIsGivenAgainAtOnceAndRemovedAgain) {
   EXPECT_TRUE(messages_.texts("msgbox").empty());
 }
 
+TEST_F(LocalBarCodes, TwoStationsGivingOneCodeToTwoArticlesTheSecondSaveIsRefused) {
+  add_article(5, "SURUB");
+  add_article(6, "PIULITA");
+  rt::Session other;
+  open(other, dp_);
+  use_codbars(other, dp_);
+  lib::ScriptedMessages other_messages;
+  ArticleRecord other_record = ArticleRecord::blank(other.area("fmdc")->afields());
+  current(5);
+  other_record.set("artnr", num(6));
+  BarCodes mine = codes();
+  BarCodes theirs({other, other_messages});
+  BarCodeList a(mine, record_), b(theirs, other_record);
+  a.dorefresh();
+  b.dorefresh();
+  a.on_ins();
+  b.on_ins();
+  ASSERT_TRUE(a.t_valid(0, "XYZ"));
+  ASSERT_TRUE(b.t_valid(0, "XYZ"));
+  a.dosalv();
+  b.dosalv();
+  EXPECT_EQ(stored(), (std::vector<std::string>{"5 XYZ"}));
+  EXPECT_EQ(other_messages.texts("ww"),
+            (std::vector<std::string>{"Asteptati..", "Codul deja exista la articolul [5]" + kKey,
+                                      "Asteptati.."}));
+  EXPECT_EQ(b.nrcb(), 0);
+}
+
 TEST_F(LocalBarCodes, LeavingAChangedListAsksAndNuDropsTheChanges) {
   add_article(5, "SURUB");
   code_row(5, "BBB");

@@ -100,13 +100,16 @@ class LocalArticles : public ::testing::Test {
     const rt::Status made = sql::create_local_table(session_, sql::test::table("codbars"), profile_,
                                                     sql::test::macros_for(profile_), dp_);
     ASSERT_TRUE(made) << made.error().message;
+    use_codbars(session_, dp_);
+  }
+  static void use_codbars(rt::Session& s, const std::string& dp) {
     rt::UseOptions o;
     o.alias = "codbars";
     o.in = 0;
     o.again = true;
     o.mode = rt::dbf::OpenMode::Shared;
     o.order = "artnr";
-    auto w = session_.use(dp_ + sql::local_file_name(sql::test::table("codbars")), o);
+    auto w = s.use(dp + sql::local_file_name(sql::test::table("codbars")), o);
     ASSERT_TRUE(w) << w.error().message;
     ASSERT_TRUE((*w)->set_filter("artnr > 0"));
   }
