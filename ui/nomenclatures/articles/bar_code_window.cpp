@@ -127,11 +127,37 @@ bool BarCodeWindow::eventFilter(QObject* watched, QEvent* e) {
         }
         leave();
         return true;
+      case Qt::Key_Backspace:
+        if (!edit_ && !typed_.empty()) {
+          typed_.pop_back();
+          seek_typed();
+          return true;
+        }
+        break;
       default:
+        // Quick pick: what is typed moves the pointer to the nearest code.
+        if (!edit_ && !k->text().isEmpty() && k->text().at(0).isPrint() &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+          typed_ += from_q(k->text());
+          seek_typed();
+          return true;
+        }
         break;
     }
   }
   return QDialog::eventFilter(watched, e);
+}
+
+void BarCodeWindow::seek_typed() {
+  const auto& rows = list_.rows();
+  int at = -1;
+  // The rows stand in code order, the new ones after them.
+  for (size_t i = 0; i < rows.size() && at < 0; ++i)
+    if (!rows[i].isnew && rows[i].codbar >= typed_) at = static_cast<int>(i);
+  if (at < 0) at = static_cast<int>(rows.size()) - 1;
+  if (at < 0) return;
+  list_.set_current(at);
+  grid_->setCurrentCell(at, 0);
 }
 
 void BarCodeWindow::leave() {

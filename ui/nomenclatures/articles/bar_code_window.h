@@ -1,6 +1,7 @@
 // ui::BarCodeWindow: the bar-code list of the article form (`frmgkcb`, "CODURI DE BARE"), a
 // window over nom::BarCodeList: one editable column "BarCod", rows coloured by the list's
-// rules, Enter taking the row's code as the main code, Ins and the "Adauga" button (which
+// rules, quick pick (what is typed moves the pointer to the nearest code), Enter taking the
+// row's code as the main code, Ins and the "Adauga" button (which
 // first switches the list into its edit mode) adding a row, Del toggling a row's deletion
 // mark, a changed cell checked at once, the save button and the question on leaving a changed
 // list. The rules are the list's; the window only shows and forwards.
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QTableWidget>
 #include <functional>
+#include <string>
 
 #include "nomenclatures/articles/bar_code_list.h"
 
@@ -38,11 +40,14 @@ class BarCodeWindow : public QDialog {
   void add_row();
   void cell_changed(QTableWidgetItem* item);
   void leave();
+  // The pointer on the first code at or after what was typed in quick-pick mode.
+  void seek_typed();
 
   nom::BarCodeList& list_;
   QTableWidget* grid_ = nullptr;
   bool edit_ = false;
   bool filling_ = false;
+  std::string typed_;  // typed in quick-pick mode
 };
 
 }  // namespace ui

@@ -124,6 +124,8 @@ TEST_F(BarCodeBoxTest, EnterTakesTheRowAndASavedListGivesTheNormalColourForOneCo
         with_list([&](BarCodeWindow& w) {
           QTableWidget& g = w.grid();
           g.setFocus();
+          QTest::keyClicks(&g, "BB");  // quick pick: the pointer on BBB
+          EXPECT_EQ(g.currentRow(), 1);
           g.setCurrentCell(0, 0);
           key(g, Qt::Key_Delete);  // AAA, the main code, marked
           w.findChild<QPushButton*>("cmdSalv")->click();
