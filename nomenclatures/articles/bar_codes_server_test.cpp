@@ -58,12 +58,7 @@ TEST_F(ServerBarCodes, CbcheckLooksAtTheExtraCodesThenAtTheMainCodes) {
   article(1, "111");
   article(2, "222");
   firm_.exec("insert into codbars (artnr, codbar) values (2, '555'), (2, '5550')");
-  struct Case {
-    const char* code;
-    long long anr;
-    bool ok;
-    std::string shown;
-  } cases[] = {
+  const std::vector<CheckCase> cases = {
       {"999", 0, true, ""},
       {"555", 1, false, "Codul deja exista la articolul 2" + kKey},
       {"555   ", 0, false, "Codul deja exista la articolul 2" + kKey},
@@ -77,12 +72,8 @@ TEST_F(ServerBarCodes, CbcheckLooksAtTheExtraCodesThenAtTheMainCodes) {
       {"1' or '1'='1", 0, true, ""},  // bound, never part of the statement
   };
   BarCodes b = codes(me_);
-  for (const Case& c : cases) {
-    messages_.clear();
-    EXPECT_EQ(b.cbcheck(c.code, c.anr), c.ok) << c.code << " " << c.anr;
-    const auto ww = messages_.texts("ww");
-    EXPECT_EQ(ww.empty() ? "" : ww.front(), c.shown) << c.code << " " << c.anr;
-  }
+  expect_checks(messages_, cases,
+                [&](const char* code, long long anr) { return b.cbcheck(code, anr); });
   EXPECT_TRUE(messages_.texts("msgbox").empty());
 }
 

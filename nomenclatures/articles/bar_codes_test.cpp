@@ -49,12 +49,7 @@ TEST_F(LocalBarCodes, CbcheckRefusesAnotherArticlesCodeWithTheTablesOwnText) {
   code_row(2, "555");
   code_row(2, "5550");
   code_row(-3, "777");  // removed
-  struct Case {
-    const char* code;
-    long long anr;
-    bool ok;
-    std::string shown;
-  } cases[] = {
+  const std::vector<CheckCase> cases = {
       {"999", 0, true, ""},
       {"555", 1, false, "Codul deja exista la articolul [2]" + kKey},
       {"555   ", 0, false, "Codul deja exista la articolul [2]" + kKey},
@@ -68,13 +63,9 @@ TEST_F(LocalBarCodes, CbcheckRefusesAnotherArticlesCodeWithTheTablesOwnText) {
       {"55", 0, true, ""},   // a code is compared whole
       {"11", 2, true, ""},
   };
-  for (const Case& c : cases) {
-    messages_.clear();
-    BarCodes b = codes();
-    EXPECT_EQ(b.cbcheck(c.code, c.anr), c.ok) << c.code << " " << c.anr;
-    const auto ww = messages_.texts("ww");
-    EXPECT_EQ(ww.empty() ? "" : ww.front(), c.shown) << c.code << " " << c.anr;
-  }
+  BarCodes b = codes();
+  expect_checks(messages_, cases,
+                [&](const char* code, long long anr) { return b.cbcheck(code, anr); });
   EXPECT_TRUE(codes().qmcodbarv("  ", 1));
   EXPECT_FALSE(codes().qmcodbarv("222", 1));
 }

@@ -57,6 +57,25 @@ inline std::string trimmed(const rt::Value& v) {
   return v.is_text() ? std::string(rt::trim_right_blanks(v.text())) : std::string();
 }
 
+// A case of the bar-code check: the code, the article asking, the answer and the message.
+struct CheckCase {
+  const char* code;
+  long long anr;
+  bool ok;
+  std::string shown;
+};
+
+// Each case through `check`, with the first status-line text it showed.
+inline void expect_checks(lib::ScriptedMessages& messages, const std::vector<CheckCase>& cases,
+                          const std::function<bool(const char* code, long long anr)>& check) {
+  for (const CheckCase& c : cases) {
+    messages.clear();
+    EXPECT_EQ(check(c.code, c.anr), c.ok) << c.code << " " << c.anr;
+    const auto ww = messages.texts("ww");
+    EXPECT_EQ(ww.empty() ? "" : ww.front(), c.shown) << c.code << " " << c.anr;
+  }
+}
+
 // The local firm.
 class LocalArticles : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@ import os
 import re
 
 import clerk
+import quick_article
 from tables import num
 
 TAKEN = "5940000000017"
@@ -50,19 +51,12 @@ def article_form(s):
     return next((w for w in s.windows if w["name"] == "qmatfm1"), None)
 
 
-def name_into_form(p, name):
-    p.click(p.wait("the name box", lambda s: s.widget(article_form(s), name="txtDema22")))
-    p.wait_focus("txtDema22")
+def into_form(p, box, text):
+    """Types into a box of the article form, its text replaced, then Tab."""
+    p.click(p.wait(f"the box {box}", lambda s: s.widget(article_form(s), name=box)))
+    p.wait_focus(box)
     p.key("ctrl+a")
-    p.type(name)
-    p.key("Tab")
-
-
-def code_into_box(p, code):
-    p.click(p.wait("the bar-code box", lambda s: s.widget(article_form(s), name="ctbkCodbar")))
-    p.wait_focus("ctbkCodbar")
-    p.key("ctrl+a")
-    p.type(code)
+    p.type(text)
     p.key("Tab")
 
 
@@ -79,22 +73,19 @@ def run(p, tables):
     clerk.open_documents(p)
     clerk.start_document(p, "va")
     clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
-    with p.step("Ins on the article name opens the quick article form"):
-        p.click(p.wait("the article name", lambda s: s.widget(name="txtDema91")))
-        p.wait_focus("txtDema91")
-        p.key("Insert")
-        p.wait("the article form in new mode",
-               lambda s: (article_form(s) or {}).get("title") == "DEFINIRE ARTICOL - ADAUGARE")
+    quick_article.open_form(p)
+    p.wait("the article form in new mode",
+           lambda s: (article_form(s) or {}).get("title") == "DEFINIRE ARTICOL - ADAUGARE")
     with p.step("a first article saved with its code"):
-        name_into_form(p, NAME)
-        code_into_box(p, TAKEN)
+        into_form(p, "txtDema22", NAME)
+        into_form(p, "ctbkCodbar", TAKEN)
         clerk.press(p, "Inregistr")
         p.wait_text("Articolul s-a inregistrat cu codul 5")
         p.key("Return")
     with p.step("the second article's name typed"):
-        name_into_form(p, NAME2)
+        into_form(p, "txtDema22", NAME2)
     with p.step("the code of article 5 is refused and the box is empty again"):
-        code_into_box(p, TAKEN)
+        into_form(p, "ctbkCodbar", TAKEN)
         if on_server:
             p.wait_text("Codul deja exista la articolul 5")
         else:
@@ -105,7 +96,7 @@ def run(p, tables):
         p.wait("the box empty again",
                lambda s: s.widget(article_form(s), name="ctbkCodbar", text=""))
     with p.step("a free code is taken and the article saved"):
-        code_into_box(p, FREE)
+        into_form(p, "ctbkCodbar", FREE)
         clerk.press(p, "Inregistr")
         p.wait_text("Articolul s-a inregistrat cu codul 6")
         p.key("Return")
