@@ -29,8 +29,8 @@
 //
 // Object names for tests: the controls' own names (txtDema22, txtCath23, txtTva24, txtDen25,
 // txtUnma26, chkLpprob27, txtLopa28, lblDema1, txtDema129, txtCutie36, lblCutie, txtVvta40,
-// ctbCodart, ctbkCodbar, lblCodbar, Tbartnr, cmgMnpb20, CmgSter, CmgDocs; qmatst: txtLopa4, txtPrun5, cmgIr6); the
-// forms "qmatfm", "qmatfm1", "qmatst".
+// ctbCodart, ctbkCodbar, lblCodbar, Tbartnr, cmgMnpb20, CmgSter, CmgDocs; qmatst: txtLopa4,
+// txtPrun5, cmgIr6); the forms "qmatfm", "qmatfm1", "qmatst".
 #pragma once
 
 #include <functional>
