@@ -4,8 +4,9 @@ article is saved with the code 5940000000017. The next article of the same openi
 code typed into "CodBar:": it is refused ("Codul exista in nomenclator la articolul [5]"
 locally, "Codul deja exista la articolul 5" on the server), the box is empty again and keeps
 the focus; a free code is taken and saved with the article as its main code. On the server the
-form's first opening also creates the three bar-code triggers, and the insert trigger files each
-new article's code in `codbars`."""
+form's first opening also creates the three bar-code triggers, the insert trigger files each
+new article's code in `codbars`, and a right click on the label "CodBar:" compacts the table
+after "Da" (on local tables it asks nothing)."""
 
 import os
 import re
@@ -60,6 +61,30 @@ def into_form(p, box, text):
     p.key("Tab")
 
 
+def compaction(p, tables, on_server):
+    """A right click on the label "CodBar:": root is asked on the server and the codes of an
+    article that is no more go; on local tables nothing is asked."""
+    with p.step("a right click on CodBar: offers the compaction"):
+        if on_server:
+            tables.client("insert into codbars values (99, '111'), (99, '222')")
+        p.click(p.wait("the label", lambda s: s.widget(article_form(s), name="lblCodbar")),
+                button=3)
+        if not on_server:
+            p.settle(1)
+            assert p.screen().window(name="nuda") is None, "asked on local tables"
+            return
+        q = p.wait_window(name="nuda")
+        texts = " ".join(c["text"] for c in q["widgets"] if c["text"])
+        assert "Compactati tabela [codbars]?" in texts, texts
+        s = p.screen()
+        p.click(next(c for c in s.widgets(window=s.window(name="nuda"), cls="QPushButton")
+                     if c["text"].replace("&", "") == "Da"))
+        p.wait_text(r"2 pozitii sterse din \[codbars\]")
+        p.key("Return")
+        left = tables.client("select count(*) from codbars where artnr = 99").split()[1:]
+        assert left == ["0"], left
+
+
 def run(p, tables):
     on_server = getattr(p, "server", None) is not None
     clerk.first_start(p)
@@ -95,6 +120,7 @@ def run(p, tables):
         p.wait_focus("ctbkCodbar")
         p.wait("the box empty again",
                lambda s: s.widget(article_form(s), name="ctbkCodbar", text=""))
+    compaction(p, tables, on_server)
     with p.step("a free code is taken and the article saved"):
         into_form(p, "ctbkCodbar", FREE)
         clerk.press(p, "Inregistr")
