@@ -8,6 +8,9 @@
 #include "data/records/record_insert.h"
 #include "data/sql/server_rows/ifm_server.h"
 #include "lib/window_hooks/form_helpers.h"
+#include "nomenclatures/articles/area_scopes.h"
+#include "nomenclatures/articles/bar_code_triggers.h"
+#include "nomenclatures/articles/server_exec.h"
 #include "runtime/expr/expression.h"
 #include "runtime/odbc/pass_through.h"
 #include "runtime/value/ascii.h"
@@ -32,36 +35,6 @@ std::string as_variables(std::string_view expr) {
 rt::Value text(std::string_view t) { return rt::Value::character(std::string(t)); }
 rt::Value num(const rt::Decimal& d) { return rt::Value::numeric(d); }
 
-// The selected area, put back at the end of a scope.
-class KeepSelected {
- public:
-  explicit KeepSelected(rt::Session& s) : s_(s), was_(s.selected()) {}
-  ~KeepSelected() { (void)s_.select(was_); }
-  KeepSelected(const KeepSelected&) = delete;
-  KeepSelected& operator=(const KeepSelected&) = delete;
-
- private:
-  rt::Session& s_;
-  int was_;
-};
-
-// An area's order, put back at the end of a scope.
-class KeepOrder {
- public:
-  KeepOrder(rt::WorkArea& a, std::string_view tag)
-      : a_(a), was_(a.order()), ok_(static_cast<bool>(a_.set_order(tag))) {}
-  // Whether the area is in that order now.
-  bool ok() const { return ok_; }
-  ~KeepOrder() { (void)a_.set_order(was_); }
-  KeepOrder(const KeepOrder&) = delete;
-  KeepOrder& operator=(const KeepOrder&) = delete;
-
- private:
-  rt::WorkArea& a_;
-  std::string was_;
-  bool ok_;
-};
-
 // SEEK with SET NEAR: the typed value or, when it is missing, the next one in the order.
 void seek_near(rt::Session& session, rt::WorkArea& a, const rt::Value& key) {
   rt::Settings& st = session.settings();
@@ -69,34 +42,6 @@ void seek_near(rt::Session& session, rt::WorkArea& a, const rt::Value& key) {
   st.near = true;
   (void)a.seek(key);
   st.near = was;
-}
-
-using Params = std::vector<rt::Value>;
-
-// A statement on the server with ?p0, ?p1, ... bound from `params`; texts travel without
-// their trailing blanks.
-rt::Result<rt::odbc::ExecResult> exec(sql::SQS& sqs, std::string_view statement,
-                                      const Params& params) {
-  rt::odbc::Connection* c = sqs.connection();
-  if (!c && sqs.doconnect()) c = sqs.connection();
-  if (!c) return rt::Error(rt::err::kConnectionHandleInvalid, "Eroare de conectare!..");
-  return rt::odbc::sqlexec(*c, statement, [&params](std::string_view name) {
-    const size_t i = static_cast<size_t>(std::stoul(std::string(name.substr(1))));
-    std::optional<rt::Value> v;
-    if (i < params.size()) {
-      v = params[i];
-      if (v->is_text() && !v->is_null())
-        v = rt::Value::character(std::string(rt::trim_right_blanks(v->text())));
-    }
-    return v;
-  });
-}
-
-// The first value of the first row, when there is one.
-std::optional<rt::Value> first(const rt::odbc::ExecResult& r) {
-  if (r.result_sets.empty() || r.result_sets[0].rows.empty() || r.result_sets[0].rows[0].empty())
-    return std::nullopt;
-  return r.result_sets[0].rows[0][0];
 }
 
 }  // namespace
@@ -198,6 +143,10 @@ void ArticleService::place_defaults(bool stock_form) {
 }
 
 void ArticleService::rdwh(int mode) {
+  if (server() && env_.settings.codbarsdb) {
+    sql::SqcmdEnv sqcmd{env_.session, env_.messages, &env_.server->sqs};
+    (void)create_bar_code_triggers(sqcmd);
+  }
   if (mode != 1) {
     place_defaults(true);
     return;

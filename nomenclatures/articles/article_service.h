@@ -23,6 +23,8 @@
 // - The stock row is made only for an article with the line's name and characteristics whose
 //   number is the line's own article; otherwise "Material inexistent in nomenclator." and
 //   nothing is created.
+// - On the server with the bar-code table on, each form's first activation (rdwh) creates the
+//   bar-code triggers the server does not have yet (bar_code_triggers.h).
 // The object must not outlive its session, messages, record or line.
 #pragma once
 
@@ -142,6 +144,7 @@ class ArticleService {
   bool brins(std::string_view column);
 
   // The state the forms see.
+  const ArticleEnv& env() const { return env_; }
   bool qmok() const { return qmok_; }
   bool qmatscx() const { return qmatscx_; }
   bool lpprob() const { return lpprob_; }

@@ -57,6 +57,25 @@ inline std::string trimmed(const rt::Value& v) {
   return v.is_text() ? std::string(rt::trim_right_blanks(v.text())) : std::string();
 }
 
+// A case of the bar-code check: the code, the article asking, the answer and the message.
+struct CheckCase {
+  const char* code;
+  long long anr;
+  bool ok;
+  std::string shown;
+};
+
+// Each case through `check`, with the first status-line text it showed.
+inline void expect_checks(lib::ScriptedMessages& messages, const std::vector<CheckCase>& cases,
+                          const std::function<bool(const char* code, long long anr)>& check) {
+  for (const CheckCase& c : cases) {
+    messages.clear();
+    EXPECT_EQ(check(c.code, c.anr), c.ok) << c.code << " " << c.anr;
+    const auto ww = messages.texts("ww");
+    EXPECT_EQ(ww.empty() ? "" : ww.front(), c.shown) << c.code << " " << c.anr;
+  }
+}
+
 // The local firm.
 class LocalArticles : public ::testing::Test {
  protected:
@@ -92,6 +111,34 @@ class LocalArticles : public ::testing::Test {
       auto w = s.use(dp + sql::local_file_name(sql::test::table(name)), o);
       ASSERT_TRUE(w) << name << ": " << w.error().message;
     }
+  }
+
+  // The extra bar codes (profile_.codbarsdb set before SetUp), open as the engine's table set
+  // opens them: order by number, removed codes hidden.
+  void open_codbars() {
+    const rt::Status made = sql::create_local_table(session_, sql::test::table("codbars"), profile_,
+                                                    sql::test::macros_for(profile_), dp_);
+    ASSERT_TRUE(made) << made.error().message;
+    use_codbars(session_, dp_);
+  }
+  static void use_codbars(rt::Session& s, const std::string& dp) {
+    rt::UseOptions o;
+    o.alias = "codbars";
+    o.in = 0;
+    o.again = true;
+    o.mode = rt::dbf::OpenMode::Shared;
+    o.order = "artnr";
+    auto w = s.use(dp + sql::local_file_name(sql::test::table("codbars")), o);
+    ASSERT_TRUE(w) << w.error().message;
+    ASSERT_TRUE((*w)->set_filter("artnr > 0"));
+  }
+  void main_code(int artnr, const std::string& code) {
+    rt::WorkArea* a = session_.area("fma");
+    ASSERT_TRUE(*a->seek(num(artnr)));
+    ASSERT_TRUE(a->replace({{"codbar", chr(code)}}));
+  }
+  void code_row(int artnr, const std::string& code) {
+    ASSERT_TRUE(session_.insert_into("codbars", {{"artnr", num(artnr)}, {"codbar", chr(code)}}));
   }
 
   void add_article(int artnr, const std::string& dema, const std::string& cath = "",

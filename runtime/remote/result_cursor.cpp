@@ -71,6 +71,9 @@ Result<WorkArea*> create_result_cursor(Session& session, std::string_view alias,
 Result<uint32_t> append_rows(WorkArea& area, const odbc::ResultSet& rows, size_t first) {
   dbf::Table& t = area.table();
   const uint32_t start = t.record_count() + 1;
+  // The rows go in together: a cursor of this session alone takes them in one write.
+  std::vector<dbf::Record> recs;
+  if (rows.rows.size() > first) recs.reserve(rows.rows.size() - first);
   for (size_t r = first; r < rows.rows.size(); ++r) {
     const auto& row = rows.rows[r];
     dbf::Record rec = t.blank();
@@ -80,8 +83,9 @@ Result<uint32_t> append_rows(WorkArea& area, const odbc::ResultSet& rows, size_t
                                                    area.alias(), s.error().message));
       }
     }
-    if (Status s = t.append(rec); !s) return s.error();
+    recs.push_back(std::move(rec));
   }
+  if (Status s = t.append_all(recs); !s) return s.error();
   return start;
 }
 

@@ -26,7 +26,9 @@ Result<WorkArea*> create_result_cursor(Session& session, std::string_view alias,
                                        const std::vector<odbc::Column>& columns);
 
 // Appends rows[first..] of `rows` to the area's table (not through its buffer: the rows are
-// what the server holds) and returns the record number of the first one appended.
+// what the server holds; in one write when the table takes them so, dbf::Table::append_all)
+// and returns the record number of the first one appended. A value the table refuses appends
+// none of them.
 Result<uint32_t> append_rows(WorkArea& area, const odbc::ResultSet& rows, size_t first = 0);
 
 }  // namespace rt::remote

@@ -16,17 +16,22 @@ def article_form(s):
     return next((w for w in s.windows if w["name"] in ("qmatfm", "qmatfm1")), None)
 
 
-def run(p, tables):
-    clerk.first_start(p)
-    clerk.open_documents(p)
-    clerk.start_document(p, "va")
-    clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
+def open_form(p):
+    """Ins on the line's article name: the quick article form."""
     with p.step("Ins on the article name opens the quick article form"):
         p.click(p.wait("the article name", lambda s: s.widget(name="txtDema91")))
         p.wait_focus("txtDema91")
         p.key("Insert")
         form = p.wait("the article form", article_form)
         assert form["title"].startswith("DEFINIRE ARTICOL"), form["title"]
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    clerk.open_documents(p)
+    clerk.start_document(p, "va")
+    clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
+    open_form(p)
     with p.step("the name typed and saved"):
         p.click(p.wait("the name box", lambda s: s.widget(article_form(s), name="txtDema22")))
         p.wait_focus("txtDema22")

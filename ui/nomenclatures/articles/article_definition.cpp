@@ -36,7 +36,12 @@ void ArticleDefinition::load_record(const trans::Line& line) {
     }
     return;
   }
-  record_.set("dema", rt::Value::character(line.dema));
+  // Padded to the field's width, as the box sizes its input by the value it shows: a shorter
+  // value would cut the names typed for the next articles of the same opening.
+  std::string dema = line.dema;
+  const size_t width = record_.get("dema").text().size();
+  if (dema.size() < width) dema.resize(width, ' ');
+  record_.set("dema", rt::Value::character(std::move(dema)));
 }
 
 bool ArticleDefinition::qmatnou(trans::State& state, int a, bool updatemode, std::string_view hali,

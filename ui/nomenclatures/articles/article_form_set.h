@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "nomenclatures/articles/article_service.h"
+#include "nomenclatures/articles/bar_code_list.h"
 #include "ui/base/forms/data_context.h"
 #include "ui/base/forms/frms.h"
 #include "ui/grid/lookups/lookup_box.h"
@@ -57,6 +59,7 @@ class ArticleForm1 : public Frm {
   grid::Tbk* lopa_ = nullptr;
   QPushButton* ster_ = nullptr;
   QPushButton* docs_ = nullptr;
+  Tb* codbar_ = nullptr;
 };
 
 // Built before the form set and gone after it: its windows bind and call through these.
@@ -85,6 +88,11 @@ class ArticleFormSet : private ContextHolder, public Frms {
   void button(int n);
   void stergere();
   void documente();
+  // The bar codes of qmatfm1 with the bar-code table on; none otherwise.
+  nom::BarCodeList* bar_codes() { return list_ ? &*list_ : nullptr; }
+  nom::BarCodes* codes() { return codes_ ? &*codes_ : nullptr; }
+  // The bar-code list opened from the box (only in update mode with the table on).
+  void open_bar_codes();
 
  private:
   static FormEnv with_context(FormEnv env, DataContext& context);
@@ -92,6 +100,8 @@ class ArticleFormSet : private ContextHolder, public Frms {
 
   ArticleWindowsEnv& env_;
   nom::ArticleService& service_;
+  std::optional<nom::BarCodes> codes_;
+  std::optional<nom::BarCodeList> list_;
   ArticleForm1* form1_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "ui/nomenclatures/articles/article_forms.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/blanks.h"
 #include "ui/base/controls/cmg.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/base/forms/frms.h"
@@ -18,6 +21,7 @@
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/grid/lookups/lookup_form.h"
 #include "ui/nomenclatures/articles/article_form_set.h"
+#include "ui/nomenclatures/articles/bar_code_window.h"
 
 namespace ui {
 
@@ -168,6 +172,48 @@ class LpprobBox : public QCheckBox {
     QCheckBox::nextCheckState();
     if (toggled_by_user) toggled_by_user(isChecked());
   }
+};
+
+// The bar-code box of qmatfm1: the list opens on a right click or Ctrl+Enter only when
+// `opens` says so; otherwise both do nothing.
+class BarCodeBox : public Tb {
+ public:
+  using Tb::Tb;
+  std::function<bool()> opens;
+  std::function<void()> open_list;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    e->accept();
+    if (opens && opens()) open_list();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & Qt::ControlModifier)) {
+      if (opens && opens()) open_list();
+      return;
+    }
+    Tb::keyPressEvent(e);
+  }
+};
+
+// The label "CodBar:": a right click offers the compaction of the bar-code table.
+class CodbarLabel : public QLabel {
+ public:
+  CodbarLabel(QWidget* parent, std::function<void()> compact)
+      : QLabel("CodBar:", parent), compact_(std::move(compact)) {
+    setObjectName("lblCodbar");
+    setToolTip("click dreapta: compactare [codbars]");
+    setStatusTip("[click dreapta]: compactare codbars (admin)");
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::RightButton) compact_();
+  }
+
+ private:
+  std::function<void()> compact_;
 };
 
 }  // namespace
@@ -360,8 +406,35 @@ ArticleForm1::ArticleForm1(ArticleFormSet& set, FormKind kind, FormEnv env, QWid
       return true;
     };
     grid->addWidget(codart, row, 1);
-    label("CodBar:", row, 2);
-    grid->addWidget(text_box(this, "ctbkCodbar", "codbar"), row, 3);
+    grid->addWidget(new CodbarLabel(this,
+                                    [this] {
+                                      if (nom::BarCodes* c = set_.codes())
+                                        (void)c->compact(set_.windows_env().ulevel, true);
+                                    }),
+                    row, 2);
+    auto* codbar = new BarCodeBox(this);
+    codbar->setObjectName("ctbkCodbar");
+    codbar->set_control_source("codbar");
+    codbar->opens = [this] { return set_.bar_codes() && set_.service().updatemode(); };
+    codbar->open_list = [this] { set_.open_bar_codes(); };
+    codbar->valid = [this, codbar] {
+      nom::BarCodeList* list = set_.bar_codes();
+      if (!list) return true;
+      const std::string was = text_of(codbar->value_);
+      const bool changed = rt::trim_blanks(was) != rt::trim_blanks(codbar->text().toStdString());
+      const bool listed = list->nrcb() > 0;
+      const bool update = set_.service().updatemode();
+      if (!list->box_valid(was, update)) {
+        codbar->refresh();
+        return false;
+      }
+      show_state();
+      // With codes listed a changed value opens the list, as a lookup box does.
+      if (listed && changed && update) set_.open_bar_codes();
+      return true;
+    };
+    codbar_ = codbar;
+    grid->addWidget(codbar, row, 3);
     if (s.article().has("cvamal")) {
       label("CodVamal:", ++row, 0);
       grid->addWidget(text_box(this, "CtbCvamal", "cvamal"), row, 1);
@@ -429,6 +502,9 @@ void ArticleForm1::readwh() {
     const bool on = nom::documents_enabled(set_.windows_env().issqs, update);
     ster_->setEnabled(on);
     docs_->setEnabled(on);
+    // On the server the codes are counted at once; locally when the list is first built.
+    if (nom::BarCodeList* list = set_.bar_codes(); list && set_.windows_env().issqs)
+      list->dorefresh(update ? s.article().number("artnr").to_int64() : -1);
   }
   show_state();
   refresh_controls();
@@ -439,6 +515,15 @@ void ArticleForm1::show_state() {
   if (cutie_) cutie_->setText(to_q(nom::box_caption(s.article().text("unma"))));
   if (lpprob_) lpprob_->setChecked(s.lpprob());
   if (lopa_ && kind_ != FormKind::Qmatst) lopa_->setEnabled(s.place_enabled());
+  if (codbar_) {
+    const nom::BarCodeList* list = set_.bar_codes();
+    const QColor normal = QApplication::palette(codbar_).color(QPalette::Text);
+    const nom::Rgb n{normal.red(), normal.green(), normal.blue()};
+    const nom::Rgb c = list ? nom::BarCodeList::box_colour(list->nrcb(), n) : n;
+    QPalette p = codbar_->palette();
+    p.setColor(QPalette::Text, QColor(c.r, c.g, c.b));
+    codbar_->setPalette(p);
+  }
 }
 
 bool ArticleForm1::preview_key(QKeyEvent& e) {
@@ -452,6 +537,10 @@ ArticleFormSet::ArticleFormSet(ArticleWindowsEnv& env, nom::ArticleService& serv
       env_(env),
       service_(service) {
   FormEnv fe = with_context(env.form, context_);
+  if (kind == FormKind::Qmatfm1 && service.env().settings.codbarsdb) {
+    codes_.emplace(nom::BarCodesEnv{env.session, env.messages, service.env().server});
+    list_.emplace(*codes_, service.article());
+  }
   form1_ = &add(std::make_unique<ArticleForm1>(*this, kind, fe, env.parent));
   if (kind == FormKind::Qmatst) {
     add(std::make_unique<PlaceLookup>(fe, env.session, hosts_, "Frmgkqslp", "lopa", "LOC PASTRARE",
@@ -545,6 +634,17 @@ void ArticleFormSet::stergere() {
   if (!gone) return;
   service_.closeqms();
   form1_->done(QDialog::Accepted);
+}
+
+void ArticleFormSet::open_bar_codes() {
+  if (!list_ || !service_.updatemode()) return;
+  // The rows are read again at each opening, unless changes wait to be saved.
+  if (!list_->changed()) list_->dorefresh();
+  list_->position_on_main();
+  BarCodeWindow w(*list_, form1_);
+  w.show_rows();
+  (void)w.exec();
+  refresh();
 }
 
 void ArticleFormSet::documente() {

@@ -20,12 +20,17 @@
 //   click and empties it on a right click; the article code is checked on leaving
 //   (codart_check); "Stergere" and "Documente" are enabled only on the server in update mode,
 //   "Stergere" only for levels 1 and 2.
+// - qmatfm1 with the bar-code table on: the box "CodBar:" opens the article's code list
+//   (BarCodeWindow) on a right click, Ctrl+Enter or a changed value, only in update mode; left
+//   with no code listed it checks the code (and in update mode writes it at once), a refused
+//   code putting back the value it had; its text is grey with no code, blue with several. A
+//   right click on its label offers the compaction of the table.
 // - qmatst: Alt+I saves, Alt+R gives up; the caller's keys are not seen while it is open.
 //
 // Object names for tests: the controls' own names (txtDema22, txtCath23, txtTva24, txtDen25,
 // txtUnma26, chkLpprob27, txtLopa28, lblDema1, txtDema129, txtCutie36, lblCutie, txtVvta40,
-// ctbCodart, Tbartnr, cmgMnpb20, CmgSter, CmgDocs; qmatst: txtLopa4, txtPrun5, cmgIr6); the
-// forms "qmatfm", "qmatfm1", "qmatst".
+// ctbCodart, ctbkCodbar, lblCodbar, Tbartnr, cmgMnpb20, CmgSter, CmgDocs; qmatst: txtLopa4,
+// txtPrun5, cmgIr6); the forms "qmatfm", "qmatfm1", "qmatst".
 #pragma once
 
 #include <functional>

@@ -50,10 +50,11 @@ constexpr std::pair<const char*, const char*> kEntryTables[] = {
 
 // The tables only some firms have: the order lines and stock (ctran, cstoc, ctrana; the order
 // lines also stand under the lines' alias while an order is entered), the lines of the kinds in
-// currency (ftran, tran_rx) and their header extensions (fdfc, fisdrx). Each is opened when its
+// currency (ftran, tran_rx) and their header extensions (fdfc, fisdrx), the articles' extra
+// bar codes (codbars). Each is opened when its
 // file is in the data folder; the kinds that need a missing one say so when they are entered.
 constexpr const char* kFirmTables[] = {"cstoc",   "ctran", "ctrana", "ftran",
-                                       "tran_rx", "fdfc",  "fisdrx"};
+                                       "tran_rx", "fdfc",  "fisdrx", "codbars"};
 
 // On the server the lines and headers are the engine's, read and written there; the kinds stay
 // in the data folder's local table, whose last numbers the numbering keeps. The nomenclatures
