@@ -319,7 +319,7 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
   }
   // The document kinds to try document entry with: sales invoices, goods receipts, the client
   // offers, the client and supplier orders that the firm's order stock (on by default) settles,
-  // transfers between the storage places and hand-overs to outside places.
+  // transfers between the storage places, hand-overs to outside places and receipts from them.
   {
     std::vector<rt::NameValues> kinds;
     for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
@@ -329,7 +329,8 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                                             {"Comenzi clienti", "cc", "Oferta", "OF"},
                                             {"Comenzi furnizori", "cf", "Comanda", "CD"},
                                             {"Transferuri", "ts", "Bon de transfer", "BF"},
-                                            {"Predari", "to", "Bon de predare", "BF"}}) {
+                                            {"Predari", "to", "Bon de predare", "BF"},
+                                            {"Intrari interne", "ti", "Bon de intrare", "BI"}}) {
       kinds.push_back({{"detr", c(detr)},
                        {"cdetr", c(cdetr)},
                        {"dotr", c(dotr)},

@@ -29,6 +29,14 @@ KindFlags setfex(std::string_view ft, const std::optional<KindRow>& row) {
   return f;
 }
 
+std::string lines_table(std::string_view ft) {
+  const std::string k = lib::trimmed(ft);
+  if (k == "cc" || k == "cf" || k == "ac") return "ctran";
+  if (k == "fc") return "ftran";
+  if (k == "rx") return "tran_rx";
+  return "tran";
+}
+
 bool ft_tip_cl(std::string_view ft) { return one_of(norm(ft), {"va", "vr", "cc"}); }
 
 bool ft_tip_cl1(std::string_view ft, std::string_view td) {

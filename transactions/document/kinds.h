@@ -35,6 +35,10 @@ struct KindFlags : data::KindFlags {
 
 KindFlags setfex(std::string_view ft, const std::optional<KindRow>& row = std::nullopt);
 
+// The line table of kind `ft`: ctran for the orders (cc, cf, ac), ftran for fc, tran_rx for
+// rx, tran for every other kind.
+std::string lines_table(std::string_view ft);
+
 // ft_tip_cl: the kinds sold to a client: va, vr, cc.
 bool ft_tip_cl(std::string_view ft);
 // ft_tip_cl1: the hand-overs and transfers to a client: to, ts with the destination type "c".

@@ -95,7 +95,7 @@ rt::Result<std::vector<int32_t>> DocumentRemoval::local_ids() {
 }
 
 rt::Result<std::vector<int32_t>> DocumentRemoval::server_ids() {
-  auto table = sql::backquoted(settings_.line_alias);
+  auto table = sql::backquoted(lines_.server_lines());
   if (!table) return table.error();
   auto r = server_exec(*server_,
                        "select `No` from " + *table +
@@ -137,7 +137,7 @@ rt::Result<bool> DocumentRemoval::remove() {
     }
   }
   if (server_) {
-    auto table = sql::backquoted(settings_.line_alias);
+    auto table = sql::backquoted(lines_.server_lines());
     if (!table) return table.error();
     auto r = server_exec(*server_,
                          "delete from `fisdoc` where binary `fetr` = ?p0 and binary `fldo` = ?p1 "
@@ -255,14 +255,14 @@ rt::Status DocumentRemoval::set_cancelled_local() {
 
 rt::Status DocumentRemoval::load(int32_t id) {
   if (!server_) return lines_.load(id);
-  auto table = sql::backquoted(settings_.line_alias);
+  auto table = sql::backquoted(lines_.server_lines());
   if (!table) return table.error();
   auto r = server_exec(*server_, "select * from " + *table + " where `No` = ?p0",
                        {rt::Value::numeric(id)});
   if (!r) return r.error();
   if (r->result_sets.empty() || r->result_sets[0].rows.empty())
     return rt::Error(rt::err::kRecordOutOfRange,
-                     fmt::format("{}: no line {}", settings_.line_alias, id));
+                     fmt::format("{}: no line {}", lines_.server_lines(), id));
   const auto& set = r->result_sets[0];
   return into_line(state_, set.columns, set.rows[0]);
 }

@@ -63,14 +63,6 @@ rt::Decimal cell_number(const rt::Value& v) {
 
 }  // namespace
 
-std::string lines_table(std::string_view ft) {
-  const std::string k = trimmed(ft);
-  if (k == "cc" || k == "cf" || k == "ac") return "ctran";
-  if (k == "fc") return "ftran";
-  if (k == "rx") return "tran_rx";
-  return "tran";
-}
-
 DocumentTotals sum_lines(const std::vector<TotalLine>& lines, bool vat_included,
                          const rt::Decimal& disc) {
   rt::Decimal net(0), vat(0), cost(0), cost_rounded(0);

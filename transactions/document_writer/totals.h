@@ -95,7 +95,4 @@ class Totals {
 // them) and the sum paid, which a receipt or card payment takes from them.
 std::vector<std::string> totals_fields();
 
-// The line table of kind `ft`: tran, ctran, ftran or tran_rx.
-std::string lines_table(std::string_view ft);
-
 }  // namespace trans

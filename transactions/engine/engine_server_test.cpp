@@ -94,8 +94,9 @@ class MariaDbEngine : public ::testing::Test {
         "where fetr = '" +
         std::string(kind) + "'");
   }
+  // The quantity of the order line `no` (the server keeps the orders' lines in ctran).
   std::string cant_of(int no) {
-    return firm.one("select cast(cant as char) from tran where `No` = " + std::to_string(no));
+    return firm.one("select cast(cant as char) from ctran where `No` = " + std::to_string(no));
   }
   void reopen(const char* fetr, const char* fldo, int nrdo) {
     state.doc = Document{};
@@ -189,7 +190,7 @@ TEST_F(MariaDbEngine, DeletingASupplierOrderTakesItsSettlementRowsBack) {
                      "nrdo, status) from cstoc where stoc <> 0"),
             "1_4.000,2_3.000");
   EXPECT_EQ(firm.headers("fetr = 'cf'"), "0");
-  EXPECT_EQ(firm.one("select count(*) from tran where fetr = 'cf'"), "0");
+  EXPECT_EQ(firm.one("select count(*) from ctran where fetr = 'cf'"), "0");
 }
 
 TEST_F(MariaDbEngine, OrdersAndAReceiptSavedThroughTheEngineSettleAndDeletionUndoesIt) {
@@ -230,7 +231,6 @@ TEST_F(MariaDbEngine, OrdersAndAReceiptSavedThroughTheEngineSettleAndDeletionUnd
   EXPECT_EQ(cstoc(), "1/0_4.000,2/0_3.000");
   EXPECT_EQ(firm.one("select count(*) from ctrana"), "0");
 }
-
 
 TEST_F(MariaDbEngine, AChangedOrderOrReceiptLineSettlesOnlyTheDifference) {
   test::kind_row(session, "cc", "CD", " ", 1, 999);
@@ -329,7 +329,7 @@ TEST_F(MariaDbEngine, ASettlementRefusedOnInsertLeavesNoLine) {
   LineResult r = engine->lines().save();
   EXPECT_FALSE(r.written);
   EXPECT_EQ(r.message.rfind("Valori intre 0 si ", 0), 0u) << r.message;
-  EXPECT_EQ(firm.one("select count(*) from tran where fetr = 'cf'"), "0");
+  EXPECT_EQ(firm.one("select count(*) from ctran where fetr = 'cf'"), "0");
   EXPECT_EQ(firm.headers("fetr = 'cf'"), "0");
   EXPECT_EQ(cstoc(), "1/0_4.000");
   EXPECT_EQ(firm.one("select count(*) from ctrana"), "0");
@@ -342,7 +342,8 @@ TEST_F(MariaDbEngine, ASettlementRefusedOnInsertLeavesNoLine) {
   set_line(10, "2");
   r = engine->lines().save();
   EXPECT_FALSE(r.written);
-  EXPECT_EQ(firm.one("select count(*) from tran where fetr = 'cf'"), "1");
+  EXPECT_EQ(firm.one("select count(*) from ctran where fetr = 'cf'"), "1");
+  EXPECT_EQ(firm.one("select count(*) from tran"), "0");
   EXPECT_EQ(firm.headers("fetr = 'cf'"), "1");
   EXPECT_EQ(cstoc(), "1/0_4.000");
   EXPECT_EQ(firm.one("select count(*) from ctrana"), "0");

@@ -166,6 +166,9 @@ class LineWriter {
   // The SQL back end on (null: local tables).
   void set_server(ServerLink* server) { server_ = server; }
   WriterSettings& settings() { return settings_; }
+  // The server's table of the current document's lines: under the line alias tran, the kind's
+  // own line table (an order's lines are in ctran).
+  std::string server_lines() const;
 
   // The current line of the state saved into the current document.
   LineResult save();

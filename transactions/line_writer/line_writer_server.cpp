@@ -37,6 +37,11 @@ rt::Result<rt::odbc::ExecResult> LineWriter::server_exec(const std::string& sql,
   });
 }
 
+std::string LineWriter::server_lines() const {
+  return rt::ascii_iequal(settings_.line_alias, "tran") ? lines_table(state_.doc.fetr)
+                                                        : settings_.line_alias;
+}
+
 rt::Result<bool> LineWriter::server_has_row() {
   const Line& l = state_.line;
   std::string sql =
@@ -73,7 +78,7 @@ LineResult LineWriter::record_on_server(LineResult r) {
     // The server keeps a transfer's line once, with its document's two-letter kind.
     const std::string kind = state_.line.fetr;
     state_.line.fetr = state_.doc.fetr;
-    added = sql::ifm1(server_->env, server_->sqs, server_->catalogue, settings_.line_alias);
+    added = sql::ifm1(server_->env, server_->sqs, server_->catalogue, server_lines());
     state_.line.fetr = kind;
   }
   if (added <= 0) {
@@ -91,7 +96,7 @@ LineResult LineWriter::record_on_server(LineResult r) {
     std::string message = !in           ? in.error().message
                           : why.empty() ? std::string(kNuSaInregistrat)
                                         : why;
-    auto table = sql::backquoted(settings_.line_alias);
+    auto table = sql::backquoted(server_lines());
     auto gone = table ? server_exec(fmt::format("delete from {} where `No` = ?p0", *table),
                                     {rt::Value::numeric(no)})
                       : rt::Result<rt::odbc::ExecResult>(table.error());
@@ -116,7 +121,7 @@ LineResult LineWriter::committed(LineResult r, ServerSave& tx, const Document& d
 LineResult LineWriter::change_on_server(int32_t no) {
   if (USTS()) return refuse(std::string(kOperatiaNu));
   if (!cantv()) return refuse(std::string(kCantitatePreaMare));
-  const sql::VZ_ACTSTRU* t = server_->catalogue.get(rt::ascii_upper(settings_.line_alias));
+  const sql::VZ_ACTSTRU* t = server_->catalogue.get(rt::ascii_upper(server_lines()));
   if (!t) return refuse("the line table is not in the structure catalogue");
   auto table = sql::backquoted(t->table);
   if (!table) return refuse(table.error().message);
@@ -199,7 +204,7 @@ LineResult LineWriter::change_on_server(int32_t no) {
 
 LineResult LineWriter::remove_on_server(int32_t no) {
   if (USTS()) return refuse(std::string(kOperatiaNu));
-  auto table = sql::backquoted(settings_.line_alias);
+  auto table = sql::backquoted(server_lines());
   if (!table) return refuse(table.error().message);
   auto r =
       server_exec(fmt::format("delete from {} where `No` = ?p0", *table), {rt::Value::numeric(no)});

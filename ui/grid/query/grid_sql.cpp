@@ -77,13 +77,11 @@ std::optional<std::pair<std::string, std::string>> table_field(std::string_view 
   return std::pair{std::string(inner.substr(0, dot)), std::string(inner.substr(dot + 1))};
 }
 
-// The entry text without its trailing comma and blanks.
+// The entry text without its trailing comma and blanks (a derived table keeps the commas of
+// its own select).
 std::string bare(std::string_view text) {
-  std::string out;
-  for (const char c : text)
-    if (c != ',') out += c;
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
+  while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.remove_suffix(1);
+  return std::string(text);
 }
 
 int index_of(const std::vector<FromEntry>& afrom, std::string_view alias) {

@@ -63,7 +63,8 @@ struct SqlParts {
   // The FROM aliases that no join reached, left out of the statement by the last mksqls.
   std::vector<std::string> left_out;
   // The table a FROM alias names where it is not the alias itself, by lower-case alias: the
-  // server's order lines (ctran) read under the lines' alias tran, whose joins they take.
+  // server's order lines (ctran) read under the lines' alias tran, whose joins they take, or a
+  // derived table "(select ...)" standing for a cursor that only the local tables have.
   std::map<std::string, std::string> tables;
 };
 

@@ -169,6 +169,22 @@ TEST(StatementTest, JoinRulesGiveTheGoldenStatements) {
        "from ctran tr,fisdoc fd  ",
        "where " + kDocKeyTrFd + " ",
        {{"tran", "ctran"}}},
+      {"a derived table keeps the commas of its own select",
+       {{"", "cant", "C"}, {"fisdoc", "data", "D"}, {"<xdest.la>", "x", "La"}},
+       "tran",
+       true,
+       "from tran tr left join fisdoc fd on " + kDocKeyTrFd +
+           " left join (select a,b from x union all select c,d from y) xd on xd.dest=fd.dest "
+           "and xd.td=fd.td ",
+       "wher .t. ",
+       {{"xdest", "(select a,b from x union all select c,d from y)"}}},
+      {"a derived table in the comma list",
+       {{"fisdoc", "data", "D"}, {"<xcli.denu>", "x", "Client"}},
+       "",
+       false,
+       "from fisdoc fd,(select a,b from x) xc  ",
+       "where xc.dest=fd.dest and xc.td=fd.td ",
+       {{"xcli", "(select a,b from x)"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -33,7 +33,7 @@ class MariaDbComtranzWindow : public ::testing::Test {
     // The kind table stays local (firm folder).
     const std::string dp = temp.path().string() + "/";
     ASSERT_NO_FATAL_FAILURE(trans::test::make_local_kinds(session, dp));
-    for (auto [k, f] : {std::pair{"va", "FA"}, {"re", "AA"}})
+    for (auto [k, f] : {std::pair{"va", "FA"}, {"re", "AA"}, {"cc", "CD"}, {"ts", "TS"}})
       trans::test::kind_row(session, k, f, " ", 1, 999);
     status.emplace(session, messages, data::StationId{"PC1#ana", 0});
     ASSERT_TRUE(status->ini(dp));
@@ -86,8 +86,19 @@ class MariaDbComtranzWindow : public ::testing::Test {
     for (const auto& m : messages.shown()) out += m.title + ": " + m.text + "\n";
     return out;
   }
-  std::string count(const char* where) {
-    return firm.one(std::string("select count(*) from tran where ") + where);
+  std::string count(const char* where, const char* table = "tran") {
+    return firm.one(std::string("select count(*) from ") + table + " where " + where);
+  }
+  // The texts of the column captioned `caption` of the window's lines grid, row by row.
+  static std::vector<std::string> column(Comtranz& set, const char* caption) {
+    std::vector<std::string> out;
+    auto* g = set.form1().findChild<ui::Frmgt*>(QString::fromStdString(set.frmgtr()));
+    if (!g || !g->model()) return {"<no grid>"};
+    const int c = g->kolumn1(caption) - 1;
+    if (c < 0) return {"<no column>"};
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+      out.push_back(g->model()->index(r, c).data().toString().trimmed().toStdString());
+    return out;
   }
 
   sql::Profile profile = sql::test::server_profile();
@@ -139,6 +150,39 @@ TEST_F(MariaDbComtranzWindow, ASaleTypedInTheWindowIsOneServerLineWithItsStockMo
   EXPECT_TRUE(grid_on_server);
   // The receipt's lines grid shows its saved line.
   EXPECT_EQ(receipt_rows, 1);
+  EXPECT_EQ(said().find("SQL:"), std::string::npos) << said();
+}
+
+// The lines grids of client orders and transfers name their partners through tables that the
+// local firm makes as cursors; on the server they are read from the server's nomenclatures.
+TEST_F(MariaDbComtranzWindow, AClientOrderAndATransferShowTheirPartnersInTheServersLinesGrid) {
+  // (ignore: the fields not named take their blanks)
+  firm.exec("insert ignore into cli (codi, denu, trase) values (7, 'CLIENT SAPTE', 'NORD')");
+  firm.exec("insert ignore into lopa (lp, lopa) values (1, 'DEPOZIT'), (7, 'MAGAZIN SAPTE')");
+  bool ran = false;
+  std::vector<std::string> client, route, to;
+  args.shown = [&](Comtranz& set) {
+    ran = true;
+    ASSERT_NO_FATAL_FAILURE(type_line(set, "re", "10"));
+    ASSERT_NO_FATAL_FAILURE(type_line(set, "cc", "4"));
+    client = column(set, "Client");
+    route = column(set, "Assist");
+    ASSERT_NO_FATAL_FAILURE(type_line(set, "ts", "3"));
+    to = column(set, "La");
+    set.form1().close();
+  };
+  const rt::Status st = run_comtranz(args);
+  ASSERT_TRUE(st) << st.error().message;
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(client, std::vector<std::string>{"CLIENT SAPTE"}) << said();
+  EXPECT_EQ(route, std::vector<std::string>{"NORD"});
+  EXPECT_EQ(to, std::vector<std::string>{"MAGAZIN SAPTE"}) << said();
+  // The order's line is an order line, and moves no stock.
+  EXPECT_EQ(count("fetr = 'cc'", "ctran"), "1");
+  EXPECT_EQ(count("fetr = 'cc'"), "0");
+  // The transfer takes 3 from the first place to the seventh.
+  EXPECT_EQ(firm.stock(10, 1), "7.000");
+  EXPECT_EQ(firm.stock(10, 7), "3.000");
   EXPECT_EQ(said().find("SQL:"), std::string::npos) << said();
 }
 

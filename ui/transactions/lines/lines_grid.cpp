@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "data/documents/destination_cursors.h"
 #include "lib/messages/scripted_messages.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/session.h"
@@ -36,6 +37,18 @@ std::string trimmed(std::string s) {
   return s;
 }
 
+// The field of a partner-name column "<xcli.denu>" (the names the query joins to the header
+// by its partner code and type); empty for any other column.
+std::string partner_name_field(std::string_view alias) {
+  if (alias.size() < 4 || alias.front() != '<' || alias.back() != '>') return {};
+  const std::string inner = rt::ascii_lower(alias.substr(1, alias.size() - 2));
+  const size_t dot = inner.find('.');
+  if (dot == std::string::npos) return {};
+  for (const data::PartnerNameTable& t : data::partner_name_tables())
+    if (inner.substr(0, dot) == t.alias) return inner.substr(dot + 1);
+  return {};
+}
+
 // The fields of the current line that the window reads from its row, whether or not a column
 // shows them.
 constexpr const char* kLineFields[] = {"fetr", "fldo", "nrdo", "no", "cant", "artnr"};
@@ -59,6 +72,11 @@ Frmgt::Frmgt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
   grsource_ = grsource = settings_.line_alias;
   if (settings_.issqs && !rt::ascii_iequal(settings_.line_table, settings_.line_alias))
     sql.tables[rt::ascii_lower(settings_.line_alias)] = rt::ascii_lower(settings_.line_table);
+  // The partner names of transfers, internal receipts, hand-overs and client orders are local
+  // cursors on the local tables; the server reads them from its nomenclatures.
+  if (settings_.issqs)
+    for (const data::PartnerNameTable& t : data::partner_name_tables())
+      sql.tables[std::string(t.alias)] = data::partner_names_select(t);
   if (!settings_.query_folder.empty()) query().set_folder(settings_.query_folder);
   sql.wher_join = true;  // a line without its article or partner still shows
   if (settings_.issqs) server_services = services_.server;
@@ -119,7 +137,15 @@ std::string Frmgt::statusbartext(int column) const {
 }
 
 void Frmgt::aac(int column, std::string_view) {
-  if (!settings_.issqs || column < 0 || column >= static_cast<int>(columns().size())) return;
+  if (column < 0 || column >= static_cast<int>(columns().size())) return;
+  // A partner's name reads what the query joined to the row's header, not the expression
+  // over the nomenclature's current row.
+  const std::string field = partner_name_field(columns()[column].alias);
+  if (!field.empty() && rt::ascii_iequal(grsource, cursor_name())) {
+    const rt::WorkArea* cursor = session().area(cursor_name());
+    if (cursor && cursor->field_index(field)) ccs1(column + 1, cursor_name() + "." + field);
+  }
+  if (!settings_.issqs) return;
   grd1().setColumnHidden(column, trans::frmgt_hidden_on_server(columns()[column].source));
 }
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <set>
 
+#include "data/documents/destination_cursors.h"
 #include "testing/temp_dir.h"
 #include "transactions/engine/test_entry_firm.h"
 #include "ui/base/forms/test_app.h"
@@ -169,6 +170,38 @@ TEST_F(LinesGridTest, TheKindsLinesShowInTheColumnsOfItsTransactionObject) {
   // Locally nothing is hidden.
   EXPECT_TRUE(g->hidden_columns().empty());
   for (int c = 0; c < g->model()->columnCount(); ++c) EXPECT_FALSE(g->grd1().isColumnHidden(c));
+}
+
+// A transfer's destination column shows each line's own place, the name the query joined to the
+// line's header through the transfer destinations, not the name of one row of the places.
+TEST_F(LinesGridTest, EachTransferLineNamesItsOwnDestination) {
+  auto lopa =
+      firm.session.create_table(firm.dpath + "lopa.dbf", {{"lp", 'N', 5}, {"lopa", 'C', 25}});
+  ASSERT_TRUE(lopa) << lopa.error().message;
+  for (auto [lp, name] : {std::pair{3, "MAGAZIN TREI"}, {4, "MAGAZIN PATRU"}}) {
+    ASSERT_TRUE((*lopa)->append_blank());
+    ASSERT_TRUE((*lopa)->replace({{"lp", Value::numeric(lp)}, {"lopa", Value::character(name)}}));
+  }
+  for (int place : {3, 4}) {
+    ASSERT_NO_FATAL_FAILURE(firm.start("ts", "BT", "20270104", place));
+    ASSERT_NO_FATAL_FAILURE(firm.line(10, "1"));
+  }
+  ASSERT_TRUE(data::make_destination_cursors(firm.session));
+  grid::ColumnArray columns = sale_columns();
+  columns.fillarray(
+      {"<xdest.la>", "iif(fisdoc.td='c',clid.denu,lopad.lopa)", "La", 100, false, {}, {}}, "", "");
+  FrmgtSettings s;
+  s.kind = "ts";
+  auto g = grid(s, columns);
+  ASSERT_TRUE(g->dorstype());
+  ASSERT_TRUE(ui::test::show_active(*g));
+  ASSERT_NE(g->model(), nullptr);
+  std::set<std::pair<std::string, std::string>> shown;
+  for (int r = 0; r < g->model()->rowCount(); ++r)
+    shown.insert({cell(*g, r, "NrDoc"), cell(*g, r, "La")});
+  EXPECT_EQ(shown, (std::set<std::pair<std::string, std::string>>{{"1", "MAGAZIN TREI"},
+                                                                  {"2", "MAGAZIN PATRU"}}))
+      << g->query_statement();
 }
 
 TEST_F(LinesGridTest, TheCurrentDocumentModeKeepsToTheLinesOfTheDocumentShown) {
