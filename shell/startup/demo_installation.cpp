@@ -311,7 +311,8 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
   }
   // The document kinds to try document entry with: sales invoices, goods receipts, the client
   // offers, the client and supplier orders that the firm's order stock (on by default) settles,
-  // transfers between the storage places and hand-overs to outside places.
+  // the supplier offers and orders in currency (fc), transfers between the storage places and
+  // hand-overs to outside places.
   {
     std::vector<rt::NameValues> kinds;
     for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
@@ -320,6 +321,8 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                                             {"Comenzi clienti", "cc", "Comanda", "CD"},
                                             {"Comenzi clienti", "cc", "Oferta", "OF"},
                                             {"Comenzi furnizori", "cf", "Comanda", "CD"},
+                                            {"Oferte furnizori", "fc", "Oferta", "OF"},
+                                            {"Oferte furnizori", "fc", "Comanda", "CD"},
                                             {"Transferuri", "ts", "Bon de transfer", "BF"},
                                             {"Predari", "to", "Bon de predare", "BF"}}) {
       kinds.push_back({{"detr", c(detr)},

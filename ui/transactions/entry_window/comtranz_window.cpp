@@ -573,7 +573,10 @@ struct Assembly {
       if (state.doc.nrdo.try_int64(nrdo) && nrdo > 0) (void)flow_model->key(2).chkfirstkey(nrdo);
     }
     if (button == "CmdComp" && offer && args.supplier_windows) {
-      args.supplier_windows->compara(flow_model->key(2));
+      long long nrdo = 0;
+      (void)state.doc.nrdo.try_int64(nrdo);
+      args.supplier_windows->compara(
+          flow_model->key(2), {lib::trimmed(state.doc.fetr), lib::trimmed(state.doc.fldo), nrdo});
       (void)set->nrdov();
       return;
     }
