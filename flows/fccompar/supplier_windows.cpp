@@ -1,5 +1,6 @@
 #include "flows/fccompar/supplier_windows.h"
 
+#include "data/table_opening/run_tables.h"
 #include "flows/fccompar/fcverif.h"
 
 namespace flows::fccompar {
@@ -26,6 +27,10 @@ void SupplierWindows::compara(Dflow& key, const Link& entered) {
     messages_.ww(0.5, kNoDocuments);
     return;
   }
+  // The prices in lei need the currencies' rates.
+  data::RunTables tables(session_);
+  if (!session_.used("valuta") && !dpath_.empty())
+    (void)tables.open(dpath_ + "valuta.dbf", "valuta");
   Comparison comparison(session_, messages_, status_, dpath_);
   const Link key_doc = parse_key(key.key).value_or(Link{});
   if (rt::Status st = comparison.load(docs, entered, key_doc); !st) {

@@ -355,6 +355,13 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
       !st) {
     return st;
   }
+  // The currencies of the supplier offers, with their rates in lei.
+  if (auto st = add_rows(data_folder + "valuta.dbf",
+                         {{{"vta", c("EUR")}, {"curs", price("4.9770")}, {"roun", price("0.01")}},
+                          {{"vta", c("USD")}, {"curs", price("4.3000")}, {"roun", price("0.01")}}});
+      !st) {
+    return st;
+  }
   if (auto st =
           add_rows(data_folder + "lopae.dbf", {{{"lopa", c("Punct de lucru Iasi")}, {"lp", n(1)}},
                                                {{"lopa", c("Santier Cluj")}, {"lp", n(2)}}});

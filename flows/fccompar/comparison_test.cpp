@@ -1,0 +1,276 @@
+#include "flows/fccompar/comparison.h"
+
+#include <gtest/gtest.h>
+
+#include "data/sql/data_model/local_table.h"
+#include "data/sql/data_model/test_profiles.h"
+#include "lib/messages/scripted_messages.h"
+#include "lib/values/text_helpers.h"
+#include "runtime/cdx/table_indexes.h"
+#include "testing/temp_dir.h"
+
+namespace flows::fccompar {
+namespace {
+
+using rt::Value;
+
+TEST(ComparisonMarks, TheNoteBlockRoundTrip) {
+  const std::map<int64_t, std::set<std::string>> two = {{7, {"furn2_c", "furni_c"}},
+                                                        {12, {"abc_c"}}};
+  const std::string block =
+      "cgrid.begin\r\n~7~,~furn2_c~,~furni_c~\r\n~12~,~abc_c~\r\ncgrid.end\r\n";
+  struct Case {
+    const char* what;
+    std::string note;
+    std::map<int64_t, std::set<std::string>> marks;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"appended to a note without a block", "livrare urgenta\r\n", two,
+       "livrare urgenta\r\n" + block},
+      {"replaces the block between its neighbours",
+       "sus\r\ncgrid.begin\r\n~3~,~x_c~\r\ncgrid.end\r\njos", two, "sus\r\n" + block + "jos"},
+      {"removed when nothing is marked", "sus\r\n" + block + "jos", {}, "sus\r\njos"},
+      {"an empty note stays empty", "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string w = write_marks(c.note, c.marks);
+    EXPECT_EQ(w, c.written) << c.what;
+    EXPECT_EQ(read_marks(w), c.marks) << c.what;
+  }
+}
+
+// A supplier chain of the kind fc on local tables: offer 1 of Furnizor Unu SA, offer 2 of
+// Furnizor Doi SRL (the offer being entered), the currency on the offers' headers (the firm's
+// lines table has none), the rates of EUR and USD.
+class ComparisonChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sql::Profile p;
+    for (const char* t : {"fisdoc", "ftran"}) {
+      const rt::Status made = sql::create_local_table(
+          session_, sql::test::table(t), p, sql::test::macros_for(p), dir_.path().string());
+      ASSERT_TRUE(made) << made.error().message;
+    }
+    session_.close_all();
+    for (auto [t, alias] : {std::pair{"fisdoc", "fisdoc"}, {"ftran", "tran"}}) {
+      rt::UseOptions o;
+      o.alias = alias;
+      o.in = 0;
+      o.mode = rt::dbf::OpenMode::Shared;
+      auto w = session_.use(dir_.file(sql::local_file_name(sql::test::table(t))), o);
+      ASSERT_TRUE(w) << w.error().message;
+    }
+    table("fur.dbf", "fur", {{"codi", 'N', 5, 0}, {"denu", 'C', 40, 0}}, "codi", "codi");
+    table("fismat.dbf", "fma",
+          {{"artnr", 'N', 8, 0},
+           {"dema", 'C', 50, 0},
+           {"cath", 'C', 50, 0},
+           {"unma", 'C', 10, 0},
+           {"cutie", 'N', 8, 2}},
+          "artnr", "artnr");
+    table("valuta.dbf", "valuta", {{"vta", 'C', 3, 0}, {"curs", 'N', 10, 4}}, "uppe(vta)",
+          "valuta");
+    ASSERT_TRUE(session_.create_table(dir_.file("fetr_.dbf"),
+                                      {{"cdetr", 'C', 2, 0},
+                                       {"cdotr", 'C', 2, 0},
+                                       {"tipd", 'C', 1, 0},
+                                       {"nr1", 'N', 7, 0},
+                                       {"nr2", 'N', 7, 0},
+                                       {"trmx", 'N', 7, 0},
+                                       {"aut", 'L', 1, 0},
+                                       {"tampon", 'L', 1, 0}},
+                                      "fetr"));
+    for (const char* fd : {"OF", "CD"}) {
+      ASSERT_TRUE(session_.insert_into("fetr", {{"cdetr", Value::character("fc")},
+                                                {"cdotr", Value::character(fd)},
+                                                {"nr1", Value::numeric(1)},
+                                                {"nr2", Value::numeric(999999)}}));
+    }
+    ASSERT_TRUE(session_.insert_into(
+        "fur", {{"codi", num(1)}, {"denu", Value::character("Furnizor Unu SA")}}));
+    ASSERT_TRUE(session_.insert_into(
+        "fur", {{"codi", num(2)}, {"denu", Value::character("Furnizor Doi SRL")}}));
+    ASSERT_TRUE(
+        session_.insert_into("fma", {{"artnr", num(1)}, {"dema", Value::character("Surub M6")}}));
+    ASSERT_TRUE(
+        session_.insert_into("fma", {{"artnr", num(2)}, {"dema", Value::character("Piulita M6")}}));
+    ASSERT_TRUE(session_.insert_into("valuta",
+                                     {{"vta", Value::character("EUR")}, {"curs", dec("4.9770")}}));
+    ASSERT_TRUE(
+        session_.insert_into("valuta", {{"vta", Value::character("USD")}, {"curs", dec("4.3")}}));
+    header("OF", 1, 1, "EUR");
+    header("OF", 2, 2, "USD");
+    line("OF", 1, 1, 1, "10", "1.5");
+    line("OF", 1, 2, 2, "4", "0.2");
+    line("OF", 2, 1, 1, "10", "1.6");  // 6.88 lei, below 1.5 EUR = 7.4655 lei
+    line("OF", 2, 2, 2, "2.5", "0.3");
+  }
+  static Value num(int64_t v) { return Value::numeric(rt::Decimal(v)); }
+  static Value dec(const char* v) { return Value::numeric(*rt::Decimal::parse(v)); }
+  void table(const char* file, const char* alias, std::vector<rt::dbf::FieldSpec> fields,
+             const char* expr, const char* tag) {
+    ASSERT_TRUE(session_.create_table(dir_.file(file), fields, alias));
+    rt::cdx::TagSpec t;
+    t.expression = expr;
+    t.tag = tag;
+    ASSERT_TRUE(session_.area(alias)->index_on(t));
+  }
+  void header(const char* fldo, int nrdo, int surs, const char* dvta) {
+    ASSERT_TRUE(session_.insert_into("fisdoc", {{"fetr", Value::character("fc")},
+                                                {"fldo", Value::character(fldo)},
+                                                {"nrdo", num(nrdo)},
+                                                {"surs", num(surs)},
+                                                {"dvta", Value::character(dvta)},
+                                                {"ft", Value::character("fc")},
+                                                {"fd", Value::character("OF")},
+                                                {"nd", num(1)}}));
+  }
+  void line(const char* fldo, int nrdo, int no, int artnr, const char* cant, const char* pret) {
+    ASSERT_TRUE(session_.insert_into("tran", {{"fetr", Value::character("fc")},
+                                              {"fldo", Value::character(fldo)},
+                                              {"nrdo", num(nrdo)},
+                                              {"no", num(no)},
+                                              {"artnr", num(artnr)},
+                                              {"cant", dec(cant)},
+                                              {"pret", dec(pret)}}));
+  }
+  std::vector<ChainDoc> chain() const { return {{"fc", "OF", 1, {}}, {"fc", "OF", 2, {}}}; }
+  rt::Status load(Comparison& c) { return c.load(chain(), {"fc", "OF", 2}, {"fc", "OF", 1}); }
+  // The live rows of a form: "nrdo artnr cant pret" each.
+  std::vector<std::string> lines(const char* fldo) {
+    std::vector<std::string> out;
+    rt::WorkArea* w = session_.area("tran");
+    EXPECT_TRUE(w->set_order(""));
+    EXPECT_TRUE(w->go_top());
+    for (; !w->eof(); (void)w->skip()) {
+      if (w->deleted() || lib::trimmed(w->value("fldo")->text()) != fldo) continue;
+      out.push_back(w->value("nrdo")->number().to_string(0) + " " +
+                    w->value("artnr")->number().to_string(0) + " " +
+                    w->value("cant")->number().to_string(0) + " " +
+                    w->value("pret")->number().to_string(2));
+    }
+    return out;
+  }
+  // The live headers of a form: "nrdo surs".
+  std::vector<std::string> heads(const char* fldo) {
+    std::vector<std::string> out;
+    rt::WorkArea* w = session_.area("fisdoc");
+    EXPECT_TRUE(w->set_order(""));
+    EXPECT_TRUE(w->go_top());
+    for (; !w->eof(); (void)w->skip()) {
+      if (w->deleted() || lib::trimmed(w->value("fldo")->text()) != fldo) continue;
+      out.push_back(w->value("nrdo")->number().to_string(0) + " " +
+                    w->value("surs")->number().to_string(0));
+    }
+    return out;
+  }
+  std::vector<std::string> status_lines() const {
+    std::vector<std::string> out;
+    for (const auto& m : messages_.shown()) out.push_back(m.text);
+    return out;
+  }
+
+  tst::TempDir dir_;
+  rt::Session session_;
+  lib::ScriptedMessages messages_;
+};
+
+TEST_F(ComparisonChain, RowsInLeiAndTheCheapestSupplierTakesTheWholeQuantity) {
+  Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  ASSERT_EQ(c.suppliers().size(), 2u);
+  // The two names share five letters: the second gets a column of its own.
+  EXPECT_EQ(c.suppliers()[0].prefix, "furni");
+  EXPECT_EQ(c.suppliers()[1].prefix, "furn2");
+  ASSERT_EQ(c.rows().size(), 2u);
+  const Row& surub = c.rows()[0];
+  EXPECT_EQ(surub.dema, "Surub M6");
+  EXPECT_EQ(surub.cells[0].currency, "EUR");
+  EXPECT_EQ(surub.cells[0].lei.to_string(5), "7.46550");  // 1.5 x 4.977
+  EXPECT_EQ(surub.cells[1].lei.to_string(5), "6.88000");  // 1.6 x 4.3
+  EXPECT_EQ(surub.cells[1].quantity.to_string(0), "10");
+  EXPECT_EQ(surub.cells[0].quantity.to_string(0), "0");
+  // 2.5 on the offer being entered becomes 3; 0.2 EUR (0.9954) is below 0.3 USD (1.29).
+  const Row& piulita = c.rows()[1];
+  EXPECT_EQ(piulita.cant.to_string(0), "3");
+  EXPECT_EQ(piulita.cells[0].quantity.to_string(0), "3");
+  EXPECT_EQ(piulita.tcant.to_string(0), "3");
+  // A marked cell keeps what is typed; the rest goes to the cheapest unmarked supplier.
+  c.toggle_mark(0, 0);
+  c.set_quantity(0, 0, rt::Decimal(4));
+  EXPECT_EQ(c.rows()[0].cells[0].quantity.to_string(0), "4");
+  EXPECT_EQ(c.rows()[0].cells[1].quantity.to_string(0), "6");
+  // A currency changed: the price in lei follows it and the row is distributed afresh.
+  c.set_currency(1, 0, "usd");
+  EXPECT_EQ(c.rows()[1].cells[0].lei.to_string(5), "0.86000");
+  EXPECT_EQ(c.rows()[1].cells[0].quantity.to_string(0), "3");
+}
+
+TEST_F(ComparisonChain, SavingTwiceMakesOneOrderPerSupplierThenOnlyUpdates) {
+  Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  c.set_price(0, 0, *rt::Decimal::parse("1.2"));  // Unu now cheaper for Surub: 5.9724 lei
+  ASSERT_TRUE(c.save());
+  EXPECT_EQ(lines("OF"),
+            (std::vector<std::string>{"1 1 10 1.20", "1 2 4 0.20", "2 1 10 1.60", "2 2 3 0.30"}));
+  // Unu takes both articles: one order, the offer's header copied with its supplier.
+  EXPECT_EQ(heads("CD"), (std::vector<std::string>{"1 1"}));
+  EXPECT_EQ(lines("CD"), (std::vector<std::string>{"1 1 10 1.20", "1 2 3 0.20"}));
+  EXPECT_EQ(status_lines().back(), "S-a creat CD 1");
+  ASSERT_TRUE(c.suppliers()[0].order.has_value());
+  // The second save finds the order: Piulita moved to Doi by a mark on Unu's cell at 0.
+  c.toggle_mark(1, 0);
+  c.set_quantity(1, 0, rt::Decimal(0));
+  EXPECT_EQ(c.rows()[1].cells[1].quantity.to_string(0), "3");
+  messages_.clear();
+  ASSERT_TRUE(c.save());
+  EXPECT_EQ(heads("CD"), (std::vector<std::string>{"1 1", "2 2"}));
+  EXPECT_EQ(lines("CD"), (std::vector<std::string>{"1 1 10 1.20", "2 2 3 0.30"}));
+  // The marks go into the key document's note, offer 1's header.
+  ASSERT_TRUE(c.store_marks());
+  rt::WorkArea* f = session_.area("fisdoc");
+  ASSERT_TRUE(f->go(1));
+  EXPECT_EQ(f->value("notai")->text(), "cgrid.begin\r\n~2~,~furni_c~\r\ncgrid.end\r\n");
+}
+
+TEST_F(ComparisonChain, AnOrderWhoseQuantitiesAllBecomeZeroLosesItsLinesAndHeader) {
+  Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  c.set_price(0, 0, *rt::Decimal::parse("1.2"));
+  ASSERT_TRUE(c.save());
+  ASSERT_EQ(heads("CD"), (std::vector<std::string>{"1 1"}));
+  // Both of Unu's cells marked at 0: Doi takes everything.
+  c.toggle_mark(0, 0);
+  c.toggle_mark(1, 0);
+  c.set_quantity(0, 0, rt::Decimal(0));
+  c.set_quantity(1, 0, rt::Decimal(0));
+  messages_.clear();
+  ASSERT_TRUE(c.save());
+  EXPECT_EQ(heads("CD"), (std::vector<std::string>{"2 2"}));
+  EXPECT_EQ(lines("CD"), (std::vector<std::string>{"2 1 10 1.60", "2 2 3 0.30"}));
+  const auto shown = status_lines();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "fcCD      1 sters din fisdoc"), shown.end())
+      << ::testing::PrintToString(shown);
+}
+
+TEST_F(ComparisonChain, AnOrderIsWrittenWholeOrNotAtAll) {
+  Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  c.set_price(0, 0, *rt::Decimal::parse("1.2"));
+  c.fault = [](std::string_view step) {
+    return step == "line" ? rt::Status(rt::Error(1, "disc plin")) : rt::Status::ok();
+  };
+  ASSERT_TRUE(c.save());
+  EXPECT_TRUE(heads("CD").empty());
+  EXPECT_TRUE(lines("CD").empty());
+  EXPECT_FALSE(c.suppliers()[0].order.has_value()) << "the window holds no order not written";
+  EXPECT_EQ(status_lines().back(), "Nu s-au adaugat date..");
+  // The last number stays: the next order takes number 1.
+  c.fault = {};
+  ASSERT_TRUE(c.save());
+  EXPECT_EQ(heads("CD"), (std::vector<std::string>{"1 1"}));
+}
+
+}  // namespace
+}  // namespace flows::fccompar
