@@ -60,8 +60,19 @@ rt::Result<std::optional<int64_t>> Duplicate::run(Dflow& key, int64_t surs, Flow
     WrittenRecords written(session_);
     auto step = [&](std::string_view what) { return fault ? fault(what) : rt::Status::ok(); };
     rt::NameValues header = headers->front();
+    // An offer outside any chain becomes its chain's key, and the copy joins that chain.
+    bool unlinked = true;
+    for (const auto& [name, v] : header) {
+      if (rt::ascii_iequal(name, "ft") && v.is_text() && !lib::trimmed(v.text()).empty())
+        unlinked = false;
+    }
     set_field(header, "nrdo", rt::Value::numeric(copy));
     set_field(header, "surs", rt::Value::numeric(surs));
+    if (unlinked) {
+      set_field(header, "ft", rt::Value::character(source.ft));
+      set_field(header, "fd", rt::Value::character(source.fd));
+      set_field(header, "nd", rt::Value::numeric(source.nd));
+    }
     rt::Status st = written.insert(tables_.header_alias, header);
     if (st.is_ok()) st = step("header");
     for (rt::NameValues& line : *lines) {
@@ -70,6 +81,7 @@ rt::Result<std::optional<int64_t>> Duplicate::run(Dflow& key, int64_t surs, Flow
       st = written.insert(tables_.lines_alias, line);
       if (st.is_ok()) st = step("line");
     }
+    if (st.is_ok() && unlinked) st = key.source().set_link(source, source);
     if (!st.is_ok()) return refuse();
     state_.doc.nrdo = rt::Decimal(copy);
     st = numbering_.actnrmx();
