@@ -4,6 +4,8 @@
 
 #include "data/sql/data_model/local_table.h"
 #include "data/sql/data_model/test_profiles.h"
+#include "flows/fccompar/supplier_windows.h"
+#include "flows/local_chain.h"
 #include "lib/messages/scripted_messages.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/cdx/table_indexes.h"
@@ -270,6 +272,45 @@ TEST_F(ComparisonChain, AnOrderIsWrittenWholeOrNotAtAll) {
   c.fault = {};
   ASSERT_TRUE(c.save());
   EXPECT_EQ(heads("CD"), (std::vector<std::string>{"1 1"}));
+}
+
+// The window as a user leaves it: one mark toggled, then "Ok" or "Renunta".
+class ScriptedWindow : public ComparisonWindow {
+ public:
+  explicit ScriptedWindow(bool ok) : ok_(ok) {}
+  bool show(Comparison& c) override {
+    // The mark a cancelled window kept is read back from the note when the window opens again.
+    if (!c.rows()[1].cells[0].marked) c.toggle_mark(1, 0);
+    c.set_quantity(1, 0, rt::Decimal(1));
+    return ok_;
+  }
+
+ private:
+  bool ok_;
+};
+
+TEST_F(ComparisonChain, CompareFromThePageSavesOnOkAndKeepsTheMarksEitherWay) {
+  for (bool ok : {false, true}) {
+    LocalChain source(session_);
+    Dflow key(2, source);
+    key.key = Link{"fc", "OF", 1}.key();
+    ScriptedWindow window(ok);
+    SupplierWindows windows(session_, messages_, &window, nullptr, dir_.path().string() + "/");
+    messages_.clear();
+    windows.compara(key, {"fc", "OF", 2});
+    rt::WorkArea* f = session_.area("fisdoc");
+    ASSERT_TRUE(f->go(1));
+    auto note = f->scatter({"notai"}, true);
+    ASSERT_TRUE(note);
+    ASSERT_EQ(note->size(), 1u);
+    EXPECT_EQ((*note)[0].second.text(), "cgrid.begin\r\n~2~,~furni_c~\r\ncgrid.end\r\n") << ok;
+    if (!ok) {
+      EXPECT_TRUE(heads("CD").empty()) << "a cancelled window writes nothing";
+      EXPECT_EQ(status_lines().back(), "Nu s-au inregistrat date");
+    } else {
+      EXPECT_EQ(lines("CD"), (std::vector<std::string>{"1 2 1 0.20", "2 1 10 1.60", "2 2 2 0.30"}));
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,14 @@
 namespace flows::fccompar {
 
 void SupplierWindows::compara(Dflow& key, const Link& entered) {
-  if (window_ == nullptr) return;
+  // The status line's messages of a save let the window take clicks: a second "Compara"
+  // meanwhile is not a second comparison inside the first.
+  if (window_ == nullptr || comparing_) return;
+  comparing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{comparing_};
   std::vector<ChainDoc> docs;
   const std::string k = key.key;
   if (!k.empty()) {

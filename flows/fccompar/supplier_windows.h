@@ -48,6 +48,7 @@ class SupplierWindows : public SupplierFlowWindows {
   ComparisonWindow* window_;
   data::NetworkStatus* status_;
   std::string dpath_;
+  bool comparing_ = false;
 };
 
 }  // namespace flows::fccompar

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
 #include <cstdlib>
@@ -69,6 +71,18 @@ void add_item_view(const QAbstractItemView* v, QJsonObject& o) {
     out.append(row);
   }
   o["headers"] = headers;
+  // A table's columns as they lie on screen: the left edge and width of each, -1 when hidden
+  // or scrolled out of sight (a click on one cell of a row needs them).
+  if (auto* t = qobject_cast<const QTableView*>(v)) {
+    QJsonArray xs;
+    for (int c = 0; c < cols; ++c) {
+      const int at = t->horizontalHeader()->sectionViewportPosition(c);
+      const int w = t->horizontalHeader()->sectionSize(c);
+      const bool shown = !t->isColumnHidden(c) && at >= 0 && at < v->viewport()->width();
+      xs.append(QJsonArray{shown ? origin.x() + at : -1, shown ? w : -1});
+    }
+    o["columns_x"] = xs;
+  }
   o["rows"] = out;
   o["row_count"] = rows;
   o["current_row"] = v->currentIndex().isValid() ? v->currentIndex().row() : -1;
@@ -82,8 +96,8 @@ QJsonArray actions_json(const QWidget* w, const QList<QAction*>& actions,
     QRect r = where(a);
     if (!r.isValid()) continue;
     r.translate(w->mapToGlobal(QPoint(0, 0)));
-    out.append(QJsonObject{{"text", a->text()}, {"enabled", a->isEnabled()},
-                           {"rect", rect_json(r)}});
+    out.append(
+        QJsonObject{{"text", a->text()}, {"enabled", a->isEnabled()}, {"rect", rect_json(r)}});
   }
   return out;
 }
@@ -109,16 +123,18 @@ QJsonObject widget_json(const QWidget* w) {
   if (auto* t = qobject_cast<const QTabBar*>(w)) {
     QJsonArray tabs;
     for (int i = 0; i < t->count(); ++i)
-      tabs.append(QJsonObject{{"text", t->tabText(i)},
-                              {"rect", rect_json(t->tabRect(i).translated(t->mapToGlobal(
-                                           QPoint(0, 0))))}});
+      tabs.append(
+          QJsonObject{{"text", t->tabText(i)},
+                      {"rect", rect_json(t->tabRect(i).translated(t->mapToGlobal(QPoint(0, 0))))}});
     o["tabs"] = tabs;
     o["current"] = t->currentIndex();
   }
   if (auto* mb = qobject_cast<const QMenuBar*>(w))
-    o["actions"] = actions_json(w, mb->actions(), [mb](QAction* a) { return mb->actionGeometry(a); });
+    o["actions"] =
+        actions_json(w, mb->actions(), [mb](QAction* a) { return mb->actionGeometry(a); });
   if (auto* mn = qobject_cast<const QMenu*>(w))
-    o["actions"] = actions_json(w, mn->actions(), [mn](QAction* a) { return mn->actionGeometry(a); });
+    o["actions"] =
+        actions_json(w, mn->actions(), [mn](QAction* a) { return mn->actionGeometry(a); });
   if (auto* c = qobject_cast<const QComboBox*>(w)) {
     QJsonArray items;
     for (int i = 0; i < c->count(); ++i) items.append(c->itemText(i));

@@ -19,6 +19,7 @@ FccomparWindow::FccomparWindow(FormEnv env, rt::Session& session, const grid::Ho
                                flows::fccompar::Comparison& comparison, QWidget* parent)
     : Fgw1(env, session, hosts, "br_fc_comp", parent), session_(session), comparison_(comparison) {
   setObjectName("br_fc_comp");
+  setWindowTitle(QString::fromLatin1(kTitle.data(), static_cast<int>(kTitle.size())));
   help_topic = "Comparare oferte";
   noclose_on_rclick = true;
   hlght_list = ",cant,tcant,";
