@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <QTimer>
+#include <iterator>
 
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
@@ -31,7 +32,8 @@ FccomparWindow::~FccomparWindow() {
 }
 
 int FccomparWindow::column_of(std::string_view field) const {
-  for (int i = 0; i < static_cast<int>(b.size()); ++i) {
+  const grid::GridModel* m = model();
+  for (int i = 0; m != nullptr && i < m->columns(); ++i) {
     if (rt::ascii_iequal(fieldname(i), field)) return i;
   }
   return -1;
@@ -119,6 +121,8 @@ void FccomparWindow::readwh() {
 void FccomparWindow::looks() {
   grid::GridModel* m = model();
   if (m == nullptr) return;
+  // The offer's line stays at the left while the offers' groups scroll.
+  grd1().set_lockcolumns(static_cast<int>(std::size(kLead)));
   const std::string white = "RGB(255,255,255)";
   for (int i = 0; i < m->columns(); ++i) {
     size_t s = 0;
