@@ -133,6 +133,32 @@ TEST_F(ComparisonChain, AnOrderIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(heads("CD"), (std::vector<std::string>{"1 1"}));
 }
 
+TEST_F(ComparisonChain, AMarkHeldByAnotherStationRefusesTheNewOrderAndTheOtherStepsRun) {
+  const std::string dpath = dir_.path().string() + "/";
+  data::NetworkStatus status(session_, messages_, data::StationId{"PC1#ana", 0});
+  ASSERT_TRUE(status.ini(dpath));
+  rt::Session other;
+  data::NetworkStatus other_status(other, messages_, data::StationId{"PC2#ion", 0});
+  ASSERT_TRUE(other_status.write(dpath, "IESIRE.AUTOMATA"));
+  // The clerk stops waiting for the other station.
+  messages_.press(lib::kKeyEnd);
+  messages_.answer(lib::kNuda_Nu);
+  Comparison c(session_, messages_, &status, dpath);
+  ASSERT_TRUE(load(c));
+  c.set_price(0, 0, *rt::Decimal::parse("1.2"));
+  ASSERT_TRUE(c.save());
+  EXPECT_TRUE(heads("CD").empty());
+  EXPECT_EQ(status_lines().back(), "Nu s-au adaugat date..");
+  EXPECT_EQ(lines("OF")[0], "1 1 10 1.20") << "the offers are still updated";
+  EXPECT_FALSE(c.suppliers()[0].order.has_value());
+
+  ASSERT_TRUE(other_status.write(dpath, ""));
+  ASSERT_TRUE(c.save());
+  EXPECT_EQ(heads("CD"), (std::vector<std::string>{"1 1"}));
+  ASSERT_TRUE(status.read(dpath));
+  EXPECT_EQ(status.last().stare, "") << "the mark is released";
+}
+
 // The window as a user leaves it: one mark toggled, then "Ok" or "Renunta".
 class ScriptedWindow : public ComparisonWindow {
  public:
