@@ -96,8 +96,8 @@ QJsonArray actions_json(const QWidget* w, const QList<QAction*>& actions,
     QRect r = where(a);
     if (!r.isValid()) continue;
     r.translate(w->mapToGlobal(QPoint(0, 0)));
-    out.append(
-        QJsonObject{{"text", a->text()}, {"enabled", a->isEnabled()}, {"rect", rect_json(r)}});
+    out.append(QJsonObject{{"text", a->text()}, {"enabled", a->isEnabled()},
+                           {"rect", rect_json(r)}});
   }
   return out;
 }
@@ -123,18 +123,16 @@ QJsonObject widget_json(const QWidget* w) {
   if (auto* t = qobject_cast<const QTabBar*>(w)) {
     QJsonArray tabs;
     for (int i = 0; i < t->count(); ++i)
-      tabs.append(
-          QJsonObject{{"text", t->tabText(i)},
-                      {"rect", rect_json(t->tabRect(i).translated(t->mapToGlobal(QPoint(0, 0))))}});
+      tabs.append(QJsonObject{{"text", t->tabText(i)},
+                              {"rect", rect_json(t->tabRect(i).translated(t->mapToGlobal(
+                                           QPoint(0, 0))))}});
     o["tabs"] = tabs;
     o["current"] = t->currentIndex();
   }
   if (auto* mb = qobject_cast<const QMenuBar*>(w))
-    o["actions"] =
-        actions_json(w, mb->actions(), [mb](QAction* a) { return mb->actionGeometry(a); });
+    o["actions"] = actions_json(w, mb->actions(), [mb](QAction* a) { return mb->actionGeometry(a); });
   if (auto* mn = qobject_cast<const QMenu*>(w))
-    o["actions"] =
-        actions_json(w, mn->actions(), [mn](QAction* a) { return mn->actionGeometry(a); });
+    o["actions"] = actions_json(w, mn->actions(), [mn](QAction* a) { return mn->actionGeometry(a); });
   if (auto* c = qobject_cast<const QComboBox*>(w)) {
     QJsonArray items;
     for (int i = 0; i < c->count(); ++i) items.append(c->itemText(i));
