@@ -1,7 +1,8 @@
 // flows::Duplicate: page 2's "Duplicare" of a supplier offer on the local back end: the offer
 // being entered copied, header and lines, under the next number of its kind and form, for
 // another supplier; the copy keeps every other header field, its date and its chain link, so
-// it joins the same chain.
+// it joins the same chain. An offer outside any chain becomes the key of its chain: its header
+// and the copy's take the offer's own key as their link.
 //
 // - Refused with "Nu s-au adaugat date.." (half a second): no supplier chosen (0), a supplier of
 //   a document of the chain ("Furnizor deja exista" first), the mark "DUPLICARE fcOF" not taken

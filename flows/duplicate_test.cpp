@@ -108,6 +108,31 @@ TEST_F(DuplicateTest, TheCopyHasTheNextNumberTheSupplierTheLinesAndTheLink) {
   EXPECT_EQ(state_.doc.nrdo, rt::Decimal(8));
 }
 
+TEST_F(DuplicateTest, AnOfferOutsideAnyChainBecomesTheKeyOfTheChainOfItsCopy) {
+  rt::WorkArea* f = session_.area("fisdoc");
+  ASSERT_TRUE(f->go(1));
+  ASSERT_TRUE(f->replace({{"ft", rt::Value::character("")},
+                          {"fd", rt::Value::character("")},
+                          {"nd", rt::Value::numeric(0)}}));
+  Dflow key(2, chain_);
+  ASSERT_TRUE(key.chkfirstkey(8));
+  Duplicate d(session_, messages_, state_, numbering_, &status_, dpath_);
+  auto copy = d.run(key, 6, host_);
+  ASSERT_TRUE(copy) << copy.error().message;
+  ASSERT_EQ(*copy, std::optional<int64_t>(11));
+  for (int nrdo : {8, 11}) {
+    auto h = live("fisdoc", nrdo);
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0]["ft"].text(), "fc") << nrdo;
+    EXPECT_EQ(h[0]["fd"].text(), "OF") << nrdo;
+    EXPECT_EQ(h[0]["nd"].number(), rt::Decimal(8)) << nrdo;
+  }
+  Dflow again(2, chain_);
+  ASSERT_TRUE(*again.fill1(Link{"fc", "OF", 11}.key()));
+  // The copy's chain is its offer's: 8, the copy, and the fixture's CD 3 and OF 10 linked to 8.
+  EXPECT_EQ(again.a.size(), 4u) << "the copy and its offer are one chain";
+}
+
 TEST_F(DuplicateTest, RefusalsCopyNothingAndLeaveTheLastNumber) {
   rt::Session other;
   data::NetworkStatus other_status(other, messages_, data::StationId{"PC2#ion", 0});

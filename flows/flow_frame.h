@@ -218,11 +218,12 @@ class RecordingPickHandler : public PickHandler {
 };
 
 // Page 2's comparison of supplier offers and verification of the supplier chain, each opened
-// with the page's key object; the window reloads its document after a comparison.
+// with the page's key object; the window reloads its document after a comparison, which is
+// also given the offer being entered.
 class SupplierFlowWindows {
  public:
   virtual ~SupplierFlowWindows() = default;
-  virtual void compara(Dflow& key) = 0;
+  virtual void compara(Dflow& key, const Link& entered) = 0;
   virtual void verifica(Dflow& key) = 0;
 };
 

@@ -56,6 +56,9 @@ rt::Result<bool> DbFields::scatt(rt::Session& session, bool from_current_row) {
     auto v = a->value(f);
     if (!v) return v.error();
     rt::Value value = from_current_row ? *v : rt::blank_like(*v);
+    // A blank number keeps its field's decimals, which the page's box shows and types in.
+    if (!from_current_row && v->is_number() && !v->is_null())
+      value = rt::Value::numeric(rt::Decimal(0).rescale(v->number().scale()));
     if (f == "pret" && on_pret) on_pret(value);
     props_.set(f, std::move(value));
   }

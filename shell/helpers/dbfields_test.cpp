@@ -64,6 +64,8 @@ TEST_F(DbFieldsRows, ScattCopiesTheRowOrBlanksAndGathWritesBackWithTheUser) {
   ASSERT_TRUE(init && *init);
   EXPECT_TRUE(d.initialized());
   EXPECT_EQ(d.props().number("pret"), rt::Decimal(0));
+  // The blank keeps the field's decimals: the page's box shows 0.00 and takes 1.5 as typed.
+  EXPECT_EQ(d.props().number("pret").scale(), 2);
   ASSERT_TRUE(d.scatt(session, true));
   EXPECT_EQ(d.props().number("pret"), rt::Decimal(12));
   EXPECT_EQ(prices.size(), 2u);

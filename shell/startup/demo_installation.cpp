@@ -319,7 +319,8 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
   }
   // The document kinds to try document entry with: sales invoices, goods receipts, the client
   // offers, the client and supplier orders that the firm's order stock (on by default) settles,
-  // transfers between the storage places, hand-overs to outside places and receipts from them.
+  // the supplier offers and orders in currency (fc), transfers between the storage places,
+  // hand-overs to outside places and receipts from them.
   {
     std::vector<rt::NameValues> kinds;
     for (auto [detr, cdetr, dotr, cdotr] : {std::tuple{"Vanzari", "va", "Factura", "FA"},
@@ -328,6 +329,8 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                                             {"Comenzi clienti", "cc", "Comanda", "CD"},
                                             {"Comenzi clienti", "cc", "Oferta", "OF"},
                                             {"Comenzi furnizori", "cf", "Comanda", "CD"},
+                                            {"Oferte furnizori", "fc", "Oferta", "OF"},
+                                            {"Oferte furnizori", "fc", "Comanda", "CD"},
                                             {"Transferuri", "ts", "Bon de transfer", "BF"},
                                             {"Predari", "to", "Bon de predare", "BF"},
                                             {"Intrari interne", "ti", "Bon de intrare", "BI"}}) {
@@ -374,6 +377,13 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
   if (auto st = add_rows(data_folder + "lopa.dbf",
                          {{{"lopa", c("Depozit central")}, {"lp", n(1)}, {"tip", c("D")}},
                           {{"lopa", c("Magazin")}, {"lp", n(2)}, {"tip", c("M")}}});
+      !st) {
+    return st;
+  }
+  // The currencies of the supplier offers, with their rates in lei.
+  if (auto st = add_rows(data_folder + "valuta.dbf",
+                         {{{"vta", c("EUR")}, {"curs", price("4.9770")}, {"roun", price("0.01")}},
+                          {{"vta", c("USD")}, {"curs", price("4.3000")}, {"roun", price("0.01")}}});
       !st) {
     return st;
   }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
 #include <cstdlib>
@@ -69,6 +71,18 @@ void add_item_view(const QAbstractItemView* v, QJsonObject& o) {
     out.append(row);
   }
   o["headers"] = headers;
+  // A table's columns as they lie on screen: the left edge and width of each, -1 when hidden
+  // or scrolled out of sight (a click on one cell of a row needs them).
+  if (auto* t = qobject_cast<const QTableView*>(v)) {
+    QJsonArray xs;
+    for (int c = 0; c < cols; ++c) {
+      const int at = t->horizontalHeader()->sectionViewportPosition(c);
+      const int w = t->horizontalHeader()->sectionSize(c);
+      const bool shown = !t->isColumnHidden(c) && at >= 0 && at < v->viewport()->width();
+      xs.append(QJsonArray{shown ? origin.x() + at : -1, shown ? w : -1});
+    }
+    o["columns_x"] = xs;
+  }
   o["rows"] = out;
   o["row_count"] = rows;
   o["current_row"] = v->currentIndex().isValid() ? v->currentIndex().row() : -1;

@@ -28,6 +28,7 @@
 #include "transactions/line_writer/firm_negative_stock.h"
 #include "transactions/line_writer/stock.h"
 #include "transactions/transaction_objects/tr_views.h"
+#include "ui/flows/fccompar/fccompar_window.h"
 #include "ui/grid/query/qt_fetch_timer.h"
 #include "ui/nomenclatures/articles/article_definition.h"
 #include "ui/output/qt_page_device.h"
@@ -315,8 +316,16 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
       for (const rt::Error& e : pdf->problems()) env.messages.msgbox("-!!!- ", {e.message});
       a.pdf = &*pdf;
     }
-    // Page 2 of the flow frame checks the supplier chain's documents.
-    flows::fccompar::SupplierWindows supplier_windows(env.session, env.messages);
+    // Page 2 of the flow frame checks the supplier chain's documents and compares its offers
+    // (on the local tables: the page keeps the comparison closed on the server).
+    ui::FormEnv compare_env;
+    compare_env.messages = &env.messages;
+    compare_env.user_level = env.app.ulevel();
+    compare_env.code_page = env.session.settings().code_page;
+    ui::FccomparWindowQt compare_window(compare_env, env.session, env.hosts);
+    flows::fccompar::SupplierWindows supplier_windows(env.session, env.messages,
+                                                      server ? nullptr : &compare_window,
+                                                      program.services().status.get(), dpath);
     a.supplier_windows = &supplier_windows;
     (void)run_comtranz(a);
   });

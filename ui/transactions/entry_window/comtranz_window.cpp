@@ -267,7 +267,9 @@ struct Assembly {
             session, messages, state, engine.lines(), engine.headers(), engine.numbering(),
             &engine.totals(), a.status,
             {a.dpath, a.engine.removal.line_alias, a.engine.removal.line_tag, a.server != nullptr}),
-        screen(env(), session, hosts) {
+        screen(ui::FormEnv{}, session, hosts) {
+    // The window's environment is read at each browse: the contexts it names are made later.
+    screen.env_now = [this] { return env(); };
     engine.set_server(a.server);
     marks.set_server(a.server);
     engine.removal().set_print_hub(&hub);
@@ -573,7 +575,10 @@ struct Assembly {
       if (state.doc.nrdo.try_int64(nrdo) && nrdo > 0) (void)flow_model->key(2).chkfirstkey(nrdo);
     }
     if (button == "CmdComp" && offer && args.supplier_windows) {
-      args.supplier_windows->compara(flow_model->key(2));
+      long long nrdo = 0;
+      (void)state.doc.nrdo.try_int64(nrdo);
+      args.supplier_windows->compara(
+          flow_model->key(2), {lib::trimmed(state.doc.fetr), lib::trimmed(state.doc.fldo), nrdo});
       (void)set->nrdov();
       return;
     }

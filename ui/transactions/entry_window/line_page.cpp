@@ -61,6 +61,20 @@ Pgtrand::Pgtrand(trans::EntryForm& form, QWidget* parent) : ui::Pgf(parent), for
       h->addStretch();
       layout->addWidget(row);
     }
+    if (n == 3) {
+      // A line typed on the currency lines page is recorded as on the first page.
+      auto* row = new QWidget(p);
+      auto* h = new QHBoxLayout(row);
+      h->setContentsMargins(0, 0, 0, 0);
+      cmg33_ = new ui::Cmg({"\\<Adauga"}, row);
+      cmg33_->setObjectName("cmg33");
+      cmg33_->on_click = [this](int b) {
+        if (b == 1) adauga();
+      };
+      h->addWidget(cmg33_);
+      h->addStretch();
+      layout->addWidget(row);
+    }
     layout->addStretch();
     p->on_activate = [this, n] {
       form_.page_activate(n);
@@ -116,7 +130,7 @@ void Pgtrand::build_page(int page, QWidget* container) {
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     ui::Tb* tb = nullptr;
-    if (spec.source == "dema" && page != 3 && page != 5) {
+    if (spec.source == "dema" && page != 5) {
       // The article name opens "CAUTARE ARTICOL" as the host program's name box does.
       auto* tbk = new grid::Tbk(row);
       tbk->setObjectName("txtDema91");
@@ -137,7 +151,7 @@ void Pgtrand::build_page(int page, QWidget* container) {
       chk->set_control_source(spec.check);
       h->addWidget(chk);
     }
-    if (page == 3 || page == 5) {
+    if ((page == 3 || page == 5) && spec.source != "dema") {
       tb->valid = [this, page, source = spec.source] {
         return !price_changed || price_changed(page, source);
       };
@@ -265,7 +279,11 @@ void Pgtrand::adauga() {
   if (!r.written) return;
   typed_ = false;
   if (on_recorded) on_recorded(r);
-  if (QPushButton* listare = cmg31_->button(2)) listare->setFocus();
+  if (form_.activepage() == 3) {
+    focus_article();
+  } else if (QPushButton* listare = cmg31_->button(2)) {
+    listare->setFocus();
+  }
 }
 
 }  // namespace ui_tr

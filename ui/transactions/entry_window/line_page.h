@@ -90,6 +90,7 @@ class Pgtrand : public ui::Pgf {
   std::vector<Placed> placed_;
   std::vector<QWidget*> containers_;  // the box area of each page (index page - 1)
   ui::Cmg* cmg31_ = nullptr;
+  ui::Cmg* cmg33_ = nullptr;  // the currency lines page's "Adauga"
   ui::Chk* sql_ = nullptr;
   QFrame* pgfgtaut_ = nullptr;
   std::unique_ptr<CurrencyLinePage> page3_, page5_;

@@ -7,7 +7,7 @@
 namespace ui {
 
 bool WindowPickerScreen::browse(std::string_view title, std::string_view) {
-  grid::Wbr1 w(env_, session_, hosts_);
+  grid::Wbr1 w(env_now ? env_now() : env_, session_, hosts_);
   if (!query_folder.empty()) w.query().set_folder(query_folder);
   w.p.title = std::string(title);
   if (!w.init()) return false;

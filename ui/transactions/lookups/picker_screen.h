@@ -34,6 +34,9 @@ class WindowPickerScreen : public trans::PickerScreen {
   std::function<void(std::string_view)> set_page_codf;
   // The folder of the browse's query files (empty: the current folder).
   std::string query_folder;
+  // The window's form environment at the time of a browse (its data context changes with the
+  // header page); none: the one given at construction.
+  std::function<FormEnv()> env_now;
 
  private:
   FormEnv env_;

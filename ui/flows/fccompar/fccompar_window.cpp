@@ -1,0 +1,227 @@
+#include "ui/flows/fccompar/fccompar_window.h"
+
+#include <fmt/format.h>
+
+#include <QTimer>
+#include <iterator>
+
+#include "lib/values/text_helpers.h"
+#include "runtime/value/ascii.h"
+#include "ui/grid/windows/help_pane_window.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* kLead[] = {"dema", "cath", "cutie", "cant", "tcant", "unma"};
+
+}  // namespace
+
+FccomparWindow::FccomparWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
+                               flows::fccompar::Comparison& comparison, QWidget* parent)
+    : Fgw1(env, session, hosts, "br_fc_comp", parent), session_(session), comparison_(comparison) {
+  setObjectName("br_fc_comp");
+  setWindowTitle(QString::fromLatin1(kTitle.data(), static_cast<int>(kTitle.size())));
+  help_topic = "Comparare oferte";
+  noclose_on_rclick = true;
+  hlght_list = ",cant,tcant,";
+  resize(1000, 480);
+}
+
+FccomparWindow::~FccomparWindow() {
+  if (session_.used(kCursor)) (void)session_.close(kCursor);
+}
+
+int FccomparWindow::column_of(std::string_view field) const {
+  const grid::GridModel* m = model();
+  for (int i = 0; m != nullptr && i < m->columns(); ++i) {
+    if (rt::ascii_iequal(fieldname(i), field)) return i;
+  }
+  return -1;
+}
+
+rt::Status FccomparWindow::fill() {
+  const int d = comparison_.decimals();
+  std::string fields = "dema C(50), cath C(50), cutie N(6), cant N(8), tcant N(8), unma C(10)";
+  for (const auto& s : comparison_.suppliers()) {
+    fields += fmt::format(", {} N(12,{}), {} C(3), {} N(12,{}), {} N(8), {} L", s.column('p'), d,
+                          s.column('v'), s.column('l'), d, s.column('c'), s.column('k'));
+  }
+  fields += ", no N(4), artnr N(8)";
+  if (session_.used(kCursor)) (void)session_.close(kCursor);
+  auto w = session_.create_cursor(kCursor, fields);
+  if (!w) return w.error();
+  for (size_t r = 0; r < comparison_.rows().size(); ++r) {
+    if (auto st = (*w)->append_blank(); !st.is_ok()) return st;
+    if (auto st = put_row(r); !st.is_ok()) return st;
+  }
+  return (*w)->go_top();
+}
+
+rt::Status FccomparWindow::put_row(size_t row) {
+  rt::WorkArea* w = session_.area(kCursor);
+  if (w == nullptr) return rt::Status::ok();
+  if (auto st = w->go(static_cast<int32_t>(row + 1)); !st.is_ok()) return st;
+  const flows::fccompar::Row& r = comparison_.rows()[row];
+  rt::NameValues v{{"dema", rt::Value::character(r.dema)},
+                   {"cath", rt::Value::character(r.cath)},
+                   {"cutie", rt::Value::numeric(r.cutie)},
+                   {"cant", rt::Value::numeric(r.cant)},
+                   {"tcant", rt::Value::numeric(r.tcant)},
+                   {"unma", rt::Value::character(r.unma)},
+                   {"no", rt::Value::numeric(rt::Decimal(r.no))},
+                   {"artnr", rt::Value::numeric(rt::Decimal(r.artnr))}};
+  const auto& sup = comparison_.suppliers();
+  for (size_t i = 0; i < sup.size(); ++i) {
+    const flows::fccompar::Cell& c = r.cells[i];
+    v.emplace_back(sup[i].column('p'), rt::Value::numeric(c.price));
+    v.emplace_back(sup[i].column('v'), rt::Value::character(c.currency));
+    v.emplace_back(sup[i].column('l'), rt::Value::numeric(c.lei));
+    v.emplace_back(sup[i].column('c'), rt::Value::numeric(c.quantity));
+    v.emplace_back(sup[i].column('k'), rt::Value::logical(c.marked));
+  }
+  return w->replace(v);
+}
+
+bool FccomparWindow::load() {
+  if (rt::Status st = fill(); !st.is_ok()) {
+    if (messages()) messages()->warn(st.error().message);
+    return false;
+  }
+  grsource = std::string(kCursor);
+  for (const char* f : kLead) fillarray("", f, f, 60);
+  for (const auto& s : comparison_.suppliers()) {
+    fillarray("", s.column('p'), s.column('p'), 80, true, ".");
+    fillarray("", s.column('v'), s.column('v'), 40, true, ".");
+    fillarray("", s.column('l'), s.column('l'), 80);
+    fillarray("", s.column('c'), s.column('c'), 60, true, ".");
+  }
+  return true;
+}
+
+bool FccomparWindow::group_cell(int column, size_t& supplier, char& letter) const {
+  const std::string f = rt::ascii_lower(fieldname(column));
+  const auto& sup = comparison_.suppliers();
+  for (size_t i = 0; i < sup.size(); ++i) {
+    for (char l : {'p', 'v', 'l', 'c'}) {
+      if (f == sup[i].column(l)) {
+        supplier = i;
+        letter = l;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void FccomparWindow::readwh() {
+  Fgw1::readwh();
+  looks();
+}
+
+void FccomparWindow::looks() {
+  grid::GridModel* m = model();
+  if (m == nullptr) return;
+  // The offer's line stays at the left while the offers' groups scroll.
+  grd1().set_lockcolumns(static_cast<int>(std::size(kLead)));
+  const std::string white = "RGB(255,255,255)";
+  for (int i = 0; i < m->columns(); ++i) {
+    size_t s = 0;
+    char l = 0;
+    const std::string f = rt::ascii_lower(fieldname(i));
+    if (f == "tcant") {
+      m->set_forecolor(i,
+                       "IIF(cant > tcant, RGB(0,0,255), IIF(cant < tcant, RGB(255,0,0), "
+                       "RGB(0,0,0)))");
+    }
+    if (!group_cell(i, s, l)) continue;
+    const auto& sup = comparison_.suppliers()[s];
+    if (l == 'p') m->set_fontbold(i, ".T.");
+    if (l == 'l' || l == 'v') m->set_forecolor(i, "RGB(128,128,128)");
+    if (l == 'c') {
+      m->set_backcolor(i, fmt::format("IIF({}, RGB(248,248,248), {})", sup.column('k'), white));
+      m->set_forecolor(i,
+                       fmt::format("IIF({} = 0, RGB(128,128,128), RGB(0,0,0))", sup.column('c')));
+      if (!sup.order) m->set_fontitalic(i, ".T.");
+      set_header_tip(i, sup.order ? sup.order->key() : std::string());
+    } else if (l != 'l') {
+      set_header_tip(i, sup.offer.key());
+    }
+  }
+}
+
+bool FccomparWindow::t_valid(grid::HostCall& call) {
+  size_t s = 0;
+  char l = 0;
+  if (!group_cell(call.column, s, l)) return true;
+  rt::WorkArea* w = session_.area(kCursor);
+  if (w == nullptr || w->eof()) return true;
+  const size_t row = static_cast<size_t>(w->recno() - 1);
+  if (row >= comparison_.rows().size()) return true;
+  if (l == 'v') {
+    const std::string was = call.old_value.is_text() ? lib::trimmed(call.old_value.text()) : "";
+    const std::string now = call.value.is_text() ? lib::trimmed(call.value.text()) : "";
+    if (rt::ascii_upper(now) == rt::ascii_upper(was)) return true;
+    comparison_.set_currency(row, s, now);
+  } else {
+    if (!call.value.is_number() || call.value.is_null()) return true;
+    if (call.old_value.is_number() && !call.old_value.is_null() &&
+        call.old_value.number() == call.value.number()) {
+      return true;
+    }
+    if (l == 'p') comparison_.set_price(row, s, call.value.number());
+    if (l == 'c') comparison_.set_quantity(row, s, call.value.number());
+  }
+  show_row_later(row);
+  return true;
+}
+
+void FccomparWindow::show_row_later(size_t row) {
+  QTimer::singleShot(0, this, [this, row] {
+    rt::WorkArea* w = session_.area(kCursor);
+    if (w == nullptr) return;
+    const int32_t at = w->recno();
+    if (rt::Status st = put_row(row); !st.is_ok() && messages())
+      messages()->ww(-1, st.error().message);
+    (void)w->go(at);
+    if (grid::GridModel* m = model()) m->reload();
+    grd1().viewport()->update();
+  });
+}
+
+void FccomparWindow::t_rclick(int column) {
+  size_t s = 0;
+  char l = 0;
+  if (!group_cell(column, s, l) || l != 'c') return;
+  grid::GridModel* m = model();
+  if (m == nullptr) return;
+  const int32_t recno = m->recno_of(grd1().currentIndex().row());
+  if (recno <= 0 || static_cast<size_t>(recno) > comparison_.rows().size()) return;
+  const size_t row = static_cast<size_t>(recno - 1);
+  comparison_.toggle_mark(row, s);
+  show_row_later(row);
+}
+
+bool FccomparWindow::dorefresh() {
+  if (!saved_) {
+    saved_ = true;
+    if (rt::Status st = comparison_.save(); !st.is_ok() && messages()) {
+      messages()->warn(st.error().message);
+    }
+    if (rt::Status st = comparison_.reload(comparison_.decimals()); !st.is_ok() && messages()) {
+      messages()->warn(st.error().message);
+    }
+    for (size_t r = 0; r < comparison_.rows().size(); ++r) (void)put_row(r);
+    if (rt::WorkArea* w = session_.area(kCursor)) (void)w->go_top();
+    if (grid::GridModel* m = model()) m->reload();
+    looks();
+  }
+  return true;
+}
+
+bool FccomparWindowQt::show(flows::fccompar::Comparison& comparison) {
+  FccomparWindow w(env_, session_, hosts_, comparison);
+  if (!w.load()) return false;
+  return grid::br_fgw(w, FccomparWindow::kTitle);
+}
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+// ui::FccomparWindow (`br_fc_comp`, title "COMPARARE OFERTE", help "Comparare oferte"): the
+// window of the offer comparison (flows::fccompar::Comparison) over its grid cursor
+// `_br_fc_comp`: the six columns of the offer's line (locked at the left), then per offer of
+// the chain its price, currency, price in lei and quantity (prefix + _p, _v, _l, _c).
+//
+// - Price, currency and quantity are editable; an edit changes the comparison (the row is
+//   distributed afresh) and the row is shown again from it.
+// - A right click on a quantity cell toggles its mark (the cell keeps its quantity, background
+//   RGB(248,248,248)); on a price cell it does nothing else here.
+// - The quantity of a supplier without an order is in italics, header too; price columns bold;
+//   price in lei and currency in grey text; tcant blue below cant, red above.
+// - The refresh button saves on its first press (Comparison::save) and shows the rows again.
+// ui::FccomparWindowQt is the program's ComparisonWindow: the window shown modally.
+#pragma once
+
+#include <string>
+
+#include "flows/fccompar/supplier_windows.h"
+#include "ui/result/fgw1.h"
+
+namespace ui {
+
+class FccomparWindow : public Fgw1 {
+ public:
+  FccomparWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
+                 flows::fccompar::Comparison& comparison, QWidget* parent = nullptr);
+  ~FccomparWindow() override;
+
+  static constexpr std::string_view kCursor = "_br_fc_comp";
+  static constexpr std::string_view kTitle = "COMPARARE OFERTE";
+
+  // LOAD and INIT: the cursor filled from the comparison and its columns declared.
+  bool load();
+  // The grid column (0 for the first) of a cursor field; -1 when absent.
+  int column_of(std::string_view field) const;
+  bool saved_once() const { return saved_; }
+
+ protected:
+  void readwh() override;
+  bool t_valid(grid::HostCall& call) override;
+  void t_rclick(int column) override;
+  bool dorefresh() override;
+
+ private:
+  rt::Status fill();
+  rt::Status put_row(size_t row);
+  void looks();
+  // The supplier and the letter of a group column; false for another column.
+  bool group_cell(int column, size_t& supplier, char& letter) const;
+  void show_row_later(size_t row);
+
+  rt::Session& session_;
+  flows::fccompar::Comparison& comparison_;
+  bool saved_ = false;
+};
+
+class FccomparWindowQt : public flows::fccompar::ComparisonWindow {
+ public:
+  FccomparWindowQt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts)
+      : env_(env), session_(session), hosts_(hosts) {}
+  bool show(flows::fccompar::Comparison& comparison) override;
+
+ private:
+  FormEnv env_;
+  rt::Session& session_;
+  const grid::HostRegistry& hosts_;
+};
+
+}  // namespace ui
