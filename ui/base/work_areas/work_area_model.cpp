@@ -217,6 +217,7 @@ void WorkAreaModel::reload() {
   }
   beginResetModel();
   drop_window();
+  images_ = WalkedImages();
   generation_ = area->write_generation();
   recnos_.clear();
   tail_.clear();
@@ -355,12 +356,14 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
   // The first step from the bottom reads about a screen: the view going to the end shows no
   // more, and a view scrolling up from there asks for the rest.
   const int count = !down && mine.empty() ? kFirstFromBottom : kFetch;
+  std::vector<std::string> images;
   auto got = area->visible_records(mine.empty() ? 0 : mine.back(), down ? 1 : -1,
-                                   static_cast<size_t>(count));
+                                   static_cast<size_t>(count), &images);
   if (!got) {
     last_error_ = got.error().message;
     return std::nullopt;
   }
+  keep_images(*area, *got, std::move(images));
   std::vector<int32_t> found = std::move(*got);
   reads_ += found.size();
   met = found.size() < static_cast<size_t>(count);
@@ -373,6 +376,24 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
     }
   }
   return found;
+}
+
+void WorkAreaModel::keep_images(const rt::WorkArea& area, const std::vector<int32_t>& recnos,
+                                std::vector<std::string> images) {
+  images_.recnos.clear();
+  images_.bytes.clear();
+  images_.others = area.others_stamp();
+  if (!images_.others || images.size() != recnos.size()) return;
+  images_.recnos = recnos;
+  images_.bytes = std::move(images);
+  images_.generation = area.write_generation();
+}
+
+const std::string* WorkAreaModel::walked_image(int32_t recno, size_t size) const {
+  auto it = std::find(images_.recnos.begin(), images_.recnos.end(), recno);
+  if (it == images_.recnos.end()) return nullptr;
+  const std::string& bytes = images_.bytes[static_cast<size_t>(it - images_.recnos.begin())];
+  return bytes.size() == size ? &bytes : nullptr;
 }
 
 void WorkAreaModel::rows_known_now(int first, int n) {
@@ -566,12 +587,30 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
     }
   }
   if (moved) restore(area, current, eof);
+  // The records the last walk step read stand as they are on the disk while neither this
+  // process nor another wrote to the table since.
+  std::vector<const std::string*> walked(disk.size(), nullptr);
+  if (!disk.empty() && !images_.recnos.empty()) {
+    if (images_.generation == area.write_generation() && images_.others == area.others_stamp()) {
+      for (size_t k = 0; k < disk.size(); ++k)
+        walked[k] = walked_image(static_cast<int32_t>(disk[k]), size);
+    } else {
+      images_.recnos.clear();
+      images_.bytes.clear();
+    }
+  }
+  std::vector<uint32_t> unread;
+  for (size_t k = 0; k < disk.size(); ++k)
+    if (!walked[k]) unread.push_back(disk[k]);
   if (!disk.empty()) {
     std::string buf;
-    if (table.read_records(disk, buf)) {
+    if (unread.empty() || table.read_records(unread, buf)) {
       reads_ += disk.size();
+      size_t next = 0;
       for (size_t k = 0; k < disk.size(); ++k) {
-        const std::string_view bytes(buf.data() + k * size, size);
+        const std::string_view bytes = walked[k]
+                                           ? std::string_view(*walked[k])
+                                           : std::string_view(buf.data() + next++ * size, size);
         Row& out = rows[disk_rows[k] - first];
         out.assign(row_size(), rt::Value());
         out.back() = rt::Value::logical(!bytes.empty() && bytes[0] == '*');

@@ -236,6 +236,12 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   // The records of one step down from the top walk or up from the bottom one, cut where they
   // reach the other walk's rows (`met` then, or at the end); nothing when the walk failed.
   std::optional<std::vector<int32_t>> walk_step(bool down, bool& met);
+  // Keeps the records a walk step read (`images`, one per record number), with what tells
+  // that the table has not been written to since.
+  void keep_images(const rt::WorkArea& area, const std::vector<int32_t>& recnos,
+                   std::vector<std::string> images);
+  // The kept image of the record, when there is one of the table's record size.
+  const std::string* walked_image(int32_t recno, size_t size) const;
   // Tells the views that `n` rows from `first` now show their records.
   void rows_known_now(int first, int n);
   // The two walks met or one reached the far end: the rows are all known.
@@ -263,6 +269,14 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   mutable std::map<int, std::vector<Row>> window_;  // first row of a block -> its rows
   mutable std::vector<int> window_order_;           // blocks, oldest first
   mutable uint64_t generation_ = 0;
+  // The records the last walk step read, while the table's write counts are still these.
+  struct WalkedImages {
+    std::vector<int32_t> recnos;
+    std::vector<std::string> bytes;
+    uint64_t generation = 0;
+    std::optional<uint64_t> others;
+  };
+  mutable WalkedImages images_;
   mutable uint64_t reads_ = 0;
   mutable bool reading_ = false;
   std::string last_error_;
