@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "runtime/cdx/table_indexes.h"
+#include "runtime/session/test_tables.h"
 #include "ui/grid/grid_widget/member_classes.h"
 #include "ui/grid/grid_widget/test_grid.h"
 
@@ -322,6 +324,45 @@ TEST_F(GridModelTest, AWriteElsewhereIsSeenOnTheNextRead) {
   ASSERT_TRUE((*other)->go(9));
   ASSERT_TRUE((*other)->replace({{"denu", rt::Value::character("schimbat")}}));
   EXPECT_EQ(cell(m, 8, 0), "schimbat");
+}
+
+TEST_F(GridModelTest, RowsAWalkReadShowWhatAnotherOpeningOrProcessWroteSince) {
+  open(1000);
+  index_by_name();
+  ASSERT_TRUE(area->set_order("denu"));
+  const auto write_cant = [&](int32_t recno, int cant) -> rt::Status {
+    auto t = rt::dbf::Table::open(path, rt::dbf::OpenMode::Shared);
+    if (!t) return t.status();
+    auto ix = rt::cdx::TableIndexes::open(**t, rt::Settings());
+    if (!ix) return ix.status();
+    rt::dbf::Record rec;
+    if (rt::Status s = (*t)->read(static_cast<uint32_t>(recno), rec); !s) return s;
+    if (rt::Status s = (*t)->set(rec, 2, rt::Value::numeric(cant)); !s) return s;
+    return (*t)->write(rec);
+  };
+  struct Case {
+    const char* what;
+    std::function<rt::Status(int32_t recno)> write;
+  };
+  const Case cases[] = {
+      {"another opening in this process", [&](int32_t recno) { return write_cant(recno, 777); }},
+      {"another process",
+       [&](int32_t recno) {
+         const int code = rt::test::run_child([&] { return write_cant(recno, 888) ? 0 : 1; });
+         return code == 0 ? rt::Status::ok() : rt::Status(rt::Error(1, "the child failed"));
+       }},
+  };
+  for (const Case& c : cases) {
+    // The walk of the first rows reads their records; none is shown yet.
+    GridModel m(*area);
+    m.add_column("cant", "Cant");
+    m.reload();
+    const int32_t recno = m.recno_of(3);
+    ASSERT_NE(recno, 0) << c.what;
+    ASSERT_TRUE(c.write(recno)) << c.what;
+    EXPECT_EQ(cell(m, 3, 0), disk_text(path, static_cast<uint32_t>(recno), 2)) << c.what;
+    EXPECT_NE(cell(m, 3, 0), fmt::format("{}.00", recno % 100)) << c.what;
+  }
 }
 
 TEST_F(GridModelTest, AnAreaClosedOrOpenedAgainUnderTheModelLeavesItEmptyForGood) {
