@@ -357,6 +357,19 @@ Result<bool> Order::go_record(uint32_t recno) {
   return true;
 }
 
+Result<std::optional<double>> Order::fraction(std::string_view record, uint32_t recno) {
+  auto key = ix_->key_of(tag_, record, recno);
+  if (!key) return key.error();
+  if (!*key) return std::optional<double>();
+  TableIndexes::Section section(*ix_, false);
+  if (!section.status()) return section.status().error();
+  auto access = ix_->access(tag_);
+  if (!access) return access.error();
+  auto f = access->tree->fraction(**key, recno);
+  if (!f) return f.error();
+  return std::optional<double>(reversed_ ? 1.0 - *f : *f);
+}
+
 Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix) {
   TableIndexes::Section section(*ix_, false);
   if (!section.status()) return section.status().error();

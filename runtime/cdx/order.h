@@ -79,6 +79,11 @@ class Order {
   // condition leaves the record out.
   Result<bool> go_record(uint32_t recno);
 
+  // Where the record (its image `record`) stands in the walk's order, as a share of the
+  // tag's entries before it (BTree::fraction); nullopt when the tag's FOR condition leaves it
+  // out. The pointer does not move.
+  Result<std::optional<double>> fraction(std::string_view record, uint32_t recno);
+
   struct SeekResult {
     bool found = false;
     uint32_t recno = 0;  // where the pointer is: the match, the next key with SET NEAR, or 0

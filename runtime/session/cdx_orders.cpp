@@ -35,6 +35,10 @@ class CdxOrder : public Order {
 
   void expect_steps(size_t n) override { order_.expect_steps(n); }
 
+  Result<std::optional<double>> fraction(const dbf::Record& record) override {
+    return order_.fraction(record.bytes, record.recno);
+  }
+
   std::unique_ptr<WalkHold> hold_for_walk() override {
     struct Held : WalkHold {
       explicit Held(cdx::TableIndexes& ix) : section(ix, false) {}

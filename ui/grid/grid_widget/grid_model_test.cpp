@@ -124,6 +124,57 @@ TEST_F(GridModelTest, TheLastRowOfATagIsFoundFromTheBottomAndTheRowsAboveItFollo
   EXPECT_EQ(area->recno(), last);
 }
 
+TEST_F(GridModelTest, ARecordInTheMiddleIsShownWalkingOnlyAroundItAndGivesWayToTheTopWalk) {
+  open(100000);
+  index_by_name();
+  ASSERT_TRUE(area->set_order("denu"));
+  GridModel m(*area);
+  m.add_column("denu", "Denumire");
+  // Record 5 is "art500000": the names of the 50,000 records whose number ends in 0..4 come
+  // before it, so its true row is 50,000.
+  constexpr int kTrue = 50000;
+  ASSERT_TRUE(area->go(5));
+  const uint64_t before = m.reads();
+  const int row = m.locate(5);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(m.recno_of(row), 5);
+  EXPECT_EQ(cell(m, row, 0), article_name(5));
+  // Its row is estimated from its place in the index's pages.
+  EXPECT_NEAR(row, kTrue, kTrue / 10);
+  // The rows around it, not the 50,000 above it: the screen from the bottom, the stretch
+  // after it that tells it is far from the end, and the stretch above it.
+  EXPECT_LE(m.reads() - before, 4u * GridModel::kFetch);
+  for (int r = row - GridModel::kFetch / 2; r < row + GridModel::kFetch / 2; ++r) {
+    ASSERT_NE(m.recno_of(r), 0) << r;
+    ASSERT_LT(cell(m, r, 0), cell(m, r + 1, 0)) << r;
+  }
+  EXPECT_EQ(area->recno(), 5);
+  EXPECT_EQ(m.rowCount(), 100000);
+  // A row just above the stretch is read from it on the next turn of the event loop.
+  const int above = row - GridModel::kFetch / 2 - 10;
+  ASSERT_EQ(m.recno_of(above), 0);
+  const uint64_t before_above = m.reads();
+  EXPECT_EQ(cell(m, above, 0), "");
+  QApplication::processEvents();
+  ASSERT_NE(m.recno_of(above), 0);
+  EXPECT_LE(m.reads() - before_above, 2u * GridModel::kFetch);
+  for (int r = above; r < row; ++r) ASSERT_LT(cell(m, r, 0), cell(m, r + 1, 0)) << r;
+  // Scrolled down from the top a screen at a time: the rows come from the top or from the
+  // stretch, whichever is nearer; where the two meet the stretch gives way and every row
+  // stands at its true place.
+  for (int screen = 0; screen < kTrue + 200; screen += 30) {
+    for (int r = screen; r < screen + 30; ++r) (void)cell(m, r, 0);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(m.row_of(5), kTrue);
+  EXPECT_EQ(m.rowCount(), 100000);
+  for (int r = 1; r <= kTrue + 200; ++r) {
+    ASSERT_NE(m.recno_of(r), 0) << r;
+    ASSERT_LT(cell(m, r - 1, 0), cell(m, r, 0)) << r;
+  }
+  EXPECT_EQ(area->recno(), 5);
+}
+
 TEST_F(GridModelTest, WalksFromBothEndsMeetOnTheAreasRowsAndPutTheCountRight) {
   struct Case {
     const char* what;
