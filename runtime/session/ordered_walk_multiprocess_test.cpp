@@ -157,6 +157,17 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
     }
     return &w;
   }
+  // Runs `change` on the table in another process; its exit code (0 when it was made).
+  int in_child(const std::function<Status(dbf::Table&)>& change) const {
+    return run_child([&] {
+      Settings ws;
+      ws.lock_retry_ms = 10000;
+      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
+      if (!t) return fail(t.error().message);
+      Status st = change(*t->table);
+      return st ? 0 : fail(st.error().message);
+    });
+  }
   std::optional<Session> session_;
   std::string path_;
 };
@@ -247,16 +258,6 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceT
   ASSERT_TRUE(w.skip());
   ASSERT_EQ(test::text_of(w, "key"), "S011");
   const int32_t s012 = w.recno() + 1;  // the stable rows were appended in key order
-  const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
-    return run_child([&] {
-      Settings ws;
-      ws.lock_retry_ms = 10000;
-      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
-      if (!t) return fail(t.error().message);
-      Status st = change(*t->table);
-      return st ? 0 : fail(st.error().message);
-    });
-  };
   // Writes that move no key: S012's body changes, S013 is deleted.
   ASSERT_EQ(in_child([&](dbf::Table& tb) {
               dbf::Record rec;
@@ -293,16 +294,6 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesAppendsInsideItsStretchAndChangesMad
   ASSERT_NE(on, nullptr);
   WorkArea& w = *on;
   const int32_t s012 = w.recno() + 1;
-  const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
-    return run_child([&] {
-      Settings ws;
-      ws.lock_retry_ms = 10000;
-      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
-      if (!t) return fail(t.error().message);
-      Status st = change(*t->table);
-      return st ? 0 : fail(st.error().message);
-    });
-  };
   const auto append = [](dbf::Table& tb, const std::string& key) {
     dbf::Record added = tb.blank();
     if (Status st = fill(tb, added, key); !st) return st;
@@ -402,16 +393,6 @@ TEST_F(OrderedWalkMultiProcessTest, GoTopAndGoBottomSeeWhatAnotherProcessWroteAt
   auto a = s.use(path_, o);
   ASSERT_TRUE(a) << a.error().message;
   WorkArea& w = **a;
-  const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
-    return run_child([&] {
-      Settings ws;
-      ws.lock_retry_ms = 10000;
-      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
-      if (!t) return fail(t.error().message);
-      Status st = change(*t->table);
-      return st ? 0 : fail(st.error().message);
-    });
-  };
   const auto append = [&](const std::string& key) {
     return in_child([&](dbf::Table& tb) {
       dbf::Record added = tb.blank();
