@@ -2,7 +2,8 @@
 // order (a tag): how long the window takes to show its first screen, and how long GO BOTTOM
 // with the grid following the pointer (the move to the last row) takes, beside a tag walk
 // that reads one screen of records (BM_TagWalkScreen), the least any grid must read;
-// BM_MoveToLastRowCells times the move and the model's cells of that screen, without the paint.
+// BM_MoveToLastRowCells times the move and the model's cells of that screen, without the paint;
+// BM_MoveToMiddleRowCells the same for a record in the middle of the order.
 //   QT_QPA_PLATFORM=offscreen build/benchmarks/grid_window_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -112,27 +113,49 @@ void BM_OpenGridWindow(benchmark::State& state) {
   }
 }
 
-// Times GO BOTTOM with the grid following the pointer, then `after` (what the window does
-// with the last row), on a window opened afresh each time.
-template <class After>
-void move_to_last_row(benchmark::State& state, After after) {
+// Times `go` (GO BOTTOM, GO to a record) with the grid following the pointer, then `after`
+// (what the window does with the row), on a window opened afresh each time; the counter
+// "reads" is the records the grid's model read for it.
+template <class Go, class After>
+void move_to_row(benchmark::State& state, Go go, After after) {
   app();
   const std::string path = articles(static_cast<int>(state.range(0)));
+  uint64_t reads = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto w = std::make_unique<Window>();
     open(*w, path);
     rt::WorkArea& area = *w->session.area("art");
+    const uint64_t before = w->form->model()->reads();
     state.ResumeTiming();
-    if (!area.go_bottom()) std::abort();
+    if (!go(area)) std::abort();
     w->form->grd1().sync_to_pointer();
     after(*w);
     state.PauseTiming();
+    reads += w->form->model()->reads() - before;
     const QModelIndex at = w->form->grd1().currentIndex();
     if (!at.isValid() || w->form->model()->recno_of(at.row()) != area.recno()) std::abort();
     // The window and its session close outside the timing.
     w.reset();
     state.ResumeTiming();
+  }
+  state.counters["reads"] =
+      benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
+}
+
+template <class After>
+void move_to_last_row(benchmark::State& state, After after) {
+  move_to_row(
+      state, [](rt::WorkArea& area) { return area.go_bottom().is_ok(); }, after);
+}
+
+// The model's cells of the screen around row `at`, what the paint would ask of it.
+void screen_cells(Window& w, int at) {
+  const grid::GridModel& model = *w.form->model();
+  for (int r = std::max(0, at - kScreen / 2); r < at + kScreen / 2 && r < model.rowCount(); ++r) {
+    for (int c = 0; c < model.columnCount(); ++c) {
+      benchmark::DoNotOptimize(model.index(r, c).data(Qt::DisplayRole));
+    }
   }
 }
 
@@ -154,6 +177,15 @@ void BM_MoveToLastRowCells(benchmark::State& state) {
   });
 }
 
+// A record in the middle of the name order (record 5, "art5000000": the names of the records
+// whose number ends in 0..4 come before it) reached by GO, the grid following the pointer,
+// and the model's cells of the screen around it.
+void BM_MoveToMiddleRowCells(benchmark::State& state) {
+  move_to_row(
+      state, [](rt::WorkArea& area) { return area.go(5).is_ok(); },
+      [](Window& w) { screen_cells(w, w.form->grd1().currentIndex().row()); });
+}
+
 void BM_TagWalkScreen(benchmark::State& state) {
   const std::string path = articles(static_cast<int>(state.range(0)));
   rt::Session s;
@@ -172,6 +204,7 @@ void BM_TagWalkScreen(benchmark::State& state) {
 BENCHMARK(BM_OpenGridWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveToLastRow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveToLastRowCells)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveToMiddleRowCells)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TagWalkScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

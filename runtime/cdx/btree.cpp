@@ -193,6 +193,42 @@ Result<BTree::Position> BTree::lower_bound(std::string_view key, uint32_t record
   return nearest_leaf(leaf.page, true);
 }
 
+Result<double> BTree::fraction(std::string_view key, uint32_t record) {
+  trim_cache();
+  auto path = descend(key, record, false);
+  if (!path) return path.error();
+  double at = 0, span = 1;
+  for (size_t level = 0; level < path->size(); ++level) {
+    const Step& step = (*path)[level];
+    auto n = load(step.page);
+    if (!n) return n.error();
+    const size_t count = (*n)->entries.size();
+    if (count == 0) break;
+    const size_t i = std::min(step.index, count - 1);
+    if (level == 0 && !(*n)->is_leaf()) {
+      // The root's children are weighed by their own entries: the last of them, filled
+      // last, often holds far fewer than the others.
+      std::vector<uint32_t> children;
+      for (const Entry& e : (*n)->entries) children.push_back(e.child);
+      double before = 0, total = 0, mine = 0;
+      for (size_t k = 0; k < children.size(); ++k) {
+        auto c = load(children[k]);
+        if (!c) return c.error();
+        const double w = static_cast<double>(std::max<size_t>(1, (*c)->entries.size()));
+        if (k < i) before += w;
+        if (k == i) mine = w;
+        total += w;
+      }
+      at += span * before / total;
+      span *= mine / total;
+      continue;
+    }
+    at += span * static_cast<double>(i) / static_cast<double>(count);
+    span /= static_cast<double>(count);
+  }
+  return std::clamp(at, 0.0, 1.0);
+}
+
 Status BTree::check_around(const std::string& key, uint32_t record) {
   trim_cache();
   auto path = descend(key, record, false);

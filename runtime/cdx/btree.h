@@ -64,6 +64,10 @@ class BTree {
   Result<Position> last();
   Result<Position> next(Position p);
   Result<Position> prev(Position p);
+  // Where (key, record) stands in the tree, as a share of its entries before it (0 at the
+  // first, towards 1 at the last), estimated from its place in each page on the way down as
+  // if every page held as many entries as its neighbours: a scroll bar's position.
+  Result<double> fraction(std::string_view key, uint32_t record);
   // The entry at a position that is not at_end().
   Result<Entry> at(Position p);
 

@@ -44,15 +44,30 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
   const size_t i = d == Dir::Forward ? a.at + 1 : a.at - 1;
   if ((d == Dir::Forward && i >= a.entries.size()) || (d == Dir::Backward && a.at == 0))
     return std::optional<Step>();
+  return take_ahead(i, true);
+}
+
+Result<std::optional<Order::Step>> Order::from_edge(Dir d) {
+  Ahead& a = ahead_;
+  if (!a.valid || !a.edge || *a.edge != d) return std::optional<Step>();
+  // A record appended since may have its key beyond that end: only an unchanged counter
+  // tells that the end is still where it was.
+  return take_ahead(d == Dir::Forward ? 0 : a.entries.size() - 1, false);
+}
+
+Result<std::optional<Order::Step>> Order::take_ahead(size_t i, bool after_appends) {
+  Ahead& a = ahead_;
   const size_t size = ix_->table().structure().record_size;
   if (reading_ && a.records.size() < (i + 1) * size) return std::optional<Step>();
   if (a.layout != ix_->layout()) {
     forget_ahead();
     return std::optional<Step>();
   }
-  const std::optional<uint32_t> now =
-      a.file->generation() == a.generation ? a.file->version_now() : std::nullopt;
-  if ((!now || *now != a.version) && !holds_after_appends(now)) {
+  // Inside a Section the counter seen under its lock is the file's: nobody can change it.
+  std::optional<uint32_t> now;
+  if (a.file->generation() == a.generation)
+    now = ix_->in_section() ? std::optional<uint32_t>(a.file->version()) : a.file->version_now();
+  if ((!now || *now != a.version) && (!after_appends || !holds_after_appends(now))) {
     forget_ahead();
     return std::optional<Step>();
   }
@@ -163,12 +178,14 @@ bool Order::holds_after_appends(std::optional<uint32_t> now) {
 }
 
 Result<Order::Step> Order::move(Dir d, bool from_end) {
-  if (!from_end) {
-    auto fast = move_ahead(d);
+  {
+    // A batch read from this end of the tag still starts at the same entry while it holds.
+    auto fast = from_end ? from_edge(d) : move_ahead(d);
     if (!fast) return fast.error();
     if (*fast) return **fast;
   }
   const bool went_on = !from_end && ahead_.valid;
+  const bool at_edge = from_end || !at_.placed;
   forget_ahead();
   batch_ = from_end || !went_on ? std::clamp(expect_, kFirstBatch, kMaxBatch)
                                 : std::min(kMaxBatch, batch_ * 2);
@@ -200,8 +217,10 @@ Result<Order::Step> Order::move(Dir d, bool from_end) {
   at_.generation = access->generation;
   auto step = land(tree, *pos);
   if (!step) return step.error();
-  if (!step->end)
+  if (!step->end) {
     if (Status s = fill(tree, *access, *pos, d); !s) return s.error();
+    ahead_.edge = at_edge ? std::optional<Dir>(d) : std::nullopt;
+  }
   return step;
 }
 
@@ -336,6 +355,19 @@ Result<bool> Order::go_record(uint32_t recno) {
   at_.placed = true;
   at_.generation = ~0ull;
   return true;
+}
+
+Result<std::optional<double>> Order::fraction(std::string_view record, uint32_t recno) {
+  auto key = ix_->key_of(tag_, record, recno);
+  if (!key) return key.error();
+  if (!*key) return std::optional<double>();
+  TableIndexes::Section section(*ix_, false);
+  if (!section.status()) return section.status().error();
+  auto access = ix_->access(tag_);
+  if (!access) return access.error();
+  auto f = access->tree->fraction(**key, recno);
+  if (!f) return f.error();
+  return std::optional<double>(reversed_ ? 1.0 - *f : *f);
 }
 
 Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix) {

@@ -20,6 +20,9 @@
 // With set_reading(), moves also give the record they land on (record()): a batch's records
 // are read under the index's lock with one read guard over them (dbf::Table::read_records),
 // so they are whole and agree with their keys, and a walk never hands out a key out of order.
+// Inside a Section held around a walk the counter is not read at all: nobody can change the
+// file then. A move to the top or bottom starts from a batch read from that end while the
+// counter has not moved.
 // Once the counter moved, the next move asks whether appends were all that happened: the
 // table grew by as many records as the counter moved (each record write counts once, so any
 // change to an existing record shows as a shortfall). Then the batch still holds, unless one
@@ -76,6 +79,11 @@ class Order {
   // condition leaves the record out.
   Result<bool> go_record(uint32_t recno);
 
+  // Where the record (its image `record`) stands in the walk's order, as a share of the
+  // tag's entries before it (BTree::fraction); nullopt when the tag's FOR condition leaves it
+  // out. The pointer does not move.
+  Result<std::optional<double>> fraction(std::string_view record, uint32_t recno);
+
   struct SeekResult {
     bool found = false;
     uint32_t recno = 0;  // where the pointer is: the match, the next key with SET NEAR, or 0
@@ -99,6 +107,12 @@ class Order {
   // The next entry of the batch in direction d, when the batch still holds; nullopt when the
   // tree must be read.
   Result<std::optional<Step>> move_ahead(Dir d);
+  // The first entry from that end of the tag, from a batch read from there that still holds
+  // with nothing written since.
+  Result<std::optional<Step>> from_edge(Dir d);
+  // Entry i of the batch, when it still holds (`after_appends`: also when records appended
+  // since have their keys outside it).
+  Result<std::optional<Step>> take_ahead(size_t i, bool after_appends);
   // Whether the batch still holds after the index's counter moved (to `now`, when it could
   // be read), which it does when records appended at the table's end were all that changed
   // and none has its key inside the batch's span. Adopts the new counter when it does. Tried
@@ -152,6 +166,9 @@ class Order {
     uint32_t version = 0;
     std::optional<uint32_t> count;  // the table's record count at `version`
     bool positions_stale = false;   // the tree grew since: positions are found again by key
+    // The end of the tag the batch was read from (its first entry in that direction is the
+    // tag's first), when it was.
+    std::optional<Dir> edge;
   };
   Ahead ahead_;
   std::string added_;  // records appended since the batch was read, while judging them

@@ -148,3 +148,64 @@ TEST_F(DamagedOrderTest, LoopingOrOverfullPagesStopEveryWalkAndReindexRepairsThe
 
 }  // namespace
 }  // namespace rt::cdx
+
+namespace rt::cdx {
+namespace {
+
+class OrderFractionTest : public tst::TempDirTest {};
+
+// Where a record stands in the walk's order without a walk: the estimate from its place in
+// each page on the way down, for a tree built whole and for one grown by inserts, either way
+// of walking.
+TEST_F(OrderFractionTest, ARecordsShareOfTheOrderIsEstimatedFromThePagesOnItsWay) {
+  constexpr uint32_t kKeys = 3000;
+  struct Case {
+    const char* what;
+    bool index_first;  // the tag made before the records (grown by inserts), else after
+    bool reversed;
+  };
+  const Case cases[] = {
+      {"built whole", false, false},
+      {"grown by inserts", true, false},
+      {"walked backwards", false, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = file(fmt::format("f{}.dbf", &c - cases));
+    {
+      auto t = dbf::Table::create(path, {{"name", 'C', 8}});
+      ASSERT_TRUE(t);
+    }
+    auto it = open_indexed(path, dbf::OpenMode::Exclusive);
+    ASSERT_TRUE(it) << it.error().message;
+    TagSpec by_name;
+    by_name.expression = "name";
+    by_name.tag = "name";
+    if (c.index_first) {
+      ASSERT_TRUE(it->indexes->index_on(by_name));
+    }
+    // Record r has the key of rank (r * 7) % kKeys, so record and key orders differ.
+    for (uint32_t r = 1; r <= kKeys; ++r) {
+      dbf::Record rec = it->table->blank();
+      it->table->set(rec, 0, Value::character(fmt::format("K{:05}", (r * 7) % kKeys))).check();
+      it->table->append(rec).check();
+    }
+    if (!c.index_first) {
+      ASSERT_TRUE(it->indexes->index_on(by_name));
+    }
+    Order o(it->indexes, "name");
+    o.set_reversed(c.reversed);
+    for (uint32_t r = 1; r <= kKeys; r += 97) {
+      dbf::Record rec;
+      ASSERT_TRUE(it->table->read(r, rec));
+      auto f = o.fraction(rec.bytes, r);
+      ASSERT_TRUE(f) << f.error().message;
+      ASSERT_TRUE(*f) << c.what;
+      double rank = static_cast<double>((r * 7) % kKeys) / kKeys;
+      if (c.reversed) rank = 1.0 - rank;
+      EXPECT_NEAR(**f, rank, 0.1) << c.what << ", record " << r;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rt::cdx

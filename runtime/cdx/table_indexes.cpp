@@ -362,9 +362,9 @@ TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
     if (!status_) return;
   }
   held_ = true;
-  ++ix_.depth_;
+  if (++ix_.depth_ > 1) return;
   status_ = ix_.refresh_files();
-  if (status_ && ix_.depth_ == 1) status_ = ix_.settle_intent(exclusive);
+  if (status_) status_ = ix_.settle_intent(exclusive);
 }
 
 TableIndexes::Section::~Section() {

@@ -146,7 +146,9 @@ class TableIndexes : public dbf::RecordHook {
   std::optional<uint64_t> others_stamp() const;
 
   // An operation on the indexes: the files locked (and re-read when others changed them)
-  // until it ends. Sections nest; the outermost decides the lock's kind.
+  // until it ends. Sections nest; the outermost decides the lock's kind and re-reads what
+  // others changed: while it holds the lock nobody else can change the files, so the inner
+  // ones read nothing.
   class Section {
    public:
     Section(TableIndexes& ix, bool exclusive);
@@ -163,6 +165,9 @@ class TableIndexes : public dbf::RecordHook {
     bool held_ = false;
   };
 
+  // Whether a Section holds the files now: what was read under it stays as it is until the
+  // outermost one ends.
+  bool in_section() const { return depth_ > 0; }
   // Inside a Section: a tag by name (any case); err::kTagNotFound when there is none.
   Result<TagAccess> access(std::string_view tag);
   // The key a tag gives for a record image, nullopt when its FOR condition leaves the record

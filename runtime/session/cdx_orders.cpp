@@ -35,6 +35,20 @@ class CdxOrder : public Order {
 
   void expect_steps(size_t n) override { order_.expect_steps(n); }
 
+  Result<std::optional<double>> fraction(const dbf::Record& record) override {
+    return order_.fraction(record.bytes, record.recno);
+  }
+
+  std::unique_ptr<WalkHold> hold_for_walk() override {
+    struct Held : WalkHold {
+      explicit Held(cdx::TableIndexes& ix) : section(ix, false) {}
+      cdx::TableIndexes::Section section;
+    };
+    auto held = std::make_unique<Held>(*ix_);
+    if (!held->section.status()) return nullptr;
+    return held;
+  }
+
   bool take_record(uint32_t recno, dbf::Record& out) override {
     const dbf::Record* r = order_.record();
     if (r == nullptr || r->recno != recno || recno != at_) return false;

@@ -50,6 +50,20 @@ class Order {
   // The walk that follows will take about `n` steps (0: not known): an order that reads ahead
   // may read that many at its first read instead of growing its reads step by step.
   virtual void expect_steps(size_t n) { (void)n; }
+  // Where `record` stands in the order, as a share of the entries before it (0 the first,
+  // towards 1 the last), estimated without a walk; nullopt when the order cannot tell or
+  // leaves the record out.
+  virtual Result<std::optional<double>> fraction(const dbf::Record& record) {
+    (void)record;
+    return std::optional<double>();
+  }
+  // Held over a walk of many moves: the order's index stays locked for reading while it
+  // lives, so the moves need not ask each time whether others changed it. Null when the
+  // order has nothing to hold (or could not take it: the moves then report).
+  struct WalkHold {
+    virtual ~WalkHold() = default;
+  };
+  virtual std::unique_ptr<WalkHold> hold_for_walk() { return nullptr; }
   virtual bool take_record(uint32_t recno, dbf::Record& out) {
     (void)recno;
     (void)out;

@@ -8,6 +8,8 @@
 //   each change; appends beside a change to a record, or with a key inside the stretch the
 //   walk has read (behind it too), are seen as well; under SET KEY the same holds inside the
 //   range, and a key moved out of it is no longer walked.
+// - At the ends: GO TOP and GO BOTTOM, each right after a move to the same end, see the
+//   appends, deletions and moved keys another process made there between them.
 // - Under way: another process stops in the middle of an append, its record counted in the
 //   table but not yet in the index; a SKIP then still sees a record rewritten just before,
 //   and when only appends came before it, the SKIP goes on without waiting for the append.
@@ -155,6 +157,17 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
     }
     return &w;
   }
+  // Runs `change` on the table in another process; its exit code (0 when it was made).
+  int in_child(const std::function<Status(dbf::Table&)>& change) const {
+    return run_child([&] {
+      Settings ws;
+      ws.lock_retry_ms = 10000;
+      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
+      if (!t) return fail(t.error().message);
+      Status st = change(*t->table);
+      return st ? 0 : fail(st.error().message);
+    });
+  }
   std::optional<Session> session_;
   std::string path_;
 };
@@ -245,16 +258,6 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceT
   ASSERT_TRUE(w.skip());
   ASSERT_EQ(test::text_of(w, "key"), "S011");
   const int32_t s012 = w.recno() + 1;  // the stable rows were appended in key order
-  const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
-    return run_child([&] {
-      Settings ws;
-      ws.lock_retry_ms = 10000;
-      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
-      if (!t) return fail(t.error().message);
-      Status st = change(*t->table);
-      return st ? 0 : fail(st.error().message);
-    });
-  };
   // Writes that move no key: S012's body changes, S013 is deleted.
   ASSERT_EQ(in_child([&](dbf::Table& tb) {
               dbf::Record rec;
@@ -291,16 +294,6 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesAppendsInsideItsStretchAndChangesMad
   ASSERT_NE(on, nullptr);
   WorkArea& w = *on;
   const int32_t s012 = w.recno() + 1;
-  const auto in_child = [&](const std::function<Status(dbf::Table&)>& change) {
-    return run_child([&] {
-      Settings ws;
-      ws.lock_retry_ms = 10000;
-      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
-      if (!t) return fail(t.error().message);
-      Status st = change(*t->table);
-      return st ? 0 : fail(st.error().message);
-    });
-  };
   const auto append = [](dbf::Table& tb, const std::string& key) {
     dbf::Record added = tb.blank();
     if (Status st = fill(tb, added, key); !st) return st;
@@ -389,6 +382,60 @@ TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhe
     seen.push_back(key);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"S013", "S013A", "S014", "S015"}));
+}
+
+TEST_F(OrderedWalkMultiProcessTest, GoTopAndGoBottomSeeWhatAnotherProcessWroteAtEitherEnd) {
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  const auto append = [&](const std::string& key) {
+    return in_child([&](dbf::Table& tb) {
+      dbf::Record added = tb.blank();
+      if (Status st = fill(tb, added, key); !st) return st;
+      return tb.append(added);
+    });
+  };
+  const auto key_at = [&](bool top) {
+    Status st = top ? w.go_top() : w.go_bottom();
+    std::string key;
+    if (!st) return "error: " + st.error().message;
+    if (!whole(w, key)) return "torn record " + std::to_string(w.recno());
+    return key;
+  };
+  const std::string first = key_at(true);
+  const std::string last = key_at(false);
+  ASSERT_LT(first, last);
+  // Each move to an end right after a move to the same end, another process having written
+  // at that end between them: appends only (keys past every key read), a deletion, a key
+  // moved away from the end.
+  ASSERT_EQ(append("Z0000001"), 0);
+  EXPECT_EQ(key_at(false), "Z0000001");
+  const int32_t z = w.recno();
+  EXPECT_EQ(key_at(true), first);
+  ASSERT_EQ(append("A0000001"), 0);
+  EXPECT_EQ(key_at(true), "A0000001");
+  const int32_t front = w.recno();
+  EXPECT_EQ(key_at(false), "Z0000001");
+  ASSERT_EQ(in_child([&](dbf::Table& tb) { return tb.set_deleted(uint32_t(z), true); }), 0);
+  EXPECT_EQ(key_at(false), last);
+  EXPECT_EQ(key_at(true), "A0000001");
+  ASSERT_EQ(in_child([&](dbf::Table& tb) {
+              dbf::Record rec;
+              if (Status st = tb.read(uint32_t(front), rec); !st) return st;
+              if (Status st = fill(tb, rec, "S100A"); !st) return st;
+              return tb.write(rec);
+            }),
+            0);
+  EXPECT_EQ(key_at(true), first);
+  // With nothing written in between, the ends are where they were.
+  EXPECT_EQ(key_at(true), first);
+  EXPECT_EQ(key_at(false), last);
+  EXPECT_EQ(key_at(false), last);
 }
 
 // While another process makes the changes `before` and then stops inside an append of

@@ -391,7 +391,8 @@ Result<std::vector<int32_t>> WorkArea::visible_records() {
   return visible_records(0, 1, std::numeric_limits<size_t>::max());
 }
 
-Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, size_t at_most) {
+Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, size_t at_most,
+                                                       std::vector<std::string>* images) {
   const int32_t here = recno_;
   const bool at_eof = eof_, at_bof = bof_, was_found = found_;
   keep_row_ = true;
@@ -412,6 +413,10 @@ Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, si
     } expect{order_.get()};
     if (order_)
       order_->expect_steps(at_most == std::numeric_limits<size_t>::max() ? 0 : at_most + 1);
+    // A stretch of known length reads the index under one lock; a walk of every record does
+    // not keep others from writing all along.
+    std::unique_ptr<Order::WalkHold> hold;
+    if (order_ && at_most != std::numeric_limits<size_t>::max()) hold = order_->hold_for_walk();
     const int32_t step = dir < 0 ? -1 : 1;
     if (from == 0) {
       walked = step > 0 ? go_top() : go_bottom();
@@ -421,6 +426,7 @@ Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, si
     }
     while (walked && !eof_ && !(step < 0 && bof_) && out.size() < at_most) {
       out.push_back(recno_);
+      if (images) images->push_back(buffer_.find(recno_) == nullptr ? rec_.bytes : std::string());
       walked = skip(step);
     }
   }

@@ -129,7 +129,10 @@ class WorkArea {
   // The same for a stretch of them: at most `at_most` records going forward (dir > 0) or
   // backward (dir < 0) from record `from`, `from` itself left out; from the top (or the bottom
   // going backward) when `from` is 0. Fewer than asked means the walk reached the end.
-  Result<std::vector<int32_t>> visible_records(int32_t from, int dir, size_t at_most);
+  // With `images`, the records as the walk read them from the disk, one per record number
+  // (empty for a row the area buffers a change of).
+  Result<std::vector<int32_t>> visible_records(int32_t from, int dir, size_t at_most,
+                                               std::vector<std::string>* images = nullptr);
   bool found() const { return found_; }
   int32_t recno() const;
   uint32_t reccount() const;

@@ -217,9 +217,11 @@ void WorkAreaModel::reload() {
   }
   beginResetModel();
   drop_window();
+  images_ = WalkedImages();
   generation_ = area->write_generation();
   recnos_.clear();
   tail_.clear();
+  mid_.clear();
   wanted_lo_ = wanted_hi_ = -1;
   complete_ = false;
   (void)area->table().refresh_count();
@@ -295,6 +297,7 @@ int32_t WorkAreaModel::recno_of(int row) const {
   if (row < 0 || row >= rows) return 0;
   if (direct_) return row + 1;
   if (row < static_cast<int>(recnos_.size())) return recnos_[row];
+  if (!mid_.empty() && row >= mid_at_ && row < mid_end()) return mid_[row - mid_at_];
   const int from_end = rows - 1 - row;
   return from_end < static_cast<int>(tail_.size()) ? tail_[from_end] : 0;
 }
@@ -304,6 +307,8 @@ int WorkAreaModel::row_of(int32_t recno) const {
   if (recno == 0) return -1;
   auto it = std::find(recnos_.begin(), recnos_.end(), recno);
   if (it != recnos_.end()) return static_cast<int>(it - recnos_.begin());
+  auto m = std::find(mid_.begin(), mid_.end(), recno);
+  if (m != mid_.end()) return mid_at_ + static_cast<int>(m - mid_.begin());
   auto t = std::find(tail_.begin(), tail_.end(), recno);
   return t == tail_.end() ? -1 : rowCount() - 1 - static_cast<int>(t - tail_.begin());
 }
@@ -318,11 +323,120 @@ int WorkAreaModel::locate(int32_t recno) {
     if (row >= 0 || complete_) return row;
   }
   // A record a few screens from the end is looked for from the bottom.
-  auto after = live()->visible_records(recno, 1, 2 * kFetch);
+  std::vector<std::string> images;
+  auto after = live()->visible_records(recno, 1, 2 * kFetch, &images);
   if (after) reads_ += after->size();
   const bool near_end = after && after->size() < static_cast<size_t>(2 * kFetch);
+  if (!near_end && after) {
+    row = place_mid(recno, *after, std::move(images));
+    if (row >= 0) return row;
+  }
   while (row < 0 && (near_end ? grow_tail() : grow_head())) row = row_of(recno);
   return row;
+}
+
+int WorkAreaModel::place_mid(int32_t recno, const std::vector<int32_t>& after,
+                             std::vector<std::string> after_images) {
+  rt::WorkArea* area = live();
+  // Only where every record is counted: the count tells how many rows lie between the walks.
+  if (area == nullptr || gap_ <= 0 || tail_.empty() || recno <= 0 || after.empty()) return -1;
+  std::optional<double> share;
+  rt::dbf::Record rec;
+  if (!area->table().read(static_cast<uint32_t>(recno), rec)) return -1;
+  // A record the area does not show (a deletion just made under SET DELETED ON) is no row.
+  if (session_.settings().deleted && rec.deleted()) return -1;
+  if (rt::Order* order = area->current_order()) {
+    auto f = order->fraction(rec);
+    if (!f || !*f) return -1;
+    share = **f;
+  } else if (area->reccount() > 0) {
+    share = static_cast<double>(recno - 1) / static_cast<double>(area->reccount());
+  }
+  if (!share) return -1;
+  const int head = static_cast<int>(recnos_.size());
+  const int below = std::min(static_cast<int>(after.size()), kFetch / 2);
+  const int estimate = static_cast<int>(*share * static_cast<double>(rowCount()));
+  // Near the rows from the top the walk from there finds it at its true row.
+  if (estimate < head + 2 * kFetch) return -1;
+  std::vector<std::string> images;
+  auto above = area->visible_records(recno, -1, static_cast<size_t>(kFetch / 2), &images);
+  if (!above) return -1;
+  reads_ += above->size();
+  std::vector<int32_t> stretch(above->rbegin(), above->rend());
+  std::vector<std::string> stretch_images(std::make_move_iterator(images.rbegin()),
+                                          std::make_move_iterator(images.rend()));
+  // The record itself as the disk holds it; the walks leave out a row the area buffers.
+  stretch.push_back(recno);
+  stretch_images.push_back(area->has_changes() ? std::string() : rec.bytes);
+  stretch.insert(stretch.end(), after.begin(), after.begin() + below);
+  if (after_images.size() == after.size())
+    stretch_images.insert(stretch_images.end(), std::make_move_iterator(after_images.begin()),
+                          std::make_move_iterator(after_images.begin() + below));
+  const int size = static_cast<int>(stretch.size());
+  // The stretch stands among the estimated rows, clear of the walks from either end.
+  const int lowest = head + 1;
+  const int highest = rowCount() - static_cast<int>(tail_.size()) - size - 1;
+  if (highest < lowest) return -1;
+  for (int32_t r : stretch)
+    if (std::find(recnos_.begin(), recnos_.end(), r) != recnos_.end() ||
+        std::find(tail_.begin(), tail_.end(), r) != tail_.end())
+      return -1;
+  dissolve_mid();
+  const int at = std::clamp(estimate - static_cast<int>(above->size()), lowest, highest);
+  mid_ = std::move(stretch);
+  mid_at_ = at;
+  gap_ -= size;
+  if (stretch_images.size() == mid_.size()) keep_images(*area, mid_, std::move(stretch_images));
+  drop_window_from(mid_at_);
+  rows_known_now(mid_at_, size);
+  return mid_at_ + static_cast<int>(above->size());
+}
+
+void WorkAreaModel::dissolve_mid() {
+  if (mid_.empty()) return;
+  const int first = mid_at_, n = static_cast<int>(mid_.size());
+  mid_.clear();
+  gap_ += n;
+  drop_window_from(first);
+  rows_known_now(first, n);
+}
+
+bool WorkAreaModel::grow_mid(bool up) {
+  rt::WorkArea* area = live();
+  if (area == nullptr || mid_.empty()) return false;
+  std::vector<std::string> images;
+  auto got = area->visible_records(up ? mid_.front() : mid_.back(), up ? -1 : 1,
+                                   static_cast<size_t>(kFetch), &images);
+  if (!got) {
+    last_error_ = got.error().message;
+    dissolve_mid();
+    return false;
+  }
+  reads_ += got->size();
+  const int n = static_cast<int>(got->size());
+  const int head = static_cast<int>(recnos_.size());
+  const int tail_top = rowCount() - static_cast<int>(tail_.size());
+  // Where the stretch would reach the rows of a walk from an end, or an end itself, its
+  // estimated place gives way: the rows there are found from the ends.
+  const std::vector<int32_t>& other = up ? recnos_ : tail_;
+  const bool meets = n < kFetch || (!other.empty() && std::find(got->begin(), got->end(),
+                                                                other.back()) != got->end());
+  if (meets || (up ? mid_at_ - n <= head : mid_end() + n >= tail_top)) {
+    dissolve_mid();
+    return false;
+  }
+  keep_images(*area, *got, std::move(images));
+  if (up) {
+    mid_.insert(mid_.begin(), got->rbegin(), got->rend());
+    mid_at_ -= n;
+  } else {
+    mid_.insert(mid_.end(), got->begin(), got->end());
+  }
+  gap_ -= n;
+  const int first = up ? mid_at_ : mid_end() - n;
+  drop_window_from(first);
+  rows_known_now(first, n);
+  return true;
 }
 
 bool WorkAreaModel::pointer_pinned(const rt::WorkArea& area) {
@@ -355,12 +469,14 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
   // The first step from the bottom reads about a screen: the view going to the end shows no
   // more, and a view scrolling up from there asks for the rest.
   const int count = !down && mine.empty() ? kFirstFromBottom : kFetch;
+  std::vector<std::string> images;
   auto got = area->visible_records(mine.empty() ? 0 : mine.back(), down ? 1 : -1,
-                                   static_cast<size_t>(count));
+                                   static_cast<size_t>(count), &images);
   if (!got) {
     last_error_ = got.error().message;
     return std::nullopt;
   }
+  keep_images(*area, *got, std::move(images));
   std::vector<int32_t> found = std::move(*got);
   reads_ += found.size();
   met = found.size() < static_cast<size_t>(count);
@@ -373,6 +489,24 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
     }
   }
   return found;
+}
+
+void WorkAreaModel::keep_images(const rt::WorkArea& area, const std::vector<int32_t>& recnos,
+                                std::vector<std::string> images) {
+  images_.recnos.clear();
+  images_.bytes.clear();
+  images_.others = area.others_stamp();
+  if (!images_.others || images.size() != recnos.size()) return;
+  images_.recnos = recnos;
+  images_.bytes = std::move(images);
+  images_.generation = area.write_generation();
+}
+
+const std::string* WorkAreaModel::walked_image(int32_t recno, size_t size) const {
+  auto it = std::find(images_.recnos.begin(), images_.recnos.end(), recno);
+  if (it == images_.recnos.end()) return nullptr;
+  const std::string& bytes = images_.bytes[static_cast<size_t>(it - images_.recnos.begin())];
+  return bytes.size() == size ? &bytes : nullptr;
 }
 
 void WorkAreaModel::rows_known_now(int first, int n) {
@@ -388,6 +522,14 @@ bool WorkAreaModel::grow_head() {
     return false;
   }
   const int first = static_cast<int>(recnos_.size());
+  if (!mid_.empty()) {
+    const int n = static_cast<int>(found->size());
+    const bool reaches = first + n >= mid_at_ || n > gap_ ||
+                         std::any_of(found->begin(), found->end(), [&](int32_t r) {
+                           return std::find(mid_.begin(), mid_.end(), r) != mid_.end();
+                         });
+    if (reaches) dissolve_mid();
+  }
   drop_window_from(first);
   const int n = static_cast<int>(found->size());
   const int known = std::min(n, gap_);
@@ -409,13 +551,21 @@ bool WorkAreaModel::grow_tail() {
   auto found = walk_step(false, met);
   if (!found) return false;
   const int n = static_cast<int>(found->size());
+  if (!mid_.empty()) {
+    const int tail_top = rowCount() - static_cast<int>(tail_.size());
+    const bool reaches = tail_top - n <= mid_end() || n > gap_ ||
+                         std::any_of(found->begin(), found->end(), [&](int32_t r) {
+                           return std::find(mid_.begin(), mid_.end(), r) != mid_.end();
+                         });
+    if (reaches) dissolve_mid();
+  }
   const int known = std::min(n, gap_);
   // The rows just above the tail: the last `known` of the gap, then new ones at the seam.
   const int seam = static_cast<int>(recnos_.size());
   drop_window_from(seam);
   tail_.insert(tail_.end(), found->begin(), found->begin() + known);
   gap_ -= known;
-  rows_known_now(seam + gap_, known);
+  rows_known_now(rowCount() - static_cast<int>(tail_.size()), known);
   if (n > known) {
     beginInsertRows({}, seam, seam + (n - known) - 1);
     tail_.insert(tail_.end(), found->begin() + known, found->end());
@@ -426,6 +576,7 @@ bool WorkAreaModel::grow_tail() {
 }
 
 void WorkAreaModel::join() {
+  dissolve_mid();
   complete_ = true;
   const int seam = static_cast<int>(recnos_.size());
   if (gap_ > 0) {
@@ -457,6 +608,18 @@ void WorkAreaModel::fill_wanted() {
     // Counted as found (a filter): one more step where the walks touch.
     (void)(tail_.empty() ? grow_head() : grow_tail());
     return;
+  }
+  // Rows beside the stretch found around a record far from both ends are read on from it
+  // while it is nearer to them than either end.
+  while (!mid_.empty() && !complete_) {
+    const int head_far = lo - static_cast<int>(recnos_.size());
+    const int tail_far = rowCount() - static_cast<int>(tail_.size()) - 1 - hi;
+    const bool up = hi < mid_at_;
+    if (!up && lo < mid_end()) break;
+    const int mid_far = up ? mid_at_ - lo : hi - mid_end() + 1;
+    if (mid_far > std::min(head_far, tail_far)) break;
+    if (!grow_mid(up)) break;
+    if (up ? lo >= mid_at_ : hi < mid_end()) return;
   }
   // From the nearer end, until the rows asked for are known.
   const bool from_top =
@@ -566,12 +729,30 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
     }
   }
   if (moved) restore(area, current, eof);
+  // The records the last walk step read stand as they are on the disk while neither this
+  // process nor another wrote to the table since.
+  std::vector<const std::string*> walked(disk.size(), nullptr);
+  if (!disk.empty() && !images_.recnos.empty()) {
+    if (images_.generation == area.write_generation() && images_.others == area.others_stamp()) {
+      for (size_t k = 0; k < disk.size(); ++k)
+        walked[k] = walked_image(static_cast<int32_t>(disk[k]), size);
+    } else {
+      images_.recnos.clear();
+      images_.bytes.clear();
+    }
+  }
+  std::vector<uint32_t> unread;
+  for (size_t k = 0; k < disk.size(); ++k)
+    if (!walked[k]) unread.push_back(disk[k]);
   if (!disk.empty()) {
     std::string buf;
-    if (table.read_records(disk, buf)) {
+    if (unread.empty() || table.read_records(unread, buf)) {
       reads_ += disk.size();
+      size_t next = 0;
       for (size_t k = 0; k < disk.size(); ++k) {
-        const std::string_view bytes(buf.data() + k * size, size);
+        const std::string_view bytes = walked[k]
+                                           ? std::string_view(*walked[k])
+                                           : std::string_view(buf.data() + next++ * size, size);
         Row& out = rows[disk_rows[k] - first];
         out.assign(row_size(), rt::Value());
         out.back() = rt::Value::logical(!bytes.empty() && bytes[0] == '*');

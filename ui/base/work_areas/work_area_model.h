@@ -12,7 +12,10 @@
 //   walking the area in its order, a few hundred at a time, from either end: from the top as
 //   the view scrolls down (canFetchMore/fetchMore), from the bottom when the view goes to the
 //   end (locate() of a record near it). Only their record numbers are kept, and the walks
-//   never commit a row-buffered change.
+//   never commit a row-buffered change. Where every record is counted, locate() of a record
+//   far from both ends walks from the record itself: the rows around it stand at the row its
+//   place in the index (or in record order) gives it, and the rows beside them are read on
+//   from there; where that stretch would reach a walk from an end it gives way to it.
 //   Without a filter or SET KEY range the row count is estimated from the record count before
 //   the walks meet; rows between them are read (from the nearer end) on the turn of the event
 //   loop after the view asks for them, and the count is put right, the scroll bar with it,
@@ -236,6 +239,12 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   // The records of one step down from the top walk or up from the bottom one, cut where they
   // reach the other walk's rows (`met` then, or at the end); nothing when the walk failed.
   std::optional<std::vector<int32_t>> walk_step(bool down, bool& met);
+  // Keeps the records a walk step read (`images`, one per record number), with what tells
+  // that the table has not been written to since.
+  void keep_images(const rt::WorkArea& area, const std::vector<int32_t>& recnos,
+                   std::vector<std::string> images);
+  // The kept image of the record, when there is one of the table's record size.
+  const std::string* walked_image(int32_t recno, size_t size) const;
   // Tells the views that `n` rows from `first` now show their records.
   void rows_known_now(int first, int n);
   // The two walks met or one reached the far end: the rows are all known.
@@ -243,7 +252,17 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   // A row between the walks was asked for: it is read on the next turn of the event loop.
   void want(int row) const;
   void fill_wanted();
-  int rows_known() const { return static_cast<int>(recnos_.size() + tail_.size()); }
+  int rows_known() const { return static_cast<int>(recnos_.size() + mid_.size() + tail_.size()); }
+  int mid_end() const { return mid_at_ + static_cast<int>(mid_.size()); }
+  // A record far from both ends (`after`: the records after it, their images beside): the rows
+  // around it are found from it and stand where its place in the order puts them among the
+  // estimated rows. Its row, or -1 where that cannot be told (then it is walked to).
+  int place_mid(int32_t recno, const std::vector<int32_t>& after,
+                std::vector<std::string> after_images);
+  // The stretch around such a record grows by a walk step up or down; where it would reach a
+  // walk from an end (or an end) it gives way: its rows go back to the estimated ones.
+  bool grow_mid(bool up);
+  void dissolve_mid();
 
   rt::Session& session_;
   const Look look_;
@@ -256,13 +275,25 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   uint32_t count_ = 0;           // direct: the record count
   std::vector<int32_t> recnos_;  // walked: the rows found from the top
   std::vector<int32_t> tail_;    // walked: from the bottom, last row first
-  int gap_ = 0;                  // walked: the rows estimated between the two walks
-  bool complete_ = false;        // walked: every row is known (all in recnos_)
-  mutable int wanted_lo_ = -1;   // rows between the walks the views asked for
+  // walked: a stretch found around a record far from both ends, from row mid_at_ on, at the
+  // place the record's share of the order gives it among the estimated rows
+  std::vector<int32_t> mid_;
+  int mid_at_ = 0;
+  int gap_ = 0;                 // walked: the rows estimated between the two walks
+  bool complete_ = false;       // walked: every row is known (all in recnos_)
+  mutable int wanted_lo_ = -1;  // rows between the walks the views asked for
   mutable int wanted_hi_ = -1;
   mutable std::map<int, std::vector<Row>> window_;  // first row of a block -> its rows
   mutable std::vector<int> window_order_;           // blocks, oldest first
   mutable uint64_t generation_ = 0;
+  // The records the last walk step read, while the table's write counts are still these.
+  struct WalkedImages {
+    std::vector<int32_t> recnos;
+    std::vector<std::string> bytes;
+    uint64_t generation = 0;
+    std::optional<uint64_t> others;
+  };
+  mutable WalkedImages images_;
   mutable uint64_t reads_ = 0;
   mutable bool reading_ = false;
   std::string last_error_;

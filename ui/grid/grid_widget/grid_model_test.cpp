@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "runtime/cdx/table_indexes.h"
+#include "runtime/session/test_tables.h"
 #include "ui/grid/grid_widget/member_classes.h"
 #include "ui/grid/grid_widget/test_grid.h"
 
@@ -120,6 +122,57 @@ TEST_F(GridModelTest, TheLastRowOfATagIsFoundFromTheBottomAndTheRowsAboveItFollo
   for (int r = above; r < row; ++r) ASSERT_LT(cell(m, r, 0), cell(m, r + 1, 0)) << r;
   EXPECT_EQ(m.rowCount(), 100000);
   EXPECT_EQ(area->recno(), last);
+}
+
+TEST_F(GridModelTest, ARecordInTheMiddleIsShownWalkingOnlyAroundItAndGivesWayToTheTopWalk) {
+  open(100000);
+  index_by_name();
+  ASSERT_TRUE(area->set_order("denu"));
+  GridModel m(*area);
+  m.add_column("denu", "Denumire");
+  // Record 5 is "art500000": the names of the 50,000 records whose number ends in 0..4 come
+  // before it, so its true row is 50,000.
+  constexpr int kTrue = 50000;
+  ASSERT_TRUE(area->go(5));
+  const uint64_t before = m.reads();
+  const int row = m.locate(5);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(m.recno_of(row), 5);
+  EXPECT_EQ(cell(m, row, 0), article_name(5));
+  // Its row is estimated from its place in the index's pages.
+  EXPECT_NEAR(row, kTrue, kTrue / 10);
+  // The rows around it, not the 50,000 above it: the screen from the bottom, the stretch
+  // after it that tells it is far from the end, and the stretch above it.
+  EXPECT_LE(m.reads() - before, 4u * GridModel::kFetch);
+  for (int r = row - GridModel::kFetch / 2; r < row + GridModel::kFetch / 2; ++r) {
+    ASSERT_NE(m.recno_of(r), 0) << r;
+    ASSERT_LT(cell(m, r, 0), cell(m, r + 1, 0)) << r;
+  }
+  EXPECT_EQ(area->recno(), 5);
+  EXPECT_EQ(m.rowCount(), 100000);
+  // A row just above the stretch is read from it on the next turn of the event loop.
+  const int above = row - GridModel::kFetch / 2 - 10;
+  ASSERT_EQ(m.recno_of(above), 0);
+  const uint64_t before_above = m.reads();
+  EXPECT_EQ(cell(m, above, 0), "");
+  QApplication::processEvents();
+  ASSERT_NE(m.recno_of(above), 0);
+  EXPECT_LE(m.reads() - before_above, 2u * GridModel::kFetch);
+  for (int r = above; r < row; ++r) ASSERT_LT(cell(m, r, 0), cell(m, r + 1, 0)) << r;
+  // Scrolled down from the top a screen at a time: the rows come from the top or from the
+  // stretch, whichever is nearer; where the two meet the stretch gives way and every row
+  // stands at its true place.
+  for (int screen = 0; screen < kTrue + 200; screen += 30) {
+    for (int r = screen; r < screen + 30; ++r) (void)cell(m, r, 0);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(m.row_of(5), kTrue);
+  EXPECT_EQ(m.rowCount(), 100000);
+  for (int r = 1; r <= kTrue + 200; ++r) {
+    ASSERT_NE(m.recno_of(r), 0) << r;
+    ASSERT_LT(cell(m, r - 1, 0), cell(m, r, 0)) << r;
+  }
+  EXPECT_EQ(area->recno(), 5);
 }
 
 TEST_F(GridModelTest, WalksFromBothEndsMeetOnTheAreasRowsAndPutTheCountRight) {
@@ -322,6 +375,45 @@ TEST_F(GridModelTest, AWriteElsewhereIsSeenOnTheNextRead) {
   ASSERT_TRUE((*other)->go(9));
   ASSERT_TRUE((*other)->replace({{"denu", rt::Value::character("schimbat")}}));
   EXPECT_EQ(cell(m, 8, 0), "schimbat");
+}
+
+TEST_F(GridModelTest, RowsAWalkReadShowWhatAnotherOpeningOrProcessWroteSince) {
+  open(1000);
+  index_by_name();
+  ASSERT_TRUE(area->set_order("denu"));
+  const auto write_cant = [&](int32_t recno, int cant) -> rt::Status {
+    auto t = rt::dbf::Table::open(path, rt::dbf::OpenMode::Shared);
+    if (!t) return t.status();
+    auto ix = rt::cdx::TableIndexes::open(**t, rt::Settings());
+    if (!ix) return ix.status();
+    rt::dbf::Record rec;
+    if (rt::Status s = (*t)->read(static_cast<uint32_t>(recno), rec); !s) return s;
+    if (rt::Status s = (*t)->set(rec, 2, rt::Value::numeric(cant)); !s) return s;
+    return (*t)->write(rec);
+  };
+  struct Case {
+    const char* what;
+    std::function<rt::Status(int32_t recno)> write;
+  };
+  const Case cases[] = {
+      {"another opening in this process", [&](int32_t recno) { return write_cant(recno, 777); }},
+      {"another process",
+       [&](int32_t recno) {
+         const int code = rt::test::run_child([&] { return write_cant(recno, 888) ? 0 : 1; });
+         return code == 0 ? rt::Status::ok() : rt::Status(rt::Error(1, "the child failed"));
+       }},
+  };
+  for (const Case& c : cases) {
+    // The walk of the first rows reads their records; none is shown yet.
+    GridModel m(*area);
+    m.add_column("cant", "Cant");
+    m.reload();
+    const int32_t recno = m.recno_of(3);
+    ASSERT_NE(recno, 0) << c.what;
+    ASSERT_TRUE(c.write(recno)) << c.what;
+    EXPECT_EQ(cell(m, 3, 0), disk_text(path, static_cast<uint32_t>(recno), 2)) << c.what;
+    EXPECT_NE(cell(m, 3, 0), fmt::format("{}.00", recno % 100)) << c.what;
+  }
 }
 
 TEST_F(GridModelTest, AnAreaClosedOrOpenedAgainUnderTheModelLeavesItEmptyForGood) {
