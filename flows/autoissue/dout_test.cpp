@@ -71,6 +71,7 @@ class DoutTest : public ::testing::Test {
     sv.make_window = [this] { return std::make_unique<Window>(window); };
     sv.prices_with_vat = [this] { return with_vat; };
     sv.position_tran = [this] { ++positioned; };
+    sv.frame = &frame;
     return sv;
   }
 
@@ -138,6 +139,9 @@ class DoutTest : public ::testing::Test {
   }
 
   test::TrautFirm f;
+  LocalChain chain{f.firm.session};
+  lib::ScriptedMessages frame_messages;
+  FlowFrame frame{chain, FlowFrameSettings{}, frame_messages};
   LocalStock stock{f.firm.session};
   WindowLog window;
   bool surubdb = false, with_vat = false;
@@ -306,6 +310,21 @@ TEST_F(DoutTest, TheEngineRecordsTheTypedSaleThroughDout) {
   EXPECT_EQ(window.date_added, true);
   EXPECT_EQ(positioned, 1);
   EXPECT_EQ(status_now(), "");
+}
+
+// The key object's use test, with no exception for the current-document mode of the grid.
+TEST_F(DoutTest, AUsedSourceIsRefusedBeforeTheChecks) {
+  Dout d(services());
+  ASSERT_TRUE(d.run("ini", kDoutTrautStructure).ok);
+  ASSERT_TRUE(d.run("detalii").ok);
+  f.start("va", "FA", 7);
+  trans::AutoDocContext ctx(s(), f.firm.messages, f.firm.state, f.firm.engine->lines());
+  EXPECT_TRUE(d.action("addfsd1", ctx).ok);
+  EXPECT_EQ(window.totals, 1);
+  frame.key(1).xlevel = 9;  // the chain in hand is past an invoice
+  EXPECT_FALSE(d.action("addfsd1", ctx).ok);
+  EXPECT_TRUE(f.shown(Dflow::kUsedSource));
+  EXPECT_EQ(window.totals, 1);
 }
 
 TEST_F(DoutTest, FailedChecksRecordNothing) {
