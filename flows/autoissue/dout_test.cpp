@@ -444,6 +444,28 @@ TEST_F(DoutTest, ALineWhoseLotsHaveNoQuantityShowsNoLotUsed) {
   EXPECT_EQ(f.row(2)["t_c1"].number(), rt::Decimal(1));
 }
 
+// A refresh while hrn holds a line reads only that line's lots again; the others keep theirs.
+TEST_F(DoutTest, ARefreshOfOneLineLeavesTheOtherLinesLots) {
+  f.receipt({10, 20}, "10");
+  Dout d(services());
+  ASSERT_TRUE(d.run("ini", kDoutTrautStructure).ok);
+  request(10, "3", "5");
+  request(20, "1", "5");
+  ASSERT_TRUE(d.mk_cout(true));
+  // Another sale takes 4 of each article.
+  f.start("va", "FA", 7);
+  f.firm.line(10, "4");
+  f.firm.line(20, "4");
+  d.hrn = 2;
+  ASSERT_TRUE(d.rfrcout());
+  d.hrn = 0;
+  std::map<int, std::string> stock_seen;
+  for (auto& r : f.firm.live("cout"))
+    stock_seen[static_cast<int>(r["artnr"].number().to_int64())] =
+        fmt::format("{} {}", r["hostrn"].number().to_string(), r["stoc"].number().to_string(3));
+  EXPECT_EQ(stock_seen, (std::map<int, std::string>{{10, "1 10.000"}, {20, "2 6.000"}}));
+}
+
 TEST_F(DoutTest, SafepackDetachesTheLotsWhoseStockIsGone) {
   f.receipt({10, 20}, "10");
   Dout d(services());
