@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/table_opening/run_tables.h"
+#include "flows/autoissue/issue_lots.h"
 #include "flows/linking.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
@@ -452,66 +453,27 @@ Of2Posted Of2::urm_lines(trans::AutoDocContext& ctx) {
 
 Of2Posted Of2::urm_lots(trans::AutoDocContext& ctx) {
   Of2Posted out;
-  rt::WorkArea* c = s_.session.area(s_.cout);
-  if (c == nullptr) return out;
-  rt::WorkArea& t = *s_.session.area(s_.traut);
-  std::set<int32_t> deleted;
-  const auto rows = static_cast<int32_t>(t.reccount());
-  for (int32_t r = 1; r <= rows; ++r)
-    if (t.go(r).is_ok() && t.deleted()) deleted.insert(r);
-  struct Lot {
-    rt::Decimal artnr, lp, prun, prvp, cant, tva;
-    std::string tl, lot;
-    int32_t hostrn = 0;
-  };
-  std::vector<Lot> lots;
-  const auto count = static_cast<int32_t>(c->reccount());
-  for (int32_t r = 1; r <= count; ++r) {
-    if (!c->go(r).is_ok() || c->deleted()) continue;
-    Lot l;
-    l.cant = number_of(*c, "cant");
-    l.hostrn = static_cast<int32_t>(number_of(*c, "hostrn").to_int64());
-    if (l.cant.is_zero() || l.hostrn <= 0 || deleted.contains(l.hostrn)) continue;
-    l.artnr = number_of(*c, "artnr");
-    l.lp = number_of(*c, "lp");
-    l.prun = number_of(*c, "prun");
-    l.prvp = number_of(*c, "prvp");
-    l.tva = number_of(*c, "tva");
-    l.tl = text_of(*c, "tl");
-    l.tl.resize(2, ' ');
-    l.lot = text_of(*c, "lot");
-    lots.push_back(std::move(l));
+  if (s_.session.area(s_.cout) == nullptr) return out;
+  auto lots = issue_lots(s_.session, s_.cout, s_.traut);
+  if (!lots) {
+    ++out.refused;
+    out.message = lots.error().message;
+    return out;
   }
   trans::State& state = ctx.state();
-  const bool bo = lib::trimmed(state.doc.fldo) == "BO";
+  IssuePrice price;
+  price.path = IssuePath::procedure;
+  price.bo = lib::trimmed(state.doc.fldo) == "BO";
   // The document discount of a cash-register receipt.
-  const rt::Decimal d = bo && s_.discount ? s_.discount() : rt::Decimal(0);
-  const bool with_vat = s_.prices_with_vat && s_.prices_with_vat();
+  price.discount = price.bo && s_.discount ? s_.discount() : rt::Decimal(0);
+  price.with_vat = s_.prices_with_vat && s_.prices_with_vat();
   if (s_.server && s_.thermometer)
-    s_.thermometer->start(kAdaugareDocument, static_cast<int>(lots.size()));
+    s_.thermometer->start(kAdaugareDocument, static_cast<int>(lots->size()));
   int done = 0;
-  const rt::Decimal hundred(100);
-  for (const Lot& lot : lots) {
+  for (const IssueLot& lot : *lots) {
     const auto host = HOSTREAD(lot.hostrn);
     if (!host) continue;
-    trans::Line& l = state.line;
-    l = trans::Line{};
-    l.artnr = lot.artnr;
-    l.tl = lot.tl;
-    l.lp = lot.lp;
-    l.prun = lot.prun;
-    l.prvp = lot.prvp;
-    l.lot = lot.lot;
-    l.cant = lot.cant;
-    l.tva = lot.tva;
-    l.redu = host->redu;
-    l.pftva = host->prva;
-    if (with_vat) {
-      l.prva = (host->prva * (rt::Decimal(1) + lot.tva / hundred) * (rt::Decimal(1) - d / hundred))
-                   .round(bo ? 2 : 4);
-    } else {
-      l.prva = (host->prva * (rt::Decimal(1) - d / hundred)).round(4);
-    }
+    issue_line(state.line, lot, price, host->prva, host->redu);
     // Written in order after the document's lines.
     const trans::LineResult saved = ctx.save(0);
     if (saved.written) {
