@@ -244,6 +244,10 @@ void FisamagWindow::bind_lookups() {
         });
     lookups_[i]->query().set_folder(args_.query_folder);
     lookups_[i]->hostproc = kHost;
+    // On the server the names, groups and places lists read the server's tables; the codes
+    // list reads the window's articles cursor.
+    if (args_.server != nullptr && f != stock::CardField::kCodart)
+      lookups_[i]->runner = runner_.get();
   }
   ctbk_codart_->tb1->set_lookup(lookups_[0].get());
   ctbk_dema_->tb1->set_lookup(lookups_[1].get());
