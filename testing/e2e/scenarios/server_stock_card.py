@@ -1,10 +1,10 @@
 """The stock card on a firm on the server (stock_card.py): after a receipt and a sale, Rapoarte
 > Fisa magazie opens "FISA MAGAZIE" over the server's views with an empty articles list; the
 words of a name typed into the name box list that article's stock rows as the server holds
-them ("Surub M6" with 7 left of the 10 received and 3 sold). Ctrl+Enter in the articles grid
-steps through the grouping levels (one row per name with its place count "#1" and the average
-price at level 3) and back to one row per stock row. Esc closes the card, and the stock on the
-server is as the sale left it."""
+them ("Surub M6" with 7 left of the 10 received and 3 sold), the name filter's tick on.
+Ctrl+Enter in the articles grid steps through the grouping levels (one row per name with its
+place count "#1" and the average price at level 3) and back to one row per stock row. Esc
+closes the card, and the stock on the server is as the sale left it."""
 
 import clerk
 import receipt
@@ -43,6 +43,8 @@ def run(p, tables):
         print("articles:", rows)
         assert "7.000" in rows[0], rows
         assert not any("Piulita M6" in r for r in rows), rows
+        p.wait("the name filter's tick on",
+               lambda s: (child(s, "CtbkDema", "chk1") or {}).get("checked"))
     p.shot("server_stock_card")
     with p.step("Ctrl+Enter in the articles grid steps through the grouping levels"):
         grid = p.wait("the articles grid", lambda s: s.widget(name="pgfg1_grd1"))
