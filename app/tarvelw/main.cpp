@@ -251,7 +251,8 @@ int main(int argc, char** argv) {
   // The stock card: the toolbar's "Vizualizare fisa magazie" and the menu's "Fisa magazie".
   stockui::CardRun card_run;
   stockui::add_fisamagw_command(program.commands(),
-                                {app, session, messages, program.forms(), card_run});
+                                {app, session, messages, program.forms(), card_run,
+                                 [&program] { return program.services().sqs.get(); }});
   stockui::add_fisamag_form(program.forms(), {app, session, messages, card_run, &window});
   // The stock balance and the management report, from the menu's "Rapoarte".
   stockui::add_balance_commands(program, {app, session, messages, hosts, &window});

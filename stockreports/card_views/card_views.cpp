@@ -9,8 +9,8 @@ namespace stock {
 
 std::string card_pattern(std::string_view column, std::string_view param) {
   return fmt::format(
-      "{} like concat('%',replace(replace(replace(replace(trim(?m.{}),'!','!!'),'%','!%'),'_',"
-      "'!_'),' ','%'),'%') escape '!'",
+      "upper({}) like concat('%',replace(replace(replace(replace(upper(trim(?m.{})),'!','!!'),"
+      "'%','!%'),'_','!_'),' ','%'),'%') escape '!'",
       column, param);
 }
 

@@ -62,7 +62,8 @@ std::string card_view_table(std::string_view view);
 rt::Result<std::string> card_view_sql(std::string_view view, const sql::Vztru& catalogue);
 
 // The like condition of `column` against the pattern of parameter `param` (?m.<param>); "!"
-// escapes the user's own wildcard characters.
+// escapes the user's own wildcard characters. Case is ignored whatever the server's collation:
+// the boxes give upper case, the names are stored as they were written.
 std::string card_pattern(std::string_view column, std::string_view param);
 // The conditions of the articles side over article m, group g and place l: the window has
 // started, and the name, group and place patterns of the filters that are on.

@@ -1,7 +1,10 @@
 #include "ui/stockreports/card_command/fisamagw_command.h"
 
+#include <memory>
+
 #include "lib/values/text_helpers.h"
 #include "ui/base/dialogs/menu_popups.h"
+#include "ui/stockreports/card_command/card_server_session.h"
 
 namespace stockui {
 
@@ -27,12 +30,25 @@ stock::CardSwitches card_switches(const shell::App& app) {
 }
 
 void fisamagw(FisamagwCommandEnv env) {
-  // The program reaches no server for the card yet: the option is not offered there.
-  if (env.app.issqs() && env.server.views == nullptr) {
-    shell::ww_key(env.messages, shell::kInactiveOption);
-    return;
+  std::unique_ptr<CardServerSession> server;
+  stock::CardServerLink link;
+  if (env.app.issqs()) {
+    sql::SQS* sqs = env.sqs ? env.sqs() : nullptr;
+    // A server that did not answer at the login is asked again.
+    if (sqs != nullptr && sqs->connection() == nullptr) (void)sqs->doconnect();
+    if (sqs == nullptr || sqs->connection() == nullptr) {
+      env.messages.warn(std::string(kCardServerUnreachable));
+      return;
+    }
+    server = std::make_unique<CardServerSession>(env.app, env.session, *sqs);
+    if (server->error()) {
+      env.messages.warn(server->error()->message);
+      return;
+    }
+    link = server->link();
   }
   data::TableOpeners openers(env.session, env.app.folders(), env.messages);
+  if (server) openers.set_views(server->views());
   stock::CardHost host;
   host.hide_menus = [] { ui::hide_menu_popups(); };
   host.today = [] { return rt::Date::today(); };
@@ -40,11 +56,12 @@ void fisamagw(FisamagwCommandEnv env) {
     env.forms.dospr("fisamag");
     return rt::Status::ok();
   };
-  stock::CardDriver driver(env.session, openers, env.messages, card_switches(env.app), host,
-                           env.server);
+  stock::CardDriver driver(env.session, openers, env.messages, card_switches(env.app), host, link);
   env.run.driver = &driver;
+  env.run.server = link.connection;
   auto opened = driver.fisamagw();
   env.run.driver = nullptr;
+  env.run.server = nullptr;
   if (!opened) env.messages.warn(opened.error().message);
 }
 

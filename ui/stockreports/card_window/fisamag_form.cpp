@@ -14,6 +14,7 @@ void add_fisamag_form(shell::FormLauncher& forms, FisamagFormEnv env) {
     a.env.user_level = env.app.ulevel();
     a.session = &env.session;
     a.switches = card_switches(env.app);
+    a.server = env.run.server;
     const rt::Value ecodart = env.app.get("ecodart");
     a.codart = ecodart.type() == rt::Type::Logical && ecodart.logical();
     a.query_folder = std::filesystem::temp_directory_path();

@@ -244,6 +244,10 @@ void FisamagWindow::bind_lookups() {
         });
     lookups_[i]->query().set_folder(args_.query_folder);
     lookups_[i]->hostproc = kHost;
+    // On the server the names, groups and places lists read the server's tables; the codes
+    // list reads the window's articles cursor.
+    if (args_.server != nullptr && f != stock::CardField::kCodart)
+      lookups_[i]->runner = runner_.get();
   }
   ctbk_codart_->tb1->set_lookup(lookups_[0].get());
   ctbk_dema_->tb1->set_lookup(lookups_[1].get());
@@ -323,6 +327,11 @@ void FisamagWindow::show_selection() {
   put(ctbk_dema_, state_.dema, state_.name_grey);
   put(ctbk_grupa_, state_.grupa, state_.group_grey);
   put(ctbk_lopa_, state_.lopa, state_.place_grey);
+  // The ticks as the state has them: a pattern typed on the server turns its filter on.
+  const std::pair<ui::Ctbk1*, bool> ticks[] = {
+      {ctbk_dema_, state_.ntdema}, {ctbk_grupa_, state_.ntg}, {ctbk_lopa_, state_.ntlp}};
+  for (const auto& [c, on] : ticks)
+    if (c->sel() != on) c->set_sel(on);
 }
 
 grid::Ctbk& FisamagWindow::box(stock::CardField f) const {

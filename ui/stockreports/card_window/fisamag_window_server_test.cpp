@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QTest>
 
@@ -41,6 +42,10 @@ TEST(MariaDbFisamagWindow, OpensEmptyAndTypedWordsListTheirArticles) {
   QFocusEvent out(QEvent::FocusOut);
   QApplication::sendEvent(name, &out);
   EXPECT_TRUE(w.state().ntdema);
+  // The name filter is on, and its tick shows it.
+  auto* dema = dynamic_cast<ui::Ctbk1*>(&w.box(stock::CardField::kDema));
+  ASSERT_NE(dema, nullptr);
+  EXPECT_TRUE(dema->chk1->isChecked());
   std::vector<std::string> names;
   rt::WorkArea* c = session.area("_pgfg1");
   ASSERT_NE(c, nullptr);

@@ -1,0 +1,73 @@
+"""The stock card on a firm on the server (stock_card.py): after a receipt and a sale, Rapoarte
+> Fisa magazie opens "FISA MAGAZIE" over the server's views with an empty articles list; the
+words of a name typed into the name box list that article's stock rows as the server holds
+them ("Surub M6" with 7 left of the 10 received and 3 sold), the name filter's tick on.
+Ctrl+Enter in the articles grid steps through the grouping levels (one row per name with its
+place count "#1" and the average price at level 3) and back to one row per stock row. Esc
+closes the card, and the stock on the server is as the sale left it."""
+
+import clerk
+import receipt
+import reopen
+import sale
+from stock_card import MENU, article_rows, child, rows_of
+
+SERVER = True
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+    sale.sale(p)
+    with p.step("the sale in the lines grid"):
+        p.wait("the sale's line", lambda s: any(
+            "va" in r["cells"] and "Surub M6" in r["cells"]
+            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    reopen.close_window(p)
+    clerk.menu(p, *MENU)
+    with p.step("the stock card opens on the server with an empty list"):
+        win = p.wait_window(name="fisamag")
+        assert win["title"] == "FISA MAGAZIE", win
+        p.wait_focus("Tb1")
+        rows = rows_of(p.screen())
+        assert rows == [], rows
+    p.shot("server_stock_card_empty")
+    with p.step("the words of a name typed into the name box list its stock rows"):
+        box = p.wait("the name box", lambda s: child(s, "CtbkDema", "Tb1"))
+        p.click(box)
+        p.wait_focus("Tb1")
+        p.type("sur m6")
+        p.key("Tab")
+        rows = article_rows(p, "the stock row of Surub M6", lambda rows: len(rows) == 1 and any(
+            "Surub M6" in r for r in rows))
+        print("articles:", rows)
+        assert "7.000" in rows[0], rows
+        assert not any("Piulita M6" in r for r in rows), rows
+        p.wait("the name filter's tick on",
+               lambda s: (child(s, "CtbkDema", "chk1") or {}).get("checked"))
+    p.shot("server_stock_card")
+    with p.step("Ctrl+Enter in the articles grid steps through the grouping levels"):
+        grid = p.wait("the articles grid", lambda s: s.widget(name="pgfg1_grd1"))
+        p.click(grid)
+        p.wait_focus("pgfg1_grd1")
+        for level in ("1", "2", "3"):
+            p.key("ctrl+Return")
+            p.wait("the mode box at " + level,
+                   lambda s, level=level: s.widget(name="Chkpg1mode", text=level))
+        rows = article_rows(p, "one row per name with its place count",
+                            lambda rows: any("#1" in r and "Surub M6" in r for r in rows))
+        surub = next(r for r in rows if "Surub M6" in r)
+        assert "7.000" in surub and "5.5000" in surub, surub
+        p.key("ctrl+Return")
+        p.wait("the mode box back at 0", lambda s: s.widget(name="Chkpg1mode", text="0"))
+        article_rows(p, "the stock row again",
+                     lambda rows: any("Surub M6" in r and "#1" not in r for r in rows))
+    with p.step("Esc closes the stock card"):
+        grid = p.wait("the articles grid", lambda s: s.widget(name="pgfg1_grd1"))
+        p.click(grid)
+        p.key("Escape")
+        p.wait_gone("the stock card", lambda s: s.window(name="fisamag"))
+    clerk.main_window(p)
+    with p.step("the stock on the server as the sale left it"):
+        stock = {int(float(s["artnr"])): float(s["stoc"]) for s in tables.rows("stoc")}
+        assert stock == {1: 7.0, 2: 4.0}, stock
