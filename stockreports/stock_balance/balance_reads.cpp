@@ -301,6 +301,37 @@ rt::Result<std::vector<DocumentMove>> document_moves(BalanceSource& src, rt::Dat
   return out;
 }
 
+rt::Result<std::vector<DayMove>> day_moves(BalanceSource& src) {
+  std::vector<DayMove> out;
+  const char* group = "f.data, f.fetr, t.fetr, t.tl, t.lp, f.td, f.dest, f.surs";
+  for (const char* table : line_tables(src)) {
+    const bool receiving = std::string_view(table) == "tran_tsi";
+    auto a =
+        select_rows(src, fmt::format("select f.data, f.fetr as hfetr, t.fetr, t.tl, t.lp,"
+                                     " f.td, f.dest, f.surs, {0} as vg from {1} t{2}"
+                                     " group by {3}",
+                                     sum_of(src, "t.prun * t.cant"), table, kHeaderJoin, group));
+    if (!a) return a.error();
+    auto st = each_row(*a, [&](rt::WorkArea& r) {
+      DayMove m;
+      m.data = date_at(r, "data");
+      m.hfetr = text_at(r, "hfetr");
+      m.fetr = local_kind(text_at(r, "fetr"), receiving);
+      m.tl = text_at(r, "tl");
+      m.lp = whole_at(r, "lp");
+      m.td = text_at(r, "td");
+      m.dest = whole_at(r, "dest");
+      m.surs = whole_at(r, "surs");
+      m.vgest = number_at(r, "vg");
+      out.push_back(std::move(m));
+      return rt::Status::ok();
+    });
+    close_rows(src);
+    if (!st) return st.error();
+  }
+  return out;
+}
+
 rt::Result<std::vector<std::pair<std::string, int64_t>>> line_places(BalanceSource& src) {
   std::set<std::pair<std::string, int64_t>> places;
   for (const char* table : line_tables(src)) {

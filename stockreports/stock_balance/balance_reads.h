@@ -109,6 +109,18 @@ struct DocumentMove {
 };
 rt::Result<std::vector<DocumentMove>> document_moves(BalanceSource& src, rt::Date d1, rt::Date d2);
 
+// The management value of the lines of one day, header kind, line kind, place and partner
+// (the header's td, dest and surs), over every date.
+struct DayMove {
+  rt::Date data;
+  std::string hfetr, fetr, tl;
+  int64_t lp = 0;
+  std::string td;
+  int64_t dest = 0, surs = 0;
+  rt::Decimal vgest{0};  // sum of prun * cant
+};
+rt::Result<std::vector<DayMove>> day_moves(BalanceSource& src);
+
 // The distinct (tl, lp) of the lines.
 rt::Result<std::vector<std::pair<std::string, int64_t>>> line_places(BalanceSource& src);
 
