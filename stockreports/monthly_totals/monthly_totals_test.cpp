@@ -5,7 +5,9 @@
 #include <deque>
 
 #include "data/sql/connection/sqs.h"
+#include "output/report_runner.h"
 #include "stockreports/monthly_totals/monthly_checks.h"
+#include "stockreports/monthly_totals/monthly_layouts.h"
 #include "testing/temp_dir.h"
 
 namespace stock {
@@ -120,6 +122,30 @@ class LocalMonthly : public tst::TempDirTest {
 
 TEST_F(LocalMonthly, RowsFillersAndBalances) { test::check_monthly_rows(be_); }
 TEST_F(LocalMonthly, PeriodAndGlobal) { test::check_monthly_scope(be_); }
+
+TEST_F(LocalMonthly, LayoutsPrintTheChosenMonths) {
+  rt::Session s;
+  lib::ScriptedMessages m;
+  MonthlyTotals t(be_.source(s, m), false, m);
+  ASSERT_TRUE(t.start());
+  t.global = false;
+  t.set_dat1(*rt::Date::from_ymd(2026, 1, 17));
+  t.set_dat2(*rt::Date::from_ymd(2026, 1, 17));
+  for (const char* name : {"totallp", "totallp1"}) {
+    auto layout = output::ReportLayout::parse(monthly_layout(name), name);
+    ASSERT_TRUE(layout) << name << ": " << layout.error().message;
+    ASSERT_TRUE(s.select(monthly_text::kCursor));
+    auto run = output::run_report(s, *layout, t.range(), {});
+    ASSERT_TRUE(run) << name << ": " << run.error().message;
+    EXPECT_EQ(run->rows, 4) << name;
+    std::string text;
+    for (const output::Page& page : run->pages.pages)
+      for (const output::PageText& x : page.texts) text += x.text + "|";
+    EXPECT_NE(text.find("Luna 01.2026"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Luna 11.2025"), std::string::npos) << text;
+    EXPECT_NE(text.find("CLIENT UNU SRL"), std::string::npos) << text;
+  }
+}
 
 TEST_F(LocalMonthly, NoDocumentIsTold) {
   rt::Session s;
