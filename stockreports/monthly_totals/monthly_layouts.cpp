@@ -15,9 +15,9 @@ constexpr const char* kMonthly = R"X(<report platform="WINDOWS">
     <label x="18000" y="0" w="16000" h="1800" size="8" bold="true">Partener</label>
     <label x="34500" y="0" w="8000" h="1800" size="8" bold="true" align="right">Intrari</label>
     <label x="43000" y="0" w="8000" h="1800" size="8" bold="true" align="right">Iesiri</label>
-    <label x="51500" y="0" w="7000" h="1800" size="8" bold="true" align="right">Tr. ret.</label>
-    <label x="59000" y="0" w="9000" h="1800" size="8" bold="true" align="right">Sold gest.</label>
-    <label x="68500" y="0" w="9000" h="1800" size="8" bold="true" align="right">Sold firma</label>
+    <label x="51500" y="0" w="7000" h="1800" size="8" bold="true" align="right">Tr.ret</label>
+    <label x="59000" y="0" w="9000" h="1800" size="8" bold="true" align="right">S.gest.</label>
+    <label x="68500" y="0" w="9000" h="1800" size="8" bold="true" align="right">S.firma</label>
   </band>
   <band type="groupheader" height="1800" expr="luna">
     <field x="0" y="0" w="14000" h="1600" size="8" bold="true" expr="'Luna '+right(luna,2)+'.'+left(luna,4)"/>
