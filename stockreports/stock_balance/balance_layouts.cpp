@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "stockreports/monthly_totals/monthly_layouts.h"
+
 namespace stock {
 namespace {
 
@@ -168,11 +170,11 @@ std::string_view balance_layout(std::string_view repof) {
   if (repof == "balstocg") return kGlobal;
   if (repof == "rapgest") return plain;
   if (repof == "rapgstia") return ia;
-  return {};
+  return monthly_layout(repof);
 }
 
 rt::Status install_balance_layouts(const std::string& rpath) {
-  for (const char* name : {"balstoc", "balstocc", "balstocg", "rapgest", "rapgstia"}) {
+  for (const char* name : {"balstoc", "balstocc", "balstocg", "rapgest", "rapgstia", "totallp", "totallp1"}) {
     const fs::path to = fs::path(rpath) / (std::string(name) + ".rlx");
     std::error_code ec;
     if (fs::exists(to, ec)) continue;

@@ -1,6 +1,7 @@
-// The report layouts of the stock balance (balstoc, balstocc, balstocg) and of the management
-// report (rapgest, rapgstia) that the program ships: install_balance_layouts(rpath) writes
-// each one that the report folder does not hold yet, so a firm's own layout stays.
+// The report layouts of the stock balance (balstoc, balstocc, balstocg), of the management
+// report (rapgest, rapgstia) and of the monthly totals (totallp, totallp1) that the program ships:
+// install_balance_layouts(rpath) writes each one that the report folder does not hold yet, so a
+// firm's own layout stays.
 //
 // The balance's layouts print the cursor balsto and call the module's fltval() (the filter's
 // caption) and, in the detailed balance, lopa() (the place's name); the management report's

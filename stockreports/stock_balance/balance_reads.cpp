@@ -301,6 +301,113 @@ rt::Result<std::vector<DocumentMove>> document_moves(BalanceSource& src, rt::Dat
   return out;
 }
 
+rt::Result<std::vector<DayMove>> day_moves(BalanceSource& src) {
+  std::vector<DayMove> out;
+  const char* group = "f.data, f.fetr, t.fetr, t.tl, t.lp, f.td, f.dest, f.surs";
+  for (const char* table : line_tables(src)) {
+    const bool receiving = std::string_view(table) == "tran_tsi";
+    auto a =
+        select_rows(src, fmt::format("select f.data, f.fetr as hfetr, t.fetr, t.tl, t.lp,"
+                                     " f.td, f.dest, f.surs, {0} as vg from {1} t{2}"
+                                     " group by {3}",
+                                     sum_of(src, "t.prun * t.cant"), table, kHeaderJoin, group));
+    if (!a) return a.error();
+    auto st = each_row(*a, [&](rt::WorkArea& r) {
+      DayMove m;
+      m.data = date_at(r, "data");
+      m.hfetr = text_at(r, "hfetr");
+      m.fetr = local_kind(text_at(r, "fetr"), receiving);
+      m.tl = text_at(r, "tl");
+      m.lp = whole_at(r, "lp");
+      m.td = text_at(r, "td");
+      m.dest = whole_at(r, "dest");
+      m.surs = whole_at(r, "surs");
+      m.vgest = number_at(r, "vg");
+      out.push_back(std::move(m));
+      return rt::Status::ok();
+    });
+    close_rows(src);
+    if (!st) return st.error();
+  }
+  return out;
+}
+
+// " and <t>.lp = ?bs_lp and m.grup = ?bs_gr" for the filters given, with their values.
+std::string name_filter(std::string_view t, std::optional<int64_t> lp, std::optional<int64_t> grup,
+                        std::map<std::string, rt::Value>& params) {
+  std::string out;
+  auto code = [](int64_t n) { return rt::Value::numeric(rt::Decimal(static_cast<long long>(n))); };
+  if (lp) {
+    out += fmt::format(" and {}.lp = ?bs_lp", t);
+    params["bs_lp"] = code(*lp);
+  }
+  if (grup) {
+    out += " and m.grup = ?bs_gr";
+    params["bs_gr"] = code(*grup);
+  }
+  return out;
+}
+
+rt::Result<std::vector<NameMove>> name_moves(BalanceSource& src, std::optional<int64_t> lp,
+                                             std::optional<int64_t> grup) {
+  std::vector<NameMove> out;
+  const char* group = "m.dema, f.data, f.fetr, t.fetr, t.fldo, t.nrdo, f.td, f.dest, f.surs, t.tl";
+  for (const char* table : line_tables(src)) {
+    const bool receiving = std::string_view(table) == "tran_tsi";
+    std::map<std::string, rt::Value> params;
+    const std::string filter = name_filter("t", lp, grup, params);
+    auto a = select_rows(
+        src,
+        fmt::format("select m.dema, f.data, f.fetr as hfetr, t.fetr, t.fldo, t.nrdo, f.td, f.dest,"
+                    " f.surs, t.tl, {0} as cant from {1} t{2}"
+                    " join fismat m on m.artnr = t.artnr where 1 = 1{3} group by {4}",
+                    sum_of(src, "t.cant"), table, kHeaderJoin, filter, group),
+        params);
+    if (!a) return a.error();
+    auto st = each_row(*a, [&](rt::WorkArea& r) {
+      NameMove m;
+      m.dema = text_at(r, "dema");
+      m.data = date_at(r, "data");
+      m.hfetr = text_at(r, "hfetr");
+      m.fetr = local_kind(text_at(r, "fetr"), receiving);
+      m.fldo = text_at(r, "fldo");
+      m.nrdo = whole_at(r, "nrdo");
+      m.td = text_at(r, "td");
+      m.dest = whole_at(r, "dest");
+      m.surs = whole_at(r, "surs");
+      m.tl = text_at(r, "tl");
+      m.cant = number_at(r, "cant");
+      out.push_back(std::move(m));
+      return rt::Status::ok();
+    });
+    close_rows(src);
+    if (!st) return st.error();
+  }
+  return out;
+}
+
+rt::Result<std::vector<NameStock>> name_stocks(BalanceSource& src, const char* table,
+                                               std::optional<int64_t> lp,
+                                               std::optional<int64_t> grup) {
+  std::map<std::string, rt::Value> params;
+  const std::string filter = name_filter("s", lp, grup, params);
+  auto a = select_rows(src,
+                       fmt::format("select m.dema, s.tl, {0} as stoc from {1} s"
+                                   " join fismat m on m.artnr = s.artnr where 1 = 1{2}"
+                                   " group by m.dema, s.tl",
+                                   sum_of(src, "s.stoc"), table, filter),
+                       params);
+  if (!a) return a.error();
+  std::vector<NameStock> out;
+  auto st = each_row(*a, [&](rt::WorkArea& r) {
+    out.push_back({text_at(r, "dema"), text_at(r, "tl"), number_at(r, "stoc")});
+    return rt::Status::ok();
+  });
+  close_rows(src);
+  if (!st) return st.error();
+  return out;
+}
+
 rt::Result<std::vector<std::pair<std::string, int64_t>>> line_places(BalanceSource& src) {
   std::set<std::pair<std::string, int64_t>> places;
   for (const char* table : line_tables(src)) {

@@ -109,6 +109,42 @@ struct DocumentMove {
 };
 rt::Result<std::vector<DocumentMove>> document_moves(BalanceSource& src, rt::Date d1, rt::Date d2);
 
+// The management value of the lines of one day, header kind, line kind, place and partner
+// (the header's td, dest and surs), over every date.
+struct DayMove {
+  rt::Date data;
+  std::string hfetr, fetr, tl;
+  int64_t lp = 0;
+  std::string td;
+  int64_t dest = 0, surs = 0;
+  rt::Decimal vgest{0};  // sum of prun * cant
+};
+rt::Result<std::vector<DayMove>> day_moves(BalanceSource& src);
+
+// The quantity of the lines of one article name, document and line kind (with the
+// header's partner and the line's place), over every date; with `lp` only the lines of that
+// place code, with `grup` only the articles of that group.
+struct NameMove {
+  std::string dema;
+  rt::Date data;
+  std::string hfetr, fetr, fldo;
+  int64_t nrdo = 0;
+  std::string td;
+  int64_t dest = 0, surs = 0;
+  std::string tl;
+  rt::Decimal cant{0};
+};
+rt::Result<std::vector<NameMove>> name_moves(BalanceSource& src, std::optional<int64_t> lp,
+                                             std::optional<int64_t> grup);
+// The quantity of `table` (stoc or kstoc) per article name and place, filtered the same way.
+struct NameStock {
+  std::string dema, tl;
+  rt::Decimal stoc{0};
+};
+rt::Result<std::vector<NameStock>> name_stocks(BalanceSource& src, const char* table,
+                                               std::optional<int64_t> lp,
+                                               std::optional<int64_t> grup);
+
 // The distinct (tl, lp) of the lines.
 rt::Result<std::vector<std::pair<std::string, int64_t>>> line_places(BalanceSource& src);
 

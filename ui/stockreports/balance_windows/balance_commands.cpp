@@ -13,6 +13,7 @@
 #include "ui/output/qt_page_device.h"
 #include "ui/stockreports/balance_windows/balance_window.h"
 #include "ui/stockreports/balance_windows/management_window.h"
+#include "ui/stockreports/balance_windows/monthly_window.h"
 
 namespace stockui {
 
@@ -223,6 +224,35 @@ void rapgest(shell::Program& program, BalanceCommandEnv env, bool global) {
   env.messages.ww(0);
 }
 
+// lspec with the host "totalm": the monthly totals.
+void lspec_totalm(shell::Program& program, BalanceCommandEnv env) {
+  ui::hide_menu_popups();
+  Run run(program, env);
+  if (!run.ready()) return;
+  stock::MonthlyTotals t(run.source(), text_of(env.app, "pvar").starts_with("ik"), env.messages);
+  if (!t.start()) {
+    if (t.error()) env.messages.warn(t.error()->message);
+    return;
+  }
+  ui::QtPageDevice device(env.parent, env.session.settings().code_page);
+  output::ReportContext context =
+      output::command_report_context(env.app, env.session, env.messages, device);
+  MonthlyWindowDeps deps;
+  deps.env.messages = &env.messages;
+  deps.env.user_level = env.app.ulevel();
+  deps.env.code_page = env.session.settings().code_page;
+  deps.messages = &env.messages;
+  deps.rpath = run.rpath();
+  deps.report = output::report_run(context);
+  {
+    MonthlyWindow w(t, std::move(deps), env.parent);
+    w.exec();
+  }
+  for (const char* alias : {stock::monthly_text::kCursor, "calcstoc"})
+    if (env.session.used(alias)) (void)env.session.close(alias);
+  env.messages.ww(0);
+}
+
 }  // namespace
 
 void add_balance_commands(shell::Program& program, BalanceCommandEnv env) {
@@ -234,6 +264,7 @@ void add_balance_commands(shell::Program& program, BalanceCommandEnv env) {
   program.commands().add("do balstocg", [p, env] { balstoc(*p, env, stock::BalanceMode::glob); });
   program.commands().add("do rapgest", [p, env] { rapgest(*p, env, false); });
   program.commands().add("do rapgestg", [p, env] { rapgest(*p, env, true); });
+  program.commands().add("do lspec with 'totalm'", [p, env] { lspec_totalm(*p, env); });
 }
 
 }  // namespace stockui
