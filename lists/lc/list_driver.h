@@ -17,7 +17,7 @@ namespace lists {
 
 // A row of the list definitions `liste`.
 struct ListDefinition {
-  std::string host, cod, pvar, titlu, descr, repof;
+  std::string host = {}, cod = {}, pvar = {}, titlu = {}, descr = {}, repof = {};
 };
 
 // The list windows a host has: the first three of its rows.
@@ -36,8 +36,8 @@ int current_row(const std::vector<ListDefinition>& rows, std::string_view rememb
 
 // The variables of wliste.mem.
 struct ListOptions {
-  std::string liste_cod;  // the code of the list row last current
-  int liste_agfr = 1;     // sales lists: the agent from the client (1) or the document (2)
+  std::string liste_cod = {};  // the code of the list row last current
+  int liste_agfr = 1;          // sales lists: the agent from the client (1) or the document (2)
 };
 inline constexpr std::string_view kListOptionFile = "wliste.mem";
 // Restored from the firm folder; a missing file gives the defaults, a damaged one an error.

@@ -3,6 +3,7 @@
 #include "data/sql/statement_text/dialect.h"
 #include "lib/values/text_helpers.h"
 #include "lists/flt/ctbkx.h"
+#include "runtime/value/ascii.h"
 
 namespace lists {
 
@@ -184,13 +185,15 @@ std::string ListFilter::scmd(int mode, std::string_view grby, std::string_view o
       text += " WHERE " + flt();
     text += " ORDER BY " + order + "fd.data, fd.fldo DESC, fd.nrdo";
     if (schema && vztru) {
-      std::string fields;
+      // The types of the catalogue; the partner column is text of 40.
+      std::string items;
       for (const Columns* cols : {&head, &lines, &tail})
-        for (const auto& [name, expr] : *cols)
-          if (name != partner) fields += (fields.empty() ? "" : ",") + expr + " " + name;
-      auto s = vztru->toschema(fields);
-      *schema = s ? *s : std::string();
-      if (!partner.empty()) *schema += ", " + partner + " C(40)";
+        for (const auto& [name, expr] : *cols) {
+          auto item = name == partner ? rt::Result<std::string>(rt::ascii_upper(name) + " C(40)")
+                                      : vztru->toschema(expr + " " + name);
+          if (item) items += (items.empty() ? "" : ",") + *item;
+        }
+      *schema = items;
     }
     return sql::tomysql(kind(), text);
   }
@@ -229,19 +232,21 @@ void ListFilter::set_lstip(int n) {
   if (on_show) on_show(n);
 }
 
+// The kind and the period are bound values of fragments that are switched on once: a new
+// kind or period leaves the text as it is and waits for the user's "OK".
 void ListFilter::set_fetr(std::string kind) {
   fetr_ = std::move(kind);
-  flx_check(true, "fetr", "tr.fetr = ?lc_fetr");
+  if (flx->getkey("fetr") == 0) flx_check(true, "fetr", "tr.fetr = ?lc_fetr");
 }
 
 void ListFilter::set_dat1(rt::Date d) {
   dat1_ = d;
-  flx_check(true, "data", "fd.data BETWEEN ?lc_dat1 AND ?lc_dat2");
+  if (flx->getkey("data") == 0) flx_check(true, "data", "fd.data BETWEEN ?lc_dat1 AND ?lc_dat2");
 }
 
 void ListFilter::set_dat2(rt::Date d) {
   dat2_ = d;
-  flx_check(true, "data", "fd.data BETWEEN ?lc_dat1 AND ?lc_dat2");
+  if (flx->getkey("data") == 0) flx_check(true, "data", "fd.data BETWEEN ?lc_dat1 AND ?lc_dat2");
 }
 
 std::string ListFilter::partner_condition() const {

@@ -43,7 +43,7 @@ struct QuickFilter {
 
 // What the list driver's run gives the filter object.
 struct ListSettings {
-  std::string pvar;        // the installation's variant letters
+  std::string pvar = {};   // the installation's variant letters
   bool datacreat = false;  // the firm keeps creation and change dates of documents
 };
 

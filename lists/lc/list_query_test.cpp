@@ -273,3 +273,110 @@ TEST(ListQuery, TheServerGivesTheSameDocumentsLinesAndTotals) {
 
 }  // namespace
 }  // namespace lists
+
+namespace lists {
+namespace {
+
+// A detail cursor of n sales lines of n documents.
+class Lines : public ListSource {
+ public:
+  Lines(size_t n, const char* host = "va") : n_(n), host_(host) {}
+  rt::Result<ListRows> select(const std::string&, const data::SqlCondition&) override {
+    ListRows r;
+    ListFilter o(host_, sql::ServerKind::Native);
+    for (const auto& c : o.header_columns())
+      r.columns.push_back({c.first, rt::sql::ColumnType::of(c.first == "nrdo" ? 'N' : 'C', 7)});
+    for (const char* n : {"prun", "cant", "prva", "tva", "tvai", "cutie", "artnr"})
+      r.columns.push_back({n, rt::sql::ColumnType::of('N', 10, 2)});
+    r.columns.push_back({"tvam", rt::sql::ColumnType::of('L', 1)});
+    for (const auto& c : o.line_columns())
+      if (r.column(c.first) < 0) r.columns.push_back({c.first, rt::sql::ColumnType::of('C', 10)});
+    for (const auto& c : o.trailing_columns())
+      if (c.first != "tvam" && c.first != "dtdp")
+        r.columns.push_back({c.first, rt::sql::ColumnType::of('C', 10)});
+    for (size_t i = 0; i < n_; ++i) {
+      std::vector<rt::Value> row;
+      for (const auto& c : r.columns) {
+        if (c.name == "nrdo")
+          row.push_back(rt::Value::numeric(static_cast<int>(i + 1)));
+        else if (c.name == "tvam")
+          row.push_back(rt::Value::logical(false));
+        else if (c.type.type == 'N')
+          row.push_back(rt::Value::numeric(1));
+        else
+          row.push_back(rt::Value::character(c.name == "fetr" ? "va" : "FA"));
+      }
+      r.rows.push_back(std::move(row));
+    }
+    return r;
+  }
+
+ private:
+  size_t n_;
+  const char* host_;
+};
+
+TEST(ListQuery, SalesAboveTenThousandLinesGetTheDocumentIndex) {
+  for (size_t n : {kSalesIndexFrom, kSalesIndexFrom + 1}) {
+    SCOPED_TRACE(n);
+    ListFilter o("va", sql::ServerKind::Native);
+    o.booted = true;
+    Lines source(n);
+    auto got = query_window(o, 1, source);
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->detail.indexed, n > kSalesIndexFrom);
+    EXPECT_EQ(got->grid.rows.size(), n);
+  }
+  ListFilter re("re", sql::ServerKind::Native);
+  Lines many(kSalesIndexFrom + 1, "re");
+  auto got = query_window(re, 3, many);
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_FALSE(got->detail.indexed);
+}
+
+TEST(ListQuery, BeforeBootTheCursorsHaveEveryColumnAndNoRows) {
+  tst::TempDir dir;
+  test::write_local_documents(test::ListDocuments::standard(), dir.path().string());
+  ASSERT_FALSE(HasFatalFailure());
+  rt::Session s;
+  test::open_local_documents(s, dir.path().string());
+  LocalListSource source(s);
+  ListFilter o("va", sql::ServerKind::Native);
+  o.set_fetr("va");
+  for (int w : {1, 3}) {
+    auto got = query_window(o, w, source);
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_TRUE(got->detail.rows.empty());
+    EXPECT_TRUE(got->grid.rows.empty());
+    EXPECT_EQ(got->detail.columns.size(),
+              o.header_columns().size() + o.line_columns().size() + o.trailing_columns().size());
+    EXPECT_EQ(got->grid.columns.size(), o.header_columns().size() +
+                                            (w == 3 ? o.line_columns().size() : 2) +
+                                            o.trailing_columns().size());
+  }
+}
+
+TEST(ListQuery, ThePeriodFromTheDocumentsOfTheKind) {
+  tst::TempDir dir;
+  test::write_local_documents(test::ListDocuments::standard(), dir.path().string());
+  ASSERT_FALSE(HasFatalFailure());
+  rt::Session s;
+  test::open_local_documents(s, dir.path().string());
+  LocalListSource source(s);
+  ListFilter o("va", sql::ServerKind::Native);
+  o.set_fetr("va");
+  d12(o, source, false, dec(20));
+  EXPECT_EQ(o.dat1(), dec(1));
+  EXPECT_EQ(o.dat2(), dec(10));
+  d12(o, source, true, dec(20));
+  EXPECT_EQ(o.dat1(), *rt::Date::from_ymd(2026, 11, 20));
+  EXPECT_EQ(o.dat2(), dec(10));
+  ListFilter none("vr", sql::ServerKind::Native);
+  none.set_fetr("vr");
+  none.set_dat1(dec(3));
+  d12(none, source, false, dec(20));
+  EXPECT_EQ(none.dat1(), dec(3));
+}
+
+}  // namespace
+}  // namespace lists
