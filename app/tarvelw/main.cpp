@@ -39,12 +39,13 @@
 #include "ui/base/dialogs/korvanet_loader.h"
 #include "ui/base/dialogs/qt_messages.h"
 #include "ui/base/display/qt_text.h"
-#include "ui/grid/windows/thermo_progress.h"
 #include "ui/flows/handover/ts2to_command.h"
+#include "ui/grid/windows/thermo_progress.h"
+#include "ui/lists/liste_command.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
+#include "ui/nomenclatures/partners/partner_cards.h"
 #include "ui/nomenclatures/redenomination/denomina_command.h"
 #include "ui/nomenclatures/scripts/retusuri_command.h"
-#include "ui/nomenclatures/partners/partner_cards.h"
 #include "ui/probe/widget_probe.h"
 #include "ui/shell/error_window.h"
 #include "ui/shell/login_window.h"
@@ -248,6 +249,8 @@ int main(int argc, char** argv) {
   stockui::CardRun card_run;
   stockui::add_fisamagw_command(program.commands(),
                                 {app, session, messages, program.forms(), card_run});
+  // The transaction lists: the menu's "Liste".
+  ui::add_liste_commands(program.commands(), {app, session, messages, hosts, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

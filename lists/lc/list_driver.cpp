@@ -80,8 +80,7 @@ rt::Result<bool> ensure_local_container(const fs::path& data_folder, const fs::p
   }
   if (ec)
     return rt::Error{1, "Nu pot citi folderul " + program_root.string() + ": " + ec.message()};
-  if (!copied) return rt::Error{1, "Lipseste baza de date vz0.dbc din " + program_root.string()};
-  return true;
+  return copied;
 }
 
 bool list_report_check_due(bool done_this_run, std::string_view start_screen) {

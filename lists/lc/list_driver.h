@@ -50,7 +50,8 @@ inline constexpr std::string_view kListReportSubfolder = "_issqs";
 std::string list_report_folder(std::string_view rpath, bool native);
 
 // On a local installation without vz.dbc in the data folder: the template files vz0.* of the
-// program root copied there as vz.*. True when they were copied, false when vz.dbc was there.
+// program root copied there as vz.*. True when they were copied, false when vz.dbc was there
+// or the program root has no template (the local engine reads the tables without it).
 rt::Result<bool> ensure_local_container(const std::filesystem::path& data_folder,
                                         const std::filesystem::path& program_root);
 

@@ -113,8 +113,9 @@ TEST(ListRun, TheLocalContainerMadeOnceFromTheTemplate) {
 
   tst::TempDir empty_root, other;
   auto none = ensure_local_container(other.path(), empty_root.path());
-  ASSERT_FALSE(none);
-  EXPECT_NE(none.error().message.find("vz0.dbc"), std::string::npos);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(*none);
+  EXPECT_FALSE(fs::exists(other.path() / "vz.dbc"));
 }
 
 TEST(ListReportFunctions, CsubtSplitsByRate) {

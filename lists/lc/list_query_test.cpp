@@ -8,6 +8,7 @@
 #include <set>
 
 #include "lib/values/text_helpers.h"
+#include "lists/flt/ctbkx.h"
 #include "lists/lc/test_list_documents.h"
 #include "testing/temp_dir.h"
 
@@ -102,6 +103,19 @@ const std::vector<Case>& cases() {
          o.flx_check(true, "lopa", o.row_alias() + ".lp = ?flt_lp");
        },
        {"BF 2 BETA COM 7.50 30.00", "FA 3  0.70 2.31"}},
+      {"an article typed",
+       "va",
+       1,
+       [](ListFilter& o) {
+         o.dema = "surub";
+         o.flx_check(
+             true, "dema",
+             like_condition(o.server(),
+                            o.server() ? "rtrim(concat(rtrim(nm.dema), ' ', rtrim(nm.cath)))"
+                                       : "rtrim(rtrim(nm.dema) + ' ' + rtrim(nm.cath))",
+                            "flt_dema", 1));
+       },
+       {"BF 2 BETA COM 7.50 30.00", "FA 1 CLIENT ALFA SRL 8.00 13.00"}},
       {"a group typed",
        "va",
        1,
