@@ -71,10 +71,29 @@ struct Native {
     grouped = bench::lists_firm::for_sqlite(o.scmd(2, "fetr,fldo,nrdo", "", "d"));
   }
   ~Native() { sqlite3_close(db); }
+  // The filter object's values bound by name: texts, dates as SQLite holds them (day numbers).
+  void bind(sqlite3_stmt* st) {
+    March o(sql::ServerKind::Native);
+    auto values = o.condition();
+    for (const auto& [name, v] : values->params) {
+      const int i = sqlite3_bind_parameter_index(st, (":" + name).c_str());
+      if (i == 0) continue;
+      if (v.is_text())
+        sqlite3_bind_text(st, i, v.text().c_str(), -1, SQLITE_TRANSIENT);
+      else if (v.type() == rt::Type::Date)
+        sqlite3_bind_int(st, i, v.date().julian());
+      else if (v.is_number())
+        sqlite3_bind_double(st, i, v.as_double());
+    }
+  }
   size_t query() {
-    check(sqlite3_exec(db, ("DROP TABLE IF EXISTS d; CREATE TEMP TABLE d AS " + detail).c_str(),
-                       nullptr, nullptr, nullptr),
+    check(sqlite3_exec(db, "DROP TABLE IF EXISTS d", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* make = nullptr;
+    check(sqlite3_prepare_v2(db, ("CREATE TEMP TABLE d AS " + detail).c_str(), -1, &make, nullptr),
           db);
+    bind(make);
+    check(sqlite3_step(make), db);
+    sqlite3_finalize(make);
     sqlite3_stmt* st = nullptr;
     check(sqlite3_prepare_v2(db, grouped.c_str(), -1, &st, nullptr), db);
     size_t n = 0;
