@@ -41,6 +41,7 @@
 #include "ui/base/display/qt_text.h"
 #include "ui/flows/handover/ts2to_command.h"
 #include "ui/grid/windows/thermo_progress.h"
+#include "ui/lists/liste_command.h"
 #include "ui/nomenclatures/discounts/disc_cal_command.h"
 #include "ui/nomenclatures/partners/partner_cards.h"
 #include "ui/nomenclatures/redenomination/denomina_command.h"
@@ -262,6 +263,8 @@ int main(int argc, char** argv) {
                               [&program] { return program.services().sqs.get(); }, &window});
   // The entry of a counted inventory: the menu's "Inscriere inventar".
   stockui::add_iinv_command(program.commands(), {app, session, messages, &window});
+  // The transaction lists: the menu's "Liste".
+  ui::add_liste_commands(program.commands(), {app, session, messages, hosts, &window});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

@@ -5,11 +5,8 @@
 
 namespace lists {
 
-namespace {
-
-// `column` LIKE the bound pattern `param` with the wildcards of the search mode, both sides
-// in lower case.
-std::string like(bool server, const std::string& column, const std::string& param, int mode) {
+std::string like_condition(bool server, const std::string& column, const std::string& param,
+                           int mode) {
   const std::string p = "?" + param;
   std::string pattern;
   if (server) {
@@ -21,8 +18,6 @@ std::string like(bool server, const std::string& column, const std::string& para
   }
   return "lower(" + column + ") LIKE lower(" + pattern + ") ESCAPE '!'";
 }
-
-}  // namespace
 
 std::string pattern_value(std::string_view typed, bool blanks_are_wildcards) {
   std::string out;
@@ -58,20 +53,20 @@ std::string Ctbkx::flti(std::string_view key, bool exact, bool on, int mode) con
   if (key == "lopa") {
     if (exact) return a + ".lp = ?flt_lp";
     if (lib::trimmed(o_.lopa).empty()) return {};
-    return like(server, "rtrim(lp.lopa)", "flt_lopa", mode);
+    return like_condition(server, "rtrim(lp.lopa)", "flt_lopa", mode);
   }
   if (key == "grupa") {
     if (exact) return "nm.grup = ?flt_grup";
     if (lib::trimmed(o_.den).empty()) return {};
-    return like(server, "rtrim(gr.den)", "flt_den", mode);
+    return like_condition(server, "rtrim(gr.den)", "flt_den", mode);
   }
   if (key == "dema") {
     if (exact) return a + ".artnr = ?flt_artnr";
     if (lib::trimmed(o_.dema).empty()) return {};
-    return like(server,
-                server ? "rtrim(concat(rtrim(nm.dema), ' ', rtrim(nm.cath)))"
-                       : "rtrim(rtrim(nm.dema) + ' ' + rtrim(nm.cath))",
-                "flt_dema", mode);
+    return like_condition(server,
+                          server ? "rtrim(concat(rtrim(nm.dema), ' ', rtrim(nm.cath)))"
+                                 : "rtrim(rtrim(nm.dema) + ' ' + rtrim(nm.cath))",
+                          "flt_dema", mode);
   }
   return {};
 }

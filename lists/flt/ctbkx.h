@@ -64,4 +64,9 @@ class Ctbkx {
 // and "_" escaped by "!"; in the article text every blank also becomes a wildcard.
 std::string pattern_value(std::string_view typed, bool blanks_are_wildcards);
 
+// `column` LIKE the bound pattern ?`param` with the wildcards of the search mode, both sides
+// in lower case, in the back end's SQL.
+std::string like_condition(bool server, const std::string& column, const std::string& param,
+                           int mode);
+
 }  // namespace lists

@@ -102,6 +102,12 @@ const MenuLine kMenu[] = {
     {"balante", "5", "Raport de gestiune pe \\<firma", "do rapgestg", "", 6, ""},
     {"balante", "6", "Total tranzactii pe \\<luna", "do lspec with 'totalm'", "", 6, ""},
     {"rapoarte", "5", "\\<Inscriere inventar", "do iinv", "", 4, ""},
+    {"rapoarte", "6", "\\<Liste", "", "liste", 6, ""},
+    {"liste", "1", "\\<Receptii", "do liste with 're'", "", 6, ""},
+    {"liste", "2", "\\<Vanzari", "do liste with 'va'", "", 6, ""},
+    {"liste", "3", "\\<Predare", "do liste with 'to'", "", 6, ""},
+    {"liste", "4", "Receptie \\<interna", "do liste with 'ti'", "", 6, ""},
+    {"liste", "5", "\\<Consum", "do liste with 'co'", "", 6, ""},
     {"admin", "1", "\\<Utilizatori", "do brusers", "", 2, "users"},
     {"admin", "2", "\\<Statii", "do brstatii", "", 1, ""},
     {"admin", "3", "\\<Configurare program", "do confpr", "", 2, "confpr"},
@@ -116,6 +122,62 @@ const MenuLine kMenu[] = {
     {"operatii", "5", "\\-", "", "", 2, ""},
     {"operatii", "6", "Denomi\\<nare", "do denomina", "", 2, ""},
 };
+
+// The list definitions of the transaction lists: three lists per host, the sales families
+// under "vanztot", the inventory lists under "inventar".
+std::vector<rt::dbf::FieldSpec> list_fields() {
+  return {{"host", 'C', 10},   {"cod", 'C', 3},    {"pvar", 'C', 2}, {"titlu", 'C', 40},
+          {"descr", 'C', 120}, {"repof", 'C', 20}, {"ord", 'N', 3}};
+}
+
+std::vector<rt::NameValues> list_rows() {
+  struct Row {
+    const char* host;
+    const char* cod;
+    const char* pvar;
+    const char* titlu;
+    const char* descr;
+    const char* repof;
+  };
+  const Row rows[] = {
+      {"vanztot", "010", "", "Vanzari pe documente", "Un rand pentru fiecare document", "lisva1"},
+      {"vanztot", "020", "", "Vanzari pe clienti", "Documentele ordonate dupa client", "lisva2"},
+      {"vanztot", "030", "", "Produse vandute pe clienti", "Liniile documentelor pe clienti",
+       "lisva3"},
+      {"vanztot", "040", "", "Vanzari centralizate", "Totaluri pe perioada", "lisva4"},
+      {"lc_re", "010", "im", "Receptii pe documente", "Un rand pentru fiecare receptie", "lisre1"},
+      {"lc_re", "020", "im", "Receptii pe furnizori", "Receptiile ordonate dupa furnizor",
+       "lisre2"},
+      {"lc_re", "030", "im", "Produse receptionate", "Liniile receptiilor pe furnizori", "lisre3"},
+      {"lc_to", "010", "im", "Predari pe documente", "Un rand pentru fiecare predare", "listo1"},
+      {"lc_to", "020", "im", "Predari pe beneficiari", "Predarile ordonate dupa beneficiar",
+       "listo2"},
+      {"lc_to", "030", "im", "Produse predate", "Liniile predarilor", "listo3"},
+      {"lc_ti", "010", "im", "Receptii interne", "Un rand pentru fiecare document", "listi1"},
+      {"lc_ti", "020", "im", "Receptii interne pe surse", "Documentele ordonate dupa sursa",
+       "listi2"},
+      {"lc_ti", "030", "im", "Produse receptionate intern", "Liniile documentelor", "listi3"},
+      {"lc_co", "010", "im", "Consumuri", "Un rand pentru fiecare bon de consum", "lisco1"},
+      {"lc_co", "020", "im", "Consumuri pe destinatii", "Bonurile ordonate dupa destinatie",
+       "lisco2"},
+      {"lc_co", "030", "im", "Produse consumate", "Liniile bonurilor", "lisco3"},
+      {"inventar", "010", "", "Inventar pe gestiuni", "", "lisinv1"},
+      {"inventar", "020", "", "Inventar pe grupe", "", "lisinv2"},
+      {"inventar", "030", "", "Inventar valoric", "", "lisinv3"},
+      {"inventar", "040", "", "Inventar cantitativ", "", "lisinv4"},
+  };
+  std::vector<rt::NameValues> out;
+  int ord = 0;
+  for (const Row& r : rows)
+    out.push_back({{"host", rt::Value::character(r.host)},
+                   {"cod", rt::Value::character(r.cod)},
+                   {"pvar", rt::Value::character(r.pvar)},
+                   {"titlu", rt::Value::character(r.titlu)},
+                   {"descr", rt::Value::character(r.descr)},
+                   {"repof", rt::Value::character(r.repof)},
+                   {"ord", rt::Value::numeric(++ord)}});
+  return out;
+}
 
 std::vector<MacroRow> key_rows() {
   return {{"&k", "str(artnr,8)+tl+str(lp,5)+str(prun,14,4)"},
@@ -265,6 +327,7 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
   }
 
   if (auto st = make_table(stru + "stgi.dbf", settings_fields()); !st) return st;
+  if (auto st = make_table(stru + "liste.dbf", list_fields(), list_rows()); !st) return st;
   if (auto st = make_table(firm + "vzini.dbf", settings_fields(),
                            {{{"stpath", c(stru)},
                              {"ppath", c(firm)},

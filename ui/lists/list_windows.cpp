@@ -1,0 +1,206 @@
+#include "ui/lists/list_windows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "lib/values/text_helpers.h"
+#include "shell/menu/command_runner.h"
+
+namespace ui {
+
+namespace {
+
+// The cursor's field of a result column.
+std::string field_of(const rt::sql::Column& c) {
+  const rt::sql::ColumnType& t = c.type;
+  const int w = t.width > 0 ? t.width : 0;
+  switch (t.type) {
+    case 'N':
+    case 'F':
+    case 'Y':
+    case 'B':
+    case 'I': {
+      const int width = w > 0 ? std::min(w, 20) : 15;
+      const int dec = std::min(t.decimals, std::max(0, width - 2));
+      return c.name + " N(" + std::to_string(width) + "," + std::to_string(dec) + ")";
+    }
+    case 'D':
+    case 'T':
+      return c.name + " D";
+    case 'L':
+      return c.name + " L";
+    default:
+      return c.name + " C(" + std::to_string(std::clamp(w, 1, 254)) + ")";
+  }
+}
+
+}  // namespace
+
+Frmglc::Frmglc(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts, ListRun& run,
+               int number, QWidget* parent)
+    : grid::Frmgw(env, session, hosts, "frmglc" + std::to_string(number), parent),
+      run_(run),
+      number_(number) {
+  setObjectName(QString::fromStdString("frmglc" + std::to_string(number)));
+  noclose_on_rclick = true;
+  help_topic = "Liste centralizate";
+  fullwidth = true;
+  userfont = true;
+  grsource = cursor();
+  tba().setText("LISTE");
+  set_kind(Kind::Modeless);
+  setVisible(false);
+  const lists::ListFilter& o = run.o;
+  auto add = [&](const std::vector<std::pair<std::string, std::string>>& cols) {
+    for (const auto& c : cols) fld_list_.push_back(c.first);
+  };
+  add(o.header_columns());
+  add(number == 3 ? o.line_columns() : o.total_columns());
+  add(o.trailing_columns());
+}
+
+rt::Status Frmglc::show_rows(const lists::ListRows& rows) {
+  rt::Session& s = session();
+  poz("save");
+  if (s.used(cursor())) (void)s.close(cursor());
+  std::string fields;
+  for (const rt::sql::Column& c : rows.columns)
+    fields += (fields.empty() ? "" : ", ") + field_of(c);
+  auto made = s.create_cursor(cursor(), fields);
+  if (!made) return made.status();
+  for (const auto& r : rows.rows) {
+    rt::NameValues values;
+    for (size_t i = 0; i < rows.columns.size() && i < r.size(); ++i) {
+      if (r[i].is_null()) continue;
+      rt::Value v = r[i];
+      if (v.type() == rt::Type::DateTime) v = rt::Value::date(v.date());
+      values.push_back({rows.columns[i].name, std::move(v)});
+    }
+    if (rt::Status st = s.insert_into(cursor(), values); !st.is_ok()) return st;
+  }
+  if (auto* w = s.area(cursor())) (void)w->go_top();
+  if (a.empty())
+    for (const std::string& f : fld_list_) fillarray("", f, f, 50);
+  // A new grid source has no columns until they are built again from the declarations.
+  set_grid_source(cursor());
+  grdrepair();
+  poz("go");
+  return rt::Status::ok();
+}
+
+std::vector<lists::QuickFilter> Frmglc::quick_filters() const {
+  std::vector<lists::QuickFilter> out;
+  for (const grid::ColumnInfo& c : columns())
+    if (!c.flt_op.empty()) out.push_back({lib::trimmed(c.caption), c.flt_op, c.flt_val});
+  return out;
+}
+
+void Frmglc::readwh() {
+  grid::Frmgw::readwh();
+  run_.o.booted = true;
+}
+
+void Frmglc::h1_dblclick(int column) {
+  if (!flt_toggle(column)) return;
+  run_.o.set_quick_filters(quick_filters());
+  run_.requery();
+}
+
+bool Frmglc::dorefresh() {
+  run_.requery();
+  return true;
+}
+
+ListRun::ListRun(Env env, std::string host, sql::ServerKind kind, lists::ListSettings settings,
+                 std::vector<lists::ListDefinition> rows, int current)
+    : o(std::move(host), kind, std::move(settings)),
+      env_(env),
+      rows_(std::move(rows)),
+      current_(current) {
+  o.on_hrefr = [this] { requery(); };
+  o.on_show = [this](int n) { show_only(n); };
+}
+
+ListRun::~ListRun() {
+  o.on_hrefr = nullptr;
+  o.on_show = nullptr;
+  for (Frmglc* w : windows_)
+    if (env_.session.used(w->cursor())) (void)env_.session.close(w->cursor());
+}
+
+Frmglc* ListRun::window(int number) const {
+  if (number < 1 || number > static_cast<int>(windows_.size())) return nullptr;
+  return windows_[static_cast<size_t>(number - 1)];
+}
+
+std::vector<output::ListeRow> ListRun::liste() const {
+  std::vector<output::ListeRow> out;
+  for (const auto& r : rows_) out.push_back({lib::trimmed(r.titlu), lib::trimmed(r.descr)});
+  return out;
+}
+
+void ListRun::d12(const std::string&, bool whole) { lists::d12(o, env_.source, whole); }
+
+rt::Status ListRun::fill(Frmglc& w) {
+  env_.messages.ww(1, o.server() ? "Accesare server..." : "Selectie date..");
+  auto got = lists::query_window(o, w.number(), env_.source);
+  env_.messages.ww(0);
+  if (!got) return got.error();
+  return w.show_rows(got->grid);
+}
+
+void ListRun::requery() {
+  Frmglc* w = in_use();
+  if (!w) return;
+  if (rt::Status st = fill(*w); !st.is_ok()) env_.messages.warn(st.error().message);
+}
+
+void ListRun::show_only(int number) {
+  for (Frmglc* w : windows_)
+    if (w->number() != number) w->hide();
+  if (Frmglc* w = window(number)) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+void ListRun::lst_dospeci(output::Listare& form) {
+  const std::string& h = o.list_host();
+  struct Setup {
+    const char* externc;
+    const char* totxv;
+    const char* mod;  // empty: the dialog's own
+  };
+  Setup s{"", "", ""};
+  if (h == "ts") s = {"La", "tottsv", "TRANSFER"};
+  if (h == "ti") s = {"De la", "tottiv", "REC.INTERNA"};
+  if (h == "co") s = {"Pt", "totbcv", "CONSUM"};
+  if (h == "to") s = {"", "tottov", "PREDARE"};
+  if (h == "va" || h == "vr") s = {"Client", "totvanzv", "VANZARI"};
+  if (h == "cc") s = {"Client", "totvanzv", "COMENZI"};
+  if (h == "re") s = {"Furniz", "totrecv", "RECEPTII"};
+  if (*s.externc) form.externc = s.externc;
+  if (*s.mod) form.mod = s.mod;
+  form.totxv = s.totxv;
+  form.kind = o.start_kind();
+  if (h == "cc") o.set_ctl(lists::kCtlGlobal);
+  o.set_fetr(o.start_kind());
+  lists::d12(o, env_.source, false);
+  // One window per list row, hidden, with its columns and no rows.
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    auto* w = new Frmglc(env_.form, env_.session, env_.hosts, *this, static_cast<int>(i) + 1,
+                         form_window_);
+    windows_.push_back(w);
+    o.forms.push_back("FRMGLC" + std::to_string(i + 1));
+    if (rt::Status st = fill(*w); !st.is_ok()) env_.messages.warn(st.error().message);
+  }
+  o.set_lstip(current_ >= 0 ? current_ + 1 : 1);
+  o.booted = true;
+}
+
+void ListRun::run_list(const std::string&, int) {
+  shell::ww_key(env_.messages, shell::kInactiveOption);
+}
+
+}  // namespace ui

@@ -1,0 +1,180 @@
+#include "ui/lists/liste_command.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "data/sql/data_model/local_table.h"
+#include "data/sql/data_model/table_groups.h"
+#include "lib/values/text_helpers.h"
+#include "output/listing_listare.h"
+#include "runtime/value/ascii.h"
+#include "shell/back_end/print_settings_repos.h"
+#include "ui/lists/cntn_flt.h"
+#include "ui/lists/list_windows.h"
+#include "ui/output/listing_listare_window.h"
+
+namespace ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string text_var(const shell::App& app, const char* name) {
+  const rt::Value v = app.get(name);
+  return v.is_text() ? lib::trimmed(v.text()) : std::string();
+}
+
+// The rows of `liste` in the settings folder, in display order.
+std::vector<lists::ListDefinition> read_liste(rt::Session& s, const std::string& folder) {
+  std::vector<lists::ListDefinition> out;
+  const std::string path = folder + "liste.dbf";
+  if (!fs::exists(path)) return out;
+  rt::UseOptions o;
+  o.alias = "liste";
+  o.in = 0;
+  o.mode = rt::dbf::OpenMode::Shared;
+  auto w = s.use(path, o);
+  if (!w) return out;
+  std::vector<std::pair<int, lists::ListDefinition>> rows;
+  auto text = [&](const char* f) {
+    auto v = (*w)->value(f);
+    return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
+  };
+  for (auto st = (*w)->go_top(); st.is_ok() && !(*w)->eof(); st = (*w)->skip(1)) {
+    if ((*w)->deleted()) continue;
+    auto ord = (*w)->value("ord");
+    rows.push_back(
+        {ord && ord->is_number() ? ord->as_int() : 0,
+         {text("host"), text("cod"), text("pvar"), text("titlu"), text("descr"), text("repof")}});
+  }
+  (void)s.close("liste");
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& r : rows) out.push_back(std::move(r.second));
+  return out;
+}
+
+// The tables the list statements name, opened shared under their names for the run.
+class ListTables {
+ public:
+  ListTables(rt::Session& s, const data::FolderRoles& folders) : s_(s) {
+    for (const char* t : {"fisdoc", "tran", "ctran", "fismat", "LPK", "grdic", "cli", "fur", "doc",
+                          "scoco", "lopae", "lopa"}) {
+      const std::string alias = rt::ascii_lower(t);
+      if (s.used(alias)) continue;
+      const sql::TableDef* def = sql::find_any_table(t);
+      if (!def) continue;
+      const std::string folder =
+          folders.get(def->folder == 'p' ? data::FolderRole::ppath : data::FolderRole::dpath);
+      const std::string path = folder + sql::local_file_name(*def);
+      if (!fs::exists(path)) continue;
+      rt::UseOptions o;
+      o.alias = alias;
+      o.in = 0;
+      o.mode = rt::dbf::OpenMode::Shared;
+      if (s.use(path, o)) opened_.push_back(alias);
+    }
+  }
+  ~ListTables() {
+    for (const std::string& a : opened_) (void)s_.close(a);
+  }
+
+ private:
+  rt::Session& s_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace
+
+void liste(ListeCommandEnv env, const std::string& host) {
+  shell::App& app = env.app;
+  const data::FolderRoles& folders = app.folders();
+  const std::string pvar = text_var(app, "pvar");
+  auto options = lists::read_list_options(folders.get(data::FolderRole::ppath));
+  if (!options) {
+    env.messages.warn(options.error().message);
+    options = lists::ListOptions{};
+  }
+  const bool native = !app.issqs();
+  if (!native) {
+    // The lists of a server firm are not reached from this program yet.
+    shell::ww_key(env.messages, shell::kInactiveOption);
+    return;
+  }
+  auto save = [&] {
+    if (rt::Status st = lists::write_list_options(folders.get(data::FolderRole::ppath), *options);
+        !st.is_ok())
+      env.messages.warn(st.error().message);
+  };
+  if (host == "ts") {
+    shell::ww_key(env.messages, "Optiune inactiva in varianta pt Windows. Apasati o tasta..");
+    save();
+    return;
+  }
+  if (host == "rean" && !pvar.starts_with("a")) {
+    shell::ww_key(env.messages, "Optiunea este inactiva in aceasta varianta de program.");
+    save();
+    return;
+  }
+  // The report folder of the lists, its layouts checked once per run.
+  std::string rpath = lists::list_report_folder(folders.get(data::FolderRole::rpath), native);
+  if (lists::list_report_check_due(*env.reports_checked, text_var(app, "sscr"))) {
+    *env.reports_checked = true;
+    std::string base = folders.get(data::FolderRole::rpath);
+    if (!base.empty() && fs::exists(base)) {
+      if (rt::Status st = shell::checkrepos(env.session, base, lists::kListReportSubfolder, false);
+          !st.is_ok())
+        env.messages.warn(st.error().message);
+    }
+  }
+  if (auto made = lists::ensure_local_container(folders.get(data::FolderRole::dpath),
+                                                folders.get(data::FolderRole::vzroot));
+      !made) {
+    env.messages.warn(made.error().message);
+  }
+
+  const std::vector<lists::ListDefinition> rows =
+      lists::host_rows(read_liste(env.session, folders.get(data::FolderRole::spath).empty()
+                                                   ? folders.get(data::FolderRole::stpath)
+                                                   : folders.get(data::FolderRole::spath)),
+                       host, pvar);
+  const int current = lists::current_row(rows, options->liste_cod);
+  if (current >= 0) options->liste_cod = rows[static_cast<size_t>(current)].cod;
+
+  ListTables tables(env.session, folders);
+  lists::LocalListSource source(env.session);
+  FormEnv form_env;
+  form_env.messages = &env.messages;
+  form_env.user_level = app.ulevel();
+  lists::ListSettings settings;
+  settings.pvar = pvar;
+  ListRun run({form_env, env.session, env.hosts, env.messages, source, app.ulevel()}, host,
+              sql::ServerKind::Native, settings, rows, current);
+  {
+    output::Listare form(run);
+    ListareWindow w(form, cntn_flt_factory(run.o, app.ulevel(), env.messages), {}, env.parent);
+    w.setObjectName("listare_");
+    run.set_form_window(&w);
+    // The partner box: its text and its tick.
+    if (Ctbk1* ext = w.ctbk_extern()) {
+      QObject::connect(ext->tb1, &QLineEdit::editingFinished, &w, [&run, ext] {
+        run.o.partner_text() = ext->tb1->text().toStdString();
+        run.o.set_extf(run.o.extf());
+      });
+      QObject::connect(ext->chk1, &QCheckBox::toggled, &w, [&run](bool on) { run.o.set_extf(on); });
+    }
+    w.exec();
+    if (run.lstip() >= 1 && run.lstip() <= static_cast<int>(rows.size()))
+      options->liste_cod = rows[static_cast<size_t>(run.lstip() - 1)].cod;
+  }
+  save();
+}
+
+void add_liste_commands(shell::CommandRegistry& commands, ListeCommandEnv env) {
+  for (const char* host : kListHosts) {
+    const std::string h = host;
+    commands.add("do liste with '" + h + "'", [env, h] { liste(env, h); });
+  }
+}
+
+}  // namespace ui
