@@ -219,8 +219,21 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   if (key >= keys_.size()) return std::nullopt;
   const std::optional<std::string> prefix = keys_[key].prefix(leading, session_.settings());
   if (!prefix) return std::nullopt;
-  const std::string ask = fmt::format("k{}:{}", key, *prefix);
-  if (const auto* rows = remembered(ask)) return *rows;
+  // The prefix alone tells the rows apart only when it holds every value: a value that only
+  // begins its column ends it, and the values after it narrow the walk too.
+  std::string ask = fmt::format("k{}:{}", key, *prefix);
+  if (keys_[key].begun_only(leading)) {
+    for (size_t i = 0; i < leading.size(); ++i) {
+      const std::string part = equal_ask(static_cast<int>(i), leading[i].value);
+      if (part.empty()) {
+        ask.clear();
+        break;
+      }
+      ask += (leading[i].prefix ? "|b" : "|") + part;
+    }
+  }
+  if (!ask.empty())
+    if (const auto* rows = remembered(ask)) return *rows;
   WorkArea* lookup = session_.area(lookup_alias_);
   if (!lookup || !lookup->set_order(key_tags_[key])) return std::nullopt;
   // Rows with the delete mark are the engine's to hide, by its own settings; a seek lands on
@@ -236,7 +249,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   s.near = kept.near;
   lookup->clear_key();
   if (!out) return std::nullopt;
-  remember(ask, *out);
+  if (!ask.empty()) remember(ask, *out);
   return out;
 }
 

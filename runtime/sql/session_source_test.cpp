@@ -287,6 +287,26 @@ class SqlOverCompoundTags : public tst::TempDirTest {
           {txt("va"), txt("FB"), num(1), Value::integer(2), num(20), num(8)},
           {txt("v "), txt("FA"), num(1), Value::integer(1), num(30), num(10)}},
          {6}, {{"ffn", "fetr+fldo+str(nrdo,7)+str(No,4)"}, {"fetr", "fetr"}});
+    // The same lines with the kind one character wider than the headers', as the firm keeps them.
+    make("t3",
+         {{"fetr", 'C', 3, 0},
+          {"fldo", 'C', 2, 0},
+          {"nrdo", 'N', 7, 0},
+          {"no", 'I', 0, 0},
+          {"artnr", 'N', 8, 0},
+          {"cant", 'N', 11, 3}},
+         {{txt("va"), txt("FA"), num(2), Value::integer(1), num(10), num(5)},
+          {txt("va"), txt("FA"), num(1), Value::integer(1), num(10), num(1)},
+          {txt("v "), txt("FA"), num(1), Value::integer(2), num(30), num(11)},
+          {txt("va"), txt("FA"), num(1), Value::integer(2), num(20), num(2)},
+          {txt("va"), txt("FB"), num(1), Value::integer(1), num(10), num(7)},
+          {txt("va"), txt("FA"), num(1), Value::integer(3), num(10), num(3)},
+          {txt("va"), txt("FA"), num(2), Value::integer(2), num(20), num(6)},
+          {txt("vb"), txt("FA"), num(1), Value::integer(1), num(10), num(9)},
+          {txt("va"), txt("FA"), num(1), Value::integer(4), num(30), num(4)},
+          {txt("va"), txt("FB"), num(1), Value::integer(2), num(20), num(8)},
+          {txt("v "), txt("FA"), num(1), Value::integer(1), num(30), num(10)}},
+         {6}, {{"ffn", "fetr+fldo+str(nrdo,7)+str(No,4)"}});
     // Headers: kind, form, number, date, partner, note.
     make("fd",
          {{"fetr", 'C', 2, 0},
@@ -324,6 +344,7 @@ class SqlOverCompoundTags : public tst::TempDirTest {
     vars.vars["f"] = txt("FA");
     vars.vars["n"] = num(1);
     vars.vars["d"] = jan4;
+    vars.vars["d2"] = jan5;
     vars.vars["nodate"] = Value::date(Date());
   }
 
@@ -416,6 +437,21 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
       {"sele fd.fetr, fd.fldo, fd.nrdo, tr.no from fd left join tr on tr.fetr = fd.fetr and "
        "tr.fldo = fd.fldo and tr.nrdo = fd.nrdo orde by 1, 2, 3, 4",
        11},
+      // Headers joined to lines whose kind is wider: each header its own lines.
+      {"sele fd.fldo, fd.nrdo, t3.no from fd join t3 on t3.fetr = fd.fetr and t3.fldo = fd.fldo "
+       "and t3.nrdo = fd.nrdo orde by 1, 2, 3",
+       11},
+      {"sele fd.nrdo, t3.no from fd join t3 on t3.fetr = fd.fetr and t3.fldo = fd.fldo and "
+       "t3.nrdo = fd.nrdo wher fd.fetr = 'va' and fd.fldo = 'FA' orde by 1, 2",
+       6},
+      // A condition on a part of the header's key beside the join on the whole key.
+      {"sele fd.nrdo, tr.no from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo and "
+       "tr.nrdo = fd.nrdo wher fd.fetr = 'va' orde by 1, 2",
+       8},
+      {"sele fd.nrdo, tr.no from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo and "
+       "tr.nrdo = fd.nrdo wher tr.fetr = ?k and fd.data between ?d and ?d2 and tr.fldo = ?f "
+       "orde by 1, 2",
+       6},
       {"sele tr.nrdo, tr.no, st.cant from tr join st on st.artnr = tr.artnr and st.tl = 's ' "
        "and st.lp = 1 wher tr.fetr = 'va' and tr.fldo = 'FA' orde by 1, 2, 3",
        8},
