@@ -290,9 +290,8 @@ void ListFilter::rebuild() {
     text += e.item.text();
   }
   // The quick filters on the detail columns: a HAVING part on the server. The local engine
-  // takes HAVING without grouping as one group of all rows, and answers a document key
-  // condition beside the period over the join from the header's compound index with the
-  // first document only: there they narrow the detail cursor in the local statement.
+  // takes HAVING without grouping as one group of all rows: there they narrow the detail
+  // cursor in the local statement.
   std::string having;
   if (booted && server()) {
     for (size_t i = 0; i < quick_.size(); ++i) {
