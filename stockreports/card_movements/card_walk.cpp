@@ -33,12 +33,15 @@ rt::Decimal number_of(rt::WorkArea& a, std::string_view field) {
 }  // namespace
 
 rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::string_view alias,
-                                                     const rt::Value& key) {
+                                                     std::string_view tag, const rt::Value& key) {
   rt::WorkArea* lines = session.area(alias);
   if (lines == nullptr)
     return rt::Error(rt::err::kAliasNotFound, "Alias " + std::string(alias) + " is not found");
   std::vector<CardMovement> out;
   if (key.is_null()) return out;
+  if (!rt::ascii_iequal(lines->order(), tag)) {
+    if (rt::Status s = lines->set_order(tag); !s) return s.error();
+  }
   if (rt::Status s = lines->set_key(key); !s) return s.error();
   if (rt::Status s = lines->go_top(); !s) return s.error();
   rt::WorkArea* headers = session.area("fisdoc");
@@ -71,6 +74,20 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
   std::stable_sort(out.begin(), out.end(),
                    [](const CardMovement& a, const CardMovement& b) { return a.data < b.data; });
   return out;
+}
+
+rt::Status clear_null_keys(rt::WorkArea& row) {
+  rt::NameValues blanks;
+  for (const char* f : {"artnr", "lp", "prun", "prvp", "tl", "lot"}) {
+    const auto i = row.field_index(f);
+    if (!i) continue;
+    auto v = row.value(*i);
+    if (!v || !v->is_null()) continue;
+    const bool text = std::string_view(f) == "tl" || std::string_view(f) == "lot";
+    blanks.emplace_back(f, text ? rt::Value::character("") : rt::Value::numeric(0));
+  }
+  if (blanks.empty()) return rt::Status::ok();
+  return row.replace(blanks);
 }
 
 std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, int mode) {

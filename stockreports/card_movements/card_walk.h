@@ -1,9 +1,9 @@
 // The stock card's movements of one key and their running balance.
 //
-// - read_key_range: the lines of the lines alias within one key of its current order (the
-//   stock key, whose beginning is the key at every grouping level), each with its document's
-//   date through the alias's relation to the headers, in date order; lines of the same date
-//   keep the order of the index, which is the order they were recorded in.
+// - read_key_range: the lines of the lines alias within one key of its stock-key order (whose
+//   beginning is the key at every grouping level), each with its document's date from the
+//   headers (found by the document key), in date order; lines of the same date keep the order
+//   of the index, which is the order they were recorded in. The key range stays on the alias.
 // - group_movements: the lines summed per date, kind and form (mode 2), per kind and form
 //   (mode 3) or per kind (mode 4): the quantities summed, the prices turned into values (price
 //   times quantity, rounded to 2 decimals), the lines counted.
@@ -44,8 +44,14 @@ struct CardTotals {
   rt::Decimal stocini, tintrat, tiesit, stocfinal;
 };
 
+// `tag` is the lines' stock-key order, set when the alias has another.
 rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::string_view alias,
-                                                     const rt::Value& key);
+                                                     std::string_view tag, const rt::Value& key);
+
+// clearnull: in the current row of the articles cursor a null article number, place number,
+// management price or sale price becomes 0, a null place type or lot blanks, so that the key
+// of a row without stock row selects nothing instead of failing.
+rt::Status clear_null_keys(rt::WorkArea& row);
 
 std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, int mode);
 

@@ -210,7 +210,7 @@ class CardKeyRangeTest : public tst::TempDirTest {
   }
 
   std::vector<std::pair<int, std::string>> read(const std::string& key) {
-    auto rows = read_key_range(session_, "tran", rt::Value::character(key));
+    auto rows = read_key_range(session_, "tran", sw_.nk, rt::Value::character(key));
     EXPECT_TRUE(rows) << (rows ? "" : rows.error().message);
     std::vector<std::pair<int, std::string>> out;
     if (rows)
@@ -246,7 +246,7 @@ TEST_F(CardKeyRangeTest, ACardLeavesTheLinesAsTheyWereForTheOtherStations) {
   ASSERT_TRUE(t->set_buffering(rt::Buffering::OptimisticRow));
   ASSERT_TRUE(t->go(1));
   ASSERT_TRUE(t->replace({{"cant", rt::Value::numeric(dec("3.5"))}}));
-  auto rows = read_key_range(session_, "tran", rt::Value::character("     100"));
+  auto rows = read_key_range(session_, "tran", sw_.nk, rt::Value::character("     100"));
   ASSERT_TRUE(rows);
   std::vector<CardMovement> walked = *rows;
   walk_card(walked, 0);

@@ -28,7 +28,7 @@ constexpr const char* kBold = "!ISNULL(stoc) AND stoc<>0";
 
 std::string text_of(rt::WorkArea& a, std::string_view field) {
   auto v = a.value(field);
-  if (!v || !v->is_text()) return {};
+  if (!v || !v->is_text() || v->is_null()) return {};
   std::string s = v->text();
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -222,6 +222,7 @@ void FisamagWindow::movements_mode(int mode) {
 
 void FisamagWindow::compute_movements() {
   if (!state_.showpg2) return;
+
   std::vector<stock::CardMovement> rows;
   rt::Decimal initial;
   rt::WorkArea* c = session_.area("_pgfg1");
@@ -229,10 +230,12 @@ void FisamagWindow::compute_movements() {
   if (c != nullptr && model_ && !c->eof() && c->reccount() > 0 && !state_.issqs()) {
     const bool ia = args_.switches.variant().rfind("ia", 0) == 0;
     const bool lots = args_.switches.k.find("lot") != std::string::npos;
+    if (rt::Status cleared = stock::clear_null_keys(*c); !cleared && messages())
+      messages()->ww(-1, cleared.error().message);
     auto key = rt::evaluate(stock::trankey(state_.pg1mode, "_pgfg1", ia, lots), session_,
                             session_.settings());
     const int selected = session_.selected();
-    auto read = key ? stock::read_key_range(session_, "tran", *key)
+    auto read = key ? stock::read_key_range(session_, "tran", args_.switches.nk, *key)
                     : rt::Result<std::vector<stock::CardMovement>>(key.error());
     (void)session_.select(selected);
     if (!read) {
