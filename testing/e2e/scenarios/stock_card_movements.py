@@ -1,9 +1,10 @@
 """The movements half of the stock card after a receipt of 10 "Surub M6" and a sale of 3:
 the article picked in the articles grid, the movements page switched on by its on/off
 button, the receipt and the sale in date order with the balance after each (checked against
-the stored lines), the totals and the net movement in the page's title; the mode box steps
-to the grouped modes (one row per kind with its line count and the prices as values) and
-Shift+Enter in the movements grid steps back. Esc closes the card."""
+the stored lines), the totals and the net movement in the page's title; a click on the mode
+box steps the mode, its right click opens the mode dialog, which hands nothing over when left
+by Esc and whose option 4 with "Ok" gives one row per kind (its line count, the prices as
+values); Shift+Enter in the movements grid steps back. Esc closes the card."""
 
 from decimal import Decimal
 
@@ -91,12 +92,27 @@ def run(p, tables):
         title = screen.widget(name="lblPgfg2")["text"]
         assert title.endswith("( +7 )") and "Surub M6".upper() in title.upper(), title
     p.shot("stock_card_movements")
-    with p.step("the mode box steps to one row per kind"):
+    with p.step("a click on the mode box steps to the modes summed per day"):
         box = p.wait("the mode box", lambda s: s.widget(name="Chkpg2mode", text="1"))
-        for digit in ("2", "3", "4"):
-            p.click(box)
-            box = p.wait("the mode box at " + digit,
-                         lambda s, d=digit: s.widget(name="Chkpg2mode", text=d))
+        p.click(box)
+        box = p.wait("the mode box at 2", lambda s: s.widget(name="Chkpg2mode", text="2"))
+    with p.step("the mode dialog left by Esc changes nothing"):
+        p.click(box, button=3)
+        p.wait_window(name="fisamag_conf2")
+        option = p.wait("option 1", lambda s: s.widget(name="Chk2"))
+        p.click(option)
+        p.key("Escape")
+        p.wait_gone("the mode dialog", lambda s: s.window(name="fisamag_conf2"))
+        box = p.wait("the mode box still at 2", lambda s: s.widget(name="Chkpg2mode", text="2"))
+    with p.step("the mode dialog's option 4 and Ok give one row per kind"):
+        p.click(box, button=3)
+        win = p.wait_window(name="fisamag_conf2")
+        assert win["title"].startswith("CONFIGURARE FISA MAGAZIE"), win
+        option = p.wait("option 4", lambda s: s.widget(name="Chk5"))
+        p.click(option)
+        p.click(p.wait("the Ok button", lambda s: s.widget(name="ok")))
+        p.wait_gone("the mode dialog", lambda s: s.window(name="fisamag_conf2"))
+        p.wait("the mode box at 4", lambda s: s.widget(name="Chkpg2mode", text="4"))
         w, rows = movements(p, "one row per kind", lambda w, rows: len(rows) == 2 and
                             "VALGEST" in w["headers"])
         headers = w["headers"]

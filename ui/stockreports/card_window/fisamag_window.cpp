@@ -17,6 +17,7 @@
 #include "stockreports/card_window/fisamag_settings.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/layout/grid_layout_table.h"
+#include "ui/stockreports/card_window/movements_conf_dialog.h"
 
 namespace stockui {
 
@@ -169,6 +170,14 @@ QWidget* FisamagWindow::build_movements() {
   mode2_->setFocusPolicy(Qt::NoFocus);
   connect(mode2_, &QPushButton::clicked, this,
           [this] { movements_mode((state_.pg2mode + 1) % 5); });
+  mode2_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(mode2_, &QPushButton::customContextMenuRequested, this, [this] {
+    if (messages() == nullptr) return;
+    MovementsConfDialog dialog(state_, std::string(), args_.userdir, *messages(), this);
+    dialog.exec();
+    if (const std::optional<int> mode = dialog.conf().handed()) movements_mode(*mode);
+    grid2_->setFocus();
+  });
   title2_ = new QLabel("tranzactii", holder);
   title2_->setObjectName("lblPgfg2");
   count2_ = new QLabel(holder);
