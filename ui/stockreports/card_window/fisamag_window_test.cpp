@@ -9,9 +9,11 @@
 #include <QTest>
 
 #include "lib/messages/scripted_messages.h"
+#include "stockreports/card_window/fisamag_settings.h"
 #include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
 #include "ui/stockreports/card_window/articles_query_cases.h"
+#include "ui/stockreports/card_window/movements_conf_dialog.h"
 
 namespace stockui {
 namespace {
@@ -287,6 +289,37 @@ TEST_F(FisamagWindowTest, TheMovementModeKeysStepAndThePriceCaptionsFollow) {
   EXPECT_EQ(caption(MovementsModel::kPretGest), "PRETGEST");
   EXPECT_EQ(caption(MovementsModel::kPretVa), "PRETVA");
   EXPECT_FALSE(bold(MovementsModel::kPretGest));
+}
+
+}  // namespace
+}  // namespace stockui
+
+namespace stockui {
+namespace {
+
+// "Salvare" then the close box: the file holds the dialog's mode, the card keeps its own.
+TEST_F(FisamagWindowTest, TheModeDialogSavesWithoutChangingTheCard) {
+  stock::FisamagState card;
+  card.pg1mode = 2;
+  card.pg2mode = 1;
+  MovementsConfDialog dialog(card, "ana", dir().string(), messages_);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "CONFIGURARE FISA MAGAZIE  (ana)");
+  EXPECT_TRUE(dialog.option(1)->isChecked());
+  QTest::mouseClick(dialog.option(4), Qt::LeftButton);
+  EXPECT_FALSE(dialog.option(1)->isChecked());
+  EXPECT_EQ(dialog.number(4)->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            QColor(255, 0, 0));
+  EXPECT_EQ(dialog.number(1)->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            QColor(0, 0, 0));
+  dialog.findChild<QPushButton*>("salvare")->click();
+  dialog.reject();
+  EXPECT_EQ(dialog.conf().handed(), std::nullopt);
+  EXPECT_EQ(card.pg2mode, 1);
+  std::map<std::string, int> saved;
+  for (const auto& [name, value] : stock::read_fisamag_settings(dir().string()))
+    if (value.is_number()) saved[name] = static_cast<int>(value.number().to_int64());
+  EXPECT_EQ(saved["pg2mode"], 4);
+  EXPECT_EQ(saved["pg1mode"], 2);
 }
 
 }  // namespace
