@@ -142,12 +142,9 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   cmd_lis_ = new QPushButton("Listare", this);
   cmd_lis_->setObjectName("CmdLis");
   cmd_lis_->setToolTip("listare (ALT+L, CTRL+SHIFT+L)");
-  cmd_lis_->setEnabled(false);  // only while the movements are shown
+  cmd_lis_->setEnabled(false);  // until the movements have their listing
   totals->addWidget(cmd_lis_);
   box->addLayout(totals);
-  connect(cmd_lis_, &QPushButton::clicked, this, [this] {
-    // The listing of the movements is not wired yet.
-  });
   bind_lookups();
 }
 
@@ -208,7 +205,6 @@ void FisamagWindow::show_movements_page(bool on) {
   state_.set_showpg2(on);
   page2_->setVisible(on);
   title2_->setVisible(on);
-  cmd_lis_->setEnabled(on);
   onoff_->setChecked(on);
   onoff_->setText(on ? "on" : "off");
   if (first && started()) {
