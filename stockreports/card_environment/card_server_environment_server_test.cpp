@@ -10,6 +10,7 @@
 #include "lists/fixture/list_firm.h"
 #include "stockreports/card_environment/card_driver.h"
 #include "stockreports/card_environment/card_server_environment.h"
+#include "stockreports/card_movements/card_walk.h"
 
 namespace stock {
 namespace {
@@ -130,6 +131,29 @@ TEST_F(MariaDbCardEnvironment, TheViewsAreMadeAtTheFirstOpeningAndTheSidesFillOn
   auto again = environment();
   ASSERT_TRUE(again->env());
   EXPECT_TRUE(again->created().empty());
+}
+
+// The article's lines of the server, re-queried for it, give the card the movements and the
+// balances the same firm gives on local tables (the window's test over the local list firm):
+// from the 10 carried in, a receipt of 4 and two kinds that leave the balance.
+TEST_F(MariaDbCardEnvironment, TheArticlesLinesOfTheServerGiveTheSameBalances) {
+  auto e = environment();
+  ASSERT_TRUE(e->env());
+  parameters_.booted = true;
+  ASSERT_TRUE(e->rqry(1));
+  parameters_.artnr = 100;
+  ASSERT_TRUE(e->rqry(2));
+  auto rows = read_key_range(session_, "tran", sw_.nk, rt::Value::character("     100      1"));
+  ASSERT_TRUE(rows) << rows.error().message;
+  std::vector<CardMovement> walked = *rows;
+  walk_card(walked, 10);
+  std::vector<std::string> shown;
+  for (const CardMovement& m : walked)
+    shown.push_back(m.fetr + " " + card_number(m.cant) + " " + card_number(m.sold) + " " +
+                    m.data.dtos());
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"re 4 14 20260105", "vr 2 14 20260108", "tr 3 14 20260109"}));
+  openers_.cld();
 }
 
 TEST_F(MariaDbCardEnvironment, TheDriverOpensTheWindowOverTheViewsAndTheWindowRequeriesThem) {

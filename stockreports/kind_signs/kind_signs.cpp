@@ -7,6 +7,10 @@ namespace {
 constexpr std::string_view kListingIn[] = {"re", "ti", "tsi", "tri", "vr", "tro", "tsb"};
 constexpr std::string_view kListingOut[] = {"va", "to", "tso", "tro", "co", "vr", "tsk"};
 
+// The stock card's movements: "rp", "rx", "vr" and "tro" leave the balance as it is.
+constexpr std::string_view kCardIn[] = {"re", "ti", "tsi", "tri", "tsb"};
+constexpr std::string_view kCardOut[] = {"va", "to", "co", "tso", "tsk"};
+
 constexpr std::string_view kBalanceOut[] = {"co", "va", "tso", "tro", "to", "tsk"};
 constexpr std::string_view kBalanceIn[] = {"re", "tsi", "tri", "ti", "tsb"};
 struct BucketRule {
@@ -50,6 +54,11 @@ bool KindSigns::issues(std::string_view kind) const { return kind_among(kind, ou
 
 const KindSigns& card_listing_kinds() {
   static const KindSigns k{"fisa", kListingIn, kListingOut};
+  return k;
+}
+
+const KindSigns& card_kinds() {
+  static const KindSigns k{"fisamag", kCardIn, kCardOut};
   return k;
 }
 

@@ -29,6 +29,9 @@ bool kind_among(std::string_view kind, std::span<const std::string_view> codes);
 // The stock card's listing (the report functions CIN, COUT and STIP).
 const KindSigns& card_listing_kinds();
 
+// The stock card's running balance.
+const KindSigns& card_kinds();
+
 // rudoc: the stock sign of a line kind in the stock balance and the management report: +1 an
 // entry, -1 an exit, 0 neither ("vr", the header kinds "ts" and "tr", "tp", orders, and every
 // removed line). Blanks around the kind do not count; case does.

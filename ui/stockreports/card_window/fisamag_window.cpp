@@ -11,10 +11,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
+#include "stockreports/card_movements/card_walk.h"
 #include "stockreports/card_window/fisamag_settings.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/layout/grid_layout_table.h"
+#include "ui/stockreports/card_window/movements_conf_dialog.h"
 
 namespace stockui {
 
@@ -26,7 +29,7 @@ constexpr const char* kBold = "!ISNULL(stoc) AND stoc<>0";
 
 std::string text_of(rt::WorkArea& a, std::string_view field) {
   auto v = a.value(field);
-  if (!v || !v->is_text()) return {};
+  if (!v || !v->is_text() || v->is_null()) return {};
   std::string s = v->text();
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -116,7 +119,15 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   bar->addStretch();
   page->addLayout(bar);
   page->addWidget(grid_, 1);
-  box->addLayout(page, 1);
+  auto* page1 = new QWidget(this);
+  page1->setLayout(page);
+  page->setContentsMargins(0, 0, 0, 0);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName("splitter");
+  splitter_->setChildrenCollapsible(false);
+  splitter_->addWidget(page1);
+  splitter_->addWidget(build_movements());
+  box->addWidget(splitter_, 1);
   auto* totals = new QHBoxLayout;
   const char* captions[4] = {"T.Intrat:", "T.Iesit:", "Stoc ini:", "Stoc final:"};
   const char* names[4] = {"CtbTintrat", "CtbTiesit", "CtbStocini", "CtbStocfinal"};
@@ -131,10 +142,128 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   cmd_lis_ = new QPushButton("Listare", this);
   cmd_lis_->setObjectName("CmdLis");
   cmd_lis_->setToolTip("listare (ALT+L, CTRL+SHIFT+L)");
-  cmd_lis_->setEnabled(false);  // only while the movements are shown
+  cmd_lis_->setEnabled(false);  // until the movements have their listing
   totals->addWidget(cmd_lis_);
   box->addLayout(totals);
   bind_lookups();
+}
+
+QWidget* FisamagWindow::build_movements() {
+  auto* holder = new QWidget(this);
+  auto* page = new QVBoxLayout(holder);
+  page->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout;
+  onoff_ = new QToolButton(holder);
+  onoff_->setObjectName("CmdOnoff");
+  onoff_->setCheckable(true);
+  onoff_->setText("off");
+  onoff_->setFocusPolicy(Qt::NoFocus);
+  connect(onoff_, &QToolButton::clicked, this, [this] { show_movements_page(!state_.showpg2); });
+  mode2_ = new QPushButton(QString::number(state_.pg2mode), holder);
+  mode2_->setObjectName("Chkpg2mode");
+  mode2_->setToolTip(
+      "MOD DE LUCRU click: schimba | click dreapta:detalii (ctrl+enter/shift-enter sus/jos )");
+  mode2_->setFixedWidth(28);
+  mode2_->setFocusPolicy(Qt::NoFocus);
+  connect(mode2_, &QPushButton::clicked, this,
+          [this] { movements_mode((state_.pg2mode + 1) % 5); });
+  mode2_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(mode2_, &QPushButton::customContextMenuRequested, this, [this] {
+    if (messages() == nullptr) return;
+    MovementsConfDialog dialog(state_, std::string(), args_.userdir, *messages(), this);
+    dialog.exec();
+    if (const std::optional<int> mode = dialog.conf().handed()) movements_mode(*mode);
+    grid2_->setFocus();
+  });
+  title2_ = new QLabel("tranzactii", holder);
+  title2_->setObjectName("lblPgfg2");
+  count2_ = new QLabel(holder);
+  count2_->setObjectName("tbrcc2");
+  count2_->setToolTip("nr de inregistrari");
+  bar->addWidget(onoff_);
+  bar->addWidget(mode2_);
+  bar->addWidget(count2_);
+  bar->addWidget(title2_, 1);
+  page->addLayout(bar);
+  page2_ = new QWidget(holder);
+  auto* inner = new QVBoxLayout(page2_);
+  inner->setContentsMargins(0, 0, 0, 0);
+  grid2_ = new QTableView(page2_);
+  grid2_->setObjectName("pgfg2_grd1");
+  grid2_->setModel(&movements_);
+  grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid2_->installEventFilter(this);
+  inner->addWidget(grid2_);
+  page->addWidget(page2_, 1);
+  page2_->setVisible(false);
+  return holder;
+}
+
+void FisamagWindow::show_movements_page(bool on) {
+  const bool first = on && !state_.showpg2_booted;
+  state_.set_showpg2(on);
+  page2_->setVisible(on);
+  title2_->setVisible(on);
+  onoff_->setChecked(on);
+  onoff_->setText(on ? "on" : "off");
+  if (first && started()) {
+    const int h = splitter_->height();
+    splitter_->setSizes({h / 2, h - h / 2});
+  }
+  if (on) compute_movements();
+}
+
+void FisamagWindow::movements_mode(int mode) {
+  if (!state_.status.empty()) return;  // a mode change in progress
+  state_.status = "pg2mode";
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  state_.set_pg2mode(mode);
+  mode2_->setText(QString::number(state_.pg2mode));
+  compute_movements();
+  QApplication::restoreOverrideCursor();
+  state_.status.clear();
+}
+
+void FisamagWindow::compute_movements() {
+  if (!state_.showpg2) return;
+
+  std::vector<stock::CardMovement> rows;
+  rt::Decimal initial;
+  rt::WorkArea* c = session_.area("_pgfg1");
+  stock::CardTitle title;
+  if (c != nullptr && model_ && !c->eof() && c->reccount() > 0 && !state_.issqs()) {
+    const bool ia = args_.switches.variant().rfind("ia", 0) == 0;
+    const bool lots = args_.switches.k.find("lot") != std::string::npos;
+    if (rt::Status cleared = stock::clear_null_keys(*c); !cleared && messages())
+      messages()->ww(-1, cleared.error().message);
+    auto key = rt::evaluate(stock::trankey(state_.pg1mode, "_pgfg1", ia, lots), session_,
+                            session_.settings());
+    const int selected = session_.selected();
+    auto read = key ? stock::read_key_range(session_, "tran", args_.switches.nk, *key)
+                    : rt::Result<std::vector<stock::CardMovement>>(key.error());
+    (void)session_.select(selected);
+    if (!read) {
+      if (messages()) messages()->ww(-1, read.error().message);
+    } else {
+      rows = std::move(*read);
+    }
+    if (auto v = c->value("stoci"); v && v->is_number() && !v->is_null()) initial = v->number();
+    if (args_.codart) title.codart = text_of(*c, "codart");
+    title.dema = text_of(*c, "dema");
+    title.cath = text_of(*c, "cath");
+    title.place = text_of(*c, "lopa");
+  }
+  if (state_.pg2mode > 1) rows = stock::group_movements(rows, state_.pg2mode);
+  totals_v_ = stock::walk_card(rows, initial);
+  const size_t n = rows.size();
+  movements_.set_rows(std::move(rows), state_.pg2mode);
+  const rt::Decimal* shown[4] = {&totals_v_.tintrat, &totals_v_.tiesit, &totals_v_.stocini,
+                                 &totals_v_.stocfinal};
+  for (int i = 0; i < 4; ++i)
+    totals_[i]->setText(QString::fromStdString(stock::card_number(*shown[i])));
+  count2_->setText(n == 0 ? QString() : QString::number(n) + " #");
+  title2_->setText(QString::fromStdString(stock::card_header(title, totals_v_)));
 }
 
 FisamagWindow::~FisamagWindow() {
@@ -363,6 +492,8 @@ void FisamagWindow::showEvent(QShowEvent* e) {
   ctbk_codart_->setVisible(state_.iscodart);
   // The saved settings, each through its reaction: the first pg1mode builds the list.
   state_.apply_settings(args_.settings);
+  mode2_->setText(QString::number(state_.pg2mode));
+  if (state_.showpg2) show_movements_page(true);
   if (state_.artnr != 0) {
     if (rt::WorkArea* fma = session_.area("fma")) {
       auto found = fma->seek(rt::Value::numeric(state_.artnr));
@@ -541,7 +672,10 @@ void FisamagWindow::dorefresh(bool gotop) {
 void FisamagWindow::frefresh(bool keep_selection) {
   // The row's article becomes the selection; its movements and totals follow with the
   // movements half.
-  if (keep_selection) return;
+  if (keep_selection) {
+    compute_movements();
+    return;
+  }
   const stock::CardRow row = current_row();
   rt::WorkArea* c = session_.area("_pgfg1");
   if (!row.valid || c == nullptr || c->eof()) return;
@@ -551,6 +685,7 @@ void FisamagWindow::frefresh(bool keep_selection) {
   if (args_.codart) state_.codart = row.codart;
   state_.set_artnr(int_of(*c, "artnr"));
   state_.code_grey = state_.name_grey = false;
+  compute_movements();
   state_.norchange = false;
   show_selection();
 }
@@ -688,6 +823,23 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
     if (rt::ascii_upper(text) != rt::ascii_upper(now)) {
       state_.typed_on_server(f, text);
       show_selection();
+    }
+  }
+  if (watched == grid2_ && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    const bool shift = k->modifiers() & Qt::ShiftModifier;
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (ctrl || shift)) {
+      movements_mode(ctrl ? (state_.pg2mode + 1) % 5 : (state_.pg2mode + 4) % 5);
+      return true;
+    }
+    if (k->key() == Qt::Key_Space && ctrl) {
+      ctbk_dema_->tb1->setFocus();
+      return true;
+    }
+    if (k->key() == Qt::Key_Space && shift) {
+      if (state_.iscodart) ctbk_codart_->tb1->setFocus();
+      return true;
     }
   }
   if (watched == grid_ && e->type() == QEvent::KeyPress) {

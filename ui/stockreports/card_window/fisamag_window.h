@@ -2,7 +2,9 @@
 // card window over the tables its entry opened. The selection row (article code, name, group,
 // storage place; the last three with their filter ticks) and the articles list of the card
 // at its grouping level, the mode box, the refresh button, the record count, the total boxes
-// and the listing button; the movements half stays hidden until it is filled.
+// and the listing button; below a splitter the movements half: the movements of the selected
+// row at its level with the balance after each (stockreports/card_movements/card_walk.h), its
+// on/off button, its mode box and its title with the net movement.
 //
 // The window binds and forwards: every rule is stock::FisamagState's, which calls the window
 // back (FisamagHost) to run the articles statement, move the list and recompute the card.
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -32,6 +36,7 @@
 #include "ui/grid/query/grid_query_runner.h"
 #include "ui/output/listing_ctbk1.h"
 #include "ui/stockreports/card_lookups/card_lookup_form.h"
+#include "ui/stockreports/card_window/movements_model.h"
 
 namespace stockui {
 
@@ -56,6 +61,14 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
 
   stock::FisamagState& state() { return state_; }
   grid::Grid& articles() { return *grid_; }
+  QTableView& movements() { return *grid2_; }
+  const MovementsModel& movements_model() const { return movements_; }
+  const stock::CardTotals& totals() const { return totals_v_; }
+  QString movements_title() const { return title2_->text(); }
+  // The movements page on or off (its on/off button).
+  void show_movements_page(bool on);
+  // The movements mode (its mode box, Ctrl+Enter and Shift+Enter in its grid).
+  void movements_mode(int mode);
   CardLookupForm& lookup(stock::CardField f) { return *lookups_[static_cast<int>(f)]; }
   grid::Ctbk& box(stock::CardField f) const;
   // How often the articles statement ran.
@@ -87,6 +100,8 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
  private:
   QHBoxLayout* build_selection_row();
   void build_articles();
+  QWidget* build_movements();
+  void compute_movements();
   void bind_lookups();
   bool run_articles();
   void rebind_grid();
@@ -116,6 +131,15 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   std::unique_ptr<grid::GridModel> model_;
   QLineEdit* totals_[4] = {};
   QPushButton* cmd_lis_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QWidget* page2_ = nullptr;
+  QTableView* grid2_ = nullptr;
+  MovementsModel movements_;
+  QLabel* title2_ = nullptr;
+  QLabel* count2_ = nullptr;
+  QToolButton* onoff_ = nullptr;
+  QPushButton* mode2_ = nullptr;
+  stock::CardTotals totals_v_;
   bool first_show_ = true;
   int runs_ = 0;
   std::vector<grid::SavedColumn> layout_;  // the articles grid's columns as last shown

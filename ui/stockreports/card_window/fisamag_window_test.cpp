@@ -9,9 +9,11 @@
 #include <QTest>
 
 #include "lib/messages/scripted_messages.h"
+#include "stockreports/card_window/fisamag_settings.h"
 #include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
 #include "ui/stockreports/card_window/articles_query_cases.h"
+#include "ui/stockreports/card_window/movements_conf_dialog.h"
 
 namespace stockui {
 namespace {
@@ -199,6 +201,125 @@ TEST_F(FisamagWindowTest, TheGroupedListIsIndexedOnceByNameAndFoundThere) {
   // The detail is never reordered.
   w->state().set_pg1mode(0);
   EXPECT_FALSE(w->pgf1_index(stock::CardField::kCodart, true));
+}
+
+}  // namespace
+}  // namespace stockui
+
+namespace stockui {
+namespace {
+
+// The row of the articles grid on article `artnr` at place `lp`, made current by the user.
+void pick_row(FisamagWindow& w, rt::Session& session, int artnr, int lp) {
+  rt::WorkArea* c = session.area("_pgfg1");
+  ASSERT_NE(c, nullptr);
+  for (uint32_t r = 1; r <= c->reccount(); ++r) {
+    ASSERT_TRUE(c->go(static_cast<int32_t>(r)));
+    if (test::cell(*c, "artnr") == std::to_string(artnr) &&
+        test::cell(*c, "lp") == std::to_string(lp)) {
+      const int row = w.articles().grid_model()->locate(c->recno());
+      w.articles().setCurrentIndex(w.articles().model()->index(row, 0));
+      QApplication::processEvents();
+      return;
+    }
+  }
+  FAIL() << "no row of " << artnr;
+}
+
+std::vector<std::string> shown_movements(const FisamagWindow& w) {
+  std::vector<std::string> out;
+  for (const stock::CardMovement& m : w.movements_model().rows())
+    out.push_back(m.fetr + " " + stock::card_number(m.cant) + " " + stock::card_number(m.sold));
+  return out;
+}
+
+void key(QWidget* to, Qt::Key k, Qt::KeyboardModifiers mods) {
+  QTest::keyClick(to, k, mods);
+  QApplication::processEvents();
+}
+
+// Article 100 in the central store: 10 carried in, a receipt of 4, a customer return and a
+// transfer out of the kinds that leave the card's balance as it is.
+TEST_F(FisamagWindowTest, TheMovementsPageWalksTheRowsMovementsFromItsInitialStock) {
+  auto w = open();
+  pick_row(*w, session_, 100, 1);
+  EXPECT_TRUE(w->movements_model().rows().empty());  // the page is off
+  QTest::mouseClick(w->findChild<QToolButton*>("CmdOnoff"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(messages_.texts("warn").empty());
+  EXPECT_EQ(shown_movements(*w), (std::vector<std::string>{"re 4 14", "vr 2 14", "tro 3 14"}));
+  EXPECT_EQ(stock::card_number(w->totals().stocini), "10");
+  EXPECT_EQ(stock::card_number(w->totals().tintrat), "4");
+  EXPECT_EQ(stock::card_number(w->totals().stocfinal), "14");
+  EXPECT_EQ(w->movements_title().toStdString(), "SURUB M8X20 / depozit central  ( +4 )");
+  // Another row: the page follows it.
+  pick_row(*w, session_, 101, 1);
+  EXPECT_EQ(shown_movements(*w), (std::vector<std::string>{"va 1 4", "co 1 3", "VA 1 3"}));
+  EXPECT_EQ(w->movements_title().toStdString(), "SURUB M10X40 / depozit central  ( -2 )");
+}
+
+TEST_F(FisamagWindowTest, TheMovementModeKeysStepAndThePriceCaptionsFollow) {
+  auto w = open();
+  pick_row(*w, session_, 101, 1);
+  w->show_movements_page(true);
+  QTableView& grid = w->movements();
+  grid.setFocus();
+  auto* box = w->findChild<QPushButton*>("Chkpg2mode");
+  auto caption = [&](int c) {
+    return w->movements_model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  };
+  auto bold = [&](int c) {
+    return w->movements_model().headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+  };
+  key(&grid, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(box->text(), "0");
+  key(&grid, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(box->text(), "4");
+  // One row per kind, the removed sale apart from the live one.
+  EXPECT_EQ(shown_movements(*w), (std::vector<std::string>{"VA 1 5", "co 1 4", "va 1 3"}));
+  key(&grid, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "0");
+  QTest::mouseClick(box, Qt::LeftButton);
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(box->text(), "2");
+  EXPECT_EQ(caption(MovementsModel::kPretGest), "VALGEST");
+  EXPECT_TRUE(bold(MovementsModel::kPretVa));
+  key(&grid, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(box->text(), "1");
+  EXPECT_EQ(caption(MovementsModel::kPretGest), "PRETGEST");
+  EXPECT_EQ(caption(MovementsModel::kPretVa), "PRETVA");
+  EXPECT_FALSE(bold(MovementsModel::kPretGest));
+}
+
+}  // namespace
+}  // namespace stockui
+
+namespace stockui {
+namespace {
+
+// "Salvare" then the close box: the file holds the dialog's mode, the card keeps its own.
+TEST_F(FisamagWindowTest, TheModeDialogSavesWithoutChangingTheCard) {
+  stock::FisamagState card;
+  card.pg1mode = 2;
+  card.pg2mode = 1;
+  MovementsConfDialog dialog(card, "ana", dir().string(), messages_);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "CONFIGURARE FISA MAGAZIE  (ana)");
+  EXPECT_TRUE(dialog.option(1)->isChecked());
+  QTest::mouseClick(dialog.option(4), Qt::LeftButton);
+  EXPECT_FALSE(dialog.option(1)->isChecked());
+  EXPECT_EQ(dialog.number(4)->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            QColor(255, 0, 0));
+  EXPECT_EQ(dialog.number(1)->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            QColor(0, 0, 0));
+  dialog.findChild<QPushButton*>("salvare")->click();
+  dialog.reject();
+  EXPECT_EQ(dialog.conf().handed(), std::nullopt);
+  EXPECT_EQ(card.pg2mode, 1);
+  std::map<std::string, int> saved;
+  for (const auto& [name, value] : stock::read_fisamag_settings(dir().string()))
+    if (value.is_number()) saved[name] = static_cast<int>(value.number().to_int64());
+  EXPECT_EQ(saved["pg2mode"], 4);
+  EXPECT_EQ(saved["pg1mode"], 2);
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "stockreports/card_movements/card_walk.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "runtime/value/ascii.h"
+#include "stockreports/kind_signs/kind_signs.h"
+
+namespace stock {
+
+namespace {
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t b = 0;
+  while (b < s.size() && s[b] == ' ') ++b;
+  return s.substr(b);
+}
+
+std::string text_of(rt::WorkArea& a, std::string_view field) {
+  auto v = a.value(field);
+  return v && v->is_text() && !v->is_null() ? trimmed(v->text()) : std::string();
+}
+
+rt::Decimal number_of(rt::WorkArea& a, std::string_view field) {
+  auto v = a.value(field);
+  return v && v->is_number() && !v->is_null() ? v->number() : rt::Decimal();
+}
+
+}  // namespace
+
+rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::string_view alias,
+                                                     std::string_view tag, const rt::Value& key) {
+  rt::WorkArea* lines = session.area(alias);
+  if (lines == nullptr)
+    return rt::Error(rt::err::kAliasNotFound, "Alias " + std::string(alias) + " is not found");
+  std::vector<CardMovement> out;
+  if (key.is_null()) return out;
+  if (!rt::ascii_iequal(lines->order(), tag)) {
+    if (rt::Status s = lines->set_order(tag); !s) return s.error();
+  }
+  if (rt::Status s = lines->set_key(key); !s) return s.error();
+  if (rt::Status s = lines->go_top(); !s) return s.error();
+  rt::WorkArea* headers = session.area("fisdoc");
+  const bool has_lot = lines->field_index("lot").has_value();
+  while (!lines->eof()) {
+    CardMovement m;
+    m.fetr = text_of(*lines, "fetr");
+    m.fldo = text_of(*lines, "fldo");
+    m.nrdo = number_of(*lines, "nrdo").to_int64();
+    m.cant = number_of(*lines, "cant");
+    m.prun = number_of(*lines, "prun");
+    m.prva = number_of(*lines, "prva");
+    if (has_lot) m.lot = text_of(*lines, "lot");
+    m.recno = lines->recno();
+    // The document by its key: the kind's first two letters, the form, the number.
+    if (headers != nullptr) {
+      std::string kind = m.fetr.substr(0, 2), form = m.fldo;
+      kind.resize(2, ' ');
+      form.resize(2, ' ');
+      const std::string key = kind + form + fmt::format("{:>7}", m.nrdo);
+      auto found = headers->seek(rt::Value::character(key));
+      if (found && *found) {
+        auto d = headers->value("data");
+        if (d && !d->is_null() && d->type() == rt::Type::Date) m.data = d->date();
+      }
+    }
+    out.push_back(std::move(m));
+    if (rt::Status s = lines->skip(1); !s) return s.error();
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const CardMovement& a, const CardMovement& b) { return a.data < b.data; });
+  return out;
+}
+
+rt::Status clear_null_keys(rt::WorkArea& row) {
+  rt::NameValues blanks;
+  for (const char* f : {"artnr", "lp", "prun", "prvp", "tl", "lot"}) {
+    const auto i = row.field_index(f);
+    if (!i) continue;
+    auto v = row.value(*i);
+    if (!v || !v->is_null()) continue;
+    const bool text = std::string_view(f) == "tl" || std::string_view(f) == "lot";
+    blanks.emplace_back(f, text ? rt::Value::character("") : rt::Value::numeric(0));
+  }
+  if (blanks.empty()) return rt::Status::ok();
+  return row.replace(blanks);
+}
+
+std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, int mode) {
+  using Key = std::tuple<int32_t, std::string, std::string>;
+  std::map<Key, CardMovement> groups;
+  for (const CardMovement& m : rows) {
+    Key k{mode == 2 ? m.data.julian() : 0, m.fetr, mode <= 3 ? m.fldo : std::string()};
+    auto [it, fresh] = groups.try_emplace(k);
+    CardMovement& g = it->second;
+    if (fresh) {
+      g.data = mode == 2 ? m.data : rt::Date();
+      g.fetr = m.fetr;
+      g.fldo = std::get<2>(k);
+      g.lines = 0;
+    }
+    g.cant += m.cant;
+    g.prun += m.prun * m.cant;
+    g.prva += m.prva * m.cant;
+    ++g.lines;
+  }
+  std::vector<CardMovement> out;
+  out.reserve(groups.size());
+  for (auto& [k, g] : groups) {
+    g.prun = g.prun.round(2);
+    g.prva = g.prva.round(2);
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+CardTotals walk_card(std::vector<CardMovement>& rows, rt::Decimal initial) {
+  const KindSigns& signs = card_kinds();
+  CardTotals t;
+  t.stocini = initial;
+  rt::Decimal balance = initial;
+  for (CardMovement& m : rows) {
+    if (signs.enters(m.fetr)) {
+      balance += m.cant;
+      t.tintrat += m.cant;
+    } else if (signs.issues(m.fetr)) {
+      balance -= m.cant;
+      t.tiesit += m.cant;
+    }
+    m.sold = balance;
+  }
+  t.stocfinal = balance;
+  return t;
+}
+
+std::string card_number(const rt::Decimal& d) {
+  std::string s = d.to_string();
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string card_net(const CardTotals& t) {
+  const rt::Decimal net = t.tintrat - t.tiesit;
+  return "( " + std::string(net.sign() > 0 ? "+" : "") + card_number(net) + " )";
+}
+
+std::string card_header(const CardTitle& title, const CardTotals& t) {
+  std::string head = !trimmed(title.codart).empty()
+                         ? trimmed(title.codart)
+                         : trimmed(title.dema) + " " + trimmed(title.cath);
+  return head + " / " + rt::ascii_lower(trimmed(title.place)) + "  " + card_net(t);
+}
+
+}  // namespace stock
