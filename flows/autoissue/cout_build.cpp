@@ -362,9 +362,11 @@ class NumberColumn {
   bool put(rt::dbf::Record& r, const rt::Value& v) const {
     if (f_ == nullptr || v.is_null() || !v.is_number()) return false;
     const rt::Decimal d = v.number();
+    // The latest first: a line's own values repeat on all its lots.
     for (size_t k = 0; k < used_; ++k) {
-      if (kept_[k].first == d) {
-        std::memcpy(r.bytes.data() + f_->offset, kept_[k].second.data(), f_->width);
+      const auto& [value, text] = kept_[(next_ + kept_.size() - 1 - k) % kept_.size()];
+      if (value == d) {
+        std::memcpy(r.bytes.data() + f_->offset, text.data(), f_->width);
         return true;
       }
     }
