@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -343,6 +345,52 @@ rt::Status Cout::write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno) {
   return w.replace(values_of(row));
 }
 
+namespace {
+
+// The encoded text of the last few numbers written to a plain numeric column: most columns of
+// a line's lots repeat a handful of values, and a number's text in a column depends on its
+// value alone, so a value met again is copied instead of formatted again.
+class NumberColumn {
+ public:
+  explicit NumberColumn(const rt::dbf::Field* f)
+      : f_(f && (f->type == 'N' || f->type == 'F') && f->null_bit < 0 && f->length_bit < 0 &&
+                   !f->autoinc()
+               ? f
+               : nullptr) {}
+
+  // Writes v's text when it is one of the kept values.
+  bool put(rt::dbf::Record& r, const rt::Value& v) const {
+    if (f_ == nullptr || v.is_null() || !v.is_number()) return false;
+    const rt::Decimal d = v.number();
+    // The latest first: a line's own values repeat on all its lots.
+    for (size_t k = 0; k < used_; ++k) {
+      const auto& [value, text] = kept_[(next_ + kept_.size() - 1 - k) % kept_.size()];
+      if (value == d) {
+        std::memcpy(r.bytes.data() + f_->offset, text.data(), f_->width);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Keeps the text r holds for v, in place of the oldest kept value.
+  void keep(const rt::dbf::Record& r, const rt::Value& v) {
+    if (f_ == nullptr || v.is_null() || !v.is_number()) return;
+    auto& slot = kept_[next_];
+    slot.first = v.number();
+    slot.second.assign(r.bytes, f_->offset, f_->width);
+    next_ = (next_ + 1) % kept_.size();
+    used_ = std::max(used_, next_ == 0 ? kept_.size() : next_);
+  }
+
+ private:
+  const rt::dbf::Field* f_;
+  std::array<std::pair<rt::Decimal, std::string>, 8> kept_;
+  size_t next_ = 0, used_ = 0;
+};
+
+}  // namespace
+
 rt::Status Cout::write_all(rt::WorkArea& w) {
   // The table is new, this session's alone and without tags yet: the rows go in at once.
   rt::dbf::Table& tb = w.table();
@@ -350,6 +398,9 @@ rt::Status Cout::write_all(rt::WorkArea& w) {
   if (!rows_.empty())
     each_value(rows_.front(),
                [&](const char* name, const rt::Value&) { at.push_back(w.field_index(name)); });
+  std::vector<NumberColumn> numbers;
+  numbers.reserve(at.size());
+  for (const auto& i : at) numbers.emplace_back(i ? &tb.field(*i) : nullptr);
   std::vector<rt::dbf::Record> records;
   records.reserve(rows_.size());
   const rt::dbf::Record blank = tb.blank();
@@ -358,7 +409,11 @@ rt::Status Cout::write_all(rt::WorkArea& w) {
     rt::dbf::Record r = blank;
     size_t k = 0;
     each_value(c, [&](const char*, const rt::Value& v) {
-      if (const auto& i = at[k++]; i && failed.is_ok()) failed = tb.set(r, *i, v);
+      NumberColumn& n = numbers[k];
+      if (const auto& i = at[k++]; i && failed.is_ok() && !n.put(r, v)) {
+        failed = tb.set(r, *i, v);
+        if (failed.is_ok()) n.keep(r, v);
+      }
     });
     if (!failed.is_ok()) return failed;
     records.push_back(std::move(r));

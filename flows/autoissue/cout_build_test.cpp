@@ -140,6 +140,61 @@ TEST(CoutBuild, ThePhaseAllocationSplitsTheRequestAndTheCheckStaysQuiet) {
   EXPECT_EQ(t.value("t_c1")->number().to_string(), "2");
 }
 
+// The build copies a number's text when the column met the value shortly before; with more
+// distinct values than it keeps, values coming back after others, every number read back from
+// cout must still be the one the row holds.
+TEST(CoutBuild, EveryNumberWrittenReadsBackAsTheRowHoldsIt) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(f.make());
+  f.article(10, "100", "5");
+  f.article(20, "40", "0");
+  const char* names[] = {"A1101", "A1202", "A2303", "B1101", "B2202", "C3303", "D1404",
+                         "E2505", "A3101", "B3202", "C1303", "D2404", "X"};
+  for (int lp = 1; lp <= 13; ++lp) f.place("  ", lp, names[lp - 1]);
+  for (int i = 0; i < 60; ++i) {
+    const std::string prun = fmt::format("{}.{}", 1 + (i * 5) % 11, i % 3 == 0 ? "5" : "25");
+    const std::string stoc = fmt::format("{}", 1 + (i * 7) % 17 + (i % 4 == 0 ? 100 : 0));
+    const std::string lot = fmt::format("L{}", i);
+    const std::string day = fmt::format("202701{:02d}", 1 + i % 28);
+    f.stock({i % 2 == 0 ? 10 : 20, "  ", 1 + (i * 3) % 13, prun.c_str(), stoc.c_str(), lot.c_str(),
+             day.c_str()});
+  }
+  f.request(10, "350");
+  f.request(20, "123.5", "7.75");
+  LocalStock stock(f.session);
+  AllocationSettings settings;
+  PhaseAllocator allocator(settings, false, &f.messages);
+  Cout cout(f.services(stock, &allocator));
+  ASSERT_TRUE(cout.MKCOUT(true)) << ::testing::PrintToString(f.messages.texts("ww"));
+  auto back = cout.read_rows();
+  ASSERT_TRUE(back) << back.error().message;
+  const std::vector<CoutRow>& rows = cout.rows();
+  ASSERT_EQ(back->size(), rows.size());
+  ASSERT_EQ(rows.size(), 60u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const CoutRow& a = rows[i];
+    const CoutRow& b = (*back)[i];
+    EXPECT_EQ(a.hostrn, b.hostrn);
+    EXPECT_EQ(a.artnr, b.artnr);
+    EXPECT_EQ(a.lp, b.lp);
+    EXPECT_EQ(a.prun, b.prun);
+    EXPECT_EQ(a.tcant, b.tcant);
+    EXPECT_EQ(a.cant, b.cant);
+    EXPECT_EQ(a.stoc, b.stoc);
+    EXPECT_EQ(a.prva, b.prva);
+    EXPECT_EQ(a.g_c, b.g_c);
+    EXPECT_EQ(a.t_c, b.t_c);
+    EXPECT_EQ(a.g_c1, b.g_c1);
+    EXPECT_EQ(a.nivel, b.nivel);
+    EXPECT_EQ(a.palet, b.palet);
+    EXPECT_EQ(a.cutie, b.cutie);
+    EXPECT_EQ(a.rpl, b.rpl);
+    EXPECT_EQ(a.rct, b.rct);
+    EXPECT_EQ(a.adaos.to_string(2), b.adaos.to_string(2));
+  }
+}
+
 // Waits for `path` to appear (a signal between the processes of a test).
 bool wait_for(const std::string& path) {
   for (int i = 0; i < 2000; ++i) {

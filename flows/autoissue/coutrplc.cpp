@@ -271,65 +271,121 @@ struct Lines {
   }
 };
 
-Lines by_line(const std::vector<CoutRow>& rows) {
-  // One read of the rows; the counting works on their line numbers alone.
-  std::vector<int32_t> host(rows.size());
+// A stretch of consecutive records of one line.
+struct Run {
+  size_t begin = 0, end = 0;
+  int32_t host = 0;
+};
+
+// Whole pallets and boxes by rack (its two characters as 16 bits) over one line's rows, and
+// each row's rack totals written where they changed (an unchanged row is not made dirty).
+class RackCount {
+ public:
+  RackCount() : slot_(1u << 16, kNone) {}
+
+  template <class Each>
+  void line(std::vector<CoutRow>& rows, Each&& each) {
+    totals_.clear();
+    rack_.clear();
+    each([&](size_t i) {
+      const CoutRow& c = rows[i];
+      const auto r = static_cast<uint16_t>(packed<uint64_t>(c.raft, 2));
+      if (slot_[r] == kNone) {
+        slot_[r] = static_cast<uint32_t>(totals_.size());
+        totals_.push_back({r, 0, 0});
+      }
+      Total& t = totals_[slot_[r]];
+      t.pl += c.xpl;
+      t.ct += c.xct;
+      rack_.push_back(slot_[r]);
+    });
+    size_t k = 0;
+    each([&](size_t i) {
+      CoutRow& c = rows[i];
+      const Total& t = totals_[rack_[k++]];
+      if (c.rpl != t.pl) c.rpl = t.pl;
+      if (c.rct != t.ct) c.rct = t.ct;
+    });
+    for (const Total& t : totals_) slot_[t.rack] = kNone;
+  }
+
+ private:
+  static constexpr uint32_t kNone = ~0u;
+  struct Total {
+    uint16_t rack;
+    int64_t pl, ct;
+  };
+  std::vector<uint32_t> slot_;
+  std::vector<Total> totals_;
+  std::vector<uint32_t> rack_;
+};
+
+// RXREFRESH and the lines' rows in one read of the records. A line's rack totals depend on its
+// own rows alone, so each stretch of records of one line (the build writes a line's rows
+// together) is counted while its rows are at hand; a line spread over several stretches is
+// counted again after the read, over all its stretches. Answers the lines (only line `only`, when
+// above 0).
+Lines rack_totals_and_lines(std::vector<CoutRow>& rows, int32_t only) {
+  RackCount count;
+  std::vector<Run> runs;
   int32_t top = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    host[i] = rows[i].hostrn;
-    top = std::max(top, host[i]);
+  for (size_t i = 0; i < rows.size();) {
+    const int32_t h = rows[i].hostrn;
+    size_t e = i + 1;
+    while (e < rows.size() && rows[e].hostrn == h) ++e;
+    if (h > 0) {
+      // Counted as if it were the whole line; a line found in several stretches is counted
+      // again below.
+      count.line(rows, [i, e](auto&& visit) {
+        for (size_t k = i; k < e; ++k) visit(k);
+      });
+      runs.push_back({i, e, h});
+      top = std::max(top, h);
+    }
+    i = e;
+  }
+  // The stretches of each line, in record order.
+  std::vector<size_t> first(static_cast<size_t>(top) + 2, 0);
+  for (const Run& r : runs) ++first[static_cast<size_t>(r.host) + 1];
+  for (size_t h = 1; h < first.size(); ++h) first[h] += first[h - 1];
+  std::vector<size_t> of_line(runs.size());
+  {
+    std::vector<size_t> next(first.begin(), first.end() - 1);
+    for (size_t k = 0; k < runs.size(); ++k) of_line[next[static_cast<size_t>(runs[k].host)]++] = k;
   }
   Lines out;
-  out.from.assign(static_cast<size_t>(top) + 2, 0);
-  for (int32_t h : host)
-    if (h > 0) ++out.from[static_cast<size_t>(h) + 1];
-  for (size_t h = 1; h < out.from.size(); ++h) out.from[h] += out.from[h - 1];
-  out.at.resize(out.from.back());
-  std::vector<size_t> next(out.from.begin(), out.from.end() - 1);
-  for (size_t i = 0; i < host.size(); ++i)
-    if (host[i] > 0) out.at[next[static_cast<size_t>(host[i])]++] = i;
-  return out;
-}
-
-void rack_totals(std::vector<CoutRow>& rows, const Lines& lines) {
-  // Whole pallets and boxes by rack (its two characters as 16 bits), cleared after each line.
-  std::vector<std::pair<int64_t, int64_t>> racks(1u << 16);
-  std::vector<uint16_t> rack;
-  std::vector<uint16_t> used;
-  for (size_t h = 1; h < lines.count(); ++h) {
-    const size_t b = lines.from[h], e = lines.from[h + 1];
-    rack.clear();
-    used.clear();
-    for (size_t k = b; k < e; ++k) {
-      const CoutRow& c = rows[lines.at[k]];
-      const auto r = static_cast<uint16_t>(packed<uint64_t>(c.raft, 2));
-      auto& [pl, ct] = racks[r];
-      if (pl == 0 && ct == 0) used.push_back(r);
-      pl += c.xpl;
-      ct += c.xct;
-      rack.push_back(r);
-    }
-    for (size_t k = b; k < e; ++k) {
-      CoutRow& c = rows[lines.at[k]];
-      const auto& [pl, ct] = racks[rack[k - b]];
-      c.rpl = pl;
-      c.rct = ct;
-    }
-    for (uint16_t r : used) racks[r] = {0, 0};
+  out.from.assign(first.size(), 0);
+  for (size_t h = 1; h + 1 < first.size(); ++h) {
+    const size_t b = first[h], e = first[h + 1];
+    if (e - b > 1)
+      count.line(rows, [&](auto&& visit) {
+        for (size_t k = b; k < e; ++k)
+          for (size_t i = runs[of_line[k]].begin; i < runs[of_line[k]].end; ++i) visit(i);
+      });
+    size_t n = 0;
+    if (only <= 0 || static_cast<int32_t>(h) == only)
+      for (size_t k = b; k < e; ++k) n += runs[of_line[k]].end - runs[of_line[k]].begin;
+    out.from[h + 1] = out.from[h] + n;
   }
+  out.at.reserve(out.from.back());
+  for (size_t h = 1; h + 1 < first.size(); ++h) {
+    if (out.from[h] == out.from[h + 1]) continue;
+    for (size_t k = first[h]; k < first[h + 1]; ++k)
+      for (size_t i = runs[of_line[k]].begin; i < runs[of_line[k]].end; ++i) out.at.push_back(i);
+  }
+  return out;
 }
 
 }  // namespace
 
-void RXREFRESH(std::vector<CoutRow>& rows) { rack_totals(rows, by_line(rows)); }
+void RXREFRESH(std::vector<CoutRow>& rows) { (void)rack_totals_and_lines(rows, 0); }
 
 std::string progress_text(int line, int lines) {
   return fmt::format("Prelucrare rand  [ {}/{} ]", line, lines);
 }
 
 AllocationResult coutrplc(std::vector<CoutRow>& rows, const AllocationRun& run) {
-  const Lines lines = by_line(rows);
-  rack_totals(rows, lines);
+  const Lines lines = rack_totals_and_lines(rows, run.hrn);
   AllocationResult out;
   LineRun one(rows, run);
   for (size_t h = 1; h < lines.count(); ++h) {

@@ -190,6 +190,68 @@ TEST(Coutrplc, OneLineRunChangesOnlyThatLineAndRecountsEveryRack) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Prelucrare rand  [ 2/2 ]", ""}));
 }
 
+// The rack totals are counted per stretch of records of one line; a line whose rows lie in
+// several stretches, between other lines' rows and detached rows, must still get the totals of
+// all its rows, and a one-line run must still find all of that line's rows.
+TEST(Coutrplc, RackTotalsOfLinesSpreadOverTheRecords) {
+  std::mt19937 gen(20270102);
+  auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  const char* racks[] = {"A1", "A2", "B1", "", "C"};
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<CoutRow> rows(static_cast<size_t>(1 + pick(40)));
+    for (CoutRow& c : rows) {
+      c.hostrn = pick(6) == 0 ? -1 : 1 + pick(pick(2) == 0 ? 2 : 5);
+      c.raft = racks[pick(5)];
+      c.xpl = pick(4);
+      c.xct = pick(30);
+      c.rpl = pick(3) == 0 ? 0 : 99;  // whatever an earlier run left
+      c.rct = pick(3) == 0 ? 0 : 99;
+    }
+    std::map<std::pair<int32_t, std::string>, std::pair<int64_t, int64_t>> expect;
+    for (const CoutRow& c : rows) {
+      auto& [pl, ct] = expect[{c.hostrn, c.raft}];
+      pl += c.xpl;
+      ct += c.xct;
+    }
+    const std::vector<CoutRow> before = rows;
+    RXREFRESH(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const CoutRow& c = rows[i];
+      if (c.hostrn <= 0) {
+        EXPECT_EQ(c.rpl, before[i].rpl);
+        EXPECT_EQ(c.rct, before[i].rct);
+        continue;
+      }
+      const auto& [pl, ct] = expect[{c.hostrn, c.raft}];
+      EXPECT_EQ(c.rpl, pl) << i;
+      EXPECT_EQ(c.rct, ct) << i;
+    }
+    // A one-line run gives that line's request over all its rows and touches no other row.
+    std::vector<CoutRow> one = before;
+    for (CoutRow& c : one) {
+      c.stoc = dec(1);
+      c.tcant = dec(1000);
+      c.lpvalid = true;
+      c.g_c = static_cast<int>(&c - one.data()) + 1;
+    }
+    const std::vector<CoutRow> untouched = one;
+    AllocationRun run = run_of();
+    run.hrn = 1;
+    (void)coutrplc(one, run);
+    rt::Decimal sum(0);
+    for (size_t i = 0; i < one.size(); ++i) {
+      if (one[i].hostrn == 1)
+        sum = sum + one[i].cant;
+      else
+        EXPECT_EQ(one[i].cant, untouched[i].cant);
+    }
+    const bool has_line =
+        std::any_of(one.begin(), one.end(), [](const CoutRow& c) { return c.hostrn == 1; });
+    EXPECT_EQ(sum, has_line ? dec(1000) : dec(0));
+  }
+}
+
 TEST(Coutrplc, ForcedLotsKeepTheirQuantityAndArePassedOver) {
   Firm f;
   f.line(1, dec(8), dec(0), dec(0), {{"A1101", 10}, {"A1102", 10}});
