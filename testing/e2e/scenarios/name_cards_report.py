@@ -2,7 +2,7 @@
 Balante si gestiune > Fise mag tot. pe denumire. A receipt brings 10 "Surub M6" and 4
 "Piulita M6"; a sale takes 3 "Surub M6".
 
-The dialog `dtlpgrde` opens headed by its title between horizontal lines, on the dates of the
+The dialog `dtlpgrde` opens headed by its title line, on the dates of the
 documents with every place, group and name. OK, "in fisier text" and Start print a card per
 name: Piulita M6 with the receipt (4, stock 4), Surub M6 with the receipt (10, stock 10) and
 the sale (3, stock 7). "Surub M6" typed in "Produs:" opens the card browse standing on that
@@ -25,7 +25,7 @@ def card_lines(text):
     """(kind, quantity, stock after it) of each movement row of the report."""
     out = []
     for ln in text.splitlines():
-        kind = re.search(r"\s(re|va)\s", ln)
+        kind = re.search(r"[\s\d](re|va)\s", ln)
         if kind:
             out.append((kind.group(1), *figures(ln)[-2:]))
     return out
@@ -48,7 +48,8 @@ def run(p, tables):
         d = p.wait_window(name="dtlpgrde")
         s = p.screen()
         title = s.widget(d, name="txtTitlu")["text"]
-        assert "Fise magazie totalizate pe denumire" in title and "\u2500" in title, title
+        # The title fills its 37 positions, so no rule is left beside it.
+        assert title == " Fise magazie totalizate pe denumire ", title
         shown = (s.widget(d, name="txtDat1")["text"], s.widget(d, name="txtDat2")["text"])
         assert shown == (today, today), shown
         for box in ("chkTotl", "chkTotg", "chkTotd"):
@@ -67,7 +68,8 @@ def run(p, tables):
         p.click(p.screen().widget(p.screen().window(name="dtlpgrde"), name="txtDema"))
         clerk.type_into(p, "txtDema", "Surub M6")
         w = p.wait_window(name="wbr_totden")
-        assert "FiseMagazie-vizualizare" in w["title"], w["title"]
+        bar = p.screen().widget(w, name="Tba")["text"]
+        assert "FiseMagazie-vizualizare" in bar, bar
     p.shot("card browse")
     with p.step("Esc leaves the browse on the name"):
         p.key("Escape")
