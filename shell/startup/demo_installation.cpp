@@ -101,6 +101,7 @@ const MenuLine kMenu[] = {
     {"balante", "4", "\\<Raport de gestiune", "do rapgest", "", 6, ""},
     {"balante", "5", "Raport de gestiune pe \\<firma", "do rapgestg", "", 6, ""},
     {"balante", "6", "Total tranzactii pe \\<luna", "do lspec with 'totalm'", "", 6, ""},
+    {"balante", "7", "Fise mag tot. pe \\<denumire", "do lfmagden", "", 6, ""},
     {"rapoarte", "5", "\\<Inscriere inventar", "do iinv", "", 4, ""},
     {"rapoarte", "6", "\\<Liste", "", "liste", 6, ""},
     {"liste", "1", "\\<Receptii", "do liste with 're'", "", 6, ""},

@@ -68,6 +68,20 @@ bool NameCards::start() {
   }
   dat1 = (*per)->first;
   dat2 = (*per)->second;
+  for (auto [into, table, code, name] :
+       {std::tuple{&places_, "lopa", "lp", "lopa"}, std::tuple{&groups_, "grdic", "cod", "den"}}) {
+    auto got = names_of(src_, table, code, name);
+    if (!got) return fail(got.error());
+    into->assign(got->begin(), got->end());
+  }
+  if (!places_.empty()) {
+    lp = places_.front().first;
+    lopa = places_.front().second;
+  }
+  if (!groups_.empty()) {
+    grup = groups_.front().first;
+    grupa = groups_.front().second;
+  }
   return collect();
 }
 
@@ -151,14 +165,15 @@ std::vector<NameCardRow> NameCards::undefined_rows() const {
   return out;
 }
 
+bool NameCards::listed(const NameCardRow& r) const {
+  if (r.data < dat1 || dat2 < r.data) return false;
+  return totd || name_key(r.dema) == name_key(dema);
+}
+
 std::vector<NameCardRow> NameCards::printed() const {
   std::vector<NameCardRow> out;
-  const std::string want = name_key(dema);
-  for (const NameCardRow& r : rows_) {
-    if (r.data < dat1 || dat2 < r.data) continue;
-    if (!totd && name_key(r.dema) != want) continue;
-    out.push_back(r);
-  }
+  for (const NameCardRow& r : rows_)
+    if (listed(r)) out.push_back(r);
   return out;
 }
 
@@ -168,6 +183,40 @@ std::string NameCards::fltval() const {
   if (!totg) out += "<" + std::string(rt::trim_blanks(grupa)) + ">";
   if (!totd) out += "<" + std::string(rt::trim_blanks(dema)) + ">";
   return out;
+}
+
+rt::Status NameCards::write_cursor() const {
+  rt::Session& s = src_.env.session;
+  if (s.used(tx::kCursor)) (void)s.close(tx::kCursor);
+  const int sel = s.selected();
+  auto made = s.create_cursor(tx::kCursor,
+                              "dema C(40), data D, fetr C(3), fldo C(2), nrdo N(7), td C(1), "
+                              "dest N(8), surs N(8), extern C(35), cant N(15,3), rudoc N(2), "
+                              "sold N(15,3), lista L");
+  if (!made) return made.error();
+  auto whole = [](int64_t n) { return rt::Value::numeric(rt::Decimal(static_cast<long long>(n))); };
+  rt::Status st = rt::Status::ok();
+  for (const NameCardRow& r : rows_) {
+    st = s.insert_into(tx::kCursor, {{"dema", rt::Value::character(r.dema)},
+                                     {"data", rt::Value::date(r.data)},
+                                     {"fetr", rt::Value::character(r.fetr)},
+                                     {"fldo", rt::Value::character(r.fldo)},
+                                     {"nrdo", whole(r.nrdo)},
+                                     {"td", rt::Value::character(r.td)},
+                                     {"dest", whole(r.dest)},
+                                     {"surs", whole(r.surs)},
+                                     {"extern", rt::Value::character(r.extern_)},
+                                     {"cant", rt::Value::numeric(r.cant)},
+                                     {"rudoc", whole(r.rudoc)},
+                                     {"sold", rt::Value::numeric(r.sold)},
+                                     {"lista", rt::Value::logical(listed(r))}});
+    if (!st) break;
+  }
+  if (st) {
+    if (rt::WorkArea* a = s.area(tx::kCursor)) st = a->go_top();
+  }
+  (void)s.select(sel);
+  return st;
 }
 
 }  // namespace stock

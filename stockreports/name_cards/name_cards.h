@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/messages/messages.h"
@@ -27,6 +28,8 @@ inline constexpr const char* kWait = "Asteptati va rog..";
 inline constexpr const char* kNoData = "Nu aveti date!";
 inline constexpr const char* kUndefined =
     "Documente cu felul tranzactiei nedefinite,  ESC pt continuare";
+inline constexpr const char* kCursor = "totden";
+inline constexpr const char* kLayout = "lfmagden";
 }  // namespace name_cards_text
 
 struct NameCardRow {
@@ -77,13 +80,24 @@ class NameCards {
   // FLTVAL: "<place>", "<group>" and "<name>" of the filters in force.
   std::string fltval() const;
 
+  // The own places (lopa) and the article groups (grdic), each by code; start() stands the
+  // choices on the first of each.
+  const std::vector<std::pair<int64_t, std::string>>& places() const { return places_; }
+  const std::vector<std::pair<int64_t, std::string>>& groups() const { return groups_; }
+
+  // The cursor totden in the session: every row by name, its field `lista` true for the rows
+  // printed() gives, so the report's scope is "FOR lista".
+  rt::Status write_cursor() const;
+
  private:
   bool fail(rt::Error e);
+  bool listed(const NameCardRow& r) const;
 
   BalanceSource src_;
   lib::Messages& messages_;
   std::optional<rt::Error> error_;
   std::vector<NameCardRow> rows_;
+  std::vector<std::pair<int64_t, std::string>> places_, groups_;
 };
 
 }  // namespace stock

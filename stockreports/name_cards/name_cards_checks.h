@@ -9,9 +9,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/messages/scripted_messages.h"
+#include "runtime/value/blanks.h"
 #include "stockreports/name_cards/name_cards.h"
 #include "stockreports/stock_balance/balance_fixture.h"
 
@@ -104,6 +106,37 @@ inline void check_name_cards_filters(const NameCardsBackEnd& be) {
   EXPECT_TRUE(k.runmq);
   ASSERT_TRUE(k.collect());
   EXPECT_EQ(k.rows().size(), 11u);
+}
+
+// The dialog's first choices, and the cursor the report prints: every row, those of the
+// period and of the name typed (exactly) flagged for listing.
+inline void check_name_cards_cursor(const NameCardsBackEnd& be) {
+  rt::Session s;
+  lib::ScriptedMessages m;
+  NameCards k(be.source(s, m), m);
+  ASSERT_TRUE(k.start());
+  EXPECT_EQ(k.places().size(), 2u);
+  EXPECT_EQ(std::make_pair(k.lp, k.lopa), std::make_pair(int64_t{1}, std::string("DEPOZIT")));
+  EXPECT_EQ(std::make_pair(k.grup, k.grupa), std::make_pair(int64_t{1}, std::string("FIER")));
+  EXPECT_FALSE(k.runmq);
+  k.totd = false;
+  k.dema = " cui ";
+  k.dat2 = *rt::Date::from_ymd(2026, 1, 16);
+  ASSERT_TRUE(k.write_cursor());
+  rt::WorkArea* a = s.area(name_cards_text::kCursor);
+  ASSERT_NE(a, nullptr);
+  std::vector<std::string> listed;
+  size_t all = 0;
+  ASSERT_TRUE(a->go_top());
+  for (; !a->eof(); (void)a->skip(1)) {
+    ++all;
+    if (!a->value("lista")->logical()) continue;
+    listed.push_back(std::string(rt::trim_blanks(a->value("dema")->text())) + " " +
+                     a->value("fldo")->text() + " " + a->value("sold")->number().to_string(3));
+  }
+  EXPECT_EQ(all, k.rows().size());
+  EXPECT_EQ(listed, (std::vector<std::string>{"CUI NR 15.000", "CUI BC 15.000"}));
+  EXPECT_EQ(listed.size(), k.printed().size());
 }
 
 }  // namespace stock::test

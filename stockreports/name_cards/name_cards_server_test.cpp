@@ -27,6 +27,7 @@ class MariaDbNameCards : public ::testing::Test {
 
 TEST_F(MariaDbNameCards, OneCardPerNameWithItsRunningQuantity) { test::check_name_cards(be_); }
 TEST_F(MariaDbNameCards, PlaceAndGroupCollectAgain) { test::check_name_cards_filters(be_); }
+TEST_F(MariaDbNameCards, TheCursorFlagsThePrintedRows) { test::check_name_cards_cursor(be_); }
 
 }  // namespace
 }  // namespace stock

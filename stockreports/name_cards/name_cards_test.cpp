@@ -40,6 +40,7 @@ class LocalNameCards : public tst::TempDirTest {
 
 TEST_F(LocalNameCards, OneCardPerNameWithItsRunningQuantity) { test::check_name_cards(be_); }
 TEST_F(LocalNameCards, PlaceAndGroupCollectAgain) { test::check_name_cards_filters(be_); }
+TEST_F(LocalNameCards, TheCursorFlagsThePrintedRows) { test::check_name_cards_cursor(be_); }
 
 }  // namespace
 }  // namespace stock

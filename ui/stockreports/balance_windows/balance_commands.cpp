@@ -8,12 +8,14 @@
 #include "data/table_opening/run_tables.h"
 #include "lib/values/text_helpers.h"
 #include "output/report_join.h"
+#include "stockreports/name_cards/name_card_layouts.h"
 #include "stockreports/stock_balance/balance_layouts.h"
 #include "ui/base/dialogs/menu_popups.h"
 #include "ui/output/qt_page_device.h"
 #include "ui/stockreports/balance_windows/balance_window.h"
 #include "ui/stockreports/balance_windows/management_window.h"
 #include "ui/stockreports/balance_windows/monthly_window.h"
+#include "ui/stockreports/balance_windows/name_cards_window.h"
 
 namespace stockui {
 
@@ -253,6 +255,51 @@ void lspec_totalm(shell::Program& program, BalanceCommandEnv env) {
   env.messages.ww(0);
 }
 
+// lfmagden: the stock cards totalised per article name.
+void lfmagden(shell::Program& program, BalanceCommandEnv env) {
+  ui::hide_menu_popups();
+  Run run(program, env);
+  if (!run.ready()) return;
+  if (rt::Status st = stock::install_name_card_layout(run.rpath()); !st)
+    env.messages.warn(st.error().message);
+  stock::NameCards c(run.source(), env.messages);
+  if (!c.start()) {
+    if (c.error()) env.messages.warn(c.error()->message);
+    return;
+  }
+  std::vector<rt::NameValues> undefined;
+  for (const stock::NameCardRow& r : c.undefined_rows())
+    undefined.push_back({{"data", rt::Value::date(r.data)},
+                         {"fetr", rt::Value::character(r.fetr)},
+                         {"fldo", rt::Value::character(r.fldo)},
+                         {"nrdo", num(r.nrdo)}});
+  run.browse("fetrerr", "data D, fetr C(3), fldo C(2), nrdo N(7)", "data,fetr,fldo,nrdo",
+             stock::name_cards_text::kUndefined, undefined);
+  ui::QtPageDevice device(env.parent, env.session.settings().code_page);
+  output::ReportContext context =
+      output::command_report_context(env.app, env.session, env.messages, device);
+  context.functions = [&c](const rt::ExternalCall& call) -> std::optional<rt::Result<rt::Value>> {
+    if (call.name == "fltval") return rt::Value::character(c.fltval());
+    return std::nullopt;
+  };
+  NameCardsWindowDeps deps;
+  deps.env.messages = &env.messages;
+  deps.env.user_level = env.app.ulevel();
+  deps.env.code_page = env.session.settings().code_page;
+  deps.messages = &env.messages;
+  deps.session = &env.session;
+  deps.hosts = &env.hosts;
+  deps.rpath = run.rpath();
+  deps.report = output::report_run(context);
+  {
+    NameCardsWindow w(c, std::move(deps), env.parent);
+    w.exec();
+  }
+  if (env.session.used(stock::name_cards_text::kCursor))
+    (void)env.session.close(stock::name_cards_text::kCursor);
+  env.messages.ww(0);
+}
+
 }  // namespace
 
 void add_balance_commands(shell::Program& program, BalanceCommandEnv env) {
@@ -265,6 +312,7 @@ void add_balance_commands(shell::Program& program, BalanceCommandEnv env) {
   program.commands().add("do rapgest", [p, env] { rapgest(*p, env, false); });
   program.commands().add("do rapgestg", [p, env] { rapgest(*p, env, true); });
   program.commands().add("do lspec with 'totalm'", [p, env] { lspec_totalm(*p, env); });
+  program.commands().add("do lfmagden", [p, env] { lfmagden(*p, env); });
 }
 
 }  // namespace stockui

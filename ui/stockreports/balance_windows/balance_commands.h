@@ -1,7 +1,7 @@
 // stockui::add_balance_commands: the menu commands of the stock balance and the management
 // report: "do balstoc with 'det'" (detailed), "do balstoc with 'tot'" (totalised), "do
 // balstocg" (global), "do rapgest" (per place), "do rapgestg" (for the firm) and the monthly
-// totals "do lspec with 'totalm'".
+// totals "do lspec with 'totalm'" and the stock cards per article name "do lfmagden".
 //
 // Each hides the open menu popups, opens the firm's tables (on local tables; on the SQL back
 // end the statements go to the server through the session's server object), starts its

@@ -26,20 +26,6 @@ QLineEdit* make_box(QWidget* parent, const char* name, int width) {
   return b;
 }
 
-// The title centred in 37 positions between horizontal lines.
-QString title_line(const std::string& title) {
-  const int width = 37, len = static_cast<int>(title.size());
-  const int left = std::max(0, (width - len) / 2), right = std::max(0, width - len - left);
-  return QString(left, QChar(0x2500)) + ui::to_q(title) + QString(right, QChar(0x2500));
-}
-
-// The first entry that begins with `typed` (case counts); 0 when none does.
-int position_of(const std::vector<std::string>& names, const std::string& typed) {
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i].starts_with(typed)) return static_cast<int>(i);
-  return 0;
-}
-
 }  // namespace
 
 BalanceWindow::BalanceWindow(stock::StockBalance& balance, BalanceWindowDeps deps, QWidget* parent)

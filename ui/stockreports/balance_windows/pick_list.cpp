@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/base/display/qt_text.h"
 
 namespace stockui {
 
@@ -28,6 +31,18 @@ std::optional<int> pick_list(QWidget* parent, const char* name, const QString& t
   list->setFocus();
   d.exec();
   return chosen;
+}
+
+QString title_line(const std::string& title) {
+  const int width = 37, len = static_cast<int>(title.size());
+  const int left = std::max(0, (width - len) / 2), right = std::max(0, width - len - left);
+  return QString(left, QChar(0x2500)) + ui::to_q(title) + QString(right, QChar(0x2500));
+}
+
+int position_of(const std::vector<std::string>& names, const std::string& typed) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i].starts_with(typed)) return static_cast<int>(i);
+  return 0;
 }
 
 }  // namespace stockui

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -13,5 +14,10 @@ namespace stockui {
 
 std::optional<int> pick_list(QWidget* parent, const char* name, const QString& title,
                              const std::vector<QString>& entries, int start);
+
+// The title centred in 37 positions between horizontal lines.
+QString title_line(const std::string& title);
+// The first of `names` that begins with `typed` (case counts); 0 when none does.
+int position_of(const std::vector<std::string>& names, const std::string& typed);
 
 }  // namespace stockui

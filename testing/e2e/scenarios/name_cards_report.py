@@ -1,0 +1,95 @@
+"""The stock cards per article name after a receipt and a sale, from the menu Rapoarte >
+Balante si gestiune > Fise mag tot. pe denumire. A receipt brings 10 "Surub M6" and 4
+"Piulita M6"; a sale takes 3 "Surub M6".
+
+The dialog `dtlpgrde` opens headed by its title line, on the dates of the
+documents with every place, group and name. OK, "in fisier text" and Start print a card per
+name: Piulita M6 with the receipt (4, stock 4), Surub M6 with the receipt (10, stock 10) and
+the sale (3, stock 7). "Surub M6" typed in "Produs:" opens the card browse standing on that
+name; left with Esc, the name stays; with its "tot" cleared the report holds the card of
+Surub M6 alone. Nothing the report reads changes."""
+
+import re
+from datetime import date
+
+import clerk
+import receipt
+import reopen
+import sale
+from stock_balance_report import figures, stored, text_report, tick
+
+CARDS = ("TARVEL", "Rapoarte", "Balante si gestiune", "Fise mag tot. pe denumire")
+
+
+def card_lines(text):
+    """(kind, quantity, stock after it) of each movement row of the report."""
+    out = []
+    for ln in text.splitlines():
+        kind = re.search(r"[\s\d](re|va)\s", ln)
+        if kind:
+            out.append((kind.group(1), *figures(ln)[-2:]))
+    return out
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+    sale.sale(p)
+    with p.step("the sale in the lines grid"):
+        p.wait("the sale's line", lambda s: any(
+            "va" in r["cells"] and "Surub M6" in r["cells"]
+            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    reopen.close_window(p)
+    before = stored(tables)
+    today = date.today().strftime("%d.%m.%Y")
+
+    clerk.menu(p, *CARDS)
+    with p.step("the dialog on the documents' dates, every place, group and name"):
+        d = p.wait_window(name="dtlpgrde")
+        s = p.screen()
+        title = s.widget(d, name="txtTitlu")["text"]
+        # The title fills its 37 positions, so no rule is left beside it.
+        assert title == " Fise magazie totalizate pe denumire ", title
+        shown = (s.widget(d, name="txtDat1")["text"], s.widget(d, name="txtDat2")["text"])
+        assert shown == (today, today), shown
+        for box in ("chkTotl", "chkTotg", "chkTotd"):
+            assert s.widget(d, name=box)["checked"], box
+        assert s.widget(d, name="txtDema")["text"] == ""
+    p.shot("dtlpgrde")
+    text = text_report(p, "dtlpgrde")
+    with p.step("a card per name with the running quantity"):
+        assert "Fise magazie totalizate pe denumire" in text, text
+        assert text.index("Piulita M6") < text.index("Surub M6"), text
+        rows = card_lines(text)
+        assert rows == [("re", "4.000", "4.000"), ("re", "10.000", "10.000"),
+                        ("va", "3.000", "7.000")], rows
+
+    with p.step("a name typed opens the card browse on it"):
+        p.click(p.screen().widget(p.screen().window(name="dtlpgrde"), name="txtDema"))
+        clerk.type_into(p, "txtDema", "Surub M6")
+        w = p.wait_window(name="wbr_totden")
+        bar = p.screen().widget(w, name="Tba")["text"]
+        assert "FiseMagazie-vizualizare" in bar, bar
+    p.shot("card browse")
+    with p.step("Esc leaves the browse on the name"):
+        p.key("Escape")
+        p.wait_gone("the card browse", lambda s: s.window(name="wbr_totden"))
+        p.wait("the name taken", lambda s: s.widget(
+            s.window(name="dtlpgrde"), name="txtDema")["text"] == "Surub M6")
+    with p.step("the name's tot cleared"):
+        tick(p, p.screen().widget(p.screen().window(name="dtlpgrde"), name="chkTotd"))
+        p.wait("tot cleared",
+               lambda s: not s.widget(s.window(name="dtlpgrde"), name="chkTotd")["checked"])
+    text = text_report(p, "dtlpgrde")
+    with p.step("the card of Surub M6 alone"):
+        assert "Piulita M6" not in text, text
+        assert "<Surub M6>" in text, text
+        rows = card_lines(text)
+        assert rows == [("re", "10.000", "10.000"), ("va", "3.000", "7.000")], rows
+    with p.step("Renunta closes the dialog"):
+        clerk.press(p, "Renunta")
+        p.wait_gone("the dialog", lambda s: s.window(name="dtlpgrde"))
+    clerk.main_window(p)
+    with p.step("the report changed nothing"):
+        after = stored(tables)
+        assert after == before, (before, after)
