@@ -52,8 +52,9 @@ std::optional<Decimal> decimal_arg(sqlite3_value* v) {
 }
 
 void result_decimal(sqlite3_context* ctx, const Decimal& d) {
-  const std::string s = canonical_decimal(d);
-  sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  char text[kCanonicalDecimalSize];
+  const size_t n = canonical_decimal_into(d, text);
+  sqlite3_result_text(ctx, text, static_cast<int>(n), SQLITE_TRANSIENT);
 }
 
 // Runs body, turning a run-time exception (overflow, division by zero) into a statement error.

@@ -1,17 +1,53 @@
 #include "runtime/sql/value_codec.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace rt::sql {
 
-std::string canonical_decimal(const Decimal& d) {
-  std::string s = d.to_string();
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
+namespace {
+
+// The canonical text of units / 10^scale for a magnitude m of type U (the 64-bit one when it
+// fits: 128-bit division is a call per digit).
+template <class U>
+size_t canonical_text(U m, bool negative, int scale, char* out) {
+  // Trailing zeros after the point are dropped.
+  while (scale > 0 && m % 10 == 0) {
+    m /= 10;
+    --scale;
   }
-  if (s == "-0") s = "0";
-  return s;
+  if (m == 0) {
+    out[0] = '0';
+    return 1;
+  }
+  // The digits from the last one; at least one before the point.
+  char digits[kCanonicalDecimalSize];
+  int n = 0;
+  for (; m != 0; m /= 10) digits[n++] = static_cast<char>('0' + static_cast<int>(m % 10));
+  while (n <= scale) digits[n++] = '0';
+  size_t k = 0;
+  if (negative) out[k++] = '-';
+  for (int i = n - 1; i >= 0; --i) {
+    out[k++] = digits[i];
+    if (i == scale && scale > 0) out[k++] = '.';
+  }
+  return k;
+}
+
+}  // namespace
+
+size_t canonical_decimal_into(const Decimal& d, char* out) {
+  using UInt = unsigned __int128;
+  const Decimal::Int units = d.units();
+  const UInt m = units < 0 ? UInt(0) - static_cast<UInt>(units) : static_cast<UInt>(units);
+  if (m <= UInt(UINT64_MAX))
+    return canonical_text(static_cast<uint64_t>(m), units < 0, d.scale(), out);
+  return canonical_text(m, units < 0, d.scale(), out);
+}
+
+std::string canonical_decimal(const Decimal& d) {
+  char text[kCanonicalDecimalSize];
+  return std::string(text, canonical_decimal_into(d, text));
 }
 
 namespace {
@@ -60,8 +96,10 @@ void put_value(const Value& v, Sink&& sink) {
       return sink.text(v.text());
     case Type::Numeric:
     case Type::Float:
-    case Type::Currency:
-      return sink.text(canonical_decimal(v.number()));
+    case Type::Currency: {
+      char text[kCanonicalDecimalSize];
+      return sink.text(std::string_view(text, canonical_decimal_into(v.number(), text)));
+    }
     case Type::Integer:
       return sink.int64(v.as_int());
     case Type::Double:

@@ -15,6 +15,10 @@ namespace rt::sql {
 
 // "12.5", "-3", "0": the text two equal decimals share.
 std::string canonical_decimal(const Decimal& d);
+// The same text written into `out`, which holds kCanonicalDecimalSize characters; its length.
+// Every number crossing into SQLite goes through it, so it makes no string of its own.
+inline constexpr size_t kCanonicalDecimalSize = 48;
+size_t canonical_decimal_into(const Decimal& d, char* out);
 
 void bind_value(sqlite3_stmt* stmt, int index, const Value& v);
 void result_value(sqlite3_context* ctx, const Value& v);

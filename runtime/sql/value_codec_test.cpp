@@ -1,0 +1,47 @@
+#include "runtime/sql/value_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace rt::sql {
+namespace {
+
+// The text a decimal crosses into SQLite as: two equal decimals give the same text whatever
+// their scale, and every digit is kept.
+TEST(CanonicalDecimal, TextOfEachDecimal) {
+  struct Case {
+    Decimal::Int units;
+    int scale;
+    const char* text;
+  };
+  const Decimal::Int big = static_cast<Decimal::Int>(1234567890123456789LL) * 1000000000000000000LL;
+  const Case cases[] = {{0, 0, "0"},
+                        {0, 3, "0"},
+                        {-0, 2, "0"},
+                        {5, 0, "5"},
+                        {-3, 0, "-3"},
+                        {1250, 2, "12.5"},
+                        {12500, 3, "12.5"},
+                        {100, 2, "1"},
+                        {-100, 2, "-1"},
+                        {-50, 2, "-0.5"},
+                        {5, 3, "0.005"},
+                        {-5, 3, "-0.005"},
+                        {1000, 0, "1000"},
+                        {10010, 2, "100.1"},
+                        {1, 18, "0.000000000000000001"},
+                        {-1, 18, "-0.000000000000000001"},
+                        {big + 7, 0, "1234567890123456789000000000000000007"},
+                        {big + 7, 18, "1234567890123456789.000000000000000007"},
+                        {-(big + 10), 18, "-1234567890123456789.00000000000000001"}};
+  for (const Case& c : cases) {
+    const Decimal d = Decimal::from_units(c.units, c.scale);
+    EXPECT_EQ(canonical_decimal(d), c.text) << c.text;
+    char text[kCanonicalDecimalSize];
+    EXPECT_EQ(std::string(text, canonical_decimal_into(d, text)), c.text);
+    // The text reads back as the same number.
+    EXPECT_EQ(*Decimal::parse(c.text), d) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace rt::sql
