@@ -158,14 +158,9 @@ bool ManagementReport::fail(rt::Error e) {
 }
 
 bool ManagementReport::start() {
-  messages_.ww(1, tx::kWait);
-  auto per = calcper(src_);
+  auto per = report_period(src_, messages_);
   if (!per) return fail(per.error());
-  if (!*per) {
-    messages_.ww(0);
-    messages_.ww(-1, tx::kNoData);
-    return false;
-  }
+  if (!*per) return false;
   dat1 = (*per)->first;
   dat2 = (*per)->second;
   auto moves = document_moves(src_, dat1, dat2);

@@ -30,8 +30,8 @@ namespace stock {
 
 namespace report_text {
 inline constexpr const char* kTitle = " Raport de gestiune ";
-inline constexpr const char* kWait = "Asteptati va rog..";
-inline constexpr const char* kNoData = "Nu aveti date!";
+inline constexpr const char* kWait = kReportWait;
+inline constexpr const char* kNoData = kReportNoData;
 inline constexpr const char* kNoTurnover =
     "Documente care nu afecteaza rulajul,  ESC pt continuare";
 inline constexpr const char* kDifferenceAt = " diferenta la gestiunea [";

@@ -129,14 +129,9 @@ bool MonthlyTotals::fail(rt::Error e) {
 }
 
 bool MonthlyTotals::start() {
-  messages_.ww(1, tx::kWait);
-  auto per = calcper(src_);
+  auto per = report_period(src_, messages_);
   if (!per) return fail(per.error());
-  if (!*per) {
-    messages_.ww(0);
-    messages_.ww(-1, tx::kNoData);
-    return false;
-  }
+  if (!*per) return false;
   dat1 = month_first((*per)->first);
   dat2 = month_last((*per)->second);
   global = true;

@@ -26,8 +26,8 @@ namespace stock {
 
 namespace monthly_text {
 inline constexpr const char* kTitle = "Total tranzactii pe luna";
-inline constexpr const char* kWait = "Asteptati va rog..";
-inline constexpr const char* kNoData = "Nu aveti date!";
+inline constexpr const char* kWait = kReportWait;
+inline constexpr const char* kNoData = kReportNoData;
 inline constexpr const char* kGather = "Centralizare rulaje..";
 inline constexpr const char* kCursor = "total";
 }  // namespace monthly_text

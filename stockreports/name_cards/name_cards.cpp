@@ -58,14 +58,9 @@ void NameCards::set_totg(bool all) {
 }
 
 bool NameCards::start() {
-  messages_.ww(1, tx::kWait);
-  auto per = calcper(src_);
+  auto per = report_period(src_, messages_);
   if (!per) return fail(per.error());
-  if (!*per) {
-    messages_.ww(0);
-    messages_.ww(-1, tx::kNoData);
-    return false;
-  }
+  if (!*per) return false;
   dat1 = (*per)->first;
   dat2 = (*per)->second;
   for (auto [into, table, code, name] :

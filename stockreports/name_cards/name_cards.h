@@ -24,8 +24,8 @@ namespace stock {
 
 namespace name_cards_text {
 inline constexpr const char* kTitle = " Fise magazie totalizate pe denumire ";
-inline constexpr const char* kWait = "Asteptati va rog..";
-inline constexpr const char* kNoData = "Nu aveti date!";
+inline constexpr const char* kWait = kReportWait;
+inline constexpr const char* kNoData = kReportNoData;
 inline constexpr const char* kUndefined =
     "Documente cu felul tranzactiei nedefinite,  ESC pt continuare";
 inline constexpr const char* kCursor = "totden";

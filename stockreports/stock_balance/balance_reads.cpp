@@ -439,4 +439,15 @@ rt::Result<std::map<int64_t, std::string>> names_of(BalanceSource& src, const ch
   return out;
 }
 
+rt::Result<std::optional<std::pair<rt::Date, rt::Date>>> report_period(BalanceSource& src,
+                                                                       lib::Messages& messages) {
+  messages.ww(1, kReportWait);
+  auto per = calcper(src);
+  if (per && !*per) {
+    messages.ww(0);
+    messages.ww(-1, kReportNoData);
+  }
+  return per;
+}
+
 }  // namespace stock

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/sql/commands/sqcmd.h"
+#include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
@@ -51,6 +52,12 @@ struct BalanceSource {
 
 // calcper: the first and last document date of fisdoc; nullopt when it has no header.
 rt::Result<std::optional<std::pair<rt::Date, rt::Date>>> calcper(BalanceSource& src);
+// The period a report starts on: calcper with "Asteptati va rog.." shown meanwhile; nullopt,
+// with "Nu aveti date!" said, when the firm has no document.
+inline constexpr const char* kReportWait = "Asteptati va rog..";
+inline constexpr const char* kReportNoData = "Nu aveti date!";
+rt::Result<std::optional<std::pair<rt::Date, rt::Date>>> report_period(BalanceSource& src,
+                                                                       lib::Messages& messages);
 
 // The quantity of the lines of one kind and stock key, in documents dated d1 to d2.
 struct KindMove {

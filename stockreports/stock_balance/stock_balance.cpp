@@ -87,14 +87,9 @@ std::string StockBalance::fltval() const {
 }
 
 bool StockBalance::start() {
-  messages_.ww(1, tx::kWait);
-  auto per = calcper(src_);
+  auto per = report_period(src_, messages_);
   if (!per) return fail(per.error());
-  if (!*per) {
-    messages_.ww(0);
-    messages_.ww(-1, tx::kNoData);
-    return false;
-  }
+  if (!*per) return false;
   per1 = dat1 = (*per)->first;
   per2 = dat2 = (*per)->second;
   auto own = names_of(src_, "lopa", "lp", "lopa");

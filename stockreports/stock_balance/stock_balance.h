@@ -34,8 +34,8 @@ enum class BalanceMode { det, tot, glob };
 // The texts of the balance.
 namespace balance_text {
 inline constexpr const char* kTitle = " Balanta stocurilor ";
-inline constexpr const char* kWait = "Asteptati va rog..";
-inline constexpr const char* kNoData = "Nu aveti date!";
+inline constexpr const char* kWait = kReportWait;
+inline constexpr const char* kNoData = kReportNoData;
 inline constexpr const char* kUndefinedKinds =
     "Documente cu felul tranzactiei nedefinite,  ESC pt continuare";
 inline constexpr const char* kWrongStock = "Pozitii cu stocul eronat, porniti verificare stoc.";
