@@ -12,8 +12,8 @@
 #include "lib/values/text_helpers.h"
 #include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
-#include "ui/output/listing_window.h"
 #include "ui/stockreports/balance_windows/pick_list.h"
+#include "ui/stockreports/balance_windows/report_listing.h"
 
 namespace stockui {
 
@@ -221,15 +221,8 @@ void BalanceWindow::pbv(int button) {
     return;
   }
   if (!deps_.messages) return;
-  output::LisCaller caller;
-  caller.rpath = deps_.rpath;
-  caller.repof = b_.repof();
-  caller.msg = "Listare...";
-  caller.lla = 1;
-  caller.alias = stock::balance_text::kCursor;
-  output::Lis lis(caller, deps_.report, *deps_.messages);
-  ui::LisWindow w(lis, this);
-  w.exec();
+  show_report_listing(deps_.rpath, deps_.report, *deps_.messages, b_.repof(), "",
+                      stock::balance_text::kCursor, this);
 }
 
 }  // namespace stockui

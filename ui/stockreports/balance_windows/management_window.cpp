@@ -11,8 +11,8 @@
 #include "lib/values/text_helpers.h"
 #include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
-#include "ui/output/listing_window.h"
 #include "ui/stockreports/balance_windows/place_lookup.h"
+#include "ui/stockreports/balance_windows/report_listing.h"
 
 namespace stockui {
 
@@ -96,16 +96,8 @@ void ManagementWindow::dtlppbv(int button) {
     return;
   }
   if (!take_dates() || !deps_.messages) return;
-  output::LisCaller caller;
-  caller.rpath = deps_.rpath;
-  caller.repof = r_.repof();
-  caller.range = r_.range();
-  caller.msg = "Listare...";
-  caller.lla = 1;
-  caller.alias = stock::report_text::kCursor;
-  output::Lis lis(caller, deps_.report, *deps_.messages);
-  ui::LisWindow w(lis, this);
-  w.exec();
+  show_report_listing(deps_.rpath, deps_.report, *deps_.messages, r_.repof(), r_.range(),
+                      stock::report_text::kCursor, this);
 }
 
 }  // namespace stockui

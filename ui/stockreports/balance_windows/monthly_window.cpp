@@ -9,7 +9,7 @@
 
 #include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
-#include "ui/output/listing_window.h"
+#include "ui/stockreports/balance_windows/report_listing.h"
 
 namespace stockui {
 
@@ -82,16 +82,8 @@ void MonthlyWindow::tmpbv(int button) {
     }
   }
   if (!deps_.messages) return;
-  output::LisCaller caller;
-  caller.rpath = deps_.rpath;
-  caller.repof = t_.repof();
-  caller.range = t_.range();
-  caller.msg = "Listare...";
-  caller.lla = 1;
-  caller.alias = stock::monthly_text::kCursor;
-  output::Lis lis(caller, deps_.report, *deps_.messages);
-  ui::LisWindow w(lis, this);
-  w.exec();
+  show_report_listing(deps_.rpath, deps_.report, *deps_.messages, t_.repof(), t_.range(),
+                      stock::monthly_text::kCursor, this);
 }
 
 }  // namespace stockui

@@ -13,8 +13,8 @@
 #include "runtime/value/ascii.h"
 #include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
-#include "ui/output/listing_window.h"
 #include "ui/stockreports/balance_windows/pick_list.h"
+#include "ui/stockreports/balance_windows/report_listing.h"
 
 namespace stockui {
 
@@ -276,16 +276,8 @@ void NameCardsWindow::pbv(int button) {
   if (!take_dates()) return;
   c_.dema = ui::from_q(dema_->text());
   if (!ready_rows() || !deps_.messages) return;
-  output::LisCaller caller;
-  caller.rpath = deps_.rpath;
-  caller.repof = tx::kLayout;
-  caller.range = "FOR lista";
-  caller.msg = "Listare...";
-  caller.lla = 1;
-  caller.alias = tx::kCursor;
-  output::Lis lis(caller, deps_.report, *deps_.messages);
-  ui::LisWindow w(lis, this);
-  w.exec();
+  show_report_listing(deps_.rpath, deps_.report, *deps_.messages, tx::kLayout, "FOR lista",
+                      tx::kCursor, this);
 }
 
 }  // namespace stockui
