@@ -21,10 +21,12 @@ std::string list_host(std::string_view host) {
 }
 
 std::string text_of(const std::optional<rt::Value>& v) {
-  return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
+  return v && v->is_text() && !v->is_null() ? lib::trimmed(v->text()) : std::string();
 }
 
-int number_of(const std::optional<rt::Value>& v) { return v && v->is_number() ? v->as_int() : 0; }
+int number_of(const std::optional<rt::Value>& v) {
+  return v && v->is_number() && !v->is_null() ? v->as_int() : 0;
+}
 
 }  // namespace
 
@@ -176,15 +178,13 @@ PickEffect kbre(ListFilter& o, const data::FieldLookup& row) {
     if (o.td.empty()) o.td = " ";
   }
   if (!o.extf()) return PickEffect::Filled;
-  if (with_kind && lib::trimmed(o.td) != lib::trimmed(before_td)) {
-    // The partner condition is made again; an unchanged text still has new values to run.
-    const std::string before = o.flt();
-    o.set_extf(true);
-    if (o.flt() == before) o.hrefr();
-    return PickEffect::Rebuilt;
-  }
-  o.hrefr();
-  return PickEffect::Refreshed;
+  // The partner condition is assigned again (a box ticked while empty had none); when its
+  // text stays, the list still runs once with the new values.
+  const std::string before = o.flt();
+  o.set_extf(true);
+  if (o.flt() == before) o.hrefr();
+  return with_kind && lib::trimmed(o.td) != lib::trimmed(before_td) ? PickEffect::Rebuilt
+                                                                    : PickEffect::Refreshed;
 }
 
 std::optional<size_t> kbri_row(const ListFilter& o, const std::vector<std::string>& names) {

@@ -11,7 +11,7 @@
 
 #include "lib/values/text_helpers.h"
 #include "lists/lc/list_query.h"
-#include "lists/lc/test_list_documents.h"
+#include "lists/lookups/test_partner_documents.h"
 #include "runtime/expr/expression.h"
 #include "testing/temp_dir.h"
 
@@ -30,22 +30,6 @@ std::string text_of(const rt::Value& v) {
   return "?";
 }
 
-// The list documents with what the lookups tell apart: an external place of the code of a
-// supplier, both sources of internal receipts; an external place of a client's name, both
-// receivers of hand-overs; transfers to an own place and to a client dealer; a blocked
-// client.
-test::ListDocuments documents() {
-  test::ListDocuments d = test::ListDocuments::standard();
-  d.external_places.push_back({1, "MAGAZIE EXTERNA"});
-  d.external_places.push_back({8, "CLIENT ALFA SRL"});
-  d.clients.push_back({3, "DEALER GAMA"});
-  d.headers.push_back({"ti", "NI", 3, "2026-12-09", 0, 1, "", " ", ""});
-  d.headers.push_back({"to", "AV", 2, "2026-12-10", 8, 0, "", "A", ""});
-  d.headers.push_back({"ts", "TR", 1, "2026-12-11", 3, 0, "", " ", ""});
-  d.headers.push_back({"ts", "TR", 2, "2026-12-12", 41, 0, "c", " ", ""});
-  return d;
-}
-
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -57,17 +41,11 @@ class Local : public Backend {
  public:
   Local() {
     const std::string folder = dir_.path().string();
-    test::write_local_documents(documents(), folder);
+    test::write_local_documents(test::partner_documents(), folder);
     if (::testing::Test::HasFatalFailure()) return;
     test::open_local_documents(s_, folder);
     if (::testing::Test::HasFatalFailure()) return;
-    EXPECT_TRUE(s_.insert_into(
-        "lopa", {{"lp", rt::Value::numeric(3)}, {"lopa", rt::Value::character("MAGAZIN 3")}}));
-    rt::WorkArea* cli = s_.area("cli");
-    EXPECT_TRUE(cli->locate("codi = 3"));
-    EXPECT_TRUE(cli->replace({{"dcod", rt::Value::numeric(41)}}));
-    EXPECT_TRUE(cli->locate("codi = 2"));
-    EXPECT_TRUE(cli->replace({{"blocat", rt::Value::logical(true)}}));
+    test::add_local_partner_rows(s_);
   }
   ServerKind kind() const override { return ServerKind::Native; }
   ListSource& source() override { return source_; }
@@ -82,10 +60,8 @@ class Local : public Backend {
 class Server : public Backend {
  public:
   Server() {
-    test::write_server_documents(documents(), db_);
-    db_.exec("insert into lopa (lp, lopa) values (3, 'MAGAZIN 3')");
-    db_.exec("update cli set dcod = 41 where codi = 3");
-    db_.exec("update cli set blocat = 1 where codi = 2");
+    test::write_server_documents(test::partner_documents(), db_);
+    test::add_server_partner_rows(db_);
   }
   ServerKind kind() const override { return ServerKind::Mysql; }
   ListSource& source() override { return source_; }
@@ -386,6 +362,17 @@ TEST(PartnerLookups, APickOfAnotherKindRebuildsTheSameKindReRuns) {
       }
     }
   }
+}
+
+TEST(PartnerLookups, APickIntoABoxTickedWhileEmptyMakesThePartnerCondition) {
+  Host h("va");
+  h.o.set_extf(true);
+  EXPECT_EQ(h.o.flt().find("?lc_et"), std::string::npos) << "an empty box asks for nothing";
+  h.runs = 0;
+  EXPECT_EQ(h.pick({{"client", rt::Value::character("BETA COM")}, {"dest", rt::Value::numeric(2)}}),
+            PickEffect::Refreshed);
+  EXPECT_NE(h.o.flt().find("?lc_et"), std::string::npos) << h.o.flt();
+  EXPECT_EQ(h.runs, 1);
 }
 
 TEST(PartnerLookups, TheLookupOpensOnTheBoxText) {
