@@ -213,5 +213,24 @@ TEST_F(PartnerLookupWindow, TheClientsLookupBlocksEveryHeaderAndGreysTheBlocked)
   }
 }
 
+TEST_F(PartnerLookupWindow, TheFirstTypedSearchIndexesTheUpperCasedPartnerOnce) {
+  make("ti");
+  ASSERT_FALSE(HasFatalFailure());
+  open();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(k->indexed());
+  k->set_keresmode(true);
+  k->tba().setText("mag");
+  k->tba_changed();
+  k->tba().setText("magazie");
+  k->tba_changed();
+  EXPECT_EQ(k->index_builds(), 1);
+  rt::WorkArea* cur = k->model()->area();
+  ASSERT_NE(cur, nullptr);
+  EXPECT_EQ(cur->order(), "DELA");
+  ASSERT_FALSE(cur->eof());
+  EXPECT_EQ(cur->value("dela")->text().substr(0, 15), "MAGAZIE EXTERNA");
+}
+
 }  // namespace
 }  // namespace ui
