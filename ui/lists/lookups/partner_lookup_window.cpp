@@ -1,6 +1,7 @@
 #include "ui/lists/lookups/partner_lookup_window.h"
 
 #include "lib/values/text_helpers.h"
+#include "ui/grid/grid_form/grid_server.h"
 #include "ui/grid/grid_widget/grid_model.h"
 
 namespace ui {
@@ -25,7 +26,11 @@ Frmgk3::Frmgk3(FormEnv env, rt::Session& session, const grid::HostRegistry& host
 
 void Frmgk3::mksqls() {
   sql = grid::SqlParts{};
-  if (server_services) set_issqs(ifsqs());
+  // The list's back end decides, and the server's cursor takes the result's own types.
+  if (server_services) {
+    ifsqsok = true;
+    set_issqs(server_services->issqs);
+  }
   bool calcfields = false;
   const std::string quick = flt_flds(calcfields);
   const lists::LookupStatement st =
