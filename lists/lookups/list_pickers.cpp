@@ -14,6 +14,19 @@ bool ListPickers::browker(const PickerBrowse& b) {
   return chosen;
 }
 
+bool ListPickers::run(const data::PickerCall& call) {
+  if (call.proc == "fksoabl") {
+    fksoabl();
+  } else if (call.proc == "ltsksoabl") {
+    ltsksoabl();
+  } else if (call.proc == "dbksoabl") {
+    dbksoabl();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void ListPickers::fksoabl() {
   const std::string top = top_window ? top_window() : std::string();
   KeepOrder keep(s_, s_.area("fur"));

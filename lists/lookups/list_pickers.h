@@ -12,11 +12,15 @@
 //   dbksoabl   clients `cli` (dden) from lopad, the browse "Dealeri" (bkibdn, back to wtotts,
 //              type-ahead over 23); lopad = denu, dest = dcod
 //   browker    the browse itself, with the screen refresh interval at 0 while it is open
+//
+// While a list runs every kind flag is true (data::KindFlags::all()), so the shared field
+// helpers bind these pickers to the codes fu, ts and dbe; run() is the module's picker runner.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "data/entry_keys/field_bindings.h"
 #include "lists/flt/text_filter.h"
 #include "runtime/session/session.h"
 
@@ -44,6 +48,8 @@ class ListPickers {
   void dbksoabl();
   // BROWKER: `browse` with the refresh interval at 0, given back after.
   bool browker(const PickerBrowse& b);
+  // The picker a field helper names; false for one the module does not have.
+  bool run(const data::PickerCall& call);
 
  private:
   rt::Session& s_;

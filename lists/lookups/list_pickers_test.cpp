@@ -185,5 +185,42 @@ TEST_F(ListPickersTest, TheAreaTheOrderAndTheRefreshIntervalComeBack) {
   EXPECT_EQ(s.area("cli")->order(), "");
 }
 
+// The list's kind flags make the field helpers bind the module's pickers: a changed field
+// runs its picker when it is left.
+TEST_F(ListPickersTest, TheFieldHelpersBindThePickersWhileAListRuns) {
+  struct Case {
+    const char* code;
+    const char* window;
+    const char* field;
+    const char* typed;
+    std::string ListPickerVars::*written;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"fu", "rectot", "furn", "alt", &ListPickerVars::furn, "ALT FURNIZOR"},
+      {"ts", "wtotts", "lopad", "dep", &ListPickerVars::lopad, "DEPOZIT 5"},
+      {"dbe", "vanztot", "lopad", "cli", &ListPickerVars::lopad, "CLIENT ALFA SRL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    v = {};
+    top = c.window;
+    data::FieldContext ctx;
+    ctx.program = "tarvelw";
+    ctx.top_window = c.window;
+    ctx.flags = data::KindFlags::all();
+    ctx.fields[c.field] = rt::Value::character("");
+    ASSERT_TRUE(data::kfwh(ctx, c.code));
+    EXPECT_FALSE(ctx.keys.empty()) << "the keys are bound";
+    ctx.fields[c.field] = rt::Value::character(c.typed);
+    v.*c.written = c.typed;
+    const bool ran =
+        data::kfv(ctx, c.code, [this](const data::PickerCall& call) { return p.run(call); });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(v.*c.written, c.result);
+  }
+  EXPECT_FALSE(p.run({"lksoabl"}));
+}
+
 }  // namespace
 }  // namespace lists
