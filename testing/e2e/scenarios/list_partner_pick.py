@@ -1,6 +1,7 @@
-"""After receipts from two suppliers, the receipts list opened from the menu shows both; the
-partner box's list offers the two suppliers of the period's receipts; with the partner filter
-ticked, the supplier picked from that list narrows the receipts list to its own receipt."""
+"""The partner box of the receipts list offers the suppliers with receipts in the period: after
+a receipt from one supplier only that one, after a receipt from a second one both; with the
+partner filter ticked, the supplier picked from that list narrows the receipts list to its
+own receipt."""
 
 import clerk
 import receipt
@@ -65,17 +66,8 @@ def partner_box(s):
     return (tb[0], chk[0]) if tb and chk else None
 
 
-def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    reopen.close_window(p)
-    second_receipt(p)
-    reopen.close_window(p)
-    with p.step("the two stored receipts"):
-        heads = sorted((num(h["nrdo"]), num(h["surs"])) for h in tables.rows("fisdoc")
-                       if h["fetr"] == "re")
-        assert heads == [(1, 2), (2, 1)], heads
-
+def open_list(p):
+    """The receipts list from the menu, with its list 1 chosen."""
     clerk.menu(p, *MENU)
     with p.step("the listing window of the receipts"):
         win = p.wait_window(name="listare_")
@@ -86,6 +78,63 @@ def run(p, tables):
         p.settle(0.5)
         p.key("Home")
         p.key("Return")
+
+
+def open_lookup(p):
+    """A right click on the partner box: its list, shown with its rows."""
+    with p.step("a right click on the partner box opens its list"):
+        tb, chk = p.wait("the partner box", partner_box)
+        p.click(tb, button=3)
+
+        def lookup(s):
+            for w in s.windows:
+                if w["name"] == "frmgkext" and w.get("visible", True):
+                    rows = grid_rows(w)
+                    if rows:
+                        return w, rows
+            return None
+        return p.wait("the partner list with its rows", lookup)[1]
+
+
+def names(rows):
+    return sorted(r["cells"][0].strip() for r in rows)
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+    reopen.close_window(p)
+
+    open_list(p)
+    with p.step("list 1 shows the receipt of Furnizor Doi SRL"):
+        wait_rows(p, "frmglc1", "the receipt of Furnizor Doi SRL",
+                  lambda rows: has(rows, "Furnizor Doi SRL"))
+    rows = open_lookup(p)
+    with p.step("the partner list offers only the supplier with a receipt"):
+        assert names(rows) == ["Furnizor Doi SRL"], names(rows)
+    p.shot("list_partner_one")
+    with p.step("Esc closes the partner list, Renunta the listing window"):
+        p.key("Escape")
+        p.wait_gone("the partner list", lambda s: (s.window(name="frmgkext") or {}).get(
+            "visible", False))
+    clerk.press(p, "Renunta")
+    with p.step("the listing window closed"):
+        # A message on the status line that waits for a key may come first.
+        got = p.wait("the listing window to close or a message to wait for a key",
+                     lambda s: "closed" if not s.window(name="listare_")
+                     else s.window(name="ww"))
+        if got != "closed":
+            p.key("Return")
+        p.wait_gone("the listing window", lambda s: s.window(name="listare_"))
+
+    second_receipt(p)
+    reopen.close_window(p)
+    with p.step("the two stored receipts"):
+        heads = sorted((num(h["nrdo"]), num(h["surs"])) for h in tables.rows("fisdoc")
+                       if h["fetr"] == "re")
+        assert heads == [(1, 2), (2, 1)], heads
+
+    open_list(p)
     with p.step("list 1 shows both receipts"):
         wait_rows(p, "frmglc1", "the receipts of both suppliers",
                   lambda rows: has(rows, "Furnizor Doi SRL") and has(rows, "Furnizor Unu SA"))
@@ -96,20 +145,9 @@ def run(p, tables):
         p.click(chk)
         p.wait("the tick on", lambda s: (partner_box(s) or [None, {}])[1].get("checked"))
 
-    with p.step("a right click on the partner box opens its list of the period's suppliers"):
-        tb, chk = partner_box(p.screen())
-        p.click(tb, button=3)
-
-        def lookup(s):
-            for w in s.windows:
-                if w["name"] == "frmgkext" and w.get("visible", True):
-                    rows = grid_rows(w)
-                    if rows:
-                        return w, rows
-            return None
-        win, rows = p.wait("the partner list with its rows", lookup)
-        names = sorted(r["cells"][0].strip() for r in rows)
-        assert names == ["Furnizor Doi SRL", "Furnizor Unu SA"], names
+    rows = open_lookup(p)
+    with p.step("the partner list offers both suppliers now"):
+        assert names(rows) == ["Furnizor Doi SRL", "Furnizor Unu SA"], names(rows)
     p.shot("list_partner_lookup")
 
     with p.step("Furnizor Unu SA taken from the list"):
