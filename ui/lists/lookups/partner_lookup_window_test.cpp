@@ -213,6 +213,19 @@ TEST_F(PartnerLookupWindow, TheClientsLookupBlocksEveryHeaderAndGreysTheBlocked)
   }
 }
 
+TEST_F(PartnerLookupWindow, TheLookupOpensOnThePartnerOfTheBox) {
+  make("ti");
+  ASSERT_FALSE(HasFatalFailure());
+  o->dela = "MAG";
+  open();
+  ASSERT_FALSE(HasFatalFailure());
+  rt::WorkArea* cur = k->model()->area();
+  ASSERT_NE(cur, nullptr);
+  ASSERT_FALSE(cur->eof());
+  EXPECT_EQ(cur->value("dela")->text().substr(0, 15), "MAGAZIE EXTERNA");
+  EXPECT_EQ(k->grd1().currentIndex().row(), 2);
+}
+
 TEST_F(PartnerLookupWindow, TheFirstTypedSearchIndexesTheUpperCasedPartnerOnce) {
   make("ti");
   ASSERT_FALSE(HasFatalFailure());
