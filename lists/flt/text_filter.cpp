@@ -3,6 +3,7 @@
 #include "data/documents/place_names.h"
 #include "data/shell_procs/text_procs.h"
 #include "lib/values/text_helpers.h"
+#include "lists/flt/picker_seek.h"
 #include "runtime/value/ascii.h"
 
 namespace lists {
@@ -16,53 +17,6 @@ constexpr rt::Slot kFirst = INT64_MIN;
 
 bool contains(std::string_view text, std::string_view part) {
   return !part.empty() && text.find(part) != std::string_view::npos;
-}
-
-std::string text_of(rt::WorkArea* a, std::string_view field) {
-  if (!a || a->eof()) return {};
-  auto v = a->value(field);
-  return v && v->is_text() ? v->text() : std::string();
-}
-
-int number_of(rt::WorkArea* a, std::string_view field) {
-  if (!a || a->eof()) return 0;
-  auto v = a->value(field);
-  return v && v->is_number() ? v->as_int() : 0;
-}
-
-// Remembers the selected area and the order of a table; gives both back when it goes.
-class KeepOrder {
- public:
-  KeepOrder(rt::Session& s, rt::WorkArea* a)
-      : s_(s), selected_(s.selected()), a_(a), order_(a ? a->order() : std::string()) {}
-  ~KeepOrder() {
-    if (a_) (void)a_->set_order(order_);
-    (void)s_.select(selected_);
-  }
-  KeepOrder(const KeepOrder&) = delete;
-  KeepOrder& operator=(const KeepOrder&) = delete;
-
- private:
-  rt::Session& s_;
-  int selected_;
-  rt::WorkArea* a_;
-  std::string order_;
-};
-
-// Selects the table in `order` and seeks the text in upper case (the nearest row).
-rt::WorkArea* position(rt::Session& s, std::string_view alias, std::string_view order,
-                       const std::string& text) {
-  if (!s.select(alias)) return nullptr;
-  rt::WorkArea* a = s.area(alias);
-  if (!a) return nullptr;
-  if (!order.empty() && !a->set_order(order)) return a;
-  if (a->order().empty()) return a;
-  rt::Settings& st = s.settings();
-  const bool near = st.near;
-  st.near = true;
-  (void)a->seek(rt::Value::character(rt::ascii_upper(lib::trimmed(text))));
-  st.near = near;
-  return a;
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "data/sql/data_model/table_groups.h"
 #include "lib/values/text_helpers.h"
 #include "output/listing_listare.h"
+#include "runtime/os/environment.h"
 #include "runtime/value/ascii.h"
 #include "shell/back_end/print_settings_repos.h"
 #include "ui/lists/cntn_flt.h"
 #include "ui/lists/list_windows.h"
+#include "ui/lists/lookups/partner_lookup_window.h"
 #include "ui/output/listing_listare_window.h"
 
 namespace ui {
@@ -162,6 +164,18 @@ void liste(ListeCommandEnv env, const std::string& host) {
         run.o.set_extf(run.o.extf());
       });
       QObject::connect(ext->chk1, &QCheckBox::toggled, &w, [&run](bool on) { run.o.set_extf(on); });
+    }
+    // The partner box's lookup: the partners of the kind in the period.
+    grid::HostRegistry liste_hosts;
+    std::unique_ptr<Frmgk3> partners;
+    if (const lists::PartnerLookup* def = lists::partner_lookup(host); def && w.ctbk_extern()) {
+      Ctbk1* ext = w.ctbk_extern();
+      register_liste_module(liste_hosts, env.session, run.o, [&run, ext](lists::PickEffect) {
+        ext->tb1->setText(QString::fromStdString(run.o.partner_text()));
+      });
+      partners = std::make_unique<Frmgk3>(form_env, env.session, liste_hosts, *def, run.o);
+      partners->query().set_folder(rt::os::current_folder());
+      ext->tb1->set_lookup(partners.get());
     }
     w.exec();
     if (run.lstip() >= 1 && run.lstip() <= static_cast<int>(rows.size()))
