@@ -1,0 +1,265 @@
+#include "flows/autoissue/cout_det_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "flows/autoissue/test_cout_det_firm.h"
+
+namespace flows {
+namespace {
+
+using test::dec;
+using test::DetailFirm;
+
+// Article 10: three lots (10, 5 and 8 in stock, 23 in all); article 20: two (4 and 6).
+const std::vector<test::LotSpec> kStock = {{10, 1, "2", "10", "L1"},
+                                           {10, 2, "2.5", "5", "L2"},
+                                           {10, 3, "3", "8", "L3"},
+                                           {20, 1, "5", "4", "M1"},
+                                           {20, 2, "4", "6", "M2"}};
+const std::vector<test::LineSpec> kLines = {{10, "12", "4", "4"}, {20, "7", "6", "6"}};
+
+// The rule of every edit and the limits of the forced lots, for every line.
+std::optional<std::string> broken(DetailFirm& d, CoutDetEdit& e) {
+  if (auto fault = e.invariant_fault()) return fault;
+  for (int32_t line = 1; line <= 2; ++line) {
+    const rt::Decimal r = d.line_value(line, "cant");
+    rt::Decimal forced;
+    for (const CoutRow& c : d.lots(line))
+      if (c.forced) forced += c.cant;
+    for (const CoutRow& c : d.lots(line)) {
+      if (!c.forced) continue;
+      if (c.cant > d.facts.lots[c.stkey])
+        return fmt::format("line {}: forced {} holds {} over its stock {}", line, c.lot,
+                           c.cant.to_string(), d.facts.lots[c.stkey].to_string());
+      if (c.cant > r - (forced - c.cant))
+        return fmt::format("line {}: forced {} holds {}, the request {} less the other forced {}",
+                           line, c.lot, c.cant.to_string(), r.to_string(),
+                           (forced - c.cant).to_string());
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(CoutDetEditProperty, EveryEditKeepsTheRequestAndTheForcedLimits) {
+  for (const bool invariant : {true, false}) {
+    for (const IssuePath path : {IssuePath::object, IssuePath::procedure}) {
+      for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(fmt::format("tstoc_invariant {} path {} seed {}", invariant,
+                                 path == IssuePath::object ? "class" : "procedure", seed));
+        DetailFirm d;
+        ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
+        CoutDetSettings s;
+        s.path = path;
+        CoutDetEdit e = d.editor(s);
+        if (!invariant) e.tcant_toggle();
+        std::mt19937 gen(seed);
+        auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+        for (int step = 0; step < 25; ++step) {
+          const int32_t line = 1 + pick(2);
+          const std::vector<CoutRow> lots = d.lots(line);
+          std::string what;
+          try {
+            switch (pick(4)) {
+              case 0: {
+                const rt::Decimal v(pick(28));
+                what = "tcantv " + v.to_string();
+                e.tcantwh(line);
+                (void)e.tcantv({line, 0}, v);
+                break;
+              }
+              case 1: {
+                if (lots.empty()) break;
+                const int32_t at = d.lot_recno(line, lots[pick(static_cast<int>(lots.size()))].lot);
+                const rt::Decimal v(pick(12));
+                what = fmt::format("cantv lot {} {}", at, v.to_string());
+                e.cantwh(at);
+                (void)e.cantv({line, at}, v);
+                break;
+              }
+              case 2: {
+                if (lots.empty()) break;
+                const CoutRow& c = lots[pick(static_cast<int>(lots.size()))];
+                what = fmt::format("forcedv {} {}", c.lot, !c.forced);
+                (void)e.forcedv({line, d.lot_recno(line, c.lot)}, !c.forced);
+                break;
+              }
+              default: {
+                const bool yes = pick(2) == 0;
+                what = fmt::format("stoccv {}", yes ? "Da" : "Nu");
+                d.f.messages.answer(yes ? lib::kNuda_Da : lib::kNuda_Nu);
+                (void)e.stoccv({line, 0});
+                break;
+              }
+            }
+          } catch (const CoutDetInvariantError& x) {
+            FAIL() << "step " << step << " " << what << ": " << x.what();
+          }
+          const auto fault = broken(d, e);
+          ASSERT_FALSE(fault) << "step " << step << " " << what << ": " << *fault;
+        }
+      }
+    }
+  }
+}
+
+// The cases of the edits that matter, each on a fresh split of kStock and kLines.
+TEST(CoutDetEdit, EdgeCases) {
+  struct Case {
+    const char* name;
+    bool prvfix;
+    std::function<void(DetailFirm&, CoutDetEdit&)> run;
+  };
+  const Case cases[] = {
+      {"a request below the forced lots is refused and keeps the focus", false,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         const int32_t l1 = d.lot_recno(1, "L1");
+         ASSERT_TRUE(e.forcedv({1, l1}, true));
+         e.cantwh(l1);
+         ASSERT_TRUE(e.cantv({1, l1}, dec("6")));
+         e.tcantwh(1);
+         EXPECT_FALSE(e.tcantv({1, 0}, dec("5")));
+         EXPECT_EQ(d.waited(), DetailFirm::until_key(kCantitatePreaMica));
+         EXPECT_EQ(d.line_value(1, "cant"), dec("12"));
+         EXPECT_EQ(d.view->focus_kept, 1);
+         e.tcantwh(1);
+         EXPECT_TRUE(e.tcantv({1, 0}, dec("6")));
+         EXPECT_EQ(d.split(1), (std::vector<std::string>{"L1 6f", "L2 0", "L3 0"}));
+       }},
+      {"an unforced typed quantity is replaced by the split, a forced one stays", false,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         const std::vector<std::string> before = d.split(1);
+         const int32_t l2 = d.lot_recno(1, "L2");
+         e.cantwh(l2);
+         EXPECT_TRUE(e.cantv({1, l2}, dec("4")));
+         EXPECT_EQ(d.split(1), before);
+         ASSERT_TRUE(e.forcedv({1, l2}, true));
+         e.cantwh(l2);
+         EXPECT_TRUE(e.cantv({1, l2}, dec("4")));
+         EXPECT_EQ(d.split(1), (std::vector<std::string>{"L1 8", "L2 4f", "L3 0"}));
+         EXPECT_EQ(d.line_value(1, "cant"), dec("12"));
+       }},
+      {"a forced lot takes neither more than its stock nor more than the request left", false,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         const int32_t l2 = d.lot_recno(1, "L2"), l3 = d.lot_recno(1, "L3");
+         ASSERT_TRUE(e.forcedv({1, l2}, true));
+         ASSERT_TRUE(e.forcedv({1, l3}, true));
+         e.cantwh(l2);
+         EXPECT_FALSE(e.cantv({1, l2}, dec("6")));  // stock 5
+         e.cantwh(l3);
+         ASSERT_TRUE(e.cantv({1, l3}, dec("8")));
+         e.cantwh(l2);
+         EXPECT_FALSE(e.cantv({1, l2}, dec("5")));  // 12 less 8 leaves 4
+         EXPECT_EQ(d.waited(), DetailFirm::until_key(kCantitatePreaMare));
+         e.cantwh(l2);
+         EXPECT_TRUE(e.cantv({1, l2}, dec("4")));
+         EXPECT_EQ(d.split(1), (std::vector<std::string>{"L1 0", "L2 4f", "L3 8f"}));
+       }},
+      {"following the lots, the article's stock limits the line and the request moves", false,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         e.tcant_toggle();
+         const int32_t m2 = d.lot_recno(2, "M2");
+         const rt::Decimal before = d.lots(2)[1].cant;
+         e.cantwh(m2);
+         EXPECT_FALSE(e.cantv({2, m2}, dec("7")));  // 4 + 7 above the stock of 10
+         EXPECT_EQ(d.waited(), DetailFirm::until_key(kCantitatePreaMare));
+         EXPECT_EQ(d.line_value(2, "cant"), dec("7"));
+         EXPECT_FALSE(e.modified());
+         e.cantwh(m2);
+         EXPECT_TRUE(e.cantv({2, m2}, dec("6")));
+         EXPECT_EQ(d.line_value(2, "cant"), dec("7") + dec("6") - before);
+         EXPECT_TRUE(e.modified());
+       }},
+      {"a margin equal to the group's minimum is taken, one below refused", false,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         d.facts.groups["10"] = dec("25");
+         const int32_t l1 = d.lot_recno(1, "L1");
+         e.adaoswh(l1);
+         EXPECT_FALSE(e.ladaosv({1, l1}, dec("24.99")));
+         EXPECT_EQ(d.waited(), DetailFirm::until_key(kAdaosPreaMicLot));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("4"));
+         EXPECT_EQ(d.lots(1)[0].adaos, dec("100"));
+         e.adaoswh(l1);
+         EXPECT_TRUE(e.ladaosv({1, l1}, dec("25")));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("2.5"));
+         EXPECT_EQ(d.lots(1)[0].adaos, dec("25"));
+         EXPECT_EQ(d.lots(1)[1].adaos, dec("0"));
+       }},
+      {"with fixed prices only a margin below 0 is refused", true,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         d.facts.groups["10"] = dec("25");
+         const int32_t l1 = d.lot_recno(1, "L1");
+         e.adaoswh(l1);
+         EXPECT_FALSE(e.ladaosv({1, l1}, dec("-0.01")));
+         e.adaoswh(l1);
+         EXPECT_TRUE(e.ladaosv({1, l1}, dec("0")));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("2"));
+       }},
+      {"a price change clears the acceptance of every lot of the article", false,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         d.facts.groups["10"] = dec("500");
+         d.passwords.answers = {true, true};
+         const int32_t l1 = d.lot_recno(1, "L1"), l3 = d.lot_recno(1, "L3");
+         ASSERT_TRUE(e.pvokwh({1, l1}));
+         ASSERT_TRUE(e.pvokv({1, l1}, true));
+         ASSERT_TRUE(e.pvokv({1, l3}, true));
+         EXPECT_TRUE(d.lots(1)[0].pvok && d.lots(1)[2].pvok);
+         e.pftvav({1, 0}, dec("4.5"));
+         for (const CoutRow& c : d.lots(1)) EXPECT_FALSE(c.pvok) << c.lot;
+         EXPECT_EQ(d.lots(1)[0].adaos, dec("125"));
+         EXPECT_EQ(d.lots(1)[1].adaos, dec("80"));
+         EXPECT_EQ(d.lots(1)[2].adaos, dec("50"));
+       }},
+      {"the stock fix lowers a collapsed line and a lot, nothing on Nu", false,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         e.tcantwh(1);
+         ASSERT_TRUE(e.tcantv({1, 0}, dec("30")));  // 23 in stock: 7 beyond the last lot
+         e.tcantwh(2);
+         ASSERT_TRUE(e.tcantv({2, 0}, dec("12")));  // 10 in stock
+         ASSERT_TRUE(d.f.session.area("traut")->go(2));
+         ASSERT_TRUE(d.f.session.area("traut")->replace({{"det", rt::Value::logical(true)}}));
+         e.set_modified(false);
+         d.f.messages.answer(lib::kNuda_Nu);
+         EXPECT_FALSE(e.stoccv({1, 0}));
+         EXPECT_EQ(d.line_value(1, "cant"), dec("30"));
+         EXPECT_EQ(d.line_value(2, "cant"), dec("12"));
+         EXPECT_FALSE(e.modified());
+         d.f.messages.answer(lib::kNuda_Da);
+         EXPECT_TRUE(e.stoccv({1, 0}));
+         EXPECT_EQ(d.f.messages.texts("nuda").back(), std::string(kStocFix));
+         EXPECT_EQ(d.line_value(2, "cant"), dec("10"));
+         EXPECT_EQ(d.line_value(1, "cant"), dec("23"));
+         for (const CoutRow& c : d.lots(1)) EXPECT_LE(c.cant, c.stoc) << c.lot;
+         EXPECT_TRUE(e.modified());
+       }},
+      {"a discount outside 0 to 100 is refused and the old one stays", false,
+       [](DetailFirm& d, CoutDetEdit& e) {
+         e.reduwh(1, "redu1");
+         EXPECT_TRUE(e.reduv(1, "redu1", dec("100")));
+         e.reduwh(1, "redu1");
+         ASSERT_TRUE(d.f.session.area("traut")->go(1));
+         ASSERT_TRUE(d.f.session.area("traut")->replace({{"redu1", rt::Value::numeric(150)}}));
+         EXPECT_FALSE(e.reduv(1, "redu1", dec("150")));
+         EXPECT_EQ(d.waited(), DetailFirm::until_key(kReducereIncorecta));
+         EXPECT_EQ(d.line_value(1, "redu1"), dec("100"));
+         e.reduwh(1, "redu");
+         EXPECT_FALSE(e.reduv(1, "redu", dec("-1")));
+         EXPECT_EQ(d.line_value(1, "redu"), dec("0"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DetailFirm d;
+    ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
+    CoutDetSettings s;
+    s.prvfix = c.prvfix;
+    CoutDetEdit e = d.editor(s);
+    c.run(d, e);
+    EXPECT_FALSE(e.invariant_fault()) << *e.invariant_fault();
+  }
+}
+
+}  // namespace
+}  // namespace flows
