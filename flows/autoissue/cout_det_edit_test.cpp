@@ -135,6 +135,11 @@ TEST(CoutDetEdit, EdgeCases) {
          e.cantwh(l2);
          EXPECT_TRUE(e.cantv({1, l2}, dec("4")));
          EXPECT_EQ(d.split(1), before);
+         // Not even above its stock of 5 or the request.
+         e.cantwh(l2);
+         EXPECT_TRUE(e.cantv({1, l2}, dec("13")));
+         EXPECT_EQ(d.split(1), before);
+         EXPECT_TRUE(d.f.messages.texts("ww").empty());
          ASSERT_TRUE(e.forcedv({1, l2}, true));
          e.cantwh(l2);
          EXPECT_TRUE(e.cantv({1, l2}, dec("4")));
@@ -259,6 +264,300 @@ TEST(CoutDetEdit, EdgeCases) {
     c.run(d, e);
     EXPECT_FALSE(e.invariant_fault()) << *e.invariant_fault();
   }
+}
+
+// Opening the price column, prices from other columns, the group margin and the acceptance box,
+// with the operation passwords each asks.
+TEST(CoutDetEdit, PricePasswords) {
+  struct Case {
+    const char* name;
+    bool prvfix;
+    bool admin;
+    std::vector<bool> answers;
+    std::function<void(DetailFirm&, CoutDetEdit&)> run;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"a refused cngrdonly leaves the price column closed",
+       false,
+       false,
+       {false},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         EXPECT_FALSE(e.pftva_writable());
+         EXPECT_FALSE(e.pftvacv());
+         EXPECT_FALSE(e.pftva_writable());
+         EXPECT_EQ(d.passwords.calls[0].m1, "Camp modificabil");
+         EXPECT_EQ(d.passwords.calls[0].m2, "PFTVA");
+       },
+       {"cngrdonly"}},
+      {"an opened price column closes after a typed price",
+       false,
+       false,
+       {true},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         EXPECT_TRUE(e.pftvacv());
+         EXPECT_TRUE(e.pftva_writable());
+         e.pftvav({1, 0}, dec("5"));
+         EXPECT_FALSE(e.pftva_writable());
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("5"));
+         EXPECT_TRUE(e.modified());
+       },
+       {"cngrdonly"}},
+      {"an administrator's price column stays open",
+       false,
+       true,
+       {},
+       [](DetailFirm&, CoutDetEdit& e) {
+         EXPECT_TRUE(e.pftva_writable());
+         e.pftvav({1, 0}, dec("5"));
+         EXPECT_TRUE(e.pftva_writable());
+       },
+       {}},
+      {"with fixed prices the price header does nothing",
+       true,
+       false,
+       {},
+       [](DetailFirm&, CoutDetEdit& e) {
+         EXPECT_TRUE(e.pftva_writable());
+         EXPECT_FALSE(e.pftvacv());
+         e.pftvav({1, 0}, dec("5"));
+         EXPECT_TRUE(e.pftva_writable());
+       },
+       {}},
+      {"a price from another column asks PV_DCLICK while the column is closed",
+       false,
+       false,
+       {false, true},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         EXPECT_FALSE(e.pv_dclick({1, 0}, dec("4")));  // the same price: nothing asked
+         EXPECT_FALSE(e.pv_dclick({1, 0}, dec("5")));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("4"));
+         EXPECT_TRUE(e.pv_dclick({1, 0}, dec("5")));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("5"));
+         EXPECT_EQ(d.lots(1)[0].adaos, dec("150"));
+         EXPECT_EQ(d.passwords.calls[0].m1, "schimba pftva");
+         EXPECT_EQ(d.passwords.calls[0].m2, "5");
+       },
+       {"PV_DCLICK", "PV_DCLICK"}},
+      {"an open price column takes another column's price without a password",
+       false,
+       true,
+       {},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         EXPECT_TRUE(e.pv_dclick({1, 0}, dec("5")));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("5"));
+       },
+       {}},
+      {"the group margin asks ADAGR_DCLICK and prices the line",
+       false,
+       false,
+       {false, true},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         d.facts.groups["10"] = dec("20");
+         const int32_t l2 = d.lot_recno(1, "L2");
+         EXPECT_FALSE(e.adagr_dclick({1, l2}));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("4"));
+         EXPECT_TRUE(e.adagr_dclick({1, l2}));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("3"));  // 2.5 + 20%
+         EXPECT_EQ(d.lots(1)[1].adaos, dec("20"));
+         EXPECT_EQ(d.passwords.calls[0].m1, "adaos implicit");
+       },
+       {"ADAGR_DCLICK", "ADAGR_DCLICK"}},
+      {"with fixed prices the group margin needs no password",
+       true,
+       false,
+       {},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         d.facts.groups["10"] = dec("20");
+         EXPECT_TRUE(e.adagr_dclick({1, d.lot_recno(1, "L2")}));
+         EXPECT_EQ(d.line_value(1, "pftva"), dec("3"));
+       },
+       {}},
+      {"acceptance without fixed prices: TRPB1V/1, the group margin for administrators",
+       false,
+       true,
+       {true},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         d.facts.groups["10"] = dec("150");
+         const int32_t l2 = d.lot_recno(1, "L2");
+         EXPECT_TRUE(e.pvokwh({1, l2}));
+         EXPECT_TRUE(e.pvokv({1, l2}, true));
+         EXPECT_TRUE(d.lots(1)[1].pvok);
+         const data::PwCall& c = d.passwords.calls[0];
+         EXPECT_EQ(c.m1, "Adaos prea mic[< 150]");
+         EXPECT_EQ(c.m2, "60.00");
+         EXPECT_TRUE(c.save);
+         EXPECT_EQ(c.pfor, "Articol 10 rosu");
+         EXPECT_EQ(c.type, "pozd");
+       },
+       {"TRPB1V/1"}},
+      {"acceptance with fixed prices and a loss: TRPB1V/1",
+       true,
+       false,
+       {true},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         e.pftvav({1, 0}, dec("2.4"));  // L3 costs 3: -20%
+         const int32_t l3 = d.lot_recno(1, "L3");
+         EXPECT_TRUE(e.pvokv({1, l3}, true));
+         EXPECT_EQ(d.passwords.calls[0].m1, "Adaos prea mic");
+         EXPECT_EQ(d.passwords.calls[0].m2, "-20.00");
+       },
+       {"TRPB1V/1"}},
+      {"acceptance with fixed prices below the reference: micsorare_prva",
+       true,
+       false,
+       {true},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         e.pftvav({1, 0}, dec("3.5"));  // reference 4
+         const int32_t l1 = d.lot_recno(1, "L1");
+         EXPECT_TRUE(e.pvokwh({1, l1}));
+         EXPECT_TRUE(e.pvokv({1, l1}, true));
+         const data::PwCall& c = d.passwords.calls[0];
+         EXPECT_EQ(c.m1, "Micsorare pret_vanzare");
+         EXPECT_EQ(c.m2, "75.00 %");
+         EXPECT_EQ(c.op1, "3.5000");
+       },
+       {"micsorare_prva"}},
+      {"a refused acceptance leaves the box clear",
+       false,
+       false,
+       {false},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         d.facts.groups["10"] = dec("150");
+         const int32_t l1 = d.lot_recno(1, "L1");
+         EXPECT_FALSE(e.pvokv({1, l1}, true));
+         EXPECT_FALSE(d.lots(1)[0].pvok);
+         EXPECT_EQ(d.waited(), DetailFirm::until_key(kParolaIncorecta));
+       },
+       {"TRPB1V/1"}},
+      {"a margin high enough keeps the box closed",
+       false,
+       false,
+       {},
+       [](DetailFirm& d, CoutDetEdit& e) {
+         d.facts.groups["10"] = dec("60");
+         EXPECT_FALSE(e.pvokwh({1, d.lot_recno(1, "L2")}));  // 60 is not below 60
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DetailFirm d;
+    ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
+    d.passwords.answers.assign(c.answers.begin(), c.answers.end());
+    CoutDetSettings s;
+    s.prvfix = c.prvfix;
+    s.admin = c.admin;
+    CoutDetEdit e = d.editor(s);
+    c.run(d, e);
+    EXPECT_EQ(d.passwords.keys(), c.keys);
+  }
+}
+
+TEST(CoutDetEdit, DoubleClicksRevealAndRefusedForcing) {
+  DetailFirm d;
+  ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
+  CoutDetSettings s;
+  s.path = IssuePath::procedure;
+  CoutDetEdit e = d.editor(s);
+  // The source quantity back into the request.
+  e.tcantwh(1);
+  ASSERT_TRUE(e.tcantv({1, 0}, dec("20")));
+  EXPECT_TRUE(e.tcant_dclick({1, 0}));
+  EXPECT_EQ(d.line_value(1, "cant"), dec("12"));
+  // A double click on a forced lot empties it; on another lot it does nothing.
+  const int32_t l1 = d.lot_recno(1, "L1"), l2 = d.lot_recno(1, "L2");
+  EXPECT_FALSE(e.cant_dclick({1, l1}));
+  ASSERT_TRUE(e.forcedv({1, l1}, true));
+  EXPECT_TRUE(e.cant_dclick({1, l1}));
+  EXPECT_EQ(d.split(1), (std::vector<std::string>{"L1 0f", "L2 5", "L3 7"}));
+  EXPECT_EQ(d.view->resplits.back(), 1);
+  // The class path splits every line again after a request, the procedure path the line only.
+  e.tcantwh(1);
+  ASSERT_TRUE(e.tcantv({1, 0}, dec("12")));
+  EXPECT_EQ(d.view->resplits.back(), 1);
+  CoutDetEdit object = d.editor();
+  object.tcantwh(1);
+  ASSERT_TRUE(object.tcantv({1, 0}, dec("12")));
+  EXPECT_EQ(d.view->resplits.back(), 0);
+  // A lot the allocation put beyond its stock cannot be forced.
+  object.tcantwh(1);
+  ASSERT_TRUE(object.tcantv({1, 0}, dec("30")));
+  const int32_t l3 = d.lot_recno(1, "L3");
+  EXPECT_FALSE(object.forcedv({1, l3}, true));
+  EXPECT_EQ(d.waited(), DetailFirm::until_key(kCantitatePreaMare));
+  EXPECT_FALSE(d.lots(1)[2].forced);
+  (void)l2;
+}
+
+TEST(CoutDetEdit, TheClassPathRevealsALineLeftWithOneLot) {
+  for (const IssuePath path : {IssuePath::object, IssuePath::procedure}) {
+    DetailFirm d;
+    ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
+    d.view->only_with_quantity = true;
+    CoutDetSettings s;
+    s.path = path;
+    CoutDetEdit e = d.editor(s);
+    ASSERT_EQ(d.split(1), (std::vector<std::string>{"L1 10", "L2 2", "L3 0"}));
+    const int32_t l2 = d.lot_recno(1, "L2");
+    e.tcantwh(1);
+    ASSERT_TRUE(e.tcantv({1, l2}, dec("10")));
+    EXPECT_EQ(d.view->revealed,
+              path == IssuePath::object ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+  }
+}
+
+TEST(CoutDetEdit, DetailsFlagDetachesLotsWithoutStock) {
+  for (const IssuePath path : {IssuePath::object, IssuePath::procedure}) {
+    DetailFirm d;
+    ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
+    CoutDetSettings s;
+    s.path = path;
+    CoutDetEdit e = d.editor(s);
+    // L1 holds 10 forced, L3 nothing; both lose their stock.
+    const int32_t l1 = d.lot_recno(1, "L1"), l3 = d.lot_recno(1, "L3");
+    ASSERT_TRUE(e.forcedv({1, l1}, true));
+    d.facts.lots[d.lots(1)[0].stkey] = dec("0");
+    d.facts.lots[d.lots(1)[2].stkey] = dec("0");
+    e.detv({1, 0}, false);
+    if (path == IssuePath::object) {
+      // Both leave; the forced 10 go back to the share of the line.
+      EXPECT_EQ(d.split(1), (std::vector<std::string>{"L2 2"}));
+      EXPECT_EQ(d.lots(1)[0].tcant, dec("12"));
+    } else {
+      EXPECT_EQ(d.split(1), (std::vector<std::string>{"L1 10f", "L2 2"}));
+    }
+    EXPECT_EQ(d.line_value(1, "cant"), dec("12"));
+    EXPECT_EQ(e.objstatus(), "");
+    (void)l3;
+  }
+}
+
+TEST(CoutDetEdit, PassiveLinesAndTheDeleteMark) {
+  DetailFirm d;
+  ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
+  CoutDetSettings s;
+  s.path = IssuePath::procedure;
+  s.scanner_source = true;
+  CoutDetEdit e = d.editor(s);
+  e.pasivv(2, true);
+  // From line 1: line 1 turns passive and is deleted, line 2 turns active again.
+  e.pasivcv(1);
+  rt::WorkArea* w = d.f.session.area("traut");
+  ASSERT_TRUE(w->go(1));
+  EXPECT_TRUE(w->deleted());
+  ASSERT_TRUE(w->go(2));
+  EXPECT_FALSE(w->deleted());
+  EXPECT_FALSE(w->value("pasiv")->logical());
+  EXPECT_TRUE(d.view->switching.empty());
+  // The class path takes the totals as if the mark were switched.
+  CoutDetEdit object = d.editor();
+  object.delete_mark(2);
+  object.delete_mark(2);
+  object.delete_mark(1);
+  EXPECT_EQ(d.view->switching, (std::vector<std::string>{"2 true", "2 false", "1 false"}));
+  ASSERT_TRUE(w->go(1));
+  EXPECT_FALSE(w->deleted());
 }
 
 }  // namespace
