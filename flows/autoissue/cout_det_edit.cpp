@@ -5,6 +5,7 @@
 #include <map>
 
 #include "flows/autoissue/dout.h"
+#include "flows/autoissue/work_area_values.h"
 #include "flows/keep_place.h"
 #include "runtime/value/ascii.h"
 #include "transactions/lines/prices.h"
@@ -13,21 +14,6 @@ namespace flows {
 namespace {
 
 rt::Value num(const rt::Decimal& d) { return rt::Value::numeric(d); }
-
-rt::Decimal number_at(rt::WorkArea& w, std::string_view name) {
-  auto v = w.value(name);
-  return v && !v->is_null() && v->is_number() ? v->number() : rt::Decimal(0);
-}
-
-bool logical_at(rt::WorkArea& w, std::string_view name) {
-  auto v = w.value(name);
-  return v && !v->is_null() && v->type() == rt::Type::Logical && v->logical();
-}
-
-std::string text_at(rt::WorkArea& w, std::string_view name) {
-  auto v = w.value(name);
-  return v && !v->is_null() && v->is_text() ? std::string(v->text()) : std::string();
-}
 
 const rt::Decimal kZero(0);
 const rt::Decimal kHundred(100);
@@ -45,21 +31,11 @@ CoutDetEdit::CoutDetEdit(rt::Session& session, lib::Messages& messages,
       s_(std::move(settings)),
       pftva_writable_(s_.prvfix || s_.admin) {}
 
-void CoutDetEdit::ok(const rt::Status& st) {
-  if (!st.is_ok()) throw rt::Exception(st.error());
-}
+void CoutDetEdit::ok(const rt::Status& st) { ok_or_throw(st); }
 
-rt::WorkArea& CoutDetEdit::traut() {
-  rt::WorkArea* w = session_.area(s_.traut);
-  if (w == nullptr) throw rt::Exception(rt::err::kAliasNotFound, s_.traut + " nu este deschis.");
-  return *w;
-}
+rt::WorkArea& CoutDetEdit::traut() { return area_or_throw(session_, s_.traut); }
 
-rt::WorkArea& CoutDetEdit::cout() {
-  rt::WorkArea* w = session_.area(s_.cout);
-  if (w == nullptr) throw rt::Exception(rt::err::kAliasNotFound, s_.cout + " nu este deschis.");
-  return *w;
-}
+rt::WorkArea& CoutDetEdit::cout() { return area_or_throw(session_, s_.cout); }
 
 CoutDetEdit::Line CoutDetEdit::line(int32_t recno) {
   rt::WorkArea& w = traut();

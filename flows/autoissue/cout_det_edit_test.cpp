@@ -13,13 +13,8 @@ namespace {
 using test::dec;
 using test::DetailFirm;
 
-// Article 10: three lots (10, 5 and 8 in stock, 23 in all); article 20: two (4 and 6).
-const std::vector<test::LotSpec> kStock = {{10, 1, "2", "10", "L1"},
-                                           {10, 2, "2.5", "5", "L2"},
-                                           {10, 3, "3", "8", "L3"},
-                                           {20, 1, "5", "4", "M1"},
-                                           {20, 2, "4", "6", "M2"}};
-const std::vector<test::LineSpec> kLines = {{10, "12", "4", "4"}, {20, "7", "6", "6"}};
+using test::kLines;
+using test::kStock;
 
 // The rule of every edit and the limits of the forced lots, for every line.
 std::optional<std::string> broken(DetailFirm& d, CoutDetEdit& e) {

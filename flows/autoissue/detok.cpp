@@ -3,36 +3,12 @@
 #include <map>
 #include <vector>
 
+#include "flows/autoissue/work_area_values.h"
 #include "flows/keep_place.h"
 #include "lib/values/text_helpers.h"
 
 namespace flows {
 namespace {
-
-rt::Decimal number_at(rt::WorkArea& w, std::string_view name) {
-  auto v = w.value(name);
-  return v && !v->is_null() && v->is_number() ? v->number() : rt::Decimal(0);
-}
-
-bool logical_at(rt::WorkArea& w, std::string_view name) {
-  auto v = w.value(name);
-  return v && !v->is_null() && v->type() == rt::Type::Logical && v->logical();
-}
-
-std::string text_at(rt::WorkArea& w, std::string_view name) {
-  auto v = w.value(name);
-  return v && !v->is_null() && v->is_text() ? std::string(v->text()) : std::string();
-}
-
-void ok(const rt::Status& st) {
-  if (!st.is_ok()) throw rt::Exception(st.error());
-}
-
-rt::WorkArea& area(rt::Session& s, const std::string& alias) {
-  rt::WorkArea* w = s.area(alias);
-  if (w == nullptr) throw rt::Exception(rt::err::kAliasNotFound, alias + " nu este deschis.");
-  return *w;
-}
 
 struct LotFacts {
   rt::Decimal cant, prun, adaos;
@@ -54,16 +30,16 @@ Detok::Detok(rt::Session& session, lib::Messages& messages, data::OperationPassw
 
 int Detok::scanner_cleanup() {
   if (s_.path != IssuePath::procedure || !s_.scanner_source) return 0;
-  rt::WorkArea& w = area(session_, s_.traut);
+  rt::WorkArea& w = area_or_throw(session_, s_.traut);
   KeepPlace keep(w);
   int deleted = 0;
   const auto n = static_cast<int32_t>(w.reccount());
   for (int32_t r = 1; r <= n; ++r) {
-    ok(w.go(r));
+    ok_or_throw(w.go(r));
     if (w.deleted()) continue;
     const rt::Decimal artnr = number_at(w, "artnr");
     if (!artnr.is_zero() && !logical_at(w, "pasiv") && facts_.has_stock_row(artnr)) continue;
-    ok(w.delete_records(rt::Scope::record(r)));
+    ok_or_throw(w.delete_records(rt::Scope::record(r)));
     ++deleted;
   }
   return deleted;
@@ -72,13 +48,13 @@ int Detok::scanner_cleanup() {
 DetokNotes Detok::notes(const DetokTotals& totals) {
   DetokNotes n;
   n.global = totals.v_admediu < s_.rad_glob;
-  rt::WorkArea& c = area(session_, s_.cout);
+  rt::WorkArea& c = area_or_throw(session_, s_.cout);
   std::map<int32_t, std::vector<LotFacts>> lots;
   {
     KeepPlace keep(c);
     const auto count = static_cast<int32_t>(c.reccount());
     for (int32_t r = 1; r <= count; ++r) {
-      ok(c.go(r));
+      ok_or_throw(c.go(r));
       if (c.deleted()) continue;
       const auto hostrn = static_cast<int32_t>(number_at(c, "hostrn").to_int64());
       if (hostrn <= 0) continue;
@@ -90,11 +66,11 @@ DetokNotes Detok::notes(const DetokTotals& totals) {
   const bool offer = procedure && s_.source_kind == "cc";
   const bool receipt = procedure && s_.source_kind == "re";
   const bool negative = s_.stnegw == 2 || s_.stnegw == 3;
-  rt::WorkArea& t = area(session_, s_.traut);
+  rt::WorkArea& t = area_or_throw(session_, s_.traut);
   KeepPlace keep(t);
   const auto count = static_cast<int32_t>(t.reccount());
   for (int32_t r = 1; r <= count; ++r) {
-    ok(t.go(r));
+    ok_or_throw(t.go(r));
     if (t.deleted()) {
       n.deleted = true;
       continue;

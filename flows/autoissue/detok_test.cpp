@@ -14,11 +14,7 @@ namespace {
 using test::dec;
 using test::DetailFirm;
 
-const std::vector<test::LotSpec> kStock = {{10, 1, "2", "10", "L1"},
-                                           {10, 2, "2.5", "5", "L2"},
-                                           {10, 3, "3", "8", "L3"},
-                                           {20, 1, "5", "4", "M1"},
-                                           {20, 2, "4", "6", "M2"}};
+using test::kStock;
 // Prices on the reference, offer prices other than the sale prices.
 const std::vector<test::LineSpec> kLines = {{10, "12", "4", "4", "4.5"}, {20, "7", "6", "6", "6"}};
 

@@ -139,6 +139,15 @@ struct LineSpec {
   const char* pvofer = "10";
 };
 
+// Article 10: three lots (10, 5 and 8 in stock, 23 in all); article 20: two (4 and 6).
+inline const std::vector<LotSpec> kStock = {{10, 1, "2", "10", "L1"},
+                                            {10, 2, "2.5", "5", "L2"},
+                                            {10, 3, "3", "8", "L3"},
+                                            {20, 1, "5", "4", "M1"},
+                                            {20, 2, "4", "6", "M2"}};
+// Article 10 asks 12 at 4, article 20 asks 7 at 6, both on their reference prices.
+inline const std::vector<LineSpec> kLines = {{10, "12", "4", "4"}, {20, "7", "6", "6"}};
+
 class DetailFirm {
  public:
   DetailFirm() = default;
