@@ -54,10 +54,7 @@ CoutDetEdit::Line CoutDetEdit::line(int32_t recno) {
   return l;
 }
 
-CoutDetEdit::Lot CoutDetEdit::lot(int32_t recno) {
-  rt::WorkArea& w = cout();
-  KeepPlace keep(w);
-  ok(w.go(recno));
+CoutDetEdit::Lot CoutDetEdit::read_lot(rt::WorkArea& w, int32_t recno) {
   Lot l;
   l.recno = recno;
   l.hostrn = w.deleted() ? -1 : static_cast<int32_t>(number_at(w, "hostrn").to_int64());
@@ -73,14 +70,24 @@ CoutDetEdit::Lot CoutDetEdit::lot(int32_t recno) {
   return l;
 }
 
+CoutDetEdit::Lot CoutDetEdit::lot(int32_t recno) {
+  rt::WorkArea& w = cout();
+  KeepPlace keep(w);
+  ok(w.go(recno));
+  return read_lot(w, recno);
+}
+
 std::vector<CoutDetEdit::Lot> CoutDetEdit::lots_of(int32_t hostrn) {
   rt::WorkArea& w = cout();
+  KeepPlace keep(w);
   std::vector<Lot> out;
   const auto n = static_cast<int32_t>(w.reccount());
   for (int32_t r = 1; r <= n; ++r) {
-    Lot l = lot(r);
-    if (l.hostrn <= 0) continue;
-    if (hostrn == 0 || l.hostrn == hostrn) out.push_back(std::move(l));
+    ok(w.go(r));
+    if (w.deleted()) continue;
+    const auto h = static_cast<int32_t>(number_at(w, "hostrn").to_int64());
+    if (h <= 0 || (hostrn != 0 && h != hostrn)) continue;
+    out.push_back(read_lot(w, r));
   }
   return out;
 }
@@ -237,12 +244,17 @@ void CoutDetEdit::totcout() {
     s.q += l.cant;
     if (!l.forced) s.n += l.cant;
   }
-  for (const Lot& l : lots) put_lot(l.recno, {{"tcant", num(by_article[l.artnr].n)}});
+  for (const Lot& l : lots) {
+    const rt::Decimal& n = by_article[l.artnr].n;
+    if (l.tcant != n) put_lot(l.recno, {{"tcant", num(n)}});
+  }
   rt::WorkArea& w = traut();
   const auto n = static_cast<int32_t>(w.reccount());
   for (int32_t r = 1; r <= n; ++r) {
-    const auto it = by_article.find(line(r).artnr);
-    if (it != by_article.end()) put_line(r, {{"cant", num(it->second.q)}});
+    const Line l = line(r);
+    const auto it = by_article.find(l.artnr);
+    if (it != by_article.end() && l.cant != it->second.q)
+      put_line(r, {{"cant", num(it->second.q)}});
   }
   messages_.ww(0);
 }

@@ -214,6 +214,7 @@ class CoutDetEdit {
   rt::WorkArea& cout();
   Line line(int32_t recno);
   Lot lot(int32_t recno);
+  static Lot read_lot(rt::WorkArea& w, int32_t recno);  // the current record
   // The lots attached to a line (0: every attached lot), in record order.
   std::vector<Lot> lots_of(int32_t hostrn);
   void put_line(int32_t recno, const rt::NameValues& values);
