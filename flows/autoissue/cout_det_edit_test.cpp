@@ -555,5 +555,25 @@ TEST(CoutDetEdit, PassiveLinesAndTheDeleteMark) {
   EXPECT_FALSE(w->deleted());
 }
 
+// Between two edits the stock may change under the split: the refresh keeps the rule.
+TEST(CoutDetEdit, ARefreshOverChangedStockKeepsTheRule) {
+  DetailFirm d;
+  ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
+  CoutDetEdit e = d.editor();
+  const int32_t l1 = d.lot_recno(1, "L1");
+  ASSERT_TRUE(e.forcedv({1, l1}, true));
+  e.cantwh(l1);
+  ASSERT_TRUE(e.cantv({1, l1}, dec("6")));
+  // Another station takes all of L1 and receives a new lot L0.
+  rt::WorkArea& stoc = *d.f.session.area("stoc");
+  ASSERT_TRUE(stoc.go(1));
+  ASSERT_TRUE(stoc.replace({{"stoc", rt::Value::numeric(0)}}));
+  d.f.stock({10, "  ", 1, "1.5", "9", "L0", "20261231"});
+  ASSERT_TRUE(d.view->resplit(0));
+  EXPECT_FALSE(e.invariant_fault()) << *e.invariant_fault();
+  for (const CoutRow& c : d.lots(1)) EXPECT_EQ(c.tcant.to_string(0), "12") << c.lot;
+  EXPECT_EQ(d.line_value(1, "cant"), dec("12"));
+}
+
 }  // namespace
 }  // namespace flows
