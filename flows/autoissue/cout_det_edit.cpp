@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "flows/autoissue/cout_build.h"
 #include "flows/autoissue/dout.h"
 #include "flows/autoissue/work_area_values.h"
 #include "flows/keep_place.h"
@@ -436,19 +437,25 @@ bool CoutDetEdit::pvokv(CoutDetCell at, bool ticked) {
 
 void CoutDetEdit::detv(CoutDetCell at, bool det) {
   put_line(at.line, {{"det", rt::Value::logical(det)}});
-  // Lots whose stock is gone leave their lines; a forced quantity that leaves goes back to its
-  // line's share, so the request stays what the user asked.
-  std::map<int32_t, rt::Decimal> returned;
-  for (const Lot& c : lots_of(0)) {
-    const auto stock = facts_.lot_stock(c.stkey);
-    const bool gone = !stock || stock->is_zero();
-    if (!gone || (s_.path == IssuePath::procedure && !c.cant.is_zero())) continue;
-    put_lot(c.recno, {{"hostrn", num(rt::Decimal(-1))}});
-    if (c.forced) returned[c.hostrn] += c.cant;
+  // Lots whose stock is gone leave their lines (the procedure path only those without a
+  // quantity); a forced quantity that leaves goes back to its line's share.
+  const std::vector<Lot> lots = lots_of(0);
+  std::vector<CoutRow> rows(lots.size());
+  for (size_t i = 0; i < lots.size(); ++i) {
+    rows[i].hostrn = lots[i].hostrn;
+    rows[i].stkey = lots[i].stkey;
+    rows[i].cant = lots[i].cant;
+    rows[i].tcant = lots[i].tcant;
+    rows[i].forced = lots[i].forced;
   }
-  for (const auto& [hostrn, q] : returned) {
-    const std::vector<Lot> left = lots_of(hostrn);
-    if (!left.empty()) share(hostrn, left.front().tcant + q);
+  (void)SAFEPACK(
+      rows, [this](const CoutRow& c) { return facts_.lot_stock(c.stkey); },
+      s_.path == IssuePath::procedure);
+  for (size_t i = 0; i < lots.size(); ++i) {
+    if (rows[i].hostrn != lots[i].hostrn)
+      put_lot(lots[i].recno, {{"hostrn", num(rt::Decimal(-1))}});
+    else if (rows[i].tcant != lots[i].tcant)
+      put_lot(lots[i].recno, {{"tcant", num(rows[i].tcant)}});
   }
   view_.renumber();
   if (!det) {
