@@ -174,13 +174,21 @@ AllocationResult PhaseAllocator::allocate(std::vector<CoutRow>& rows, bool refre
 int SAFEPACK(std::vector<CoutRow>& rows,
              const std::function<std::optional<rt::Decimal>(const CoutRow&)>& stock_of, bool lite) {
   int n = 0;
+  std::map<int32_t, rt::Decimal> returned;
   for (CoutRow& c : rows) {
     if (c.hostrn <= 0) continue;
     const std::optional<rt::Decimal> st = stock_of(c);
     if (st && !st->is_zero()) continue;
     if (lite && !c.cant.is_zero()) continue;
+    if (c.forced && !c.cant.is_zero()) returned[c.hostrn] += c.cant;
     c.hostrn = -1;
     ++n;
+  }
+  // A forced quantity that leaves goes back to its line's share, so that the line still asks
+  // what the user asked.
+  for (CoutRow& c : rows) {
+    const auto it = c.hostrn > 0 ? returned.find(c.hostrn) : returned.end();
+    if (it != returned.end()) c.tcant += it->second;
   }
   return n;
 }
@@ -670,7 +678,11 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
       if (k) now[*k] = lot.stoc;
     }
   std::vector<int32_t> host(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) host[i] = rows[i].hostrn;
+  std::vector<rt::Decimal> share(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    host[i] = rows[i].hostrn;
+    share[i] = rows[i].tcant;
+  }
   (void)SAFEPACK(
       rows,
       [&](const CoutRow& c) -> std::optional<rt::Decimal> {
@@ -680,14 +692,20 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
         return it->second;
       },
       false);
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].hostrn != host[i]) changed[i] = true;
+  // Each line's share as its lots hold it; a new lot takes it too.
+  std::map<int32_t, rt::Decimal> line_share;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].hostrn != host[i] || rows[i].tcant != share[i]) changed[i] = true;
+    if (rows[i].hostrn > 0) line_share.emplace(rows[i].hostrn, rows[i].tcant);
+  }
   for (const Line& l : *wanted) {
     int g = 0;
     for (const StockLot& lot : stock->at(l.artnr.to_string())) {
       CoutRow fresh = I2COUT(l, lot, ++g);
       auto found = pky.find({l.recno, fresh.stkey});
       if (found == pky.end()) {
+        const auto held = line_share.find(l.recno);
+        if (held != line_share.end()) fresh.tcant = held->second;
         rows.push_back(std::move(fresh));
         changed.push_back(true);
         continue;

@@ -12,7 +12,8 @@
 //   total check "CANTITATI CALCULATE INCORECT! " with both totals.
 // - RFRCOUT: the lots of every line (or of the line hrn) read again from the current stock:
 //   rows found by stkey refreshed (G2COUT: a forced row keeps all but its position), new lots
-//   added, rows whose stock is now 0 or missing detached (hostrn -1), t_c recomputed.
+//   added with the line's share, rows whose stock is now 0 or missing detached (hostrn -1,
+//   a forced quantity going back to the share), t_c recomputed.
 // - Zero-stock lots are candidates only for scanner documents whose negative stock is allowed
 //   or warned (sf2st0); the scanner object then learns that the build let them in.
 #pragma once
@@ -167,7 +168,8 @@ class Cout {
 };
 
 // SAFEPACK: rows whose stock (`stock_of` by stkey; nullopt: missing) is 0 or missing are
-// detached (hostrn -1); with `lite` only those with no quantity. Answers how many.
+// detached (hostrn -1); with `lite` only those with no quantity. The quantity of a forced row
+// that leaves is added to the share (tcant) of its line's other rows. Answers how many.
 int SAFEPACK(std::vector<CoutRow>& rows,
              const std::function<std::optional<rt::Decimal>(const CoutRow&)>& stock_of, bool lite);
 

@@ -394,5 +394,26 @@ TEST(CoutBuild, SafepackDetachesLotsWithoutStockAndLiteOnlyThoseWithoutQuantity)
   EXPECT_EQ(l, "-1 1 -1 1 ");
 }
 
+TEST(CoutBuild, SafepackGivesADetachedForcedQuantityBackToItsLine) {
+  // Line 1: a forced lot of 4 whose stock is gone and two lots sharing 6; line 2 untouched.
+  std::vector<CoutRow> rows(4);
+  const int32_t host[] = {1, 1, 1, 2};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i].hostrn = host[i];
+    rows[i].stkey = std::to_string(i);
+    rows[i].tcant = dec("6");
+  }
+  rows[0].forced = true;
+  rows[0].cant = dec("4");
+  auto stock_of = [](const CoutRow& c) -> std::optional<rt::Decimal> {
+    return c.stkey == "0" ? dec("0") : dec("5");
+  };
+  EXPECT_EQ(SAFEPACK(rows, stock_of, false), 1);
+  std::string shares;
+  for (const CoutRow& c : rows)
+    shares += std::to_string(c.hostrn) + ":" + c.tcant.to_string(0) + " ";
+  EXPECT_EQ(shares, "-1:6 1:10 1:10 2:6 ");
+}
+
 }  // namespace
 }  // namespace flows

@@ -198,7 +198,7 @@ class LineRun {
           (s.stnofaza0 && f == 0 && own == 1) || (s.stnofaza1 && f < 2 && own > 1);
       ++step;
       if (r.is_zero() || CANTF(r, p, b) > f) return line[i];
-      if (!row.operat.empty() || !row.lpvalid || row.stoc <= zero) continue;
+      if (!row.operat.empty() || row.forced || !row.lpvalid || row.stoc <= zero) continue;
       if (excluded) {
         passed = true;
         continue;
@@ -227,11 +227,15 @@ class LineRun {
       const rt::Decimal left = c.stoc - c.cant;
       return left > zero ? left : zero;
     };
-    CoutRow& last = rows_[issue.back()];
+    // A forced lot keeps what the user gave it: the last lot is the last one not forced.
+    size_t at = issue.size();
+    while (at > 0 && rows_[issue[at - 1]].forced) --at;
+    if (at == 0) return r;
+    CoutRow& last = rows_[issue[at - 1]];
     const rt::Decimal first = std::min(r, room(last));
     last.cant = last.cant + first;
     r = r - first;
-    for (size_t k = 0; k + 1 < issue.size() && r > zero; ++k) {
+    for (size_t k = 0; k + 1 < at && r > zero; ++k) {
       CoutRow& c = rows_[issue[k]];
       if (!c.lpvalid || c.forced) continue;
       const rt::Decimal give = std::min(r, room(c));

@@ -11,6 +11,8 @@
 // What the phases leave goes to the last lot in issue order up to its stock, then to the line's
 // other valid lots with stock left, in issue order; only what the line's stock cannot cover is
 // put on the last lot in issue order beyond its stock and reported as the line's shortage.
+// Forced lots keep their quantity: the phases pass over them, and "the last lot" is the last
+// one not forced (none: the rest is only reported).
 //
 // The orderings are comparators over the rows' fields, each key part in order, flags false
 // first, record order breaking ties. They follow the build's buc_faza3 and faza2_lnivel, which

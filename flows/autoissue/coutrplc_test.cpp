@@ -262,6 +262,38 @@ TEST(Coutrplc, ForcedLotsKeepTheirQuantityAndArePassedOver) {
   EXPECT_EQ(f.split(1), (std::vector<std::string>{"4 2001", "8 2002"}));
 }
 
+// A lot forced by the user without a step of its own (typed after the split) keeps its
+// quantity too, and what the stock cannot cover never lands on a forced lot.
+TEST(Coutrplc, ForcedLotsWithoutAStepAreNeitherTakenNorGivenTheRest) {
+  struct Case {
+    const char* request;
+    std::vector<std::string> split;
+  };
+  const Case cases[] = {
+      {"8", {"3 ", "8 2002", "0 "}},
+      {"15", {"3 ", "10 2002", "5 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    Firm f;
+    f.line(1, dec(c.request), dec(0), dec(0), {{"A1101", 10}, {"A1102", 10}, {"A1103", 3}});
+    f.rows[0].forced = true;
+    f.rows[0].cant = dec(3);
+    f.rows[2].stoc = dec(0);
+    f.rows[2].forced = false;
+    (void)coutrplc(f.rows, run_of());
+    EXPECT_EQ(f.split(1), c.split);
+  }
+  Firm all;
+  all.line(1, dec(5), dec(0), dec(0), {{"A1101", 10}});
+  all.rows[0].forced = true;
+  all.rows[0].cant = dec(2);
+  const AllocationResult r = coutrplc(all.rows, run_of());
+  EXPECT_EQ(all.split(1), (std::vector<std::string>{"2 "}));
+  ASSERT_EQ(r.shortages.size(), 1u);
+  EXPECT_EQ(r.shortages[0].quantity, dec(5));
+}
+
 TEST(Coutrplc, ARefreshKeepsTheOrderingsOfTheBuild) {
   // Phase 2 with faza2_lnivel puts the low level first; without it, the rack with more boxes.
   auto split_with = [](PhaseOrderings o) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "flows/autoissue/work_area_values.h"
 #include "flows/generation/error_rules.h"
 #include "flows/linking.h"
 #include "lib/values/text_helpers.h"
@@ -320,6 +321,8 @@ rt::Result<int> Dout::safepack(const std::string& alias) {
     c.artnr = number_of(w, "artnr");
     c.stkey = text_of(w, "stkey");
     c.cant = number_of(w, "cant");
+    c.tcant = number_of(w, "tcant");
+    c.forced = logical_at(w, "forced");
     if (seen.insert(c.artnr.to_string()).second) articles.push_back(c.artnr);
     rows.push_back(std::move(c));
     recno.push_back(r);
@@ -335,6 +338,8 @@ rt::Result<int> Dout::safepack(const std::string& alias) {
       now[*key] = now[*key] + lot.stoc;
     }
   }
+  std::vector<rt::Decimal> tcant;
+  for (const CoutRow& c : rows) tcant.push_back(c.tcant);
   const int n = SAFEPACK(
       rows,
       [&](const CoutRow& c) -> std::optional<rt::Decimal> {
@@ -344,9 +349,11 @@ rt::Result<int> Dout::safepack(const std::string& alias) {
       },
       false);
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].hostrn != -1) continue;
+    if (rows[i].hostrn != -1 && rows[i].tcant == tcant[i]) continue;
     if (auto st = w.go(recno[i]); !st.is_ok()) return st.error();
-    if (auto st = w.replace({{"hostrn", rt::Value::numeric(-1)}}); !st.is_ok()) return st.error();
+    auto st = rows[i].hostrn == -1 ? w.replace({{"hostrn", rt::Value::numeric(-1)}})
+                                   : w.replace({{"tcant", rt::Value::numeric(rows[i].tcant)}});
+    if (!st.is_ok()) return st.error();
   }
   return n;
 }
