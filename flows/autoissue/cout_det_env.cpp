@@ -101,6 +101,8 @@ rt::Status CoutDetEnv::open() {
 
 rt::Status CoutDetEnv::env0() {
   rt::KeepSelected keep(s_.session);
+  if (!s_.session.used(s_.cout) || !s_.session.used(s_.traut))
+    return rt::Error(rt::err::kAliasNotFound, std::string(trans::kNuExistaDate));
   const std::string suffix = cout_det_view_suffix(s_.path, s_.ft, s_.fd);
   nrdeleted_ = 0;
   // 1. The stock of the window, with its place names; the lots and articles related.

@@ -41,6 +41,7 @@
 #include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
+#include "transactions/auto_docs/auto_docs.h"
 
 namespace flows {
 

@@ -130,7 +130,7 @@ void CoutDet::init() {
     modified_ = s_.page->modified();
     statusbloc_ = s_.page->statusbloc();
   }
-  if (env_.nrdeleted() > 0) modified_ = true;
+  if (nrdeleted() > 0) modified_ = true;
   show_title();
 }
 
@@ -153,6 +153,23 @@ void CoutDet::readwh() {
   if (object()) dorefresh(false);
 }
 
+bool CoutDet::build_lots() {
+  if (s_.lots->built()) return true;
+  rt::WorkArea* t = s_.env.session.area(s_.env.traut);
+  auto deleted = [t] {
+    int n = 0;
+    if (t == nullptr) return n;
+    for (int32_t r = 1; r <= static_cast<int32_t>(t->reccount()); ++r)
+      if (t->go(r).is_ok() && t->deleted()) ++n;
+    (void)t->go_top();
+    return n;
+  };
+  const int before = deleted();
+  if (!s_.lots->build()) return false;
+  built_deleted_ = deleted() - before;
+  return true;
+}
+
 bool CoutDet::opened(std::string_view mode) {
   (void)mode;
   if (auto st = env_.open(); !st.is_ok()) {
@@ -164,12 +181,12 @@ bool CoutDet::opened(std::string_view mode) {
 
 bool CoutDet::do_(std::string_view mode) {
   if (!s_.lots || !s_.window) return false;
-  if (!s_.lots->built() && !s_.lots->build()) return false;
+  if (!build_lots()) return false;
   if (!s_.env.session.used(s_.env.cout)) return false;
   if (!initialised_) init();
   if (!opened(mode)) return false;
   // The lines deleted on opening mark the window at once.
-  if (env_.nrdeleted() > 0) set_modified(true);
+  if (nrdeleted() > 0) set_modified(true);
   if (lib::trimmed(mode) == "cshow") {
     s_.window->load();
     readwh();
@@ -190,7 +207,7 @@ bool CoutDet::module(std::string_view mode) {
       if (s.restore_traps) s.restore_traps();
     }
   } restore{s_};
-  if (!s_.lots->built() && !s_.lots->build()) return false;
+  if (!build_lots()) return false;
   if (!opened(mode)) return false;
   s_.window->load();
   init();

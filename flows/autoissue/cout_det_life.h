@@ -216,6 +216,9 @@ class CoutDet : public ConfCoutHost {
   bool settings_loaded() const { return settings_ && settings_->wasloaded(); }
   std::string settings_file() const { return settings_ ? settings_->full_name() : std::string(); }
   CoutDetEnv& env() { return env_; }
+  // The requested lines deleted for want of stock on opening: by the build of the lots and
+  // by the environment.
+  int nrdeleted() const { return built_deleted_ + env_.nrdeleted(); }
   bool shown() const { return shown_; }
 
  private:
@@ -224,6 +227,7 @@ class CoutDet : public ConfCoutHost {
   void show_title();
   rt::Status write_back();
   bool opened(std::string_view mode);
+  bool build_lots();
 
   CoutDetServices s_;
   CoutDetEnv env_;
@@ -236,6 +240,7 @@ class CoutDet : public ConfCoutHost {
   bool destroyed_ = false;
   bool shown_ = false;
   bool quiet_change_ = false;  // an assignment sets the property itself
+  int built_deleted_ = 0;
   std::string listname_;
   std::string pvokwhc_;
 };
