@@ -302,6 +302,11 @@ void CoutDet::dorefresh(bool nosetfocus) {
     for (const std::string& a : {s_.env.fma, s_.env.stoc, s_.env.lpk}) s_.rqry(a);
   rt::Status st = rt::Status::ok();
   {
+    // The requested lines walk their rows while the lots have no order: their relations wait.
+    std::vector<std::unique_ptr<rt::WorkArea::RelationsHeld>> held;
+    for (const std::string& a : {s_.env.traut, std::string("traut1")})
+      if (rt::WorkArea* t = s_.env.session.area(a))
+        held.push_back(std::make_unique<rt::WorkArea::RelationsHeld>(*t));
     FilterOrderAside lots(s_.env.session, s_.env.cout);
     FilterOrderAside shown(s_.env.session, "cout1");
     st = s_.lots->rfrcout();

@@ -20,8 +20,16 @@ const char* path_name(CoutDetPath p) {
 class CoutDetLifeTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(fresh()); }
+  void TearDown() override { no_waits(); }
+  // Nothing the window did stopped on a message.
+  void no_waits() {
+    if (!firm) return;
+    for (const std::string& t : f().messages.texts("ww"))
+      EXPECT_EQ(t.find(lib::kPressAKey), std::string::npos) << t;
+  }
   // A new firm, and nothing of the last one's window.
   void fresh() {
+    no_waits();
     window_.reset();
     lots.reset();
     dout.reset();
@@ -382,6 +390,46 @@ TEST_F(CoutDetLifeTest, WithoutTheLotsTableTheClassPathOpensNothing) {
   ASSERT_TRUE(f().session.close("cout"));
   EXPECT_FALSE(cd->do_("cshow"));
   EXPECT_TRUE(w().log.empty());
+}
+
+}  // namespace
+}  // namespace flows
+
+namespace flows {
+namespace {
+
+// "cant" of every lot of line 1, in record order.
+std::vector<std::string> line_split(rt::Session& s) {
+  std::vector<std::string> out;
+  rt::WorkArea& c = *s.area("cout");
+  for (int32_t r = 1; r <= static_cast<int32_t>(c.reccount()); ++r) {
+    EXPECT_TRUE(c.go(r));
+    if (!c.deleted() && c.value("hostrn")->number() == rt::Decimal(1))
+      out.push_back(c.value("cant")->number().to_string(0));
+  }
+  return out;
+}
+
+TEST_F(CoutDetLifeTest, ChangingStnofaza1OnTheClassPathSplitsAgain) {
+  // Article 40: pallets of 100 in boxes of 10; a small lot (30) before a large one (85).
+  f().article(40, "100", "10");
+  f().place("  ", 2, "A1301");
+  f().place("  ", 3, "A1302");
+  f().stock({40, "  ", 2, "2", "30", "P1", "20240101"});
+  f().stock({40, "  ", 3, "2", "85", "P2", "20240102"});
+  f().line(40, "50");
+  auto cd = window(CoutDetPath::object);
+  ASSERT_TRUE(cd->do_("cshow"));
+  // Phase 1 passes the small lot over.
+  EXPECT_EQ(line_split(f().session), (std::vector<std::string>{"0", "50"}));
+  f().messages.clear();
+  cd->assign_phase_setting(1, false);
+  EXPECT_FALSE(dout->settings().stnofaza1);
+  EXPECT_EQ(line_split(f().session), (std::vector<std::string>{"30", "20"}));
+  // Quietly, and the window redrawn around the same position.
+  EXPECT_EQ(f().messages.texts("ww"),
+            (std::vector<std::string>{"Actualizare", "Totalizare stoc"}));
+  EXPECT_EQ(cout_add_off, 0);
 }
 
 }  // namespace
