@@ -167,7 +167,8 @@ AllocationResult PhaseAllocator::allocate(std::vector<CoutRow>& rows, bool refre
   run.lines = lines;
   run.hrn = hrn;
   run.receipt = receipt;
-  if (messages_ && !quiet_) run.progress = [this](std::string_view t) { messages_->ww(t.empty() ? 0 : 1, t); };
+  if (messages_ && !quiet_)
+    run.progress = [this](std::string_view t) { messages_->ww(t.empty() ? 0 : 1, t); };
   return coutrplc(rows, run);
 }
 

@@ -206,8 +206,8 @@ rt::Status CoutDetEnv::env1_create() {
   if (!tstoc1) return tstoc1.error();
   rt::WorkArea& t1 = **traut1;
   // Row rule: a collapsed line (det true) matches none of its lots.
-  if (auto st = t1.set_relation(
-          "str(recno(),5)+strtran(iif(det,\".T.\",\".F.\"),\".F.\",\"\")", "cout1");
+  if (auto st =
+          t1.set_relation("str(recno(),5)+strtran(iif(det,\".T.\",\".F.\"),\".F.\",\"\")", "cout1");
       !st.is_ok())
     return st;
   if (auto st = t1.set_relation("artnr", "tstoc1"); !st.is_ok()) return st;
@@ -294,8 +294,9 @@ rt::Status CoutDetEnv::tstoc_all(int mode) {
                                         {{"artnr", 'N', 8, 0}, {"stoc", 'N', 14, 3}}, "tstoc");
     if (!made) return made.error();
     for (const rt::Decimal& a : articles) {
-      if (auto s = s_.session.insert_into("tstoc", {{"artnr", rt::Value::numeric(a)},
-                                                    {"stoc", rt::Value::numeric(stock[a.to_string()])}});
+      if (auto s =
+              s_.session.insert_into("tstoc", {{"artnr", rt::Value::numeric(a)},
+                                               {"stoc", rt::Value::numeric(stock[a.to_string()])}});
           !s.is_ok())
         return s;
     }
@@ -343,9 +344,9 @@ rt::Status CoutDetEnv::adaos_min() {
   if (at > 0 && at <= lots) (void)c->go(at);
   for (const auto& [line, s] : by_line) {
     if (auto st = t->go(line); !st.is_ok()) return st;
-    const rt::Decimal med =
-        s.cost.is_zero() ? rt::Decimal(0)
-                         : ((s.sale - s.cost) / s.cost * rt::Decimal(100)).round(1);
+    const rt::Decimal med = s.cost.is_zero()
+                                ? rt::Decimal(0)
+                                : ((s.sale - s.cost) / s.cost * rt::Decimal(100)).round(1);
     rt::NameValues v{{"adaosmin", rt::Value::numeric(*s.lowest)}};
     if (t->field_index("adaosmed")) v.push_back({"adaosmed", rt::Value::numeric(med)});
     if (auto st = t->replace(v); !st.is_ok()) return st;

@@ -59,7 +59,7 @@ struct CoutDetEnvServices {
   rt::Session& session;
   lib::Messages& messages;
   CoutDetPath path = CoutDetPath::procedure;
-  std::string folder = {};  // the session folder: tstoc.dbf is made there
+  std::string folder = {};       // the session folder: tstoc.dbf is made there
   std::string ft = {}, fd = {};  // the source document's kind and form (procedure path)
   // Zero-stock rows stay in stoc1 (class path with scanner documents and stnegw below 3).
   bool zero_stock_shown = false;

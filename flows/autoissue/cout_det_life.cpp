@@ -368,14 +368,15 @@ rt::Status CoutDet::write_back() {
   };
   std::map<std::string, Share> shares;
   const bool by_article = object();
-  const bool by_ncrt = !by_article && t->field_index("ncrt") &&
-                       t->afields()[*t->field_index("ncrt")].type == 'N';
+  const bool by_ncrt =
+      !by_article && t->field_index("ncrt") && t->afields()[*t->field_index("ncrt")].type == 'N';
   const int32_t lot_at = c->recno();
   const auto lots = static_cast<int32_t>(c->reccount());
   for (int32_t r = 1; r <= lots; ++r) {
     if (auto st = c->go(r); !st.is_ok()) return st;
     if (c->deleted() || num(*c, "hostrn") <= rt::Decimal(0)) continue;
-    const std::string key = by_article ? num(*c, "artnr").to_string() : num(*c, "hostrn").to_string();
+    const std::string key =
+        by_article ? num(*c, "artnr").to_string() : num(*c, "hostrn").to_string();
     Share& s = shares[key];
     if (!s.tcant) s.tcant = num(*c, "tcant");
     if (flag(*c, "forced")) s.forced = s.forced + num(*c, "cant");
@@ -393,7 +394,8 @@ rt::Status CoutDet::write_back() {
     if (it == shares.end()) continue;
     const rt::Decimal q = *it->second.tcant + it->second.forced;
     rt::NameValues v{{"cant", rt::Value::numeric(q)}};
-    if (t->field_index("cantit")) v.push_back({"cantit", rt::Value::character(trans::cantit_text(q))});
+    if (t->field_index("cantit"))
+      v.push_back({"cantit", rt::Value::character(trans::cantit_text(q))});
     if (auto st = t->replace(v); !st.is_ok()) return st;
   }
   if (at > 0 && at <= lines) (void)t->go(at);

@@ -44,8 +44,8 @@
 #include <string_view>
 
 #include "flows/autoissue/conf_cout_state.h"
-#include "flows/autoissue/coutrplc.h"
 #include "flows/autoissue/cout_det_env.h"
+#include "flows/autoissue/coutrplc.h"
 #include "lib/settings/property_registry.h"
 #include "lib/settings/usersettings.h"
 
@@ -70,10 +70,10 @@ class CoutDetWindow {
   virtual void set_title(const std::string& text, bool red) = 0;
   virtual void phase_controls(bool shown) = 0;  // phase boxes and the settings button
   virtual void phase_caption(int phase, bool red) = 0;
-  virtual void expand_all(bool on) = 0;  // expandall
-  virtual void collapse_all_queued() = 0;  // as Ctrl+Space, once the window is shown
+  virtual void expand_all(bool on) = 0;          // expandall
+  virtual void collapse_all_queued() = 0;        // as Ctrl+Space, once the window is shown
   virtual void lots_with_quantity(bool on) = 0;  // coutonly
-  virtual void renumber() = 0;  // g_c1 of the shown lots
+  virtual void renumber() = 0;                   // g_c1 of the shown lots
   virtual void c_tot() = 0;
   virtual bool detok() = 0;
   virtual void poz_save(bool block) = 0;
@@ -143,11 +143,11 @@ class CoutDetPage {
 
 // The document the window details.
 struct CoutDetDocument {
-  std::string fldo;        // the document's form
-  rt::Decimal nrdo;        // its number
-  std::string bene;        // the client's name
-  std::string ft, fd;      // the source document's kind and form (procedure path)
-  rt::Decimal nd;          // the source's number
+  std::string fldo;    // the document's form
+  rt::Decimal nrdo;    // its number
+  std::string bene;    // the client's name
+  std::string ft, fd;  // the source document's kind and form (procedure path)
+  rt::Decimal nd;      // the source's number
 };
 
 struct CoutDetServices {

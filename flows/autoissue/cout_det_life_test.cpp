@@ -152,8 +152,8 @@ TEST_F(CoutDetLifeTest, SavedSettingsAreReadBackFromTheUsersFolder) {
     CoutDetPath path;
     const char* file;
   };
-  for (const Case& c : {Case{CoutDetPath::object, "cdet.xml"},
-                        Case{CoutDetPath::procedure, "cout_detccCC.xml"}}) {
+  for (const Case& c :
+       {Case{CoutDetPath::object, "cdet.xml"}, Case{CoutDetPath::procedure, "cout_detccCC.xml"}}) {
     SCOPED_TRACE(path_name(c.path));
     ASSERT_NO_FATAL_FAILURE(fresh());
     f().line(10, "6");
@@ -427,8 +427,7 @@ TEST_F(CoutDetLifeTest, ChangingStnofaza1OnTheClassPathSplitsAgain) {
   EXPECT_FALSE(dout->settings().stnofaza1);
   EXPECT_EQ(line_split(f().session), (std::vector<std::string>{"30", "20"}));
   // Quietly, and the window redrawn around the same position.
-  EXPECT_EQ(f().messages.texts("ww"),
-            (std::vector<std::string>{"Actualizare", "Totalizare stoc"}));
+  EXPECT_EQ(f().messages.texts("ww"), (std::vector<std::string>{"Actualizare", "Totalizare stoc"}));
   EXPECT_EQ(cout_add_off, 0);
 }
 

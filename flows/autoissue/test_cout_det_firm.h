@@ -107,7 +107,8 @@ class CoutDetFirm : public CoutFirm {
     for (const char* a : {"traut", "cout", "fmdc", "stoc"}) {
       rt::WorkArea* w = session.area(a);
       if (w == nullptr) continue;
-      for (const rt::Relation& r : w->relations()) out.push_back(fmt::format("{}->{}", a, r.target));
+      for (const rt::Relation& r : w->relations())
+        out.push_back(fmt::format("{}->{}", a, r.target));
       if (!w->skip_list().empty()) out.push_back(fmt::format("{} skip {}", a, w->skip_list()));
     }
     return out;
@@ -136,9 +137,7 @@ class LogWindow : public CoutDetWindow {
     title_red = red;
   }
   void phase_controls(bool on) override { phase_boxes = on; }
-  void phase_caption(int phase, bool red) override {
-    captions[static_cast<size_t>(phase)] = red;
-  }
+  void phase_caption(int phase, bool red) override { captions[static_cast<size_t>(phase)] = red; }
   void expand_all(bool on) override { log.push_back(fmt::format("expand_all {}", on)); }
   void collapse_all_queued() override { log.push_back("collapse_queued"); }
   void lots_with_quantity(bool on) override { log.push_back(fmt::format("coutonly {}", on)); }
