@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "data/records/field_reads.h"
@@ -77,6 +78,13 @@ rt::Status DoutLots::rfrcout() { return dout_.rfrcout(); }
 rt::Status DoutLots::replc() { return dout_.replc(); }
 rt::Result<int> DoutLots::safepack(const std::string& alias) { return dout_.safepack(alias); }
 AllocationSettings& DoutLots::settings() { return dout_.settings(); }
+rt::Status DoutLots::split_line(int32_t recno) {
+  dout_.hrn = recno;
+  rt::Status st = dout_.rfrcout();
+  if (st.is_ok()) st = dout_.replc();
+  dout_.hrn = 0;
+  return st;
+}
 
 bool ProcedureLots::build() {
   if (!cout_.MKCOUT(true)) return false;
@@ -153,21 +161,46 @@ void CoutDet::readwh() {
   if (object()) dorefresh(false);
 }
 
+int CoutDet::deleted_lines() {
+  rt::WorkArea* t = s_.env.session.area(s_.env.traut);
+  int n = 0;
+  if (t == nullptr) return n;
+  for (int32_t r = 1; r <= static_cast<int32_t>(t->reccount()); ++r)
+    if (t->go(r).is_ok() && t->deleted()) ++n;
+  (void)t->go_top();
+  return n;
+}
+
 bool CoutDet::build_lots() {
   if (s_.lots->built()) return true;
-  rt::WorkArea* t = s_.env.session.area(s_.env.traut);
-  auto deleted = [t] {
-    int n = 0;
-    if (t == nullptr) return n;
-    for (int32_t r = 1; r <= static_cast<int32_t>(t->reccount()); ++r)
-      if (t->go(r).is_ok() && t->deleted()) ++n;
-    (void)t->go_top();
-    return n;
-  };
-  const int before = deleted();
+  const int before = deleted_lines();
   if (!s_.lots->build()) return false;
-  built_deleted_ = deleted() - before;
+  built_deleted_ += deleted_lines() - before;
   return true;
+}
+
+rt::Status CoutDet::split_new_lines() {
+  rt::Session& session = s_.env.session;
+  rt::WorkArea* t = session.area(s_.env.traut);
+  rt::WorkArea* c = session.area(s_.env.cout);
+  if (t == nullptr || c == nullptr) return rt::Status::ok();
+  std::set<int32_t> with_lots;
+  for (int32_t r = 1; r <= static_cast<int32_t>(c->reccount()); ++r) {
+    if (auto st = c->go(r); !st.is_ok()) return st;
+    if (!c->deleted()) with_lots.insert(static_cast<int32_t>(num(*c, "hostrn").to_int64()));
+  }
+  std::vector<int32_t> fresh;
+  for (int32_t r = 1; r <= static_cast<int32_t>(t->reccount()); ++r) {
+    if (auto st = t->go(r); !st.is_ok()) return st;
+    if (!t->deleted() && !with_lots.contains(r)) fresh.push_back(r);
+  }
+  (void)t->go_top();
+  if (fresh.empty()) return rt::Status::ok();
+  const int before = deleted_lines();
+  for (int32_t r : fresh)
+    if (auto st = s_.lots->split_line(r); !st.is_ok()) return st;
+  built_deleted_ += deleted_lines() - before;
+  return rt::Status::ok();
 }
 
 bool CoutDet::opened(std::string_view mode) {
@@ -183,6 +216,10 @@ bool CoutDet::do_(std::string_view mode) {
   if (!s_.lots || !s_.window) return false;
   if (!build_lots()) return false;
   if (!s_.env.session.used(s_.env.cout)) return false;
+  if (auto st = split_new_lines(); !st.is_ok()) {
+    s_.env.messages.ww(-1, st.error().message);
+    return false;
+  }
   if (!initialised_) init();
   if (!opened(mode)) return false;
   // The lines deleted on opening mark the window at once.
@@ -400,6 +437,38 @@ rt::Status CoutDet::write_back() {
   }
   if (at > 0 && at <= lines) (void)t->go(at);
   return rt::Status::ok();
+}
+
+CoutDetDocked::CoutDetDocked(Dout& dout, CoutDetServices services)
+    : lots_(dout), window_(services.window) {
+  services.env.path = CoutDetPath::object;
+  services.lots = &lots_;
+  life_ = std::make_unique<CoutDet>(std::move(services));
+  life_->init();
+}
+
+CoutDetDocked::~CoutDetDocked() {
+  life_->destroy();
+  life_->env().close();
+}
+
+bool CoutDetDocked::cshow(Dout& dout) {
+  (void)dout;
+  return life_->do_("cshow");
+}
+
+void CoutDetDocked::c_tot() {
+  if (window_) window_->c_tot();
+}
+
+bool CoutDetDocked::detok() { return window_ != nullptr && window_->detok(); }
+
+void CoutDetDocked::save_layout() {
+  if (window_) window_->save_layout();
+}
+
+void CoutDetDocked::hide() {
+  if (window_) window_->hide();
 }
 
 void CoutDet::destroy() {

@@ -8,9 +8,10 @@
 //
 // Entry points:
 // - class path do("cshow" | "check"): the lots built when they are not (false when the
-//   build fails or cout is not open), the environment opened; the lines it deleted mark the
-//   window modified at once; "cshow" runs the window's Load and Activate (readwh) and leaves
-//   the environment open, "check" closes it again. Answers whether it opened.
+//   build fails or cout is not open), the lines typed since the build given their lots, the
+//   environment opened; the lines deleted for want of stock mark the window modified at once;
+//   "cshow" runs the window's Load and Activate (readwh) and leaves the environment open, "check"
+//   closes it again. Answers whether it opened.
 // - procedure path module("show" | "check"): the keyboard traps cleared and restored on every
 //   way out; the lots built first when the caller's `mkcout` is false; the environment
 //   opened; the form loaded (renamed "cout_det" + source kind + form) and created; "show"
@@ -46,13 +47,13 @@
 #include "flows/autoissue/conf_cout_state.h"
 #include "flows/autoissue/cout_det_env.h"
 #include "flows/autoissue/coutrplc.h"
+#include "flows/autoissue/dout.h"
 #include "lib/settings/property_registry.h"
 #include "lib/settings/usersettings.h"
 
 namespace flows {
 
 class Cout;
-class Dout;
 
 inline constexpr std::string_view kActualizare = "Actualizare";
 inline constexpr std::string_view kModifiedMark = " (*)";
@@ -82,6 +83,8 @@ class CoutDetWindow {
   virtual void focus_grid() = 0;  // the tcant column
   virtual void freeze(bool on) = 0;
   virtual void refresh_enabled(bool on) = 0;  // the refresh button with its status text
+  virtual void hide() {}
+  virtual void save_layout() {}  // the per-user grid layout
 };
 
 // The candidate lots and the allocation settings, as each host keeps them.
@@ -94,6 +97,11 @@ class CoutDetLots {
   virtual rt::Status replc() = 0;    // the allocation in refresh mode, quietly; t_c1
   virtual rt::Result<int> safepack(const std::string& alias) = 0;
   virtual AllocationSettings& settings() = 0;  // dout's
+  // The lots of one requested line that has none yet, read from the stock and split.
+  virtual rt::Status split_line(int32_t recno) {
+    (void)recno;
+    return rt::Status::ok();
+  }
 };
 
 // Class path: dout's lots (mk_cout asked to release the mark and remember the build).
@@ -106,6 +114,7 @@ class DoutLots : public CoutDetLots {
   rt::Status replc() override;
   rt::Result<int> safepack(const std::string& alias) override;
   AllocationSettings& settings() override;
+  rt::Status split_line(int32_t recno) override;
 
  private:
   Dout& dout_;
@@ -228,6 +237,8 @@ class CoutDet : public ConfCoutHost {
   rt::Status write_back();
   bool opened(std::string_view mode);
   bool build_lots();
+  rt::Status split_new_lines();
+  int deleted_lines();
 
   CoutDetServices s_;
   CoutDetEnv env_;
@@ -243,6 +254,33 @@ class CoutDet : public ConfCoutHost {
   int built_deleted_ = 0;
   std::string listname_;
   std::string pvokwhc_;
+};
+
+// Class path: the docked window as dout makes and reaches it, over the life of the window and
+// dout's lots. Released (dout makes a new one for every typed line, and the form set closes),
+// it closes as Destroy does and closes its environment.
+class CoutDetDocked : public DoutWindow {
+ public:
+  // `services.lots` is set to dout's lots.
+  CoutDetDocked(Dout& dout, CoutDetServices services);
+  ~CoutDetDocked() override;
+
+  void set_nogridsetfocus(bool on) override { nogridsetfocus = on; }
+  bool cshow(Dout& dout) override;
+  void c_tot() override;
+  bool detok() override;
+  void set_date_added(bool on) override { life_->env().date_added = on; }
+  void save_layout() override;
+  void close_environments() override { life_->env().close(); }
+  void hide() override;
+
+  CoutDet& life() { return *life_; }
+  bool nogridsetfocus = false;
+
+ private:
+  DoutLots lots_;
+  CoutDetWindow* window_;
+  std::unique_ptr<CoutDet> life_;
 };
 
 // The text of a title with or without the modified mark.

@@ -12,6 +12,18 @@ namespace {
 
 using test::dec;
 
+// "cant" of every lot of line `hostrn`, in record order.
+std::vector<std::string> line_split(rt::Session& s, int hostrn = 1) {
+  std::vector<std::string> out;
+  rt::WorkArea& c = *s.area("cout");
+  for (int32_t r = 1; r <= static_cast<int32_t>(c.reccount()); ++r) {
+    EXPECT_TRUE(c.go(r));
+    if (!c.deleted() && c.value("hostrn")->number() == rt::Decimal(hostrn))
+      out.push_back(c.value("cant")->number().to_string(0));
+  }
+  return out;
+}
+
 const char* path_name(CoutDetPath p) {
   return p == CoutDetPath::object ? "class path" : "procedure path";
 }
@@ -101,11 +113,17 @@ TEST_F(CoutDetLifeTest, ALineWithoutStockIsDeletedOnOpeningAndMarksTheWindowAtOn
     SCOPED_TRACE(path_name(path));
     ASSERT_NO_FATAL_FAILURE(fresh());
     f().line(10, "6");
-    f().line(20, "2");
-    // Procedure path: in traut before the build; class path: typed after the lots were built.
-    if (path == CoutDetPath::procedure) f().line(30, "1");
+    // Procedure path: in traut before the build; class path: typed after the lots were built
+    // (article 20 has stock and gets its lots, article 30 has none).
+    if (path == CoutDetPath::procedure) {
+      f().line(20, "2");
+      f().line(30, "1");
+    }
     auto cd = window(path);
-    if (path == CoutDetPath::object) f().line(30, "1");
+    if (path == CoutDetPath::object) {
+      f().line(20, "2");
+      f().line(30, "1");
+    }
     std::string title_shown;
     w().while_shown = [&] { title_shown = w().title; };
     if (path == CoutDetPath::object) {
@@ -117,6 +135,7 @@ TEST_F(CoutDetLifeTest, ALineWithoutStockIsDeletedOnOpeningAndMarksTheWindowAtOn
     EXPECT_EQ(title_shown, "[FA123] CLIENT SRL (Iesire automata) (*)");
     EXPECT_TRUE(cd->modified());
     EXPECT_EQ(f().quantities().size(), 2u);
+    EXPECT_EQ(line_split(f().session, 2), (std::vector<std::string>{"2"}));
     if (path == CoutDetPath::procedure) {
       // The lines page takes the mark when the window closes.
       EXPECT_TRUE(page.modified_);
@@ -398,18 +417,6 @@ TEST_F(CoutDetLifeTest, WithoutTheLotsTableTheClassPathOpensNothing) {
 namespace flows {
 namespace {
 
-// "cant" of every lot of line 1, in record order.
-std::vector<std::string> line_split(rt::Session& s) {
-  std::vector<std::string> out;
-  rt::WorkArea& c = *s.area("cout");
-  for (int32_t r = 1; r <= static_cast<int32_t>(c.reccount()); ++r) {
-    EXPECT_TRUE(c.go(r));
-    if (!c.deleted() && c.value("hostrn")->number() == rt::Decimal(1))
-      out.push_back(c.value("cant")->number().to_string(0));
-  }
-  return out;
-}
-
 TEST_F(CoutDetLifeTest, ChangingStnofaza1OnTheClassPathSplitsAgain) {
   // Article 40: pallets of 100 in boxes of 10; a small lot (30) before a large one (85).
   f().article(40, "100", "10");
@@ -429,6 +436,71 @@ TEST_F(CoutDetLifeTest, ChangingStnofaza1OnTheClassPathSplitsAgain) {
   // Quietly, and the window redrawn around the same position.
   EXPECT_EQ(f().messages.texts("ww"), (std::vector<std::string>{"Actualizare", "Totalizare stoc"}));
   EXPECT_EQ(cout_add_off, 0);
+}
+
+// dout's docked window over the life of the window, as the lines page's manual lot mode
+// makes it.
+class CoutDetDockedTest : public CoutDetLifeTest {
+ protected:
+  void make_dout() {
+    f().line(10, "6");
+    f().line(20, "2");
+    DoutServices ds = f().dout_services(*stock);
+    ds.make_window = [this]() -> std::unique_ptr<DoutWindow> {
+      CoutDetServices s{f().env(CoutDetPath::object)};
+      s.window = &win;
+      s.page = &page;
+      s.userdir = userdir;
+      s.lppalet = true;
+      s.cout_add_off = [this] { (void)trans::cout_add(f().session, *dout, false, {}); };
+      return std::make_unique<CoutDetDocked>(*dout, std::move(s));
+    };
+    dout.emplace(ds);
+  }
+  CoutDet& life() { return dynamic_cast<CoutDetDocked&>(*dout->cdet()).life(); }
+  test::LogWindow win{false};
+};
+
+TEST_F(CoutDetDockedTest, TheColdRefreshEndsTheManualLotModeAndLeavesNothingOpen) {
+  make_dout();
+  ASSERT_TRUE(dout->run("detalii").ok);
+  EXPECT_TRUE(win.shown);
+  EXPECT_FALSE(f().leftovers().empty());
+  life().assign_phase_setting(3, false);
+  EXPECT_FALSE(win.shown);
+  EXPECT_FALSE(dout->mkcout);
+  EXPECT_FALSE(f().session.used("traut"));
+  EXPECT_FALSE(f().session.used("cout"));
+  EXPECT_TRUE(f().leftovers().empty()) << ::testing::PrintToString(f().leftovers());
+}
+
+TEST_F(CoutDetDockedTest, TheRequestedLinesGoWithTheEnvironmentOnlyOnceAllWereWritten) {
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "written whole" : "a line refused");
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    make_dout();
+    ASSERT_TRUE(dout->run("detalii").ok);
+    dout->cdet()->set_date_added(whole);
+    dout->close_environments();
+    EXPECT_EQ(f().quantities().size(), whole ? 0u : 2u);
+    EXPECT_TRUE(f().leftovers().empty()) << ::testing::PrintToString(f().leftovers());
+  }
+}
+
+TEST_F(CoutDetDockedTest, ANewWindowForATypedLineClosesTheOldOneFirst) {
+  make_dout();
+  ASSERT_TRUE(dout->run("detalii").ok);
+  life().set_modified(true);
+  // A line typed by hand: dout makes its window again.
+  f().line(30, "1");
+  ASSERT_TRUE(dout->run("detalii").ok);
+  EXPECT_EQ(life().nrdeleted(), 1);
+  EXPECT_TRUE(life().modified());
+  EXPECT_EQ(f().quantities().size(), 2u);
+  std::vector<std::string> open;
+  for (const char* a : CoutDetEnv::kAliases)
+    if (f().session.used(a)) open.push_back(a);
+  EXPECT_EQ(open.size(), std::size(CoutDetEnv::kAliases));
 }
 
 }  // namespace

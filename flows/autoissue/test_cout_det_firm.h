@@ -153,6 +153,10 @@ class LogWindow : public CoutDetWindow {
   void focus_grid() override { log.push_back("focus"); }
   void freeze(bool on) override { log.push_back(fmt::format("freeze {}", on)); }
   void refresh_enabled(bool on) override { refresh_button = on; }
+  void hide() override {
+    log.push_back("hide");
+    shown = false;
+  }
 
   std::vector<std::string> log;
   bool shown = false;
