@@ -438,6 +438,124 @@ TEST_F(CoutDetLifeTest, ChangingStnofaza1OnTheClassPathSplitsAgain) {
   EXPECT_EQ(cout_add_off, 0);
 }
 
+// The stock row of article `artnr` and lot `lot` set to `stoc`.
+void set_stock(rt::Session& s, int artnr, const char* lot, const char* stoc) {
+  rt::WorkArea& w = *s.area("stoc");
+  for (int32_t r = 1; r <= static_cast<int32_t>(w.reccount()); ++r) {
+    ASSERT_TRUE(w.go(r));
+    if (w.value("artnr")->number() == rt::Decimal(artnr) &&
+        lib::trimmed(w.value("lot")->text()) == lot) {
+      ASSERT_TRUE(w.replace({{"stoc", rt::Value::numeric(dec(stoc))}}));
+    }
+  }
+}
+
+TEST_F(CoutDetLifeTest, AFullRefreshReadsTheCurrentStockAndKeepsThePosition) {
+  for (CoutDetPath path : {CoutDetPath::procedure, CoutDetPath::object}) {
+    SCOPED_TRACE(path_name(path));
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    f().line(10, "6");
+    auto cd = window(path);
+    std::vector<std::string> requeried;
+    std::vector<std::string> log;
+    std::string tstoc, order;
+    auto play = [&] {
+      // Another station took 4 pieces of L2 and all of L1.
+      set_stock(f().session, 10, "L2", "3");
+      set_stock(f().session, 10, "L1", "0");
+      w().log.clear();
+      cd->dorefresh(false);
+      log = w().log;
+      rt::WorkArea& ts = *f().session.area("tstoc");
+      EXPECT_TRUE(ts.go(1));
+      tstoc = ts.value("stoc")->number().to_string(3);
+      order = f().session.area("cout1")->order();
+    };
+    if (path == CoutDetPath::object) {
+      ASSERT_TRUE(cd->do_("cshow"));
+      play();
+    } else {
+      w().while_shown = play;
+      ASSERT_TRUE(cd->module("show"));
+    }
+    EXPECT_EQ(tstoc, "3.000");
+    EXPECT_EQ(order, "K1OPERAT");
+    const bool block = path == CoutDetPath::procedure;
+    std::vector<std::string> expected = {fmt::format("poz_save {}", block)};
+    if (!block) expected.push_back("freeze true");
+    expected.push_back(fmt::format("poz_go {}", block));
+    if (!block) expected.push_back("freeze false");
+    expected.push_back("focus");
+    EXPECT_EQ(log, expected);
+    // L1 left the line; what L2 has left is all it gets (the rest short on it).
+    EXPECT_EQ(line_split(f().session), (std::vector<std::string>{"6"}));
+  }
+}
+
+TEST_F(CoutDetLifeTest, OnTheServerAFullRefreshRequeriesTheArticleStockAndPlaceViews) {
+  f().line(10, "6");
+  auto cd = window(CoutDetPath::procedure);  // the window and the lots
+  std::vector<std::string> requeried;
+  // Local tables stand in for the views.
+  CoutDetServices s{f().env(CoutDetPath::procedure)};
+  s.window = &w();
+  s.lots = lots.get();
+  s.rqry = [&](const std::string& a) { requeried.push_back(a); };
+  CoutDet d(std::move(s));
+  w().while_shown = [&] { d.dorefresh(true); };
+  ASSERT_TRUE(d.module("show"));
+  EXPECT_EQ(requeried, (std::vector<std::string>{"fmdc", "stoc", "lpk"}));
+  EXPECT_EQ(std::count(w().log.begin(), w().log.end(), "focus"), 1);  // readwh's only
+}
+
+TEST_F(CoutDetLifeTest, ALightRefreshDetachesTheLotsWithoutStockOnTheClassPathOnly) {
+  for (CoutDetPath path : {CoutDetPath::procedure, CoutDetPath::object}) {
+    SCOPED_TRACE(path_name(path));
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    f().line(10, "6");
+    auto cd = window(path);
+    std::vector<std::string> hosts;
+    auto play = [&] {
+      set_stock(f().session, 10, "L1", "0");
+      const int before = w().renumbered;
+      cd->light_refresh();
+      EXPECT_EQ(w().renumbered, before + 1);
+      rt::WorkArea& c = *f().session.area("cout");
+      for (int32_t r = 1; r <= static_cast<int32_t>(c.reccount()); ++r) {
+        EXPECT_TRUE(c.go(r));
+        hosts.push_back(c.value("hostrn")->number().to_string());
+      }
+    };
+    if (path == CoutDetPath::object) {
+      ASSERT_TRUE(cd->do_("cshow"));
+      play();
+    } else {
+      w().while_shown = play;
+      ASSERT_TRUE(cd->module("show"));
+    }
+    EXPECT_EQ(hosts, path == CoutDetPath::object ? (std::vector<std::string>{"-1", "1"})
+                                                 : (std::vector<std::string>{"1", "1"}));
+  }
+}
+
+TEST_F(CoutDetLifeTest, TheSettingsDialogsAnswerClosesOrRedrawsTheProcedurePathsWindow) {
+  struct Case {
+    CoutDetPath path;
+    int mode;
+    int releases;
+  };
+  for (const Case& c : {Case{CoutDetPath::procedure, 2, 1}, Case{CoutDetPath::procedure, 1, 0},
+                        Case{CoutDetPath::procedure, 0, 0}, Case{CoutDetPath::object, 2, 0}}) {
+    SCOPED_TRACE(fmt::format("{} mode {}", path_name(c.path), c.mode));
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    f().line(10, "6");
+    auto cd = window(c.path);
+    cd->init();
+    cd->after_settings(c.mode);
+    EXPECT_EQ(std::count(w().log.begin(), w().log.end(), "release"), c.releases);
+  }
+}
+
 // dout's docked window over the life of the window, as the lines page's manual lot mode
 // makes it.
 class CoutDetDockedTest : public CoutDetLifeTest {
