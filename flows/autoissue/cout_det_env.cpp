@@ -218,7 +218,6 @@ rt::Status CoutDetEnv::env1_create() {
 
 void CoutDetEnv::env1_close() {
   if (rt::WorkArea* c = s_.session.area(s_.cout)) (void)c->clear_relation("stoc1");
-  if (!env1_live_ && !related_) return;
   const bool quiet = s_.path == CoutDetPath::procedure;
   for (const char* a : {"traut1", "cout1", "tstoc1", "grdic1", "fma1", "lpk1", "stoc1"}) {
     if (!s_.session.used(a)) continue;

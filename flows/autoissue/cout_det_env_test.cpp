@@ -88,27 +88,37 @@ TEST_F(CoutDetEnvTest, TheRequestedLinesGoOnlyAfterTheDocumentWasWrittenWhole) {
 }
 
 TEST_F(CoutDetEnvTest, AFailureHalfWayLeavesNothingOpenOrRelated) {
-  CoutDetEnvServices s = f.env(CoutDetPath::procedure);
-  s.ft = "va";
-  s.fd = "FA";
-  std::vector<std::string> asked;
-  // A server whose article view cannot be opened.
-  s.open_view = [&](const std::string& view,
-                    const std::string& alias) -> rt::Result<rt::WorkArea*> {
-    asked.push_back(view);
-    if (view == "fma01") return rt::Error(rt::err::kAliasNotFound, "fma01 lipseste");
-    const std::string of = view.rfind("stoc", 0) == 0 ? "stoc" : "lpk";
-    rt::UseOptions o = rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared);
-    return f.session.use(f.session.area(of)->dbf(), o);
+  struct Case {
+    const char* failing;  // the server view that cannot be opened
+    std::vector<std::string> asked;
   };
-  CoutDetEnv env(s);
-  const rt::Status st = env.open();
-  ASSERT_FALSE(st.is_ok());
-  EXPECT_EQ(st.error().message, "fma01 lipseste");
-  EXPECT_EQ(asked, (std::vector<std::string>{"stoc03", "lpk03", "fma01"}));
-  EXPECT_FALSE(env.env0_live());
-  EXPECT_FALSE(env.env1_live());
-  EXPECT_TRUE(f.leftovers().empty()) << ::testing::PrintToString(f.leftovers());
+  const Case cases[] = {
+      {"lpk03", {"stoc03", "lpk03"}},
+      {"fma01", {"stoc03", "lpk03", "fma01"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    CoutDetEnvServices s = f.env(CoutDetPath::procedure);
+    s.ft = "va";
+    s.fd = "FA";
+    std::vector<std::string> asked;
+    s.open_view = [&](const std::string& view,
+                      const std::string& alias) -> rt::Result<rt::WorkArea*> {
+      asked.push_back(view);
+      if (view == c.failing) return rt::Error(rt::err::kAliasNotFound, view + " lipseste");
+      const std::string of = view.rfind("stoc", 0) == 0 ? "stoc" : "lpk";
+      rt::UseOptions o = rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared);
+      return f.session.use(f.session.area(of)->dbf(), o);
+    };
+    CoutDetEnv env(s);
+    const rt::Status st = env.open();
+    ASSERT_FALSE(st.is_ok());
+    EXPECT_EQ(st.error().message, std::string(c.failing) + " lipseste");
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_FALSE(env.env0_live());
+    EXPECT_FALSE(env.env1_live());
+    EXPECT_TRUE(f.leftovers().empty()) << ::testing::PrintToString(f.leftovers());
+  }
 }
 
 TEST(CoutDetViews, TheSourceKindNamesTheServerViews) {
