@@ -167,7 +167,8 @@ AllocationResult PhaseAllocator::allocate(std::vector<CoutRow>& rows, bool refre
   run.lines = lines;
   run.hrn = hrn;
   run.receipt = receipt;
-  if (messages_) run.progress = [this](std::string_view t) { messages_->ww(t.empty() ? 0 : 1, t); };
+  if (messages_ && !quiet_)
+    run.progress = [this](std::string_view t) { messages_->ww(t.empty() ? 0 : 1, t); };
   return coutrplc(rows, run);
 }
 
@@ -732,6 +733,33 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!changed[i]) continue;
     if (auto st = write_row(*w, rows[i], i < on_disk ? recno[i] : 0); !st.is_ok()) return st;
+  }
+  if (auto st = traut_counts(rows, hrn); !st.is_ok()) return st;
+  rows_ = std::move(rows);
+  return rt::Status::ok();
+}
+
+rt::Status Cout::REALLOC(int32_t hrn) {
+  rt::WorkArea* w = s_.session.area(s_.cout);
+  rt::WorkArea* t = s_.session.area(s_.traut);
+  if (w == nullptr || t == nullptr)
+    return rt::Error(rt::err::kAliasNotFound, std::string(trans::kNuExistaDate));
+  KeepArea keep_cout(s_.session, *w);
+  KeepArea keep_traut(s_.session, *t);
+  auto read = read_records(hrn);
+  if (!read) return read.error();
+  std::vector<CoutRow> rows = std::move(read->rows);
+  if (s_.allocator) {
+    auto points = receipt_points();
+    if (!points) return points.error();
+    s_.allocator->set_quiet(true);
+    allocation_ = s_.allocator->allocate(rows, true, hrn, static_cast<int>(t->reccount()),
+                                         s_.receipt_source ? &*points : nullptr);
+    s_.allocator->set_quiet(false);
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].hostrn <= 0) continue;
+    if (auto st = write_row(*w, rows[i], read->recno[i]); !st.is_ok()) return st;
   }
   if (auto st = traut_counts(rows, hrn); !st.is_ok()) return st;
   rows_ = std::move(rows);

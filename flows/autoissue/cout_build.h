@@ -14,6 +14,7 @@
 //   rows found by stkey refreshed (G2COUT: a forced row keeps all but its position), new lots
 //   added with the line's share, rows whose stock is now 0 or missing detached (hostrn -1,
 //   a forced quantity going back to the share), t_c recomputed.
+// - REALLOC: the allocation again, in refresh mode and quietly, over the rows as they are.
 // - Zero-stock lots are candidates only for scanner documents whose negative stock is allowed
 //   or warned (sf2st0); the scanner object then learns that the build let them in.
 #pragma once
@@ -79,6 +80,8 @@ class CoutAllocator {
   // `receipt`: for a receipt source, the lot each line starts at (null: none).
   virtual AllocationResult allocate(std::vector<CoutRow>& rows, bool refreshonly, int32_t hrn,
                                     int lines, const ReceiptPoints* receipt) = 0;
+  // quiet: no progress on the status line.
+  virtual void set_quiet(bool on) { (void)on; }
 };
 
 // The allocation of coutrplc with the settings of the automatic-issue object.
@@ -88,12 +91,14 @@ class PhaseAllocator : public CoutAllocator {
       : settings_(settings), surubdb_(surubdb), messages_(messages) {}
   AllocationResult allocate(std::vector<CoutRow>& rows, bool refreshonly, int32_t hrn, int lines,
                             const ReceiptPoints* receipt) override;
+  void set_quiet(bool on) override { quiet_ = on; }
   const PhaseOrderings& orderings() const { return orderings_; }
 
  private:
   AllocationSettings& settings_;
   bool surubdb_;
   lib::Messages* messages_;
+  bool quiet_ = false;
   PhaseOrderings orderings_;
 };
 
@@ -128,6 +133,9 @@ class Cout {
   // True when the mark was taken and cout built.
   bool MKCOUT(bool nostatus = true);
   rt::Status RFRCOUT(int32_t hrn = 0);
+  // The allocation run again over the lots of cout as they are (every line, or the line hrn)
+  // in refresh mode, quietly: the build's orderings, forced lots kept; t_c1 counted again.
+  rt::Status REALLOC(int32_t hrn = 0);
 
   // The rows of cout in record order.
   rt::Result<std::vector<CoutRow>> read_rows();

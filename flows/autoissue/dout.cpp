@@ -263,6 +263,11 @@ rt::Status Dout::rfrcout() {
   return cout_->RFRCOUT(hrn);
 }
 
+rt::Status Dout::replc() {
+  if (!cout_) cout_.emplace(cout_services());
+  return cout_->REALLOC(hrn);
+}
+
 rt::Result<rt::WorkArea*> Dout::crcout() {
   if (!cout_) cout_.emplace(cout_services());
   return cout_->CRCOUT();

@@ -127,6 +127,8 @@ class Dout : public trans::Dout, public trans::AutoDocProgram {
   bool detaliiok();
   bool mk_cout(bool nostatus = true);
   rt::Status rfrcout();
+  // The allocation again over cout in refresh mode, quietly (the line hrn, or every line).
+  rt::Status replc();
   rt::Result<rt::WorkArea*> crcout();
   rt::Status upd_tc1();
   // Rows of `alias` (a view of cout) whose stock is now 0 or missing detached; how many.
