@@ -538,17 +538,18 @@ rt::Status Cout::build() {
   return index(w);
 }
 
-rt::Result<Cout::Records> Cout::read_records(int32_t only) {
-  rt::WorkArea* w = s_.session.area(s_.cout);
+rt::Result<CoutRecords> read_cout_records(rt::Session& session, const std::string& alias,
+                                          int32_t only) {
+  rt::WorkArea* w = session.area(alias);
   if (w == nullptr) return rt::Error(rt::err::kAliasNotFound, "cout nu este deschis.");
-  KeepArea keep(s_.session, *w);
+  KeepArea keep(session, *w);
   std::map<std::string, std::optional<size_t>> at;
   auto f = [&](const char* n) {
     auto it = at.find(n);
     if (it == at.end()) it = at.emplace(n, w->field_index(n)).first;
     return it->second;
   };
-  Records out;
+  CoutRecords out;
   auto take = [&](int32_t r) {
     CoutRow c;
     c.hostrn = w->deleted() ? -1 : static_cast<int32_t>(number_of(*w, f("hostrn")).to_int64());
@@ -602,7 +603,7 @@ rt::Result<Cout::Records> Cout::read_records(int32_t only) {
   if (only > 0 && std::find(tags.begin(), tags.end(), "PKY") != tags.end()) {
     // One line's rows through the tag that begins with the line.
     if (auto st = w->set_order("pky"); !st.is_ok()) return st.error();
-    rt::Settings& settings = s_.session.settings();
+    rt::Settings& settings = session.settings();
     const bool exact = settings.exact;
     settings.exact = false;
     auto hit = w->seek(rt::Value::character(fmt::format("{:>5}", only)));
@@ -623,6 +624,10 @@ rt::Result<Cout::Records> Cout::read_records(int32_t only) {
     take(r);
   }
   return out;
+}
+
+rt::Result<CoutRecords> Cout::read_records(int32_t only) {
+  return read_cout_records(s_.session, s_.cout, only);
 }
 
 rt::Result<std::vector<CoutRow>> Cout::read_rows() {
