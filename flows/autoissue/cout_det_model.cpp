@@ -719,6 +719,9 @@ std::string CoutDetModel::text_of(const CoutDetColumn& c, const CoutDetGridRow& 
 }
 
 CoutDetCell CoutDetModel::cell(int row, int column) const {
+  if (row < 0 || row >= static_cast<int>(grid_.size()) || column < 0 ||
+      column >= static_cast<int>(columns_.size()))
+    return {};
   const CoutDetGridRow& r = grid_[static_cast<size_t>(row)];
   const CoutDetColumn& c = columns_[static_cast<size_t>(column)];
   CoutDetCell out;
