@@ -68,31 +68,6 @@ class KeepArea {
   KeepPlace place_;
 };
 
-// The network mark held for the build, released on every way out.
-class Mark {
- public:
-  Mark(data::NetworkStatus* status, std::string dpath)
-      : status_(status), dpath_(std::move(dpath)) {}
-  bool take() {
-    held_ = status_ == nullptr || status_->write(dpath_, kIesireAutomata);
-    return held_;
-  }
-  void release() {
-    if (held_ && status_) (void)status_->write(dpath_, "");
-    held_ = false;
-  }
-  ~Mark() { release(); }
-  // The mark stays for the writer, which releases it.
-  void keep() { held_ = false; }
-  Mark(const Mark&) = delete;
-  Mark& operator=(const Mark&) = delete;
-
- private:
-  data::NetworkStatus* status_;
-  std::string dpath_;
-  bool held_ = false;
-};
-
 // Every column's value of a row, in the table's order, to f(name, value).
 template <class F>
 void each_value(const CoutRow& c, F&& f) {
@@ -483,7 +458,7 @@ bool Cout::MKCOUT(bool nostatus) {
   if (stoc) keep_stock.emplace(s_.session, *stoc);
   KeepArea keep_traut(s_.session, *s_.session.area(s_.traut));
   if (s_.mobilscan && s_.stnegw < 3 && s_.scanner) s_.scanner->set_cout_det_din0(true);
-  Mark mark(s_.status, s_.dpath);
+  IssueMark mark(s_.status, s_.dpath);
   if (!mark.take()) {
     s_.messages.ww(3, kNuSePotBloca);
     return false;

@@ -29,6 +29,7 @@
 #include "flows/autoissue/cout_row.h"
 #include "flows/autoissue/cout_rules.h"
 #include "flows/autoissue/coutrplc.h"
+#include "flows/autoissue/issue_mark.h"
 #include "lib/messages/messages.h"
 #include "runtime/dbf/structure.h"
 #include "runtime/session/session.h"
@@ -36,7 +37,6 @@
 
 namespace flows {
 
-inline constexpr std::string_view kIesireAutomata = "IESIRE.AUTOMATA";
 inline constexpr std::string_view kNuSePotBloca =
     "Nu se pot bloca fisierele pt tranzactia automata";
 inline constexpr std::string_view kCantitatiIncorecte = "CANTITATI CALCULATE INCORECT! ";
