@@ -121,7 +121,7 @@ CoutDetWindow::CoutDetWindow(FormEnv env, rt::Session& session, const grid::Host
   grd1().setModel(table_.get());
   grd1().setSelectionBehavior(QAbstractItemView::SelectRows);
   for (int i = 0; i < table_->columnCount(); ++i)
-    grd1().setColumnWidth(i, model_->columns()[static_cast<size_t>(i)].width * 2);
+    grd1().setColumnWidth(i, model_->columns()[static_cast<size_t>(i)].width + 12);
   connect(grd1().selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& now, const QModelIndex&) {
             if (now.isValid() && !model_->row_change_blocked()) model_->current = now.row();
@@ -230,7 +230,10 @@ void CoutDetWindow::show_phases() {
 
 void CoutDetWindow::show_title() {
   tba().setText(to_q(model_->title(setup_.fldo, setup_.nrdo, setup_.bene, setup_.page_title)));
-  tba().setStyleSheet(model_->statusbloc ? "color: rgb(255,0,0)" : "color: rgb(255,255,255)");
+  tba().setAlignment(Qt::AlignCenter);
+  tba().setStyleSheet(model_->statusbloc
+                          ? "QLineEdit { background: rgb(23,70,232); color: rgb(255,0,0); }"
+                          : "QLineEdit { background: rgb(23,70,232); color: rgb(255,255,255); }");
 }
 
 void CoutDetWindow::set_norefresh(bool on) {
