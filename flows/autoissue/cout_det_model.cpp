@@ -1,6 +1,7 @@
 #include "flows/autoissue/cout_det_model.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "lib/values/text_helpers.h"
 
@@ -431,41 +432,47 @@ rt::Status CoutDetModel::det_as_collapsed() {
   return rt::Status::ok();
 }
 
-rt::Status CoutDetModel::set_expandall(bool on) {
+rt::Status CoutDetModel::keeping_place(const std::function<rt::Status()>& change) {
   (void)poz("save");
-  expandall = on;
-  if (on) {
-    for (const CoutDetLine& l : rows_.lines())
-      if (l.det)
-        if (auto st = rows_.write_det(l.recno, false); !st.is_ok()) return st;
-  } else if (auto st = det_as_collapsed(); !st.is_ok()) {
-    return st;
-  }
-  if (auto st = renumber(); !st.is_ok()) return st;
-  c_tot();
+  if (auto st = change(); !st.is_ok()) return st;
   (void)poz("go");
   return rt::Status::ok();
+}
+
+rt::Status CoutDetModel::set_expandall(bool on) {
+  return keeping_place([&]() -> rt::Status {
+    expandall = on;
+    if (on) {
+      for (const CoutDetLine& l : rows_.lines())
+        if (l.det)
+          if (auto st = rows_.write_det(l.recno, false); !st.is_ok()) return st;
+    } else if (auto st = det_as_collapsed(); !st.is_ok()) {
+      return st;
+    }
+    if (auto st = renumber(); !st.is_ok()) return st;
+    c_tot();
+    return rt::Status::ok();
+  });
 }
 
 rt::Status CoutDetModel::set_coutonly(bool on) {
-  (void)poz("save");
-  coutonly_ = on;
-  if (auto st = renumber(); !st.is_ok()) return st;
-  if (!expandall) {
-    if (auto st = det_as_collapsed(); !st.is_ok()) return st;
-    build_grid();
-  }
-  c_tot();
-  (void)poz("go");
-  return rt::Status::ok();
+  return keeping_place([&]() -> rt::Status {
+    coutonly_ = on;
+    if (auto st = renumber(); !st.is_ok()) return st;
+    if (!expandall) {
+      if (auto st = det_as_collapsed(); !st.is_ok()) return st;
+      build_grid();
+    }
+    c_tot();
+    return rt::Status::ok();
+  });
 }
 
 rt::Status CoutDetModel::set_order(CoutDetOrder order) {
-  (void)poz("save");
-  order_kind_ = order;
-  if (auto st = renumber(); !st.is_ok()) return st;
-  (void)poz("go");
-  return rt::Status::ok();
+  return keeping_place([&] {
+    order_kind_ = order;
+    return renumber();
+  });
 }
 
 rt::Status CoutDetModel::toggle_det() {
@@ -473,11 +480,11 @@ rt::Status CoutDetModel::toggle_det() {
   const int li = grid_[static_cast<size_t>(current)].line;
   if (lot_count(li) <= 1) return rt::Status::ok();
   const CoutDetLine& l = rows_.lines()[static_cast<size_t>(li)];
-  (void)poz("save");
-  if (auto st = rows_.write_det(l.recno, !l.det); !st.is_ok()) return st;
-  build_grid();
-  (void)poz("go");
-  return rt::Status::ok();
+  return keeping_place([&]() -> rt::Status {
+    if (auto st = rows_.write_det(l.recno, !l.det); !st.is_ok()) return st;
+    build_grid();
+    return rt::Status::ok();
+  });
 }
 
 CoutDetPlace CoutDetModel::poz(std::string_view mode, bool block) {

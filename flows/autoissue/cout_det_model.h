@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -195,6 +196,8 @@ class CoutDetModel {
   void build_grid();
   rt::Status renumber();
   rt::Status det_as_collapsed();
+  // The position saved, the change made, and the grid back on the saved line and lot.
+  rt::Status keeping_place(const std::function<rt::Status()>& change);
   int line_index(int32_t recno) const;
   bool shown(const CoutDetLot& lot) const;
   bool too_low(const CoutDetLine& line, const CoutDetLot* lot, const rt::Decimal& margin) const;
