@@ -50,7 +50,7 @@ bool is_one_of(std::string_view name, std::initializer_list<std::string_view> na
 
 }  // namespace
 
-Rgb Rgb::shifted(int d) const {
+CoutDetRgb CoutDetRgb::shifted(int d) const {
   auto c = [&](int v) { return std::clamp(v + d, 0, 255); };
   return {c(r), c(g), c(b)};
 }
@@ -542,7 +542,7 @@ bool CoutDetModel::too_low(const CoutDetLine& line, const CoutDetLot* lot,
   return a != nullptr && margin < a->ada_grup;
 }
 
-Rgb CoutDetModel::back_of(const CoutDetColumn& c, const CoutDetGridRow& r) const {
+CoutDetRgb CoutDetModel::back_of(const CoutDetColumn& c, const CoutDetGridRow& r) const {
   const std::string& n = c.name;
   int offset = kColorStoc;
   if (n == "denumire" || n == "caract") {
@@ -559,56 +559,58 @@ Rgb CoutDetModel::back_of(const CoutDetColumn& c, const CoutDetGridRow& r) const
     offset = kColorPftva;
   }
   if (n == "tcant" && tstoc_invariant) return s_.grid_back.shifted(kColorHlight);
-  Rgb back = s_.grid_back.shifted(offset);
+  CoutDetRgb back = s_.grid_back.shifted(offset);
   if (!r.collapsed() && rows_.lots()[static_cast<size_t>(r.lot)].row.forced)
     back = back.shifted(kColorOffset);
   return back;
 }
 
 // The fore colour rules of a cell, in the order they are tested; nullopt: the grid's own.
-std::optional<Rgb> CoutDetModel::fore_rule(const CoutDetColumn& c, const CoutDetGridRow& r) const {
+std::optional<CoutDetRgb> CoutDetModel::fore_rule(const CoutDetColumn& c,
+                                                  const CoutDetGridRow& r) const {
   const std::string& n = c.name;
   const CoutDetLine& line = rows_.lines()[static_cast<size_t>(r.line)];
   const CoutDetLot* lot = r.collapsed() ? nullptr : &rows_.lots()[static_cast<size_t>(r.lot)];
   const bool proc = s_.path == IssuePath::procedure;
   const int count = lot_count(r.line);
   const int g = lot ? g_c1_[static_cast<size_t>(r.lot)] : 0;
-  if (proc && !s_.scanner && line.deleted) return kDeletedGrey;
+  if (proc && !s_.scanner && line.deleted) return kCoutDetDeleted;
   if (proc && lot && (n == "prre" || n == "lpre") &&
       (lot->row.prun != line.prre || lib::trimmed(lot->row.lopa) != lib::trimmed(line.lpre)))
-    return kOtherLotBlue;
-  if (n == "cant") return lot ? s_.grid_fore : kGrey;
+    return kCoutDetOtherLot;
+  if (n == "cant") return lot ? s_.grid_fore : kCoutDetGrey;
   if (lot) {
     const bool grey_here = !(n == "denumire" || n == "caract") || g != 1;
-    if (lot->row.cant.is_zero() && grey_here) return kGrey;
-    if (!lot->row.fstoc) return kRed;
+    if (lot->row.cant.is_zero() && grey_here) return kCoutDetGrey;
+    if (!lot->row.fstoc) return kCoutDetRed;
   }
   const CoutDetArticle* a = article_[static_cast<size_t>(r.line)];
-  auto above_below = [](const rt::Decimal& low, const rt::Decimal& high) -> std::optional<Rgb> {
-    if (low < high) return kBlue;
-    if (high < low) return kGreen;
+  auto above_below = [](const rt::Decimal& low,
+                        const rt::Decimal& high) -> std::optional<CoutDetRgb> {
+    if (low < high) return kCoutDetBlue;
+    if (high < low) return kCoutDetGreen;
     return std::nullopt;
   };
-  std::optional<Rgb> rule;
+  std::optional<CoutDetRgb> rule;
   const rt::Decimal margin = lot ? lot->row.adaos : rt::Decimal(0);
   if (n == "det") {
     rule = count > 1 ? s_.grid_fore : back_of(c, r);
   } else if (n == "nr") {
     if (!coutonly_)
-      rule = kGrey;
+      rule = kCoutDetGrey;
     else if (count > 1)
       rule = s_.grid_fore.shifted(70);
     else
       rule = back_of(columns_[0], r);
   } else if (n == "tcant_") {
-    if (line.tcant_ != line.cant) rule = kRed;
+    if (line.tcant_ != line.cant) rule = kCoutDetRed;
   } else if (n == "stoc") {
     if (!lot) {
       const auto total = lookup_.total_stock(line.artnr);
-      if (line.cant > total.value_or(rt::Decimal(0))) rule = kRed;
+      if (line.cant > total.value_or(rt::Decimal(0))) rule = kCoutDetRed;
     } else {
       const CoutDetStock* st = stock_[static_cast<size_t>(r.lot)];
-      if (lot->row.cant > (st ? st->stoc : rt::Decimal(0))) rule = kRed;
+      if (lot->row.cant > (st ? st->stoc : rt::Decimal(0))) rule = kCoutDetRed;
     }
   } else if (n == "pvnom") {
     if (a) rule = above_below(line.pftva, a->prva);
@@ -621,20 +623,20 @@ std::optional<Rgb> CoutDetModel::fore_rule(const CoutDetColumn& c, const CoutDet
     rule = above_below(line.pftva, line.pvofer);
   } else if (n == "adaos" || (n == "pftva" && !proc)) {
     if (lot && margin < rt::Decimal(0))
-      rule = kRed;
+      rule = kCoutDetRed;
     else if (lot && too_low(line, lot, margin))
-      rule = kLightCyan;
+      rule = kCoutDetCyan;
   } else if (n == "adaosmin" || n == "adaosmed") {
     if (line.adaosmin < rt::Decimal(0))
-      rule = kRed;
+      rule = kCoutDetRed;
     else if (too_low(line, lot, line.adaosmin))
-      rule = kLightCyan;
+      rule = kCoutDetCyan;
   }
   if (rule) return rule;
   if (proc && s_.scanner) {
-    if (line.pasiv) return kPassive;
-    if (line.isnew) return line.known ? kOtherLotBlue : kOtherLotBlue.shifted(155);
-    if (line.deleted) return kDeletedGrey;
+    if (line.pasiv) return kCoutDetPassive;
+    if (line.isnew) return line.known ? kCoutDetOtherLot : kCoutDetOtherLot.shifted(155);
+    if (line.deleted) return kCoutDetDeleted;
   }
   return std::nullopt;
 }

@@ -31,21 +31,21 @@
 
 namespace flows {
 
-struct Rgb {
+struct CoutDetRgb {
   int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
+  bool operator==(const CoutDetRgb&) const = default;
   // Each component moved by d, kept within 0-255.
-  Rgb shifted(int d) const;
+  CoutDetRgb shifted(int d) const;
 };
 
-inline constexpr Rgb kGrey{128, 128, 128};
-inline constexpr Rgb kRed{255, 0, 0};
-inline constexpr Rgb kBlue{0, 0, 255};
-inline constexpr Rgb kGreen{0, 150, 0};
-inline constexpr Rgb kLightCyan{160, 255, 255};
-inline constexpr Rgb kDeletedGrey{122, 122, 122};
-inline constexpr Rgb kOtherLotBlue{0, 0, 222};
-inline constexpr Rgb kPassive{200, 155, 155};
+inline constexpr CoutDetRgb kCoutDetGrey{128, 128, 128};
+inline constexpr CoutDetRgb kCoutDetRed{255, 0, 0};
+inline constexpr CoutDetRgb kCoutDetBlue{0, 0, 255};
+inline constexpr CoutDetRgb kCoutDetGreen{0, 150, 0};
+inline constexpr CoutDetRgb kCoutDetCyan{160, 255, 255};
+inline constexpr CoutDetRgb kCoutDetDeleted{122, 122, 122};
+inline constexpr CoutDetRgb kCoutDetOtherLot{0, 0, 222};
+inline constexpr CoutDetRgb kCoutDetPassive{200, 155, 155};
 
 // The host of the window and the firm's settings that choose the columns and their rules.
 struct CoutDetSettings {
@@ -62,8 +62,8 @@ struct CoutDetSettings {
   bool has_pvofer = false;  // the work table has a numeric pvofer
   int user_level = 3;       // 1 root, 2 administrator
   rt::Decimal rad_glob;     // the document's minimum global margin
-  Rgb grid_fore{0, 0, 0};
-  Rgb grid_back{255, 255, 255};
+  CoutDetRgb grid_fore{0, 0, 0};
+  CoutDetRgb grid_back{255, 255, 255};
 };
 
 struct CoutDetColumn {
@@ -79,7 +79,7 @@ struct CoutDetColumn {
 struct CoutDetCell {
   std::string text;
   std::optional<bool> check;  // a check box and its state
-  Rgb fore, back;
+  CoutDetRgb fore, back;
   int fontsize = 0;  // 0: the grid's
   bool bold = false;
   bool masked = false;  // a protected column hidden from this user
@@ -201,8 +201,8 @@ class CoutDetModel {
   int line_index(int32_t recno) const;
   bool shown(const CoutDetLot& lot) const;
   bool too_low(const CoutDetLine& line, const CoutDetLot* lot, const rt::Decimal& margin) const;
-  Rgb back_of(const CoutDetColumn& c, const CoutDetGridRow& r) const;
-  std::optional<Rgb> fore_rule(const CoutDetColumn& c, const CoutDetGridRow& r) const;
+  CoutDetRgb back_of(const CoutDetColumn& c, const CoutDetGridRow& r) const;
+  std::optional<CoutDetRgb> fore_rule(const CoutDetColumn& c, const CoutDetGridRow& r) const;
   std::string text_of(const CoutDetColumn& c, const CoutDetGridRow& r, bool& is_check,
                       bool& checked) const;
 

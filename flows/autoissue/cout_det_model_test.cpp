@@ -14,7 +14,7 @@ namespace {
 
 using cout_det_test::dec;
 using cout_det_test::Fixture;
-using cout_det_test::kBlack;
+using cout_det_test::kCoutDetBlack;
 using cout_det_test::row_of;
 
 // The lot's index in lots().
@@ -171,23 +171,23 @@ TEST(CoutDetModel, ForeColoursFollowTheRules) {
     int32_t line;
     const char* stkey;
     const char* column;
-    Rgb fore;
+    CoutDetRgb fore;
   };
   const Case cases[] = {
-      {1, "C", "pretgest", kGrey},    // unused lot
-      {1, "C", "cant", kBlack},       // the cant column: black on every lot line
-      {1, "B", "pretgest", kRed},     // no stock row
-      {1, "A", "stoc", kBlack},       // 3 of 10
-      {2, "D", "pvnom", kGreen},      // 5 above the article's 4
-      {1, "A", "pvnom", kBlue},       // 10 below the article's 12
-      {1, "A", "adaos", kRed},        // margin below 0
-      {2, "D", "adaos", kLightCyan},  // margin below the group's minimum
-      {1, "B", "adaos", kRed},        // no stock row, before the column's rule
-      {2, "D", "tcant_", kRed},       // source quantity 3, requested 1
-      {1, "A", "tcant_", kBlack},
-      {3, "E", "denumire", kBlack},  // first shown lot of its line: readable
-      {3, "F", "denumire", kGrey},   // a later unused lot
-      {1, "A", "nr", kGrey},         // lots not filtered
+      {1, "C", "pretgest", kCoutDetGrey},  // unused lot
+      {1, "C", "cant", kCoutDetBlack},     // the cant column: black on every lot line
+      {1, "B", "pretgest", kCoutDetRed},   // no stock row
+      {1, "A", "stoc", kCoutDetBlack},     // 3 of 10
+      {2, "D", "pvnom", kCoutDetGreen},    // 5 above the article's 4
+      {1, "A", "pvnom", kCoutDetBlue},     // 10 below the article's 12
+      {1, "A", "adaos", kCoutDetRed},      // margin below 0
+      {2, "D", "adaos", kCoutDetCyan},     // margin below the group's minimum
+      {1, "B", "adaos", kCoutDetRed},      // no stock row, before the column's rule
+      {2, "D", "tcant_", kCoutDetRed},     // source quantity 3, requested 1
+      {1, "A", "tcant_", kCoutDetBlack},
+      {3, "E", "denumire", kCoutDetBlack},  // first shown lot of its line: readable
+      {3, "F", "denumire", kCoutDetGrey},   // a later unused lot
+      {1, "A", "nr", kCoutDetGrey},         // lots not filtered
   };
   CoutDetModel m = f.model();
   for (const Case& c : cases) {
@@ -198,11 +198,12 @@ TEST(CoutDetModel, ForeColoursFollowTheRules) {
   // Line 1: B beyond its stock of 1 on the lot line; collapsed, 5 above the article's 4.
   f.rows.cout[1].row.fstoc = true;
   ASSERT_TRUE(m.refresh().is_ok());
-  EXPECT_EQ(m.cell(row_of(m, 1, "B"), "stoc").fore, kRed);
+  EXPECT_EQ(m.cell(row_of(m, 1, "B"), "stoc").fore, kCoutDetRed);
   f.rows.traut[0].det = true;
   ASSERT_TRUE(m.refresh().is_ok());
-  EXPECT_EQ(m.cell(row_of(m, 1), "stoc").fore, kRed);
-  EXPECT_EQ(m.cell(row_of(m, 1), "cant").fore, kGrey) << "a collapsed line has no lot quantity";
+  EXPECT_EQ(m.cell(row_of(m, 1), "stoc").fore, kCoutDetRed);
+  EXPECT_EQ(m.cell(row_of(m, 1), "cant").fore, kCoutDetGrey)
+      << "a collapsed line has no lot quantity";
   EXPECT_EQ(m.cell(row_of(m, 1), "denumire").bold, true);
 }
 
@@ -211,11 +212,12 @@ TEST(CoutDetModel, ProcedurePathColoursOfDeletedScannerAndReceiptLines) {
   f.rows.traut[1].deleted = true;
   CoutDetModel m = f.model();
   for (const char* c : {"det", "denumire", "pvnom", "cant", "stoc", "adaos"})
-    EXPECT_EQ(m.cell(row_of(m, 2, "D"), c).fore, kDeletedGrey) << c;
+    EXPECT_EQ(m.cell(row_of(m, 2, "D"), c).fore, kCoutDetDeleted) << c;
   CoutDetSettings obj;
   obj.path = IssuePath::object;
   CoutDetModel om = f.model(obj);
-  EXPECT_NE(om.cell(row_of(om, 2, "D"), "pvnom").fore, kDeletedGrey) << "only the procedure path";
+  EXPECT_NE(om.cell(row_of(om, 2, "D"), "pvnom").fore, kCoutDetDeleted)
+      << "only the procedure path";
 
   f.rows.traut[1].deleted = false;
   f.rows.traut[0].pasiv = true;
@@ -226,19 +228,19 @@ TEST(CoutDetModel, ProcedurePathColoursOfDeletedScannerAndReceiptLines) {
   CoutDetSettings scan;
   scan.scanner = true;
   CoutDetModel sm = f.model(scan);
-  EXPECT_EQ(sm.cell(row_of(sm, 1, "A"), "codbar").fore, kPassive);
-  EXPECT_EQ(sm.cell(row_of(sm, 2, "D"), "codbar").fore, kOtherLotBlue);
-  EXPECT_EQ(sm.cell(row_of(sm, 3, "E"), "codbar").fore, Rgb(155, 155, 255));
-  EXPECT_EQ(sm.cell(row_of(sm, 1, "C"), "codbar").fore, kGrey) << "other rules come first";
+  EXPECT_EQ(sm.cell(row_of(sm, 1, "A"), "codbar").fore, kCoutDetPassive);
+  EXPECT_EQ(sm.cell(row_of(sm, 2, "D"), "codbar").fore, kCoutDetOtherLot);
+  EXPECT_EQ(sm.cell(row_of(sm, 3, "E"), "codbar").fore, CoutDetRgb(155, 155, 255));
+  EXPECT_EQ(sm.cell(row_of(sm, 1, "C"), "codbar").fore, kCoutDetGrey) << "other rules come first";
 
   CoutDetSettings re;
   re.receipt = true;
   f.rows.traut[0].prre = dec("8");
   f.rows.traut[0].lpre = "PA";
   CoutDetModel rm = f.model(re);
-  EXPECT_EQ(rm.cell(row_of(rm, 1, "A"), "prre").fore, kBlack) << "the receipt's own lot";
-  EXPECT_EQ(rm.cell(row_of(rm, 1, "B"), "lpre").fore, kOtherLotBlue);
-  EXPECT_EQ(rm.cell(row_of(rm, 1, "C"), "prre").fore, kOtherLotBlue) << "before the grey rule";
+  EXPECT_EQ(rm.cell(row_of(rm, 1, "A"), "prre").fore, kCoutDetBlack) << "the receipt's own lot";
+  EXPECT_EQ(rm.cell(row_of(rm, 1, "B"), "lpre").fore, kCoutDetOtherLot);
+  EXPECT_EQ(rm.cell(row_of(rm, 1, "C"), "prre").fore, kCoutDetOtherLot) << "before the grey rule";
 }
 
 TEST(CoutDetModel, PriceColoursAgainstOfferAndReference) {
@@ -251,13 +253,13 @@ TEST(CoutDetModel, PriceColoursAgainstOfferAndReference) {
   s.has_pvofer = true;
   s.prvfix = true;
   CoutDetModel m = f.model(s);
-  EXPECT_EQ(m.cell(row_of(m, 1, "A"), "pvofer").fore, kBlue);
-  EXPECT_EQ(m.cell(row_of(m, 2, "D"), "pvofer").fore, kGreen);
-  EXPECT_EQ(m.cell(row_of(m, 1, "A"), "pftva").fore, kBlue);
-  EXPECT_EQ(m.cell(row_of(m, 1, "A"), "prvr").fore, kGreen);
-  EXPECT_EQ(m.cell(row_of(m, 2, "D"), "prvr").fore, kBlue);
+  EXPECT_EQ(m.cell(row_of(m, 1, "A"), "pvofer").fore, kCoutDetBlue);
+  EXPECT_EQ(m.cell(row_of(m, 2, "D"), "pvofer").fore, kCoutDetGreen);
+  EXPECT_EQ(m.cell(row_of(m, 1, "A"), "pftva").fore, kCoutDetBlue);
+  EXPECT_EQ(m.cell(row_of(m, 1, "A"), "prvr").fore, kCoutDetGreen);
+  EXPECT_EQ(m.cell(row_of(m, 2, "D"), "prvr").fore, kCoutDetBlue);
   // With fixed prices a price under the reference is the margin that is too low.
-  EXPECT_EQ(m.cell(row_of(m, 2, "D"), "adaosmin").fore, kLightCyan);
+  EXPECT_EQ(m.cell(row_of(m, 2, "D"), "adaosmin").fore, kCoutDetCyan);
 }
 
 TEST(CoutDetModel, BackColoursShadeForcedLotsButNotTheFixedRequestedQuantity) {
@@ -274,13 +276,14 @@ TEST(CoutDetModel, BackColoursShadeForcedLotsButNotTheFixedRequestedQuantity) {
   const Case cases[] = {{"pvnom", -25}, {"denumire", -13}, {"stoc", 13}, {"forced", 0},
                         {"pftva", 30},  {"tcant_", -13},   {"cant", 13}};
   for (const Case& c : cases) {
-    EXPECT_EQ(m.cell(b, c.column).back, Rgb(200, 200, 200).shifted(c.offset)) << c.column;
-    EXPECT_EQ(m.cell(a, c.column).back, Rgb(200, 200, 200).shifted(c.offset - 25)) << c.column;
+    EXPECT_EQ(m.cell(b, c.column).back, CoutDetRgb(200, 200, 200).shifted(c.offset)) << c.column;
+    EXPECT_EQ(m.cell(a, c.column).back, CoutDetRgb(200, 200, 200).shifted(c.offset - 25))
+        << c.column;
   }
-  EXPECT_EQ(m.cell(a, "tcant").back, Rgb(235, 235, 235)) << "fixed: no forced shading";
+  EXPECT_EQ(m.cell(a, "tcant").back, CoutDetRgb(235, 235, 235)) << "fixed: no forced shading";
   m.tstoc_invariant = false;
-  EXPECT_EQ(m.cell(a, "tcant").back, Rgb(188, 188, 188));
-  EXPECT_EQ(m.cell(b, "tcant").back, Rgb(213, 213, 213));
+  EXPECT_EQ(m.cell(a, "tcant").back, CoutDetRgb(188, 188, 188));
+  EXPECT_EQ(m.cell(b, "tcant").back, CoutDetRgb(213, 213, 213));
 }
 
 TEST(CoutDetModel, LaterLotLinesShowTheLinesValuesSmall) {
@@ -347,7 +350,7 @@ TEST(CoutDetModel, LineMarginsAreWrittenForLinesWithATakenLot) {
   EXPECT_EQ(f.rows.traut[0].adaosmed, dec("4.2"));
   EXPECT_EQ(f.rows.traut[1].adaosmin, dec("0"));
   EXPECT_EQ(f.rows.traut[2].adaosmin, dec("7")) << "no lot taken: left as it was";
-  EXPECT_EQ(m.cell(row_of(m, 1, "A"), "adaosmin").fore, kRed);
+  EXPECT_EQ(m.cell(row_of(m, 1, "A"), "adaosmin").fore, kCoutDetRed);
 }
 
 TEST(CoutDetModel, DecimalsAndMasksFollowTheData) {
@@ -423,7 +426,7 @@ TEST(CoutDetModel, OnlyLotsWithAQuantityLeaveALineWithNoneAsOneEmptyLine) {
   for (const char* c : {"cant", "pretgest", "adaos", "forced"})
     EXPECT_EQ(m.cell(r, c).text, "") << c;
   EXPECT_EQ(row_of(m, 1, "C"), -1);
-  EXPECT_EQ(m.cell(row_of(m, 1, "B"), "nr").fore, Rgb(70, 70, 70));
+  EXPECT_EQ(m.cell(row_of(m, 1, "B"), "nr").fore, CoutDetRgb(70, 70, 70));
   EXPECT_EQ(m.g_c1(lot_of(m, "B")), 2);
   EXPECT_EQ(m.g_c1(lot_of(m, "C")), 0) << "a lot not shown has no position";
 }
@@ -476,7 +479,7 @@ TEST(CoutDetModel, AnEditOfTheTablesShowsAfterARefresh) {
   EXPECT_EQ(m.cell(row_of(m, 1, "C"), "cant").text, "0.000");
   ASSERT_TRUE(m.refresh().is_ok());
   EXPECT_EQ(m.cell(row_of(m, 1, "C"), "cant").text, "1.000");
-  EXPECT_EQ(m.cell(row_of(m, 1, "C"), "pretgest").fore, Rgb(0, 0, 0));
+  EXPECT_EQ(m.cell(row_of(m, 1, "C"), "pretgest").fore, CoutDetRgb(0, 0, 0));
 }
 
 TEST(CoutDetModel, TitleAndListName) {

@@ -14,7 +14,7 @@ namespace flows::cout_det_test {
 
 inline rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
 
-inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr CoutDetRgb kCoutDetBlack{0, 0, 0};
 
 inline CoutDetStock stock(const char* stoc, const char* prun) {
   return {dec(stoc), dec(prun), "", ""};

@@ -23,7 +23,7 @@ const char* const kPhaseTips[4] = {
     "Cantitatile mici (<k*palet) se consuma prima data de pe nivelele inferioare",
     "Se desconsidera tpalet pe nivelul de jos"};
 
-QColor to_color(const flows::Rgb& c) { return QColor(c.r, c.g, c.b); }
+QColor to_color(const flows::CoutDetRgb& c) { return QColor(c.r, c.g, c.b); }
 
 // "99,999,999.99" and "999,999.99" as the band shows them.
 QString band_number(const rt::Decimal& d) {
