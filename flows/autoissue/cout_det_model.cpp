@@ -209,6 +209,35 @@ bool CoutDetModel::masked(int column) const {
   return c.hfield && !showallhfields && s_.user_level > hfieldslevel;
 }
 
+bool CoutDetModel::header_clickable(int column) const {
+  if (column < 0 || column >= static_cast<int>(columns_.size())) return false;
+  const std::string& n = columns_[static_cast<size_t>(column)].name;
+  return is_one_of(n, {"pftva", "det", "cant", "stoc", "tcant", "fz1", "fz2", "fz3"}) ||
+         (s_.path == IssuePath::procedure && n == "pasiv");
+}
+
+std::string CoutDetModel::header_tip(int column) const {
+  if (!header_clickable(column)) return {};
+  const std::string& n = columns_[static_cast<size_t>(column)].name;
+  if (n == "tcant") return "marcat: redistribure\nsimplu: schimbare TCANT";
+  if (n == "pftva") return "click: pftva modificabil/nemodificabil";
+  if (n == "cant") return "click: ascunde/arata detaliile cu [CANT]=0 ";
+  if (n == "stoc") return "click: rezolva toate pozitiile la care STOCul ar fi NEGATIV";
+  if (n == "det") return "click: arata/ascunde TOATE DETALIIle";
+  return {};
+}
+
+std::string CoutDetModel::cell_tip(int column) const {
+  // The procedure path sets its tips only on columns whose header is clickable.
+  if (s_.path == IssuePath::procedure || column < 0 || column >= static_cast<int>(columns_.size()))
+    return {};
+  const std::string& n = columns_[static_cast<size_t>(column)].name;
+  if (n == "ada_grup") return "dublu click: [ADAOS] se suprascrie automat cu  [ada_grup]";
+  if (n == "pvnom") return "dublu click: pret final [PFTVA] se suprascrie automat cu [pvnom]";
+  if (n == "prvr") return "dublu click: pret final [PFTVA] se suprascrie automat cu [prvr]";
+  return {};
+}
+
 bool CoutDetModel::shown(const CoutDetLot& lot) const {
   return !coutonly_ || !lot.row.cant.is_zero();
 }

@@ -156,6 +156,11 @@ class CoutDetModel {
   bool coutonly() const { return coutonly_; }
   // Protected columns masked for this user now.
   bool masked(int column) const;
+  // A click on the header runs the column's operation (hclick_list).
+  bool header_clickable(int column) const;
+  // The tooltips of a column's header and cells (empty: none).
+  std::string header_tip(int column) const;
+  std::string cell_tip(int column) const;
 
   // Totals over every lot of every live line.
   const CoutDetTotals& c_tot();

@@ -493,6 +493,38 @@ TEST(CoutDetModel, TitleAndListName) {
   EXPECT_EQ(CoutDetModel::listname("AV", "1234567"), "detalii_AV1234567");
 }
 
+TEST(CoutDetModel, TooltipsOfHeadersAndCellsByPath) {
+  Fixture f;
+  CoutDetSettings obj;
+  obj.path = IssuePath::object;
+  struct Case {
+    IssuePath path;
+    const char* column;
+    const char* header;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {IssuePath::object, "tcant", "marcat: redistribure\nsimplu: schimbare TCANT", ""},
+      {IssuePath::object, "det", "click: arata/ascunde TOATE DETALIIle", ""},
+      {IssuePath::object, "cant", "click: ascunde/arata detaliile cu [CANT]=0 ", ""},
+      {IssuePath::object, "pvnom", "",
+       "dublu click: pret final [PFTVA] se suprascrie automat cu [pvnom]"},
+      {IssuePath::object, "ada_grup", "",
+       "dublu click: [ADAOS] se suprascrie automat cu  [ada_grup]"},
+      {IssuePath::procedure, "stoc", "click: rezolva toate pozitiile la care STOCul ar fi NEGATIV",
+       ""},
+      {IssuePath::procedure, "pvnom", "", ""},
+      {IssuePath::procedure, "ada_grup", "", ""},
+  };
+  for (const Case& c : cases) {
+    CoutDetSettings s;
+    s.path = c.path;
+    CoutDetModel m(f.rows, f.lookup, s);
+    EXPECT_EQ(m.header_tip(m.column(c.column)), c.header) << c.column;
+    EXPECT_EQ(m.cell_tip(m.column(c.column)), c.cell) << c.column;
+  }
+}
+
 // The rows of real work areas: traut and cout read, the det flags and margins written back.
 TEST(CoutDetTableRows, ReadsTheWorkAreasAndWritesTheFlagsBack) {
   rt::Session s;

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include "flows/autoissue/cout_det_save.h"
 #include "ui/base/display/qt_text.h"
@@ -38,6 +40,29 @@ QString band_number(const rt::Decimal& d) {
   }
   return QString::fromStdString((neg ? "-" : "") + out + t.substr(point));
 }
+
+// The procedure path outlines the current row with a line 4 wide.
+class OutlinedRow : public QStyledItemDelegate {
+ public:
+  OutlinedRow(const flows::CoutDetModel& m, QObject* parent) : QStyledItemDelegate(parent), m_(m) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(p, option, index);
+    if (index.row() != m_.current) return;
+    p->save();
+    p->setPen(QPen(Qt::black, 4));
+    const QRect r = option.rect;
+    p->drawLine(r.topLeft(), r.topRight());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    if (index.column() == 0) p->drawLine(r.topLeft(), r.bottomLeft());
+    if (index.column() == index.model()->columnCount() - 1)
+      p->drawLine(r.topRight(), r.bottomRight());
+    p->restore();
+  }
+
+ private:
+  const flows::CoutDetModel& m_;
+};
 
 }  // namespace
 
@@ -74,6 +99,10 @@ QVariant CoutDetTableModel::data(const QModelIndex& index, int role) const {
       f.setBold(c.bold);
       return f;
     }
+    case Qt::ToolTipRole: {
+      const std::string tip = m_.cell_tip(index.column());
+      return tip.empty() ? QVariant() : QVariant(to_q(tip));
+    }
     case Qt::TextAlignmentRole:
       return col.centred ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignVCenter | Qt::AlignLeft);
     default:
@@ -82,7 +111,13 @@ QVariant CoutDetTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CoutDetTableModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (o != Qt::Horizontal) return {};
+  if (role == Qt::ToolTipRole) {
+    const std::string tip = m_.header_tip(section);
+    return tip.empty() ? QVariant() : QVariant(to_q(tip));
+  }
+  if (role == Qt::ForegroundRole && m_.header_clickable(section)) return QBrush(Qt::blue);
+  if (role != Qt::DisplayRole) return {};
   const flows::CoutDetColumn& c = m_.columns()[static_cast<size_t>(section)];
   // Editable columns show their caption in lower case, read-only ones in upper case.
   const QString caption = QString::fromStdString(c.caption);
@@ -119,12 +154,15 @@ CoutDetWindow::CoutDetWindow(FormEnv env, rt::Session& session, const grid::Host
   saveicon = true;
   setWindowTitle(to_q(kHelp));
   grd1().setModel(table_.get());
+  if (setup_.settings.path == flows::IssuePath::procedure)
+    grd1().setItemDelegate(new OutlinedRow(*model_, this));
   grd1().setSelectionBehavior(QAbstractItemView::SelectRows);
   for (int i = 0; i < table_->columnCount(); ++i)
     grd1().setColumnWidth(i, model_->columns()[static_cast<size_t>(i)].width + 12);
   connect(grd1().selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& now, const QModelIndex&) {
             if (now.isValid() && !model_->row_change_blocked()) model_->current = now.row();
+            grd1().viewport()->update();
           });
   connect(grd1().horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { hclickm(column + 1); });
