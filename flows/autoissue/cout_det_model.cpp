@@ -70,7 +70,7 @@ std::string cout_det_mask(int decimals, bool editable) {
   return m;
 }
 
-CoutDetModel::CoutDetModel(CoutDetRows& rows, const CoutDetLookup& lookup, CoutDetSettings settings)
+CoutDetModel::CoutDetModel(CoutDetRows& rows, CoutDetLookup& lookup, CoutDetSettings settings)
     : rows_(rows), lookup_(lookup), s_(std::move(settings)) {
   build_columns();
 }
@@ -257,6 +257,7 @@ rt::Status CoutDetModel::refresh() {
   const bool had_rows = !grid_.empty();
   if (had_rows) (void)poz("save");
   if (auto st = rows_.refresh(); !st.is_ok()) return st;
+  if (auto st = lookup_.refresh(rows_); !st.is_ok()) return st;
   if (auto st = renumber(); !st.is_ok()) return st;
   if (auto st = adaos_min(); !st.is_ok()) return st;
   c_tot();

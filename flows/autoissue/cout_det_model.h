@@ -123,10 +123,10 @@ std::string cout_det_mask(int decimals, bool editable = false);
 
 class CoutDetModel {
  public:
-  CoutDetModel(CoutDetRows& rows, const CoutDetLookup& lookup, CoutDetSettings settings);
+  CoutDetModel(CoutDetRows& rows, CoutDetLookup& lookup, CoutDetSettings settings);
 
-  // Reads traut and cout again, renumbers the shown lots, takes the line margins and the
-  // totals, and puts the grid back on the remembered line and lot.
+  // Reads traut and cout again, and the look-ups for them, renumbers the shown lots, takes the line
+  // margins and the totals, and puts the grid back on the remembered line and lot.
   rt::Status refresh();
 
   const CoutDetSettings& settings() const { return s_; }
@@ -212,7 +212,7 @@ class CoutDetModel {
                       bool& checked) const;
 
   CoutDetRows& rows_;
-  const CoutDetLookup& lookup_;
+  CoutDetLookup& lookup_;
   CoutDetSettings s_;
   std::vector<CoutDetColumn> columns_;
   std::vector<CoutDetGridRow> grid_;

@@ -74,9 +74,13 @@ struct CoutDetStock {
   std::string lot;
 };
 
+class CoutDetRows;
+
 class CoutDetLookup {
  public:
   virtual ~CoutDetLookup() = default;
+  // The look-ups read again for the lines and lots now held (after rows.refresh()).
+  virtual rt::Status refresh(const CoutDetRows& /*rows*/) { return rt::Status::ok(); }
   virtual const CoutDetArticle* article(const rt::Decimal& artnr) const = 0;
   // Only stock rows the window shows (a non-zero stock, or zero ones when they stay visible).
   virtual const CoutDetStock* stock(std::string_view stkey) const = 0;

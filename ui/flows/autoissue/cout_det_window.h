@@ -58,7 +58,7 @@ class CoutDetTableModel : public QAbstractTableModel {
 
 struct CoutDetWindowSetup {
   flows::CoutDetRows* rows = nullptr;
-  const flows::CoutDetLookup* lookup = nullptr;
+  flows::CoutDetLookup* lookup = nullptr;
   flows::CoutDetSettings settings;
   data::NetworkStatus* status = nullptr;  // the network mark of "Blocheaza"
   std::string dpath;                      // the data folder
