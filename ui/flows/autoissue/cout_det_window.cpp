@@ -164,6 +164,16 @@ CoutDetWindow::CoutDetWindow(FormEnv env, rt::Session& session, const grid::Host
             if (now.isValid() && !model_->row_change_blocked()) model_->current = now.row();
             grd1().viewport()->update();
           });
+  connect(&grd1(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+    const std::string& n = model_->columns()[static_cast<size_t>(i.column())].name;
+    const bool proc = setup_.settings.path == flows::IssuePath::procedure;
+    if (n == "adaos") {
+      dbclick(i.column());
+    } else if (n == "ada_grup" || n == "pvnom" || n == "pvofer" || n == "prvr" ||
+               (proc && (n == "cant" || n == "tcant"))) {
+      if (operation("dblclick", n)) redraw();
+    }
+  });
   connect(grd1().horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { hclickm(column + 1); });
   make_band();
@@ -176,6 +186,23 @@ CoutDetWindow::CoutDetWindow(FormEnv env, rt::Session& session, const grid::Host
   if (QToolButton* refresh = button("CmdRefresh")) {
     refresh->setStatusTip(
         to_q("se actualizeaza automat in " + std::to_string(kRefreshMs / 1000) + " secunde"));
+  }
+  if (QToolButton* refresh = button("CmdRefresh");
+      refresh && setup_.settings.path == flows::IssuePath::object) {
+    refresh->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(refresh, &QWidget::customContextMenuRequested, this, [this, refresh](const QPoint&) {
+      set_norefresh(!norefresh);
+      refresh->setText(norefresh ? "R" : "R*");
+      grd1().setFocus();
+    });
+  }
+  if (scanner_title()) {
+    tba().installEventFilter(this);
+    tba().setToolTip("dublu click pt edit [msg]");
+    tba().setStatusTip("dublu click pt edit [msg]");
+    connect(&tba(), &QLineEdit::textEdited, this, [this](const QString& t) {
+      if (tbawritable_ && setup_.set_sd_msg) setup_.set_sd_msg(from_q(t));
+    });
   }
   timer_.setInterval(kRefreshMs);
   connect(&timer_, &QTimer::timeout, this, [this] {
@@ -266,7 +293,41 @@ void CoutDetWindow::show_phases() {
                                                          : "color: rgb(0,0,0)");
 }
 
+bool CoutDetWindow::scanner_title() const {
+  return setup_.settings.path == flows::IssuePath::procedure && setup_.settings.scanner;
+}
+
+bool CoutDetWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == &tba() && e->type() == QEvent::MouseButtonDblClick) {
+    title_dblclick();
+    return true;
+  }
+  return grid::Frmgw::eventFilter(watched, e);
+}
+
+void CoutDetWindow::set_modified(bool on) {
+  // The title is unbound from the scanner document's message before it changes.
+  if (scanner_title() && setup_.settings.mobilscan) tbawritable_ = false;
+  model_->modified = on;
+  show_title();
+}
+
+void CoutDetWindow::title_dblclick() {
+  if (!scanner_title()) return;
+  tbawritable_ = !tbawritable_ && setup_.settings.mobilscan && setup_.sd_msg;
+  show_title();
+}
+
 void CoutDetWindow::show_title() {
+  if (tbawritable_) {
+    // Bound to the scanner document's message: editable, dark blue, left-aligned.
+    tba().setReadOnly(false);
+    tba().setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    tba().setStyleSheet("QLineEdit { color: rgb(0,0,128); }");
+    tba().setText(to_q(setup_.sd_msg()));
+    return;
+  }
+  tba().setReadOnly(true);
   tba().setText(to_q(model_->title(setup_.fldo, setup_.nrdo, setup_.bene, setup_.page_title)));
   tba().setAlignment(Qt::AlignCenter);
   tba().setStyleSheet(model_->statusbloc
@@ -318,6 +379,10 @@ std::string CoutDetWindow::column_name() {
   return model_->columns()[static_cast<size_t>(c)].name;
 }
 
+bool CoutDetWindow::operation(std::string_view what, std::string_view column) {
+  return setup_.operation && setup_.operation(what, column);
+}
+
 bool CoutDetWindow::password(std::string_view host, std::string_view text) {
   return env().rights != nullptr && env().rights->passw_a(host, text);
 }
@@ -332,6 +397,8 @@ void CoutDetWindow::hclickm(int column) {
   } else if (n == "tcant") {
     model_->tstoc_invariant = !model_->tstoc_invariant;
     after(rt::Status::ok());
+  } else if (n == "pftva" || n == "stoc" || n == "pasiv") {
+    if (operation("hclick", n)) redraw();
   } else if (setup_.settings.user_level == 1 && (n == "fz1" || n == "fz2" || n == "fz3")) {
     const flows::CoutDetOrder o = n == "fz1"   ? flows::CoutDetOrder::faza1
                                   : n == "fz2" ? flows::CoutDetOrder::faza2
@@ -345,6 +412,11 @@ bool CoutDetWindow::preview_key(QKeyEvent& e) {
   const int key = e.key();
   if (grd1().editing()) return false;
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (enter && mods == Qt::ShiftModifier &&
+      (column_name() == "pftva" || column_name() == "adaos")) {
+    if (operation("shift_enter", column_name())) redraw();
+    return true;
+  }
   if (key == Qt::Key_Space && mods == Qt::ShiftModifier) {
     after(model_->set_coutonly(!model_->coutonly()));
     return true;
@@ -431,7 +503,10 @@ bool CoutDetWindow::cmdclose() {
   block_->release();
   model_->statusbloc = false;
   blocheaza_->setChecked(false);
-  return grid::Frmgw::cmdclose();
+  const bool closed = grid::Frmgw::cmdclose();
+  if (closed && setup_.settings.path == flows::IssuePath::object && setup_.after_close)
+    setup_.after_close();
+  return closed;
 }
 
 }  // namespace ui

@@ -71,6 +71,15 @@ struct CoutDetWindowSetup {
   std::function<void()> config;
   std::function<bool(int32_t lot, bool forced)> forced;
   std::function<bool()> dorefresh;
+  // The editing operations of a header click (pftva, stoc, pasiv), Shift+Enter (pftva, adaos)
+  // and a double click in a cell: `what` is "hclick", "shift_enter" or "dblclick"; true when
+  // the rows changed.
+  std::function<bool(std::string_view what, std::string_view column)> operation;
+  // The scanner document's message sd.msg (a scanner-document source on the procedure path).
+  std::function<std::string()> sd_msg;
+  std::function<void(const std::string&)> set_sd_msg;
+  // After Esc on the class path: the focus to the document window's article name.
+  std::function<void()> after_close;
 };
 
 class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
@@ -92,6 +101,11 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
   QLabel& margin_label() { return *margin_; }
   QTimer& timer() { return timer_; }
   bool norefresh_on() const { return norefresh; }
+  bool tbawritable() const { return tbawritable_; }
+  // modified: the title gets or loses " (*)".
+  void set_modified(bool on);
+  // A double click on the title box (scanner-document source): its binding to sd.msg.
+  void title_dblclick();
   void set_norefresh(bool on);
 
   // Reads the rows again and redraws (the model's refresh, then the grid and the band).
@@ -115,6 +129,7 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
  protected:
   void readwh() override;
   bool preview_key(QKeyEvent& e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:
@@ -125,6 +140,8 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
   void after(const rt::Status& st);
   std::string column_name();
   bool password(std::string_view host, std::string_view text);
+  bool operation(std::string_view what, std::string_view column);
+  bool scanner_title() const;
 
   CoutDetWindowSetup setup_;
   std::unique_ptr<flows::CoutDetModel> model_;
@@ -139,6 +156,7 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
   std::array<QPushButton*, 4> phases_{};
   QTimer timer_;
   bool date_added_ = false;
+  bool tbawritable_ = false;
 };
 
 }  // namespace ui

@@ -60,6 +60,12 @@ class CoutDetWindowTest : public ::testing::Test {
       forced_.emplace_back(lot, on);
       return false;
     };
+    setup.operation = [this](std::string_view what, std::string_view column) {
+      operations_.push_back(std::string(what) + " " + std::string(column));
+      return false;
+    };
+    setup.sd_msg = [this] { return sd_msg_; };
+    setup.set_sd_msg = [this](const std::string& m) { sd_msg_ = m; };
     auto w = std::make_unique<CoutDetWindow>(env_, session_, hosts_, std::move(setup));
     w->resize(1000, 400);
     EXPECT_TRUE(ui::test::show_active(*w));
@@ -91,6 +97,8 @@ class CoutDetWindowTest : public ::testing::Test {
   shell::OverrideLog meminfos_;
   flows::AllocationSettings phases_;
   std::vector<std::pair<int32_t, bool>> forced_;
+  std::vector<std::string> operations_;
+  std::string sd_msg_ = "de verificat";
 };
 
 TEST_F(CoutDetWindowTest, TheGridShowsTheModelsRowsColoursAndTheBand) {
@@ -167,6 +175,43 @@ TEST_F(CoutDetWindowTest, KeysInTheGrid) {
   press(*w, 0, "stoc", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(m.showallhfields);
   EXPECT_EQ(rights_.asked.size(), 2u) << "switching off asks nothing";
+}
+
+TEST_F(CoutDetWindowTest, EditingOperationsGoToTheHost) {
+  auto w = open();
+  flows::CoutDetModel& m = w->model();
+  press(*w, 0, "pftva", Qt::Key_Return, Qt::ShiftModifier);
+  press(*w, 0, "adaos", Qt::Key_Return, Qt::ShiftModifier);
+  w->hclickm(m.column("stoc") + 1);
+  w->hclickm(m.column("pftva") + 1);
+  const QModelIndex pvnom = w->table().index(0, m.column("pvnom"));
+  w->grd1().scrollTo(pvnom);
+  const QPoint at = w->grd1().visualRect(pvnom).center();
+  QTest::mouseClick(w->grd1().viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(w->grd1().viewport(), Qt::LeftButton, {}, at);
+  const std::vector<std::string> want = {"shift_enter pftva", "shift_enter adaos", "hclick stoc",
+                                         "hclick pftva", "dblclick pvnom"};
+  EXPECT_EQ(operations_, want);
+}
+
+TEST_F(CoutDetWindowTest, TheScannerSourcesTitleIsBoundToItsMessageByADoubleClick) {
+  flows::CoutDetSettings s;
+  s.scanner = true;
+  s.mobilscan = true;
+  auto w = open(s);
+  EXPECT_EQ(w->tba().toolTip(), "dublu click pt edit [msg]");
+  QTest::mouseDClick(&w->tba(), Qt::LeftButton);
+  ASSERT_TRUE(w->tbawritable());
+  EXPECT_EQ(w->tba().text(), "de verificat");
+  EXPECT_FALSE(w->tba().isReadOnly());
+  w->tba().setFocus();
+  w->tba().selectAll();
+  QTest::keyClicks(&w->tba(), "gata");
+  EXPECT_EQ(sd_msg_, "gata");
+  w->set_modified(true);
+  EXPECT_FALSE(w->tbawritable()) << "unbound before the title changes";
+  EXPECT_TRUE(w->tba().isReadOnly());
+  EXPECT_EQ(w->tba().text(), "[FA0000042] Client SRL (Iesire automata) (*)");
 }
 
 TEST_F(CoutDetWindowTest, AUsersSaveIsRefusedWithoutThePasswordAndWrittenWithIt) {
