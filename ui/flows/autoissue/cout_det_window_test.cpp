@@ -269,6 +269,11 @@ TEST_F(CoutDetWindowTest, BlocheazaHoldsTheMarkAndIsRefusedWhileAnotherProcessHo
   QTest::mouseClick(&w->blocheaza(), Qt::LeftButton);
   EXPECT_TRUE(w->blocheaza().isChecked()) << "refused password: the toggle stays";
   rights_.grant = true;
+  w->set_date_added(true);
+  EXPECT_EQ(mark(), "") << "the document was written";
+  EXPECT_FALSE(w->blocheaza().isChecked());
+  QTest::mouseClick(&w->blocheaza(), Qt::LeftButton);
+  EXPECT_EQ(mark(), flows::kIesireAutomata);
   meminfos_.addcell("pozv", "1", "x");
   w->cmdclose();
   EXPECT_EQ(mark(), "") << "closing releases the mark";
