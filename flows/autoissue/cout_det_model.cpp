@@ -564,11 +564,9 @@ CoutDetPlace CoutDetModel::poz(std::string_view mode, bool block) {
   return place_;
 }
 
-bool CoutDetModel::too_low(const CoutDetLine& line, const CoutDetLot* lot,
-                           const rt::Decimal& margin) const {
+bool CoutDetModel::too_low(const CoutDetLine& line, const rt::Decimal& margin) const {
   if (s_.prvfix) return line.pftva < line.prvr;
   const CoutDetArticle* a = lookup_.article(line.artnr);
-  (void)lot;
   return a != nullptr && margin < a->ada_grup;
 }
 
@@ -654,12 +652,12 @@ std::optional<CoutDetRgb> CoutDetModel::fore_rule(const CoutDetColumn& c,
   } else if (n == "adaos" || (n == "pftva" && !proc)) {
     if (lot && margin < rt::Decimal(0))
       rule = kCoutDetRed;
-    else if (lot && too_low(line, lot, margin))
+    else if (lot && too_low(line, margin))
       rule = kCoutDetCyan;
   } else if (n == "adaosmin" || n == "adaosmed") {
     if (line.adaosmin < rt::Decimal(0))
       rule = kCoutDetRed;
-    else if (too_low(line, lot, line.adaosmin))
+    else if (too_low(line, line.adaosmin))
       rule = kCoutDetCyan;
   }
   if (rule) return rule;

@@ -205,7 +205,9 @@ class CoutDetModel {
   rt::Status keeping_place(const std::function<rt::Status()>& change);
   int line_index(int32_t recno) const;
   bool shown(const CoutDetLot& lot) const;
-  bool too_low(const CoutDetLine& line, const CoutDetLot* lot, const rt::Decimal& margin) const;
+  // pvokwhc: the margin under the group's minimum, or with fixed prices the price under the
+  // reference.
+  bool too_low(const CoutDetLine& line, const rt::Decimal& margin) const;
   CoutDetRgb back_of(const CoutDetColumn& c, const CoutDetGridRow& r) const;
   std::optional<CoutDetRgb> fore_rule(const CoutDetColumn& c, const CoutDetGridRow& r) const;
   std::string text_of(const CoutDetColumn& c, const CoutDetGridRow& r, bool& is_check,
