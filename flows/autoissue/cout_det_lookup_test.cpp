@@ -11,20 +11,10 @@ namespace {
 using test::CoutFirm;
 using test::dec;
 
-// Article 10 over three stock rows of 10, 5 and 4; article 20 only a row of no stock.
+// The firm of two_lots with a second request of article 10.
 void firm(CoutFirm& f) {
-  ASSERT_NO_FATAL_FAILURE(f.make());
-  f.article(10, "100", "5");
-  f.article(20, "0", "0");
-  f.place("  ", 1, "B2101");
-  f.place("c ", 7, "CLIENT");
-  f.stock({10, "  ", 1, "2", "10", "L1", "20270101"});
-  f.stock({20, "  ", 1, "3", "0", "Z1", "20270101"});
-  f.stock({10, "  ", 1, "2.5", "5", "L2", "20270102"});
-  f.stock({10, "c ", 7, "2", "4", "L3", "20270103"});
-  f.request(10, "12");
+  ASSERT_NO_FATAL_FAILURE(test::two_lots(f));
   f.request(10, "3");
-  f.request(20, "1");
   // The lines page's traut has the det flag the window collapses lines by.
   ASSERT_TRUE(f.session.area("traut")->add_column({"det", 'L', 1, 0}));
 }

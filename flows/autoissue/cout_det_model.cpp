@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "lib/values/text_helpers.h"
+#include "runtime/value/ascii.h"
 
 namespace flows {
 namespace {
@@ -32,12 +33,6 @@ std::string grouped(const rt::Decimal& d, int decimals) {
 }
 
 std::string integer_text(long long n) { return std::to_string(n); }
-
-struct ColumnSpec {
-  const char* name;
-  const char* caption;
-  int width;
-};
 
 rt::Decimal percent_margin(const rt::Decimal& price, const rt::Decimal& cost, int digits) {
   if (cost.is_zero()) return rt::Decimal(0);
@@ -78,124 +73,73 @@ CoutDetModel::CoutDetModel(CoutDetRows& rows, CoutDetLookup& lookup, CoutDetSett
 void CoutDetModel::build_columns() {
   const bool proc = s_.path == IssuePath::procedure;
   const bool scan = proc && s_.scanner;
-  const bool root = s_.user_level == 1;
-  auto add = [&](const char* name, const char* caption, int width, bool editable = false) {
+  const bool pftva_editable = s_.prvfix || s_.user_level <= 2;
+  auto add = [&](std::string_view name) {
     CoutDetColumn c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.editable = editable;
+    c.name = std::string(name);
+    c.caption = c.name;
+    if (is_one_of(name, {"nr", "operat", "hostrn", "artnr", "g_c", "g_c1"}))
+      c.caption = rt::ascii_upper(c.caption);
+    c.width = 45;
+    if (is_one_of(name, {"nr", "forced", "adaosmin", "adaosmed", "pvok", "mag", "operat"}))
+      c.width = 20;
+    if (is_one_of(name, {"det", "pasiv", "lpvalid", "lpdrbsz", "raft", "tt_c", "fz1", "fz2", "fz3",
+                         "hostrn", "artnr", "g_c", "g_c1"}))
+      c.width = 30;
+    if (name == "denumire" || name == "caract") c.width = 200;
+    c.editable =
+        is_one_of(name,
+                  {"det", "forced", "tcant", "cant", "redu", "adaos", "pvok", "redu1", "pasiv"}) ||
+        (name == "pftva" && pftva_editable) || (scan && (name == "denumire" || name == "caract"));
     c.hfield = is_one_of(name, {"pretgest", "adaos", "adaosmin", "adaosmed"});
-    c.centred = c.name == "locpas";
+    c.centred = name == "locpas";
     c.line = is_one_of(name, {"det", "nr", "pvofer", "prvr", "pftva", "tcant", "redu", "tcant_",
                               "prre", "lpre", "adaosmin", "adaosmed", "redu1", "pasiv", "tt_c"}) ||
              (scan && is_one_of(name, {"denumire", "caract", "codbar"}));
     columns_.push_back(std::move(c));
   };
-  const bool pftva_editable = s_.prvfix || s_.user_level <= 2;
-  auto pallets = [&](std::initializer_list<ColumnSpec> specs) {
-    if (!s_.lppalet) return;
-    for (const ColumnSpec& c : specs) add(c.name, c.caption, c.width);
+  auto add_all = [&](std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) add(n);
   };
-  auto root_only = [&] {
-    if (!root) return;
-    add("tt_c", "tt_c", 30);
-    if (s_.lppalet)
-      for (const char* f : {"fz1", "fz2", "fz3"}) add(f, f, 30);
-    add("hostrn", "HOSTRN", 30);
-    add("artnr", "ARTNR", 30);
-    add("g_c", "G_C", 30);
-    add("g_c1", "G_C1", 30);
+  auto add_if = [&](bool on, std::initializer_list<std::string_view> names) {
+    if (on) add_all(names);
   };
-  add("det", "det", 30, true);
-  add("nr", "NR", 20);
-  add("denumire", "denumire", 200, scan);
-  add("caract", "caract", 200, scan);
+  add_all({"det", "nr", "denumire", "caract"});
   if (proc) {
-    if (s_.has_pvofer) add("pvofer", "pvofer", 45);
-    add("pvnom", "pvnom", 45);
-    if (s_.prvfix) add("prvr", "prvr", 45);
-    add("pftva", "pftva", 45, pftva_editable);
-    add("forced", "forced", 20, true);
-    add("tcant", "tcant", 45, true);
-    add("cant", "cant", 45, true);
-    if (s_.redutran && s_.sale) add("redu", "redu", 45, true);
-    add("stoc", "stoc", 45);
-    add("locpas", "locpas", 45);
-    if (s_.receipt) {
-      add("prre", "prre", 45);
-      add("lpre", "lpre", 45);
-    }
-    if (s_.islot) add("lot", "lot", 45);
-    add("pretgest", "pretgest", 45);
-    add("tcant_", "tcant_", 45);
-    if (!s_.lppalet) add("dt_rec", "dt_rec", 45);
-    add("adaos", "adaos", 45, true);
-    add("adaosmin", "adaosmin", 20);
-    add("adaosmed", "adaosmed", 20);
-    add("pvok", "pvok", 20, true);
-    if (s_.cout_redu1) add("redu1", "redu1", 45, true);
-    pallets({{"tpalet", "tpalet", 45},
-             {"tcutie", "tcutie", 45},
-             {"rpl", "rpl", 45},
-             {"rct", "rct", 45},
-             {"xpl", "xpl", 45},
-             {"xct", "xct", 45},
-             {"lpvalid", "lpvalid", 30},
-             {"lpdrbsz", "lpdrbsz", 30},
-             {"raft", "raft", 30},
-             {"mag", "mag", 20},
-             {"nivel", "nivel", 45},
-             {"hnivel", "hnivel", 45},
-             {"bax", "bax", 45},
-             {"palet", "palet", 45}});
-    add("codbar", "codbar", 45);
-    if (s_.scanner) add("pasiv", "pasiv", 30, true);
-    add("cutie", "cutie", 45);
-    add("masa", "masa", 45);
-    add("grupa", "grupa", 45);
-    add("ada_grup", "ada_grup", 45);
-    add("operat", "OPERAT", 20);
-    add("pv1nom", "pv1nom", 45);
+    add_if(s_.has_pvofer, {"pvofer"});
+    add("pvnom");
+    add_if(s_.prvfix, {"prvr"});
+    add_all({"pftva", "forced", "tcant", "cant"});
+    add_if(s_.redutran && s_.sale, {"redu"});
+    add_all({"stoc", "locpas"});
+    add_if(s_.receipt, {"prre", "lpre"});
+    add_if(s_.islot, {"lot"});
+    add_all({"pretgest", "tcant_"});
+    add_if(!s_.lppalet, {"dt_rec"});
+    add_all({"adaos", "adaosmin", "adaosmed", "pvok"});
+    add_if(s_.cout_redu1, {"redu1"});
+    add_if(s_.lppalet, {"tpalet", "tcutie", "rpl", "rct", "xpl", "xct", "lpvalid", "lpdrbsz",
+                        "raft", "mag", "nivel", "hnivel", "bax", "palet"});
+    add("codbar");
+    add_if(s_.scanner, {"pasiv"});
+    add_all({"cutie", "masa", "grupa", "ada_grup", "operat", "pv1nom"});
   } else {
-    add("pvnom", "pvnom", 45);
-    add("prvr", "prvr", 45);
-    add("pftva", "pftva", 45, pftva_editable);
-    add("tcant", "tcant", 45, true);
-    if (s_.redutran) add("redu", "redu", 45, true);
-    add("cant", "cant", 45, true);
-    add("stoc", "stoc", 45);
-    add("locpas", "locpas", 45);
-    if (s_.islot) add("lot", "lot", 45);
-    add("forced", "forced", 20, true);
-    add("pretgest", "pretgest", 45);
-    if (!s_.lppalet) add("dt_rec", "dt_rec", 45);
-    add("adaos", "adaos", 45, true);
-    add("adaosmin", "adaosmin", 20);
-    add("adaosmed", "adaosmed", 20);
-    add("pvok", "pvok", 20, true);
-    add("ada_grup", "ada_grup", 45);
-    add("cutie", "cutie", 45);
-    pallets({{"tpalet", "tpalet", 45},
-             {"tcutie", "tcutie", 45},
-             {"rpl", "rpl", 45},
-             {"rct", "rct", 45},
-             {"xpl", "xpl", 45},
-             {"xct", "xct", 45},
-             {"bax", "bax", 45},
-             {"palet", "palet", 45},
-             {"lpdrbsz", "lpdrbsz", 30},
-             {"raft", "raft", 30},
-             {"mag", "mag", 20},
-             {"nivel", "nivel", 45},
-             {"hnivel", "hnivel", 45}});
-    add("masa", "masa", 45);
-    add("operat", "OPERAT", 20);
-    add("pv1nom", "pv1nom", 45);
-    add("grupa", "grupa", 45);
-    add("lpvalid", "lpvalid", 30);
+    add_all({"pvnom", "prvr", "pftva", "tcant"});
+    add_if(s_.redutran, {"redu"});
+    add_all({"cant", "stoc", "locpas"});
+    add_if(s_.islot, {"lot"});
+    add_all({"forced", "pretgest"});
+    add_if(!s_.lppalet, {"dt_rec"});
+    add_all({"adaos", "adaosmin", "adaosmed", "pvok", "ada_grup", "cutie"});
+    add_if(s_.lppalet, {"tpalet", "tcutie", "rpl", "rct", "xpl", "xct", "bax", "palet", "lpdrbsz",
+                        "raft", "mag", "nivel", "hnivel"});
+    add_all({"masa", "operat", "pv1nom", "grupa", "lpvalid"});
   }
-  root_only();
+  if (s_.user_level == 1) {
+    add("tt_c");
+    add_if(s_.lppalet, {"fz1", "fz2", "fz3"});
+    add_all({"hostrn", "artnr", "g_c", "g_c1"});
+  }
 }
 
 int CoutDetModel::column(std::string_view name) const {
