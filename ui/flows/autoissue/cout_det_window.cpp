@@ -1,12 +1,14 @@
 #include "ui/flows/autoissue/cout_det_window.h"
 
 #include <QBrush>
+#include <QDesktopServices>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QUrl>
 
 #include "flows/autoissue/cout_det_save.h"
 #include "ui/base/display/qt_text.h"
@@ -182,6 +184,12 @@ CoutDetWindow::CoutDetWindow(FormEnv env, rt::Session& session, const grid::Host
   if (QToolButton* save = button("CmdSave")) {
     save->disconnect(this);
     connect(save, &QToolButton::clicked, this, [this] { save_xls(); });
+    if (setup_.settings.path == flows::IssuePath::procedure) {
+      save->setStatusTip("salvare xls (click dreapta pt denumire fisier)");
+      save->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(save, &QWidget::customContextMenuRequested, this,
+              [this](const QPoint&) { save_xls_as(); });
+    }
   }
   if (QToolButton* refresh = button("CmdRefresh")) {
     refresh->setStatusTip(
@@ -464,6 +472,31 @@ void CoutDetWindow::save_xls() {
   r.listname = flows::CoutDetModel::listname(setup_.fldo, setup_.nrdo);
   r.password = [this] { return password(flows::kSaveCoutDetHost, flows::kSaveCoutDetText); };
   if (flows::save_cout_det(*model_, r, *messages()) == flows::CoutDetSaved::grid) cmdsave();
+}
+
+void CoutDetWindow::save_xls_as() {
+  lib::FileDialog d;
+  d.folder = setup_.export_folder;
+  d.extensions = "xls";
+  d.title = "Salvare detalii vanzari in xls";
+  const std::string chosen = messages()->getfile(d);
+  if (chosen.empty()) return;
+  std::filesystem::path file(chosen);
+  flows::CoutDetSaveRequest r;
+  r.user_level = setup_.settings.user_level;
+  r.folder = file.parent_path();
+  r.listname = file.stem().string();
+  r.password = [this] { return password(flows::kSaveCoutDetHost, flows::kSaveCoutDetText); };
+  std::filesystem::path written;
+  const flows::CoutDetSaved saved = flows::save_cout_det(*model_, r, *messages(), &written);
+  if (saved == flows::CoutDetSaved::grid) {
+    cmdsave();
+  } else if (saved == flows::CoutDetSaved::written) {
+    if (setup_.open_file)
+      setup_.open_file(written);
+    else
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(written.string())));
+  }
 }
 
 void CoutDetWindow::blocheaza_click() {

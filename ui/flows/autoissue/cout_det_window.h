@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,8 @@ struct CoutDetWindowSetup {
   // The scanner document's message sd.msg (a scanner-document source on the procedure path).
   std::function<std::string()> sd_msg;
   std::function<void(const std::string&)> set_sd_msg;
+  // Opens a saved spreadsheet (none: the desktop's program for the file).
+  std::function<void(const std::filesystem::path&)> open_file;
   // After Esc on the class path: the focus to the document window's article name.
   std::function<void()> after_close;
 };
@@ -111,6 +114,9 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
   // Reads the rows again and redraws (the model's refresh, then the grid and the band).
   void redraw();
   void save_xls();
+  // The procedure path's right click on the save button: a file name asked, the sheet written
+  // there and opened.
+  void save_xls_as();
   void blocheaza_click();
 
   // DoutWindow.

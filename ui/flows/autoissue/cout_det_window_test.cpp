@@ -65,6 +65,7 @@ class CoutDetWindowTest : public ::testing::Test {
       return false;
     };
     setup.sd_msg = [this] { return sd_msg_; };
+    setup.open_file = [this](const std::filesystem::path& p) { opened_.push_back(p); };
     setup.set_sd_msg = [this](const std::string& m) { sd_msg_ = m; };
     auto w = std::make_unique<CoutDetWindow>(env_, session_, hosts_, std::move(setup));
     w->resize(1000, 400);
@@ -99,6 +100,7 @@ class CoutDetWindowTest : public ::testing::Test {
   std::vector<std::pair<int32_t, bool>> forced_;
   std::vector<std::string> operations_;
   std::string sd_msg_ = "de verificat";
+  std::vector<std::filesystem::path> opened_;
 };
 
 TEST_F(CoutDetWindowTest, TheGridShowsTheModelsRowsColoursAndTheBand) {
@@ -228,6 +230,19 @@ TEST_F(CoutDetWindowTest, AUsersSaveIsRefusedWithoutThePasswordAndWrittenWithIt)
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(messages_.shown().back().text.rfind(std::string(flows::kSaSalvatIn) + file.string(), 0),
             0u);
+}
+
+TEST_F(CoutDetWindowTest, ARightClickOnSaveAsksTheNameAndOpensTheSheet) {
+  auto w = open();
+  const auto file = dir_.path() / "ales.xls";
+  messages_.choose_file(file.string());
+  QToolButton* save = w->button("CmdSave");
+  ASSERT_NE(save, nullptr);
+  Q_EMIT save->customContextMenuRequested(QPoint(1, 1));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], file);
+  EXPECT_EQ(save->statusTip(), "salvare xls (click dreapta pt denumire fisier)");
 }
 
 TEST_F(CoutDetWindowTest, BlocheazaHoldsTheMarkAndIsRefusedWhileAnotherProcessHoldsIt) {
