@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -367,6 +368,15 @@ void CoutDetWindow::after(const rt::Status& st) {
         table_->index(model_->current, std::max(0, grd1().currentIndex().column())));
 }
 
+void CoutDetWindow::expand_keeping_height() {
+  // The class path keeps the current line at the same height on the screen.
+  const int first = grd1().rowAt(0);
+  const int offset = first >= 0 ? model_->current - first : 0;
+  after(model_->set_expandall(!model_->expandall));
+  if (setup_.settings.path == flows::IssuePath::object)
+    grd1().verticalScrollBar()->setValue(std::max(0, model_->current - offset));
+}
+
 void CoutDetWindow::redraw() { after(model_->refresh()); }
 
 bool CoutDetWindow::dorefresh() {
@@ -399,7 +409,7 @@ void CoutDetWindow::hclickm(int column) {
   if (column < 1 || column > static_cast<int>(model_->columns().size())) return;
   const std::string& n = model_->columns()[static_cast<size_t>(column - 1)].name;
   if (n == "det") {
-    after(model_->set_expandall(!model_->expandall));
+    expand_keeping_height();
   } else if (n == "cant") {
     after(model_->set_coutonly(!model_->coutonly()));
   } else if (n == "tcant") {
@@ -430,7 +440,7 @@ bool CoutDetWindow::preview_key(QKeyEvent& e) {
     return true;
   }
   if (key == Qt::Key_Space && mods == Qt::ControlModifier) {
-    after(model_->set_expandall(!model_->expandall));
+    expand_keeping_height();
     return true;
   }
   if (enter && mods == Qt::ControlModifier) {

@@ -143,6 +143,7 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
   void place_band();
   void show_title();
   void show_phases();
+  void expand_keeping_height();
   void after(const rt::Status& st);
   std::string column_name();
   bool password(std::string_view host, std::string_view text);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QScrollBar>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -177,6 +178,31 @@ TEST_F(CoutDetWindowTest, KeysInTheGrid) {
   press(*w, 0, "stoc", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(m.showallhfields);
   EXPECT_EQ(rights_.asked.size(), 2u) << "switching off asks nothing";
+}
+
+TEST_F(CoutDetWindowTest, OnTheClassPathCollapsingKeepsTheCurrentLineAtItsHeight) {
+  // 60 lines of two lots each: the grid scrolls.
+  f_.rows.traut.clear();
+  f_.rows.cout.clear();
+  for (int l = 1; l <= 60; ++l) {
+    f_.rows.traut.push_back(flows::cout_det_test::line(l, 100, "2", "10"));
+    f_.rows.cout.push_back(flows::cout_det_test::lot(2 * l - 1, l, "A", "1", "8", "1001", 1));
+    f_.rows.cout.push_back(flows::cout_det_test::lot(2 * l, l, "B", "1", "8", "1002", 2));
+  }
+  flows::CoutDetSettings s;
+  s.path = flows::IssuePath::object;
+  auto w = open(s);
+  flows::CoutDetModel& m = w->model();
+  press(*w, 0, "stoc", Qt::Key_Space, Qt::ControlModifier);  // expand all
+  ASSERT_EQ(w->table().rowCount(), 120);
+  const int target = row_of(m, 40, "A");
+  w->grd1().setCurrentIndex(w->table().index(target, m.column("stoc")));
+  w->grd1().verticalScrollBar()->setValue(target - 3);
+  const int offset = target - w->grd1().rowAt(0);
+  QTest::keyClick(&w->grd1(), Qt::Key_Space, Qt::ControlModifier);  // collapse all
+  ASSERT_EQ(w->table().rowCount(), 60);
+  EXPECT_EQ(m.current, row_of(m, 40));
+  EXPECT_EQ(m.current - w->grd1().rowAt(0), offset);
 }
 
 TEST_F(CoutDetWindowTest, EditingOperationsGoToTheHost) {
