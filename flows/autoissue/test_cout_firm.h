@@ -136,4 +136,20 @@ class CoutFirm {
   std::optional<data::NetworkStatus> status;
 };
 
+// Article 10: two lots on place 1 (B2101) received on two days, one on a client's place 7;
+// article 20: one lot whose stock is 0. One request of each.
+inline void two_lots(CoutFirm& f) {
+  ASSERT_NO_FATAL_FAILURE(f.make());
+  f.article(10, "100", "5");
+  f.article(20, "0", "0");
+  f.place("  ", 1, "B2101");
+  f.place("c ", 7, "CLIENT");
+  f.stock({10, "  ", 1, "2", "10", "L1", "20270101"});
+  f.stock({20, "  ", 1, "3", "0", "Z1", "20270101"});
+  f.stock({10, "  ", 1, "2.5", "5", "L2", "20270102"});
+  f.stock({10, "c ", 7, "2", "4", "L3", "20270103"});
+  f.request(10, "12");
+  f.request(20, "1");
+}
+
 }  // namespace flows::test
