@@ -37,10 +37,10 @@ std::string layout(const std::string& title, bool period, const std::vector<Colu
   int x = 0;
   for (const Column& c : cols) {
     const std::string align = c.type == 'n' ? R"( align="right")" : "";
-    head += fmt::format(
-        R"(    <label x="{}" y="0" w="{}" h="1500" size="8" bold="true"{}>{}</label>)"
-        "\n",
-        x, c.w - 200, align, c.caption);
+    head +=
+        fmt::format(R"(    <label x="{}" y="0" w="{}" h="1500" size="8" bold="true"{}>{}</label>)"
+                    "\n",
+                    x, c.w - 200, align, c.caption);
     detail += field(c, x, c.expr);
     if (c.sum) {
       const std::string v = fmt::format("tot{}", &c - cols.data());
@@ -69,8 +69,9 @@ std::string layout(const std::string& title, bool period, const std::vector<Colu
                      "\n",
                      title);
   if (period)
-    out += R"X(    <field x="0" y="2400" w="60000" h="1600" expr="'Perioada: '+dtoc(dat1)+' - '+dtoc(dat2)"/>)X"
-           "\n";
+    out +=
+        R"X(    <field x="0" y="2400" w="60000" h="1600" expr="'Perioada: '+dtoc(dat1)+' - '+dtoc(dat2)"/>)X"
+        "\n";
   out += "  </band>\n";
   out += R"(  <band type="pageheader" height="1800">)"
          "\n" +
@@ -80,12 +81,13 @@ std::string layout(const std::string& title, bool period, const std::vector<Colu
                      x) +
          "  </band>\n";
   if (!group.empty())
-    out += fmt::format(R"(  <band type="groupheader" height="1800" expr="{}">)"
-                       "\n"
-                       R"(    <field x="0" y="0" w="60000" h="1600" size="8" bold="true" expr="{}"/>)"
-                       "\n"
-                       "  </band>\n",
-                       group, group);
+    out +=
+        fmt::format(R"(  <band type="groupheader" height="1800" expr="{}">)"
+                    "\n"
+                    R"(    <field x="0" y="0" w="60000" h="1600" size="8" bold="true" expr="{}"/>)"
+                    "\n"
+                    "  </band>\n",
+                    group, group);
   out += R"(  <band type="detail" height="1600">)"
          "\n" +
          detail + "  </band>\n";
@@ -126,27 +128,26 @@ std::vector<ListLayout> make_layouts() {
   };
   std::vector<ListLayout> out;
   for (const Host& h : kHosts) {
-    std::vector<Column> docs = {{"Data", "data", 9000, 'd'},
+    std::vector<Column> docs = {{"Data", "data", 11000, 'd'},
                                 {"Doc", "fldo", 4000},
                                 {"Numar", "nrdo", 7000, 'n', false, "9999999"},
-                                {h.caption, h.partner, 28000},
+                                {h.caption, h.partner, 26000},
                                 {"Val. gest.", "vgest", 13000, 'n', true, kMoney}};
     if (h.ftva) docs.push_back({"Val. fara TVA", "ftva", 13000, 'n', true, kMoney});
     const std::string price = h.sales ? "prva" : "prun";
-    const std::string value = h.sales ? "round(iif(tvam, prva/(1+tva/100), prva)*cant, 2)"
-                                      : "round(prun*cant, 2)";
-    const std::vector<Column> lines = {
-        {"Data", "data", 8500, 'd'},
-        {"Numar", "nrdo", 6500, 'n', false, "9999999"},
-        {h.caption, h.partner, 16000},
-        {"Produs", "dema", 21000},
-        {"Cant", "cant", 8000, 'n', false, "9999999.999"},
-        {"Pret", price, 8000, 'n', false, "9,999,999.99"},
-        {"Valoare", value, 10000, 'n', true, kMoney}};
+    const std::string value =
+        h.sales ? "round(iif(tvam, prva/(1+tva/100), prva)*cant, 2)" : "round(prun*cant, 2)";
+    const std::vector<Column> lines = {{"Data", "data", 11000, 'd'},
+                                       {"Numar", "nrdo", 6500, 'n', false, "9999999"},
+                                       {h.caption, h.partner, 15000},
+                                       {"Produs", "dema", 19000},
+                                       {"Cant", "cant", 8000, 'n', false, "9999999.999"},
+                                       {"Pret", price, 8500, 'n', false, "9,999,999.99"},
+                                       {"Valoare", value, 10000, 'n', true, kMoney}};
     const std::string base = std::string("lis") + h.code;
     out.push_back({base + "1", layout(std::string(h.word) + " PE DOCUMENTE", true, docs)});
-    out.push_back({base + "2", layout(std::string(h.word) + " PE PARTENERI", true, docs,
-                                      h.partner)});
+    out.push_back(
+        {base + "2", layout(std::string(h.word) + " PE PARTENERI", true, docs, h.partner)});
     out.push_back({base + "3", layout(std::string(h.word) + " - PRODUSE", true, lines)});
   }
   out.push_back({"lisbefu", layout("LISTA PARTENERILOR", false,

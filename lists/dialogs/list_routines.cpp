@@ -13,8 +13,8 @@ std::optional<ListRoutineRun> list_routine(std::string_view totxv, int button,
     bool prre;
   };
   static constexpr Routine kRoutines[] = {
-      {"totrecv", "Listare receptii...", false},  {"totvanzv", "Listare vanzari...", false},
-      {"tottiv", "Listare rec_int...", true},     {"tottov", "Listare predare...", true},
+      {"totrecv", "Listare receptii...", false}, {"totvanzv", "Listare vanzari...", false},
+      {"tottiv", "Listare rec_int...", true},    {"tottov", "Listare predare...", true},
       {"totbcv", "Listare consum...", false},
   };
   const std::string name = rt::ascii_lower(lib::trimmed(totxv));
@@ -28,7 +28,8 @@ std::optional<ListRoutineRun> list_routine(std::string_view totxv, int button,
   if (routine->prre) run.prre = host == "to" ? 1 : host == "ti" ? 2 : 0;
   if (name == "totvanzv" && lib::trimmed(pvar).starts_with("a") &&
       rt::ascii_lower(run.repof) == "totvanz2")
-    for (std::string_view a : kTotvanz2Accumulators) run.accumulators.push_back({std::string(a), {}});
+    for (std::string_view a : kTotvanz2Accumulators)
+      run.accumulators.push_back({std::string(a), {}});
   return run;
 }
 

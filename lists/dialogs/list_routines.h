@@ -19,9 +19,9 @@ namespace lists {
 
 // The accumulators the sales report totvanz2 adds into.
 inline constexpr std::array<std::string_view, 21> kTotvanz2Accumulators = {
-    "sftv1",   "sftv2",   "sftve",   "svtv1",   "svtv2",   "svtve", "sctv1",
-    "sctv2",   "sctve",   "sftvag1", "sftvag2", "sftvage", "sctvag1", "sctvag2",
-    "sctvage", "svad1",   "svad2",   "svade",   "g_1",     "g_2",   "g_3"};
+    "sftv1",   "sftv2", "sftve",   "svtv1",   "svtv2",   "svtve",   "sctv1",
+    "sctv2",   "sctve", "sftvag1", "sftvag2", "sftvage", "sctvag1", "sctvag2",
+    "sctvage", "svad1", "svad2",   "svade",   "g_1",     "g_2",     "g_3"};
 
 struct ListRoutineRun {
   std::string repof;
