@@ -17,10 +17,14 @@ Lisbefu::Lisbefu(rt::Session& session, lib::Messages& messages, std::string cf,
 Lisbefu::~Lisbefu() { close(); }
 
 rt::Status Lisbefu::open(const fs::path& table) {
+  // A table another window has open stays open for it after the form.
+  owned_ = !session_.used(alias_);
   rt::UseOptions o;
   o.alias = alias_;
-  o.in = 0;
+  o.in = owned_ ? 0 : -1;
   o.mode = rt::dbf::OpenMode::Shared;
+  if (!owned_)
+    if (rt::Status st = session_.select(alias_); !st) return st;
   auto w = session_.use(table.string(), o);
   if (!w) return w.error();
   opened_ = true;
@@ -67,8 +71,11 @@ bool Lisbefu::lisbfv(int button) {
 void Lisbefu::close() {
   if (!opened_) return;
   opened_ = false;
-  if (rt::WorkArea* w = session_.area(alias_)) (void)w->close_index_files();
-  (void)session_.close(alias_);
+  if (rt::WorkArea* w = session_.area(alias_)) {
+    (void)w->close_index_files();
+    if (!owned_) (void)w->set_order("");
+  }
+  if (owned_) (void)session_.close(alias_);
   if (grj) {
     std::error_code ec;
     fs::remove(work_folder_ / kCountyIndex, ec);

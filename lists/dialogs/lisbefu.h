@@ -1,7 +1,8 @@
 // lists::Lisbefu (`LISBEFU(cf)`, its form `lisbefu` and the buttons `LISBFV`): the list of the
 // clients (cf "cli") or the suppliers (any other cf), by name or grouped by county.
 //
-// open() opens the partners' table under its name without an order. "Start" (lisbfv(1)) sets
+// open() opens the partners' table under its name without an order (a table already open
+// under that name is taken as it is and left open afterwards). "Start" (lisbfv(1)) sets
 // the order, by county then name in the index file jud.idx of the working folder (built anew
 // with "Indexare..." on the status line) when `grj` is ticked, else the name order `denu`, and
 // runs the layout lisbefu over every row, to the printer when `lla` is "imprimanta", else to
@@ -55,6 +56,7 @@ class Lisbefu {
   std::filesystem::path work_folder_;
   Run run_;
   bool opened_ = false;
+  bool owned_ = true;
 };
 
 }  // namespace lists

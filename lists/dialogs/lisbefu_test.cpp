@@ -34,7 +34,9 @@ struct Partners {
     struct Row {
       int codi;
       const char *denu, *jude;
-    } rows[] = {{1, "DELTA SRL", "Cluj"}, {2, "ALFA SRL", "Timis"}, {3, "CARPATI SA", "Cluj"},
+    } rows[] = {{1, "DELTA SRL", "Cluj"},
+                {2, "ALFA SRL", "Timis"},
+                {3, "CARPATI SA", "Cluj"},
                 {4, "BETA COM", "Arad"}};
     for (const Row& r : rows)
       EXPECT_TRUE(made.insert_into("cli", {{"codi", rt::Value::numeric(r.codi)},

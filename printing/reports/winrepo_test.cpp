@@ -19,14 +19,10 @@ TEST(Winrepo, ThePlatformMarkSaysWhetherTheLayoutIsGraphical) {
     const char* repof;     // the name asked for
     bool graphical;
   } cases[] = {
-      {"win", "WINDOWS   ", "win", true},
-      {"win", "WINDOWS   ", "  win  ", true},
-      {"dos", "DOS", "dos", false},
-      {"dos", "DOS", " dos ", false},
-      {"empty", "", "empty", false},
-      {"blanks", "     ", "blanks", false},
-      {nullptr, nullptr, "missing", false},
-      {"broken", nullptr, "broken", false},
+      {"win", "WINDOWS   ", "win", true},   {"win", "WINDOWS   ", "  win  ", true},
+      {"dos", "DOS", "dos", false},         {"dos", "DOS", " dos ", false},
+      {"empty", "", "empty", false},        {"blanks", "     ", "blanks", false},
+      {nullptr, nullptr, "missing", false}, {"broken", nullptr, "broken", false},
       {nullptr, nullptr, "   ", false},
   };
   for (const Case& c : cases) {

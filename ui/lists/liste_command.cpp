@@ -13,6 +13,7 @@
 #include "runtime/value/ascii.h"
 #include "shell/back_end/print_settings_repos.h"
 #include "ui/lists/cntn_flt.h"
+#include "ui/lists/dialogs/lisbefu_window.h"
 #include "ui/lists/dialogs/lstip_box.h"
 #include "ui/lists/list_windows.h"
 #include "ui/output/listing_listare_window.h"
@@ -193,6 +194,10 @@ void add_liste_commands(shell::CommandRegistry& commands, ListeCommandEnv env) {
   for (const char* host : kListHosts) {
     const std::string h = host;
     commands.add("do liste with '" + h + "'", [env, h] { liste(env, h); });
+  }
+  for (const char* cf : {"cli", "fur"}) {
+    const std::string c = cf;
+    commands.add("do lisbefu with '" + c + "'", [env, c] { lisbefu(env, c); });
   }
 }
 

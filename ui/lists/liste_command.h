@@ -2,7 +2,8 @@
 // run the list driver for that host on the firm's tables: the remembered list row of
 // wliste.mem, the list rows of `liste` in the settings folder, the report folder of the lists
 // (checked once per program run), the local database container, and the listing window with
-// its filter container and list windows.
+// its filter container and list windows. The rows "do lisbefu with 'cli'" and 'fur' run the
+// partner lists.
 #pragma once
 
 #include <memory>
