@@ -1,0 +1,102 @@
+#include "lists/dialogs/text_list_dialog.h"
+
+#include <system_error>
+
+#include "data/shell_procs/text_procs.h"
+
+namespace lists {
+
+namespace fs = std::filesystem;
+
+rt::Status prepare_list_env(rt::Session& s, std::string_view host) {
+  struct Child {
+    const char *alias, *order, *expr;
+  };
+  const Child partner =
+      host == "rean" ? Child{"fur", "codi", "surs"} : Child{"lopad", "lp", "dest"};
+  for (const Child& c : {Child{"tran", "ffn", "fetr+fldo+str(nrdo,7)"}, partner})
+    if (rt::WorkArea* w = s.area(c.alias))
+      if (rt::Status st = w->set_order(c.order); !st) return st;
+  rt::WorkArea* fd = s.area("fisdoc");
+  if (!fd) return rt::Error(rt::err::kAliasNotFound, "Tabela fisdoc nu este deschisa");
+  if (rt::Status st = s.select("fisdoc"); !st) return st;
+  (void)fd->set_order("data");
+  fd->clear_relations();
+  for (const Child& c : {Child{"tran", "ffn", "padr(fetr,3)+fldo+str(nrdo,7)"}, partner})
+    if (s.used(c.alias))
+      if (rt::Status st = fd->set_relation(c.expr, c.alias); !st) return st;
+  return fd->go_top();
+}
+
+TextListDialog::TextListDialog(TextListEnv env, std::string host, std::string secf)
+    : dat1(env.dat1),
+      dat2(env.dat2),
+      env_(std::move(env)),
+      host_(std::move(host)),
+      secf_(std::move(secf)),
+      own_(env_.session.outer()),
+      filter_(&own_) {
+  range = "FOR fisdoc.fetr = m.lc_fetr AND fisdoc.data >= m.dat1 AND fisdoc.data <= m.dat2";
+  iniflt(filter_);
+}
+
+TextListDialog::~TextListDialog() {
+  for (const char* alias : {"fisdoc", "tran"})
+    if (rt::WorkArea* w = env_.session.area(alias)) (void)w->close_index_files();
+}
+
+void TextListDialog::toti(bool ticked) { data::chch(range, secf_, ticked ? 1 : 0); }
+
+void TextListDialog::sfltv() {
+  if (!env_.flt) return;
+  keep_partner(false);
+  range = env_.flt("tot" + host_, range, filter_);
+  keep_partner(true);
+}
+
+rt::Status TextListDialog::index(int n, const std::string& expr) {
+  rt::WorkArea* w = env_.session.current();
+  if (!w) return rt::Error(rt::err::kNoTableInUse, "Nici o tabela deschisa");
+  const std::string tag = "l" + std::to_string(n);
+  const fs::path file = env_.work_folder / (tag + ".idx");
+  bool& built = idx_[static_cast<size_t>(n - 1)];
+  if (built) {
+    bool open = false;
+    for (const std::string& f : w->index_files()) open = open || fs::path(f) == file;
+    if (!open)
+      if (rt::Status st = w->set_index_additive(file.string()); !st) return st;
+    return w->set_order(tag);
+  }
+  std::error_code ec;
+  fs::remove(file, ec);
+  rt::cdx::TagSpec spec;
+  spec.expression = expr;
+  spec.tag = tag;
+  spec.of_file = file.string();
+  if (rt::Status st = w->index_on(spec); !st) return st;
+  built = true;
+  ++built_;
+  return {};
+}
+
+void TextListDialog::fill_scope(lib::LocalNames& scope) {
+  scope.set("lc_fetr", rt::Value::character(env_.kind));
+  scope.set("dat1", rt::Value::date(dat1));
+  scope.set("dat2", rt::Value::date(dat2));
+  scope.set("surs", rt::Value::numeric(surs));
+  scope.set("dest", rt::Value::numeric(dest));
+}
+
+void TextListDialog::list(const std::string& repof, const std::string& msg) {
+  if (!env_.lis) return;
+  rt::Session& s = env_.session;
+  fill_scope(own_);
+  TextListing l;
+  l.repof = repof;
+  l.msg = msg;
+  l.range = range;
+  l.alias = s.alias();
+  env_.lis(l, filter_);
+}
+
+}  // namespace lists
