@@ -150,6 +150,39 @@ std::vector<ListLayout> make_layouts() {
         {base + "2", layout(std::string(h.word) + " PE PARTENERI", true, docs, h.partner)});
     out.push_back({base + "3", layout(std::string(h.word) + " - PRODUSE", true, lines)});
   }
+  // The text-style dialogs: the receipts in analytic form and the issues with recipes, over
+  // the documents (related to their supplier or destination place) or, for the detail per
+  // product, over the lines (related to their document and article).
+  const std::vector<Column> receipts = {{"Data", "data", 11000, 'd'},
+                                        {"Doc", "fldo", 4000},
+                                        {"Numar", "nrdo", 7000, 'n', false, "9999999"},
+                                        {"Furnizor", "fur.denu", 30000},
+                                        {"Nota", "nota", 14000},
+                                        {"TVA", "tvat", 12000, 'n', true, kMoney}};
+  out.push_back({"totredeb", layout("RECEPTII (ANALITIC) - DEBIT", true, receipts)});
+  out.push_back({"totrecre", layout("RECEPTII (ANALITIC) - CREDIT", true, receipts, "fur.denu")});
+  const std::vector<Column> issues = {{"Data", "data", 11000, 'd'},
+                                      {"Doc", "fldo", 4000},
+                                      {"Numar", "nrdo", 7000, 'n', false, "9999999"},
+                                      {"Tip", "td", 4000},
+                                      {"Cod", "dest", 6000, 'n', false, "99999"},
+                                      {"Destinatie", "lopad.lopa", 26000},
+                                      {"TVA", "tvat", 12000, 'n', true, kMoney}};
+  out.push_back({"totorc", layout("IESIRI CU RETETE - CRONOLOGIC", true, issues)});
+  out.push_back({"totort", layout("IESIRI CU RETETE - TOTALIZAT", true, issues, "td+str(dest,5)")});
+  out.push_back({"detor", layout("IESIRI CU RETETE - PE DESTINATII", true, issues, "lopad.lopa")});
+  const std::vector<Column> products = {
+      {"Data", "fisdoc.data", 11000, 'd'},
+      {"Numar", "nrdo", 7000, 'n', false, "9999999"},
+      {"Produs", "fismat.dema", 24000},
+      {"Loc", "tl+str(lp,5)", 8000},
+      {"Cant", "cant", 8000, 'n', false, "9999999.999"},
+      {"Pret", "prva", 9000, 'n', false, "9,999,999.99"},
+      {"Valoare", "round(prva*cant, 2)", 11000, 'n', true, kMoney}};
+  out.push_back({"detorp", layout("IESIRI CU RETETE - PE PRODUSE", true, products)});
+  std::vector<Column> priced = products;
+  priced[5] = {"Pret cu TVA", "round(prva*(1+tva/100), 2)", 9000, 'n', false, "9,999,999.99"};
+  out.push_back({"detorpm", layout("IESIRI CU RETETE - PE PRODUSE SI PRET", true, priced)});
   out.push_back({"lisbefu", layout("LISTA PARTENERILOR", false,
                                    {{"Cod", "codi", 7000, 'n', false, "99999"},
                                     {"Denumire", "denu", 30000},

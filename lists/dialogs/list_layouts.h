@@ -5,7 +5,11 @@
 //   lis<host>3  the document lines per partner, with the value of each line
 // for the hosts va (also vr and cc), re, to, ti and co, each over the columns its list window
 // shows (the cursors lc1..lc3 of the list driver), the period `dat1`..`dat2` of the caller in
-// the title; and lisbefu, the clients or suppliers with their fiscal code, place and county.
+// the title; totredeb and totrecre (the receipts with their supplier, the credit per supplier),
+// totorc, totort and detor (the issues with recipes with their destination: in date order,
+// per destination), detorp and detorpm (their lines per product, with the price and then
+// the price with VAT); and lisbefu, the clients or suppliers with their fiscal code, place and
+// county.
 // install_list_layouts(folder) writes every one that the folder lacks, so a firm's own
 // version stays.
 #pragma once

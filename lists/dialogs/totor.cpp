@@ -2,6 +2,7 @@
 
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/codepage.h"
 
 namespace lists {
 
@@ -43,6 +44,22 @@ Totor::~Totor() {
   if (env_name_ != "liste") (void)use_env("liste");
 }
 
+bool Totor::find_destination(const std::string& text) {
+  rt::WorkArea* w = env_.session.area(tsc ? "dcli" : "lopad");
+  if (!w) return false;
+  const char* name = tsc ? "denu" : "lopa";
+  const char* code = tsc ? "dcod" : "lp";
+  const rt::CodePage cp = env_.session.settings().code_page;
+  const std::string want = rt::cp::upper(lib::trimmed(text), cp);
+  for (auto st = w->go_top(); st.is_ok() && !w->eof(); st = w->skip(1)) {
+    if (!rt::cp::upper(text_of(w, name), cp).starts_with(want)) continue;
+    lopad = text_of(w, name);
+    dest = number_of(w, code);
+    return true;
+  }
+  return false;
+}
+
 void Totor::keep_partner(bool restore) {
   if (!restore) {
     kept_ = {lopad, dest};
@@ -75,6 +92,10 @@ rt::Status Totor::use_env(const std::string& name) {
          {std::pair<const char*, const char*>{"left(fetr,2)+fldo+str(nrdo,7)", "fisdoc"},
           {"artnr", "fismat"}}) {
       if (!s.used(target)) continue;
+      if (std::string_view(target) == "fismat") {
+        saved_.fismat_order = s.area("fismat")->order();
+        if (rt::Status st = s.area("fismat")->set_order("artnr"); !st) return st;
+      }
       if (rt::Status st = tran->set_relation(expr, target); !st) return st;
     }
   } else {
@@ -84,6 +105,8 @@ rt::Status Totor::use_env(const std::string& name) {
       // The lines follow their document again in document-key order.
       if (rt::Status st = tran->set_order("ffn"); !st) return st;
     }
+    if (rt::WorkArea* fismat = s.area("fismat"))
+      if (rt::Status st = fismat->set_order(saved_.fismat_order); !st) return st;
     if (rt::Status st = s.select(saved_.alias.empty() ? "fisdoc" : saved_.alias); !st) return st;
     rt::WorkArea* cur = s.current();
     if (rt::Status st = cur->set_order(saved_.order); !st) return st;

@@ -47,6 +47,9 @@ class Totor : public TextListDialog {
   // The picker code of the destination field: "dbe" with "cli" ticked, else "ts".
   std::string picker_code() const { return tsc ? "dbe" : "ts"; }
   void totldv() { toti(totld); }
+  // The first destination whose name begins with `text` (case ignored): an own place of
+  // `lopad`, or with "cli" ticked a client dealer of `dcli`; false (nothing changes) when none.
+  bool find_destination(const std::string& text);
   // The environment in use: "liste" or "etp".
   const std::string& env() const { return env_name_; }
   // TOTORV: 1 Start, 2 Renunta (nothing runs; the dialog closes).
@@ -61,6 +64,7 @@ class Totor : public TextListDialog {
   struct Saved {
     std::string alias, order;
     std::vector<rt::Relation> relations;
+    std::string fismat_order;
   } saved_;
   struct Kept {
     std::string lopad;

@@ -15,6 +15,7 @@
 #include "ui/lists/cntn_flt.h"
 #include "ui/lists/dialogs/lisbefu_window.h"
 #include "ui/lists/dialogs/lstip_box.h"
+#include "ui/lists/dialogs/text_list_windows.h"
 #include "ui/lists/list_windows.h"
 #include "ui/output/listing_listare_window.h"
 #include "ui/output/listing_window.h"
@@ -150,6 +151,15 @@ void liste(ListeCommandEnv env, const std::string& host) {
 
   ListTables tables(env.session, folders);
   lists::LocalListSource source(env.session);
+  if (host == "rean" || host == "or") {
+    std::string reports = rpath;
+    if (!reports.empty() && reports.back() != '/' && reports.back() != '\\') reports += '/';
+    if (rt::Status st = lists::install_list_layouts(reports); !st.is_ok())
+      env.messages.warn(st.error().message);
+    text_list(env, host, reports, source);
+    save();
+    return;
+  }
   FormEnv form_env;
   form_env.messages = &env.messages;
   form_env.user_level = app.ulevel();
