@@ -3,10 +3,32 @@
 #include <system_error>
 
 #include "data/shell_procs/text_procs.h"
+#include "lib/values/text_helpers.h"
+#include "runtime/value/ascii.h"
 
 namespace lists {
 
 namespace fs = std::filesystem;
+
+std::optional<rt::Result<rt::Value>> DialogScope::call(const rt::ExternalCall& call) {
+  if (call.name != "edenu" || call.args.size() != 1 || !call.args[0].is_number())
+    return lib::LocalNames::call(call);
+  rt::WorkArea* fismat = session_.area("fismat");
+  if (!fismat) return rt::Value::character("");
+  if (!rt::ascii_iequal(fismat->order(), "artnr"))
+    if (rt::Status st = fismat->set_order("artnr"); !st) return rt::Result<rt::Value>(st.error());
+  auto found = fismat->seek(call.args[0]);
+  if (!found) return rt::Result<rt::Value>(found.error());
+  if (!*found) return rt::Value::character("");
+  auto text = [fismat](const char* f) {
+    auto v = fismat->value(f);
+    return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
+  };
+  std::string name = text("dema");
+  if (const std::string cath = text("cath"); !cath.empty()) name += " " + cath;
+  if (const std::string box = text("cutie"); !box.empty()) name += " /" + box;
+  return rt::Value::character(name);
+}
 
 rt::Status prepare_list_env(rt::Session& s, std::string_view host) {
   struct Child {
@@ -34,7 +56,7 @@ TextListDialog::TextListDialog(TextListEnv env, std::string host, std::string se
       env_(std::move(env)),
       host_(std::move(host)),
       secf_(std::move(secf)),
-      own_(env_.session.outer()),
+      own_(env_.session, env_.session.outer()),
       filter_(&own_) {
   range = "FOR fisdoc.fetr = m.lc_fetr AND fisdoc.data >= m.dat1 AND fisdoc.data <= m.dat2";
   iniflt(filter_);
@@ -55,11 +77,20 @@ void TextListDialog::sfltv() {
 }
 
 rt::Status TextListDialog::index(int n, const std::string& expr) {
-  rt::WorkArea* w = env_.session.current();
+  rt::Session& s = env_.session;
+  rt::WorkArea* w = s.current();
   if (!w) return rt::Error(rt::err::kNoTableInUse, "Nici o tabela deschisa");
   const std::string tag = "l" + std::to_string(n);
   const fs::path file = env_.work_folder / (tag + ".idx");
   bool& built = idx_[static_cast<size_t>(n - 1)];
+  // The keys read the dialog's scope (edenu), also when the file is opened again.
+  fill_scope(own_);
+  struct Outer {
+    rt::Session& s;
+    rt::Resolver* was;
+    ~Outer() { s.set_outer(was); }
+  } outer{s, s.outer()};
+  s.set_outer(&filter_);
   if (built) {
     bool open = false;
     for (const std::string& f : w->index_files()) open = open || fs::path(f) == file;
@@ -79,7 +110,7 @@ rt::Status TextListDialog::index(int n, const std::string& expr) {
   return {};
 }
 
-void TextListDialog::fill_scope(lib::LocalNames& scope) {
+void TextListDialog::fill_scope(DialogScope& scope) {
   scope.set("lc_fetr", rt::Value::character(env_.kind));
   scope.set("dat1", rt::Value::date(dat1));
   scope.set("dat2", rt::Value::date(dat2));
@@ -87,14 +118,15 @@ void TextListDialog::fill_scope(lib::LocalNames& scope) {
   scope.set("dest", rt::Value::numeric(dest));
 }
 
-void TextListDialog::list(const std::string& repof, const std::string& msg) {
+void TextListDialog::list(const std::string& repof, const std::string& msg,
+                          const std::string& also) {
   if (!env_.lis) return;
   rt::Session& s = env_.session;
   fill_scope(own_);
   TextListing l;
   l.repof = repof;
   l.msg = msg;
-  l.range = range;
+  l.range = range + also;
   l.alias = s.alias();
   env_.lis(l, filter_);
 }

@@ -56,6 +56,19 @@ inline constexpr const char* kWait = "Asteptati va rog..";
 // (code order), for or to its destination place `lopad` (place order).
 rt::Status prepare_list_env(rt::Session& session, std::string_view host);
 
+// The dialog's own variables for the report and the index keys, and edenu(artnr): the display
+// name of an article (its name, a blank and its characteristics when it has any, " /" and its
+// box size when it is not empty), read from `fismat` in article order.
+class DialogScope : public lib::LocalNames {
+ public:
+  DialogScope(rt::Session& session, rt::Resolver* outer)
+      : lib::LocalNames(outer), session_(session) {}
+  std::optional<rt::Result<rt::Value>> call(const rt::ExternalCall& call) override;
+
+ private:
+  rt::Session& session_;
+};
+
 class TextListDialog {
  public:
   TextListDialog(TextListEnv env, std::string host, std::string secf);
@@ -83,17 +96,18 @@ class TextListDialog {
   virtual void keep_partner(bool restore) = 0;
   // Indexes the current table on `expr` into l<n>.idx, or reopens it when built before.
   rt::Status index(int n, const std::string& expr);
-  // Hands the report to the listing dialog over the current table.
-  void list(const std::string& repof, const std::string& msg);
+  // Hands the report to the listing dialog over the current table; `also` is added to the
+  // scope of this listing alone.
+  void list(const std::string& repof, const std::string& msg, const std::string& also = {});
   // The dialog's variables into the scope.
-  virtual void fill_scope(lib::LocalNames& scope);
+  virtual void fill_scope(DialogScope& scope);
   TextListEnv env_;
 
  private:
   std::string host_, secf_;
   std::array<bool, 4> idx_{};
   int built_ = 0;
-  lib::LocalNames own_;    // the dialog's variables, behind the filter's
+  DialogScope own_;        // the dialog's variables, behind the filter's
   TextFilterVars filter_;  // the report's scope
 };
 

@@ -133,10 +133,10 @@ void Totor::totorv(int button) {
       st = index(2, "td+str(dest,5)+dtos(data)+str(nrdo,7)");
       repof = ord == 2 ? "totort" : "detor";
     } else if (tt == 2) {
-      st = index(3, "upper(fismat.dema)+tl+str(lp,5)");
+      st = index(3, "padr(upper(edenu(artnr)),80)+tl+str(lp,5)");
       repof = "detorp";
     } else {
-      st = index(4, "upper(fismat.dema)+str(prva*(1+tva/100),14,4)");
+      st = index(4, "padr(upper(edenu(artnr)),80)+str(prva*(1+tva/100),14,4)");
       repof = "detorpm";
     }
   }
@@ -144,7 +144,8 @@ void Totor::totorv(int button) {
     env_.messages.warn(st.error().message);
     return;
   }
-  list(repof, kMsg);
+  // The lines of a transfer are its issuing halves; the receiving ones are the same goods.
+  list(repof, kMsg, lines ? " AND fetr <> 'tsi' AND fetr <> 'tsb'" : "");
 }
 
 }  // namespace lists

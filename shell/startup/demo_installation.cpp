@@ -109,6 +109,7 @@ const MenuLine kMenu[] = {
     {"liste", "3", "\\<Predare", "do liste with 'to'", "", 6, ""},
     {"liste", "4", "Receptie \\<interna", "do liste with 'ti'", "", 6, ""},
     {"liste", "5", "\\<Consum", "do liste with 'co'", "", 6, ""},
+    {"liste", "7", "Iesiri cu \\<retete", "do liste with 'or'", "", 6, ""},
     {"liste", "8", "Lista \\<beneficiari", "do lisbefu with 'cli'", "", 6, ""},
     {"liste", "9", "Lista \\<furnizori", "do lisbefu with 'fur'", "", 6, ""},
     {"admin", "1", "\\<Utilizatori", "do brusers", "", 2, "users"},
