@@ -4,11 +4,25 @@
 
 #include "data/shell_procs/text_procs.h"
 #include "lib/values/text_helpers.h"
+#include "lists/dialogs/caller_scope.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/codepage.h"
 
 namespace lists {
 
 namespace fs = std::filesystem;
+
+std::string row_text(rt::WorkArea* w, const char* field) {
+  if (!w) return {};
+  auto v = w->value(field);
+  return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
+}
+
+int row_number(rt::WorkArea* w, const char* field) {
+  if (!w) return 0;
+  auto v = w->value(field);
+  return v && v->is_number() ? v->as_int() : 0;
+}
 
 std::optional<rt::Result<rt::Value>> DialogScope::call(const rt::ExternalCall& call) {
   if (call.name != "edenu" || call.args.size() != 1 || !call.args[0].is_number())
@@ -20,10 +34,7 @@ std::optional<rt::Result<rt::Value>> DialogScope::call(const rt::ExternalCall& c
   auto found = fismat->seek(call.args[0]);
   if (!found) return rt::Result<rt::Value>(found.error());
   if (!*found) return rt::Value::character("");
-  auto text = [fismat](const char* f) {
-    auto v = fismat->value(f);
-    return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
-  };
+  auto text = [fismat](const char* f) { return row_text(fismat, f); };
   std::string name = text("dema");
   if (const std::string cath = text("cath"); !cath.empty()) name += " " + cath;
   if (const std::string box = text("cutie"); !box.empty()) name += " /" + box;
@@ -85,12 +96,7 @@ rt::Status TextListDialog::index(int n, const std::string& expr) {
   bool& built = idx_[static_cast<size_t>(n - 1)];
   // The keys read the dialog's scope (edenu), also when the file is opened again.
   fill_scope(own_);
-  struct Outer {
-    rt::Session& s;
-    rt::Resolver* was;
-    ~Outer() { s.set_outer(was); }
-  } outer{s, s.outer()};
-  s.set_outer(&filter_);
+  CallerScope scope(s, filter_);
   if (built) {
     bool open = false;
     for (const std::string& f : w->index_files()) open = open || fs::path(f) == file;
@@ -108,6 +114,22 @@ rt::Status TextListDialog::index(int n, const std::string& expr) {
   built = true;
   ++built_;
   return {};
+}
+
+bool TextListDialog::find_by_name(const char* alias, const char* name, const char* code,
+                                  const std::string& text, std::string& found_name,
+                                  int& found_code) {
+  rt::WorkArea* w = env_.session.area(alias);
+  if (!w) return false;
+  const rt::CodePage cp = env_.session.settings().code_page;
+  const std::string want = rt::cp::upper(lib::trimmed(text), cp);
+  for (auto st = w->go_top(); st.is_ok() && !w->eof(); st = w->skip(1)) {
+    if (!rt::cp::upper(row_text(w, name), cp).starts_with(want)) continue;
+    found_name = row_text(w, name);
+    found_code = row_number(w, code);
+    return true;
+  }
+  return false;
 }
 
 void TextListDialog::fill_scope(DialogScope& scope) {

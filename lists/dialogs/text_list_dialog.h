@@ -51,6 +51,10 @@ struct TextListEnv {
 
 inline constexpr const char* kWait = "Asteptati va rog..";
 
+// A field of the current row of `w`, trimmed ("" or 0 without the area or the field).
+std::string row_text(rt::WorkArea* w, const char* field);
+int row_number(rt::WorkArea* w, const char* field);
+
 // The list environment of a text-style dialog over the open tables: `fisdoc` current in date
 // order, related to its lines `tran` (document-key order) and, for rean, to its supplier `fur`
 // (code order), for or to its destination place `lopad` (place order).
@@ -94,6 +98,10 @@ class TextListDialog {
  protected:
   // The partner values SFLTV keeps.
   virtual void keep_partner(bool restore) = 0;
+  // The first row of `alias` whose field `name` begins with `text` (case ignored): its name and
+  // its `code`; false when none.
+  bool find_by_name(const char* alias, const char* name, const char* code, const std::string& text,
+                    std::string& found_name, int& found_code);
   // Indexes the current table on `expr` into l<n>.idx, or reopens it when built before.
   rt::Status index(int n, const std::string& expr);
   // Hands the report to the listing dialog over the current table; `also` is added to the

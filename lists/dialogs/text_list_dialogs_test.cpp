@@ -4,64 +4,37 @@
 // between the list and the line environment, and "Filtre" leaving the partner as it was.
 #include <gtest/gtest.h>
 
-#include "lib/messages/scripted_messages.h"
+#include "lists/dialogs/caller_scope.h"
+#include "lists/dialogs/test_text_list_firm.h"
 #include "lists/dialogs/totor.h"
 #include "lists/dialogs/totrecan.h"
-#include "lists/lc/test_list_documents.h"
 #include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
-#include "testing/temp_dir.h"
 
 namespace lists {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Firm {
-  explicit Firm(const char* host) {
-    test::write_local_documents(test::ListDocuments::standard(), dir.path().string());
-    test::open_local_documents(s, dir.path().string());
-    for (const auto& [table, alias] :
-         {std::pair<const char*, const char*>{"lopa", "lopad"}, {"cli", "dcli"}}) {
-      auto w = s.use(trans::test::table_path(dir.path().string(), table),
-                     rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared));
-      EXPECT_TRUE(w) << alias;
-    }
-    fs::create_directories(work());
-    EXPECT_TRUE(prepare_list_env(s, host));
-  }
-  fs::path work() const { return dir.path() / "sess"; }
+struct Firm : test::TextListFirm {
+  explicit Firm(const char* host) : test::TextListFirm(host) {}
   TextListEnv env(const std::string& kind) {
-    TextListEnv e{s,
-                  messages,
-                  work(),
-                  kind,
-                  *rt::Date::from_ymd(2026, 12, 1),
-                  *rt::Date::from_ymd(2026, 12, 31),
-                  {},
-                  {}};
-    e.lis = [this](const TextListing& l, rt::Resolver& scope) {
+    return TextListFirm::env(kind, [this](const TextListing& l, rt::Resolver& scope) {
       listed.push_back(l);
       // The rows the report prints: those of the scope's condition, in the current order.
       std::vector<std::string> rows;
       rt::WorkArea* w = s.area(l.alias);
       const std::string cond = l.range.substr(4);
-      rt::Resolver* was = s.outer();
-      s.set_outer(&scope);
+      CallerScope own(s, scope);
       for (auto st = w->go_top(); st.is_ok() && !w->eof(); st = w->skip(1)) {
         auto in = rt::evaluate(cond, s, s.settings());
         EXPECT_TRUE(in) << cond << ": " << in.error().message;
         if (!in || !in->logical()) continue;
         rows.push_back(std::to_string(w->value("nrdo")->as_int()));
       }
-      s.set_outer(was);
       printed.push_back(rows);
-    };
-    return e;
+    });
   }
-  tst::TempDir dir;
-  rt::Session s;
-  lib::ScriptedMessages messages;
   std::vector<TextListing> listed;
   std::vector<std::vector<std::string>> printed;
 };

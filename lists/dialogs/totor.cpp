@@ -1,22 +1,10 @@
 #include "lists/dialogs/totor.h"
 
-#include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
-#include "runtime/value/codepage.h"
 
 namespace lists {
 
 namespace {
-
-std::string text_of(rt::WorkArea* w, const char* field) {
-  auto v = w ? w->value(field) : rt::Result<rt::Value>(rt::Error(1, ""));
-  return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
-}
-
-int number_of(rt::WorkArea* w, const char* field) {
-  auto v = w ? w->value(field) : rt::Result<rt::Value>(rt::Error(1, ""));
-  return v && v->is_number() ? v->as_int() : 0;
-}
 
 rt::WorkArea* positioned(rt::Session& s, const char* alias) {
   rt::WorkArea* w = s.area(alias);
@@ -29,10 +17,10 @@ rt::WorkArea* positioned(rt::Session& s, const char* alias) {
 Totor::Totor(TextListEnv env) : TextListDialog(std::move(env), "or", " AND fisdoc.dest = m.dest") {
   rt::Session& s = env_.session;
   positioned(s, "dcli");
-  lopas = _lopas = text_of(positioned(s, "lopa"), "lopa");
+  lopas = _lopas = row_text(positioned(s, "lopa"), "lopa");
   rt::WorkArea* d = positioned(s, "lopad");
-  lopad = _lopad = text_of(d, "lopa");
-  dest = _dest = number_of(d, "lp");
+  lopad = _lopad = row_text(d, "lopa");
+  dest = _dest = row_number(d, "lp");
   if (rt::WorkArea* fd = s.area("fisdoc")) {
     saved_.alias = "fisdoc";
     saved_.order = fd->order();
@@ -45,19 +33,8 @@ Totor::~Totor() {
 }
 
 bool Totor::find_destination(const std::string& text) {
-  rt::WorkArea* w = env_.session.area(tsc ? "dcli" : "lopad");
-  if (!w) return false;
-  const char* name = tsc ? "denu" : "lopa";
-  const char* code = tsc ? "dcod" : "lp";
-  const rt::CodePage cp = env_.session.settings().code_page;
-  const std::string want = rt::cp::upper(lib::trimmed(text), cp);
-  for (auto st = w->go_top(); st.is_ok() && !w->eof(); st = w->skip(1)) {
-    if (!rt::cp::upper(text_of(w, name), cp).starts_with(want)) continue;
-    lopad = text_of(w, name);
-    dest = number_of(w, code);
-    return true;
-  }
-  return false;
+  return tsc ? find_by_name("dcli", "denu", "dcod", text, lopad, dest)
+             : find_by_name("lopad", "lopa", "lp", text, lopad, dest);
 }
 
 void Totor::keep_partner(bool restore) {

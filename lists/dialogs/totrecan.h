@@ -25,8 +25,6 @@ class Totrecan : public TextListDialog {
   bool totf = true;
   int ltip = 1;  // 1 debit, 2 credit
 
-  // The supplier of code `codi` as the partner; false (nothing changes) for a missing code.
-  bool set_supplier(int codi);
   // The first supplier whose name begins with `text` (case ignored); false when none.
   bool find_supplier(const std::string& text);
   void totfv() { toti(totf); }

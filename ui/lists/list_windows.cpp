@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "lib/values/text_helpers.h"
+#include "lists/dialogs/caller_scope.h"
 #include "lists/dialogs/host_dialogs.h"
 #include "lists/dialogs/list_routines.h"
 #include "shell/menu/command_runner.h"
@@ -227,12 +228,7 @@ void ListRun::run_list(const std::string& totxv, int sr) {
   vars.set("dat1", rt::Value::date(o.dat1()));
   vars.set("dat2", rt::Value::date(o.dat2()));
   for (const auto& [name, value] : routine->accumulators) vars.set(name, rt::Value::numeric(value));
-  struct Outer {
-    rt::Session& s;
-    rt::Resolver* was;
-    ~Outer() { s.set_outer(was); }
-  } restore{s, s.outer()};
-  s.set_outer(&vars);
+  lists::CallerScope scope(s, vars);
   output::LisCaller caller;
   caller.rpath = rpath_;
   caller.repof = routine->repof;

@@ -9,7 +9,7 @@ import clerk
 import handover
 import receipt
 import reopen
-from stock_balance_report import stored, tick
+from stock_balance_report import listing_text, stored, tick
 
 MENU = ("TARVEL", "Rapoarte", "Liste", "Iesiri cu retete")
 
@@ -28,25 +28,7 @@ def text_of_start(p, what):
     with p.step(f"Start opens the listing dialog ({what})"):
         clerk.press(p, "Start")
         p.wait_window(name="lis")
-    with p.step("in fisier text and Start show the list's text"):
-        tick(p, p.wait("lla3", lambda s: s.widget(s.window(name="lis"), name="lla3")))
-        p.wait("in fisier text chosen",
-               lambda s: s.widget(s.window(name="lis"), name="lla3")["checked"])
-        clerk.press(p, "Start")
-        p.wait_window(name="report_text", timeout=20)
-        text = p.wait("the list's text", lambda s: next(
-            (w["text"] for w in s.widgets(s.window(name="report_text"), cls="QPlainTextEdit")
-             if w.get("text")), None))
-        print(text)
-    p.shot(f"issues_list_{what}")
-    with p.step("the text and the listing dialog close"):
-        p.key("Escape")
-        p.wait_gone("the text", lambda s: s.window(name="report_text"))
-        p.wait("the listing dialog active", lambda s: s.active and s.active["name"] == "lis")
-        clerk.press(p, "Renunta")
-        p.wait_gone("the listing dialog", lambda s: s.window(name="lis"))
-        p.wait("the form active", lambda s: s.active and s.active["name"] == "totor")
-    return text
+    return listing_text(p, "totor")
 
 
 def run(p, tables):

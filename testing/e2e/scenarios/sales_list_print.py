@@ -12,7 +12,7 @@ import receipt
 import reopen
 import sale
 from sales_list import MENU, choose, has, wait_rows
-from stock_balance_report import stored, tick
+from stock_balance_report import listing_text, stored
 
 
 def run(p, tables):
@@ -43,17 +43,7 @@ def run(p, tables):
         assert lis["title"].strip() == "Listare", lis["title"]
         s = p.screen()
         assert s.widget(s.window(name="lis"), name="lla1")["checked"], "the screen first"
-    with p.step("in fisier text and Start show the list's text"):
-        tick(p, p.wait("lla3", lambda s: s.widget(s.window(name="lis"), name="lla3")))
-        p.wait("in fisier text chosen",
-               lambda s: s.widget(s.window(name="lis"), name="lla3")["checked"])
-        clerk.press(p, "Start")
-        p.wait_window(name="report_text", timeout=20)
-        text = p.wait("the list's text", lambda s: next(
-            (w["text"] for w in s.widgets(s.window(name="report_text"), cls="QPlainTextEdit")
-             if w.get("text")), None))
-        print(text)
-    p.shot("sales_list_print")
+    text = listing_text(p, "listare_")
 
     with p.step("the text file holds the sale and the totals"):
         found = [os.path.join(d, f) for d, _, files in os.walk(p.tmp) for f in files
@@ -73,11 +63,5 @@ def run(p, tables):
         total = [ln for ln in lines if ln.startswith("Total")]
         assert len(total) == 1 and "16.50" in total[0] and "29.97" in total[0], written
 
-    with p.step("the text and the listing dialog close"):
-        p.key("Escape")
-        p.wait_gone("the text", lambda s: s.window(name="report_text"))
-        p.wait("the listing dialog active", lambda s: s.active and s.active["name"] == "lis")
-        clerk.press(p, "Renunta")
-        p.wait_gone("the listing dialog", lambda s: s.window(name="lis"))
     with p.step("listing stored nothing"):
         assert stored(tables) == before

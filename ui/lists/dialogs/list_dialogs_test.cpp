@@ -9,16 +9,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "lib/messages/scripted_messages.h"
 #include "lists/dialogs/list_layouts.h"
 #include "lists/dialogs/list_routines.h"
-#include "lists/lc/test_list_documents.h"
 #include "output/report_output.h"
 #include "runtime/expr/expression.h"
-#include "testing/temp_dir.h"
-#include "ui/base/forms/test_app.h"
 #include "ui/lists/cntn_flt.h"
 #include "ui/lists/list_windows.h"
+#include "ui/lists/test_list_run_firm.h"
 #include "ui/output/listing_ctbk1.h"
 #include "ui/output/listing_listare_window.h"
 
@@ -27,19 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ListFirm {
-  ListFirm() {
-    lists::test::write_local_documents(lists::test::ListDocuments::standard(), dir.path().string());
-    lists::test::open_local_documents(s, dir.path().string());
-  }
-  bool app_ = (test::app(), true);
-  tst::TempDir dir;
-  rt::Session s;
-  lib::ScriptedMessages messages;
-  grid::HostRegistry hosts;
-  lists::LocalListSource source{s};
-  QWidget parent;
-};
+using ListFirm = test::ListFirmRun;
 
 // The three list types of a host, with the reports of the shipped layouts.
 std::vector<lists::ListDefinition> rows_of(const std::string& host, const std::string& pad = "") {

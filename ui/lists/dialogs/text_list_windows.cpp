@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "lists/dialogs/caller_scope.h"
 #include "lists/lc/list_query.h"
 #include "output/report_join.h"
 #include "ui/base/display/date_text.h"
@@ -269,14 +270,10 @@ void text_list(ListeCommandEnv env, const std::string& host, const std::string& 
     caller.msg = l.msg;
     caller.lla = l.lla;
     caller.alias = l.alias;
-    rt::Resolver* was = s.outer();
-    s.set_outer(&scope);
-    {
-      output::Lis lis(caller, output::report_run(context), env.messages);
-      LisWindow w(lis, QApplication::activeWindow());
-      w.exec();
-    }
-    s.set_outer(was);
+    lists::CallerScope own(s, scope);
+    output::Lis lis(caller, output::report_run(context), env.messages);
+    LisWindow w(lis, QApplication::activeWindow());
+    w.exec();
   };
   tenv.flt = [&](const std::string& fhost, const std::string& cond, lists::TextFilterVars& vars) {
     lists::TextFilter filter(s, vars, fhost);

@@ -13,11 +13,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "lib/messages/scripted_messages.h"
+#include "lists/dialogs/caller_scope.h"
 #include "lists/dialogs/list_layouts.h"
-#include "lists/lc/test_list_documents.h"
+#include "lists/dialogs/test_text_list_firm.h"
 #include "output/report_output.h"
-#include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
 
 namespace ui {
@@ -25,39 +24,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Firm {
-  explicit Firm(const char* host) {
-    lists::test::write_local_documents(lists::test::ListDocuments::standard(), dir.path().string());
-    lists::test::open_local_documents(s, dir.path().string());
-    for (const auto& [table, alias] :
-         {std::pair<const char*, const char*>{"lopa", "lopad"}, {"cli", "dcli"}}) {
-      EXPECT_TRUE(s.use(trans::test::table_path(dir.path().string(), table),
-                        rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared)));
-    }
-    fs::create_directories(work());
-    EXPECT_TRUE(lists::prepare_list_env(s, host));
+struct Firm : lists::test::TextListFirm {
+  explicit Firm(const char* host) : lists::test::TextListFirm(host) {
     EXPECT_TRUE(lists::install_list_layouts(reports().string()));
   }
-  fs::path work() const { return dir.path() / "sess"; }
   fs::path reports() const { return dir.path() / "rapoarte" / "_issqs"; }
   lists::TextListEnv env(const std::string& kind) {
-    lists::TextListEnv e{s,
-                         messages,
-                         work(),
-                         kind,
-                         *rt::Date::from_ymd(2026, 12, 1),
-                         *rt::Date::from_ymd(2026, 12, 31),
-                         {},
-                         {}};
-    e.lis = [this](const lists::TextListing& l, rt::Resolver& scope) {
+    return TextListFirm::env(kind, [this](const lists::TextListing& l, rt::Resolver& scope) {
       listed.push_back(l);
       struct Quiet : output::PageDevice {
         rt::Status preview(const output::Pages&, const std::string&) override { return {}; }
         rt::Status print(const output::Pages&, const std::string&, int) override { return {}; }
         void show_text_file(const fs::path&) override {}
       } device;
-      rt::Resolver* was = s.outer();
-      s.set_outer(&scope);
+      lists::CallerScope own(s, scope);
       output::ReportRequest r;
       r.session = &s;
       r.messages = &messages;
@@ -68,19 +48,14 @@ struct Firm {
       r.pdest = "to file";
       r.session_folder = work();
       auto done = output::grepo(r);
-      s.set_outer(was);
       ASSERT_TRUE(done.is_ok()) << done.error().message;
       std::ifstream in(done->file, std::ios::binary);
       std::ostringstream text;
       text << in.rdbuf();
       printed.push_back(text.str());
-    };
-    return e;
+    });
   }
   bool app_ = (test::app(), true);
-  tst::TempDir dir;
-  rt::Session s;
-  lib::ScriptedMessages messages;
   std::vector<lists::TextListing> listed;
   std::vector<std::string> printed;
 };
