@@ -4,7 +4,11 @@
 // printed through the report runner to a text file and to a PDF.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +18,7 @@
 #include "output/report_output.h"
 #include "runtime/expr/expression.h"
 #include "ui/lists/cntn_flt.h"
+#include "ui/lists/dialogs/lstip_box.h"
 #include "ui/lists/list_windows.h"
 #include "ui/lists/test_list_run_firm.h"
 #include "ui/output/listing_ctbk1.h"
@@ -256,6 +261,45 @@ TEST(ListDialogs, OneListPerHostPrintsToATextFileAndAPdf) {
     }
     EXPECT_EQ(read(files[1]).substr(0, 5), "%PDF-") << files[1];
   }
+}
+
+TEST(ListDialogs, EnteringTheListTypeBoxKeepsTheCurrentCodeAndARightClickActsAsCtrlEnter) {
+  ListFirm f;
+  Dialog d(f, "va", rows_of("va"));
+  ListareWindow w(d.form, cntn_flt_factory(d.run.o, 6, f.messages), {}, &f.parent);
+  d.run.set_form_window(&w);
+  watch_lstip_box(w.lst1(), [&d] { d.run.lstipwh(); });
+  w.show();
+  d.run.set_lstip(2);
+  EXPECT_EQ(d.run.liste_cod(), "");
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(w.lst1(), &in);
+  EXPECT_EQ(d.run.liste_cod(), "020");
+
+  struct Keys : QObject {
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        seen.push_back({k->key(), k->modifiers()});
+      }
+      return false;
+    }
+  } keys;
+  w.lst1()->installEventFilter(&keys);
+  w.activateWindow();
+  w.lst1()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.lst1()->hasFocus(); }));
+  QTest::mouseClick(w.lst1(), Qt::RightButton);
+  ASSERT_EQ(keys.seen.size(), 1u);
+  EXPECT_EQ(keys.seen[0].first, Qt::Key_Return);
+  EXPECT_EQ(keys.seen[0].second, Qt::ControlModifier);
+  // Away from the box the right button is its own again.
+  w.ctbdela()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.ctbdela()->hasFocus(); }));
+  keys.seen.clear();
+  QTest::mouseClick(w.lst1(), Qt::RightButton);
+  EXPECT_TRUE(keys.seen.empty());
 }
 
 TEST(ListDialogs, EveryShippedLayoutCompilesAndAFirmsOwnStays) {
