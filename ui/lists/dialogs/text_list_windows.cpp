@@ -244,6 +244,30 @@ void text_list(ListeCommandEnv env, const std::string& host, const std::string& 
       for (const std::string& a : aliases) (void)s.close(a);
     }
   } close{s, again};
+  // Tables another window had open get back their order and relations afterwards.
+  struct Kept {
+    std::string alias, order;
+    std::vector<rt::Relation> relations;
+  };
+  struct Restore {
+    rt::Session& s;
+    int selected;
+    std::vector<Kept> kept;
+    ~Restore() {
+      for (const Kept& k : kept) {
+        rt::WorkArea* w = s.area(k.alias);
+        if (!w) continue;
+        (void)w->close_index_files();
+        (void)w->set_order(k.order);
+        w->clear_relations();
+        for (const rt::Relation& r : k.relations) (void)w->set_relation(r.expression, r.target);
+      }
+      (void)s.select(selected);
+    }
+  } restore{s, s.selected(), {}};
+  for (const char* alias : {"fisdoc", "tran", "fur", "lopad", "fismat"})
+    if (rt::WorkArea* w = s.area(alias))
+      restore.kept.push_back({alias, w->order(), w->relations()});
   if (rt::Status st = lists::prepare_list_env(s, host); !st.is_ok()) {
     env.messages.warn(st.error().message);
     return;
