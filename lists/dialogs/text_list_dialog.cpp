@@ -110,6 +110,8 @@ rt::Status TextListDialog::index(int n, const std::string& expr) {
   spec.expression = expr;
   spec.tag = tag;
   spec.of_file = file.string();
+  spec.condition =
+      rt::ascii_iequal(w->alias(), "tran") ? "left(fetr,2) = m.lc_fetr" : "fetr = m.lc_fetr";
   if (rt::Status st = w->index_on(spec); !st) return st;
   built = true;
   ++built_;

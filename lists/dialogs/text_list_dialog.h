@@ -102,7 +102,9 @@ class TextListDialog {
   // its `code`; false when none.
   bool find_by_name(const char* alias, const char* name, const char* code, const std::string& text,
                     std::string& found_name, int& found_code);
-  // Indexes the current table on `expr` into l<n>.idx, or reopens it when built before.
+  // Indexes the current table on `expr` into l<n>.idx, or reopens it when built before. The
+  // index holds the rows of the dialog's kind only (the headers of the kind, or the lines of
+  // its documents), so that its size is that of the kind's documents.
   rt::Status index(int n, const std::string& expr);
   // Hands the report to the listing dialog over the current table; `also` is added to the
   // scope of this listing alone.
