@@ -4,6 +4,9 @@
 #include <QScreen>
 
 #include "lib/values/text_helpers.h"
+#include "lists/dialogs/caller_scope.h"
+#include "lists/dialogs/host_dialogs.h"
+#include "lists/dialogs/list_routines.h"
 #include "shell/menu/command_runner.h"
 
 namespace ui {
@@ -167,22 +170,17 @@ void ListRun::show_only(int number) {
 
 void ListRun::lst_dospeci(output::Listare& form) {
   const std::string& h = o.list_host();
-  struct Setup {
-    const char* externc;
-    const char* totxv;
-    const char* mod;  // empty: the dialog's own
-  };
-  Setup s{"", "", ""};
-  if (h == "ts") s = {"La", "tottsv", "TRANSFER"};
-  if (h == "ti") s = {"De la", "tottiv", "REC.INTERNA"};
-  if (h == "co") s = {"Pt", "totbcv", "CONSUM"};
-  if (h == "to") s = {"", "tottov", "PREDARE"};
-  if (h == "va" || h == "vr") s = {"Client", "totvanzv", "VANZARI"};
-  if (h == "cc") s = {"Client", "totvanzv", "COMENZI"};
-  if (h == "re") s = {"Furniz", "totrecv", "RECEPTII"};
-  if (*s.externc) form.externc = s.externc;
-  if (*s.mod) form.mod = s.mod;
-  form.totxv = s.totxv;
+  if (const lists::HostDialog* d = lists::host_dialog(h)) {
+    form.externc = std::string(d->externc);
+    form.externv = std::string(d->externv);
+    form.mod = std::string(d->mod);
+    form.totxv = std::string(d->totxv);
+    cfrmk = std::string(d->cfrmk);
+  } else if (h == "ts") {
+    form.externc = "La";
+    form.mod = "TRANSFER";
+    form.totxv = "tottsv";
+  }
   form.kind = o.start_kind();
   if (h == "cc") o.set_ctl(lists::kCtlGlobal);
   o.set_fetr(o.start_kind());
@@ -199,8 +197,45 @@ void ListRun::lst_dospeci(output::Listare& form) {
   o.booted = true;
 }
 
-void ListRun::run_list(const std::string&, int) {
-  shell::ww_key(env_.messages, shell::kInactiveOption);
+void ListRun::set_rpath(std::string rpath) {
+  if (!rpath.empty() && rpath.back() != '/' && rpath.back() != '\\') rpath += '/';
+  rpath_ = std::move(rpath);
+}
+
+void ListRun::lstipwh() {
+  const int n = o.lstip();
+  if (n >= 1 && n <= static_cast<int>(rows_.size()))
+    liste_cod_ = rows_[static_cast<size_t>(n - 1)].cod;
+}
+
+void ListRun::run_list(const std::string& totxv, int sr) {
+  const int n = o.lstip();
+  const std::string repof =
+      n >= 1 && n <= static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(n - 1)].repof : "";
+  const auto routine = lists::list_routine(totxv, sr, o.host(), repof, o.settings().pvar);
+  if (!routine) return;
+  Frmglc* w = in_use();
+  if (!lister_ || !w) {
+    shell::ww_key(env_.messages, shell::kInactiveOption);
+    return;
+  }
+  rt::Session& s = env_.session;
+  lib::LocalNames vars(s.outer());
+  vars.set("repof", rt::Value::character(routine->repof));
+  vars.set("msg", rt::Value::character(routine->msg));
+  vars.set("lla", rt::Value::numeric(routine->lla));
+  vars.set("prre", rt::Value::numeric(routine->prre));
+  vars.set("dat1", rt::Value::date(o.dat1()));
+  vars.set("dat2", rt::Value::date(o.dat2()));
+  for (const auto& [name, value] : routine->accumulators) vars.set(name, rt::Value::numeric(value));
+  lists::CallerScope scope(s, vars);
+  output::LisCaller caller;
+  caller.rpath = rpath_;
+  caller.repof = routine->repof;
+  caller.msg = routine->msg;
+  caller.lla = routine->lla;
+  caller.alias = w->cursor();
+  lister_(caller, vars);
 }
 
 }  // namespace ui

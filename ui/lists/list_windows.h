@@ -11,13 +11,16 @@
 // cursors get their columns and no rows until the first choice of a list.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lib/messages/messages.h"
+#include "lib/values/local_names.h"
 #include "lists/lc/list_driver.h"
 #include "lists/lc/list_query.h"
+#include "output/listing.h"
 #include "output/listing_listare.h"
 #include "ui/grid/windows/help_pane_window.h"
 
@@ -89,6 +92,19 @@ class ListRun : public output::ListareHost {
   // The listing form, which the list windows stand under.
   void set_form_window(QWidget* w) { form_window_ = w; }
 
+  // Opens the listing dialog `lis` with what the list routine gives it; `vars` are the
+  // routine's own variables, the session's caller scope while it runs.
+  using Lister = std::function<void(const output::LisCaller& caller, lib::LocalNames& vars)>;
+  void set_lister(Lister lister) { lister_ = std::move(lister); }
+  // The report folder of the lists.
+  void set_rpath(std::string rpath);
+  const std::string& rpath() const { return rpath_; }
+  // The form set's class of the partner lookup window (filled by the set-up).
+  std::string cfrmk;
+  // LSTIPWH: the code of the list type current on entering the list-type box.
+  void lstipwh();
+  const std::string& liste_cod() const { return liste_cod_; }
+
  private:
   void show_only(int number);
   rt::Status fill(Frmglc& w);
@@ -98,6 +114,9 @@ class ListRun : public output::ListareHost {
   int current_;
   std::vector<Frmglc*> windows_;  // owned by the listing form
   QWidget* form_window_ = nullptr;
+  Lister lister_;
+  std::string rpath_;
+  std::string liste_cod_;
 };
 
 }  // namespace ui

@@ -6,27 +6,12 @@
 
 #include <QWidget>
 
-#include "lib/messages/scripted_messages.h"
-#include "lists/lc/test_list_documents.h"
-#include "testing/temp_dir.h"
-#include "ui/base/forms/test_app.h"
+#include "ui/lists/test_list_run_firm.h"
 
 namespace ui {
 namespace {
 
-struct ListFirmRun {
-  ListFirmRun() {
-    lists::test::write_local_documents(lists::test::ListDocuments::standard(), dir.path().string());
-    lists::test::open_local_documents(s, dir.path().string());
-  }
-  bool app_ = (test::app(), true);
-  tst::TempDir dir;
-  rt::Session s;
-  lib::ScriptedMessages messages;
-  grid::HostRegistry hosts;
-  lists::LocalListSource source{s};
-  QWidget parent;
-};
+using test::ListFirmRun;
 
 std::vector<lists::ListDefinition> three_rows() {
   return {{"vanztot", "010", "", "Pe documente"},

@@ -1,19 +1,27 @@
 #include "ui/lists/liste_command.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <filesystem>
 
 #include "data/sql/data_model/local_table.h"
 #include "data/sql/data_model/table_groups.h"
 #include "lib/values/text_helpers.h"
+#include "lists/dialogs/list_layouts.h"
 #include "output/listing_listare.h"
+#include "output/report_join.h"
 #include "runtime/os/environment.h"
 #include "runtime/value/ascii.h"
 #include "shell/back_end/print_settings_repos.h"
 #include "ui/lists/cntn_flt.h"
+#include "ui/lists/dialogs/lisbefu_window.h"
+#include "ui/lists/dialogs/lstip_box.h"
+#include "ui/lists/dialogs/text_list_windows.h"
 #include "ui/lists/list_windows.h"
 #include "ui/lists/lookups/partner_lookup_window.h"
 #include "ui/output/listing_listare_window.h"
+#include "ui/output/listing_window.h"
+#include "ui/output/qt_page_device.h"
 
 namespace ui {
 
@@ -145,6 +153,15 @@ void liste(ListeCommandEnv env, const std::string& host) {
 
   ListTables tables(env.session, folders);
   lists::LocalListSource source(env.session);
+  if (host == "rean" || host == "or") {
+    std::string reports = rpath;
+    if (!reports.empty() && reports.back() != '/' && reports.back() != '\\') reports += '/';
+    if (rt::Status st = lists::install_list_layouts(reports); !st.is_ok())
+      env.messages.warn(st.error().message);
+    text_list(env, host, reports, source);
+    save();
+    return;
+  }
   FormEnv form_env;
   form_env.messages = &env.messages;
   form_env.user_level = app.ulevel();
@@ -152,11 +169,24 @@ void liste(ListeCommandEnv env, const std::string& host) {
   settings.pvar = pvar;
   ListRun run({form_env, env.session, env.hosts, env.messages, source, app.ulevel()}, host,
               sql::ServerKind::Native, settings, rows, current);
+  if (rt::Status st = lists::install_list_layouts(rpath); !st.is_ok())
+    env.messages.warn(st.error().message);
+  run.set_rpath(rpath);
+  QtPageDevice device(env.parent, env.session.settings().code_page);
+  run.set_lister([&](const output::LisCaller& caller, lib::LocalNames& vars) {
+    output::ReportContext context =
+        output::command_report_context(app, env.session, env.messages, device);
+    context.hand_back = [&vars](const std::string& name, const rt::Value& v) { vars.set(name, v); };
+    output::Lis lis(caller, output::report_run(context), env.messages);
+    LisWindow lw(lis, QApplication::activeWindow());
+    lw.exec();
+  });
   {
     output::Listare form(run);
     ListareWindow w(form, cntn_flt_factory(run.o, app.ulevel(), env.messages), {}, env.parent);
     w.setObjectName("listare_");
     run.set_form_window(&w);
+    watch_lstip_box(w.lst1(), [&run] { run.lstipwh(); });
     // The partner box: its text and its tick.
     if (Ctbk1* ext = w.ctbk_extern()) {
       QObject::connect(ext->tb1, &QLineEdit::editingFinished, &w, [&run, ext] {
@@ -188,6 +218,10 @@ void add_liste_commands(shell::CommandRegistry& commands, ListeCommandEnv env) {
   for (const char* host : kListHosts) {
     const std::string h = host;
     commands.add("do liste with '" + h + "'", [env, h] { liste(env, h); });
+  }
+  for (const char* cf : {"cli", "fur"}) {
+    const std::string c = cf;
+    commands.add("do lisbefu with '" + c + "'", [env, c] { lisbefu(env, c); });
   }
 }
 

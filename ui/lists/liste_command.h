@@ -2,7 +2,8 @@
 // run the list driver for that host on the firm's tables: the remembered list row of
 // wliste.mem, the list rows of `liste` in the settings folder, the report folder of the lists
 // (checked once per program run), the local database container, and the listing window with
-// its filter container and list windows.
+// its filter container and list windows. The rows "do lisbefu with 'cli'" and 'fur' run the
+// partner lists. The hosts rean and or open their text-style dialogs over the same tables.
 #pragma once
 
 #include <memory>
@@ -29,8 +30,8 @@ struct ListeCommandEnv {
 };
 
 // The hosts the menu rows run the driver with.
-inline constexpr const char* kListHosts[] = {"re", "rean", "va", "vr", "cc",
-                                             "to", "ti",   "ts", "co", "mco"};
+inline constexpr const char* kListHosts[] = {"re", "rean", "va", "vr",  "cc", "to",
+                                             "ti", "ts",   "co", "mco", "or"};
 
 void liste(ListeCommandEnv env, const std::string& host);
 void add_liste_commands(shell::CommandRegistry& commands, ListeCommandEnv env);

@@ -51,6 +51,12 @@ def text_report(p, owner):
     with p.step("OK opens the listing dialog"):
         lis = p.wait_window(name="lis")
         assert lis["title"].strip() == "Listare", lis["title"]
+    return listing_text(p, owner)
+
+
+def listing_text(p, owner):
+    """In the open listing dialog, "in fisier text" and Start show the report's text, which is
+    given back; the text and the listing dialog are closed again, back to `owner`."""
     with p.step("in fisier text and Start show the report's text"):
         tick(p, p.wait("lla3", lambda s: s.widget(s.window(name="lis"), name="lla3")))
         p.wait("in fisier text chosen",
