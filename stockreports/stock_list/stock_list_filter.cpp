@@ -1,7 +1,10 @@
 #include "stockreports/stock_list/stock_list_filter.h"
 
+#include <fmt/format.h>
+
 #include "data/sql/statement_text/dialect.h"
 #include "lib/values/text_helpers.h"
+#include "runtime/odbc/statement.h"
 #include "runtime/value/ascii.h"
 
 namespace stock {
@@ -99,7 +102,7 @@ std::vector<ListColumn> FltLs::columns() const {
                                         {"tl", "st.tl", "C(2)"},
                                         {"lp", "st.lp", "N(6,0)"},
                                         {"nr", "0", "N(6,0)"},
-                                        {"ultfur", "COALESCE(fu.denu, '')", "C(40)"},
+                                        {"ultfur", "NVL(fu.denu, '')", "C(40)"},
                                         {"cvamal", "nm.cvamal", "C(8)"}};
   c.insert(c.end(), rest.begin(), rest.end());
   return c;
@@ -127,19 +130,27 @@ std::string FltLs::scmd() {
     having = where.substr(at + kHaving.size());
     where.erase(at);
   }
+  if (!having.empty() && !server()) {
+    // The same tests on the columns' expressions.
+    const std::vector<ListColumn> cols = columns();
+    for (size_t i = 0; i < quick_.size(); ++i) {
+      const std::string name = rt::ascii_lower(quick_[i].column);
+      std::string expr = name;
+      for (const ListColumn& c : cols)
+        if (c.name == name) expr = c.expr;
+      where = (where.empty() ? std::string() : where + " and ") + expr + " " + quick_[i].op +
+              " ?ls_q" + std::to_string(i + 1);
+    }
+    having.clear();
+  }
   if (!booted)
     text += " WHERE 1 = 0";
   else if (!where.empty())
     text += " WHERE " + where;
+  if (!having.empty()) text += " HAVING " + having;
   std::string order;
   if (!lib::trimmed(oby).empty()) order = rt::ascii_lower(oby) + ", ";
   order += "dema, cath, artnr";
-  if (!having.empty()) {
-    if (server())
-      text += " HAVING " + having;
-    else
-      text = "SELECT * FROM (" + text + ") q WHERE " + having;
-  }
   text += " ORDER BY " + order;
   return sql::tomysql(kind(), text);
 }
@@ -224,6 +235,14 @@ rt::Decimal lspvft(const rt::Decimal& prva, std::string_view vvta,
 rt::Date stock_date(std::optional<rt::Date> latest, rt::Date today) {
   if (latest && !latest->is_empty()) return *latest;
   return today.plus_days(-today.day());
+}
+
+rt::Status calstocx_on(rt::odbc::Connection& connection, rt::Date datx) {
+  const std::string text = fmt::format("CALL calstocx('{:04}-{:02}-{:02}', 3)", datx.year(),
+                                       datx.month(), datx.day());
+  auto st = rt::odbc::Statement::prepare(connection, text);
+  if (!st) return st.error();
+  return (*st)->execute();
 }
 
 }  // namespace stock

@@ -9,7 +9,7 @@
 // The quick filters of the grid follow as a HAVING part on the result's column names, once
 // the window is set up ("1 = 1" in front when no fragment is on). On the server the part stays
 // in the statement; the local engine, which would take HAVING without grouping for one group
-// of all rows, tests it on the rows of the statement wrapped as a sub-query.
+// of all rows, makes the same tests on the columns' expressions in the WHERE part.
 //
 // The statement: the stock rows as st (stoc; at a date on the server the temporary stocy; on
 // local tables the open stock alias, which at a date holds stocx) with the articles nm, the
@@ -26,6 +26,8 @@
 
 #include "lists/flt/flt.h"
 #include "lists/lc/list_filter.h"
+#include "runtime/odbc/connection.h"
+#include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
 
 namespace stock {
@@ -127,6 +129,10 @@ rt::Decimal lspvft(const rt::Decimal& prva, std::string_view vvta,
 // datx of the current stock: the latest document date, or the last day of the month before
 // `today` without documents.
 rt::Date stock_date(std::optional<rt::Date> latest, rt::Date today);
+
+// The server's stock at `datx` into the temporary tables stocy and stocz of `connection` (the
+// routine calstocx in mode 3), for the statements of that connection.
+rt::Status calstocx_on(rt::odbc::Connection& connection, rt::Date datx);
 
 namespace stock_list_text {
 inline constexpr std::string_view kCaption = "LISTARE STOC";
