@@ -238,8 +238,8 @@ rt::Date stock_date(std::optional<rt::Date> latest, rt::Date today) {
 }
 
 rt::Status calstocx_on(rt::odbc::Connection& connection, rt::Date datx) {
-  const std::string text = fmt::format("CALL calstocx('{:04}-{:02}-{:02}', 3)", datx.year(),
-                                       datx.month(), datx.day());
+  const std::string text =
+      fmt::format("CALL calstocx('{:04}-{:02}-{:02}', 3)", datx.year(), datx.month(), datx.day());
   auto st = rt::odbc::Statement::prepare(connection, text);
   if (!st) return st.error();
   return (*st)->execute();

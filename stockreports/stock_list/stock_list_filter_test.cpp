@@ -101,14 +101,14 @@ TEST_F(StockListLocal, GroupingOrderAndFlags) {
        group_first,
        "GRUPA,lopa",
        {false, true, true, false},
-       {"101 1 3.0 15", "104 1 2.0 1", "104 1 4.0 -1", "100 1 2.5 9", "100 1 3.0 5",
-        "103 1 3.5 4", "100 2 2.5 2", "105 1 1.0 0", "102 1 1.0 7"}},
+       {"101 1 3.0 15", "104 1 2.0 1", "104 1 4.0 -1", "100 1 2.5 9", "100 1 3.0 5", "103 1 3.5 4",
+        "100 2 2.5 2", "105 1 1.0 0", "102 1 1.0 7"}},
       {"only the second position",
        {{"grupa", false}, {"loc pastrare", true}},
        "lopa",
        {false, false, true, false},
-       {"105 1 1.0 0", "101 1 3.0 15", "104 1 2.0 1", "104 1 4.0 -1", "102 1 1.0 7",
-        "100 1 2.5 9", "100 1 3.0 5", "103 1 3.5 4", "100 2 2.5 2"}},
+       {"105 1 1.0 0", "101 1 3.0 15", "104 1 2.0 1", "104 1 4.0 -1", "102 1 1.0 7", "100 1 2.5 9",
+        "100 1 3.0 5", "103 1 3.5 4", "100 2 2.5 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -162,9 +162,9 @@ TEST_F(StockListLocal, AtADateTheStockAliasHoldsTheSessionsStocx) {
   FltLs o(sql::ServerKind::Native, true, false);
   o.booted = true;
   o.set_stz(0);
-  EXPECT_EQ(rows(o), (std::vector<std::string>{"101 1 3.0 5", "104 1 2.0 1", "104 1 4.0 -1",
-                                               "102 1 1.0 7", "100 1 2.5 11", "100 1 3.0 5",
-                                               "103 1 3.5 4"}));
+  EXPECT_EQ(rows(o),
+            (std::vector<std::string>{"101 1 3.0 5", "104 1 2.0 1", "104 1 4.0 -1", "102 1 1.0 7",
+                                      "100 1 2.5 11", "100 1 3.0 5", "103 1 3.5 4"}));
 }
 
 TEST(StockListRules, ReportChoice) {
@@ -173,12 +173,18 @@ TEST(StockListRules, ReportChoice) {
     const char* report;
   };
   const Case cases[] = {
-      {{false, true, true, false, ""}, "listo"},    {{false, true, false, false, "ia"}, "listo"},
-      {{false, false, true, false, "ia"}, "lstoccia"}, {{false, false, true, false, ""}, "listocc"},
-      {{false, false, true, false, "a"}, "listocc"}, {{false, false, false, false, "a"}, "listoca"},
-      {{false, false, false, false, "av"}, "listoca"}, {{false, false, false, false, "ia"}, "listocia"},
-      {{false, false, false, false, ""}, "listoc"},  {{false, false, false, false, "ik"}, "listoc"},
-      {{false, false, false, true, ""}, "ofp"},      {{false, true, false, true, ""}, "ofp"},
+      {{false, true, true, false, ""}, "listo"},
+      {{false, true, false, false, "ia"}, "listo"},
+      {{false, false, true, false, "ia"}, "lstoccia"},
+      {{false, false, true, false, ""}, "listocc"},
+      {{false, false, true, false, "a"}, "listocc"},
+      {{false, false, false, false, "a"}, "listoca"},
+      {{false, false, false, false, "av"}, "listoca"},
+      {{false, false, false, false, "ia"}, "listocia"},
+      {{false, false, false, false, ""}, "listoc"},
+      {{false, false, false, false, "ik"}, "listoc"},
+      {{false, false, false, true, ""}, "ofp"},
+      {{false, true, false, true, ""}, "ofp"},
       {{true, true, true, true, "ia"}, ""},
   };
   for (const Case& c : cases)
@@ -187,8 +193,10 @@ TEST(StockListRules, ReportChoice) {
 }
 
 TEST(StockListRules, AcceptedVatValues) {
-  const std::vector<NamedRate> rates = {{"ntva1", rt::Decimal(19)}, {"ntva", rt::Decimal(9)},
-                                        {"ktva", rt::Decimal(5)}, {"alt", rt::Decimal(24)}};
+  const std::vector<NamedRate> rates = {{"ntva1", rt::Decimal(19)},
+                                        {"ntva", rt::Decimal(9)},
+                                        {"ktva", rt::Decimal(5)},
+                                        {"alt", rt::Decimal(24)}};
   EXPECT_TRUE(tva_accepted(rt::Decimal(0), rates));
   EXPECT_TRUE(tva_accepted(rt::Decimal(19), rates));
   EXPECT_TRUE(tva_accepted(rt::Decimal(5), rates));

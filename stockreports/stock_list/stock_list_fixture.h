@@ -36,10 +36,9 @@ inline void write_local_places(const std::string& folder, rt::Session& s) {
 inline std::vector<std::string> row_texts(const lists::ListRows& r) {
   std::vector<std::string> out;
   for (size_t i = 0; i < r.rows.size(); ++i)
-    out.push_back(r.at(i, "artnr").number().to_string(0) + " " +
-                  r.at(i, "lp").number().to_string(0) + " " +
-                  r.at(i, "prun").number().to_string(1) + " " +
-                  r.at(i, "stoc").number().to_string(0));
+    out.push_back(
+        r.at(i, "artnr").number().to_string(0) + " " + r.at(i, "lp").number().to_string(0) + " " +
+        r.at(i, "prun").number().to_string(1) + " " + r.at(i, "stoc").number().to_string(0));
   return out;
 }
 

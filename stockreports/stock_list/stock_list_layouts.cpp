@@ -24,14 +24,16 @@ std::string layout(const char* title, const std::vector<Col>& cols) {
   for (const Col& c : cols) {
     const bool num = *c.picture != 0;
     head += fmt::format(
-        "    <label x=\"{}\" y=\"0\" w=\"{}\" h=\"1800\" size=\"8\" bold=\"true\"{}>{}</label>\n", x,
-        c.w, num ? " align=\"right\"" : "", c.label);
-    row += num ? fmt::format("    <field x=\"{}\" y=\"0\" w=\"{}\" h=\"1500\" size=\"8\" "
-                             "expr=\"{}\" type=\"n\" picture=\"{}\" align=\"right\"/>\n",
-                             x, c.w, c.expr, c.picture)
-               : fmt::format("    <field x=\"{}\" y=\"0\" w=\"{}\" h=\"1500\" size=\"8\" "
-                             "expr=\"{}\"/>\n",
-                             x, c.w, c.expr);
+        "    <label x=\"{}\" y=\"0\" w=\"{}\" h=\"1800\" size=\"8\" bold=\"true\"{}>{}</label>\n",
+        x, c.w, num ? " align=\"right\"" : "", c.label);
+    row += num ? fmt::format(
+                     "    <field x=\"{}\" y=\"0\" w=\"{}\" h=\"1500\" size=\"8\" "
+                     "expr=\"{}\" type=\"n\" picture=\"{}\" align=\"right\"/>\n",
+                     x, c.w, c.expr, c.picture)
+               : fmt::format(
+                     "    <field x=\"{}\" y=\"0\" w=\"{}\" h=\"1500\" size=\"8\" "
+                     "expr=\"{}\"/>\n",
+                     x, c.w, c.expr);
     x += c.w + 500;
   }
   return fmt::format(R"X(<report platform="WINDOWS">
@@ -64,7 +66,8 @@ const Col kValue{"Valoare", "round(stoc*prun,2)", 8500, "99999999.99"};
 }  // namespace
 
 std::string stock_list_layout(std::string_view repof) {
-  if (repof == "listoc") return layout("Lista stoc", {kName, kUnit, kPlace, kPrun, kStoc, kSale, kValue});
+  if (repof == "listoc")
+    return layout("Lista stoc", {kName, kUnit, kPlace, kPrun, kStoc, kSale, kValue});
   if (repof == "listocc")
     return layout("Lista stoc - centralizator", {kName, kUnit, kPrun, kStoc, kValue});
   if (repof == "listoca") return layout("Lista stoc", {kName, kUnit, kPlace, kPrun, kStoc, kValue});

@@ -95,8 +95,7 @@ bool listoc(StockListEnv env, int time) {
   if (auto made = lists::ensure_local_container(dpath, folders.get(data::FolderRole::vzroot));
       !made)
     env.messages.warn(made.error().message);
-  const std::string rpath =
-      lists::list_report_folder(folders.get(data::FolderRole::rpath), true);
+  const std::string rpath = lists::list_report_folder(folders.get(data::FolderRole::rpath), true);
   if (rt::Status st = stock::install_stock_list_layouts(rpath); !st)
     env.messages.warn(st.error().message);
 
@@ -145,14 +144,16 @@ bool listoc(StockListEnv env, int time) {
           if (v && v->is_text()) vvta = lib::trimmed(v->text());
         }
       }
-      if (rt::WorkArea* va = session.area("valuta"); va && !vvta.empty() && va->set_order("valuta")) {
+      if (rt::WorkArea* va = session.area("valuta");
+          va && !vvta.empty() && va->set_order("valuta")) {
         if (auto f = va->seek(rt::Value::character(vvta)); f && *f) {
           auto c = va->value("curs");
           if (c && c->is_number()) curs = c->number();
         }
       }
-      return rt::Value::numeric(stock::lspvft(prva && prva->is_number() ? prva->number() : rt::Decimal(),
-                                              vvta, curs, pvar, tl && tl->is_text() ? tl->text() : ""));
+      return rt::Value::numeric(
+          stock::lspvft(prva && prva->is_number() ? prva->number() : rt::Decimal(), vvta, curs,
+                        pvar, tl && tl->is_text() ? tl->text() : ""));
     }
     return std::nullopt;
   };

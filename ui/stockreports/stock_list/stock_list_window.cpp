@@ -30,8 +30,8 @@ constexpr const char* kCursor = "ls";
 
 // The columns whose data belong to the article, shown in full on an article's first row only.
 constexpr const char* kArticleColumns[] = {
-    "dema",  "cath",  "unma", "grup",   "artnr", "cmin",  "tva",   "gr1",  "gr2",   "codbar",
-    "cutie", "dema1", "masa", "volum",  "bax",   "tverde", "grupa", "prva", "palet", "cvamal"};
+    "dema",  "cath",  "unma", "grup",  "artnr", "cmin",   "tva",   "gr1",  "gr2",   "codbar",
+    "cutie", "dema1", "masa", "volum", "bax",   "tverde", "grupa", "prva", "palet", "cvamal"};
 
 bool article_column(std::string_view name) {
   for (const char* c : kArticleColumns)
@@ -190,7 +190,8 @@ void Frmgls::mark(int row) {
     const size_t i = static_cast<size_t>(r - 1);
     if (after[i] == marks[i]) continue;
     if (!area->go(r)) return;
-    (void)(after[i] ? area->delete_records(rt::Scope::record(r)) : area->recall(rt::Scope::record(r)));
+    (void)(after[i] ? area->delete_records(rt::Scope::record(r))
+                    : area->recall(rt::Scope::record(r)));
   }
   (void)area->go(at);
   model()->reload();
@@ -375,8 +376,8 @@ void StockListWindow::form1_readwh() {
   else
     deps_.messages->warn(rows.error().message);
   frmgls_->show();
-  setWindowTitle(ui::to_q(std::string(text::kCaption) + " - " +
-                          deps_.datx.dtoc(deps_.session->settings())));
+  setWindowTitle(
+      ui::to_q(std::string(text::kCaption) + " - " + deps_.datx.dtoc(deps_.session->settings())));
   activateWindow();
 }
 
@@ -385,8 +386,8 @@ void StockListWindow::requery() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   deps_.messages->ww(1, text::kAsteptati);
   auto values = o.condition();
-  rt::Result<lists::ListRows> rows =
-      values ? deps_.source->select(o.scmd(), *values) : rt::Result<lists::ListRows>(values.error());
+  rt::Result<lists::ListRows> rows = values ? deps_.source->select(o.scmd(), *values)
+                                            : rt::Result<lists::ListRows>(values.error());
   deps_.messages->ww(0);
   QApplication::restoreOverrideCursor();
   if (!rows) {
@@ -399,7 +400,8 @@ void StockListWindow::requery() {
 stock::GroupFlags StockListWindow::flags() const {
   std::vector<stock::GroupingRow> rows;
   for (int i = 0; i < grp_->lst1()->count(); ++i)
-    rows.push_back({ui::from_q(grp_->lst1()->item(i)->text()), grp_->lst1()->item(i)->isSelected()});
+    rows.push_back(
+        {ui::from_q(grp_->lst1()->item(i)->text()), grp_->lst1()->item(i)->isSelected()});
   return stock::grouping_flags(rows);
 }
 
