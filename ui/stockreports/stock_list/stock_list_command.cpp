@@ -9,6 +9,7 @@
 #include "lists/lc/list_driver.h"
 #include "lists/lc/list_query.h"
 #include "output/report_join.h"
+#include "stockreports/stock_list/last_supplier.h"
 #include "stockreports/stock_list/stock_at_date.h"
 #include "stockreports/stock_list/stock_list_layouts.h"
 #include "ui/base/dialogs/menu_popups.h"
@@ -59,7 +60,7 @@ std::optional<rt::Date> latest_document(rt::Session& s, const std::string& dpath
 
 }  // namespace
 
-bool listoc(StockListEnv env, int time) {
+bool listoc(shell::Program& program, StockListEnv env, int time) {
   ui::hide_menu_popups();
   shell::App& app = env.app;
   if (app.issqs()) {
@@ -175,6 +176,19 @@ bool listoc(StockListEnv env, int time) {
   }
   deps.rpath = rpath;
   deps.report = output::report_run(context);
+  stock::LastSupplierInput supplier_input{dpath, time == -1 ? stock::stocx_path(spath) : ""};
+  if (const std::string nk = text_of(app, "nk"); !nk.empty()) supplier_input.nk = nk;
+  deps.last_supplier = [&] {
+    env.messages.ww(1, stock::kActUltFurn);
+    auto r = stock::last_supplier_local(env.session, program.services().status.get(),
+                                        supplier_input);
+    env.messages.ww(0);
+    if (!r) {
+      env.messages.warn(r.error().message);
+      return false;
+    }
+    return r->ran;
+  };
   {
     StockListWindow w(o, std::move(deps), env.parent);
     window = &w;
@@ -185,9 +199,10 @@ bool listoc(StockListEnv env, int time) {
   return true;
 }
 
-void add_stock_list_commands(shell::CommandRegistry& commands, StockListEnv env) {
-  commands.add("listoc(0)", [env] { (void)listoc(env, 0); });
-  commands.add("listoc(-1)", [env] { (void)listoc(env, -1); });
+void add_stock_list_commands(shell::Program& program, StockListEnv env) {
+  shell::Program* p = &program;
+  program.commands().add("listoc(0)", [p, env] { (void)listoc(*p, env, 0); });
+  program.commands().add("listoc(-1)", [p, env] { (void)listoc(*p, env, -1); });
 }
 
 }  // namespace stockui

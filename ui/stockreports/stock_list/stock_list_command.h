@@ -12,6 +12,7 @@
 #include "runtime/session/session.h"
 #include "shell/menu/command_runner.h"
 #include "shell/session/app.h"
+#include "shell/startup/login_loop.h"
 #include "ui/grid/grid_widget/host_registry.h"
 
 class QWidget;
@@ -27,7 +28,7 @@ struct StockListEnv {
 };
 
 // listoc(time): false when the date dialog was given up.
-bool listoc(StockListEnv env, int time);
-void add_stock_list_commands(shell::CommandRegistry& commands, StockListEnv env);
+bool listoc(shell::Program& program, StockListEnv env, int time);
+void add_stock_list_commands(shell::Program& program, StockListEnv env);
 
 }  // namespace stockui
