@@ -53,9 +53,7 @@ struct Invoice {
   rt::Date data;
   int64_t nrdo = 0;
   int64_t surs = 0;
-  bool newer_than(const Invoice& o) const {
-    return data != o.data ? data > o.data : nrdo > o.nrdo;
-  }
+  bool newer_than(const Invoice& o) const { return data != o.data ? data > o.data : nrdo > o.nrdo; }
 };
 
 // Writes ultf of every row of `file` whose key has an invoice, each under its record lock.
@@ -172,8 +170,8 @@ std::string last_supplier_statement(bool ia, bool islot) {
 }
 
 long long last_supplier_server(sql::SqcmdEnv& env, bool ia, bool islot) {
-  auto r = sql::qcm(env, last_supplier_statement(ia, islot),
-                    fmt::format("/* {} */ /log", kActUltFurn));
+  auto r =
+      sql::qcm(env, last_supplier_statement(ia, islot), fmt::format("/* {} */ /log", kActUltFurn));
   if (!r.command || !r.command->ok()) return -1;
   long long n = 0;
   for (const auto& c : r.command->acinfo) n += c.rows;

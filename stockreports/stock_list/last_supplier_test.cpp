@@ -24,11 +24,11 @@ using namespace std::chrono_literals;
 // form NR (supplier 1) is no invoice. 102 has none and keeps its 55.
 test::BalanceFirm invoice_firm() {
   test::BalanceFirm f = test::list_firm();
-  for (const test::FxHeader& h : std::initializer_list<test::FxHeader>{
-           {"re", "FA", 5, "2026-01-06", 7, 1, "", ""},
-           {"re", "FA", 6, "2026-01-08", 8, 1, "", ""},
-           {"re", "FA", 7, "2026-01-08", 9, 1, "", ""},
-           {"re", "FA", 3, "2026-01-08", 4, 1, "", ""}})
+  for (const test::FxHeader& h :
+       std::initializer_list<test::FxHeader>{{"re", "FA", 5, "2026-01-06", 7, 1, "", ""},
+                                             {"re", "FA", 6, "2026-01-08", 8, 1, "", ""},
+                                             {"re", "FA", 7, "2026-01-08", 9, 1, "", ""},
+                                             {"re", "FA", 3, "2026-01-08", 4, 1, "", ""}})
     f.headers.push_back(h);
   for (const test::FxLine& l :
        std::initializer_list<test::FxLine>{{"re", "FA", 5, 1, 100, 1, "1", "2.5", "0"},
@@ -84,9 +84,9 @@ class LastSupplier : public tst::TempDirTest {
     return out;
   }
   const std::map<std::string, std::string> expected_ = {
-      {"100/1@2.5", "8"}, {"100/2@2.5", "0"}, {"100/1@3.0", "0"}, {"101/1@3.0", "9"},
-      {"102/1@1.0", "55"}, {"103/1@3.5", "0"}, {"104/1@2.0", "0"}, {"104/1@4.0", "0"},
-      {"105/1@1.0", "0"}};
+      {"100/1@2.5", "8"}, {"100/2@2.5", "0"},  {"100/1@3.0", "0"},
+      {"101/1@3.0", "9"}, {"102/1@1.0", "55"}, {"103/1@3.5", "0"},
+      {"104/1@2.0", "0"}, {"104/1@4.0", "0"},  {"105/1@1.0", "0"}};
 
   rt::Session s_;
   std::string dp_;

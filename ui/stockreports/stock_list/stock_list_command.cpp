@@ -180,8 +180,8 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   if (const std::string nk = text_of(app, "nk"); !nk.empty()) supplier_input.nk = nk;
   deps.last_supplier = [&] {
     env.messages.ww(1, stock::kActUltFurn);
-    auto r = stock::last_supplier_local(env.session, program.services().status.get(),
-                                        supplier_input);
+    auto r =
+        stock::last_supplier_local(env.session, program.services().status.get(), supplier_input);
     env.messages.ww(0);
     if (!r) {
       env.messages.warn(r.error().message);
