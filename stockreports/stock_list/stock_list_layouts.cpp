@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "lists/lc/list_driver.h"
+
 namespace stock {
 namespace {
 
@@ -93,6 +95,15 @@ rt::Status install_stock_list_layouts(const std::string& rpath) {
                        fmt::format("Nu se poate scrie fisierul {}", to.string()));
   }
   return {};
+}
+
+rt::Result<std::string> prepare_local_run(const std::string& dpath, const std::string& vzroot,
+                                          const std::string& rpath) {
+  auto made = lists::ensure_local_container(dpath, vzroot);
+  if (!made) return made.error();
+  std::string folder = lists::list_report_folder(rpath, true);
+  if (rt::Status st = install_stock_list_layouts(folder); !st) return st.error();
+  return folder;
 }
 
 }  // namespace stock

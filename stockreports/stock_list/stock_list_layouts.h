@@ -19,4 +19,11 @@ inline constexpr const char* kStockListLayouts[] = {"listoc",   "listocc",  "lis
 std::string stock_list_layout(std::string_view repof);  // empty for another name
 rt::Status install_stock_list_layouts(const std::string& rpath);
 
+// What a stock list on local tables needs before its first statement: the data folder's
+// database container (made from the program root's template when the folder has none, as the
+// list driver does), the report folder of the lists (its subfolder _issqs, made when missing)
+// and the layouts in it. Gives that report folder.
+rt::Result<std::string> prepare_local_run(const std::string& dpath, const std::string& vzroot,
+                                          const std::string& rpath);
+
 }  // namespace stock

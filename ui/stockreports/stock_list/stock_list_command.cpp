@@ -93,12 +93,13 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
     if (!*started) return false;
     datx = run.input.datx;
   }
-  if (auto made = lists::ensure_local_container(dpath, folders.get(data::FolderRole::vzroot));
-      !made)
-    env.messages.warn(made.error().message);
-  const std::string rpath = lists::list_report_folder(folders.get(data::FolderRole::rpath), true);
-  if (rt::Status st = stock::install_stock_list_layouts(rpath); !st)
-    env.messages.warn(st.error().message);
+  std::string rpath = lists::list_report_folder(folders.get(data::FolderRole::rpath), true);
+  if (auto prepared = stock::prepare_local_run(dpath, folders.get(data::FolderRole::vzroot),
+                                               folders.get(data::FolderRole::rpath));
+      prepared)
+    rpath = *prepared;
+  else
+    env.messages.warn(prepared.error().message);
 
   data::RunTables tables(env.session);
   const std::string stock_file = time == -1 ? stock::stocx_path(spath) : dpath + "stoc.dbf";
