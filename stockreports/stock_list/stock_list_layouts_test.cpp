@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "output/report_runner.h"
 #include "stockreports/stock_list/stock_list_filter.h"
 #include "stockreports/stock_list/stock_list_fixture.h"
 #include "testing/temp_dir.h"
@@ -59,6 +60,76 @@ TEST(StockListRun, EveryChosenReportHasItsLayout) {
       c.pvar = pvar;
       EXPECT_FALSE(stock_list_layout(stock_report(c)).empty()) << pvar << bits;
     }
+}
+
+// The layouts print ls; "numai marcate" prints the marked rows only, none without marks.
+// Each layout over its variant's cursor (ls of a firm of variant "ia" for the two that print
+// prvp).
+void fill_ls(rt::Session& s, const std::string& folder, bool ia) {
+  test::BalanceFirm firm = test::list_firm();
+  firm.ia = ia;
+  test::write_local(firm, folder, s);
+  test::write_local_places(folder, s);
+  FltLs o(sql::ServerKind::Native, false, ia);
+  o.booted = true;
+  lists::LocalListSource src(s);
+  auto rows = src.select(o.scmd(), *o.condition());
+  ASSERT_TRUE(rows) << rows.error().message;
+  ASSERT_TRUE(s.create_cursor("ls", o.schema()));
+  for (size_t i = 0; i < rows->rows.size(); ++i) {
+    rt::NameValues v;
+    for (size_t c = 0; c < rows->columns.size(); ++c)
+      if (!rows->rows[i][c].is_null()) v.push_back({rows->columns[c].name, rows->rows[i][c]});
+    ASSERT_TRUE(s.insert_into("ls", v));
+  }
+}
+
+TEST(StockListRun, LayoutsPrintTheListAndOnlyTheMarkedRows) {
+  tst::TempDir data, data_ia;
+  rt::Session s, s_ia;
+  fill_ls(s, data.path().string(), false);
+  fill_ls(s_ia, data_ia.path().string(), true);
+  output::ModuleFunctions f =
+      [](const rt::ExternalCall& c) -> std::optional<rt::Result<rt::Value>> {
+    if (c.name == "datx") return rt::Value::date(test::d("2026-01-20").date());
+    if (c.name == "lspvft") return rt::Value::numeric(rt::Decimal(1));
+    if (c.name == "g11" || c.name == "g12") return rt::Value::logical(false);
+    return std::nullopt;
+  };
+  auto text_of = [](const output::Pages& p) {
+    std::string all;
+    for (const output::Page& page : p.pages)
+      for (const output::PageText& t : page.texts) all += t.text + "|";
+    return all;
+  };
+  for (const char* name : kStockListLayouts) {
+    SCOPED_TRACE(name);
+    auto layout = output::ReportLayout::parse(stock_list_layout(name), name);
+    ASSERT_TRUE(layout) << layout.error().message;
+    rt::Session& s = std::string_view(name).ends_with("ia") ? s_ia : s;
+    ASSERT_TRUE(s.select("ls"));
+    auto all = output::run_report(s, *layout, "", f);
+    ASSERT_TRUE(all) << all.error().message;
+    EXPECT_EQ(all->rows, 9);
+    EXPECT_NE(text_of(all->pages).find("20.01.2026"), std::string::npos) << text_of(all->pages);
+    EXPECT_NE(text_of(all->pages).find("15.000"), std::string::npos) << text_of(all->pages);
+    ASSERT_TRUE(s.select("ls"));
+    auto none = output::run_report(s, *layout, "FOR DELETED()", f);
+    ASSERT_TRUE(none) << none.error().message;
+    EXPECT_EQ(none->rows, 0) << "no marks: an empty report";
+  }
+  // Two rows marked: only they print.
+  rt::WorkArea* ls = s.area("ls");
+  for (int32_t r : {2, 5}) {
+    ASSERT_TRUE(ls->go(r));
+    ASSERT_TRUE(ls->delete_records(rt::Scope::record(r)));
+  }
+  auto layout = output::ReportLayout::parse(stock_list_layout("listoc"), "listoc");
+  ASSERT_TRUE(layout);
+  ASSERT_TRUE(s.select("ls"));
+  auto marked = output::run_report(s, *layout, "FOR DELETED()", f);
+  ASSERT_TRUE(marked) << marked.error().message;
+  EXPECT_EQ(marked->rows, 2);
 }
 
 }  // namespace
