@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/values/text_helpers.h"
+#include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
 
 #define SX_TRY(expr)                     \
@@ -59,6 +60,23 @@ std::string header_key(std::string_view fetr, std::string_view fldo, int64_t nrd
   return k;
 }
 
+// One field's value as part of a stock key: texts without their trailing blanks, numbers by
+// value, so that the same key compares equal in two tables whatever their widths.
+void append_key_part(std::string& key, const rt::Value& v) {
+  if (v.is_text()) {
+    std::string_view t = v.text();
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    key += t;
+  } else if (v.is_number()) {
+    key += v.number().to_string(8);
+  } else if (v.type() == rt::Type::Date) {
+    key += v.date().dtos();
+  } else if (v.type() == rt::Type::Logical) {
+    key += v.logical() ? 'T' : 'F';
+  }
+  key += '\x01';
+}
+
 std::string text_at(rt::WorkArea& a, size_t i) {
   auto v = a.value(i);
   return v && v->is_text() ? v->text() : std::string();
@@ -76,8 +94,11 @@ rt::Result<size_t> field(rt::WorkArea& a, std::string_view name) {
   return *i;
 }
 
-// stocx made anew, empty, with the fields and the tags of the stock table open in `stoc`.
-rt::Result<rt::WorkArea*> make_stocx(rt::Session& s, rt::WorkArea& stoc, const std::string& path) {
+// stocx made anew with the fields and the tags of the stock table open in `stoc`, holding
+// `rows` (values in stoc's field order): written in one append to the bare table, the tags
+// built over all of them afterwards.
+rt::Status write_stocx(rt::Session& s, rt::WorkArea& stoc, const std::string& path,
+                       const std::vector<std::vector<rt::Value>>& rows) {
   std::vector<rt::dbf::FieldSpec> fields;
   for (const rt::FieldInfo& f : stoc.afields()) {
     rt::dbf::FieldSpec spec;
@@ -99,7 +120,25 @@ rt::Result<rt::WorkArea*> make_stocx(rt::Session& s, rt::WorkArea& stoc, const s
     fs::remove(f, ec);
     if (ec) return rt::Error(rt::err::kFileInUse, fmt::format("{}: {}", f.string(), ec.message()));
   }
-  auto made = s.create_table(path, fields, kStocx);
+  {
+    rt::dbf::CreateOptions options;
+    options.code_page = stoc.table().code_page();
+    auto t = rt::dbf::Table::create(path, fields, options, s.settings());
+    if (!t) return t.error();
+    std::vector<rt::dbf::Record> records;
+    records.reserve(rows.size());
+    for (const auto& row : rows) {
+      rt::dbf::Record r = (*t)->blank();
+      for (size_t i = 0; i < row.size() && i < (*t)->field_count(); ++i)
+        if (!row[i].is_null()) SX_TRY((*t)->set(r, i, row[i]));
+      records.push_back(std::move(r));
+    }
+    SX_TRY((*t)->append_all(records));
+    SX_TRY((*t)->flush());
+  }
+  rt::UseOptions o = rt::UseOptions::again_in_free_area(kStocx, rt::dbf::OpenMode::Exclusive);
+  o.again = false;
+  auto made = s.use(path, o);
   if (!made) return made.error();
   for (const rt::cdx::TagDescription& t : *tags) {
     if (!t.structural) continue;
@@ -110,15 +149,21 @@ rt::Result<rt::WorkArea*> make_stocx(rt::Session& s, rt::WorkArea& stoc, const s
     spec.unique = t.unique;
     spec.candidate = t.candidate;
     spec.descending = t.descending;
-    if (rt::Status st = (*made)->index_on(spec); !st) return st.error();
+    SX_TRY((*made)->index_on(spec));
   }
-  if (rt::Status st = (*made)->set_order(""); !st) return st.error();
-  return *made;
+  return s.close(kStocx);
 }
 
-rt::Status append_copy(rt::WorkArea& stocx, const rt::NameValues& row) {
-  SX_TRY(stocx.append_blank());
-  return stocx.gather(row);
+// The values of the current record of `a`, in field order.
+rt::Result<std::vector<rt::Value>> values_of(rt::WorkArea& a) {
+  std::vector<rt::Value> out;
+  out.reserve(a.fcount());
+  for (size_t i = 0; i < a.fcount(); ++i) {
+    auto v = a.value(i);
+    if (!v) return v.error();
+    out.push_back(std::move(*v));
+  }
+  return out;
 }
 
 }  // namespace
@@ -163,9 +208,7 @@ rt::Result<StocxResult> recalc_stocx(rt::Session& s, const StocxInput& in,
   if (!st_open) return st_open.error();
   rt::WorkArea& stoc = **st_open;
   SX_TRY(stoc.set_order(""));
-  auto made = make_stocx(s, stoc, stocx_path(in.spath));
-  if (!made) return made.error();
-  rt::WorkArea& stocx = **made;
+  std::vector<std::vector<rt::Value>> rows;
   auto istoc = field(stoc, "stoc");
   if (!istoc) return istoc.error();
 
@@ -173,13 +216,13 @@ rt::Result<StocxResult> recalc_stocx(rt::Session& s, const StocxInput& in,
   if (latest.is_empty() || in.datx >= latest) {
     for (auto st = stoc.go_top(); st && !stoc.eof(); st = stoc.skip(1)) {
       if (stoc.deleted()) continue;
-      auto row = stoc.scatter();
+      auto row = values_of(stoc);
       if (!row) return row.error();
-      SX_TRY(append_copy(stocx, *row));
+      rows.push_back(std::move(*row));
       ++out.rows;
     }
     out.copied = true;
-    SX_TRY(stocx.flush());
+    SX_TRY(write_stocx(s, stoc, stocx_path(in.spath), rows));
     return out;
   }
 
@@ -194,13 +237,23 @@ rt::Result<StocxResult> recalc_stocx(rt::Session& s, const StocxInput& in,
     if (rt::ascii_iequal(t.name, in.nk)) key_expr = t.key;
   if (key_expr.empty())
     return rt::Error(rt::err::kTagNotFound, fmt::format("tran: no tag {}", in.nk));
-  auto stoc_key = stoc.bind(key_expr);
-  if (!stoc_key) return stoc_key.error();
-  auto tran_key = tran.bind(key_expr);
-  if (!tran_key) return tran_key.error();
+  auto compiled = rt::Expression::compile(key_expr, settings);
+  if (!compiled) return compiled.error();
+  // The key's fields in both tables: a line belongs to a stock row when they hold the same
+  // values.
+  std::vector<size_t> tran_fields, stoc_fields;
+  for (const rt::NameUse& n : compiled->names()) {
+    auto ti = field(tran, n.name);
+    auto si = field(stoc, n.name);
+    if (!ti) return ti.error();
+    if (!si) return si.error();
+    tran_fields.push_back(*ti);
+    stoc_fields.push_back(*si);
+  }
   auto tfetr = field(tran, "fetr"), tfldo = field(tran, "fldo"), tnrdo = field(tran, "nrdo"),
        tcant = field(tran, "cant");
   if (!tfetr || !tfldo || !tnrdo || !tcant) return rt::Error(rt::err::kFieldNotFound, "tran");
+  (void)s.close(kTran);
 
   auto fm_open = open_shared(s, in.dpath, "fismat", kFismat);
   rt::WorkArea* fismat = fm_open ? *fm_open : nullptr;
@@ -208,31 +261,75 @@ rt::Result<StocxResult> recalc_stocx(rt::Session& s, const StocxInput& in,
   auto iartnr = field(stoc, "artnr");
   if (!iartnr) return iartnr.error();
 
-  // Whether the key of the stock row now has lines: tran left on its first line.
-  auto has_lines = [&]() -> rt::Result<std::optional<rt::Value>> {
-    auto key = stoc_key->eval(settings);
-    if (!key) return key.error();
-    auto found = tran.seek(*key);
-    if (!found) return found.error();
-    if (!*found) return std::optional<rt::Value>();
-    return std::optional<rt::Value>(*key);
+  // One pass over the lines in their physical order, a block of records per read: per stock
+  // key whether it has lines and what the lines dated after the day moved.
+  struct Moved {
+    rt::Decimal back;  // added back to the present stock
   };
+  std::unordered_map<std::string, Moved> moved;
+  const KindSigns& kinds = stockat_kinds();
+  {
+    auto lines = rt::dbf::Table::open(in.dpath + "tran.dbf", rt::dbf::OpenMode::Shared, settings);
+    if (!lines) return lines.error();
+    const rt::dbf::Table& t = **lines;
+    const size_t size = t.structure().record_size;
+    const uint32_t count = t.record_count();
+    constexpr uint32_t kBlock = 4096;
+    std::string buf, key, doc;
+    rt::Value v;
+    for (uint32_t first = 1; first <= count; first += kBlock) {
+      auto got = t.read_block(first, std::min(kBlock, count - first + 1), buf);
+      if (!got) return got.error();
+      for (uint32_t j = 0; j < *got; ++j) {
+        const std::string_view rec(buf.data() + static_cast<size_t>(j) * size, size);
+        if (rec[0] == '*') continue;
+        key.clear();
+        for (size_t f : tran_fields) {
+          SX_TRY(t.value_into(rec, f, v));
+          append_key_part(key, v);
+        }
+        Moved& m = moved[key];
+        std::string_view kind, fldo;
+        if (!t.text_in_place(rec, *tfetr, kind) || !t.text_in_place(rec, *tfldo, fldo)) continue;
+        while (!kind.empty() && kind.back() == ' ') kind.remove_suffix(1);
+        const bool in_kind = kinds.enters(kind), out_kind = kinds.issues(kind);
+        if (!in_kind && !out_kind) continue;
+        SX_TRY(t.value_into(rec, *tnrdo, v));
+        auto day =
+            dates.find(header_key(kind, fldo, v.is_number() ? v.number().trunc().to_int64() : 0));
+        if (day == dates.end() || day->second <= in.datx) continue;
+        SX_TRY(t.value_into(rec, *tcant, v));
+        const rt::Decimal cant = v.is_number() ? v.number() : rt::Decimal();
+        m.back = in_kind ? m.back - cant : m.back + cant;
+      }
+    }
+  }
 
+  std::string stock_key;
+  auto key_of = [&]() -> rt::Result<const Moved*> {
+    stock_key.clear();
+    for (size_t f : stoc_fields) {
+      auto v = stoc.value(f);
+      if (!v) return v.error();
+      append_key_part(stock_key, *v);
+    }
+    auto it = moved.find(stock_key);
+    return it == moved.end() ? nullptr : &it->second;
+  };
   for (auto st = stoc.go_top(); st && !stoc.eof(); st = stoc.skip(1)) {
     if (stoc.deleted()) continue;
-    auto k = has_lines();
+    auto k = key_of();
     if (!k) return k.error();
     if (*k) ++out.total;
   }
   if (progress) progress->start(out.total);
 
-  const KindSigns& kinds = stockat_kinds();
   uint32_t done = 0;
   for (auto st = stoc.go_top(); st && !stoc.eof(); st = stoc.skip(1)) {
     if (stoc.deleted()) continue;
-    auto row = stoc.scatter();
+    auto row = values_of(stoc);
     if (!row) return row.error();
-    auto k = has_lines();
+    auto k = key_of();
     if (!k) return k.error();
     if (*k) {
       ++done;
@@ -249,31 +346,17 @@ rt::Result<StocxResult> recalc_stocx(rt::Session& s, const StocxInput& in,
         }
         progress->step(done, out.total, stocx_progress_text(dema, cath, done, out.total));
       }
-      auto q = stoc.value(*istoc);
-      rt::Decimal qty = q && q->is_number() ? q->number() : rt::Decimal();
-      const std::string& key = (**k).text();
-      for (; !tran.eof(); (void)tran.skip(1)) {
-        auto here = tran_key->eval(settings);
-        if (!here) return here.error();
-        if (!here->is_text() || here->text() != key) break;
-        if (tran.deleted()) continue;
-        const std::string kind = text_at(tran, *tfetr);
-        const bool in_kind = kinds.enters(kind), out_kind = kinds.issues(kind);
-        if (!in_kind && !out_kind) continue;
-        auto day = dates.find(header_key(kind, text_at(tran, *tfldo), int_at(tran, *tnrdo)));
-        if (day == dates.end() || day->second <= in.datx) continue;
-        auto c = tran.value(*tcant);
-        const rt::Decimal cant = c && c->is_number() ? c->number() : rt::Decimal();
-        qty = in_kind ? qty - cant : qty + cant;
+      if (!(*k)->back.is_zero()) {
+        auto q = stoc.value(*istoc);
+        const rt::Decimal qty = (q && q->is_number() ? q->number() : rt::Decimal()) + (*k)->back;
+        (*row)[*istoc] = rt::Value::numeric(qty);
       }
-      for (auto& [name, value] : *row)
-        if (rt::ascii_iequal(name, "stoc")) value = rt::Value::numeric(qty);
     }
-    SX_TRY(append_copy(stocx, *row));
+    rows.push_back(std::move(*row));
     ++out.rows;
   }
+  SX_TRY(write_stocx(s, stoc, stocx_path(in.spath), rows));
   if (progress) progress->finish();
-  SX_TRY(stocx.flush());
   return out;
 }
 
