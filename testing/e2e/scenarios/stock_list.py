@@ -6,10 +6,11 @@ brings 10 "Surub M6" at 5.5 and 4 "Piulita M6" at 1.25; a sale yesterday takes 3
 article's name in the grid. Unticking "si cu stoc zero" keeps both rows (neither is 0).
 "Stoc la data" first asks the day in " Recalculare stoc "; at the day of the receipt the list
 shows Surub M6 10 and Piulita M6 4; at the day before it both are 0, and unticking "si cu stoc
-zero" leaves none. The stock at a date is written into the session's own folder, never the
+zero" leaves none (on the server those rows are absent at once). The stock at a date is written into the session's own folder, never the
 firm's data folder, and nothing the list reads changes."""
 
 import os
+import time
 from datetime import date, timedelta
 from decimal import Decimal
 
@@ -114,6 +115,12 @@ def list_and_check(p, expected, caption_day):
         p.wait("the grid without rows", lambda s: grid_rows(s) == [])
     p.shot("listoc empty")
     click_in(p, "listoc", "OK")
+    if not expected:
+        with p.step("OK lists no rows"):
+            p.wait("the OK handled", lambda s: s.active and s.active["name"] in ("listoc", "frmgls"))
+            time.sleep(1)
+            assert grid_rows(p.screen()) == [], grid_rows(p.screen())
+        return
     with p.step("OK lists the stock rows"):
         rows = p.wait("the rows", lambda s: (grid_rows(s) or None))
         print("the rows:", rows)
@@ -159,8 +166,11 @@ def run(p, tables):
             p.key("ctrl+a")
             p.type(dmy(day))
         click_in(p, "calstocx", "Start")
+        if getattr(p, "server", None):
+            # The server keeps no row whose stock at the date is 0.
+            expected = {k: v for k, v in expected.items() if v}
         list_and_check(p, expected, day)
-        if not any(expected.values()):
+        if expected and not any(expected.values()):
             with p.step("si cu stoc zero unticked leaves no row"):
                 tick(p, "listoc", "chkStz")
                 p.wait("no rows", lambda s: grid_rows(s) == [])
@@ -169,6 +179,10 @@ def run(p, tables):
             p.wait_gone("the list", lambda s: s.window(name="listoc"))
 
     clerk.main_window(p)
+    if getattr(p, "server", None):
+        with p.step("the list changed nothing"):
+            assert stored(tables) == before
+        return
     with p.step("the stock at a date stands in the session's folder only"):
         found = [os.path.join(d, f) for d, _, files in os.walk(p.root) for f in files
                  if f.lower() == "stocx.dbf"]

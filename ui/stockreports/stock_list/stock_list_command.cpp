@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "data/sql/connection/sqs.h"
 #include "data/table_opening/run_tables.h"
 #include "lib/values/text_helpers.h"
 #include "lists/lc/list_driver.h"
@@ -58,23 +60,52 @@ std::optional<rt::Date> latest_document(rt::Session& s, const std::string& dpath
   return {};
 }
 
+std::optional<rt::Date> latest_on_server(rt::odbc::Connection& c) {
+  lists::ServerListSource src(c);
+  auto r = src.select("SELECT MAX(data) AS d FROM fisdoc", {});
+  if (!r || r->rows.empty()) return {};
+  const rt::Value& v = r->at(0, "d");
+  if (v.type() == rt::Type::Date) return v.date();
+  if (v.type() == rt::Type::DateTime) return v.datetime().date();
+  return {};
+}
+
+bool is_true(const shell::App& app, const char* name) {
+  const rt::Value v = app.get(name);
+  return v.type() == rt::Type::Logical && v.logical();
+}
+
 }  // namespace
 
 bool listoc(shell::Program& program, StockListEnv env, int time) {
   ui::hide_menu_popups();
   shell::App& app = env.app;
-  if (app.issqs()) {
-    shell::ww_key(env.messages, shell::kInactiveOption);
-    return true;
+  const bool server = app.issqs();
+  // On the server the list has a connection of its own: the temporary tables of a stock at a
+  // date belong to it and no other window sees them.
+  sql::SQS* sqs = server ? program.services().sqs.get() : nullptr;
+  std::unique_ptr<rt::odbc::Connection> own;
+  if (server) {
+    if (sqs && !sqs->connection()) (void)sqs->doconnect();
+    if (sqs && sqs->connection()) {
+      auto c = rt::odbc::Connection::open(sqs->cs());
+      if (c) own = std::move(*c);
+    }
+    if (!own) {
+      env.messages.warn("Nu se poate face conexiunea la server.");
+      return true;
+    }
   }
   const data::FolderRoles& folders = app.folders();
   const std::string dpath = folders.get(data::FolderRole::dpath);
   const std::string spath = data::with_trailing_separator(fs::current_path().string());
   const rt::Date today = rt::Date::today();
   rt::Date datx = stock::stock_date(std::nullopt, today);
-  if (time == 0) datx = stock::stock_date(latest_document(env.session, dpath), today);
+  if (time == 0)
+    datx = stock::stock_date(server ? latest_on_server(*own) : latest_document(env.session, dpath),
+                             today);
   if (time == -1) {
-    stock::CalstocxRun run{false, {dpath, spath, "alp", datx}};
+    stock::CalstocxRun run{server, {dpath, spath, "alp", datx}};
     if (const std::string nk = text_of(app, "nk"); !nk.empty()) run.input.nk = nk;
     StatusProgress progress(env.messages);
     auto started = stock::calstocx(
@@ -93,32 +124,42 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
     if (!*started) return false;
     datx = run.input.datx;
   }
-  std::string rpath = lists::list_report_folder(folders.get(data::FolderRole::rpath), true);
-  if (auto prepared = stock::prepare_local_run(dpath, folders.get(data::FolderRole::vzroot),
-                                               folders.get(data::FolderRole::rpath));
-      prepared)
-    rpath = *prepared;
-  else
-    env.messages.warn(prepared.error().message);
-
+  std::string rpath = folders.get(data::FolderRole::rpath);
   data::RunTables tables(env.session);
-  const std::string stock_file = time == -1 ? stock::stocx_path(spath) : dpath + "stoc.dbf";
-  if (rt::Status st = tables.open(stock_file, "stoc"); !st) {
-    env.messages.warn(st.error().message);
-    return true;
-  }
-  for (const char* t : {"fismat", "lpk", "grdic", "fur", "valuta"}) {
-    const std::string file = dpath + t + ".dbf";
-    if (!fs::exists(file)) continue;
-    if (rt::Status st = tables.open(file, t); !st) {
+  if (server) {
+    if (rt::Status st = stock::install_stock_list_layouts(rpath); !st)
+      env.messages.warn(st.error().message);
+  } else {
+    rpath = lists::list_report_folder(rpath, true);
+    if (auto prepared = stock::prepare_local_run(dpath, folders.get(data::FolderRole::vzroot),
+                                                 folders.get(data::FolderRole::rpath));
+        prepared)
+      rpath = *prepared;
+    else
+      env.messages.warn(prepared.error().message);
+    const std::string stock_file = time == -1 ? stock::stocx_path(spath) : dpath + "stoc.dbf";
+    if (rt::Status st = tables.open(stock_file, "stoc"); !st) {
       env.messages.warn(st.error().message);
       return true;
     }
+    for (const char* t : {"fismat", "lpk", "grdic", "fur", "valuta"}) {
+      const std::string file = dpath + t + ".dbf";
+      if (!fs::exists(file)) continue;
+      if (rt::Status st = tables.open(file, t); !st) {
+        env.messages.warn(st.error().message);
+        return true;
+      }
+    }
   }
   const std::string pvar = text_of(app, "pvar");
-  stock::FltLs o(sql::ServerKind::Native, time == -1, pvar.starts_with("ia"));
+  stock::FltLs o(server ? sql::ServerKind::Mysql : sql::ServerKind::Native, time == -1,
+                 pvar.starts_with("ia"));
   o.tva = number_of(app, "ntva1");
-  lists::LocalListSource source(env.session);
+  lists::LocalListSource local_source(env.session);
+  std::optional<lists::ServerListSource> server_source;
+  if (server) server_source.emplace(*own);
+  lists::ListSource& source =
+      server ? static_cast<lists::ListSource&>(*server_source) : local_source;
 
   ui::QtPageDevice device(env.parent, env.session.settings().code_page);
   output::ReportContext context =
@@ -179,7 +220,18 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   deps.report = output::report_run(context);
   stock::LastSupplierInput supplier_input{dpath, time == -1 ? stock::stocx_path(spath) : ""};
   if (const std::string nk = text_of(app, "nk"); !nk.empty()) supplier_input.nk = nk;
+  if (server && time == -1) {
+    deps.before_first_query = [&]() -> rt::Status {
+      env.messages.ww(1, stock::stock_list_text::kRecalculare);
+      rt::Status st = stock::calstocx_on(*own, datx);
+      env.messages.ww(0);
+      return st;
+    };
+  }
+  sql::SqcmdEnv sq{env.session, env.messages, sqs};
   deps.last_supplier = [&] {
+    if (server)
+      return stock::last_supplier_server(sq, pvar.starts_with("ia"), is_true(app, "islot")) >= 0;
     env.messages.ww(1, stock::kActUltFurn);
     auto r =
         stock::last_supplier_local(env.session, program.services().status.get(), supplier_input);

@@ -371,6 +371,9 @@ void StockListWindow::form1_readwh() {
     frmgls_->setGeometry(g.left(), mine.bottom() + 1, g.width(),
                          std::max(200, g.bottom() - mine.bottom()));
   }
+  if (deps_.before_first_query) {
+    if (rt::Status st = deps_.before_first_query(); !st) deps_.messages->warn(st.error().message);
+  }
   if (auto rows = deps_.source->select(o.scmd(), *o.condition()); rows)
     (void)frmgls_->show_rows(*rows);
   else

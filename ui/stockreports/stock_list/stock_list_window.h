@@ -91,6 +91,8 @@ struct StockListDeps {
   std::vector<stock::NamedRate> rates;
   std::string rpath;
   output::ReportRun report;
+  // Run once before the first query (the server's stock at the date on the list's connection).
+  std::function<rt::Status()> before_first_query;
   // The last-supplier update; false when it did not run.
   std::function<bool()> last_supplier;
 };
