@@ -259,7 +259,8 @@ int main(int argc, char** argv) {
   // The stock balance and the management report, from the menu's "Rapoarte".
   stockui::add_balance_commands(program, {app, session, messages, hosts, &window});
   // The stock list, current and at a date, from the menu's "Rapoarte".
-  stockui::add_stock_list_commands(program, {app, session, messages, hosts, &window});
+  stockui::add_stock_list_commands(program,
+                                  {app, session, messages, hosts, &window, &rights});
   // The movement centraliser with the period close: the menu's "Centralizator".
   stockui::add_total_command(program.commands(),
                              {app, session, messages, rights,

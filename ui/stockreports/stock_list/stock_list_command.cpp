@@ -211,6 +211,8 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   deps.source = &source;
   deps.pvar = pvar;
   deps.user_level = app.ulevel();
+  deps.form.rights = env.rights;
+  if (env.rights) deps.hfieldslevel = env.rights->hfieldslevel();
   deps.datx = datx;
   for (const char* name : stock::kAcceptedRateNames) {
     const rt::Value v = app.get(name);

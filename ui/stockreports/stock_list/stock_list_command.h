@@ -13,6 +13,7 @@
 #include "shell/menu/command_runner.h"
 #include "shell/session/app.h"
 #include "shell/startup/login_loop.h"
+#include "ui/base/forms/frm.h"
 #include "ui/grid/grid_widget/host_registry.h"
 
 class QWidget;
@@ -25,6 +26,7 @@ struct StockListEnv {
   lib::Messages& messages;
   const grid::HostRegistry& hosts;
   QWidget* parent = nullptr;
+  ui::Rights* rights = nullptr;  // the level of the hidden fields ("format redus")
 };
 
 // listoc(time): false when the date dialog was given up.
