@@ -3,7 +3,7 @@ brings 10 "Surub M6" at 5.5 and 4 "Piulita M6" at 1.25; a sale yesterday takes 3
 
 "Lista stoc" opens the dialog "LISTARE STOC" captioned with the date of the latest document
 (yesterday) and its grid empty; OK lists the present stock (Surub M6 7, Piulita M6 4), the
-article's name in the grid. Unticking "si cu stoc zero" keeps both rows (neither is 0).
+article's name in the grid; Listare prints them. Unticking "si cu stoc zero" keeps both rows (neither is 0).
 "Stoc la data" first asks the day in " Recalculare stoc "; at the day of the receipt the list
 shows Surub M6 10 and Piulita M6 4; at the day before it both are 0, and unticking "si cu stoc
 zero" leaves none (on the server those rows are absent at once). The stock at a date is written into the session's own folder, never the
@@ -128,6 +128,30 @@ def list_and_check(p, expected, caption_day):
     p.shot("listoc rows")
 
 
+def printed(p):
+    """Listare: the listing dialog; "in fisier text" and Start show the list's text, which is
+    given back; the text and the listing dialog are closed again."""
+    click_in(p, "listoc", "Listare")
+    with p.step("Listare opens the listing dialog"):
+        p.wait_window(name="lis")
+        tick(p, "lis", "lla3")
+        p.wait("in fisier text chosen",
+               lambda s: s.widget(s.window(name="lis"), name="lla3")["checked"])
+    click_in(p, "lis", "Start")
+    with p.step("the list's text"):
+        p.wait_window(name="report_text", timeout=20)
+        text = p.wait("the text", lambda s: next(
+            (w["text"] for w in s.widgets(s.window(name="report_text"), cls="QPlainTextEdit")
+             if w.get("text")), None))
+        print(text)
+    with p.step("the text and the listing dialog close"):
+        p.key("Escape")
+        p.wait_gone("the text", lambda s: s.window(name="report_text"))
+    click_in(p, "lis", "Renunta")
+    p.wait_gone("the listing dialog", lambda s: s.window(name="lis"))
+    return text
+
+
 def run(p, tables):
     clerk.first_start(p)
     today = date.today()
@@ -142,6 +166,11 @@ def run(p, tables):
 
     clerk.menu(p, *CURRENT)
     list_and_check(p, {"Surub M6": Decimal(7), "Piulita M6": Decimal(4)}, sold)
+    text = printed(p)
+    with p.step("the printed list: each row with its quantity under the stock date"):
+        assert "Lista stoc" in text and dmy(sold) in text, text
+        assert "7.000" in next(ln for ln in text.splitlines() if "Surub M6" in ln), text
+        assert "4.000" in next(ln for ln in text.splitlines() if "Piulita M6" in ln), text
     with p.step("si cu stoc zero unticked keeps the rows that are not 0"):
         tick(p, "listoc", "chkStz")
         p.wait("si cu stoc zero unticked",

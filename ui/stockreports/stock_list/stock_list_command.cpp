@@ -134,7 +134,7 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
     if (auto prepared = stock::prepare_local_run(dpath, folders.get(data::FolderRole::vzroot),
                                                  folders.get(data::FolderRole::rpath));
         prepared)
-      rpath = *prepared;
+      rpath = data::with_trailing_separator(*prepared);
     else
       env.messages.warn(prepared.error().message);
     const std::string stock_file = time == -1 ? stock::stocx_path(spath) : dpath + "stoc.dbf";
