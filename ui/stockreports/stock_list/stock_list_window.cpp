@@ -117,6 +117,8 @@ rt::Status Frmgls::show_rows(const lists::ListRows& rows) {
   if (s.used(kCursor)) (void)s.close(kCursor);
   auto made = s.create_cursor(kCursor, owner_.o.schema());
   if (!made) return made.status();
+  // donrg: each row's number in its article's run.
+  if (messages()) messages()->ww(1, text::kAsteptatiMari);
   std::vector<int64_t> artnr;
   for (size_t i = 0; i < rows.rows.size(); ++i) artnr.push_back(int_of(rows.at(i, "artnr")));
   const std::vector<int> nr = stock::row_numbers(artnr);
@@ -132,6 +134,7 @@ rt::Status Frmgls::show_rows(const lists::ListRows& rows) {
     values.push_back({"nr", rt::Value::numeric(rt::Decimal(static_cast<long long>(nr[i])))});
     if (rt::Status st = s.insert_into(kCursor, values); !st.is_ok()) return st;
   }
+  if (messages()) messages()->ww(0);
   if (auto* w = s.area(kCursor)) (void)w->go_top();
   if (a.empty())
     for (const stock::ListColumn& c : owner_.o.columns())
