@@ -8,10 +8,12 @@
 //
 // The quantity at the date is the present stock minus the entries and plus the exits of the
 // lines whose document is dated after the chosen day (stockat_kinds()); lines of any other kind
-// change nothing. A line reaches its stock row through the stock-key tag of tran, whose key
-// expression is evaluated on the stock row, and its date through its header (lower(left(fetr,
-// 2)) + fldo + nrdo). When the chosen day is on or after the latest document date, or there
-// are no documents, stoc is copied as it is.
+// change nothing. A line belongs to a stock row when the fields that the key of tran's
+// stock-key tag (nk) reads hold the same values in both; its date comes from its header
+// (lower(left(fetr, 2)) + fldo + nrdo). The lines are read once, in blocks of records in their
+// physical order, so a million lines cost one pass whatever the number of stock rows. When the
+// chosen day is on or after the latest document date, or there are no documents, stoc is
+// copied as it is.
 //
 // Progress: the number of stock rows whose key has lines is the total; each such row advances
 // it by one with its text (stocx_progress_text). Rows without lines do not count.
