@@ -57,6 +57,7 @@
 #include "ui/shell/users_grid_window.h"
 #include "ui/shell/vat_rates_menu.h"
 #include "ui/stockreports/balance_windows/balance_commands.h"
+#include "ui/stockreports/stock_list/stock_list_command.h"
 #include "ui/stockreports/card_command/fisamagw_command.h"
 #include "ui/stockreports/card_window/fisamag_form.h"
 #include "ui/stockreports/centraliser/total_command.h"
@@ -257,6 +258,9 @@ int main(int argc, char** argv) {
   stockui::add_fisamag_form(program.forms(), {app, session, messages, card_run, &window});
   // The stock balance and the management report, from the menu's "Rapoarte".
   stockui::add_balance_commands(program, {app, session, messages, hosts, &window});
+  // The stock list, current and at a date, from the menu's "Rapoarte".
+  stockui::add_stock_list_commands(program,
+                                  {app, session, messages, hosts, &window, &rights});
   // The movement centraliser with the period close: the menu's "Centralizator".
   stockui::add_total_command(program.commands(),
                              {app, session, messages, rights,

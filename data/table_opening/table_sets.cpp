@@ -547,7 +547,12 @@ rt::Status TableSets::els(int time) {
   TRY(dfur());
   TRY(open("fur", "sfur", "codi"));
   TRY(open("cli", "dcli", "dcod"));
-  TRY(open(time == -1 && !sw_.issqs ? "stocx" : "stoc", "stoc", sw_.nk));
+  if (time == -1 && !sw_.issqs) {
+    auto r = openers_.gcu("stocx", "stoc", sw_.nk, sw_.stocx_folder);
+    if (!r) return r.error();
+  } else {
+    TRY(open("stoc", "stoc", sw_.nk));
+  }
   TRY(rel("stoc", "lp", "lopa"));
   TRY(rel("stoc", "artnr", "fma"));
   TRY(rel("stoc", "lp", "dfur"));

@@ -47,6 +47,7 @@ struct TableSetSwitches {
   int vfclsd = 0;  // client-balance check mode
   bool issqs = false;
   bool istrx = false;
+  std::string stocx_folder;  // the session's folder, which holds its stock at a date (stocx)
   // Key macros.
   std::string tk = "fetr+fldo+str(nrdo,7)";
   std::string tnk = "ffn";
@@ -108,8 +109,8 @@ class TableSets {
   rt::Status eftran(int a);
   rt::Status etranrx(int a);
   rt::Status elc();
-  // els: the stock lists' tables; `time` -1 opens the stock at a date (stocx) locally. Leaves
-  // stoc selected.
+  // els: the stock lists' tables; `time` -1 opens the stock at a date (stocx of the session's
+  // folder) locally, under the alias stoc. Leaves stoc selected.
   rt::Status els(int time = 0);
   rt::Status emn();
   // emn0: fma closed, fmdc selected; the freed work area.

@@ -103,6 +103,8 @@ const MenuLine kMenu[] = {
     {"balante", "6", "Total tranzactii pe \\<luna", "do lspec with 'totalm'", "", 6, ""},
     {"balante", "7", "Fise mag tot. pe \\<denumire", "do lfmagden", "", 6, ""},
     {"rapoarte", "5", "\\<Inscriere inventar", "do iinv", "", 4, ""},
+    {"rapoarte", "8", "Lista \\<stoc", "listoc(0)", "", 6, ""},
+    {"rapoarte", "9", "Stoc la \\<data", "listoc(-1)", "", 6, ""},
     {"rapoarte", "6", "\\<Liste", "", "liste", 6, ""},
     {"liste", "1", "\\<Receptii", "do liste with 're'", "", 6, ""},
     {"liste", "2", "\\<Vanzari", "do liste with 'va'", "", 6, ""},

@@ -11,6 +11,10 @@ constexpr std::string_view kListingOut[] = {"va", "to", "tso", "tro", "co", "vr"
 constexpr std::string_view kCardIn[] = {"re", "ti", "tsi", "tri", "tsb"};
 constexpr std::string_view kCardOut[] = {"va", "to", "co", "tso", "tsk"};
 
+// The stock at a date: the entries and exits taken back from the present stock.
+constexpr std::string_view kStockAtIn[] = {"re", "ti", "tsi", "tri", "tsb"};
+constexpr std::string_view kStockAtOut[] = {"va", "co", "to", "tso", "tsk"};
+
 constexpr std::string_view kBalanceOut[] = {"co", "va", "tso", "tro", "to", "tsk"};
 constexpr std::string_view kBalanceIn[] = {"re", "tsi", "tri", "ti", "tsb"};
 struct BucketRule {
@@ -54,6 +58,11 @@ bool KindSigns::issues(std::string_view kind) const { return kind_among(kind, ou
 
 const KindSigns& card_listing_kinds() {
   static const KindSigns k{"fisa", kListingIn, kListingOut};
+  return k;
+}
+
+const KindSigns& stockat_kinds() {
+  static const KindSigns k{"stocx", kStockAtIn, kStockAtOut};
   return k;
 }
 

@@ -29,6 +29,9 @@ bool kind_among(std::string_view kind, std::span<const std::string_view> codes);
 // The stock card's listing (the report functions CIN, COUT and STIP).
 const KindSigns& card_listing_kinds();
 
+// The stock at a date of the stock list (stocx).
+const KindSigns& stockat_kinds();
+
 // The stock card's running balance.
 const KindSigns& card_kinds();
 
