@@ -139,7 +139,9 @@ Value WorkAreaSource::value(int64_t row, int column) const {
 
 namespace {
 
-constexpr size_t kAnswersKept = 16;
+// Enough for every article or partner a month of documents names, so that a join looks each
+// up once; past it the answers start over.
+constexpr size_t kAnswersKept = 16384;
 
 // The lookup of one value as a text that tells it from every other value; empty for a value
 // whose lookups are not kept.
