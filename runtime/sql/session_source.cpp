@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 #include "runtime/expr/expression.h"
 #include "runtime/expr/operators.h"
@@ -16,6 +17,9 @@
 
 namespace rt::sql {
 namespace {
+
+// Records a key lookup read on its walk, kept for the statement's reads of them.
+constexpr size_t kImagesKept = 65536;
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -104,6 +108,12 @@ WorkAreaSource::~WorkAreaSource() {
 
 bool WorkAreaSource::load(int64_t row) const {
   if (row == rec_no_) return true;
+  if (auto kept = images_.find(row); kept != images_.end()) {
+    rec_.recno = static_cast<uint32_t>(row);
+    rec_.bytes = kept->second;
+    rec_no_ = row;
+    return true;
+  }
   constexpr uint32_t kReadAhead = 32;
   if (row < block_first_ || row >= block_first_ + block_count_) {
     block_count_ = 0;
@@ -192,6 +202,23 @@ std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
   if (!lookup || !lookup->set_order(tags_.at(column))) return out;
   const std::string field = columns_[static_cast<size_t>(column)].name;
   Settings& s = session_.settings();
+  if (low && high) {
+    // A range closed on both sides is the area's key range (texts compared over the bound's
+    // length, so it may hold more rows than the range, never fewer), walked in stretches with
+    // the records read on the way; a range the key cannot hold is walked entry by entry.
+    const Settings kept = s;
+    s.deleted = false;
+    s.exact = false;
+    s.near = true;
+    lookup->clear_key();
+    std::optional<std::vector<int64_t>> rows;
+    if (lookup->set_key_range(*low, *high)) rows = walk_stretches(*lookup);
+    lookup->clear_key();
+    s.deleted = kept.deleted;
+    s.exact = kept.exact;
+    s.near = kept.near;
+    if (rows) return std::move(*rows);
+  }
   const bool near = s.near;
   if (low) {
     s.near = true;  // a missed key leaves the pointer on the next one, where the range begins
@@ -263,9 +290,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   if (!begun) {
     lookup.clear_key();
     if (!lookup.set_key(Value::character(prefix))) return std::nullopt;
-    auto rows = lookup.visible_records();
-    if (!rows) return std::nullopt;
-    return std::vector<int64_t>(rows->begin(), rows->end());
+    return walk_stretches(lookup);
   }
   // A column given only by its beginning, with values after it: each of its values in the tag
   // that begins so is taken whole in turn, so the values after it narrow the walk too.
@@ -309,17 +334,39 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   return out;
 }
 
+std::optional<std::vector<int64_t>> WorkAreaSource::walk_stretches(WorkArea& lookup) const {
+  std::vector<int64_t> out;
+  int32_t from = 0;
+  for (size_t want = 16;; want = std::min<size_t>(want * 2, 4096)) {
+    std::vector<std::string> images;
+    // The pointer left at the end: the walk has nothing to put back, so it reads nothing more.
+    if (!lookup.go_eof()) return std::nullopt;
+    auto rows = lookup.visible_records(from, 1, want, &images);
+    if (!rows) return std::nullopt;
+    if (images_.size() + rows->size() > kImagesKept) images_.clear();
+    for (size_t i = 0; i < rows->size(); ++i) {
+      out.push_back((*rows)[i]);
+      if (i < images.size() && !images[i].empty()) images_[(*rows)[i]] = std::move(images[i]);
+    }
+    if (rows->size() < want) break;
+    from = rows->back();
+  }
+  return out;
+}
+
 Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
   block_count_ = 0;
   answers_.clear();
+  images_.clear();
   return area_.replace({{columns_[static_cast<size_t>(column)].name, v}});
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
   answers_.clear();
+  images_.clear();
   block_count_ = 0;
   if (Status s = area_.append_blank(); !s) return s.error();
   NameValues nv;
@@ -336,6 +383,7 @@ Status WorkAreaSource::set_deleted(int64_t row) {
   rec_no_ = 0;
   block_count_ = 0;
   answers_.clear();
+  images_.clear();
   return area_.delete_records();
 }
 

@@ -677,5 +677,40 @@ TEST_F(SqlOverManyRows, AValueWrittenByAnotherOpeningIsSeen) {
   EXPECT_EQ(rows(indexed, sources, scanned), std::vector<std::string>{"8092.000|"});
 }
 
+// Ranges and equalities through the single-field tags, with rows marked deleted among them,
+// give the rows the scans give, whichever rows with the mark the statement shows.
+TEST_F(SqlOverManyRows, RangesThroughTheTagsGiveTheRowsAScanGives) {
+  for (Session* s : {&indexed, &plain}) {
+    for (const auto& [alias, recno] :
+         {std::pair<const char*, int32_t>{"fd", 43}, {"fd", 44}, {"tr", 3}, {"tr", 1500}}) {
+      WorkArea* a = s->area(alias);
+      ASSERT_TRUE(a);
+      ASSERT_TRUE(a->go(recno));
+      ASSERT_TRUE(a->delete_records());
+    }
+  }
+  const char* statements[] = {
+      "sele nrdo from fd wher data between ?d1 and ?d2 orde by 1",
+      "sele nrdo from fd wher data = ?d1 orde by 1",
+      "sele nrdo from fd wher data >= ?d2 and data <= ?d2 orde by 1",
+      "sele count(*) from fd wher data > ?d1",
+      "sele nrdo, no from tr wher fetr = 'v' and nrdo = 3 orde by 1, 2",
+      "sele count(*) from tr wher fetr = 'va'",
+      "sele count(*) from tr wher fetr = 'vb'",
+      "sele count(*) from tr wher fetr between 'v' and 'vz'",
+      "sele fd.nrdo, count(*) from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo and "
+      "tr.nrdo = fd.nrdo wher fd.data between ?d1 and ?d2 grou by 1 orde by 1",
+  };
+  for (bool deleted : {false, true}) {
+    for (Session* s : {&indexed, &plain}) s->settings().deleted = deleted;
+    SessionSources looked_up(indexed), scanned(plain);
+    for (const char* statement : statements) {
+      const auto got = rows(indexed, looked_up, statement);
+      EXPECT_FALSE(got.empty()) << statement;
+      EXPECT_EQ(got, rows(plain, scanned, statement)) << statement << " deleted " << deleted;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rt::sql
