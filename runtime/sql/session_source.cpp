@@ -147,6 +147,10 @@ Value WorkAreaSource::value(int64_t row, int column) const {
   return v;
 }
 
+bool WorkAreaSource::text_at(int64_t row, int column, std::string_view& out) const {
+  return load(row) && area_.table().text_in_place(rec_.bytes, static_cast<size_t>(column), out);
+}
+
 namespace {
 
 // Enough for every article or partner a month of documents names, so that a join looks each

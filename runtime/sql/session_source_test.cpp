@@ -7,6 +7,7 @@
 
 #include "runtime/expr/test_resolver.h"
 #include "runtime/session/test_tables.h"
+#include "runtime/sql/memory_source.h"
 #include "runtime/value/array.h"
 #include "testing/temp_dir.h"
 
@@ -99,6 +100,28 @@ TEST_F(SqlOnSession, TextRangesOverATagKeepTheRowsTheRuleAdmits) {
     auto r = execute(session, std::string("sele id from stock wher ") + c.where + " orde by 1");
     ASSERT_TRUE(r) << c.where << ": " << r.error().message;
     EXPECT_EQ(column(*r, 0), c.ids) << c.where << " ansi " << c.ansi;
+  }
+}
+
+// A text column's bytes handed over in place are those of its value; a null or a column of
+// another type is no text in place.
+TEST_F(SqlOnSession, TextInPlaceIsTheValuesText) {
+  auto src = WorkAreaSource::open(session, *stock);
+  ASSERT_TRUE(src) << src.error().message;
+  MemorySource memory({{"name", ColumnType::of('C', 6)}, {"qty", ColumnType::of('N', 8, 2)}});
+  memory.add_row({txt("apa"), num(5)});
+  memory.add_row({Value::null(Type::Character), num(7)});
+  const std::pair<const RowSource*, int> text_columns[] = {{src->get(), 1}, {&memory, 0}};
+  for (const auto& [source, column] : text_columns) {
+    for (int64_t row = 1; row <= source->row_count(); ++row) {
+      std::string_view in_place;
+      const Value v = source->value(row, column);
+      ASSERT_EQ(source->text_at(row, column, in_place), !v.is_null()) << row;
+      if (!v.is_null()) {
+        EXPECT_EQ(in_place, v.text()) << row;
+      }
+      EXPECT_FALSE(source->text_at(row, column + 1, in_place)) << "a number is no text";
+    }
   }
 }
 

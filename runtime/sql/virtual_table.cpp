@@ -478,6 +478,11 @@ int x_column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int column) {
     sqlite3_result_int(ctx, src.deleted(current(cur)) ? 1 : 0);
     return SQLITE_OK;
   }
+  std::string_view text;
+  if (src.text_at(current(cur), column, text)) {
+    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return SQLITE_OK;
+  }
   result_value(ctx, src.value(current(cur), column));
   return SQLITE_OK;
 }
