@@ -592,8 +592,8 @@ TEST_F(SqlOverCompoundTags, ADocumentAndItsHeaderAreLookedUpNotScanned) {
 
 // Two hundred headers over twenty days and their two thousand lines (ten each, in document
 // order), with the firm's tags on them, and the same rows without an index: enough rows for
-// the planner to look at what the columns hold.
-class SqlOverManyRows : public tst::TempDirTest {
+// the planner to look at what the columns hold. The tables are made as the compound tags' are.
+class SqlOverManyRows : public SqlOverCompoundTags {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir() / "plain");
@@ -605,47 +605,21 @@ class SqlOverManyRows : public tst::TempDirTest {
       lines.push_back(
           {txt("va"), txt("FA"), num(i / 10 + 1), Value::integer(i % 10 + 1), num(i % 7 + 1)});
     make("fd", {{"fetr", 'C', 2, 0}, {"fldo", 'C', 2, 0}, {"nrdo", 'N', 7, 0}, {"data", 'D', 0, 0}},
-         headers, {{"ffn", "fetr+fldo+str(nrdo,7)"}, {"data", "data"}});
+         headers, {}, {{"ffn", "fetr+fldo+str(nrdo,7)"}, {"data", "data"}});
     make("tr",
          {{"fetr", 'C', 2, 0},
           {"fldo", 'C', 2, 0},
           {"nrdo", 'N', 7, 0},
           {"no", 'I', 0, 0},
           {"cant", 'N', 11, 3}},
-         lines, {{"ffn", "fetr+fldo+str(nrdo,7)+str(No,4)"}, {"fetr", "fetr"}});
+         lines, {}, {{"ffn", "fetr+fldo+str(nrdo,7)+str(No,4)"}, {"fetr", "fetr"}});
     for (Session* s : {&indexed, &plain}) s->set_outer(&vars);
     vars.vars["k"] = txt("va");
     vars.vars["d1"] = Value::date(first.plus_days(2));
     vars.vars["d2"] = Value::date(first.plus_days(3));
   }
 
-  void make(const std::string& name, const std::vector<dbf::FieldSpec>& fields,
-            const std::vector<std::vector<Value>>& rows,
-            const std::vector<std::pair<std::string, std::string>>& tags) {
-    {
-      Session s;
-      auto a = s.create_table(file(name + ".dbf"), fields, name);
-      ASSERT_TRUE(a) << a.error().message;
-      for (const auto& r : rows) {
-        NameValues nv;
-        for (size_t c = 0; c < r.size(); ++c) nv.emplace_back(fields[c].name, r[c]);
-        ASSERT_TRUE(s.insert_into(name, nv));
-      }
-      s.close_all();
-    }
-    std::filesystem::copy_file(file(name + ".dbf"), dir() / "plain" / (name + ".dbf"));
-    auto a = indexed.use(file(name + ".dbf"), as(name));
-    ASSERT_TRUE(a) << a.error().message;
-    for (const auto& [tag, key] : tags) {
-      cdx::TagSpec spec;
-      spec.tag = tag;
-      spec.expression = key;
-      ASSERT_TRUE((*a)->index_on(spec)) << key;
-    }
-    ASSERT_TRUE(plain.use((dir() / "plain" / (name + ".dbf")).string(), as(name)));
-  }
-
-  std::vector<std::string> rows(Session& s, SourceProvider& sources, const std::string& text) {
+  std::vector<std::string> read(Session& s, SourceProvider& sources, const std::string& text) {
     auto r = run(text, sources, session_params(s), s.settings(), &s);
     EXPECT_TRUE(r) << text << ": " << r.error().message;
     std::vector<std::string> out;
@@ -657,9 +631,6 @@ class SqlOverManyRows : public tst::TempDirTest {
     }
     return out;
   }
-
-  test::MapResolver vars;
-  Session indexed, plain;
 };
 
 // The lines of the headers of two days: the headers are taken by their date and each one's
@@ -671,9 +642,9 @@ TEST_F(SqlOverManyRows, AJoinStartsFromTheNarrowLookup) {
       "and tr.nrdo = fd.nrdo wher tr.fetr = ?k and fd.data between ?d1 and ?d2 orde by 1, 2";
   CountingSources counted(indexed);
   SessionSources scanned(plain);
-  const auto got = rows(indexed, counted, statement);
+  const auto got = read(indexed, counted, statement);
   EXPECT_EQ(got.size(), 200u);
-  EXPECT_EQ(got, rows(plain, scanned, statement));
+  EXPECT_EQ(got, read(plain, scanned, statement));
   // The two hundred lines and the rows read to plan, not the two thousand.
   EXPECT_LE(counted.made.at("tr")->read.size(), 300u);
   EXPECT_LE(counted.made.at("fd")->read.size(), 100u);
@@ -687,8 +658,8 @@ TEST_F(SqlOverManyRows, AValueWrittenByAnotherOpeningIsSeen) {
       "fd.nrdo wher tr.fetr = ?k and fd.data between ?d1 and ?d2 and tr.nrdo = 3 and tr.no = 4";
   const std::string scanned = "sele sum(cant) from tr";
   SessionSources sources(indexed);
-  EXPECT_EQ(rows(indexed, sources, looked_up), std::vector<std::string>{"3.000|"});
-  EXPECT_EQ(rows(indexed, sources, scanned), std::vector<std::string>{"7995.000|"});
+  EXPECT_EQ(read(indexed, sources, looked_up), std::vector<std::string>{"3.000|"});
+  EXPECT_EQ(read(indexed, sources, scanned), std::vector<std::string>{"7995.000|"});
   Session other;
   UseOptions shared = as("tr");
   shared.mode = dbf::OpenMode::Shared;
@@ -696,8 +667,8 @@ TEST_F(SqlOverManyRows, AValueWrittenByAnotherOpeningIsSeen) {
   ASSERT_TRUE(a) << a.error().message;
   ASSERT_TRUE((*a)->go(24));
   ASSERT_TRUE((*a)->replace({{"cant", num(100)}}));
-  EXPECT_EQ(rows(indexed, sources, looked_up), std::vector<std::string>{"100.000|"});
-  EXPECT_EQ(rows(indexed, sources, scanned), std::vector<std::string>{"8092.000|"});
+  EXPECT_EQ(read(indexed, sources, looked_up), std::vector<std::string>{"100.000|"});
+  EXPECT_EQ(read(indexed, sources, scanned), std::vector<std::string>{"8092.000|"});
 }
 
 // Ranges and equalities through the single-field tags, with rows marked deleted among them,
@@ -728,9 +699,9 @@ TEST_F(SqlOverManyRows, RangesThroughTheTagsGiveTheRowsAScanGives) {
     for (Session* s : {&indexed, &plain}) s->settings().deleted = deleted;
     SessionSources looked_up(indexed), scanned(plain);
     for (const char* statement : statements) {
-      const auto got = rows(indexed, looked_up, statement);
+      const auto got = read(indexed, looked_up, statement);
       EXPECT_FALSE(got.empty()) << statement;
-      EXPECT_EQ(got, rows(plain, scanned, statement)) << statement << " deleted " << deleted;
+      EXPECT_EQ(got, read(plain, scanned, statement)) << statement << " deleted " << deleted;
     }
   }
 }
