@@ -20,6 +20,9 @@ namespace {
 
 // Records a key lookup read on its walk, kept for the statement's reads of them.
 constexpr size_t kImagesKept = 65536;
+// Enough for every article or partner a month of documents names, so that a join looks each
+// up once; past it the answers start over.
+constexpr size_t kAnswersKept = 16384;
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -152,10 +155,6 @@ bool WorkAreaSource::text_at(int64_t row, int column, std::string_view& out) con
 }
 
 namespace {
-
-// Enough for every article or partner a month of documents names, so that a join looks each
-// up once; past it the answers start over.
-constexpr size_t kAnswersKept = 16384;
 
 // The lookup of one value as a text that tells it from every other value; empty for a value
 // whose lookups are not kept.
@@ -302,21 +301,32 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   std::vector<int64_t> out;
   std::string from = prefix;
   for (;;) {
-    lookup.clear_key();
-    auto sought = lookup.seek(Value::character(from));
-    if (!sought) return std::nullopt;
-    if (lookup.eof()) break;
-    // The key of the row landed on, up to that column: past the prefix, the walk is done.
-    std::string head;
-    Value v;
-    for (size_t j = 0; j <= i; ++j) {
-      auto field = lookup.value(columns_[static_cast<size_t>(ck.components()[j].column)].name);
-      if (!field) return std::nullopt;
-      auto part = ck.component_text(j, *field, session_.settings());
-      if (!part) return std::nullopt;
-      head += *part;
-      v = *field;
+    // Where a seek lands depends only on the tag and the text sought: the lookups of many
+    // documents of one kind ask for the same landings, kept for the statement.
+    const std::string ask = fmt::format("{}:{}:", key, i) + from;
+    auto landed = landings_.find(ask);
+    if (landed == landings_.end()) {
+      Landing l;
+      lookup.clear_key();
+      auto sought = lookup.seek(Value::character(from));
+      if (!sought) return std::nullopt;
+      l.end = lookup.eof();
+      // The key of the row landed on, up to that column.
+      for (size_t j = 0; j <= i && !l.end; ++j) {
+        auto field = lookup.value(columns_[static_cast<size_t>(ck.components()[j].column)].name);
+        if (!field) return std::nullopt;
+        auto part = ck.component_text(j, *field, session_.settings());
+        if (!part) return std::nullopt;
+        l.head += *part;
+        l.value = *field;
+      }
+      if (landings_.size() >= kAnswersKept) landings_.clear();
+      landed = landings_.emplace(ask, std::move(l)).first;
     }
+    if (landed->second.end) break;
+    const std::string head = landed->second.head;
+    const Value v = landed->second.value;
+    // Past the prefix, the walk is done.
     if (head.compare(0, prefix.size(), prefix) != 0) break;
     std::vector<KeyMatch> whole(leading.begin(), leading.begin() + static_cast<long>(i));
     whole.push_back({v, false});
@@ -364,12 +374,14 @@ Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
   rec_no_ = 0;
   block_count_ = 0;
   answers_.clear();
+  landings_.clear();
   images_.clear();
   return area_.replace({{columns_[static_cast<size_t>(column)].name, v}});
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
   answers_.clear();
+  landings_.clear();
   images_.clear();
   block_count_ = 0;
   if (Status s = area_.append_blank(); !s) return s.error();
@@ -387,6 +399,7 @@ Status WorkAreaSource::set_deleted(int64_t row) {
   rec_no_ = 0;
   block_count_ = 0;
   answers_.clear();
+  landings_.clear();
   images_.clear();
   return area_.delete_records();
 }

@@ -83,6 +83,14 @@ class WorkAreaSource : public RowSource {
   const std::vector<int64_t>* remembered(const std::string& ask) const;
   void remember(std::string ask, const std::vector<int64_t>& rows) const;
   mutable std::map<std::string, std::vector<int64_t>> answers_;
+  // Where the seeks of a walk over a column given by its beginning landed: the end of the
+  // tag, or the key up to that column and the column's value there.
+  struct Landing {
+    bool end = true;
+    std::string head;
+    Value value;
+  };
+  mutable std::map<std::string, Landing> landings_;
   mutable dbf::Record rec_;
   mutable int64_t rec_no_ = 0;
   // Records read ahead with one read, from block_first_: a statement reads rows mostly in
