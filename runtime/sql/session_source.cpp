@@ -351,7 +351,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
 std::optional<std::vector<int64_t>> WorkAreaSource::walk_stretches(WorkArea& lookup) const {
   std::vector<int64_t> out;
   int32_t from = 0;
-  for (size_t want = 16;; want = std::min<size_t>(want * 2, 4096)) {
+  for (size_t want = first_stretch_;; want = std::min<size_t>(want * 2, 4096)) {
     std::vector<std::string> images;
     // The pointer left at the end: the walk has nothing to put back, so it reads nothing more.
     if (!lookup.go_eof()) return std::nullopt;
@@ -365,6 +365,8 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_stretches(WorkArea& loo
     if (rows->size() < want) break;
     from = rows->back();
   }
+  // The next walk reads as many as this one found at first, and one more to see the end.
+  first_stretch_ = std::clamp<size_t>(out.size() + 1, 2, 4096);
   return out;
 }
 

@@ -96,6 +96,7 @@ class WorkAreaSource : public RowSource {
   // Records read ahead with one read, from block_first_: a statement reads rows mostly in
   // record order, or near one another.
   mutable std::unordered_map<int64_t, std::string> images_;
+  mutable size_t first_stretch_ = 16;
   mutable std::string block_;
   mutable int64_t block_first_ = 0;
   mutable uint32_t block_count_ = 0;
