@@ -45,6 +45,11 @@ class RowSource {
   virtual bool text_at(int64_t /*row*/, int /*column*/, std::string_view& /*out*/) const {
     return false;
   }
+  // The same for a number: its canonical text (value_codec.h) when the source holds it
+  // written so, without making the number; false otherwise (value() then gives it).
+  virtual bool number_text_at(int64_t /*row*/, int /*column*/, std::string_view& /*out*/) const {
+    return false;
+  }
 
   virtual bool indexed(int /*column*/) const { return false; }
   virtual std::vector<int64_t> find_equal(int /*column*/, const Value& /*key*/) const { return {}; }

@@ -154,6 +154,36 @@ bool WorkAreaSource::text_at(int64_t row, int column, std::string_view& out) con
   return load(row) && area_.table().text_in_place(rec_.bytes, static_cast<size_t>(column), out);
 }
 
+bool WorkAreaSource::number_text_at(int64_t row, int column, std::string_view& out) const {
+  const dbf::Table& t = area_.table();
+  if (static_cast<size_t>(column) >= t.field_count()) return false;
+  const dbf::Field& f = t.field(static_cast<size_t>(column));
+  if (f.type != 'N' || f.nullable() || !load(row) || rec_.bytes.size() < f.offset + f.width)
+    return false;
+  std::string_view n(rec_.bytes.data() + f.offset, f.width);
+  while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
+  while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
+  // A number written plainly (a sign, the whole digits without a leading zero but a lone
+  // one, the decimals after a point) reads as its canonical text without the decimals' zeros
+  // at the end, and without its sign when it is zero.
+  const size_t first = n.starts_with('-') ? 1 : 0;
+  size_t i = first;
+  while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
+  const size_t whole = i - first;
+  if (whole == 0 || (whole > 1 && n[first] == '0')) return false;
+  size_t end = i;  // past the last digit the canonical text keeps
+  if (i < n.size() && n[i] == '.') {
+    const size_t point = i;
+    for (++i; i < n.size() && n[i] >= '0' && n[i] <= '9'; ++i)
+      if (n[i] != '0') end = i + 1;
+    if (i == point + 1) return false;
+  }
+  if (i != n.size()) return false;
+  out = n.substr(0, end);
+  if (out == "-0") out.remove_prefix(1);
+  return true;
+}
+
 namespace {
 
 // The lookup of one value as a text that tells it from every other value; empty for a value

@@ -47,6 +47,7 @@ class WorkAreaSource : public RowSource {
   bool deleted(int64_t row) const override;
   Value value(int64_t row, int column) const override;
   bool text_at(int64_t row, int column, std::string_view& out) const override;
+  bool number_text_at(int64_t row, int column, std::string_view& out) const override;
   bool indexed(int column) const override { return tags_.count(column) > 0; }
   std::vector<int64_t> find_equal(int column, const Value& key) const override;
   std::vector<int64_t> find_range(int column, const Value* low, const Value* high) const override;

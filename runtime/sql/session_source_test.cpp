@@ -8,6 +8,7 @@
 #include "runtime/expr/test_resolver.h"
 #include "runtime/session/test_tables.h"
 #include "runtime/sql/memory_source.h"
+#include "runtime/sql/value_codec.h"
 #include "runtime/value/array.h"
 #include "testing/temp_dir.h"
 
@@ -121,6 +122,38 @@ TEST_F(SqlOnSession, TextInPlaceIsTheValuesText) {
         EXPECT_EQ(in_place, v.text()) << row;
       }
       EXPECT_FALSE(source->text_at(row, column + 1, in_place)) << "a number is no text";
+    }
+  }
+}
+
+// A number handed over from the record's text is its canonical text, however the record
+// writes it; a text written otherwise goes through the number.
+TEST_F(SqlOnSession, NumbersFromTheRecordTextAreCanonical) {
+  const std::pair<const char*, bool> written[] = {
+      {"     7.000", true},  {"    -0.500", true},  {"    -0.000", true},  {"    12.345", true},
+      {"    10.000", true},  {"         0", true},  {"   1.23456", true},  {"      -5.0", true},
+      {"   120    ", true},  {"      .500", false}, {"   007.000", false}, {"  1234567.", false},
+      {"          ", false}, {"     +1.00", false}, {"  - 1.000 ", false},
+  };
+  {
+    auto t = dbf::Table::create(file("n.dbf"), {{"n", 'N', 10, 3}});
+    ASSERT_TRUE(t) << t.error().message;
+    for (const auto& [text, plain] : written) {
+      dbf::Record r = (*t)->blank();
+      r.bytes.replace((*t)->field(0).offset, 10, text);
+      ASSERT_TRUE((*t)->append(r));
+    }
+  }
+  auto a = session.use(file("n.dbf"), as("n"));
+  ASSERT_TRUE(a) << a.error().message;
+  auto src = WorkAreaSource::open(session, **a);
+  ASSERT_TRUE(src) << src.error().message;
+  for (size_t i = 0; i < std::size(written); ++i) {
+    const auto row = static_cast<int64_t>(i + 1);
+    std::string_view text;
+    ASSERT_EQ((*src)->number_text_at(row, 0, text), written[i].second) << written[i].first;
+    if (written[i].second) {
+      EXPECT_EQ(text, canonical_decimal((*src)->value(row, 0).number())) << written[i].first;
     }
   }
 }

@@ -479,7 +479,7 @@ int x_column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int column) {
     return SQLITE_OK;
   }
   std::string_view text;
-  if (src.text_at(current(cur), column, text)) {
+  if (src.text_at(current(cur), column, text) || src.number_text_at(current(cur), column, text)) {
     sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     return SQLITE_OK;
   }
