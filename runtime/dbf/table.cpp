@@ -296,15 +296,18 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
   if (guarded())
     os::lock_range_blocking(file_->fd(), kGuardOffset + lo, span, os::LockKind::Shared);
   Status status;
-  for (size_t i = 0; i < recnos.size() && status; ++i) {
+  // Records that follow one another in the file and in the list come with one read.
+  for (size_t i = 0, run = 1; i < recnos.size() && status; i += run) {
+    run = 1;
+    while (i + run < recnos.size() && recnos[i + run] == recnos[i] + run) ++run;
     const uint64_t at = structure_.header_size + uint64_t(recnos[i] - 1) * size;
-    auto n = file_->read_at(at, buf.data() + i * size, size);
+    auto n = file_->read_at(at, buf.data() + i * size, run * size);
     if (!n)
       status = n.status();
-    else if (*n < size)
+    else if (*n < run * size)
       status = Error(err::kTableDamaged, fmt::format("{}: record {} is cut short by the end of "
                                                      "the file",
-                                                     path_, recnos[i]));
+                                                     path_, recnos[i] + *n / size));
   }
   if (guarded()) os::unlock_range(file_->fd(), kGuardOffset + lo, span);
   return status;

@@ -487,8 +487,18 @@ TEST_F(TableTest, RecordsReadAtOnceComeInTheOrderAsked) {
     ASSERT_TRUE((*a)->append(r));
   }
   std::string buf;
-  ASSERT_TRUE((*b)->read_records({4, 1, 3, 1}, buf));
-  EXPECT_EQ(buf, " fou one thr one");
+  // Records next to one another in the file and the list come with one read.
+  const std::pair<std::vector<uint32_t>, const char*> asked[] = {
+      {{4, 1, 3, 1}, " fou one thr one"},
+      {{1, 2, 3, 4}, " one two thr fou"},
+      {{2, 3, 1, 2}, " two thr one two"},
+      {{3, 4, 4, 3}, " thr fou fou thr"},
+      {{4}, " fou"},
+  };
+  for (const auto& [recnos, want] : asked) {
+    ASSERT_TRUE((*b)->read_records(recnos, buf));
+    EXPECT_EQ(buf, want);
+  }
   const std::vector<uint32_t> refused[] = {{2, 5}, {0}, {3, 0, 1}};
   for (const auto& recnos : refused) {
     const Status s = (*b)->read_records(recnos, buf);

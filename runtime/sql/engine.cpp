@@ -109,7 +109,9 @@ class Run {
     Db db(raw);
     if (Status s = register_functions(db.get(), &settings_, functions_); !s) return s.error();
     for (size_t i = 0; i < t.sources.size(); ++i) {
-      if (Status s = expose_source(db.get(), t.sources[i].vtab, *sources_[i], settings_); !s)
+      if (Status s = expose_source(db.get(), t.sources[i].vtab, *sources_[i], settings_,
+                                   t.sources.size() > 1);
+          !s)
         return s.error();
     }
     clear_function_error();

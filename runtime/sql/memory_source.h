@@ -25,6 +25,12 @@ class MemorySource : public RowSource {
   Value value(int64_t row, int column) const override {
     return rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column)];
   }
+  bool text_at(int64_t row, int column, std::string_view& out) const override {
+    const Value& v = rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column)];
+    if (v.is_null() || v.type() != Type::Character) return false;
+    out = v.text();
+    return true;
+  }
   bool indexed(int column) const override;
   std::vector<int64_t> find_equal(int column, const Value& key) const override;
   std::vector<int64_t> find_range(int column, const Value* low, const Value* high) const override;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/base/error.h"
@@ -38,6 +39,17 @@ class RowSource {
   virtual bool deleted(int64_t row) const = 0;
   // The value of a column, C fields at their full width.
   virtual Value value(int64_t row, int column) const = 0;
+  // The text of a C column's value as the source holds it, when it can give it without
+  // making a value (the bytes value() would give; false for a null or another column type).
+  // The bytes stay valid until the source's next read.
+  virtual bool text_at(int64_t /*row*/, int /*column*/, std::string_view& /*out*/) const {
+    return false;
+  }
+  // The same for a number: its canonical text (value_codec.h) when the source holds it
+  // written so, without making the number; false otherwise (value() then gives it).
+  virtual bool number_text_at(int64_t /*row*/, int /*column*/, std::string_view& /*out*/) const {
+    return false;
+  }
 
   virtual bool indexed(int /*column*/) const { return false; }
   virtual std::vector<int64_t> find_equal(int /*column*/, const Value& /*key*/) const { return {}; }
@@ -54,8 +66,8 @@ class RowSource {
   virtual const std::vector<CompoundKey>& compound_keys() const;
   // Rows of compound key `key` (its place in compound_keys()) for values of its leading
   // components, in key order; nullopt when no lookup can be made (every row is then read).
-  virtual std::optional<std::vector<int64_t>> find_key(size_t /*key*/,
-                                                       const std::vector<KeyMatch>& /*leading*/) const {
+  virtual std::optional<std::vector<int64_t>> find_key(
+      size_t /*key*/, const std::vector<KeyMatch>& /*leading*/) const {
     return std::nullopt;
   }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 #include "runtime/expr/expression.h"
 #include "runtime/expr/operators.h"
@@ -16,6 +17,12 @@
 
 namespace rt::sql {
 namespace {
+
+// Records a key lookup read on its walk, kept for the statement's reads of them.
+constexpr size_t kImagesKept = 65536;
+// Enough for every article or partner a month of documents names, so that a join looks each
+// up once; past it the answers start over.
+constexpr size_t kAnswersKept = 16384;
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -104,6 +111,12 @@ WorkAreaSource::~WorkAreaSource() {
 
 bool WorkAreaSource::load(int64_t row) const {
   if (row == rec_no_) return true;
+  if (auto kept = images_.find(row); kept != images_.end()) {
+    rec_.recno = static_cast<uint32_t>(row);
+    rec_.bytes = kept->second;
+    rec_no_ = row;
+    return true;
+  }
   constexpr uint32_t kReadAhead = 32;
   if (row < block_first_ || row >= block_first_ + block_count_) {
     block_count_ = 0;
@@ -137,9 +150,41 @@ Value WorkAreaSource::value(int64_t row, int column) const {
   return v;
 }
 
-namespace {
+bool WorkAreaSource::text_at(int64_t row, int column, std::string_view& out) const {
+  return load(row) && area_.table().text_in_place(rec_.bytes, static_cast<size_t>(column), out);
+}
 
-constexpr size_t kAnswersKept = 16;
+bool WorkAreaSource::number_text_at(int64_t row, int column, std::string_view& out) const {
+  const dbf::Table& t = area_.table();
+  if (static_cast<size_t>(column) >= t.field_count()) return false;
+  const dbf::Field& f = t.field(static_cast<size_t>(column));
+  if (f.type != 'N' || f.nullable() || !load(row) || rec_.bytes.size() < f.offset + f.width)
+    return false;
+  std::string_view n(rec_.bytes.data() + f.offset, f.width);
+  while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
+  while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
+  // A number written plainly (a sign, the whole digits without a leading zero but a lone
+  // one, the decimals after a point) reads as its canonical text without the decimals' zeros
+  // at the end, and without its sign when it is zero.
+  const size_t first = n.starts_with('-') ? 1 : 0;
+  size_t i = first;
+  while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
+  const size_t whole = i - first;
+  if (whole == 0 || (whole > 1 && n[first] == '0')) return false;
+  size_t end = i;  // past the last digit the canonical text keeps
+  if (i < n.size() && n[i] == '.') {
+    const size_t point = i;
+    for (++i; i < n.size() && n[i] >= '0' && n[i] <= '9'; ++i)
+      if (n[i] != '0') end = i + 1;
+    if (i == point + 1) return false;
+  }
+  if (i != n.size()) return false;
+  out = n.substr(0, end);
+  if (out == "-0") out.remove_prefix(1);
+  return true;
+}
+
+namespace {
 
 // The lookup of one value as a text that tells it from every other value; empty for a value
 // whose lookups are not kept.
@@ -190,6 +235,23 @@ std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
   if (!lookup || !lookup->set_order(tags_.at(column))) return out;
   const std::string field = columns_[static_cast<size_t>(column)].name;
   Settings& s = session_.settings();
+  if (low && high) {
+    // A range closed on both sides is the area's key range (texts compared over the bound's
+    // length, so it may hold more rows than the range, never fewer), walked in stretches with
+    // the records read on the way; a range the key cannot hold is walked entry by entry.
+    const Settings kept = s;
+    s.deleted = false;
+    s.exact = false;
+    s.near = true;
+    lookup->clear_key();
+    std::optional<std::vector<int64_t>> rows;
+    if (lookup->set_key_range(*low, *high)) rows = walk_stretches(*lookup);
+    lookup->clear_key();
+    s.deleted = kept.deleted;
+    s.exact = kept.exact;
+    s.near = kept.near;
+    if (rows) return std::move(*rows);
+  }
   const bool near = s.near;
   if (low) {
     s.near = true;  // a missed key leaves the pointer on the next one, where the range begins
@@ -261,9 +323,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   if (!begun) {
     lookup.clear_key();
     if (!lookup.set_key(Value::character(prefix))) return std::nullopt;
-    auto rows = lookup.visible_records();
-    if (!rows) return std::nullopt;
-    return std::vector<int64_t>(rows->begin(), rows->end());
+    return walk_stretches(lookup);
   }
   // A column given only by its beginning, with values after it: each of its values in the tag
   // that begins so is taken whole in turn, so the values after it narrow the walk too.
@@ -271,21 +331,32 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   std::vector<int64_t> out;
   std::string from = prefix;
   for (;;) {
-    lookup.clear_key();
-    auto sought = lookup.seek(Value::character(from));
-    if (!sought) return std::nullopt;
-    if (lookup.eof()) break;
-    // The key of the row landed on, up to that column: past the prefix, the walk is done.
-    std::string head;
-    Value v;
-    for (size_t j = 0; j <= i; ++j) {
-      auto field = lookup.value(columns_[static_cast<size_t>(ck.components()[j].column)].name);
-      if (!field) return std::nullopt;
-      auto part = ck.component_text(j, *field, session_.settings());
-      if (!part) return std::nullopt;
-      head += *part;
-      v = *field;
+    // Where a seek lands depends only on the tag and the text sought: the lookups of many
+    // documents of one kind ask for the same landings, kept for the statement.
+    const std::string ask = fmt::format("{}:{}:", key, i) + from;
+    auto landed = landings_.find(ask);
+    if (landed == landings_.end()) {
+      Landing l;
+      lookup.clear_key();
+      auto sought = lookup.seek(Value::character(from));
+      if (!sought) return std::nullopt;
+      l.end = lookup.eof();
+      // The key of the row landed on, up to that column.
+      for (size_t j = 0; j <= i && !l.end; ++j) {
+        auto field = lookup.value(columns_[static_cast<size_t>(ck.components()[j].column)].name);
+        if (!field) return std::nullopt;
+        auto part = ck.component_text(j, *field, session_.settings());
+        if (!part) return std::nullopt;
+        l.head += *part;
+        l.value = *field;
+      }
+      if (landings_.size() >= kAnswersKept) landings_.clear();
+      landed = landings_.emplace(ask, std::move(l)).first;
     }
+    if (landed->second.end) break;
+    const std::string head = landed->second.head;
+    const Value v = landed->second.value;
+    // Past the prefix, the walk is done.
     if (head.compare(0, prefix.size(), prefix) != 0) break;
     std::vector<KeyMatch> whole(leading.begin(), leading.begin() + static_cast<long>(i));
     whole.push_back({v, false});
@@ -307,17 +378,43 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   return out;
 }
 
+std::optional<std::vector<int64_t>> WorkAreaSource::walk_stretches(WorkArea& lookup) const {
+  std::vector<int64_t> out;
+  int32_t from = 0;
+  for (size_t want = first_stretch_;; want = std::min<size_t>(want * 2, 4096)) {
+    std::vector<std::string> images;
+    // The pointer left at the end: the walk has nothing to put back, so it reads nothing more.
+    if (!lookup.go_eof()) return std::nullopt;
+    auto rows = lookup.visible_records(from, 1, want, &images);
+    if (!rows) return std::nullopt;
+    if (images_.size() + rows->size() > kImagesKept) images_.clear();
+    for (size_t i = 0; i < rows->size(); ++i) {
+      out.push_back((*rows)[i]);
+      if (i < images.size() && !images[i].empty()) images_[(*rows)[i]] = std::move(images[i]);
+    }
+    if (rows->size() < want) break;
+    from = rows->back();
+  }
+  // The next walk reads as many as this one found at first, and one more to see the end.
+  first_stretch_ = std::clamp<size_t>(out.size() + 1, 2, 4096);
+  return out;
+}
+
 Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
   block_count_ = 0;
   answers_.clear();
+  landings_.clear();
+  images_.clear();
   return area_.replace({{columns_[static_cast<size_t>(column)].name, v}});
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
   answers_.clear();
+  landings_.clear();
+  images_.clear();
   block_count_ = 0;
   if (Status s = area_.append_blank(); !s) return s.error();
   NameValues nv;
@@ -334,6 +431,8 @@ Status WorkAreaSource::set_deleted(int64_t row) {
   rec_no_ = 0;
   block_count_ = 0;
   answers_.clear();
+  landings_.clear();
+  images_.clear();
   return area_.delete_records();
 }
 

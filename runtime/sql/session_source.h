@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/dbf/table.h"
@@ -45,6 +46,8 @@ class WorkAreaSource : public RowSource {
   int64_t row_count() const override { return count_; }
   bool deleted(int64_t row) const override;
   Value value(int64_t row, int column) const override;
+  bool text_at(int64_t row, int column, std::string_view& out) const override;
+  bool number_text_at(int64_t row, int column, std::string_view& out) const override;
   bool indexed(int column) const override { return tags_.count(column) > 0; }
   std::vector<int64_t> find_equal(int column, const Value& key) const override;
   std::vector<int64_t> find_range(int column, const Value* low, const Value* high) const override;
@@ -62,6 +65,9 @@ class WorkAreaSource : public RowSource {
   std::optional<std::vector<int64_t>> walk_key(WorkArea& lookup, size_t key,
                                                const std::vector<KeyMatch>& leading,
                                                const std::string& prefix) const;
+  // The rows of the lookup area's SET KEY in its order, read in stretches that grow (each
+  // under one hold of the index), their records kept for load().
+  std::optional<std::vector<int64_t>> walk_stretches(WorkArea& lookup) const;
   // Puts the area's pointer back where it was before a write moved it.
   class KeepPointer;
 
@@ -70,18 +76,28 @@ class WorkAreaSource : public RowSource {
   std::vector<Column> columns_;
   int64_t count_ = 0;
   std::map<int, std::string> tags_;  // column -> tag whose key is that field
-  std::vector<CompoundKey> keys_;     // the compound keys, with their tags beside
+  std::vector<CompoundKey> keys_;    // the compound keys, with their tags beside
   std::vector<std::string> key_tags_;
-  std::string lookup_alias_;         // the private area for lookups, empty when none
+  std::string lookup_alias_;  // the private area for lookups, empty when none
   // A join asks the same lookup again and again (every line of a document its header): the
   // last answers are kept while the source stays unchanged.
   const std::vector<int64_t>* remembered(const std::string& ask) const;
   void remember(std::string ask, const std::vector<int64_t>& rows) const;
   mutable std::map<std::string, std::vector<int64_t>> answers_;
+  // Where the seeks of a walk over a column given by its beginning landed: the end of the
+  // tag, or the key up to that column and the column's value there.
+  struct Landing {
+    bool end = true;
+    std::string head;
+    Value value;
+  };
+  mutable std::map<std::string, Landing> landings_;
   mutable dbf::Record rec_;
   mutable int64_t rec_no_ = 0;
   // Records read ahead with one read, from block_first_: a statement reads rows mostly in
   // record order, or near one another.
+  mutable std::unordered_map<int64_t, std::string> images_;
+  mutable size_t first_stretch_ = 16;
   mutable std::string block_;
   mutable int64_t block_first_ = 0;
   mutable uint32_t block_count_ = 0;

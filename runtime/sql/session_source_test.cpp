@@ -7,6 +7,8 @@
 
 #include "runtime/expr/test_resolver.h"
 #include "runtime/session/test_tables.h"
+#include "runtime/sql/memory_source.h"
+#include "runtime/sql/value_codec.h"
 #include "runtime/value/array.h"
 #include "testing/temp_dir.h"
 
@@ -99,6 +101,60 @@ TEST_F(SqlOnSession, TextRangesOverATagKeepTheRowsTheRuleAdmits) {
     auto r = execute(session, std::string("sele id from stock wher ") + c.where + " orde by 1");
     ASSERT_TRUE(r) << c.where << ": " << r.error().message;
     EXPECT_EQ(column(*r, 0), c.ids) << c.where << " ansi " << c.ansi;
+  }
+}
+
+// A text column's bytes handed over in place are those of its value; a null or a column of
+// another type is no text in place.
+TEST_F(SqlOnSession, TextInPlaceIsTheValuesText) {
+  auto src = WorkAreaSource::open(session, *stock);
+  ASSERT_TRUE(src) << src.error().message;
+  MemorySource memory({{"name", ColumnType::of('C', 6)}, {"qty", ColumnType::of('N', 8, 2)}});
+  memory.add_row({txt("apa"), num(5)});
+  memory.add_row({Value::null(Type::Character), num(7)});
+  const std::pair<const RowSource*, int> text_columns[] = {{src->get(), 1}, {&memory, 0}};
+  for (const auto& [source, column] : text_columns) {
+    for (int64_t row = 1; row <= source->row_count(); ++row) {
+      std::string_view in_place;
+      const Value v = source->value(row, column);
+      ASSERT_EQ(source->text_at(row, column, in_place), !v.is_null()) << row;
+      if (!v.is_null()) {
+        EXPECT_EQ(in_place, v.text()) << row;
+      }
+      EXPECT_FALSE(source->text_at(row, column + 1, in_place)) << "a number is no text";
+    }
+  }
+}
+
+// A number handed over from the record's text is its canonical text, however the record
+// writes it; a text written otherwise goes through the number.
+TEST_F(SqlOnSession, NumbersFromTheRecordTextAreCanonical) {
+  const std::pair<const char*, bool> written[] = {
+      {"     7.000", true},  {"    -0.500", true},  {"    -0.000", true},  {"    12.345", true},
+      {"    10.000", true},  {"         0", true},  {"   1.23456", true},  {"      -5.0", true},
+      {"   120    ", true},  {"      .500", false}, {"   007.000", false}, {"  1234567.", false},
+      {"          ", false}, {"     +1.00", false}, {"  - 1.000 ", false},
+  };
+  {
+    auto t = dbf::Table::create(file("n.dbf"), {{"n", 'N', 10, 3}});
+    ASSERT_TRUE(t) << t.error().message;
+    for (const auto& [text, plain] : written) {
+      dbf::Record r = (*t)->blank();
+      r.bytes.replace((*t)->field(0).offset, 10, text);
+      ASSERT_TRUE((*t)->append(r));
+    }
+  }
+  auto a = session.use(file("n.dbf"), as("n"));
+  ASSERT_TRUE(a) << a.error().message;
+  auto src = WorkAreaSource::open(session, **a);
+  ASSERT_TRUE(src) << src.error().message;
+  for (size_t i = 0; i < std::size(written); ++i) {
+    const auto row = static_cast<int64_t>(i + 1);
+    std::string_view text;
+    ASSERT_EQ((*src)->number_text_at(row, 0, text), written[i].second) << written[i].first;
+    if (written[i].second) {
+      EXPECT_EQ(text, canonical_decimal((*src)->value(row, 0).number())) << written[i].first;
+    }
   }
 }
 
@@ -565,6 +621,122 @@ TEST_F(SqlOverCompoundTags, ADocumentAndItsHeaderAreLookedUpNotScanned) {
   ASSERT_TRUE(marked) << marked.error().message;
   EXPECT_EQ(marked->rows.size(), 4u);
   EXPECT_GE(all.made.at("tr")->key_lookups, 1);
+}
+
+// Two hundred headers over twenty days and their two thousand lines (ten each, in document
+// order), with the firm's tags on them, and the same rows without an index: enough rows for
+// the planner to look at what the columns hold. The tables are made as the compound tags' are.
+class SqlOverManyRows : public SqlOverCompoundTags {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir() / "plain");
+    const Date first = *Date::from_dtos("20270101");
+    std::vector<std::vector<Value>> headers, lines;
+    for (int d = 0; d < 200; ++d)
+      headers.push_back({txt("va"), txt("FA"), num(d + 1), Value::date(first.plus_days(d % 20))});
+    for (int i = 0; i < 2000; ++i)
+      lines.push_back(
+          {txt("va"), txt("FA"), num(i / 10 + 1), Value::integer(i % 10 + 1), num(i % 7 + 1)});
+    make("fd", {{"fetr", 'C', 2, 0}, {"fldo", 'C', 2, 0}, {"nrdo", 'N', 7, 0}, {"data", 'D', 0, 0}},
+         headers, {}, {{"ffn", "fetr+fldo+str(nrdo,7)"}, {"data", "data"}});
+    make("tr",
+         {{"fetr", 'C', 2, 0},
+          {"fldo", 'C', 2, 0},
+          {"nrdo", 'N', 7, 0},
+          {"no", 'I', 0, 0},
+          {"cant", 'N', 11, 3}},
+         lines, {}, {{"ffn", "fetr+fldo+str(nrdo,7)+str(No,4)"}, {"fetr", "fetr"}});
+    for (Session* s : {&indexed, &plain}) s->set_outer(&vars);
+    vars.vars["k"] = txt("va");
+    vars.vars["d1"] = Value::date(first.plus_days(2));
+    vars.vars["d2"] = Value::date(first.plus_days(3));
+  }
+
+  std::vector<std::string> read(Session& s, SourceProvider& sources, const std::string& text) {
+    auto r = run(text, sources, session_params(s), s.settings(), &s);
+    EXPECT_TRUE(r) << text << ": " << r.error().message;
+    std::vector<std::string> out;
+    if (!r) return out;
+    for (const auto& row : r->rows) {
+      std::string line;
+      for (const Value& v : row) line += v.display(s.settings()) + "|";
+      out.push_back(line);
+    }
+    return out;
+  }
+};
+
+// The lines of the headers of two days: the headers are taken by their date and each one's
+// lines by the document key, not every line of the kind (a column all rows share) with the
+// headers of the days searched for each.
+TEST_F(SqlOverManyRows, AJoinStartsFromTheNarrowLookup) {
+  const std::string statement =
+      "sele fd.nrdo, tr.no, tr.cant from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo "
+      "and tr.nrdo = fd.nrdo wher tr.fetr = ?k and fd.data between ?d1 and ?d2 orde by 1, 2";
+  CountingSources counted(indexed);
+  SessionSources scanned(plain);
+  const auto got = read(indexed, counted, statement);
+  EXPECT_EQ(got.size(), 200u);
+  EXPECT_EQ(got, read(plain, scanned, statement));
+  // The two hundred lines and the rows read to plan, not the two thousand.
+  EXPECT_LE(counted.made.at("tr")->read.size(), 300u);
+  EXPECT_LE(counted.made.at("fd")->read.size(), 100u);
+}
+
+// Nothing a statement learnt of a table outlives it: a value another opening of the table
+// writes after a read shows in the next statement, through the lookups as through a scan.
+TEST_F(SqlOverManyRows, AValueWrittenByAnotherOpeningIsSeen) {
+  const std::string looked_up =
+      "sele tr.cant from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo and tr.nrdo = "
+      "fd.nrdo wher tr.fetr = ?k and fd.data between ?d1 and ?d2 and tr.nrdo = 3 and tr.no = 4";
+  const std::string scanned = "sele sum(cant) from tr";
+  SessionSources sources(indexed);
+  EXPECT_EQ(read(indexed, sources, looked_up), std::vector<std::string>{"3.000|"});
+  EXPECT_EQ(read(indexed, sources, scanned), std::vector<std::string>{"7995.000|"});
+  Session other;
+  UseOptions shared = as("tr");
+  shared.mode = dbf::OpenMode::Shared;
+  auto a = other.use(file("tr.dbf"), shared);
+  ASSERT_TRUE(a) << a.error().message;
+  ASSERT_TRUE((*a)->go(24));
+  ASSERT_TRUE((*a)->replace({{"cant", num(100)}}));
+  EXPECT_EQ(read(indexed, sources, looked_up), std::vector<std::string>{"100.000|"});
+  EXPECT_EQ(read(indexed, sources, scanned), std::vector<std::string>{"8092.000|"});
+}
+
+// Ranges and equalities through the single-field tags, with rows marked deleted among them,
+// give the rows the scans give, whichever rows with the mark the statement shows.
+TEST_F(SqlOverManyRows, RangesThroughTheTagsGiveTheRowsAScanGives) {
+  for (Session* s : {&indexed, &plain}) {
+    for (const auto& [alias, recno] :
+         {std::pair<const char*, int32_t>{"fd", 43}, {"fd", 44}, {"tr", 3}, {"tr", 1500}}) {
+      WorkArea* a = s->area(alias);
+      ASSERT_TRUE(a);
+      ASSERT_TRUE(a->go(recno));
+      ASSERT_TRUE(a->delete_records());
+    }
+  }
+  const char* statements[] = {
+      "sele nrdo from fd wher data between ?d1 and ?d2 orde by 1",
+      "sele nrdo from fd wher data = ?d1 orde by 1",
+      "sele nrdo from fd wher data >= ?d2 and data <= ?d2 orde by 1",
+      "sele count(*) from fd wher data > ?d1",
+      "sele nrdo, no from tr wher fetr = 'v' and nrdo = 3 orde by 1, 2",
+      "sele count(*) from tr wher fetr = 'va'",
+      "sele count(*) from tr wher fetr = 'vb'",
+      "sele count(*) from tr wher fetr between 'v' and 'vz'",
+      "sele fd.nrdo, count(*) from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo and "
+      "tr.nrdo = fd.nrdo wher fd.data between ?d1 and ?d2 grou by 1 orde by 1",
+  };
+  for (bool deleted : {false, true}) {
+    for (Session* s : {&indexed, &plain}) s->settings().deleted = deleted;
+    SessionSources looked_up(indexed), scanned(plain);
+    for (const char* statement : statements) {
+      const auto got = read(indexed, looked_up, statement);
+      EXPECT_FALSE(got.empty()) << statement;
+      EXPECT_EQ(got, read(plain, scanned, statement)) << statement << " deleted " << deleted;
+    }
+  }
 }
 
 }  // namespace

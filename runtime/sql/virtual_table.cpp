@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,12 +19,18 @@ namespace {
 struct Binding {
   RowSource* source;
   const Settings* settings;
+  bool joined;  // the statement reads other tables too
 };
 
 // SQLite's vtab and cursor structs must come first; the rest is ours.
 struct Table {
   sqlite3_vtab base;
   Binding binding;
+  // The rows read to tell how many rows a lookup finds, and per column their values; taken
+  // on the first planning question, kept for the statement.
+  bool sampled = false;
+  std::vector<int64_t> sample;
+  std::map<int, std::vector<Value>> sample_values;
 };
 
 struct Cursor {
@@ -86,6 +93,57 @@ bool range_usable(const ColumnType& t, const char* collation) {
   return binary;
 }
 
+// Tables of fewer rows are planned by the shape of their lookups alone, and so is a table
+// read alone with one lookup at hand; any other has kSampleRows of its rows read once per
+// statement, one at random from each stretch of the table, to tell how many rows an equality
+// finds on average.
+constexpr int64_t kSampleFrom = 100;
+constexpr int64_t kSampleRows = 64;
+
+void take_sample(Table& t) {
+  t.sampled = true;
+  const int64_t n = t.binding.source->row_count();
+  if (n < kSampleFrom) return;
+  // A fixed sequence: the same table gets the same plan every time.
+  uint64_t r = 0x9E3779B97F4A7C15ull;
+  for (int64_t i = 0; i < kSampleRows; ++i) {
+    r = r * 6364136223846793005ull + 1442695040888963407ull;
+    const int64_t from = i * n / kSampleRows, to = (i + 1) * n / kSampleRows;
+    t.sample.push_back(1 + from +
+                       static_cast<int64_t>((r >> 33) % static_cast<uint64_t>(to - from)));
+  }
+}
+
+const std::vector<Value>& sampled_values(Table& t, int column) {
+  auto it = t.sample_values.find(column);
+  if (it != t.sample_values.end()) return it->second;
+  std::vector<Value>& out = t.sample_values[column];
+  for (int64_t row : t.sample) out.push_back(t.binding.source->value(row, column));
+  return out;
+}
+
+// The rows an equality on every column of `columns` finds for a value the table holds: the
+// share of pairs of sampled rows agreeing on them all, times the rows. nullopt for a table
+// planned by shape, or when no pair agrees (the lookup is then as narrow as the shape says).
+std::optional<double> sampled_rows(Table& t, const std::vector<int>& columns) {
+  if (!t.sampled) take_sample(t);
+  if (t.sample.size() < 2 || columns.empty()) return std::nullopt;
+  std::vector<const std::vector<Value>*> values;
+  for (int c : columns) values.push_back(&sampled_values(t, c));
+  size_t agree = 0;
+  const size_t k = t.sample.size();
+  for (size_t i = 0; i < k; ++i)
+    for (size_t j = i + 1; j < k; ++j) {
+      bool same = true;
+      for (const auto* v : values) same = same && (*v)[i].identical((*v)[j]);
+      agree += same;
+    }
+  if (agree == 0) return std::nullopt;
+  const double pairs = static_cast<double>(k * (k - 1) / 2);
+  return std::max(
+      1.0, static_cast<double>(t.binding.source->row_count()) * static_cast<double>(agree) / pairs);
+}
+
 // The compound key whose leading components the most usable equalities cover.
 struct CompoundPlan {
   int key = -1;
@@ -116,30 +174,32 @@ CompoundPlan best_compound(const RowSource& src, const sqlite3_index_info* info)
   return best;
 }
 
+// A lookup through one single-column index: the column, the constraints it takes and the
+// rows it is expected to find.
+struct SinglePlan {
+  int column = -1, flags = 0, eq_c = -1, low_c = -1, high_c = -1;
+  double found = 0;
+};
+
 int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
-  const Table* table = reinterpret_cast<const Table*>(vtab);
+  Table* table = reinterpret_cast<Table*>(vtab);
   const RowSource& src = *table->binding.source;
   const double rows = std::max<double>(1.0, static_cast<double>(src.row_count()));
-  int best_col = -1, best_flags = 0, eq_c = -1, low_c = -1, high_c = -1;
-  // Prefer an equality, then a text = (rt_eq, by prefix), else the column with range bounds.
-  for (int pass = 0; pass < 3 && best_col < 0; ++pass) {
+  // The equalities on an indexed column, the text = (rt_eq, by prefix) on one, and the
+  // column with range bounds (the first one met).
+  std::vector<SinglePlan> equal;
+  SinglePlan range;
+  for (int pass = 0; pass < 3; ++pass) {
     for (int i = 0; i < info->nConstraint; ++i) {
       const auto& c = info->aConstraint[i];
       if (!c.usable || c.iColumn < 0 || c.iColumn >= static_cast<int>(src.columns().size()) ||
           !src.indexed(c.iColumn))
         continue;
       const ColumnType& type = src.columns()[static_cast<size_t>(c.iColumn)].type;
-      if (pass == 0 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
-        best_col = c.iColumn;
-        best_flags = kEq;
-        eq_c = i;
-        break;
-      }
-      if (pass == 1 && c.op == kFnEq && type.is_text()) {
-        best_col = c.iColumn;
-        best_flags = kPrefix;
-        eq_c = i;
-        break;
+      if ((pass == 0 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) ||
+          (pass == 1 && c.op == kFnEq && type.is_text())) {
+        equal.push_back({.column = c.iColumn, .flags = pass == 0 ? kEq : kPrefix, .eq_c = i});
+        continue;
       }
       if (pass != 2) continue;
       const bool text_fn = c.op >= kFnLt && c.op <= kFnGe;
@@ -147,27 +207,70 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
                   : c.op >= SQLITE_INDEX_CONSTRAINT_FUNCTION ||
                         !range_usable(type, sqlite3_vtab_collation(info, i)))
         continue;
-      if (best_col >= 0 && c.iColumn != best_col) continue;
+      if (range.column >= 0 && c.iColumn != range.column) continue;
       const bool low = c.op == SQLITE_INDEX_CONSTRAINT_GT || c.op == SQLITE_INDEX_CONSTRAINT_GE ||
                        c.op == kFnGt || c.op == kFnGe;
       const bool high = c.op == SQLITE_INDEX_CONSTRAINT_LT || c.op == SQLITE_INDEX_CONSTRAINT_LE ||
                         c.op == kFnLt || c.op == kFnLe;
-      if (low && low_c < 0) {
-        best_col = c.iColumn;
-        best_flags |= kLow | (text_fn ? kTextLow : 0);
-        low_c = i;
-      } else if (high && high_c < 0) {
-        best_col = c.iColumn;
-        best_flags |= kHigh | (text_fn ? kTextHigh : 0);
-        high_c = i;
+      if (low && range.low_c < 0) {
+        range.column = c.iColumn;
+        range.flags |= kLow | (text_fn ? kTextLow : 0);
+        range.low_c = i;
+      } else if (high && range.high_c < 0) {
+        range.column = c.iColumn;
+        range.flags |= kHigh | (text_fn ? kTextHigh : 0);
+        range.high_c = i;
       }
     }
   }
-  // A compound key is taken when it covers more than one component, or one where no
-  // single-column equality is at hand.
+  if (range.column >= 0)
+    range.found = rows * ((range.flags & kLow) && (range.flags & kHigh) ? 0.1 : 0.3) + 1;
+
   const CompoundPlan compound = best_compound(src, info);
   const size_t covered = compound.constraints.size();
-  if (covered >= 2 || (covered == 1 && (best_col < 0 || !(best_flags & (kEq | kPrefix))))) {
+  double compound_found = 0;
+  if (covered > 0) {
+    // A share of the rows for each component left open: all of them fixed is about one row.
+    const size_t parts = src.compound_keys()[static_cast<size_t>(compound.key)].components().size();
+    const double open = static_cast<double>(parts - covered) / static_cast<double>(parts);
+    compound_found = std::max(1.0, std::pow(rows, open));
+  }
+
+  // By shape: the first equality, else a text =, else the range; a compound key when it
+  // covers more than one component, or one where no single-column equality is at hand. A
+  // sampled table takes the lookup expected to find the fewest rows (in that order of
+  // preference when even), each equality's rows told from the sample where its values repeat.
+  const size_t choices = equal.size() + (range.column >= 0) + (covered > 0);
+  const bool sampled =
+      src.row_count() >= kSampleFrom && choices > 0 && (table->binding.joined || choices > 1);
+  for (SinglePlan& e : equal) {
+    auto found = sampled ? sampled_rows(*table, {e.column}) : std::nullopt;
+    e.found = found ? *found : 2;
+  }
+  if (covered > 0 && sampled) {
+    std::vector<int> cols;
+    const auto& comps = src.compound_keys()[static_cast<size_t>(compound.key)].components();
+    for (size_t j = 0; j < covered; ++j) cols.push_back(comps[j].column);
+    if (auto found = sampled_rows(*table, cols)) compound_found = std::min(compound_found, *found);
+  }
+  const SinglePlan* single = nullptr;
+  bool take_compound = false;
+  if (!sampled) {
+    for (int flags : {kEq, kPrefix})
+      for (const SinglePlan& e : equal)
+        if (!single && e.flags == flags) single = &e;
+    take_compound = covered >= 2 || (covered == 1 && !single);
+    if (!single && range.column >= 0) single = &range;
+  } else {
+    for (int flags : {kEq, kPrefix})
+      for (const SinglePlan& e : equal)
+        if (e.flags == flags && (!single || e.found < single->found)) single = &e;
+    if (range.column >= 0 && (!single || range.found < single->found)) single = &range;
+    take_compound = covered > 0 && (!single || compound_found < single->found ||
+                                    (compound_found == single->found && single->flags != kEq));
+  }
+
+  if (take_compound) {
     for (size_t j = 0; j < covered; ++j) {
       info->aConstraintUsage[compound.constraints[j]].argvIndex = static_cast<int>(j) + 1;
       info->aConstraintUsage[compound.constraints[j]].omit = 0;
@@ -175,35 +278,26 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
     info->idxNum = (compound.key << kColumnShift) | kCompound;
     info->idxStr = sqlite3_mprintf("%s", compound.kinds.c_str());
     info->needToFreeIdxStr = 1;
-    // A share of the rows for each component left open: all of them fixed is about one row.
-    const size_t parts = src.compound_keys()[static_cast<size_t>(compound.key)].components().size();
-    const double open = static_cast<double>(parts - covered) / static_cast<double>(parts);
-    const double found = std::max(1.0, std::pow(rows, open));
-    info->estimatedCost = 1.0 + std::log2(rows) + found;
-    info->estimatedRows = static_cast<sqlite3_int64>(found);
+    info->estimatedCost = 1.0 + std::log2(rows) + compound_found;
+    info->estimatedRows = static_cast<sqlite3_int64>(compound_found);
     return SQLITE_OK;
   }
-  if (best_col < 0) {
+  if (!single) {
     info->idxNum = 0;
     info->estimatedCost = rows;
     info->estimatedRows = static_cast<sqlite3_int64>(rows);
     return SQLITE_OK;
   }
   int arg = 1;
-  for (int i : {eq_c, low_c, high_c}) {
+  for (int i : {single->eq_c, single->low_c, single->high_c}) {
     if (i < 0) continue;
     info->aConstraintUsage[i].argvIndex = arg++;
     info->aConstraintUsage[i].omit = 0;  // SQLite re-checks: a lookup may give more rows
   }
-  info->idxNum = (best_col << kColumnShift) | best_flags;
-  if (best_flags & (kEq | kPrefix)) {
-    info->estimatedCost = 1.0 + std::log2(rows);
-    info->estimatedRows = 2;
-  } else {
-    const double share = (best_flags == (kLow | kHigh)) ? 0.1 : 0.3;
-    info->estimatedCost = 1.0 + std::log2(rows) + rows * share;
-    info->estimatedRows = static_cast<sqlite3_int64>(rows * share) + 1;
-  }
+  info->idxNum = (single->column << kColumnShift) | single->flags;
+  const bool equality = single->flags & (kEq | kPrefix);
+  info->estimatedCost = 1.0 + std::log2(rows) + std::max(0.0, single->found - (equality ? 2 : 1));
+  info->estimatedRows = static_cast<sqlite3_int64>(single->found);
   return SQLITE_OK;
 }
 
@@ -301,8 +395,7 @@ std::optional<std::vector<int64_t>> find_compound(const Cursor& cur, int key, co
   return src.find_key(static_cast<size_t>(key), leading);
 }
 
-int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc,
-             sqlite3_value** argv) {
+int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sqlite3_value** argv) {
   Cursor& cur = *reinterpret_cast<Cursor*>(c);
   RowSource& src = *cur.binding.source;
   cur.count = src.row_count();
@@ -385,6 +478,11 @@ int x_column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int column) {
     sqlite3_result_int(ctx, src.deleted(current(cur)) ? 1 : 0);
     return SQLITE_OK;
   }
+  std::string_view text;
+  if (src.text_at(current(cur), column, text) || src.number_text_at(current(cur), column, text)) {
+    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return SQLITE_OK;
+  }
   result_value(ctx, src.value(current(cur), column));
   return SQLITE_OK;
 }
@@ -418,8 +516,8 @@ const sqlite3_module& module() {
 }  // namespace
 
 Status expose_source(sqlite3* db, const std::string& name, RowSource& source,
-                     const Settings& settings) {
-  auto binding = std::make_unique<Binding>(Binding{&source, &settings});
+                     const Settings& settings, bool joined) {
+  auto binding = std::make_unique<Binding>(Binding{&source, &settings, joined});
   const int rc = sqlite3_create_module_v2(db, name.c_str(), &module(), binding.get(), [](void* p) {
     std::unique_ptr<Binding> owned(static_cast<Binding*>(p));
   });
