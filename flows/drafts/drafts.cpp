@@ -351,7 +351,8 @@ bool delete_drafts(sql::SqcmdEnv& env, int user_level, DeleteScreen& screen) {
   if (user_level != 1 && user_level != 2) return false;
   if (!screen.ask(kAskDelete)) return false;
   if (sql::existstable(env, "fddf") && sql::sqcmd(env, "drop table `fddf`").command->ok()) {
-    screen.timed("-//-", {"S-a sters fisierul cu ciorne.", "Se va recrea la receptii - listare <Ciorne>"},
+    screen.timed("-//-",
+                 {"S-a sters fisierul cu ciorne.", "Se va recrea la receptii - listare <Ciorne>"},
                  500);
   } else {
     env.messages.ww(0.5, kNotDone);

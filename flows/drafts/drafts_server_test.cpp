@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "data/sql/connection/handles.h"
-#include "data/sql/connection/sqs.h"
 #include "data/sql/connection/server_query.h"
+#include "data/sql/connection/sqs.h"
 #include "data/sql/routines/test_server_firm.h"
 #include "data/sql/views/order_views.h"
 #include "flows/creaproc.h"
@@ -15,9 +15,9 @@
 #include "flows/server_chain.h"
 #include "flows/test_flow_host.h"
 #include "lib/messages/scripted_messages.h"
+#include "lib/values/text_helpers.h"
 #include "runtime/dbc/container.h"
 #include "runtime/expr/test_resolver.h"
-#include "lib/values/text_helpers.h"
 #include "testing/temp_dir.h"
 
 namespace flows::drafts {
@@ -66,13 +66,12 @@ class MariaDbDrafts : public ::testing::Test {
     line("re", "FA", 5, 1, 100, "4", "10.10", "8.50", 19);
     line("re", "FA", 5, 2, 200, "2.5", "2.00", "1.75", 19);
     line("va", "FA", 7, 3, 200, "1", "4.40", "1.75", 5);
-    firm_.exec(
-        "create table fddf as select * from fisdoc where 1 = 0");
+    firm_.exec("create table fddf as select * from fisdoc where 1 = 0");
     firm_.exec(
         "alter table fddf add `trlink` tinyint(1) not null default 0, add `id` int not null "
         "auto_increment primary key, add key `ffn` (`fetr`, `fldo`, `nrdo`)");
-    for (const char* k : {"'re' and nrdo = 5", "'re' and nrdo = 6", "'va' and nrdo = 7",
-                          "'re' and nrdo = 8"})
+    for (const char* k :
+         {"'re' and nrdo = 5", "'re' and nrdo = 6", "'va' and nrdo = 7", "'re' and nrdo = 8"})
       firm_.exec(std::string("insert into fddf select f.*, 1, null from fisdoc f where binary "
                              "fetr = ") +
                  k);
@@ -105,10 +104,11 @@ class MariaDbDrafts : public ::testing::Test {
       std::vector<std::string> row;
       for (const std::string& f : fields) {
         auto v = (*w)->value(f);
-        row.push_back(!v ? "?" : v->is_number() ? v->number().to_string()
-                                                : v->is_null()                ? std::string()
-                 : v->type() == rt::Type::Character ? lib::trimmed(v->text())
-                                                    : std::string("?"));
+        row.push_back(!v                                 ? "?"
+                      : v->is_number()                   ? v->number().to_string()
+                      : v->is_null()                     ? std::string()
+                      : v->type() == rt::Type::Character ? lib::trimmed(v->text())
+                                                         : std::string("?"));
       }
       out.push_back(row);
     }
@@ -145,18 +145,18 @@ TEST_F(MariaDbDrafts, TheLookupListsTheDraftsTheDocumentBeingEnteredMayUse) {
             std::vector<std::string>{});
   EXPECT_EQ(listed({"va", "FA", {}}, {{"level", rt::Value::numeric(4)}}),
             (std::vector<std::string>{"reFA6 Furnizor Patru 4 T"}));
-  EXPECT_FALSE(draft_rows(firm_.connection(), {"va", "FA", {}}, {{"1;drop", rt::Value::numeric(0)}}));
+  EXPECT_FALSE(
+      draft_rows(firm_.connection(), {"va", "FA", {}}, {{"1;drop", rt::Value::numeric(0)}}));
 }
 
 TEST_F(MariaDbDrafts, ASaleDraftProposesItsOwnPricesAReceiptDraftTheCurrentOnes) {
   const std::vector<std::string> f = {"denumire", "pvofer", "pftva", "cant", "artnr", "tva",
                                       "no",       "cantit", "prvr",  "prre", "lpre",  "semmi"};
   ASSERT_TRUE(load({"re", "FA", 5}).is_ok()) << messages_.texts("msgbox").size();
-  EXPECT_EQ(traut(f),
-            (Rows{{"Surub S-10", "10.1000", "12.5000", "4.000", "100", "19", "1", "4.000",
-                   "12.5000", "8.5000", "Depozit central", "-"},
-                  {"Piulita", "2.0000", "3.2500", "2.500", "200", "9", "2", "2.500", "3.2500",
-                   "1.7500", "Depozit central", "-"}}));
+  EXPECT_EQ(traut(f), (Rows{{"Surub S-10", "10.1000", "12.5000", "4.000", "100", "19", "1", "4.000",
+                             "12.5000", "8.5000", "Depozit central", "-"},
+                            {"Piulita", "2.0000", "3.2500", "2.500", "200", "9", "2", "2.500",
+                             "3.2500", "1.7500", "Depozit central", "-"}}));
   ASSERT_TRUE(load({"va", "FA", 7}).is_ok());
   EXPECT_EQ(traut({"pvofer", "pftva", "tva", "prvr", "prre"}),
             (Rows{{"4.4000", "4.4000", "5", "3.2500", "1.7500"}}));
@@ -255,13 +255,13 @@ TEST_F(MariaDbDrafts, OnlyTheRootUserMakesTheServerObjectsAndOnlyOnce) {
 
   // The clone reads the stock of the articles of a document's lines (the receipt's lines
   // made that stock).
-  auto stock = sql::server_query(
-      firm_.connection(), cat->view("STOC03")->sql, [](std::string_view n) -> std::optional<rt::Value> {
-        if (n == "ft01") return rt::Value::character("re");
-        if (n == "fd01") return rt::Value::character("FA");
-        if (n == "nd01") return rt::Value::numeric(5);
-        return std::nullopt;
-      });
+  auto stock = sql::server_query(firm_.connection(), cat->view("STOC03")->sql,
+                                 [](std::string_view n) -> std::optional<rt::Value> {
+                                   if (n == "ft01") return rt::Value::character("re");
+                                   if (n == "fd01") return rt::Value::character("FA");
+                                   if (n == "nd01") return rt::Value::numeric(5);
+                                   return std::nullopt;
+                                 });
   ASSERT_TRUE(stock) << stock.error().message;
   EXPECT_EQ(stock->rows.size(), 2u);
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "flows/drafts/drafts.h"
+
+#include <gtest/gtest.h>
 
 namespace flows::drafts {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "data/table_opening/folder_roles.h"
 #include "flows/autoissue/of2.h"
+#include "flows/drafts/drafts_page.h"
 #include "flows/duplicate.h"
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
@@ -58,6 +59,7 @@
 #include "ui/transactions/lines/br_ach.h"
 #include "ui/transactions/lines/grid_screen_config_window.h"
 #include "ui/transactions/lines/line_dialogs.h"
+#include "ui/flows/drafts/drafts_screen.h"
 #include "ui/transactions/lines/lines_grid.h"
 #include "ui/transactions/lines/lines_grid_form.h"
 #include "ui/transactions/lines/traut_browse.h"
@@ -497,6 +499,8 @@ struct Assembly {
       return &set->add(std::move(f));
     };
     pc.command = [this](int page, std::string_view button) { flow_command(page, button); };
+    if (on_server) make_drafts_page(*on_server);
+    pc.drafts = drafts_page.get();
     QFrame& place = set->form1().pgdflow1();
     auto* box = new QVBoxLayout(&place);
     box->setContentsMargins(0, 0, 0, 0);
@@ -505,6 +509,26 @@ struct Assembly {
     flow_model->set_handler(1, of2_pick.get());
     box->addWidget(pgdflow);
     place.setVisible(false);
+  }
+
+  // Page 4, the drafts, over the server of the firm.
+  void make_drafts_page(LinkChain& on_server) {
+    drafts_env.emplace(sql::SqcmdEnv{session, messages, &args.server->sqs});
+    drafts_screen = std::make_unique<ui::DraftsScreen>(messages, set->form1().window());
+    flows::drafts::DraftsPageServices s{*drafts_env,          args.server->sqs, *flow_model,
+                                        *flow_host,           *drafts_screen,   session.settings()};
+    s.user_level = args.user_level.value_or(args.app ? args.app->ulevel() : 0);
+    s.dbc_path = data::with_trailing_separator(args.dpath) + "vz.dbc";
+    s.folder = data::with_trailing_separator(rt::os::current_folder());
+    s.connection = [&on_server] { return on_server.connection(); };
+    s.doccurent = [this] { return grid && grid->doccurent(); };
+    s.set_source = [this](const flows::drafts::Source01& src) {
+      if (!set) return;
+      set->rules().ft01 = src.ft01;
+      set->rules().fd01 = src.fd01;
+      set->rules().nd01 = std::to_string(src.nd01);
+    };
+    drafts_page = std::make_unique<flows::drafts::DraftsPage>(std::move(s));
   }
 
   // of2_ over the window's tables, flow frame and settings.
@@ -904,6 +928,9 @@ struct Assembly {
   std::unique_ptr<flows::FlowFrame> flow_model;
   trans::AutoDocRegistry programs;  // the programs made over this window: of2_
   std::unique_ptr<flows::Of2Pick> of2_pick;
+  std::optional<sql::SqcmdEnv> drafts_env;
+  std::unique_ptr<ui::DraftsScreen> drafts_screen;
+  std::unique_ptr<flows::drafts::DraftsPage> drafts_page;
   std::unique_ptr<ui::Of2Windows> of2_windows;
   std::unique_ptr<WindowFlowHost> flow_host;
   Pgdflow* pgdflow = nullptr;

@@ -1,11 +1,13 @@
 #include "ui/transactions/flow_frame/pgdflow.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "flows/drafts/drafts_page.h"
 #include "flows/flow_lookup_rows.h"
 #include "lib/values/text_helpers.h"
 #include "transactions/lookups/flow_lookups.h"
@@ -63,6 +65,7 @@ void Pgdflow::build(int page) {
       }
       case K::Label:
         made = new QLabel(QString::fromStdString(std::string(c.text)), w);
+        if (page == 4 && c.name == "lbl1") made->installEventFilter(this);
         break;
       case K::LookupBox: {
         auto* box = new FlowBox(*this, page, flows::control_level(c.name), w);
@@ -144,6 +147,7 @@ void Pgdflow::set_activepage(int page) {
         if (auto* box = dynamic_cast<FlowBox*>(w); box && box->kform == n) box->set_lookup(form);
     }
   }
+  if (!first && page == 4 && ctx_.drafts) ctx_.drafts->init();
   first = true;
   if (page == 5) apply(5, flows::page5_activation(ctx_.model.settings()));
   refresh();
@@ -207,6 +211,10 @@ void Pgdflow::arrow(int page, std::string_view button) {
 
 void Pgdflow::box_kbri(FlowBox& box) {
   const int page = box.page(), level = box.level();
+  if (page == 4 && ctx_.drafts) {
+    (void)ctx_.drafts->fill(entering());
+    return;
+  }
   if (page > 3 || !ctx_.rows) return;
   flows::Dflow& key = ctx_.model.key(page);
   const flows::Entering e = entering();
@@ -242,6 +250,11 @@ void Pgdflow::box_kbri(FlowBox& box) {
 
 void Pgdflow::box_kbre(FlowBox& box) {
   const int page = box.page(), level = box.level();
+  if (page == 4 && ctx_.drafts) {
+    ctx_.drafts->pick(entering());
+    refresh();
+    return;
+  }
   if (page > 3) return;
   auto row = flows::flow_cursor_row(ctx_.session, "_" + box.kform);
   if (!row) {
@@ -261,6 +274,14 @@ void Pgdflow::box_kbre(FlowBox& box) {
       trans::flow_close_loads(*lookup, D, true))
     ctx_.host.open_document((*row)->fldo, (*row)->nrdo);
   refresh();
+}
+
+bool Pgdflow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && ctx_.drafts &&
+      watched == control(4, "lbl1")) {
+    if (ctx_.drafts->delete_drafts()) return true;
+  }
+  return QStackedWidget::eventFilter(watched, event);
 }
 
 }  // namespace ui_tr

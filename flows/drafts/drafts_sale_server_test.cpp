@@ -1,0 +1,190 @@
+// A sale made from a receipt draft on the test server: the draft picked on page 4, its lines
+// proposed in traut, of2_ writing the sale, the receipt released by its other documents and
+// made the key of the sale's chain.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "data/sql/connection/handles.h"
+#include "data/sql/routines/test_server_firm.h"
+#include "flows/autoissue/of2.h"
+#include "flows/creaproc.h"
+#include "flows/drafts/dflowpg4.h"
+#include "flows/drafts/drafts.h"
+#include "flows/server_chain.h"
+#include "flows/test_flow_host.h"
+#include "lib/messages/scripted_messages.h"
+#include "testing/temp_dir.h"
+#include "transactions/document_writer/test_documents.h"
+#include "transactions/engine/engine.h"
+
+namespace flows::drafts {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class Confirm : public Of2Details {
+ public:
+  void show(Of2&) override {}
+  bool check(Of2&) override {
+    ++checks;
+    return true;
+  }
+  int checks = 0;
+};
+
+class MariaDbDraftSale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(firm.installed().ok()) << firm.installed().log;
+    auto v = sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
+    ASSERT_TRUE(v) << v.error().message;
+    vztru.emplace(std::move(v).value());
+    link.emplace(trans::ServerLink{env, sqs, *vztru});
+    dp = temp.path().string() + "/";
+    ASSERT_NO_FATAL_FAILURE(trans::test::make_local_kinds(session, dp));
+    trans::test::kind_row(session, "va", "FA", " ", 1, 999);
+    status.emplace(session, messages, data::StationId{"PC1#ana", 0});
+    ASSERT_TRUE(status->ini(dp));
+    trans::EngineSettings es;
+    es.writer.dpath = dp;
+    es.writer.line_alias = "tran";
+    es.header.docuser = "ana";
+    es.header.today = [] { return *rt::Date::from_dtos("20270105"); };
+    engine.emplace(session, messages, state, &*status, es);
+    engine->set_server(&*link);
+    runner.emplace(session, messages, state, engine->lines(), engine->headers(),
+                   engine->numbering(), &engine->totals(), &*status,
+                   trans::AutoDocSettings{.dpath = dp, .line_alias = "tran", .server = true});
+    firm.exec("set sql_mode = ''");
+    firm.exec(
+        "insert into fismat (artnr, dema, cath, prva, tva) values (100, 'Surub', 'S-10', 12.5, "
+        "19), (200, 'Piulita', '', 3.25, 9)");
+    firm.exec("insert into lpk (lopa, lp, tl) values ('Depozit central', 1, '')");
+    // The receipt, its lines (the server's triggers take them into stock), and a hand-over
+    // in preparation that was linked to it before.
+    firm.header("re", "FA", 5, "2027-01-02");
+    firm.header("to", "av", 11, "2027-01-03");
+    firm.exec("update fisdoc set ft = 're', fd = 'FA', nd = 5 where nrdo = 11");
+    for (auto [no, artnr, cant, prva, prun] :
+         {std::tuple{1, 100, "4", "10.10", "8.5"}, {2, 200, "2.5", "2.00", "1.75"}})
+      firm.exec(fmt::format(
+          "insert into tran (fetr, fldo, nrdo, no, artnr, tl, lp, prun, prva, sold, tva, lot, "
+          "cant) values ('re', 'FA', 5, {}, {}, '', 1, {}, {}, 0, 19, '', {})",
+          no, artnr, prun, prva, cant));
+    firm.exec("create table fddf as select * from fisdoc where 1 = 0");
+    firm.exec(
+        "alter table fddf add `trlink` tinyint(1) not null default 0, add `id` int not null "
+        "auto_increment primary key");
+    firm.exec("insert into fddf select f.*, 1, null from fisdoc f where binary f.fetr = 're'");
+    sql::SqcmdEnv senv{session, messages, &sqs};
+    ASSERT_TRUE(creaproc(senv, "addfsd20"));
+  }
+  void cout_lots() {
+    auto made = session.create_table(dp + "cout.dbf",
+                                     {{"artnr", 'N', 8, 0},
+                                      {"tl", 'C', 2, 0},
+                                      {"lp", 'N', 5, 0},
+                                      {"prun", 'N', 18, 8},
+                                      {"prvp", 'N', 14, 4},
+                                      {"lot", 'C', 8, 0},
+                                      {"cant", 'N', 10, 3},
+                                      {"tva", 'N', 2, 0},
+                                      {"hostrn", 'N', 6, 0}},
+                                     "cout");
+    ASSERT_TRUE(made) << made.error().message;
+    for (auto [artnr, prun, cant, rn] : {std::tuple{100, "8.5", "4", 1}, {200, "1.75", "2.5", 2}})
+      ASSERT_TRUE(
+          session.insert_into("cout", {{"artnr", rt::Value::numeric(artnr)},
+                                       {"tl", rt::Value::character("  ")},
+                                       {"lp", rt::Value::numeric(1)},
+                                       {"prun", rt::Value::numeric(*rt::Decimal::parse(prun))},
+                                       {"lot", rt::Value::character("")},
+                                       {"cant", rt::Value::numeric(*rt::Decimal::parse(cant))},
+                                       {"tva", rt::Value::numeric(19)},
+                                       {"hostrn", rt::Value::numeric(rn)}}));
+  }
+  std::string link_of(const char* fldo, int nrdo) {
+    return firm.one(fmt::format(
+        "select concat(ft, '/', fd, '/', nd) from fisdoc where binary fldo = '{}' and nrdo = {}",
+        fldo, nrdo));
+  }
+
+  sql::Profile profile = sql::test::server_profile();
+  sql::test::ServerFirm firm{profile};
+  tst::TempDir temp;
+  std::string dp;
+  sql::Handles handles;
+  lib::ScriptedMessages messages;
+  rt::Session session;
+  trans::State state;
+  sql::SQS sqs{handles, messages, {firm.db().connection_string(), firm.db().name()}, true};
+  sql::CommandEnv env{session, messages};
+  std::optional<sql::Vztru> vztru;
+  std::optional<trans::ServerLink> link;
+  std::optional<data::NetworkStatus> status;
+  std::optional<trans::Engine> engine;
+  std::optional<trans::AutoDocRunner> runner;
+};
+
+TEST_F(MariaDbDraftSale, ASaleFromAReceiptDraftTakesTheReceiptAsItsChainKey) {
+  state.doc = trans::Document{};
+  state.doc.fetr = "va";
+  state.doc.fldo = "FA";
+  state.doc.data = *rt::Date::from_dtos("20270105");
+  state.setfex("va");
+  ASSERT_TRUE(engine->numbering().inrmx());
+  auto n = engine->numbering().inrdo();
+  ASSERT_TRUE(n && *n);
+  const int sale = static_cast<int>(state.doc.nrdo.round(0).to_int64());
+
+  ServerChain chain(firm.connection());
+  FlowFrameSettings fs;
+  fs.server = true;
+  FlowFrame frame(chain, fs, messages);
+  flows::test::RecordingHost host;
+  const Entering e{"va", "FA", {}};
+  auto rows = draft_rows(firm.connection(), e);
+  ASSERT_TRUE(rows) << rows.error().message;
+  ASSERT_EQ(rows->size(), 1u);
+  Source01 source;
+  auto picked =
+      kbre(KbreInput{frame, host, session.settings(), false,
+                     [&](const Link& d) { return sel(session, sqs, messages, dp, "reva_", d); }},
+           rows->front(), e, source);
+  ASSERT_TRUE(picked) << picked.error().message;
+  ASSERT_EQ(*picked, PickOutcome::Propose);
+  ASSERT_NE(session.area("traut"), nullptr);
+  ASSERT_EQ(session.area("traut")->reccount(), 2u);
+
+  cout_lots();
+  Confirm confirm;
+  Of2Services s{session, messages};
+  s.frame = &frame;
+  s.details = &confirm;
+  s.server = true;
+  s.link = &*link;
+  s.status = &*status;
+  s.dpath = dp;
+  s.folder = dp;
+  Of2 program(s);
+  const trans::AutoResult r = runner->uaction(program);
+  ASSERT_TRUE(r.ok) << r.message << ::testing::PrintToString(messages.texts("ww"));
+  EXPECT_EQ(confirm.checks, 1);
+  // The sale's lines at the articles' current prices, out of the receipt's stock.
+  EXPECT_EQ(firm.rows(fmt::format("select artnr, cast(cant as char), cast(prva as char), "
+                                  "cast(prun as char) from tran where binary fetr = 'va' and "
+                                  "nrdo = {} order by no",
+                                  sale)),
+            (Rows{{"100", "4.000", "12.5000", "8.5000"}, {"200", "2.500", "3.2500", "1.7500"}}));
+  EXPECT_EQ(link_of("FA", sale), "re/FA/5");
+  EXPECT_EQ(firm.one("select concat(ft, '/', fd, '/', nd) from fisdoc where binary fetr = 're'"),
+            "re/FA/5");
+  EXPECT_EQ(link_of("av", 11), "//0") << "the receipt's other document lets go of it";
+  // Sold, the draft now stands at the sale's level.
+  rows = draft_rows(firm.connection(), e);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->front().level, 4);
+}
+
+}  // namespace
+}  // namespace flows::drafts
