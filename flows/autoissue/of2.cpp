@@ -280,8 +280,8 @@ rt::Status Of2::addfsd2(trans::State& state) {
           rt::Value::character(made.ft),     rt::Value::character(made.fd),
           rt::Value::numeric(made.nd),       rt::Value::character(receipt->ft),
           rt::Value::character(receipt->fd), rt::Value::numeric(receipt->nd)};
-      auto r = trans::server_exec(*s_.link, "call `addfsd20`(?p0, ?p1, ?p2, ?p3, ?p4, ?p5)",
-                                  values);
+      auto r =
+          trans::server_exec(*s_.link, "call `addfsd20`(?p0, ?p1, ?p2, ?p3, ?p4, ?p5)", values);
       if (!r) return r.error();
     }
   }

@@ -41,6 +41,7 @@
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
 #include "ui/flows/autoissue/of2_windows.h"
+#include "ui/flows/drafts/drafts_screen.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -59,7 +60,6 @@
 #include "ui/transactions/lines/br_ach.h"
 #include "ui/transactions/lines/grid_screen_config_window.h"
 #include "ui/transactions/lines/line_dialogs.h"
-#include "ui/flows/drafts/drafts_screen.h"
 #include "ui/transactions/lines/lines_grid.h"
 #include "ui/transactions/lines/lines_grid_form.h"
 #include "ui/transactions/lines/traut_browse.h"
@@ -515,8 +515,8 @@ struct Assembly {
   void make_drafts_page(LinkChain& on_server) {
     drafts_env.emplace(sql::SqcmdEnv{session, messages, &args.server->sqs});
     drafts_screen = std::make_unique<ui::DraftsScreen>(messages, set->form1().window());
-    flows::drafts::DraftsPageServices s{*drafts_env,          args.server->sqs, *flow_model,
-                                        *flow_host,           *drafts_screen,   session.settings()};
+    flows::drafts::DraftsPageServices s{*drafts_env, args.server->sqs, *flow_model,
+                                        *flow_host,  *drafts_screen,   session.settings()};
     s.user_level = args.user_level.value_or(args.app ? args.app->ulevel() : 0);
     s.dbc_path = data::with_trailing_separator(args.dpath) + "vz.dbc";
     s.folder = data::with_trailing_separator(rt::os::current_folder());
