@@ -22,6 +22,7 @@
 #include "printing/dialogs/print_hub.h"
 #include "printing/document_changes/chnrs.h"
 #include "printing/document_changes/sterge.h"
+#include "printing/document_changes/todrafts.h"
 #include "printing/reports/dorepo.h"
 #include "printing/reports/dorepo_run.h"
 #include "runtime/os/environment.h"
@@ -295,6 +296,12 @@ struct Assembly {
     dialog_context.rpath = a.rpath;
     dialog_context.server = a.server != nullptr;
     dialog_context.use_cstoc = a.form.use_cstoc;
+    // "Ciorna" of the receipt and invoice dialogs saves the header into the server's drafts.
+    if (a.server) {
+      server_drafts = std::make_unique<printing::ServerDrafts>(
+          printing::DocEnv{session, messages, state, a.server, a.dpath});
+      dialog_context.drafts = server_drafts.get();
+    }
     dialog_context.run = [this](const output::ListRequest& list) {
       output::ReportContext context;
       context.session = &session;
@@ -897,6 +904,7 @@ struct Assembly {
                                  return data::passw_a(o, operation);
                                }};
   printing::PrintDialogContext dialog_context;
+  std::unique_ptr<printing::ServerDrafts> server_drafts;
   ui::PrintDialogWindows dialogs;
   printing::Listd hub;
   trans::AutoDocRunner runner;
