@@ -1,0 +1,119 @@
+"""The drafts page of the document flow on a firm on the server. A receipt of two articles is
+saved as a draft with "Ciorna" of its print dialog: its header is copied into the server's
+drafts table. A new sale goes from the client chain's page to the drafts page with its arrow;
+a right click on the drafts box lists the receipt's draft, and a right click on its row makes
+the draft the sale's source: the draft's kind shows beside box 1, and the proposed-lines page
+shows the receipt's two lines under "cf." + kind, form, number and date. A double click on
+"CIORNE" asks root whether to delete the drafts; "Da" drops the drafts table."""
+
+import re
+
+import clerk
+import receipt
+from tables import num
+
+SERVER = True
+
+DOC = "form1"
+DRAFTS = "frmgkdf4nr1"
+
+
+def visible(s, name, page):
+    """The control of that name on page `page` of the flow frame."""
+    frame = s.widget(s.window(name=DOC), name="pgdflow1")
+    if not frame:
+        return None
+    for w in s.widgets(s.window(name=DOC), name=name):
+        at = w
+        while at and at.get("name") not in ("pgdflow1",) and at.get("parent") in s.by_id:
+            if at.get("name") == f"Page{page}":
+                return w if w.get("visible", True) else None
+            at = s.by_id[at["parent"]]
+    return None
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+
+    clerk.press(p, "Listare")
+    with p.step("Ciorna of the receipt's print dialog saves the draft on the server"):
+        d = p.wait_window(name="lisre")
+        ciorna = p.wait("the Ciorna button", lambda s: next(
+            (w for w in s.widgets(s.window(name="lisre"), name="ciorna") if w["enabled"]), None))
+        p.click(ciorna)
+        p.wait("the draft on the server", lambda s: len(tables.rows("fddf", order="id")) == 1)
+        drafts = tables.rows("fddf", order="id")
+        h = drafts[0]
+        assert (h["fetr"], h["fldo"], num(h["nrdo"]), h["trlink"]) == ("re", "NI", 1, True), h
+        assert num(h["surs"]) == 2, h
+        p.click(p.screen().widget(d, name="renunta"))
+        p.wait_gone("the print dialog", lambda s: s.window(name="lisre"))
+
+    clerk.start_document(p, "va")
+    with p.step("the client chain's arrow goes to the drafts page"):
+        arrow = p.wait("page 1's arrow", lambda s: (visible(s, "cmd1", 1) or {}).get("enabled")
+                       and visible(s, "cmd1", 1))
+        p.click(arrow)
+        box = p.wait("the drafts box", lambda s: visible(s, "nr1", 4))
+        assert p.screen().widget(p.screen().window(name=DOC), name="lbl1", text="CIORNE")
+    with p.step("a right click on the drafts box lists the receipt's draft"):
+        p.click(box, button=3)
+
+        def draft_row(s):
+            w = s.window(name=DRAFTS)
+            if not w or not w.get("active"):
+                return None
+            for c in w["widgets"]:
+                for r in c.get("rows", []):
+                    if "NI" in r["cells"] and "rect" in r:
+                        return c, r
+            return None
+        grid, row = p.wait("the draft in the lookup", draft_row)
+        assert len(grid["rows"]) == 1, grid["rows"]
+        cells = [c.strip() for c in row["cells"]]
+        assert "re" in cells and "FURNIZOR DOI SRL" in [c.upper() for c in cells], cells
+    with p.step("a right click on the draft's row proposes the receipt's lines"):
+        r = row["rect"]
+        at = (r["x"] + min(r["w"] // 2, 40), r["y"] + r["h"] // 2)
+        p.click(None, at=at)
+        p.click(None, at=at, button=3)
+        p.wait_gone("the drafts lookup", lambda s: s.window(name=DRAFTS))
+
+        def proposed(s):
+            for w in s.widgets(s.window(name=DOC), cls="QTableView"):
+                headers = w.get("headers") or []
+                rows = [[c.strip() for c in r["cells"]] for r in w.get("rows", [])]
+                if "CANTIT" in headers and "FETR" not in headers and rows:
+                    return rows
+            return None
+        rows = p.wait("the proposed lines", proposed)
+        assert len(rows) == 2, rows
+        assert any("Surub M6" in " ".join(c) and "10.000" in c for c in rows), rows
+        assert any("Piulita M6" in " ".join(c) and "4.000" in c for c in rows), rows
+    p.shot("proposed lines of the draft")
+    with p.step("the draft is the chain's key: its kind beside box 1, the title names it"):
+        s = p.screen()
+        assert (visible(s, "Tbft", 4) or {}).get("text", "").strip() == "re", visible(s, "Tbft", 4)
+        assert (visible(s, "nr1", 4) or {}).get("text", "").strip() == "1", visible(s, "nr1", 4)
+        p.wait("the proposed lines' title", lambda s: any(
+            re.match(r"cf\.reNI1/\d", (w.get("text") or "").strip())
+            for w in s.widgets(s.window(name=DOC))))
+    with p.step("nothing is written before Adauga"):
+        assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
+
+    with p.step("a double click on CIORNE asks root whether to delete the drafts"):
+        label = p.screen().widget(p.screen().window(name=DOC), name="lbl1", text="CIORNE")
+        p.click(label, double=True)
+        q = p.wait_window(name="nuda")
+        texts = " ".join(c["text"] for c in q["widgets"] if c["text"])
+        assert "Doriti sa stergeti ciornele?" in texts, texts
+        s = p.screen()
+        p.click(next(c for c in s.widgets(window=s.window(name="nuda"), cls="QPushButton")
+                     if c["text"].replace("&", "") == "Da"))
+        p.wait_gone("the question", lambda s: s.window(name="nuda"))
+    with p.step("the drafts table is gone from the server"):
+        p.wait("the drafts table dropped",
+               lambda s: tables.client("show tables like 'fddf'").strip() == "")
+        p.wait_gone("the message that closes by itself",
+                    lambda s: s.window(name="drafts_deleted"))
