@@ -4,18 +4,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "data/sql/connection/handles.h"
-#include "data/sql/routines/test_server_firm.h"
 #include "flows/autoissue/of2.h"
 #include "flows/creaproc.h"
 #include "flows/drafts/dflowpg4.h"
 #include "flows/drafts/drafts.h"
 #include "flows/server_chain.h"
 #include "flows/test_flow_host.h"
-#include "lib/messages/scripted_messages.h"
-#include "testing/temp_dir.h"
-#include "transactions/document_writer/test_documents.h"
-#include "transactions/engine/engine.h"
+#include "flows/test_server_engine.h"
 
 namespace flows::drafts {
 namespace {
@@ -32,30 +27,10 @@ class Confirm : public Of2Details {
   int checks = 0;
 };
 
-class MariaDbDraftSale : public ::testing::Test {
+class MariaDbDraftSale : public flows::test::ServerEngineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(firm.installed().ok()) << firm.installed().log;
-    auto v = sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
-    ASSERT_TRUE(v) << v.error().message;
-    vztru.emplace(std::move(v).value());
-    link.emplace(trans::ServerLink{env, sqs, *vztru});
-    dp = temp.path().string() + "/";
-    ASSERT_NO_FATAL_FAILURE(trans::test::make_local_kinds(session, dp));
-    trans::test::kind_row(session, "va", "FA", " ", 1, 999);
-    status.emplace(session, messages, data::StationId{"PC1#ana", 0});
-    ASSERT_TRUE(status->ini(dp));
-    trans::EngineSettings es;
-    es.writer.dpath = dp;
-    es.writer.line_alias = "tran";
-    es.header.docuser = "ana";
-    es.header.today = [] { return *rt::Date::from_dtos("20270105"); };
-    engine.emplace(session, messages, state, &*status, es);
-    engine->set_server(&*link);
-    runner.emplace(session, messages, state, engine->lines(), engine->headers(),
-                   engine->numbering(), &engine->totals(), &*status,
-                   trans::AutoDocSettings{.dpath = dp, .line_alias = "tran", .server = true});
-    firm.exec("set sql_mode = ''");
+    ASSERT_NO_FATAL_FAILURE(start({.kinds = {{"va", "FA"}}}));
     firm.exec(
         "insert into fismat (artnr, dema, cath, prva, tva) values (100, 'Surub', 'S-10', 12.5, "
         "19), (200, 'Piulita', '', 3.25, 9)");
@@ -108,34 +83,10 @@ class MariaDbDraftSale : public ::testing::Test {
         "select concat(ft, '/', fd, '/', nd) from fisdoc where binary fldo = '{}' and nrdo = {}",
         fldo, nrdo));
   }
-
-  sql::Profile profile = sql::test::server_profile();
-  sql::test::ServerFirm firm{profile};
-  tst::TempDir temp;
-  std::string dp;
-  sql::Handles handles;
-  lib::ScriptedMessages messages;
-  rt::Session session;
-  trans::State state;
-  sql::SQS sqs{handles, messages, {firm.db().connection_string(), firm.db().name()}, true};
-  sql::CommandEnv env{session, messages};
-  std::optional<sql::Vztru> vztru;
-  std::optional<trans::ServerLink> link;
-  std::optional<data::NetworkStatus> status;
-  std::optional<trans::Engine> engine;
-  std::optional<trans::AutoDocRunner> runner;
 };
 
 TEST_F(MariaDbDraftSale, ASaleFromAReceiptDraftTakesTheReceiptAsItsChainKey) {
-  state.doc = trans::Document{};
-  state.doc.fetr = "va";
-  state.doc.fldo = "FA";
-  state.doc.data = *rt::Date::from_dtos("20270105");
-  state.setfex("va");
-  ASSERT_TRUE(engine->numbering().inrmx());
-  auto n = engine->numbering().inrdo();
-  ASSERT_TRUE(n && *n);
-  const int sale = static_cast<int>(state.doc.nrdo.round(0).to_int64());
+  const int sale = new_document("va", "FA");
 
   ServerChain chain(firm.connection());
   FlowFrameSettings fs;
