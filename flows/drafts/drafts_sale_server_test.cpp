@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flows/autoissue/of2.h"
+#include "flows/autoissue/test_cout_lots.h"
 #include "flows/creaproc.h"
 #include "flows/drafts/dflowpg4.h"
 #include "flows/drafts/drafts.h"
@@ -55,28 +56,8 @@ class MariaDbDraftSale : public flows::test::ServerEngineTest {
     ASSERT_TRUE(creaproc(senv, "addfsd20"));
   }
   void cout_lots() {
-    auto made = session.create_table(dp + "cout.dbf",
-                                     {{"artnr", 'N', 8, 0},
-                                      {"tl", 'C', 2, 0},
-                                      {"lp", 'N', 5, 0},
-                                      {"prun", 'N', 18, 8},
-                                      {"prvp", 'N', 14, 4},
-                                      {"lot", 'C', 8, 0},
-                                      {"cant", 'N', 10, 3},
-                                      {"tva", 'N', 2, 0},
-                                      {"hostrn", 'N', 6, 0}},
-                                     "cout");
-    ASSERT_TRUE(made) << made.error().message;
-    for (auto [artnr, prun, cant, rn] : {std::tuple{100, "8.5", "4", 1}, {200, "1.75", "2.5", 2}})
-      ASSERT_TRUE(
-          session.insert_into("cout", {{"artnr", rt::Value::numeric(artnr)},
-                                       {"tl", rt::Value::character("  ")},
-                                       {"lp", rt::Value::numeric(1)},
-                                       {"prun", rt::Value::numeric(*rt::Decimal::parse(prun))},
-                                       {"lot", rt::Value::character("")},
-                                       {"cant", rt::Value::numeric(*rt::Decimal::parse(cant))},
-                                       {"tva", rt::Value::numeric(19)},
-                                       {"hostrn", rt::Value::numeric(rn)}}));
+    flows::test::write_cout(session, dp + "cout.dbf",
+                            {{100, "4", 1, "8.5"}, {200, "2.5", 2, "1.75"}});
   }
   std::string link_of(const char* fldo, int nrdo) {
     return firm.one(fmt::format(

@@ -9,6 +9,7 @@ shows the receipt's two lines under "cf." + kind, form, number and date. A doubl
 import re
 
 import clerk
+import flow_offer_order
 import receipt
 from tables import num
 
@@ -59,35 +60,12 @@ def run(p, tables):
         assert p.screen().widget(p.screen().window(name=DOC), name="lbl1", text="CIORNE")
     with p.step("a right click on the drafts box lists the receipt's draft"):
         p.click(box, button=3)
-
-        def draft_row(s):
-            w = s.window(name=DRAFTS)
-            if not w or not w.get("active"):
-                return None
-            for c in w["widgets"]:
-                for r in c.get("rows", []):
-                    if "NI" in r["cells"] and "rect" in r:
-                        return c, r
-            return None
-        grid, row = p.wait("the draft in the lookup", draft_row)
+        grid, row = p.wait("the draft in the lookup", flow_offer_order.lookup_row(DRAFTS, "NI"))
         assert len(grid["rows"]) == 1, grid["rows"]
         cells = [c.strip() for c in row["cells"]]
         assert "re" in cells and "FURNIZOR DOI SRL" in [c.upper() for c in cells], cells
     with p.step("a right click on the draft's row proposes the receipt's lines"):
-        r = row["rect"]
-        at = (r["x"] + min(r["w"] // 2, 40), r["y"] + r["h"] // 2)
-        p.click(None, at=at)
-        p.click(None, at=at, button=3)
-        p.wait_gone("the drafts lookup", lambda s: s.window(name=DRAFTS))
-
-        def proposed(s):
-            for w in s.widgets(s.window(name=DOC), cls="QTableView"):
-                headers = w.get("headers") or []
-                rows = [[c.strip() for c in r["cells"]] for r in w.get("rows", [])]
-                if "CANTIT" in headers and "FETR" not in headers and rows:
-                    return rows
-            return None
-        rows = p.wait("the proposed lines", proposed)
+        rows = flow_offer_order.pick_row(p, DRAFTS, row)
         assert len(rows) == 2, rows
         assert any("Surub M6" in " ".join(c) and "10.000" in c for c in rows), rows
         assert any("Piulita M6" in " ".join(c) and "4.000" in c for c in rows), rows
