@@ -236,9 +236,13 @@ rt::Result<std::vector<DraftRow>> draft_rows(rt::odbc::Connection& connection,
 rt::Status write_cursor(rt::Session& session, const std::vector<DraftRow>& rows,
                         const std::string& alias) {
   rt::KeepSelected keep(session);
-  if (session.used(alias)) (void)session.close(alias);
-  auto c = session.create_cursor(alias, kCursorFields);
-  if (!c) return c.error();
+  // An open cursor is emptied in place: the lookup's grid may be showing it.
+  if (auto open = session.find(alias)) {
+    if (rt::Status st = (*open)->zap(); !st.is_ok()) return st;
+  } else {
+    auto c = session.create_cursor(alias, kCursorFields);
+    if (!c) return c.error();
+  }
   for (const DraftRow& r : rows) {
     rt::Status st = session.insert_into(alias, {{"fetr", rt::Value::character(r.fetr)},
                                                 {"fldo", rt::Value::character(r.fldo)},

@@ -79,7 +79,8 @@ rt::Result<std::vector<DraftRow>> draft_rows(rt::odbc::Connection& connection,
                                              const std::vector<QuickFilter>& filters = {});
 
 // The lookup's cursor (fetr C(2), fldo C(2), nrdo I, data D, extern C(30), level I, link L)
-// made again from the rows; the selected area stays.
+// holding the rows (an open one emptied in place, so a grid over it stays bound); the selected
+// area stays.
 rt::Status write_cursor(rt::Session& session, const std::vector<DraftRow>& rows,
                         const std::string& alias = std::string(kCursor));
 // The row the cursor stands on; nullopt at its end or when it is empty.

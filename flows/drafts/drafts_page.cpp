@@ -14,13 +14,18 @@ void DraftsPage::init() {
   (void)chkdbc(s_.env, *cn, s_.dbc_path, s_.user_level);
 }
 
-bool DraftsPage::fill(const Entering& entering, const std::vector<QuickFilter>& filters) {
+bool DraftsPage::refilter(const Entering& entering, std::vector<QuickFilter> filters) {
+  filters_ = std::move(filters);
+  return fill(entering);
+}
+
+bool DraftsPage::fill(const Entering& entering) {
   rt::odbc::Connection* cn = connection();
   if (!cn) {
     s_.env.messages.warn(kNoServer);
     return false;
   }
-  auto rows = draft_rows(*cn, entering, filters);
+  auto rows = draft_rows(*cn, entering, filters_);
   if (!rows) {
     s_.env.messages.warn(rows.error().message);
     return false;

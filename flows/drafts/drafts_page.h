@@ -1,6 +1,7 @@
 // flows::drafts::DraftsPage: page 4 of the flow frame as the document window runs it on the
 // SQL back end (host `dflowpg4`): the server objects made at the page's first activation
-// (chkdbc), the drafts lookup's cursor filled for the document being entered, the pick of a
+// (chkdbc), the drafts lookup's cursor filled for the document being entered (with the user's
+// quick filters), the pick of a
 // draft (kbre) with its lines loaded into traut in the session folder, and the deletion of
 // the drafts table.
 #pragma once
@@ -42,7 +43,9 @@ class DraftsPage {
   // kbri of box nr1: the lookup's cursor made again from the drafts the document may use,
   // standing on the draft of box 1 when it lists it. False when the rows could not be read
   // (the error shown).
-  bool fill(const Entering& entering, const std::vector<QuickFilter>& filters = {});
+  bool fill(const Entering& entering);
+  // The lookup's quick filters changed: kept for the next fills, and the rows read again.
+  bool refilter(const Entering& entering, std::vector<QuickFilter> filters);
   // kbre of box nr1 with the row the lookup's cursor stands on.
   void pick(const Entering& entering);
   // Double click on "CIORNE": true when it was handled (the label's own double click
@@ -52,6 +55,7 @@ class DraftsPage {
  private:
   rt::odbc::Connection* connection();
   DraftsPageServices s_;
+  std::vector<QuickFilter> filters_;
 };
 
 }  // namespace flows::drafts

@@ -12,6 +12,7 @@
 #include "lib/values/text_helpers.h"
 #include "transactions/lookups/flow_lookups.h"
 #include "ui/grid/lookups/lookup_form.h"
+#include "ui/transactions/lookups/flow_lookup_forms.h"
 
 namespace ui_tr {
 namespace {
@@ -143,6 +144,14 @@ void Pgdflow::set_activepage(int page) {
     if (page == 6) names = {"frmgkdf6nr1", "frmgkdf6nr2", "frmgkdf6nr3"};
     for (const std::string& n : names) {
       grid::FrmgK* form = ctx_.lookup(n);
+      if (auto* drafts = dynamic_cast<ui::FlowLookupForm*>(form);
+          drafts && page == 4 && ctx_.drafts) {
+        drafts->requery = [this](const std::vector<std::pair<std::string, rt::Value>>& f) {
+          std::vector<flows::drafts::QuickFilter> filters;
+          for (const auto& [column, value] : f) filters.push_back({column, value});
+          (void)ctx_.drafts->refilter(entering(), std::move(filters));
+        };
+      }
       for (const auto& [name, w] : controls_[static_cast<size_t>(page - 1)])
         if (auto* box = dynamic_cast<FlowBox*>(w); box && box->kform == n) box->set_lookup(form);
     }
