@@ -145,6 +145,13 @@ TEST_F(MariaDbDrafts, TheLookupListsTheDraftsTheDocumentBeingEnteredMayUse) {
             std::vector<std::string>{});
   EXPECT_EQ(listed({"va", "FA", {}}, {{"level", rt::Value::numeric(4)}}),
             (std::vector<std::string>{"reFA6 Furnizor Patru 4 T"}));
+  EXPECT_EQ(listed({"va", "FA", {}}, {{"data", rt::Value::date(*rt::Date::from_ymd(2026, 12, 3))},
+                                      {"link", rt::Value::logical(true)}}),
+            (std::vector<std::string>{"reFA8  0 T"}));
+  EXPECT_EQ(listed({"va", "FA", {}},
+                   {{"nrdo", rt::Value::integer(5)}, {"fldo", rt::Value::character("fa")}}),
+            std::vector<std::string>{})
+      << "forms compare exactly";
   EXPECT_FALSE(
       draft_rows(firm_.connection(), {"va", "FA", {}}, {{"1;drop", rt::Value::numeric(0)}}));
 }
