@@ -158,12 +158,12 @@ bool cloneview3(rt::odbc::Connection& connection, const std::string& dbc_path,
   const rt::dbc::ViewEntry* source = cat->view(vname);
   if (source == nullptr) return false;
   const std::string text = replace_table(source->sql, "ctran", "tran");
-  sql::ViewSpec spec;
-  spec.view = name;
+  sql::ViewSpec view;
+  view.view = name;
   const std::string connection_name = source->connection.empty() ? "cn1" : source->connection;
-  spec.connection = connection_name;
-  spec.sql = text;
-  auto made = sql::creaview(connection, dbc_path, spec);
+  view.connection = connection_name;
+  view.sql = text;
+  auto made = sql::creaview(connection, dbc_path, view);
   if (!made) {
     messages.warn(made.error().message);
     return false;
