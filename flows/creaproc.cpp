@@ -28,6 +28,28 @@ std::optional<std::string> creation_text(std::string_view name) {
            "and coalesce(`nd`, 0) <> nd2; "
            "end";
   }
+  if (name == "man_scan_nr") {
+    // A user name that `users` does not hold gets no document and no row.
+    return std::string(
+        "create procedure `man_scan_nr`(`user` char(10)) modifies sql data begin "
+        "declare u int default null; declare n int default null; "
+        "select `id` into u from `users` where `name` = `user` limit 1; "
+        "if u is not null then "
+        "select max(`nrdo`) into n from `mscfd` "
+        "where binary `fetr` = binary 'cc' and `did` = 0 and `uid` = u; "
+        "if n is null then "
+        "select coalesce(max(`nrdo`), 0) + 1 into n from `mscfd`; "
+        "insert into `mscfd` (`stime`, `uid`, `did`, `fetr`, `ok`, `nrdo`) "
+        "values (now(), u, 0, 'cc', 1, n); "
+        "insert into `msctr` (`nrdo`, `codbar`, `artnr`, `cant`) values (n, '', 0, 0); "
+        "select 'new' as `rez`, n as `nrdo`; "
+        "else "
+        "update `mscfd` set `stime` = now() where `nrdo` = n; "
+        "select 'old' as `rez`, n as `nrdo`; "
+        "end if; "
+        "end if; "
+        "end");
+  }
   return std::nullopt;
 }
 

@@ -6,6 +6,10 @@
 //   addfsd21(ft1, fd1, nd1, ft2, fd2, nd2)  when the header of document 1 exists and its link
 //       differs from document 2 in kind, in form and in number (all three), links it to
 //       document 2.
+//   man_scan_nr(user)  the manual scanner's document of that user (`users`.`id` of the name):
+//       the highest nrdo of mscfd with fetr "cc" and device 0, its stime set to now, returned as
+//       ("old", nrdo); when there is none a new mscfd row and an empty msctr row, ("new", nrdo).
+//       A user name `users` does not hold inserts nothing and returns no row.
 // Kinds and forms compare exactly (binary), whatever the table's collation says.
 //
 // Promises: an existing procedure of that name is left alone and the answer is false; a

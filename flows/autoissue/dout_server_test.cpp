@@ -2,13 +2,8 @@
 // stock lots and recorded through the engine; the server's triggers move the stock.
 #include <gtest/gtest.h>
 
-#include "data/sql/connection/handles.h"
-#include "data/sql/routines/test_server_firm.h"
 #include "flows/autoissue/dout.h"
-#include "lib/messages/scripted_messages.h"
-#include "testing/temp_dir.h"
-#include "transactions/document_writer/test_documents.h"
-#include "transactions/engine/engine.h"
+#include "flows/test_server_engine.h"
 
 namespace flows {
 namespace {
@@ -30,29 +25,10 @@ class NotDout : public trans::AutoDocProgram {
   }
 };
 
-class MariaDbDout : public ::testing::Test {
+class MariaDbDout : public test::ServerEngineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(firm.installed().ok()) << firm.installed().log;
-    auto v = sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
-    ASSERT_TRUE(v) << v.error().message;
-    vztru.emplace(std::move(v).value());
-    link.emplace(trans::ServerLink{env, sqs, *vztru});
-    dp = temp.path().string() + "/";
-    ASSERT_NO_FATAL_FAILURE(trans::test::make_local_kinds(session, dp));
-    trans::test::kind_row(session, "va", "FA", " ", 1, 999);
-    status.emplace(session, messages, data::StationId{"PC1#ana", 0});
-    ASSERT_TRUE(status->ini(dp));
-    trans::EngineSettings es;
-    es.writer.dpath = dp;
-    es.header.docuser = "ana";
-    es.header.today = [] { return *rt::Date::from_dtos("20270105"); };
-    engine.emplace(session, messages, state, &*status, es);
-    engine->set_server(&*link);
-    runner.emplace(session, messages, state, engine->lines(), engine->headers(),
-                   engine->numbering(), &engine->totals(), &*status,
-                   trans::AutoDocSettings{.dpath = dp, .server = true});
-    firm.exec("set sql_mode = ''");
+    ASSERT_NO_FATAL_FAILURE(start({.kinds = {{"va", "FA"}}}));
     firm.exec(
         "insert into fismat (artnr, dema, cath, prva, tva, palet, cutie) values "
         "(10, 'BERE', 'B1', 6, 19, 0, 0), (20, 'APA', 'A1', 2, 9, 0, 0)");
@@ -63,22 +39,6 @@ class MariaDbDout : public ::testing::Test {
     // The server dates a new stock row itself: the receipt days are set afterwards.
     firm.exec("update stoc set dtre = if(lp = 1, '20270101', '20270102')");
   }
-
-  sql::Profile profile = sql::test::server_profile();
-  sql::test::ServerFirm firm{profile};
-  tst::TempDir temp;
-  std::string dp;
-  sql::Handles handles;
-  lib::ScriptedMessages messages;
-  rt::Session session;
-  trans::State state;
-  sql::SQS sqs{handles, messages, {firm.db().connection_string(), firm.db().name()}, true};
-  sql::CommandEnv env{session, messages};
-  std::optional<sql::Vztru> vztru;
-  std::optional<trans::ServerLink> link;
-  std::optional<data::NetworkStatus> status;
-  std::optional<trans::Engine> engine;
-  std::optional<trans::AutoDocRunner> runner;
 };
 
 TEST_F(MariaDbDout, ATypedSaleIsWrittenOneLinePerLotAndTheServerMovesTheStock) {
@@ -105,16 +65,7 @@ TEST_F(MariaDbDout, ATypedSaleIsWrittenOneLinePerLotAndTheServerMovesTheStock) {
   ASSERT_TRUE(d.run("detalii").ok) << ::testing::PrintToString(messages.texts("ww"));
   ASSERT_NE(shown, nullptr);
 
-  state.doc = trans::Document{};
-  state.doc.fetr = "va";
-  state.doc.fldo = "FA";
-  state.doc.data = *rt::Date::from_dtos("20270105");
-  state.doc.ccod = state.doc.dest = 7;
-  state.setfex("va");
-  ASSERT_TRUE(engine->numbering().inrmx());
-  auto n = engine->numbering().inrdo();
-  ASSERT_TRUE(n && *n);
-  const int fa = static_cast<int>(state.doc.nrdo.round(0).to_int64());
+  const int fa = new_document("va", "FA", 7);
   runner->set_dout(&d, trans::LinesPage{true, 1});
   NotDout program;
   const trans::AutoResult r = runner->uaction(program);

@@ -272,6 +272,19 @@ rt::Status Of2::addfsd2(trans::State& state) {
   Entering e{state.doc.fetr, state.doc.fldo, {state.doc.ft, state.doc.fd, 0}};
   const Link made{lib::trimmed(state.doc.fetr), lib::trimmed(state.doc.fldo),
                   state.doc.nrdo.to_int64()};
+  // A sale made from a receipt draft on the server: the receipt's other documents let go of it
+  // first, so that it stays the source of this one only.
+  if (s_.link && s_.frame->activepage == 4 && d.ft01 == "re") {
+    if (auto receipt = parse_key(d.xkey(1))) {
+      const std::vector<rt::Value> values = {
+          rt::Value::character(made.ft),     rt::Value::character(made.fd),
+          rt::Value::numeric(made.nd),       rt::Value::character(receipt->ft),
+          rt::Value::character(receipt->fd), rt::Value::numeric(receipt->nd)};
+      auto r =
+          trans::server_exec(*s_.link, "call `addfsd20`(?p0, ?p1, ?p2, ?p3, ?p4, ?p5)", values);
+      if (!r) return r.error();
+    }
+  }
   Link header;
   if (auto st = link_local(d, made, header, e); !st.is_ok()) return st;
   state.doc.ft = header.ft;

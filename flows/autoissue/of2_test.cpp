@@ -4,6 +4,7 @@
 
 #include "data/sql/data_model/local_table.h"
 #include "flows/autoissue/cout_build.h"
+#include "flows/autoissue/test_cout_lots.h"
 #include "flows/test_flow_host.h"
 #include "flows/traut_programs/test_traut_firm.h"
 
@@ -136,40 +137,9 @@ class Of2Test : public ::testing::Test {
   }
 
   // The candidate lots: (artnr, cant, hostrn, prun, lot).
-  struct Lot {
-    int artnr;
-    const char* cant;
-    int hostrn;
-    const char* prun = "2";
-    const char* lot = "";
-    int tva = 19;
-  };
+  using Lot = test::CoutLot;
   void cout(const std::vector<Lot>& lots) {
-    if (s().used("cout")) {
-      ASSERT_TRUE(s().close("cout"));
-    }
-    auto made = s().create_table(f.firm.dpath + "cout.dbf",
-                                 {{"artnr", 'N', 8, 0},
-                                  {"tl", 'C', 2, 0},
-                                  {"lp", 'N', 5, 0},
-                                  {"prun", 'N', 18, 8},
-                                  {"prvp", 'N', 14, 4},
-                                  {"lot", 'C', 8, 0},
-                                  {"cant", 'N', 10, 3},
-                                  {"tva", 'N', 2, 0},
-                                  {"hostrn", 'N', 6, 0}},
-                                 "cout");
-    ASSERT_TRUE(made) << made.error().message;
-    for (const Lot& l : lots) {
-      ASSERT_TRUE(s().insert_into("cout", {{"artnr", rt::Value::numeric(l.artnr)},
-                                           {"tl", rt::Value::character("  ")},
-                                           {"lp", rt::Value::numeric(1)},
-                                           {"prun", rt::Value::numeric(dec(l.prun))},
-                                           {"lot", rt::Value::character(l.lot)},
-                                           {"cant", rt::Value::numeric(dec(l.cant))},
-                                           {"tva", rt::Value::numeric(l.tva)},
-                                           {"hostrn", rt::Value::numeric(l.hostrn)}}));
-    }
+    test::write_cout(s(), f.firm.dpath + "cout.dbf", lots);
   }
 
   test::TrautFirm f;

@@ -81,9 +81,9 @@ def open_documents(p):
         return p.wait_focus("fetr")
 
 
-def start_document(p, kind, form=None):
-    """Types the kind and takes the proposed form (or types `form`) and number: the focus
-    reaches the date."""
+def start_document(p, kind, form=None, number=None):
+    """Types the kind and takes the proposed form (or types `form`) and number (or types
+    `number`): the focus reaches the date."""
     with p.step(f"a new document of kind {kind}" + (f", form {form}" if form else "")):
         if p.screen().focus["name"] != "fetr":
             p.click(p.screen().widget(name="fetr"))
@@ -97,6 +97,9 @@ def start_document(p, kind, form=None):
             p.type(form)
         p.key("Tab")
         p.wait_focus("nrdo")
+        if number:
+            p.key("ctrl+a")
+            p.type(number)
         p.key("Tab")
         p.wait_focus("data")
         return p.screen()

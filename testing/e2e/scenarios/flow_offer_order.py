@@ -36,6 +36,41 @@ def grid_has(s, text):
     return any(text in r["cells"] for w in s.widgets(name="Grd1") for r in w.get("rows", []))
 
 
+def lookup_row(lookup, form):
+    """The predicate of the active lookup's grid and its row of that form."""
+    def row(s):
+        w = s.window(name=lookup)
+        if not w or not w.get("active"):
+            return None
+        for c in w["widgets"]:
+            for r in c.get("rows", []):
+                if form in r["cells"] and "rect" in r:
+                    return c, r
+        return None
+    return row
+
+
+def proposed(s):
+    """The rows of the proposed-lines page's grid, beside the lines grid of the kind."""
+    for w in s.widgets(s.window(name=DOC), cls="QTableView"):
+        headers = w.get("headers") or []
+        rows = [[c.strip() for c in r["cells"]] for r in w.get("rows", [])]
+        if "CANTIT" in headers and "FETR" not in headers and rows:
+            return rows
+    return None
+
+
+def pick_row(p, lookup, row):
+    """A click and a right click on the lookup's row: the lookup closes and the proposed lines
+    show; gives their rows."""
+    r = row["rect"]
+    at = (r["x"] + min(r["w"] // 2, 40), r["y"] + r["h"] // 2)
+    p.click(None, at=at)
+    p.click(None, at=at, button=3)
+    p.wait_gone("the lookup", lambda s: s.window(name=lookup))
+    return p.wait("the proposed lines", proposed)
+
+
 def run(p, tables):
     clerk.first_start(p)
     clerk.open_documents(p)
@@ -61,34 +96,10 @@ def run(p, tables):
                      and visible(s, "nr1"))
     with p.step("a right click on the offer box lists the client's offer"):
         p.click(box, button=3)
-
-        def offer_row(s):
-            w = s.window(name=OFFERS)
-            if not w or not w.get("active"):
-                return None
-            for c in w["widgets"]:
-                for r in c.get("rows", []):
-                    if "OF" in r["cells"] and "rect" in r:
-                        return c, r
-            return None
-        grid, row = p.wait("the offer in the lookup", offer_row)
+        grid, row = p.wait("the offer in the lookup", lookup_row(OFFERS, "OF"))
         assert len(grid["rows"]) == 1, grid["rows"]
     with p.step("a right click on the offer's row proposes its lines"):
-        r = row["rect"]
-        at = (r["x"] + min(r["w"] // 2, 40), r["y"] + r["h"] // 2)
-        p.click(None, at=at)
-        p.click(None, at=at, button=3)
-        p.wait_gone("the offer lookup", lambda s: s.window(name=OFFERS))
-
-        def proposed(s):
-            # the proposed-lines page's grid, beside the lines grid of the kind
-            for w in s.widgets(s.window(name=DOC), cls="QTableView"):
-                headers = w.get("headers") or []
-                rows = [[c.strip() for c in r["cells"]] for r in w.get("rows", [])]
-                if "CANTIT" in headers and "FETR" not in headers and rows:
-                    return rows
-            return None
-        rows = p.wait("the proposed lines", proposed)
+        rows = pick_row(p, OFFERS, row)
         assert len(rows) == 2, rows
         assert any("Surub M6" in c and "4.000" in c for c in rows), rows
     p.shot("proposed lines")

@@ -8,9 +8,15 @@ import clerk
 from tables import num
 
 
-def receipt(p):
-    clerk.open_documents(p)
-    clerk.start_document(p, "re")
+LINES = (("Surub M6", "sur", "10", "5.5"), ("Piulita M6", "piu", "4", "1.25"))
+
+
+def receipt(p, lines=LINES, open_window=True, number=None):
+    """A receipt from Furnizor Doi SRL of these lines (name, typed part, quantity, price), in the
+    documents window (opened first unless it is open), with the proposed number or `number`."""
+    if open_window:
+        clerk.open_documents(p)
+    clerk.start_document(p, "re", number=number)
     with p.step("Tab from the date reaches the supplier"):
         p.key("Tab")
         f = p.wait_focus("Tb1")
@@ -20,8 +26,7 @@ def receipt(p):
     with p.step("the supplier shows in the header"):
         p.wait("the supplier's fiscal code",
                lambda s: s.widget(name="Tb1", text="RO22222222"))
-    for name, typed, qty, price in (("Surub M6", "sur", "10", "5.5"),
-                                    ("Piulita M6", "piu", "4", "1.25")):
+    for name, typed, qty, price in lines:
         clerk.pick_from_list(p, "txtDema91", typed, name)
         with p.step(f"{name} in the line"):
             p.wait(f"{name} in the name box", lambda s: s.widget(name="txtDema91", text=name))

@@ -9,6 +9,7 @@
 
 #include "data/table_opening/folder_roles.h"
 #include "flows/autoissue/of2.h"
+#include "flows/drafts/drafts_page.h"
 #include "flows/duplicate.h"
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
@@ -21,6 +22,7 @@
 #include "printing/dialogs/print_hub.h"
 #include "printing/document_changes/chnrs.h"
 #include "printing/document_changes/sterge.h"
+#include "printing/document_changes/todrafts.h"
 #include "printing/reports/dorepo.h"
 #include "printing/reports/dorepo_run.h"
 #include "runtime/os/environment.h"
@@ -40,6 +42,7 @@
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
 #include "ui/flows/autoissue/of2_windows.h"
+#include "ui/flows/drafts/drafts_screen.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -293,6 +296,12 @@ struct Assembly {
     dialog_context.rpath = a.rpath;
     dialog_context.server = a.server != nullptr;
     dialog_context.use_cstoc = a.form.use_cstoc;
+    // "Ciorna" of the receipt and invoice dialogs saves the header into the server's drafts.
+    if (a.server) {
+      server_drafts = std::make_unique<printing::ServerDrafts>(
+          printing::DocEnv{session, messages, state, a.server, a.dpath});
+      dialog_context.drafts = server_drafts.get();
+    }
     dialog_context.run = [this](const output::ListRequest& list) {
       output::ReportContext context;
       context.session = &session;
@@ -497,6 +506,8 @@ struct Assembly {
       return &set->add(std::move(f));
     };
     pc.command = [this](int page, std::string_view button) { flow_command(page, button); };
+    if (on_server) make_drafts_page(*on_server);
+    pc.drafts = drafts_page.get();
     QFrame& place = set->form1().pgdflow1();
     auto* box = new QVBoxLayout(&place);
     box->setContentsMargins(0, 0, 0, 0);
@@ -505,6 +516,26 @@ struct Assembly {
     flow_model->set_handler(1, of2_pick.get());
     box->addWidget(pgdflow);
     place.setVisible(false);
+  }
+
+  // Page 4, the drafts, over the server of the firm.
+  void make_drafts_page(LinkChain& on_server) {
+    drafts_env.emplace(sql::SqcmdEnv{session, messages, &args.server->sqs});
+    drafts_screen = std::make_unique<ui::DraftsScreen>(messages, set->form1().window());
+    flows::drafts::DraftsPageServices s{*drafts_env, args.server->sqs, *flow_model,
+                                        *flow_host,  *drafts_screen,   session.settings()};
+    s.user_level = args.user_level.value_or(args.app ? args.app->ulevel() : 0);
+    s.dbc_path = data::with_trailing_separator(args.dpath) + "vz.dbc";
+    s.folder = data::with_trailing_separator(rt::os::current_folder());
+    s.connection = [&on_server] { return on_server.connection(); };
+    s.doccurent = [this] { return grid && grid->doccurent(); };
+    s.set_source = [this](const flows::drafts::Source01& src) {
+      if (!set) return;
+      set->rules().ft01 = src.ft01;
+      set->rules().fd01 = src.fd01;
+      set->rules().nd01 = std::to_string(src.nd01);
+    };
+    drafts_page = std::make_unique<flows::drafts::DraftsPage>(std::move(s));
   }
 
   // of2_ over the window's tables, flow frame and settings.
@@ -873,6 +904,7 @@ struct Assembly {
                                  return data::passw_a(o, operation);
                                }};
   printing::PrintDialogContext dialog_context;
+  std::unique_ptr<printing::ServerDrafts> server_drafts;
   ui::PrintDialogWindows dialogs;
   printing::Listd hub;
   trans::AutoDocRunner runner;
@@ -904,6 +936,9 @@ struct Assembly {
   std::unique_ptr<flows::FlowFrame> flow_model;
   trans::AutoDocRegistry programs;  // the programs made over this window: of2_
   std::unique_ptr<flows::Of2Pick> of2_pick;
+  std::optional<sql::SqcmdEnv> drafts_env;
+  std::unique_ptr<ui::DraftsScreen> drafts_screen;
+  std::unique_ptr<flows::drafts::DraftsPage> drafts_page;
   std::unique_ptr<ui::Of2Windows> of2_windows;
   std::unique_ptr<WindowFlowHost> flow_host;
   Pgdflow* pgdflow = nullptr;

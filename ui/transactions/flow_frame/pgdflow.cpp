@@ -1,15 +1,18 @@
 #include "ui/transactions/flow_frame/pgdflow.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "flows/drafts/drafts_page.h"
 #include "flows/flow_lookup_rows.h"
 #include "lib/values/text_helpers.h"
 #include "transactions/lookups/flow_lookups.h"
 #include "ui/grid/lookups/lookup_form.h"
+#include "ui/transactions/lookups/flow_lookup_forms.h"
 
 namespace ui_tr {
 namespace {
@@ -63,6 +66,7 @@ void Pgdflow::build(int page) {
       }
       case K::Label:
         made = new QLabel(QString::fromStdString(std::string(c.text)), w);
+        if (page == 4 && c.name == "lbl1") made->installEventFilter(this);
         break;
       case K::LookupBox: {
         auto* box = new FlowBox(*this, page, flows::control_level(c.name), w);
@@ -140,10 +144,19 @@ void Pgdflow::set_activepage(int page) {
     if (page == 6) names = {"frmgkdf6nr1", "frmgkdf6nr2", "frmgkdf6nr3"};
     for (const std::string& n : names) {
       grid::FrmgK* form = ctx_.lookup(n);
+      if (auto* drafts = dynamic_cast<ui::FlowLookupForm*>(form);
+          drafts && page == 4 && ctx_.drafts) {
+        drafts->requery = [this](const std::vector<std::pair<std::string, rt::Value>>& f) {
+          std::vector<flows::drafts::QuickFilter> filters;
+          for (const auto& [column, value] : f) filters.push_back({column, value});
+          (void)ctx_.drafts->refilter(entering(), std::move(filters));
+        };
+      }
       for (const auto& [name, w] : controls_[static_cast<size_t>(page - 1)])
         if (auto* box = dynamic_cast<FlowBox*>(w); box && box->kform == n) box->set_lookup(form);
     }
   }
+  if (!first && page == 4 && ctx_.drafts) ctx_.drafts->init();
   first = true;
   if (page == 5) apply(5, flows::page5_activation(ctx_.model.settings()));
   refresh();
@@ -207,6 +220,10 @@ void Pgdflow::arrow(int page, std::string_view button) {
 
 void Pgdflow::box_kbri(FlowBox& box) {
   const int page = box.page(), level = box.level();
+  if (page == 4 && ctx_.drafts) {
+    (void)ctx_.drafts->fill(entering());
+    return;
+  }
   if (page > 3 || !ctx_.rows) return;
   flows::Dflow& key = ctx_.model.key(page);
   const flows::Entering e = entering();
@@ -242,6 +259,11 @@ void Pgdflow::box_kbri(FlowBox& box) {
 
 void Pgdflow::box_kbre(FlowBox& box) {
   const int page = box.page(), level = box.level();
+  if (page == 4 && ctx_.drafts) {
+    ctx_.drafts->pick(entering());
+    refresh();
+    return;
+  }
   if (page > 3) return;
   auto row = flows::flow_cursor_row(ctx_.session, "_" + box.kform);
   if (!row) {
@@ -261,6 +283,14 @@ void Pgdflow::box_kbre(FlowBox& box) {
       trans::flow_close_loads(*lookup, D, true))
     ctx_.host.open_document((*row)->fldo, (*row)->nrdo);
   refresh();
+}
+
+bool Pgdflow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && ctx_.drafts &&
+      watched == control(4, "lbl1")) {
+    if (ctx_.drafts->delete_drafts()) return true;
+  }
+  return QStackedWidget::eventFilter(watched, event);
 }
 
 }  // namespace ui_tr

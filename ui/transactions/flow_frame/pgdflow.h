@@ -24,6 +24,9 @@
 namespace grid {
 class FrmgK;
 }
+namespace flows::drafts {
+class DraftsPage;
+}
 
 namespace ui_tr {
 
@@ -45,6 +48,8 @@ struct PgdflowContext {
   // The buttons the frame does not answer itself (page 2's duplication, comparison and
   // verification, page 5's), by page and name.
   std::function<void(int page, std::string_view button)> command = {};
+  // Page 4 (the drafts) on the SQL back end; null locally.
+  flows::drafts::DraftsPage* drafts = nullptr;
 };
 
 // A lookup box of a flow page.
@@ -81,6 +86,10 @@ class Pgdflow : public QStackedWidget {
 
   void box_kbri(FlowBox& box);
   void box_kbre(FlowBox& box);
+
+ protected:
+  // Page 4's label "CIORNE": a double click deletes the drafts (administrators).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build(int page);

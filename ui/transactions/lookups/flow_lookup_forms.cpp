@@ -64,6 +64,28 @@ std::string FlowLookupForm::row_condition() const {
   return "level<4";
 }
 
+void FlowLookupForm::h1_dblclick(int column) {
+  if (name() != kDrafts || !requery) {
+    FrmgK::h1_dblclick(column);
+    return;
+  }
+  if (!flt_toggle(column)) return;
+  std::vector<std::pair<std::string, rt::Value>> filters;
+  for (const grid::ColumnInfo& c : columns()) {
+    if (c.flt_op.empty()) continue;
+    std::string field = c.source;
+    if (auto dot = field.rfind('.'); dot != std::string::npos) field.erase(0, dot + 1);
+    filters.emplace_back(rt::ascii_lower(field), c.flt_val);
+  }
+  requery(filters);
+  if (model()) {
+    if (rt::WorkArea* a = model()->area()) (void)a->go_top();
+    model()->reload();
+    grd1().sync_to_pointer();
+  }
+  grd1().setFocus();
+}
+
 void FlowLookupForm::aac(int column, std::string_view) {
   if (model() && !rule_.empty()) model()->set_forecolor(column, rule_);
 }

@@ -6,8 +6,11 @@
 // fill the cursors and answer the boxes' own callbacks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/grid/lookups/lookup_form.h"
 
@@ -26,6 +29,11 @@ class FlowLookupForm : public grid::FrmgK {
   std::string scantype;  // the scanner list: the kind's scan documents (setscantype)
   // The scanner list's condition on its rows ("level<4" unless extended; empty otherwise).
   std::string row_condition() const;
+  // The drafts list's quick filter: a header double click switches the column's filter with
+  // the current cell's value, and the rows are read again through `requery` with the filters
+  // of every column (each a column equal to its value); the list stands on its first row.
+  std::function<void(const std::vector<std::pair<std::string, rt::Value>>&)> requery;
+  void h1_dblclick(int column) override;
 
  protected:
   void aac(int column, std::string_view caption) override;
