@@ -2,7 +2,9 @@
 "Piulita M6" to Client Doi SRL, Rapoarte > Liste > Vanzari shows the sale in list 1 with its
 management value and its value without VAT, as the server holds its lines; the article typed
 into the filter container narrows it to the screws; "Listare" to a text file writes the
-narrowed list with its totals. Listing stores nothing on the server."""
+narrowed list with its totals. The partner box's list, asked of the server, offers the
+client of the sale, and the client picked with the partner filter ticked keeps the sale.
+Listing stores nothing on the server."""
 
 import os
 from datetime import date
@@ -11,6 +13,7 @@ import clerk
 import receipt
 import reopen
 import sale
+from list_partner_pick import open_lookup, partner_box
 from sales_list import MENU, TITLES, choose, has, wait_rows
 from stock_balance_report import listing_text, stored
 
@@ -57,6 +60,27 @@ def run(p, tables):
         wait_rows(p, "frmglc1", "the sale with the screws only: 16.50 and 29.97",
                   lambda rows: has(rows, "FA", "Client Doi SRL", "16.50", "29.97"))
     p.shot("server_sales_list_filtered")
+
+    with p.step("the partner filter ticked"):
+        tb, chk = p.wait("the partner box", partner_box)
+        p.click(chk)
+        p.wait("the tick on", lambda s: (partner_box(s) or [None, {}])[1].get("checked"))
+    rows = open_lookup(p)
+    with p.step("the partner list from the server offers the client of the sale"):
+        clients = [r for r in rows if any(c.strip() == "Client Doi SRL" for c in r["cells"])]
+        assert len(clients) == 1 and len(rows) == 1, [r["cells"] for r in rows]
+    p.shot("server_sales_list_partners")
+    with p.step("Client Doi SRL taken from the list"):
+        r = clients[0]["rect"]
+        p.click(None, at=(r["x"] + min(r["w"] // 2, 60), r["y"] + r["h"] // 2))
+        p.key("Return")
+        p.wait_gone("the partner list", lambda s: (s.window(name="frmgkext") or {}).get(
+            "visible", False))
+        p.wait("the client in the partner box",
+               lambda s: (partner_box(s) or [{}])[0].get("text", "").strip() == "Client Doi SRL")
+    with p.step("list 1 keeps the sale of the client picked"):
+        wait_rows(p, "frmglc1", "the sale of Client Doi SRL, 16.50 and 29.97",
+                  lambda rows: has(rows, "FA", "Client Doi SRL", "16.50", "29.97"))
 
     with p.step("Listare opens the listing dialog"):
         button = p.wait("the button Listare", lambda s: s.widget(
