@@ -145,9 +145,10 @@ void liste(ListeCommandEnv env, const std::string& host) {
   std::string rpath = lists::list_report_folder(folders.get(data::FolderRole::rpath), native);
   if (lists::list_report_check_due(*env.reports_checked, text_var(app, "sscr"))) {
     *env.reports_checked = true;
-    std::string base = folders.get(data::FolderRole::rpath);
+    std::string base = lists::list_report_base(folders.get(data::FolderRole::rpath));
     if (!base.empty() && fs::exists(base)) {
-      if (rt::Status st = shell::checkrepos(env.session, base, lists::kListReportSubfolder, false);
+      if (rt::Status st =
+              shell::checkrepos(env.session, base, lists::kListReportSubfolder, !native);
           !st.is_ok())
         env.messages.warn(st.error().message);
     }

@@ -4,7 +4,8 @@ management value and its value without VAT, as the server holds its lines; the a
 into the filter container narrows it to the screws; "Listare" to a text file writes the
 narrowed list with its totals. The partner box's list, asked of the server, offers the
 client of the sale, and the client picked with the partner filter ticked keeps the sale.
-Listing stores nothing on the server."""
+The report check of the lists makes no second "_issqs" folder inside the server firm's report
+folder, which is one already. Listing stores nothing on the server."""
 
 import os
 from datetime import date
@@ -106,6 +107,12 @@ def run(p, tables):
             and "29.97" in doc[0], doc
         total = [ln for ln in lines if ln.startswith("Total")]
         assert len(total) == 1 and "16.50" in total[0] and "29.97" in total[0], written
+
+    with p.step("the report check made no second report folder inside the server firm's"):
+        nested = [d for d, _, _ in os.walk(p.tmp)
+                  if os.path.basename(d).lower() == "_issqs"
+                  and os.path.basename(os.path.dirname(d)).lower() == "_issqs"]
+        assert not nested, nested
 
     with p.step("listing stored nothing"):
         assert stored(tables) == before
