@@ -268,7 +268,9 @@ int main(int argc, char** argv) {
   // The entry of a counted inventory: the menu's "Inscriere inventar".
   stockui::add_iinv_command(program.commands(), {app, session, messages, &window});
   // The transaction lists: the menu's "Liste".
-  ui::add_liste_commands(program.commands(), {app, session, messages, hosts, &window});
+  ui::add_liste_commands(program.commands(),
+                         {app, session, messages, hosts, &window, std::make_shared<bool>(false),
+                          [&program] { return program.services().sqs.get(); }});
   // Document entry: the toolbar's "Tranzactii".
   ui_tr::add_comtranz_command(program, {app, session, messages, hosts, &window, root});
   qt.on_error = [&program](const std::string& message) {

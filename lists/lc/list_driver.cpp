@@ -64,6 +64,20 @@ std::string list_report_folder(std::string_view rpath, bool native) {
   return path + std::string(kListReportSubfolder);
 }
 
+std::string list_report_base(std::string_view rpath) {
+  std::string path(rpath);
+  const std::string lower = rt::ascii_lower(path);
+  for (size_t at = lower.find(kListReportSubfolder); at != std::string::npos;
+       at = lower.find(kListReportSubfolder, at + 1)) {
+    // Only a whole folder name counts.
+    const size_t end = at + kListReportSubfolder.size();
+    const bool starts = at == 0 || path[at - 1] == '/' || path[at - 1] == '\\';
+    const bool ends = end == path.size() || path[end] == '/' || path[end] == '\\';
+    if (starts && ends) return path.substr(0, at);
+  }
+  return path;
+}
+
 rt::Result<bool> ensure_local_container(const fs::path& data_folder, const fs::path& program_root) {
   std::error_code ec;
   if (fs::exists(data_folder / "vz.dbc", ec)) return false;

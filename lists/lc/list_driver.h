@@ -48,6 +48,9 @@ rt::Status write_list_options(const std::filesystem::path& firm_folder, const Li
 // report folder, unless the path names it already.
 inline constexpr std::string_view kListReportSubfolder = "_issqs";
 std::string list_report_folder(std::string_view rpath, bool native);
+// The folder the report check copies from: the report folder without its "_issqs" part (a
+// firm on the server points its report folder into that subfolder at the start).
+std::string list_report_base(std::string_view rpath);
 
 // On a local installation without vz.dbc in the data folder: the template files vz0.* of the
 // program root copied there as vz.*. True when they were copied, false when vz.dbc was there

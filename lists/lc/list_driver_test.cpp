@@ -87,6 +87,17 @@ TEST(ListRun, ReportFolderAndItsCheck) {
   EXPECT_EQ(list_report_folder("/firme/f1/rapoarte/", true), "/firme/f1/rapoarte/_issqs");
   EXPECT_EQ(list_report_folder("/firme/f1/rapoarte/_ISSQS", true), "/firme/f1/rapoarte/_ISSQS");
   EXPECT_EQ(list_report_folder("/firme/f1/rapoarte/_issqs", false), "/firme/f1/rapoarte/_issqs");
+  // The check copies from the folder above the subfolder.
+  struct Base {
+    const char *rpath, *base;
+  } bases[] = {
+      {"/firme/f1/rapoarte.W/_ISSQS/", "/firme/f1/rapoarte.W/"},
+      {"/firme/f1/rapoarte/_issqs", "/firme/f1/rapoarte/"},
+      {"C:\\firme\\rap\\_IsSqs\\", "C:\\firme\\rap\\"},
+      {"/firme/f1/rapoarte/", "/firme/f1/rapoarte/"},
+      {"/firme/_issqs_vechi/rap/", "/firme/_issqs_vechi/rap/"},
+  };
+  for (const Base& b : bases) EXPECT_EQ(list_report_base(b.rpath), b.base) << b.rpath;
   EXPECT_TRUE(list_report_check_due(false, "principal"));
   EXPECT_FALSE(list_report_check_due(true, "principal"));
   for (const char* screen : {"mag1", "MAG13", "mag14"})

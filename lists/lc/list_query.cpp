@@ -108,7 +108,8 @@ rt::Result<ListRows> group_locally(const ListRows& detail, std::string_view alia
   return from_query(std::move(*got));
 }
 
-rt::Result<ListWindowRows> query_window(const ListFilter& o, int window, ListSource& source) {
+rt::Result<ListWindowRows> query_window(const ListFilter& o, int window, ListSource& source,
+                                        const std::function<void()>& detail_filled) {
   auto values = o.condition();
   if (!values) return values.error();
   const std::string alias = "_frmglc" + std::to_string(window);
@@ -116,6 +117,7 @@ rt::Result<ListWindowRows> query_window(const ListFilter& o, int window, ListSou
   auto detail = source.select(o.scmd(1, ListFilter::grby(window), o.odby(window)), *values);
   if (!detail) return detail.error();
   out.detail = std::move(*detail);
+  if (detail_filled) detail_filled();
   out.detail.indexed = sales(o.list_host()) && out.detail.rows.size() > kSalesIndexFrom;
   auto grid = group_locally(out.detail, alias,
                             o.scmd(2, ListFilter::grby(window), o.odby(window), alias), *values);

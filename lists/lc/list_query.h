@@ -7,6 +7,7 @@
 // document key before it is grouped.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,8 +75,11 @@ struct ListWindowRows {
   ListRows grid;
 };
 
-// The statements of window `window` (1..3) of the filter object now, run through `source`.
-rt::Result<ListWindowRows> query_window(const ListFilter& o, int window, ListSource& source);
+// The statements of window `window` (1..3) of the filter object now, run through `source`;
+// `detail_filled` is told when the detail cursor holds its rows, before it is indexed and
+// grouped.
+rt::Result<ListWindowRows> query_window(const ListFilter& o, int window, ListSource& source,
+                                        const std::function<void()>& detail_filled = {});
 
 // D12 through `source`: the period from the documents of the kind; a failed query or a kind
 // without documents leaves the period as it was.

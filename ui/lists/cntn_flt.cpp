@@ -101,6 +101,12 @@ CntnFlt::~CntnFlt() {
   }
 }
 
+void CntnFlt::disable_places() {
+  for (int n = lists::kCtlPropriu; n <= lists::kCtlGlobal; ++n)
+    optg1_->option(n)->setEnabled(false);
+  boxes_[0]->tb1->setEnabled(false);
+}
+
 std::vector<lists::FltBox*> CntnFlt::filter_boxes() { return {boxes_[0], boxes_[1], boxes_[2]}; }
 
 std::string& CntnFlt::text_of(const FltCtbk1& box) {

@@ -60,6 +60,8 @@ class CntnFlt : public Cntn, public lists::FltContainer {
 
   // The condition typed into edb1, handed to o (what leaving edb1 runs).
   bool edb1_valid();
+  // The four place-type options and the place box disabled (a list without places).
+  void disable_places();
 
   // lists::FltContainer
   std::vector<lists::FltBox*> filter_boxes() override;

@@ -2,12 +2,15 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
+#include "lib/collections/list_procs.h"
 #include "lib/values/text_helpers.h"
 #include "lists/dialogs/caller_scope.h"
 #include "lists/dialogs/host_dialogs.h"
 #include "lists/dialogs/list_routines.h"
 #include "shell/menu/command_runner.h"
+#include "ui/lists/cntn_flt.h"
 
 namespace ui {
 
@@ -53,6 +56,7 @@ Frmglc::Frmglc(FormEnv env, rt::Session& session, const grid::HostRegistry& host
   tba().setText("LISTE");
   set_kind(Kind::Modeless);
   setVisible(false);
+  hlght_list = number == 3 ? "nrdo,cant" : ",nrdo,ftva,vgest";
   const lists::ListFilter& o = run.o;
   auto add = [&](const std::vector<std::pair<std::string, std::string>>& cols) {
     for (const auto& c : cols) fld_list_.push_back(c.first);
@@ -103,6 +107,10 @@ void Frmglc::readwh() {
   run_.o.booted = true;
 }
 
+void Frmglc::aac(int column, std::string_view caption) {
+  if (model() && lib::isin(caption, hlght_list)) model()->set_backcolor(column, kHlghtColor);
+}
+
 void Frmglc::h1_dblclick(int column) {
   if (!flt_toggle(column)) return;
   run_.o.set_quick_filters(quick_filters());
@@ -142,14 +150,36 @@ std::vector<output::ListeRow> ListRun::liste() const {
   return out;
 }
 
-void ListRun::d12(const std::string&, bool whole) { lists::d12(o, env_.source, whole); }
+void ListRun::d12(const std::string&, bool whole) { period(whole); }
+
+void ListRun::period(bool whole) {
+  env_.messages.ww(1, "Calcul perioada..");
+  lists::d12(o, env_.source, whole);
+  env_.messages.ww(0);
+}
 
 rt::Status ListRun::fill(Frmglc& w) {
   env_.messages.ww(1, o.server() ? "Accesare server..." : "Selectie date..");
-  auto got = lists::query_window(o, w.number(), env_.source);
+  auto got = lists::query_window(o, w.number(), env_.source,
+                                 [this] { env_.messages.ww(1, "Indexare.."); });
   env_.messages.ww(0);
   if (!got) return got.error();
   return w.show_rows(got->grid);
+}
+
+QRect ListRun::place_under(const QRect& form, const QRect& screen) {
+  const int top = std::clamp(form.bottom() + 1, screen.top(), screen.bottom());
+  return QRect(screen.left(), top, screen.width(), screen.bottom() - top + 1);
+}
+
+void ListRun::place(Frmglc& w) const {
+  if (!form_window_) return;
+  const QScreen* s = form_window_->screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect at = place_under(form_window_->frameGeometry(), s->availableGeometry());
+  w.move(at.topLeft());
+  w.resize(at.width(), std::max(at.height(), 1));
 }
 
 void ListRun::requery() {
@@ -163,6 +193,8 @@ void ListRun::show_only(int number) {
     if (w->number() != number) w->hide();
   if (Frmglc* w = window(number)) {
     w->show();
+    // After the first showing, which sizes a full-width window by its parent.
+    place(*w);
     w->raise();
     w->activateWindow();
   }
@@ -182,9 +214,13 @@ void ListRun::lst_dospeci(output::Listare& form) {
     form.totxv = "tottsv";
   }
   form.kind = o.start_kind();
-  if (h == "cc") o.set_ctl(lists::kCtlGlobal);
+  if (h == "cc") {
+    // Order lines have no storage place: every place, and no place to choose.
+    o.set_ctl(lists::kCtlGlobal);
+    if (auto* c = dynamic_cast<CntnFlt*>(o.c_flt)) c->disable_places();
+  }
   o.set_fetr(o.start_kind());
-  lists::d12(o, env_.source, false);
+  period(false);
   // One window per list row, hidden, with its columns and no rows.
   for (size_t i = 0; i < rows_.size(); ++i) {
     auto* w = new Frmglc(env_.form, env_.session, env_.hosts, *this, static_cast<int>(i) + 1,

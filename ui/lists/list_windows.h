@@ -11,6 +11,7 @@
 // cursors get their columns and no rows until the first choice of a list.
 #pragma once
 
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,10 +42,14 @@ class Frmglc : public grid::Frmgw {
   // The quick filters set on the grid's columns.
   std::vector<lists::QuickFilter> quick_filters() const;
   bool dorefresh() override;
+  // The columns shown shaded (the document number, and the totals or the quantity).
+  std::string hlght_list;
+  static constexpr const char* kHlghtColor = "RGB(242,242,242)";
 
  protected:
   void readwh() override;
   void h1_dblclick(int column) override;
+  void aac(int column, std::string_view caption) override;
 
  private:
   ListRun& run_;
@@ -91,6 +96,9 @@ class ListRun : public output::ListareHost {
   void cld() override {}
   // The listing form, which the list windows stand under.
   void set_form_window(QWidget* w) { form_window_ = w; }
+  // Where a list window stands: under the listing form, the screen's width, down to the
+  // screen's bottom.
+  static QRect place_under(const QRect& form, const QRect& screen);
 
   // Opens the listing dialog `lis` with what the list routine gives it; `vars` are the
   // routine's own variables, the session's caller scope while it runs.
@@ -107,7 +115,9 @@ class ListRun : public output::ListareHost {
 
  private:
   void show_only(int number);
+  void place(Frmglc& w) const;
   rt::Status fill(Frmglc& w);
+  void period(bool whole);
 
   Env env_;
   std::vector<lists::ListDefinition> rows_;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
+#include "data/sql/connection/sqs.h"
 #include "data/sql/data_model/local_table.h"
 #include "data/sql/data_model/table_groups.h"
 #include "lib/values/text_helpers.h"
@@ -13,6 +15,7 @@
 #include "runtime/os/environment.h"
 #include "runtime/value/ascii.h"
 #include "shell/back_end/print_settings_repos.h"
+#include "ui/grid/query/cursor_host.h"
 #include "ui/lists/cntn_flt.h"
 #include "ui/lists/dialogs/lisbefu_window.h"
 #include "ui/lists/dialogs/lstip_box.h"
@@ -106,11 +109,6 @@ void liste(ListeCommandEnv env, const std::string& host) {
     options = lists::ListOptions{};
   }
   const bool native = !app.issqs();
-  if (!native) {
-    // The lists of a server firm are not reached from this program yet.
-    shell::ww_key(env.messages, shell::kInactiveOption);
-    return;
-  }
   auto save = [&] {
     if (rt::Status st = lists::write_list_options(folders.get(data::FolderRole::ppath), *options);
         !st.is_ok())
@@ -126,21 +124,41 @@ void liste(ListeCommandEnv env, const std::string& host) {
     save();
     return;
   }
+  // A firm on the server lists through the session's server connection.
+  sql::SQS* sqs = nullptr;
+  if (!native) {
+    if (host == "rean" || host == "or") {
+      shell::ww_key(env.messages, kListeLocalOnly);
+      save();
+      return;
+    }
+    sqs = env.sqs ? env.sqs() : nullptr;
+    // A server that did not answer at the login is asked again.
+    if (sqs != nullptr && sqs->connection() == nullptr) (void)sqs->doconnect();
+    if (sqs == nullptr || sqs->connection() == nullptr) {
+      env.messages.warn(std::string(kListeServerUnreachable));
+      save();
+      return;
+    }
+  }
   // The report folder of the lists, its layouts checked once per run.
   std::string rpath = lists::list_report_folder(folders.get(data::FolderRole::rpath), native);
   if (lists::list_report_check_due(*env.reports_checked, text_var(app, "sscr"))) {
     *env.reports_checked = true;
-    std::string base = folders.get(data::FolderRole::rpath);
+    std::string base = lists::list_report_base(folders.get(data::FolderRole::rpath));
     if (!base.empty() && fs::exists(base)) {
-      if (rt::Status st = shell::checkrepos(env.session, base, lists::kListReportSubfolder, false);
+      if (rt::Status st =
+              shell::checkrepos(env.session, base, lists::kListReportSubfolder, !native);
           !st.is_ok())
         env.messages.warn(st.error().message);
     }
   }
-  if (auto made = lists::ensure_local_container(folders.get(data::FolderRole::dpath),
-                                                folders.get(data::FolderRole::vzroot));
-      !made) {
-    env.messages.warn(made.error().message);
+  if (native) {
+    if (auto made = lists::ensure_local_container(folders.get(data::FolderRole::dpath),
+                                                  folders.get(data::FolderRole::vzroot));
+        !made) {
+      env.messages.warn(made.error().message);
+    }
   }
 
   const std::vector<lists::ListDefinition> rows =
@@ -151,14 +169,20 @@ void liste(ListeCommandEnv env, const std::string& host) {
   const int current = lists::current_row(rows, options->liste_cod);
   if (current >= 0) options->liste_cod = rows[static_cast<size_t>(current)].cod;
 
-  ListTables tables(env.session, folders);
-  lists::LocalListSource source(env.session);
+  // On local tables the statements read the data folder's tables, open for the run.
+  std::optional<ListTables> tables;
+  if (native) tables.emplace(env.session, folders);
+  lists::LocalListSource local_source(env.session);
+  std::optional<lists::ServerListSource> server_source;
+  if (!native) server_source.emplace(*sqs->connection());
+  lists::ListSource& source =
+      native ? static_cast<lists::ListSource&>(local_source) : *server_source;
   if (host == "rean" || host == "or") {
     std::string reports = rpath;
     if (!reports.empty() && reports.back() != '/' && reports.back() != '\\') reports += '/';
     if (rt::Status st = lists::install_list_layouts(reports); !st.is_ok())
       env.messages.warn(st.error().message);
-    text_list(env, host, reports, source);
+    text_list(env, host, reports, local_source);
     save();
     return;
   }
@@ -168,7 +192,15 @@ void liste(ListeCommandEnv env, const std::string& host) {
   lists::ListSettings settings;
   settings.pvar = pvar;
   ListRun run({form_env, env.session, env.hosts, env.messages, source, app.ulevel()}, host,
-              sql::ServerKind::Native, settings, rows, current);
+              native ? sql::ServerKind::Native : sql::ServerKind::Mysql, settings, rows, current);
+  // The partner lookups of a firm on the server query it, each window on its own connection.
+  grid::ServerServices services;
+  if (!native) {
+    services.issqs = true;
+    services.sqs = sqs;
+    services.dbc_path = folders.get(data::FolderRole::dpath) + "vz.dbc";
+    services.key = app.settings_key();
+  }
   if (rt::Status st = lists::install_list_layouts(rpath); !st.is_ok())
     env.messages.warn(st.error().message);
   run.set_rpath(rpath);
@@ -205,6 +237,7 @@ void liste(ListeCommandEnv env, const std::string& host) {
       });
       partners = std::make_unique<Frmgk3>(form_env, env.session, liste_hosts, *def, run.o);
       partners->query().set_folder(rt::os::current_folder());
+      if (!native) partners->server_services = &services;
       ext->tb1->set_lookup(partners.get());
     }
     w.exec();
