@@ -72,6 +72,8 @@ class PGTRD : public trans::FlowFrames {
   PGTRD(rt::Session& session, trans::State& state, PgtrdSettings settings = {});
 
   void set_frames(PageFrames* frames) { frames_ = frames; }
+  // The settings, for the window that registers its generators after making the object.
+  PgtrdSettings& settings() { return settings_; }
   // Line pages 3 and 5 once created (null before).
   LinePage* page3() { return page3_; }
   LinePage* page5() { return page5_; }

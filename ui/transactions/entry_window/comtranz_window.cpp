@@ -9,7 +9,9 @@
 
 #include "data/table_opening/folder_roles.h"
 #include "flows/autoissue/of2.h"
+#include "flows/dflowpg6.h"
 #include "flows/duplicate.h"
+#include "flows/fc2rx/fc2rx.h"
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
 #include "flows/local_chain.h"
@@ -40,6 +42,7 @@
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
 #include "ui/flows/autoissue/of2_windows.h"
+#include "ui/flows/detail_window.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -475,7 +478,12 @@ struct Assembly {
       return header->frame().furchange(c);
     };
     traut_host->note = [this] {
-      return flow_model->nota(flow_model->key(flow_model->activepage).xlevel, session.settings());
+      flows::NoteInput in;
+      in.ft01 = form->ft01;
+      in.fd01 = form->fd01;
+      in.nd01 = form->nd01;
+      return flow_model->nota(flow_model->key(flow_model->activepage).xlevel, session.settings(),
+                              in);
     };
     PgdflowContext pc{*flow_model, *flow_host, state, session, messages, {}, {}};
     pc.rows = [this, on_server](
@@ -497,6 +505,9 @@ struct Assembly {
       return &set->add(std::move(f));
     };
     pc.command = [this](int page, std::string_view button) { flow_command(page, button); };
+    make_page6();
+    pc.page6 = page6.get();
+    pc.connection = [on_server]() { return on_server ? on_server->connection() : nullptr; };
     QFrame& place = set->form1().pgdflow1();
     auto* box = new QVBoxLayout(&place);
     box->setContentsMargins(0, 0, 0, 0);
@@ -505,6 +516,43 @@ struct Assembly {
     flow_model->set_handler(1, of2_pick.get());
     box->addWidget(pgdflow);
     place.setVisible(false);
+  }
+
+  // Flow page 6's host over the generators of the supplier chain that pgtrd holds: fc2rx_
+  // made on the first pick, its entry among the window's programs, its detail window.
+  void make_page6() {
+    auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames);
+    if (!pgtrd) return;
+    generator_vars = std::make_unique<flows::GeneratorVariables>();
+    detail_windows = std::make_unique<ui::DetailWindowsQt>(env(), session, hosts);
+    flows::add_fc2rx(
+        pgtrd->settings(), [this] { return generation_services(); },
+        flows::Fc2rxServices{args.server, [pgtrd] { return pgtrd->page5(); }});
+    flows::add_fc2rx_entry(programs, *pgtrd);
+    flows::Dflowpg6Services s{*flow_model, *flow_host, *pgtrd, session, messages,
+                              generator_vars.get()};
+    s.set_source = [this](const flows::Link& source) {
+      form->ft01 = source.ft;
+      form->fd01 = source.fd;
+      form->nd01 = std::to_string(source.nd);
+    };
+    page6 = std::make_unique<flows::Dflowpg6>(std::move(s));
+  }
+
+  flows::GenerationServices generation_services() {
+    flows::GenerationServices s{session, messages, *generator_vars};
+    if (args.server) s.sqs = &args.server->sqs;
+    s.status = args.status;
+    s.dpath = args.dpath;
+    s.vzresodir = rt::os::current_folder();
+    s.totals = &engine.totals();
+    s.dflw = &flow_model->key(6);
+    s.windows = detail_windows.get();
+    s.refresh_flow_page = [this] {
+      if (pgdflow) pgdflow->refresh();
+    };
+    s.line_alias = args.engine.removal.line_alias;
+    return s;
   }
 
   // of2_ over the window's tables, flow frame and settings.
@@ -906,6 +954,9 @@ struct Assembly {
   std::unique_ptr<flows::Of2Pick> of2_pick;
   std::unique_ptr<ui::Of2Windows> of2_windows;
   std::unique_ptr<WindowFlowHost> flow_host;
+  std::unique_ptr<flows::GeneratorVariables> generator_vars;
+  std::unique_ptr<ui::DetailWindowsQt> detail_windows;
+  std::unique_ptr<flows::Dflowpg6> page6;
   Pgdflow* pgdflow = nullptr;
   std::string flow_document;  // the kind, form and number whose chain the frame shows
 };

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "flows/flow_lookup_rows.h"
+#include "flows/page6_rows.h"
 #include "lib/values/text_helpers.h"
 #include "transactions/lookups/flow_lookups.h"
 #include "ui/grid/lookups/lookup_form.h"
@@ -207,6 +208,7 @@ void Pgdflow::arrow(int page, std::string_view button) {
 
 void Pgdflow::box_kbri(FlowBox& box) {
   const int page = box.page(), level = box.level();
+  if (page == 6) return page6_kbri(box);
   if (page > 3 || !ctx_.rows) return;
   flows::Dflow& key = ctx_.model.key(page);
   const flows::Entering e = entering();
@@ -242,6 +244,7 @@ void Pgdflow::box_kbri(FlowBox& box) {
 
 void Pgdflow::box_kbre(FlowBox& box) {
   const int page = box.page(), level = box.level();
+  if (page == 6) return page6_kbre(box);
   if (page > 3) return;
   auto row = flows::flow_cursor_row(ctx_.session, "_" + box.kform);
   if (!row) {
@@ -260,6 +263,40 @@ void Pgdflow::box_kbre(FlowBox& box) {
   if (*outcome != flows::PickOutcome::Open && *row && lookup &&
       trans::flow_close_loads(*lookup, D, true))
     ctx_.host.open_document((*row)->fldo, (*row)->nrdo);
+  refresh();
+}
+
+// The lookup of a page-6 box lists the server's documents of its step; it opens on the box's
+// number or, empty, on the first order not used that far.
+void Pgdflow::page6_kbri(FlowBox& box) {
+  rt::odbc::Connection* cn = ctx_.page6 && ctx_.connection ? ctx_.connection() : nullptr;
+  if (cn == nullptr) {
+    ctx_.messages.warn(std::string(flows::Dflowpg6::kServerOnly));
+    return;
+  }
+  long long surs = 0;
+  (void)ctx_.state.doc.surs.try_int64(surs);
+  if (rt::Status st = flows::page6_cursor(ctx_.session, *cn, box.kform, surs, false); !st.is_ok()) {
+    ctx_.messages.warn(st.error().message);
+    return;
+  }
+  flows::Dflow& key = ctx_.model.key(6);
+  const flows::Entering e = entering();
+  const int64_t held = key.nr[static_cast<size_t>(box.level())];
+  const auto at =
+      flows::page6_kbri_row(ctx_.session, box.kform, held, key.level(e.fetr, e.fldo, e));
+  if (auto w = ctx_.session.find("_" + box.kform)) (void)(*w)->go(at.value_or(1));
+}
+
+void Pgdflow::page6_kbre(FlowBox& box) {
+  if (ctx_.page6 == nullptr || !ctx_.session.used("_" + box.kform)) return;
+  auto row = flows::page6_cursor_row(ctx_.session, box.kform);
+  if (!row) {
+    ctx_.messages.warn(row.error().message);
+    return;
+  }
+  if (auto outcome = ctx_.page6->KBRE(box.kform, *row, entering()); !outcome)
+    ctx_.messages.warn(outcome.error().message);
   refresh();
 }
 

@@ -15,8 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "flows/dflowpg6.h"
 #include "flows/flow_frame.h"
 #include "lib/messages/messages.h"
+#include "runtime/odbc/connection.h"
 #include "runtime/session/session.h"
 #include "transactions/document/document_state.h"
 #include "ui/grid/lookups/lookup_box.h"
@@ -45,6 +47,9 @@ struct PgdflowContext {
   // The buttons the frame does not answer itself (page 2's duplication, comparison and
   // verification, page 5's), by page and name.
   std::function<void(int page, std::string_view button)> command = {};
+  // Page 6: its host and the server its lookups read; the lookups need both.
+  flows::Dflowpg6* page6 = nullptr;
+  std::function<rt::odbc::Connection*()> connection = {};
 };
 
 // A lookup box of a flow page.
@@ -86,6 +91,8 @@ class Pgdflow : public QStackedWidget {
   void build(int page);
   void apply(int page, const flows::ControlStates& states);
   void arrow(int page, std::string_view button);
+  void page6_kbri(FlowBox& box);
+  void page6_kbre(FlowBox& box);
 
   PgdflowContext ctx_;
   std::array<std::map<std::string, QWidget*, std::less<>>, 6> controls_;
