@@ -116,6 +116,10 @@ class PGTRD : public trans::FlowFrames {
   bool SCATT(bool blnk, std::string_view olst = {}, std::string_view elst = {});
   bool GATH(std::string_view olst = {}, std::string_view elst = {});
 
+  // The value of a column of the active line page's line object `tran`; none without a page,
+  // an object or a value there.
+  std::optional<rt::Value> line_value(std::string_view column);
+
   // The line page frame's fetrqry assigned.
   void FETRQRY_ASSIGN(const std::string& v);
   DocumentGenerator* fc2rx() { return fc2rx_.get(); }

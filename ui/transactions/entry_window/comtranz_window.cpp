@@ -309,6 +309,9 @@ struct Assembly {
       pgtrd_calls = std::make_unique<PgtrdCalls>(*pgtrd, state, a.form.article.article_alias);
       pgtrd_context = std::make_unique<PgtrdContext>(*pgtrd, outer);
       pgtrd_context->active_page = [this] { return pgtrd_calls->active_line_page(); };
+      engine.lines().page_value = [pgtrd](std::string_view column) {
+        return pgtrd->line_value(column);
+      };
     }
     header_context = std::make_unique<ui::HeaderStateContext>(
         state, [this](int page) { return header ? header->frame().codf(page) : nullptr; },
@@ -529,8 +532,8 @@ struct Assembly {
         pgtrd->settings(), [this] { return generation_services(); },
         flows::Fc2rxServices{args.server, [pgtrd] { return pgtrd->page5(); }});
     flows::add_fc2rx_entry(programs, *pgtrd);
-    flows::Dflowpg6Services s{*flow_model, *flow_host, *pgtrd, session, messages,
-                              generator_vars.get()};
+    flows::Dflowpg6Services s{*flow_model, *flow_host, *pgtrd,
+                              session,     messages,   generator_vars.get()};
     s.set_source = [this](const flows::Link& source) {
       form->ft01 = source.ft;
       form->fd01 = source.fd;
