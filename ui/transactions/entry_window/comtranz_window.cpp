@@ -101,7 +101,12 @@ class TrautHost : public ui::TrautPageHost {
                           &list_);
   }
   std::string flow_note() override { return note ? note() : std::string(); }
-  void to_default_page() override { form_.set_trand(form_.trandd()); }
+  void to_default_page() override {
+    if (default_page) return default_page();
+    form_.set_trand(form_.trandd());
+  }
+  // The window's own change of page, which also shows it.
+  std::function<void()> default_page;
   // nota(xlevel) of the flow frame's active page.
   std::function<std::string()> note;
 
@@ -480,6 +485,7 @@ struct Assembly {
       if (!header) return false;
       return header->frame().furchange(c);
     };
+    traut_host->default_page = [this] { set->set_trand(set->rules().trandd()); };
     traut_host->note = [this] {
       flows::NoteInput in;
       in.ft01 = form->ft01;
