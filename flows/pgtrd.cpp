@@ -274,6 +274,15 @@ bool PGTRD::GATH(std::string_view olst, std::string_view elst) {
   return ok;
 }
 
+std::optional<rt::Value> PGTRD::line_value(std::string_view column) {
+  LinePage* pg = active();
+  DbFields* line = pg != nullptr ? page_object(*pg, "tran") : nullptr;
+  if (line == nullptr) return std::nullopt;
+  rt::Value v = line->get(column);
+  if (v.is_null()) return std::nullopt;
+  return v;
+}
+
 void PGTRD::FETRQRY_ASSIGN(const std::string& v) {
   if (frames_ != nullptr) frames_->set_fetrqry(v);
   const std::optional<std::string> program = trans::program_name(v);

@@ -72,6 +72,8 @@ class PGTRD : public trans::FlowFrames {
   PGTRD(rt::Session& session, trans::State& state, PgtrdSettings settings = {});
 
   void set_frames(PageFrames* frames) { frames_ = frames; }
+  // The settings, for the window that registers its generators after making the object.
+  PgtrdSettings& settings() { return settings_; }
   // Line pages 3 and 5 once created (null before).
   LinePage* page3() { return page3_; }
   LinePage* page5() { return page5_; }
@@ -113,6 +115,10 @@ class PGTRD : public trans::FlowFrames {
   // without an active page or when one object fails.
   bool SCATT(bool blnk, std::string_view olst = {}, std::string_view elst = {});
   bool GATH(std::string_view olst = {}, std::string_view elst = {});
+
+  // The value of a column of the active line page's line object `tran`; none without a page,
+  // an object or a value there.
+  std::optional<rt::Value> line_value(std::string_view column);
 
   // The line page frame's fetrqry assigned.
   void FETRQRY_ASSIGN(const std::string& v);

@@ -89,6 +89,14 @@ trans::AutoResult FC2RX::action(std::string_view action, trans::AutoDocContext& 
   }
   if (!r.ok) take_back();
   written_.clear();
+  // The link's statements stand only once committed: the lines and the cost row, or their
+  // take-back.
+  if (rx_.server != nullptr) {
+    if (auto st = trans::server_commit(*rx_.server); !st.is_ok() && r.ok) {
+      r.ok = false;
+      r.message = st.error().message;
+    }
+  }
   return r;
 }
 

@@ -401,6 +401,7 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                                             {"Comenzi furnizori", "cf", "Comanda", "CD"},
                                             {"Oferte furnizori", "fc", "Oferta", "OF"},
                                             {"Oferte furnizori", "fc", "Comanda", "CD"},
+                                            {"Receptii externe", "rx", "Receptie externa", "FE"},
                                             {"Transferuri", "ts", "Bon de transfer", "BF"},
                                             {"Predari", "to", "Bon de predare", "BF"},
                                             {"Intrari interne", "ti", "Bon de intrare", "BI"}}) {

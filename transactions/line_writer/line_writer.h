@@ -166,6 +166,9 @@ class LineWriter {
   // The SQL back end on (null: local tables).
   void set_server(ServerLink* server) { server_ = server; }
   WriterSettings& settings() { return settings_; }
+  // On the server, a column of the line that the state does not hold (a currency line page's
+  // price `tran.pret`): the line page's value of it; none by default.
+  std::function<std::optional<rt::Value>(std::string_view column)> page_value = {};
   // The server's table of the current document's lines: under the line alias tran, the kind's
   // own line table (an order's lines are in ctran).
   std::string server_lines() const;

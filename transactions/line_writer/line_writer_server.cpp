@@ -78,7 +78,13 @@ LineResult LineWriter::record_on_server(LineResult r) {
     // The server keeps a transfer's line once, with its document's two-letter kind.
     const std::string kind = state_.line.fetr;
     state_.line.fetr = state_.doc.fetr;
-    added = sql::ifm1(server_->env, server_->sqs, server_->catalogue, server_lines());
+    sql::IfmContext where;
+    if (page_value) {
+      where.page_property = [this](std::string_view, std::string_view column) {
+        return page_value(column);
+      };
+    }
+    added = sql::ifm1(server_->env, server_->sqs, server_->catalogue, server_lines(), where);
     state_.line.fetr = kind;
   }
   if (added <= 0) {

@@ -321,3 +321,27 @@ TEST_F(MariaDbLineWriter, AChangeTakesTheOldLineAsItStandsWhenOthersChangeIt) {
 
 }  // namespace
 }  // namespace trans
+
+namespace trans {
+namespace {
+
+// A supplier order's line keeps its price and delivery dates on its line page, not in the
+// state: the page gives them to the insert, a date box left empty as the empty date.
+TEST_F(MariaDbLineWriter, ALinePagesValuesReachTheLineTheStateDoesNotHold) {
+  document("fc", 3);
+  state.doc.fldo = "CD";
+  writer->page_value = [](std::string_view column) -> std::optional<rt::Value> {
+    if (column == "pret") return rt::Value::numeric(dec("1.25"));
+    if (column == "tlivr" || column == "tlivr1") return rt::Value::character("");
+    if (column == "descr") return rt::Value::character("");
+    return std::nullopt;
+  };
+  const LineResult r = save(10, "4");
+  ASSERT_TRUE(r.written) << r.message;
+  EXPECT_EQ(firm.rows("select cast(artnr as char), cast(cant as char), cast(pret as char), "
+                      "cast(tlivr as char) from ftran where fetr = 'fc' and nrdo = 3"),
+            (std::vector<std::vector<std::string>>{{"10", "4.000", "1.25000", "0000-00-00"}}));
+}
+
+}  // namespace
+}  // namespace trans

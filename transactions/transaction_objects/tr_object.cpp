@@ -137,7 +137,7 @@ void tr::kind_rows() {
     fillarray("fisdrx", "txvam", "txvam", 100);
     fillarray("fisdrx", "tsport", "tsport", 100);
     fillarray("fisdrx", "txserv", "txserv", 100);
-    fillarray("fisdrx", "ortam", "ortam", 100);
+    fillarray("fisdrx", "ovrin", "ortam", 100);
     fillarray("fisdrx", "total", "total", 100);
     fillarray("", "artnr", "cod", 100);
   }

@@ -79,7 +79,7 @@ TEST(TrViews, FieldListsAndJoinsOfTheKinds) {
        "cl.codi=fd.dest "},
       {"rx", false,
        "fd.data,fd.fetr,xt.fldo,xt.nrdo,nm.dema,nm.cath,nm.cutie,xt.cant,nm.unma,xt.pret,"
-       "fu.denu,nm.dema1,fd.dcurs,fd.dvta,xf.txvam,xf.tsport,xf.txserv,xf.ortam,xf.total,"
+       "fu.denu,nm.dema1,fd.dcurs,fd.dvta,xf.txvam,xf.tsport,xf.txserv,xf.ovrin,xf.total,"
        "xt.artnr,fd.nota,fd.vali,fd.listat,fd.docuser,xt.artnr,fd.surs,xt.no," +
            tail,
        "tran_rx xt LEFT JOIN FISDOC fd ON fd.fetr=xt.fetr and fd.fldo=xt.fldo and "

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 #include "data/sql/statement_text/names.h"
 #include "runtime/expr/expression.h"
 #include "runtime/odbc/pass_through.h"
@@ -58,6 +60,11 @@ long long ifm1(const CommandEnv& env, SQS& sqs, const Vztru& catalogue, std::str
     if (!v && context.page_property)
       v = context.page_property(t->table, rt::ascii_lower(field.name));
     if (!v) continue;
+    // A date box left empty holds a blank text: the column takes the empty date.
+    const char type = static_cast<char>(std::toupper(static_cast<unsigned char>(field.ftype)));
+    if ((type == 'D' || type == 'T') && v->type() == rt::Type::Character &&
+        v->text().find_first_not_of(' ') == std::string::npos)
+      v = type == 'D' ? rt::Value::date(rt::Date()) : rt::Value::datetime(rt::DateTime());
     auto col = backquoted(field.name);
     if (!col) return fail(col.error().message);
     cols += (cols.empty() ? "" : ",") + *col;

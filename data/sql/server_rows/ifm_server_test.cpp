@@ -88,6 +88,31 @@ TEST_F(MariaDbIfm, LinesGetTheirNumbersFromTheServerAndValuesTravelBound) {
   EXPECT_TRUE(messages_.shown().empty());
 }
 
+TEST_F(MariaDbIfm, ADateBoxLeftEmptyGivesTheEmptyDate) {
+  Profile p;
+  p.server = true;
+  auto ddl = create_table_sql(*find_any_table("ftran"), p, test::macros_for(p));
+  ASSERT_TRUE(ddl);
+  link_.exec(*ddl);
+  for (const char* n : {"fetr", "fldo", "descr"}) vars_.vars[n] = Value::character("");
+  vars_.vars["fetr"] = Value::character("fc");
+  vars_.vars["fldo"] = Value::character("CD");
+  for (const char* n : {"nrdo", "artnr", "cant", "pret", "redu"})
+    vars_.vars[n] = Value::numeric(rt::Decimal(1));
+  vars_.vars["dflag"] = Value::logical(false);
+  // The supplier-order line page's delivery dates, not typed: blank texts.
+  IfmContext context;
+  context.eftran = true;
+  context.page_property = [](std::string_view, std::string_view column) -> std::optional<Value> {
+    if (column == "tlivr") return Value::character("        ");
+    if (column == "tlivr1") return Value::character("");
+    return std::nullopt;
+  };
+  EXPECT_EQ(ifm1(env_, sqs_, *vztru_, "tran", context), 1) << messages_.texts("msgbox").size();
+  EXPECT_EQ(link_.rows("select cast(tlivr as char), cast(tlivr1 as char) from ftran"),
+            (std::vector<std::vector<std::string>>{{"0000-00-00", "0000-00-00"}}));
+}
+
 TEST_F(MariaDbIfm, AFailedInsertIsShownAndGivesZero) {
   EXPECT_EQ(ifm1(env_, sqs_, *vztru_, "tran"), 0) << "no variable at all";
   vars_.vars["fetr"] = Value::character("in");

@@ -23,7 +23,7 @@ constexpr std::array kShortAliases = {
     ShortAlias{"fmdc", "nm"},  ShortAlias{"fur", "fu"},    ShortAlias{"dfur", "fu"},
     ShortAlias{"cli", "cl"},   ShortAlias{"dcli", "cl"},   ShortAlias{"scoco", "sc"},
     ShortAlias{"xsurs", "xs"}, ShortAlias{"xdest", "xd"},  ShortAlias{"pdest", "pd"},
-    ShortAlias{"stoc", "st"},  ShortAlias{"xcli", "xc"},
+    ShortAlias{"stoc", "st"},  ShortAlias{"xcli", "xc"},   ShortAlias{"fisdrx", "xf"},
 };
 
 enum class Cond { Text, DocumentKey, StockKey };
@@ -57,6 +57,7 @@ constexpr std::array kJoinRules = {
     JoinRule{"fmdc", "grdic", Cond::Text, "nm.grup=gr.cod"},
     JoinRule{"fmdc", "surub", Cond::Text, "nm.artnr=sr.artnr"},
     JoinRule{"xcli", "fisdoc", Cond::Text, "xc.dest=fd.dest and xc.td=fd.td"},
+    JoinRule{"fisdoc", "fisdrx", Cond::Text, "xf.nrdo=fd.nrdo"},
 };
 
 bool word_char(char c) {

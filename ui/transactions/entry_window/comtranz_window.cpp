@@ -10,7 +10,9 @@
 #include "data/table_opening/folder_roles.h"
 #include "flows/autoissue/of2.h"
 #include "flows/drafts/drafts_page.h"
+#include "flows/dflowpg6.h"
 #include "flows/duplicate.h"
+#include "flows/fc2rx/fc2rx.h"
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
 #include "flows/local_chain.h"
@@ -43,6 +45,7 @@
 #include "transactions/transaction_objects/tr_registry.h"
 #include "ui/flows/autoissue/of2_windows.h"
 #include "ui/flows/drafts/drafts_screen.h"
+#include "ui/flows/detail_window.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -101,7 +104,12 @@ class TrautHost : public ui::TrautPageHost {
                           &list_);
   }
   std::string flow_note() override { return note ? note() : std::string(); }
-  void to_default_page() override { form_.set_trand(form_.trandd()); }
+  void to_default_page() override {
+    if (default_page) return default_page();
+    form_.set_trand(form_.trandd());
+  }
+  // The window's own change of page, which also shows it.
+  std::function<void()> default_page;
   // nota(xlevel) of the flow frame's active page.
   std::function<std::string()> note;
 
@@ -315,6 +323,9 @@ struct Assembly {
       pgtrd_calls = std::make_unique<PgtrdCalls>(*pgtrd, state, a.form.article.article_alias);
       pgtrd_context = std::make_unique<PgtrdContext>(*pgtrd, outer);
       pgtrd_context->active_page = [this] { return pgtrd_calls->active_line_page(); };
+      engine.lines().page_value = [pgtrd](std::string_view column) {
+        return pgtrd->line_value(column);
+      };
     }
     header_context = std::make_unique<ui::HeaderStateContext>(
         state, [this](int page) { return header ? header->frame().codf(page) : nullptr; },
@@ -483,8 +494,14 @@ struct Assembly {
       if (!header) return false;
       return header->frame().furchange(c);
     };
+    traut_host->default_page = [this] { set->set_trand(set->rules().trandd()); };
     traut_host->note = [this] {
-      return flow_model->nota(flow_model->key(flow_model->activepage).xlevel, session.settings());
+      flows::NoteInput in;
+      in.ft01 = form->ft01;
+      in.fd01 = form->fd01;
+      in.nd01 = form->nd01;
+      return flow_model->nota(flow_model->key(flow_model->activepage).xlevel, session.settings(),
+                              in);
     };
     PgdflowContext pc{*flow_model, *flow_host, state, session, messages, {}, {}};
     pc.rows = [this, on_server](
@@ -508,6 +525,9 @@ struct Assembly {
     pc.command = [this](int page, std::string_view button) { flow_command(page, button); };
     if (on_server) make_drafts_page(*on_server);
     pc.drafts = drafts_page.get();
+    make_page6();
+    pc.page6 = page6.get();
+    pc.connection = [on_server]() { return on_server ? on_server->connection() : nullptr; };
     QFrame& place = set->form1().pgdflow1();
     auto* box = new QVBoxLayout(&place);
     box->setContentsMargins(0, 0, 0, 0);
@@ -536,6 +556,43 @@ struct Assembly {
       set->rules().nd01 = std::to_string(src.nd01);
     };
     drafts_page = std::make_unique<flows::drafts::DraftsPage>(std::move(s));
+  }
+
+  // Flow page 6's host over the generators of the supplier chain that pgtrd holds: fc2rx_
+  // made on the first pick, its entry among the window's programs, its detail window.
+  void make_page6() {
+    auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames);
+    if (!pgtrd) return;
+    generator_vars = std::make_unique<flows::GeneratorVariables>();
+    detail_windows = std::make_unique<ui::DetailWindowsQt>(env(), session, hosts);
+    flows::add_fc2rx(
+        pgtrd->settings(), [this] { return generation_services(); },
+        flows::Fc2rxServices{args.server, [pgtrd] { return pgtrd->page5(); }});
+    flows::add_fc2rx_entry(programs, *pgtrd);
+    flows::Dflowpg6Services s{*flow_model, *flow_host, *pgtrd,
+                              session,     messages,   generator_vars.get()};
+    s.set_source = [this](const flows::Link& source) {
+      form->ft01 = source.ft;
+      form->fd01 = source.fd;
+      form->nd01 = std::to_string(source.nd);
+    };
+    page6 = std::make_unique<flows::Dflowpg6>(std::move(s));
+  }
+
+  flows::GenerationServices generation_services() {
+    flows::GenerationServices s{session, messages, *generator_vars};
+    if (args.server) s.sqs = &args.server->sqs;
+    s.status = args.status;
+    s.dpath = args.dpath;
+    s.vzresodir = rt::os::current_folder();
+    s.totals = &engine.totals();
+    s.dflw = &flow_model->key(6);
+    s.windows = detail_windows.get();
+    s.refresh_flow_page = [this] {
+      if (pgdflow) pgdflow->refresh();
+    };
+    s.line_alias = args.engine.removal.line_alias;
+    return s;
   }
 
   // of2_ over the window's tables, flow frame and settings.
@@ -941,6 +998,9 @@ struct Assembly {
   std::unique_ptr<flows::drafts::DraftsPage> drafts_page;
   std::unique_ptr<ui::Of2Windows> of2_windows;
   std::unique_ptr<WindowFlowHost> flow_host;
+  std::unique_ptr<flows::GeneratorVariables> generator_vars;
+  std::unique_ptr<ui::DetailWindowsQt> detail_windows;
+  std::unique_ptr<flows::Dflowpg6> page6;
   Pgdflow* pgdflow = nullptr;
   std::string flow_document;  // the kind, form and number whose chain the frame shows
 };

@@ -9,6 +9,7 @@
 
 #include "flows/drafts/drafts_page.h"
 #include "flows/flow_lookup_rows.h"
+#include "flows/page6_rows.h"
 #include "lib/values/text_helpers.h"
 #include "transactions/lookups/flow_lookups.h"
 #include "ui/grid/lookups/lookup_form.h"
@@ -224,6 +225,7 @@ void Pgdflow::box_kbri(FlowBox& box) {
     (void)ctx_.drafts->fill(entering());
     return;
   }
+  if (page == 6) return page6_kbri(box);
   if (page > 3 || !ctx_.rows) return;
   flows::Dflow& key = ctx_.model.key(page);
   const flows::Entering e = entering();
@@ -264,6 +266,7 @@ void Pgdflow::box_kbre(FlowBox& box) {
     refresh();
     return;
   }
+  if (page == 6) return page6_kbre(box);
   if (page > 3) return;
   auto row = flows::flow_cursor_row(ctx_.session, "_" + box.kform);
   if (!row) {
@@ -291,6 +294,40 @@ bool Pgdflow::eventFilter(QObject* watched, QEvent* event) {
     if (ctx_.drafts->delete_drafts()) return true;
   }
   return QStackedWidget::eventFilter(watched, event);
+}
+
+// The lookup of a page-6 box lists the server's documents of its step; it opens on the box's
+// number or, empty, on the first order not used that far.
+void Pgdflow::page6_kbri(FlowBox& box) {
+  rt::odbc::Connection* cn = ctx_.page6 && ctx_.connection ? ctx_.connection() : nullptr;
+  if (cn == nullptr) {
+    ctx_.messages.warn(std::string(flows::Dflowpg6::kServerOnly));
+    return;
+  }
+  long long surs = 0;
+  (void)ctx_.state.doc.surs.try_int64(surs);
+  if (rt::Status st = flows::page6_cursor(ctx_.session, *cn, box.kform, surs, false); !st.is_ok()) {
+    ctx_.messages.warn(st.error().message);
+    return;
+  }
+  flows::Dflow& key = ctx_.model.key(6);
+  const flows::Entering e = entering();
+  const int64_t held = key.nr[static_cast<size_t>(box.level())];
+  const auto at =
+      flows::page6_kbri_row(ctx_.session, box.kform, held, key.level(e.fetr, e.fldo, e));
+  if (auto w = ctx_.session.find("_" + box.kform)) (void)(*w)->go(at.value_or(1));
+}
+
+void Pgdflow::page6_kbre(FlowBox& box) {
+  if (ctx_.page6 == nullptr || !ctx_.session.used("_" + box.kform)) return;
+  auto row = flows::page6_cursor_row(ctx_.session, box.kform);
+  if (!row) {
+    ctx_.messages.warn(row.error().message);
+    return;
+  }
+  if (auto outcome = ctx_.page6->KBRE(box.kform, *row, entering()); !outcome)
+    ctx_.messages.warn(outcome.error().message);
+  refresh();
 }
 
 }  // namespace ui_tr

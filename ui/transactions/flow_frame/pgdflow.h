@@ -15,8 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "flows/dflowpg6.h"
 #include "flows/flow_frame.h"
 #include "lib/messages/messages.h"
+#include "runtime/odbc/connection.h"
 #include "runtime/session/session.h"
 #include "transactions/document/document_state.h"
 #include "ui/grid/lookups/lookup_box.h"
@@ -50,6 +52,9 @@ struct PgdflowContext {
   std::function<void(int page, std::string_view button)> command = {};
   // Page 4 (the drafts) on the SQL back end; null locally.
   flows::drafts::DraftsPage* drafts = nullptr;
+  // Page 6: its host and the server its lookups read; the lookups need both.
+  flows::Dflowpg6* page6 = nullptr;
+  std::function<rt::odbc::Connection*()> connection = {};
 };
 
 // A lookup box of a flow page.
@@ -95,6 +100,8 @@ class Pgdflow : public QStackedWidget {
   void build(int page);
   void apply(int page, const flows::ControlStates& states);
   void arrow(int page, std::string_view button);
+  void page6_kbri(FlowBox& box);
+  void page6_kbre(FlowBox& box);
 
   PgdflowContext ctx_;
   std::array<std::map<std::string, QWidget*, std::less<>>, 6> controls_;
