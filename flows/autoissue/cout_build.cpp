@@ -68,31 +68,6 @@ class KeepArea {
   KeepPlace place_;
 };
 
-// The network mark held for the build, released on every way out.
-class Mark {
- public:
-  Mark(data::NetworkStatus* status, std::string dpath)
-      : status_(status), dpath_(std::move(dpath)) {}
-  bool take() {
-    held_ = status_ == nullptr || status_->write(dpath_, kIesireAutomata);
-    return held_;
-  }
-  void release() {
-    if (held_ && status_) (void)status_->write(dpath_, "");
-    held_ = false;
-  }
-  ~Mark() { release(); }
-  // The mark stays for the writer, which releases it.
-  void keep() { held_ = false; }
-  Mark(const Mark&) = delete;
-  Mark& operator=(const Mark&) = delete;
-
- private:
-  data::NetworkStatus* status_;
-  std::string dpath_;
-  bool held_ = false;
-};
-
 // Every column's value of a row, in the table's order, to f(name, value).
 template <class F>
 void each_value(const CoutRow& c, F&& f) {
@@ -492,7 +467,7 @@ bool Cout::MKCOUT(bool nostatus) {
   if (stoc) keep_stock.emplace(s_.session, *stoc);
   KeepArea keep_traut(s_.session, *s_.session.area(s_.traut));
   if (s_.mobilscan && s_.stnegw < 3 && s_.scanner) s_.scanner->set_cout_det_din0(true);
-  Mark mark(s_.status, s_.dpath);
+  IssueMark mark(s_.status, s_.dpath);
   if (!mark.take()) {
     s_.messages.ww(3, kNuSePotBloca);
     return false;
@@ -547,17 +522,18 @@ rt::Status Cout::build() {
   return index(w);
 }
 
-rt::Result<Cout::Records> Cout::read_records(int32_t only) {
-  rt::WorkArea* w = s_.session.area(s_.cout);
+rt::Result<CoutRecords> read_cout_records(rt::Session& session, const std::string& alias,
+                                          int32_t only) {
+  rt::WorkArea* w = session.area(alias);
   if (w == nullptr) return rt::Error(rt::err::kAliasNotFound, "cout nu este deschis.");
-  KeepArea keep(s_.session, *w);
+  KeepArea keep(session, *w);
   std::map<std::string, std::optional<size_t>> at;
   auto f = [&](const char* n) {
     auto it = at.find(n);
     if (it == at.end()) it = at.emplace(n, w->field_index(n)).first;
     return it->second;
   };
-  Records out;
+  CoutRecords out;
   auto take = [&](int32_t r) {
     CoutRow c;
     c.hostrn = w->deleted() ? -1 : static_cast<int32_t>(number_of(*w, f("hostrn")).to_int64());
@@ -611,7 +587,7 @@ rt::Result<Cout::Records> Cout::read_records(int32_t only) {
   if (only > 0 && std::find(tags.begin(), tags.end(), "PKY") != tags.end()) {
     // One line's rows through the tag that begins with the line.
     if (auto st = w->set_order("pky"); !st.is_ok()) return st.error();
-    rt::Settings& settings = s_.session.settings();
+    rt::Settings& settings = session.settings();
     const bool exact = settings.exact;
     settings.exact = false;
     auto hit = w->seek(rt::Value::character(fmt::format("{:>5}", only)));
@@ -632,6 +608,10 @@ rt::Result<Cout::Records> Cout::read_records(int32_t only) {
     take(r);
   }
   return out;
+}
+
+rt::Result<CoutRecords> Cout::read_records(int32_t only) {
+  return read_cout_records(s_.session, s_.cout, only);
 }
 
 rt::Result<std::vector<CoutRow>> Cout::read_rows() {

@@ -31,6 +31,7 @@
 #include "flows/autoissue/cout_row.h"
 #include "flows/autoissue/cout_rules.h"
 #include "flows/autoissue/coutrplc.h"
+#include "flows/autoissue/issue_mark.h"
 #include "lib/messages/messages.h"
 #include "runtime/dbf/structure.h"
 #include "runtime/session/session.h"
@@ -38,7 +39,6 @@
 
 namespace flows {
 
-inline constexpr std::string_view kIesireAutomata = "IESIRE.AUTOMATA";
 inline constexpr std::string_view kNuSePotBloca =
     "Nu se pot bloca fisierele pt tranzactia automata";
 inline constexpr std::string_view kCantitatiIncorecte = "CANTITATI CALCULATE INCORECT! ";
@@ -124,6 +124,16 @@ struct CoutServices {
   std::string stoc = "stoc";
 };
 
+// The rows of a cout table with their record numbers: every one (a deleted one with hostrn -1)
+// when only is 0, else the live ones of the line `only`; the table's order, filter and record are
+// kept.
+struct CoutRecords {
+  std::vector<CoutRow> rows;
+  std::vector<int32_t> recno;
+};
+rt::Result<CoutRecords> read_cout_records(rt::Session& session, const std::string& alias,
+                                          int32_t only = 0);
+
 class Cout {
  public:
   explicit Cout(CoutServices services) : s_(std::move(services)) {}
@@ -152,12 +162,8 @@ class Cout {
     rt::Decimal artnr, cant, pftva, tva;
   };
   using Lots = std::unordered_map<std::string, std::vector<StockLot>>;
-  struct Records {
-    std::vector<CoutRow> rows;
-    std::vector<int32_t> recno;
-  };
   // The rows of cout with their record numbers: every one (only 0) or those of line `only`.
-  rt::Result<Records> read_records(int32_t only);
+  rt::Result<CoutRecords> read_records(int32_t only);
   rt::Result<std::vector<Line>> lines(int32_t only);
   rt::Result<Lots> stock_for(std::vector<Line>& lines, bool keep_zero);
   bool keep_zero() const { return s_.mobilscan && s_.stnegw < 3; }

@@ -1,0 +1,162 @@
+// ui::CoutDetWindow (`cout_det`, "Iesire automata - detalii"): the issue detail window, the
+// grid window over the view model flows::CoutDetModel. The window binds and forwards: the
+// grid's rows, texts, colours, fonts and check boxes are the model's (CoutDetTableModel), the
+// totals band shows its c_tot, and the keys, clicks and buttons run the model's operations.
+//
+// - Title box: the model's title, red while "Blocheaza" is on, white otherwise.
+// - Band under the grid: "TOTAL:" value "LEI", quantity "buc", mass "kg", "Adaos:" average
+//   margin (red under the document's minimum) "/" minimum; the buttons "Adauga" (the host's
+//   confirmation) and "Config" (the host's settings dialog, with pallet-level picking only),
+//   the toggle "Blocheaza" (flows::CoutDetBlock) and the phase boxes "0" to "3" (pallet-level
+//   picking only: red while the phase setting is on; a click opens the settings dialog).
+// - Keys in the grid: Shift+Space only lots with a quantity; Ctrl+Space expand / collapse all;
+//   Ctrl+Enter the current line's det; Space in tcant the fixed requested quantities, elsewhere
+//   the current lot's forced flag (through the host's editing rule); Ctrl+Shift+I all protected
+//   columns, switching on behind the password "showallhfields"; Ctrl+W and the save button the
+//   spreadsheet (flows::save_cout_det); Esc and the close button clear the document's
+//   remembered overrides, release the mark and close.
+// - Timer: every 60 seconds a refresh while automatic refresh is on; opening turns it off.
+// On the class path the window is the automatic-issue object's docked `cdet` (DoutWindow).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "flows/autoissue/cout_det_block.h"
+#include "flows/autoissue/cout_det_model.h"
+#include "flows/autoissue/coutrplc.h"
+#include "flows/autoissue/dout.h"
+#include "shell/rights/override_log.h"
+#include "ui/grid/windows/help_pane_window.h"
+
+namespace ui {
+
+// The model's grid as Qt shows it.
+class CoutDetTableModel : public QAbstractTableModel {
+ public:
+  explicit CoutDetTableModel(flows::CoutDetModel& model, QObject* parent = nullptr)
+      : QAbstractTableModel(parent), m_(model) {}
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // After the model's rows or cells changed.
+  void changed();
+
+ private:
+  flows::CoutDetModel& m_;
+};
+
+struct CoutDetWindowSetup {
+  flows::CoutDetRows* rows = nullptr;
+  flows::CoutDetLookup* lookup = nullptr;
+  flows::CoutDetSettings settings;
+  data::NetworkStatus* status = nullptr;  // the network mark of "Blocheaza"
+  std::string dpath;                      // the data folder
+  std::string export_folder;              // the print settings' export folder (pdf_path)
+  std::string fldo, nrdo, bene, page_title;
+  shell::OverrideLog* meminfos = nullptr;  // the document's remembered overrides
+  flows::AllocationSettings* phases = nullptr;
+  // The host's operations (editing rules, confirmation, settings, refresh); none: nothing.
+  std::function<bool()> adauga;
+  std::function<void()> config;
+  std::function<bool(int32_t lot, bool forced)> forced;
+  std::function<bool()> dorefresh;
+  // The editing operations of a header click (pftva, stoc, pasiv), Shift+Enter (pftva, adaos)
+  // and a double click in a cell: `what` is "hclick", "shift_enter" or "dblclick"; true when
+  // the rows changed.
+  std::function<bool(std::string_view what, std::string_view column)> operation;
+  // The scanner document's message sd.msg (a scanner-document source on the procedure path).
+  std::function<std::string()> sd_msg;
+  std::function<void(const std::string&)> set_sd_msg;
+  // After Esc on the class path: the focus to the document window's article name.
+  std::function<void()> after_close;
+};
+
+class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
+ public:
+  static constexpr std::string_view kName = "cout_det";
+  static constexpr std::string_view kHelp = "Iesire automata - detalii";
+
+  CoutDetWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
+                CoutDetWindowSetup setup, QWidget* parent = nullptr);
+  ~CoutDetWindow() override;
+
+  flows::CoutDetModel& model() { return *model_; }
+  CoutDetTableModel& table() { return *table_; }
+  QPushButton& adauga_button() { return *adauga_; }
+  QPushButton& config_button() { return *config_; }
+  QCheckBox& blocheaza() { return *blocheaza_; }
+  QPushButton& phase_box(int i) { return *phases_[static_cast<size_t>(i)]; }
+  QLabel& total_label() { return *total_; }
+  QLabel& margin_label() { return *margin_; }
+  QTimer& timer() { return timer_; }
+  bool norefresh_on() const { return norefresh; }
+  bool tbawritable() const { return tbawritable_; }
+  // modified: the title gets or loses " (*)".
+  void set_modified(bool on);
+  // A double click on the title box (scanner-document source): its binding to sd.msg.
+  void title_dblclick();
+  void set_norefresh(bool on);
+
+  // Reads the rows again and redraws (the model's refresh, then the grid and the band).
+  void redraw();
+  void save_xls();
+  void blocheaza_click();
+
+  // DoutWindow.
+  void set_nogridsetfocus(bool on) override { nogridsetfocus = on; }
+  bool cshow(flows::Dout& dout) override;
+  void c_tot() override;
+  bool detok() override;
+  void set_date_added(bool on) override;
+  void save_layout() override { (void)saveconfig(); }
+  void hide() override { QWidget::hide(); }
+
+  bool dorefresh() override;
+  bool cmdclose() override;
+  void hclickm(int column) override;
+
+ protected:
+  void readwh() override;
+  bool preview_key(QKeyEvent& e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void make_band();
+  void place_band();
+  void show_title();
+  void show_phases();
+  void after(const rt::Status& st);
+  std::string column_name();
+  bool password(std::string_view host, std::string_view text);
+  bool operation(std::string_view what, std::string_view column);
+  bool scanner_title() const;
+
+  CoutDetWindowSetup setup_;
+  std::unique_ptr<flows::CoutDetModel> model_;
+  std::unique_ptr<CoutDetTableModel> table_;
+  std::unique_ptr<flows::CoutDetBlock> block_;
+  QWidget* band_ = nullptr;
+  QLabel* total_ = nullptr;
+  QLabel* margin_ = nullptr;
+  QPushButton* adauga_ = nullptr;
+  QPushButton* config_ = nullptr;
+  QCheckBox* blocheaza_ = nullptr;
+  std::array<QPushButton*, 4> phases_{};
+  QTimer timer_;
+  bool date_added_ = false;
+  bool tbawritable_ = false;
+};
+
+}  // namespace ui
