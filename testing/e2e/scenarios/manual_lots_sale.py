@@ -1,0 +1,92 @@
+"""A sale typed by hand with the lines page's SQL box ticked: after two receipts of "Surub M6"
+at two unit costs (two stock rows), a sale of more than the first row holds goes into the
+work lines instead of the document; the docked detail window shows its split over both rows,
+and its Adauga writes the document: one line per row, at the typed price, and both rows of
+stock go down by what each gave."""
+
+from decimal import Decimal
+
+import clerk
+import receipt
+from tables import num
+
+DETAIL = "cout_det"
+
+
+def second_receipt(p):
+    """A second receipt of 6 "Surub M6" at 6.25 from the same supplier."""
+    clerk.start_document(p, "re")
+    p.key("Tab")
+    clerk.pick_from_list(p, "Tb1", "doi", "Furnizor Doi SRL")
+    clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
+    clerk.type_into(p, "cant", "6")
+    clerk.type_into(p, "prun", "6.25")
+    clerk.press(p, "Adauga")
+    with p.step("the second receipt's line in the lines grid"):
+        p.wait("the line of 6", lambda s: any(
+            "re" in r["cells"] and "Surub M6" in r["cells"] and "6.000" in r["cells"]
+            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+
+
+def detail_rows(s):
+    w = s.window(name=DETAIL)
+    if not w or not w.get("visible", True):
+        return None
+    return [r["cells"] for c in w["widgets"] for r in c.get("rows", [])]
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+    second_receipt(p)
+    with p.step("two stock rows of the screws"):
+        stock = sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"]))
+                       for s in tables.rows("stoc"))
+        assert stock == [(1, Decimal("5.5"), 10), (1, Decimal("6.25"), 6),
+                         (2, Decimal("1.25"), 4)], stock
+
+    clerk.start_document(p, "va")
+    clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
+    with p.step("the SQL box ticked"):
+        box = p.wait("the SQL box", lambda s: s.widget(s.window(name="form1"), name="sql"))
+        assert box["enabled"], box
+        p.click(box)
+        p.wait("the SQL box ticked", lambda s: s.widget(
+            s.window(name="form1"), name="sql").get("checked"))
+    clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
+    clerk.type_into(p, "cant", "13")
+    clerk.type_into(p, "pftva", "9.99")
+    clerk.press(p, "Adauga")
+    with p.step("the detail window shows the split over both stock rows"):
+        rows = p.wait("the detail window's rows", lambda s: (lambda r: r if r and len(r) >= 2
+                                                             else None)(detail_rows(s)), timeout=20)
+        print("detail rows:", rows)
+    p.shot("manual_lots_split")
+    with p.step("nothing is written before the detail window's Adauga"):
+        assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
+
+    with p.step("Adauga of the detail window writes the document"):
+        b = p.wait("the detail window's Adauga", lambda s: next(
+            (w for w in s.widgets(s.window(name=DETAIL), cls="QPushButton")
+             if w["text"].replace("&", "") == "Adauga" and w["enabled"]), None))
+        p.click(b)
+
+        def written(s):
+            lines = [t for t in tables.rows("tran") if t["fetr"] == "va"]
+            return lines if len(lines) >= 2 else None
+        p.wait("the sale's lines stored", lambda s: written(s), timeout=20)
+    p.shot("manual_lots_written")
+    with p.step("the stored sale: one line per stock row"):
+        heads = [h for h in tables.rows("fisdoc") if h["fetr"] == "va"]
+        assert len(heads) == 1, heads
+        assert heads[0]["fldo"] == "FA" and num(heads[0]["nrdo"]) == 1, heads
+        assert num(heads[0]["dest"]) == 2, heads
+        lines = sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
+                       for t in tables.rows("tran") if t["fetr"] == "va" and not t["_deleted"])
+        assert lines == [(1, Decimal("5.5"), 10, Decimal("9.99")),
+                         (1, Decimal("6.25"), 3, Decimal("9.99"))], lines
+    with p.step("the stock after the sale: each row down by what it gave"):
+        stock = sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"]))
+                       for s in tables.rows("stoc"))
+        assert stock == [(1, Decimal("5.5"), 0), (1, Decimal("6.25"), 3),
+                         (2, Decimal("1.25"), 4)], stock
