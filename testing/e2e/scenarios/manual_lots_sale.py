@@ -11,6 +11,11 @@ import receipt
 from tables import num
 
 DETAIL = "cout_det"
+PRICE_QUESTION = "difera de cel din"
+
+
+def q_texts(w):
+    return [c.get("text", "") for c in w["widgets"]]
 
 
 def second_receipt(p):
@@ -61,6 +66,12 @@ def run(p, tables):
         rows = p.wait("the detail window's rows", lambda s: (lambda r: r if r and len(r) >= 2
                                                              else None)(detail_rows(s)), timeout=20)
         print("detail rows:", rows)
+        # the first row gives all it holds, the second the rest
+        assert any("5.5000" in r and "10" in r for r in rows), rows
+        assert any("6.2500" in r and "3" in r and "6" in r for r in rows), rows
+        # the typed line's boxes start empty for the next article
+        dema = p.screen().widget(p.screen().window(name="form1"), name="txtDema91")
+        assert dema["text"].strip() == "", dema["text"]
     p.shot("manual_lots_split")
     with p.step("nothing is written before the detail window's Adauga"):
         assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
@@ -70,12 +81,28 @@ def run(p, tables):
             (w for w in s.widgets(s.window(name=DETAIL), cls="QPushButton")
              if w["text"].replace("&", "") == "Adauga" and w["enabled"]), None))
         p.click(b)
+    with p.step("the price other than the article's is confirmed with Da"):
+        q = p.wait("the question on the price", lambda s: s.window(name="nuda"))
+        assert any(PRICE_QUESTION in t for t in q_texts(q)), q_texts(q)
+        da = p.wait("its Da", lambda s: next(
+            (w for w in s.widgets(s.window(name="nuda"), cls="QPushButton")
+             if w["text"].replace("&", "") == "Da"), None))
+        p.click(da)
 
+    with p.step("the document is written"):
         def written(s):
             lines = [t for t in tables.rows("tran") if t["fetr"] == "va"]
             return lines if len(lines) >= 2 else None
         p.wait("the sale's lines stored", lambda s: written(s), timeout=20)
     p.shot("manual_lots_written")
+    with p.step("the detail window hides and the lines grid shows both lines"):
+        p.wait_gone("the detail window", lambda s: (lambda w: w if w and w.get("visible", True)
+                                                     else None)(s.window(name=DETAIL)))
+        p.wait("the two lines in the grid", lambda s: sum(
+            1 for w in s.widgets(name="Grd1") for r in w.get("rows", [])
+            if "va" in r["cells"] and "Surub M6" in r["cells"]) >= 2)
+        p.wait("the totals without VAT", lambda s: s.widget(
+            s.window(name="form1"), name="vtftva", text="129.87"))
     with p.step("the stored sale: one line per stock row"):
         heads = [h for h in tables.rows("fisdoc") if h["fetr"] == "va"]
         assert len(heads) == 1, heads

@@ -532,7 +532,8 @@ struct Assembly {
     d.user_level = args.user_level.value_or(3);
     if (args.app) {
       const rt::Value userdir = args.app->get("userdir");
-      if (userdir.is_text()) d.userdir = data::with_trailing_separator(lib::trimmed(userdir.text()));
+      if (userdir.is_text())
+        d.userdir = data::with_trailing_separator(lib::trimmed(userdir.text()));
       if (const shell::Vzini* v = args.app->vzini()) {
         auto flag = [v](const char* name) { return v->props().has(name) && v->flag(name); };
         d.surubdb = flag("surubdb");
@@ -554,8 +555,7 @@ struct Assembly {
       set->form1().refresh_controls();
       set->refresh_display();
       if (grid) (void)grid->refresh();
-      if (QPushButton* listare = set->form1().pgtrand1().cmg31()->button(2))
-        listare->setFocus();
+      if (QPushButton* listare = set->form1().pgtrand1().cmg31()->button(2)) listare->setFocus();
     };
     d.docked = [this](QWidget* w) { set->cdet = w; };
     dout = std::make_unique<DoutWiring>(std::move(d));
