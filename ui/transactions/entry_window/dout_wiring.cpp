@@ -295,12 +295,75 @@ bool DoutWiring::manual_line() {
     }
     manual_ = true;
   }
-  if (auto st = trans::traut_add(a_.session, a_.state, *dout_); !st.is_ok()) {
-    a_.messages.warn(st.error().message);
+  // An article typed again adds to its line: that line alone is split again, over the new
+  // request less its forced lots.
+  auto line = line_of(a_.state.line.artnr);
+  if (!line) {
+    a_.messages.warn(line.error().message);
+    return false;
+  }
+  if (*line > 0) {
+    if (auto st = share_again(*line, a_.state.line.cant); !st.is_ok()) {
+      a_.messages.warn(st.error().message);
+      return false;
+    }
+    dout_->hrn = *line;
+  }
+  const rt::Status added = trans::traut_add(a_.session, a_.state, *dout_);
+  dout_->hrn = 0;
+  if (!added.is_ok()) {
+    a_.messages.warn(added.error().message);
     return false;
   }
   a_.state.RESMAFTU();
   return true;
+}
+
+rt::Result<int32_t> DoutWiring::line_of(const rt::Decimal& artnr) {
+  rt::WorkArea* t = a_.session.area(dout_->services().traut);
+  if (t == nullptr) return 0;
+  const int32_t at = t->recno();
+  int32_t hit = 0;
+  for (int32_t r = 1; r <= static_cast<int32_t>(t->reccount()) && hit == 0; ++r) {
+    if (auto st = t->go(r); !st.is_ok()) return st.error();
+    if (t->deleted()) continue;
+    auto a = t->value("artnr");
+    if (!a) return a.error();
+    if (a->is_number() && a->number() == artnr) hit = r;
+  }
+  if (at > 0 && at <= static_cast<int32_t>(t->reccount())) (void)t->go(at);
+  return hit;
+}
+
+rt::Status DoutWiring::share_again(int32_t line, const rt::Decimal& more) {
+  rt::WorkArea* t = a_.session.area(dout_->services().traut);
+  rt::WorkArea* c = a_.session.area(dout_->services().cout);
+  if (t == nullptr || c == nullptr) return rt::Status::ok();
+  if (auto st = t->go(line); !st.is_ok()) return st;
+  auto cant = t->value("cant");
+  if (!cant) return cant.error();
+  const rt::Decimal request = cant->number() + more;
+  const int32_t at = c->recno();
+  std::vector<int32_t> lots;
+  rt::Decimal forced;
+  for (int32_t r = 1; r <= static_cast<int32_t>(c->reccount()); ++r) {
+    if (auto st = c->go(r); !st.is_ok()) return st;
+    if (c->deleted()) continue;
+    auto host = c->value("hostrn");
+    if (!host) return host.error();
+    if (!host->is_number() || host->number() != rt::Decimal(line)) continue;
+    lots.push_back(r);
+    auto f = c->value("forced");
+    auto q = c->value("cant");
+    if (f && q && f->type() == rt::Type::Logical && f->logical()) forced += q->number();
+  }
+  for (int32_t r : lots) {
+    if (auto st = c->go(r); !st.is_ok()) return st;
+    if (auto st = c->replace({{"tcant", rt::Value::numeric(request - forced)}}); !st.is_ok())
+      return st;
+  }
+  if (at > 0 && at <= static_cast<int32_t>(c->reccount())) (void)c->go(at);
+  return rt::Status::ok();
 }
 
 bool DoutWiring::record() {

@@ -92,6 +92,11 @@ class DoutWiring {
   bool leaving = false;  // the form set is closing
 
  private:
+  // The live requested line of the article (0: none).
+  rt::Result<int32_t> line_of(const rt::Decimal& artnr);
+  // The lots of `line` share its request grown by `more`, less their forced quantities.
+  rt::Status share_again(int32_t line, const rt::Decimal& more);
+
   DoutWiringArgs a_;
   std::unique_ptr<flows::LocalStock> stock_;
   std::unique_ptr<flows::Dout> dout_;

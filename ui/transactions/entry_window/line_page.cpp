@@ -276,6 +276,8 @@ void Pgtrand::adauga() {
   }
   if (form_.sql && form_.activepage() == 1 && manual_line) {
     const bool added = manual_line();
+    // a mode that could not start turned the switch off
+    sql_->set_value(rt::Value::logical(form_.sql));
     refresh_boxes();
     if (added) {
       typed_ = false;
