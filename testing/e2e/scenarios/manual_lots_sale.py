@@ -1,8 +1,8 @@
 """A sale typed by hand with the lines page's SQL box ticked: after two receipts of "Surub M6"
-at two unit costs (two stock rows), a sale of more than the first row holds goes into the
-work lines instead of the document; the docked detail window shows its split over both rows,
-and its Adauga writes the document: one line per row, at the typed price, and both rows of
-stock go down by what each gave."""
+at two unit costs (two stock rows), the screws typed twice (3, then 10 more: more than the
+first row holds) go into the work lines instead of the document; the docked detail window
+shows the 13 split over both rows, and its Adauga writes the document: one line per row, at
+the typed price, and both rows of stock go down by what each gave."""
 
 from decimal import Decimal
 
@@ -33,11 +33,28 @@ def second_receipt(p):
             for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
 
 
+def docked(s):
+    """The detail window standing in the document window, when it shows."""
+    w = s.widget(s.window(name="form1"), name=DETAIL)
+    return w if w and w.get("visible", True) else None
+
+
+def inside(s, widget, child):
+    """Whether `child` stands (at any depth) in `widget`."""
+    at = child
+    while at is not None:
+        if at["id"] == widget["id"]:
+            return True
+        at = s.by_id.get(at.get("parent"))
+    return False
+
+
 def detail_rows(s):
-    w = s.window(name=DETAIL)
-    if not w or not w.get("visible", True):
+    d = docked(s)
+    if d is None:
         return None
-    return [r["cells"] for c in w["widgets"] for r in c.get("rows", [])]
+    return [r["cells"] for c in s.widgets(s.window(name="form1")) if inside(s, d, c)
+            for r in c.get("rows", [])]
 
 
 def run(p, tables):
@@ -58,17 +75,23 @@ def run(p, tables):
         p.click(box)
         p.wait("the SQL box ticked", lambda s: s.widget(
             s.window(name="form1"), name="sql").get("checked"))
-    clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
-    clerk.type_into(p, "cant", "13")
-    clerk.type_into(p, "pftva", "9.99")
-    clerk.press(p, "Adauga")
+    # The screws typed twice: 3, then 10 more; the work lines hold them once, 13.
+    for qty in ("3", "10"):
+        clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
+        clerk.type_into(p, "cant", qty)
+        clerk.type_into(p, "pftva", "9.99")
+        clerk.press(p, "Adauga")
+        with p.step(f"the {qty} screws in the detail window"):
+            p.wait("the detail window", lambda s: detail_rows(s), timeout=20)
     with p.step("the detail window shows the split over both stock rows"):
-        rows = p.wait("the detail window's rows", lambda s: (lambda r: r if r and len(r) >= 2
-                                                             else None)(detail_rows(s)), timeout=20)
+        def split(s):
+            r = detail_rows(s)
+            return r if r and any("6.2500" in c and "13" in c and "3" in c for c in r) else None
+        rows = p.wait("the detail window's rows: 10 and 3", split, timeout=20)
         print("detail rows:", rows)
         # the first row gives all it holds, the second the rest
-        assert any("5.5000" in r and "10" in r for r in rows), rows
-        assert any("6.2500" in r and "3" in r and "6" in r for r in rows), rows
+        assert any("5.5000" in r and "13" in r and "10" in r for r in rows), rows
+        assert any("6.2500" in r and "13" in r and "3" in r and "6" in r for r in rows), rows
         # the typed line's boxes start empty for the next article
         dema = p.screen().widget(p.screen().window(name="form1"), name="txtDema91")
         assert dema["text"].strip() == "", dema["text"]
@@ -78,8 +101,9 @@ def run(p, tables):
 
     with p.step("Adauga of the detail window writes the document"):
         b = p.wait("the detail window's Adauga", lambda s: next(
-            (w for w in s.widgets(s.window(name=DETAIL), cls="QPushButton")
-             if w["text"].replace("&", "") == "Adauga" and w["enabled"]), None))
+            (w for w in s.widgets(s.window(name="form1"), cls="QPushButton")
+             if w["text"].replace("&", "") == "Adauga" and w["enabled"] and docked(s)
+             and inside(s, docked(s), w)), None))
         p.click(b)
     with p.step("the price other than the article's is confirmed with Da"):
         q = p.wait("the question on the price", lambda s: s.window(name="nuda"))
@@ -96,8 +120,7 @@ def run(p, tables):
         p.wait("the sale's lines stored", lambda s: written(s), timeout=20)
     p.shot("manual_lots_written")
     with p.step("the detail window hides and the lines grid shows both lines"):
-        p.wait_gone("the detail window", lambda s: (lambda w: w if w and w.get("visible", True)
-                                                     else None)(s.window(name=DETAIL)))
+        p.wait_gone("the detail window", docked)
         p.wait("the two lines in the grid", lambda s: sum(
             1 for w in s.widgets(name="Grd1") for r in w.get("rows", [])
             if "va" in r["cells"] and "Surub M6" in r["cells"]) >= 2)

@@ -1,7 +1,6 @@
 #include "ui/transactions/entry_window/dout_wiring.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QLayout>
 #include <QTimer>
 
 #include "flows/autoissue/cout_det_life.h"
@@ -44,6 +43,7 @@ class DockedView : public flows::CoutDetWindow {
   DockedView(DoutWiring& w, flows::Dout& dout) : w_(w), dout_(dout) {}
 
   flows::CoutDet* life = nullptr;
+  const bool* nogridsetfocus = nullptr;  // the grid does not take the focus
 
   // flows::CoutDetWindow.
   void load() override {
@@ -96,15 +96,14 @@ class DockedView : public flows::CoutDetWindow {
     };
     window_ =
         std::make_unique<ui::CoutDetWindow>(a.env(), a.session, a.hosts, std::move(setup), a.under);
-    window_->setWindowFlag(Qt::Tool, true);
-    window_->setWindowTitle("Iesire automata - detalii");
+    // Docked: the window stands in the document window under its lines, as the lines grid.
+    window_->setWindowFlags(Qt::Widget);
+    window_->setMinimumHeight(kDockedHeight);
+    if (a.under && a.under->layout()) a.under->layout()->addWidget(window_.get());
   }
   void activate() override {
     if (!window_) return;
-    place();
     window_->show();
-    window_->raise();
-    window_->activateWindow();
     if (w_.args().docked) w_.args().docked(window_.get());
   }
   void release() override {
@@ -112,9 +111,7 @@ class DockedView : public flows::CoutDetWindow {
   }
   bool visible() const override { return window_ && window_->isVisible(); }
   void place_under_transaction() override {
-    if (!window_) return;
-    place();
-    window_->show();
+    if (window_) window_->show();
   }
   void set_title(const std::string& text, bool red) override {
     (void)red;
@@ -170,7 +167,7 @@ class DockedView : public flows::CoutDetWindow {
     if (window_) window_->redraw();
   }
   void focus_grid() override {
-    if (!window_) return;
+    if (!window_ || keep_focus()) return;
     window_->grd1().setFocus();
     const int c = window_->model().column("tcant");
     if (c >= 0 && window_->table().rowCount() > 0)
@@ -190,23 +187,8 @@ class DockedView : public flows::CoutDetWindow {
   QWidget* widget() const { return window_.get(); }
 
  private:
-  // Under the document window, as wide as it, within the screen: over the lower part of the
-  // window when the screen has no room below it.
-  void place() {
-    QWidget* under = w_.args().under;
-    if (!window_ || !under) return;
-    QWidget* top = under->window();
-    const QRect g = top->frameGeometry();
-    const int h = kDockedHeight;
-    int y = g.bottom() + 1;
-    if (QScreen* s = top->screen()) {
-      const QRect avail = s->availableGeometry();
-      if (y + h > avail.bottom()) y = std::max(avail.top(), avail.bottom() - h);
-    }
-    window_->setGeometry(g.left(), y, std::max(g.width(), kDockedWidth), h);
-  }
-  static constexpr int kDockedHeight = 280;
-  static constexpr int kDockedWidth = 700;
+  bool keep_focus() const { return nogridsetfocus && *nogridsetfocus; }
+  static constexpr int kDockedHeight = 240;
 
   DoutWiring& w_;
   flows::Dout& dout_;
@@ -229,6 +211,7 @@ class Docked : private DockedParts, public flows::CoutDetDocked {
   Docked(DoutWiring& w, flows::Dout& dout)
       : DockedParts(w, dout), flows::CoutDetDocked(dout, services(w, *view, *page)) {
     view->life = &life();
+    view->nogridsetfocus = &nogridsetfocus;
   }
   QWidget* widget() const { return view->widget(); }
 
