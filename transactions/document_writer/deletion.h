@@ -80,6 +80,10 @@ class DocumentRemoval {
   void set_server(ServerLink* server) { server_ = server; }
   void set_steps(DeletionSteps* steps) { steps_ = steps ? steps : &default_steps_; }
   void set_print_hub(PrintHub* hub) { hub_ = hub; }
+  // The recording of an automatic document for trpb1v(1) from now on (none: a line is saved).
+  void set_record_automatic(std::function<bool(State&)> record) {
+    settings_.record_automatic = std::move(record);
+  }
 
   // The live lines of the state's document: record numbers locally (issuing halves), `No` on
   // the server, in line order.

@@ -55,6 +55,7 @@
 #include "ui/transactions/data_contexts/header_state_context.h"
 #include "ui/transactions/data_contexts/pgtrd_context.h"
 #include "ui/transactions/entry_window/comtranz_header.h"
+#include "ui/transactions/entry_window/dout_wiring.h"
 #include "ui/transactions/entry_window/form_set.h"
 #include "ui/transactions/entry_window/invoice_client_data.h"
 #include "ui/transactions/entry_window/pgtrd_calls.h"
@@ -344,6 +345,7 @@ struct Assembly {
       return true;
     };
     parts.frames = frames;
+    parts.dout_build = [this] { return dout != nullptr; };
     if (a.server) {
       memo = std::make_unique<trans::ServerHeaderMemo>(*a.server);
     } else {
@@ -443,9 +445,12 @@ struct Assembly {
       box->addWidget(traut);
     }
     make_flow_frame();
+    make_dout();
   }
 
   ~Assembly() {
+    // The docked issue window goes before the form set it stands under.
+    dout.reset();
     if (pick) engine.settlement().set_pick(nullptr);
     if (currency_lines) (void)currency_lines->close();
     if (pgtrd_calls) pgtrd_calls->set_header_page(nullptr);
@@ -593,6 +598,56 @@ struct Assembly {
     };
     s.line_alias = args.engine.removal.line_alias;
     return s;
+  }
+
+  // The automatic-issue object of the form set and its docked issue window: the lines typed
+  // on page 1 with the sql switch on are split over lots and written by it.
+  void make_dout() {
+    DoutWiringArgs d{.session = session,
+                     .messages = messages,
+                     .state = state,
+                     .form = *form,
+                     .engine = engine,
+                     .runner = runner,
+                     .hosts = hosts,
+                     .env = [this] { return env(); }};
+    d.status = args.status;
+    d.dpath = args.dpath;
+    d.folder = data::with_trailing_separator(rt::os::current_folder());
+    d.layout = args.engine.stock.layout;
+    d.stnegw = args.engine.stock.stnegw;
+    d.user = args.user;
+    d.user_level = args.user_level.value_or(3);
+    if (args.app) {
+      const rt::Value userdir = args.app->get("userdir");
+      if (userdir.is_text())
+        d.userdir = data::with_trailing_separator(lib::trimmed(userdir.text()));
+      if (const shell::Vzini* v = args.app->vzini()) {
+        auto flag = [v](const char* name) { return v->props().has(name) && v->flag(name); };
+        d.surubdb = flag("surubdb");
+        d.redutran = flag("redutran");
+        d.lppalet = flag("lppalet");
+        d.prvfix = flag("prvfix");
+      }
+    }
+    d.frame = flow_model.get();
+    d.page = traut;
+    d.under = &set->form1();
+    d.passwords = [this] { return operation_passwords(); };
+    d.program = [this]() -> std::unique_ptr<trans::AutoDocProgram> {
+      auto p = programs.make("of2_");
+      return p ? std::move(*p) : nullptr;
+    };
+    d.prices_with_vat = [this] { return engine.totals().vat_included(); };
+    d.recorded = [this] {
+      set->form1().refresh_controls();
+      set->refresh_display();
+      if (grid) (void)grid->refresh();
+      if (QPushButton* listare = set->form1().pgtrand1().cmg31()->button(2)) listare->setFocus();
+    };
+    d.docked = [this](QWidget* w) { set->cdet = w; };
+    dout = std::make_unique<DoutWiring>(std::move(d));
+    set->form1().pgtrand1().manual_line = [this] { return dout->manual_line(); };
   }
 
   // of2_ over the window's tables, flow frame and settings.
@@ -1003,6 +1058,7 @@ struct Assembly {
   std::unique_ptr<flows::Dflowpg6> page6;
   Pgdflow* pgdflow = nullptr;
   std::string flow_document;  // the kind, form and number whose chain the frame shows
+  std::unique_ptr<DoutWiring> dout;
 };
 
 }  // namespace

@@ -5,11 +5,17 @@
 #include "ui/transactions/entry_window/comtranz_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QTest>
+#include <filesystem>
+#include <thread>
 
+#include "flows/autoissue/cout_build.h"
+#include "flows/autoissue/issue_mark.h"
 #include "flows/fccompar/supplier_windows.h"
 #include "lib/values/text_helpers.h"
 #include "printing/reports/default_layouts.h"
@@ -772,6 +778,137 @@ TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsAndDetailsThroughTheProgr
       EXPECT_NE(said().find("Eroare de configurare"), std::string::npos) << said();
     }
   }
+}
+
+// The session's working folder (where the work tables go) in the firm's folder meanwhile.
+struct InFolder {
+  explicit InFolder(const std::string& to) : was(std::filesystem::current_path()) {
+    std::filesystem::current_path(to);
+  }
+  ~InFolder() { std::filesystem::current_path(was); }
+  std::filesystem::path was;
+};
+
+// With the SQL box ticked, the lines typed on page 1 go into the work lines (each article
+// once, its quantities added) and not into the document; the docked detail window splits them
+// over the stock rows, and its Adauga writes the document: one line per stock row, each row
+// down by what it gave.
+TEST_F(ComtranzWindowTest, TheSqlBoxSendsTypedLinesToTheDetailWindowWhichWritesOneLinePerRow) {
+  // Two receipts of article 10: 4 at unit cost 2 and 5 at unit cost 3.
+  for (auto [cant, prun] : {std::pair{"4", 2}, {"5", 3}}) {
+    ASSERT_NO_FATAL_FAILURE(firm.start("re", "NI", "20270104", 0));
+    firm.state.line = trans::Line{};
+    firm.state.line.artnr = 10;
+    firm.state.line.cant = *rt::Decimal::parse(cant);
+    firm.state.line.prun = prun;
+    firm.state.line.prva = 5;
+    firm.state.line.tva = 19;
+    firm.state.line.lp = 1;
+    const trans::LineResult r = firm.engine->lines().save();
+    ASSERT_TRUE(r.written) << r.message;
+  }
+  ASSERT_EQ(firm.stock(10), rt::Decimal(9));
+  const size_t receipt_lines = firm.live("tran").size();
+  InFolder in(firm.dpath);
+  std::vector<std::map<std::string, rt::Value>> typed;
+  bool shown = false, sql_after = true;
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "va")) << said();
+    set.rules().state().doc.dest = set.rules().state().doc.ccod = 7;
+    Pgtrand& lines = set.form1().pgtrand1();
+    ASSERT_TRUE(lines.sql_box()->isEnabled()) << "a sale can take its lots by hand";
+    QTest::mouseClick(lines.sql_box(), Qt::LeftButton);
+    ASSERT_TRUE(set.rules().sql);
+    for (const char* cant : {"3", "4"}) {
+      ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+      ASSERT_TRUE(type(*lines.box(1, "cant"), cant));
+      QTest::mouseClick(lines.cmg31()->button(1), Qt::LeftButton);
+    }
+    typed = firm.live("traut");
+    EXPECT_TRUE(firm.live("fisdoc").size() == 2u) << "no header before the detail window's Adauga";
+    ASSERT_TRUE(set.cdet) << said();
+    shown = set.cdet->isVisible();
+    auto* adauga = set.cdet->findChild<QPushButton*>("cmdadauga");
+    ASSERT_NE(adauga, nullptr);
+    firm.messages.answer(lib::kNuda_Da);
+    QTest::mouseClick(adauga, Qt::LeftButton);
+    sql_after = set.rules().sql;
+    EXPECT_FALSE(set.cdet && set.cdet->isVisible()) << "the window hides once recorded";
+  });
+  ASSERT_EQ(typed.size(), 1u) << "the article once";
+  EXPECT_EQ(typed[0]["cant"].number(), rt::Decimal(7));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(sql_after) << "the switch stays for the next document";
+  std::vector<std::pair<std::string, std::string>> sold;
+  for (auto& t : firm.live("tran"))
+    if (lib::trimmed(t["fetr"].text()) == "va")
+      sold.emplace_back(t["prun"].number().to_string(), t["cant"].number().to_string());
+  std::sort(sold.begin(), sold.end());
+  const std::vector<std::pair<std::string, std::string>> want = {{"2.0000", "4.000"},
+                                                                 {"3.0000", "3.000"}};
+  EXPECT_EQ(sold, want) << said();
+  EXPECT_EQ(firm.live("tran").size(), receipt_lines + 2);
+  EXPECT_EQ(firm.stock(10), rt::Decimal(2));
+  EXPECT_TRUE(firm.differences().empty());
+}
+
+bool appears(const std::string& path) {
+  for (int i = 0; i < 2000; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// Another station holds the automatic-issue mark: the lots of the first typed line cannot be
+// built, so the SQL box goes off again, nothing is kept in the work lines and the line is not
+// written; the next Adauga saves it into the document as usual.
+TEST_F(ComtranzWindowTest, ARefusedIssueMarkTurnsTheSqlBoxOffAndTheLineIsNotLost) {
+  const std::string held = firm.dpath + "held", go = firm.dpath + "go";
+  const pid_t other = fork();
+  if (other == 0) {
+    rt::Session s2;
+    lib::ScriptedMessages m;
+    data::NetworkStatus st(s2, m, {"STATIAB#ion", 2});
+    bool ok = st.write(firm.dpath, flows::kIesireAutomata);
+    (void)std::filesystem::create_directory(held);
+    ok = ok && appears(go) && st.write(firm.dpath, "");
+    _exit(ok ? 0 : 1);
+  }
+  ASSERT_TRUE(appears(held));
+  InFolder in(firm.dpath);
+  bool sql_after = true, box_after = true, traut_open = true;
+  size_t lines_after_refusal = 99;
+  int code = -1;
+  run([&](Comtranz& set) {
+    ASSERT_TRUE(type(set.form1().detr(), "va")) << said();
+    set.rules().state().doc.dest = set.rules().state().doc.ccod = 7;
+    Pgtrand& lines = set.form1().pgtrand1();
+    QTest::mouseClick(lines.sql_box(), Qt::LeftButton);
+    ASSERT_TRUE(set.rules().sql);
+    ASSERT_NO_FATAL_FAILURE(pick_article(set, 10));
+    ASSERT_TRUE(type(*lines.box(1, "cant"), "3"));
+    firm.messages.press(lib::kKeyEnd);
+    firm.messages.answer(lib::kNuda_Nu);
+    QTest::mouseClick(lines.cmg31()->button(1), Qt::LeftButton);
+    sql_after = set.rules().sql;
+    box_after = lines.sql_box()->isChecked();
+    traut_open = firm.session.used("traut");
+    lines_after_refusal = firm.live("tran").size();
+    // the other station is done: its mark is cleared
+    (void)std::filesystem::create_directory(go);
+    ASSERT_EQ(waitpid(other, &code, 0), other);
+    QTest::mouseClick(lines.cmg31()->button(1), Qt::LeftButton);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(said().find(flows::kNuSePotBloca), std::string::npos) << said();
+  EXPECT_FALSE(sql_after);
+  EXPECT_FALSE(box_after);
+  EXPECT_FALSE(traut_open);
+  EXPECT_EQ(lines_after_refusal, 0u);
+  auto saved = firm.live("tran");
+  ASSERT_EQ(saved.size(), 1u) << "the second Adauga saves the line kept in the boxes";
+  EXPECT_EQ(saved[0]["cant"].number(), rt::Decimal(3));
 }
 
 // Page 2's "Verifica" on a saved supplier offer checks the offer's chain over the lines the

@@ -274,6 +274,17 @@ void Pgtrand::adauga() {
       typing && placed_of(typing)) {
     if (!typing->commit()) return;
   }
+  if (form_.sql && form_.activepage() == 1 && manual_line) {
+    const bool added = manual_line();
+    // a mode that could not start turned the switch off
+    sql_->set_value(rt::Value::logical(form_.sql));
+    refresh_boxes();
+    if (added) {
+      typed_ = false;
+      focus_article();
+    }
+    return;
+  }
   const trans::LineResult r = form_.adauga();
   refresh_boxes();
   if (!r.written) return;

@@ -69,6 +69,9 @@ class Pgtrand : public ui::Pgf {
   LineDialogHook open_line_dialog;
   std::function<void(const trans::LineResult&)> on_recorded;
   std::function<void()> on_listare;
+  // "\<Adauga" of page 1 while the sql switch is on: the line goes to the manual lots (none:
+  // it is saved into the document).
+  std::function<bool()> manual_line;
   // Ins on the article name: the quick definition of a new article (none: Ins does nothing).
   std::function<void()> new_article;
 

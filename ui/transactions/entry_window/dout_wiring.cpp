@@ -1,0 +1,379 @@
+#include "ui/transactions/entry_window/dout_wiring.h"
+
+#include <QLayout>
+#include <QTimer>
+
+#include "flows/autoissue/cout_det_life.h"
+#include "flows/autoissue/cout_det_lookup.h"
+#include "flows/autoissue/cout_det_rows.h"
+#include "lib/values/text_helpers.h"
+#include "transactions/auto_docs/traut_lines.h"
+#include "ui/flows/autoissue/conf_cout.h"
+#include "ui/flows/autoissue/cout_det_window.h"
+#include "ui/transactions/entry_window/dout_confirm.h"
+
+namespace ui_tr {
+namespace {
+
+// The automatic lines page as the detail window's life reads and marks it.
+class TrautPageMarks : public flows::CoutDetPage {
+ public:
+  TrautPageMarks(ui::TrautPage* page, trans::EntryForm& form) : page_(page), form_(form) {}
+  bool modified() const override { return page_ && page_->modified; }
+  bool statusbloc() const override { return page_ && page_->statusbloc; }
+  std::string title() const override { return page_ ? page_->title() : std::string(); }
+  int active_page() const override { return form_.activepage(); }
+  void update(bool modified, bool statusbloc, const std::string& title, bool red) override {
+    (void)red;
+    if (!page_) return;
+    page_->modified = modified;
+    page_->statusbloc = statusbloc;
+    page_->set_title(title);
+  }
+
+ private:
+  ui::TrautPage* page_;
+  trans::EntryForm& form_;
+};
+
+// The docked detail window: the grid window over its view model, made once the environment
+// is open, and the life's calls on it.
+class DockedView : public flows::CoutDetWindow {
+ public:
+  DockedView(DoutWiring& w, flows::Dout& dout) : w_(w), dout_(dout) {}
+
+  flows::CoutDet* life = nullptr;
+  const bool* nogridsetfocus = nullptr;  // the grid does not take the focus
+
+  // flows::CoutDetWindow.
+  void load() override {
+    if (window_) return;
+    DoutWiringArgs& a = w_.args();
+    rows_ = std::make_unique<flows::CoutDetTableRows>(a.session, "traut1", "cout1");
+    flows::CoutDetAliases aliases;
+    aliases.layout = a.layout;
+    lookup_ = std::make_unique<flows::CoutDetAliasLookup>(a.session, aliases);
+    ui::CoutDetWindowSetup setup;
+    setup.rows = rows_.get();
+    setup.lookup = lookup_.get();
+    setup.settings.path = flows::IssuePath::object;
+    setup.settings.lppalet = a.lppalet;
+    setup.settings.redutran = a.redutran;
+    setup.settings.islot = a.layout.islot;
+    setup.settings.prvfix = a.prvfix;
+    setup.settings.user_level = a.user_level;
+    setup.status = a.status;
+    setup.dpath = a.dpath;
+    setup.export_folder = a.folder;
+    const trans::Document& d = a.state.doc;
+    setup.fldo = lib::trimmed(d.fldo);
+    setup.nrdo = d.nrdo.to_string();
+    setup.bene = lib::trimmed(d.bene);
+    setup.page_title = "Iesire automata";
+    setup.phases = &dout_.settings();
+    setup.adauga = [this] {
+      DoutAddSteps steps;
+      steps.record = [this] { return w_.record(); };
+      steps.hide = [this] { hide(); };
+      steps.close_environments = [this] {
+        if (life) life->env().close();
+      };
+      steps.trautclose = [this] { w_.off(); };
+      steps.focus_listare = [this] {
+        if (w_.args().recorded) w_.args().recorded();
+      };
+      return dout_adauga(steps);
+    };
+    setup.config = [this] {
+      if (life == nullptr) return;
+      DoutWiringArgs& args = w_.args();
+      ui::ConfCoutDialog dialog(*life, args.messages, args.user, window_.get());
+      life->after_settings(dialog.run());
+    };
+    setup.dorefresh = [this] {
+      if (life) life->dorefresh();
+      return true;
+    };
+    window_ =
+        std::make_unique<ui::CoutDetWindow>(a.env(), a.session, a.hosts, std::move(setup), a.under);
+    // Docked: the window stands in the document window under its lines, as the lines grid.
+    window_->setWindowFlags(Qt::Widget);
+    window_->setMinimumHeight(kDockedHeight);
+    if (a.under && a.under->layout()) a.under->layout()->addWidget(window_.get());
+  }
+  void activate() override {
+    if (!window_) return;
+    window_->show();
+    if (w_.args().docked) w_.args().docked(window_.get());
+  }
+  void release() override {
+    if (window_) window_->hide();
+  }
+  bool visible() const override { return window_ && window_->isVisible(); }
+  void place_under_transaction() override {
+    if (window_) window_->show();
+  }
+  void set_title(const std::string& text, bool red) override {
+    (void)red;
+    if (window_) window_->set_modified(text.ends_with(flows::kModifiedMark));
+  }
+  void phase_controls(bool shown) override {
+    if (!window_) return;
+    window_->config_button().setVisible(shown);
+    for (int i = 0; i < 4; ++i) window_->phase_box(i).setVisible(shown);
+  }
+  void phase_caption(int phase, bool red) override {
+    if (window_)
+      window_->phase_box(phase).setStyleSheet(red ? "color: rgb(255,0,0)" : "color: rgb(0,0,0)");
+  }
+  void expand_all(bool on) override {
+    if (window_) (void)window_->model().set_expandall(on);
+  }
+  void collapse_all_queued() override {
+    QTimer::singleShot(0, window_.get(), [this] {
+      if (window_) (void)window_->model().set_expandall(false);
+      if (window_) window_->redraw();
+    });
+  }
+  void lots_with_quantity(bool on) override {
+    if (window_ && window_->model().coutonly() != on) (void)window_->model().set_coutonly(on);
+  }
+  void renumber() override {
+    if (window_) window_->redraw();
+  }
+  void c_tot() override {
+    if (window_) window_->c_tot();
+  }
+  bool detok() override {
+    if (!window_) return false;
+    DoutWiringArgs& a = w_.args();
+    DoutDetokInput in;
+    in.prvfix = a.prvfix;
+    in.stnegw = a.stnegw;
+    in.client = lib::trimmed(a.state.doc.bene);
+    const flows::CoutDetTotals& t = window_->model().totals();
+    in.v_admediu = t.v_admediu;
+    in.v_total = t.v_total;
+    data::OperationPasswords o = a.passwords ? a.passwords() : data::OperationPasswords{};
+    return dout_detok(a.session, a.messages, o, *lookup_, in);
+  }
+  void poz_save(bool block) override {
+    if (window_) (void)window_->model().poz("save", block);
+  }
+  void poz_go(bool block) override {
+    if (window_) (void)window_->model().poz("go", block);
+  }
+  void redraw() override {
+    if (window_) window_->redraw();
+  }
+  void focus_grid() override {
+    if (!window_ || keep_focus()) return;
+    window_->grd1().setFocus();
+    const int c = window_->model().column("tcant");
+    if (c >= 0 && window_->table().rowCount() > 0)
+      window_->grd1().setCurrentIndex(window_->table().index(0, c));
+  }
+  void freeze(bool on) override {
+    if (window_) window_->setUpdatesEnabled(!on);
+  }
+  void refresh_enabled(bool on) override { (void)on; }
+  void hide() override {
+    if (window_) window_->hide();
+  }
+  void save_layout() override {
+    if (window_) window_->save_layout();
+  }
+
+  QWidget* widget() const { return window_.get(); }
+
+ private:
+  bool keep_focus() const { return nogridsetfocus && *nogridsetfocus; }
+  static constexpr int kDockedHeight = 240;
+
+  DoutWiring& w_;
+  flows::Dout& dout_;
+  std::unique_ptr<flows::CoutDetTableRows> rows_;
+  std::unique_ptr<flows::CoutDetAliasLookup> lookup_;
+  std::unique_ptr<ui::CoutDetWindow> window_;
+};
+
+// What the docked window holds besides its life, made before it and released after it.
+struct DockedParts {
+  DockedParts(DoutWiring& w, flows::Dout& dout)
+      : view(std::make_unique<DockedView>(w, dout)),
+        page(std::make_unique<TrautPageMarks>(w.args().page, w.args().form)) {}
+  std::unique_ptr<DockedView> view;
+  std::unique_ptr<TrautPageMarks> page;
+};
+
+class Docked : private DockedParts, public flows::CoutDetDocked {
+ public:
+  Docked(DoutWiring& w, flows::Dout& dout)
+      : DockedParts(w, dout), flows::CoutDetDocked(dout, services(w, *view, *page)) {
+    view->life = &life();
+    view->nogridsetfocus = &nogridsetfocus;
+  }
+  QWidget* widget() const { return view->widget(); }
+
+ private:
+  static flows::CoutDetServices services(DoutWiring& w, DockedView& view, TrautPageMarks& page) {
+    DoutWiringArgs& a = w.args();
+    flows::CoutDetEnvServices env{a.session, a.messages};
+    env.path = flows::CoutDetPath::object;
+    env.folder = a.folder;
+    env.fma = "fma";
+    flows::CoutDetServices s{env};
+    s.window = &view;
+    s.page = &page;
+    const trans::Document& d = a.state.doc;
+    s.doc.fldo = lib::trimmed(d.fldo);
+    s.doc.nrdo = d.nrdo;
+    s.doc.bene = lib::trimmed(d.bene);
+    s.userdir = a.userdir;
+    s.user = a.user;
+    s.lppalet = a.lppalet;
+    s.prvfix = a.prvfix;
+    s.cout_add_off = [&w] { w.off(); };
+    s.leaving = [&w] { return w.leaving; };
+    return s;
+  }
+};
+
+}  // namespace
+
+DoutWiring::DoutWiring(DoutWiringArgs args) : a_(std::move(args)) {
+  stock_ = std::make_unique<flows::LocalStock>(a_.session, "stoc", "lpk", "fmdc");
+  flows::DoutServices s{a_.session, a_.messages};
+  s.status = a_.status;
+  s.dpath = a_.dpath;
+  s.folder = a_.folder;
+  s.stock = stock_.get();
+  s.layout = a_.layout;
+  s.surubdb = a_.surubdb;
+  s.redutran = a_.redutran;
+  s.frame = a_.frame;
+  s.make_window = [this]() -> std::unique_ptr<flows::DoutWindow> {
+    return std::make_unique<Docked>(*this, *dout_);
+  };
+  s.prices_with_vat = a_.prices_with_vat;
+  s.position_tran = a_.position_tran;
+  dout_ = std::make_unique<flows::Dout>(std::move(s));
+}
+
+DoutWiring::~DoutWiring() {
+  leaving = true;
+  dout_.reset();
+}
+
+bool DoutWiring::manual_line() {
+  if (!manual_) {
+    const trans::AutoResult r =
+        trans::cout_add(a_.session, *dout_, true, flows::kDoutTrautStructure);
+    if (!r.ok) {
+      if (!r.message.empty()) a_.messages.ww(-1, r.message);
+      // The mode did not start: the switch goes off and the lines go to the document again.
+      trans::trautclose(a_.session, dout_.get());
+      (void)a_.form.set_sql(false);
+      return false;
+    }
+    manual_ = true;
+  }
+  // An article typed again adds to its line: that line alone is split again, over the new
+  // request less its forced lots.
+  auto line = line_of(a_.state.line.artnr);
+  if (!line) {
+    a_.messages.warn(line.error().message);
+    return false;
+  }
+  if (*line > 0) {
+    if (auto st = share_again(*line, a_.state.line.cant); !st.is_ok()) {
+      a_.messages.warn(st.error().message);
+      return false;
+    }
+    dout_->hrn = *line;
+  }
+  const rt::Status added = trans::traut_add(a_.session, a_.state, *dout_);
+  dout_->hrn = 0;
+  if (!added.is_ok()) {
+    a_.messages.warn(added.error().message);
+    return false;
+  }
+  a_.state.RESMAFTU();
+  return true;
+}
+
+rt::Result<int32_t> DoutWiring::line_of(const rt::Decimal& artnr) {
+  rt::WorkArea* t = a_.session.area(dout_->services().traut);
+  if (t == nullptr) return 0;
+  const int32_t at = t->recno();
+  int32_t hit = 0;
+  for (int32_t r = 1; r <= static_cast<int32_t>(t->reccount()) && hit == 0; ++r) {
+    if (auto st = t->go(r); !st.is_ok()) return st.error();
+    if (t->deleted()) continue;
+    auto a = t->value("artnr");
+    if (!a) return a.error();
+    if (a->is_number() && a->number() == artnr) hit = r;
+  }
+  if (at > 0 && at <= static_cast<int32_t>(t->reccount())) (void)t->go(at);
+  return hit;
+}
+
+rt::Status DoutWiring::share_again(int32_t line, const rt::Decimal& more) {
+  rt::WorkArea* t = a_.session.area(dout_->services().traut);
+  rt::WorkArea* c = a_.session.area(dout_->services().cout);
+  if (t == nullptr || c == nullptr) return rt::Status::ok();
+  if (auto st = t->go(line); !st.is_ok()) return st;
+  auto cant = t->value("cant");
+  if (!cant) return cant.error();
+  const rt::Decimal request = cant->number() + more;
+  const int32_t at = c->recno();
+  std::vector<int32_t> lots;
+  rt::Decimal forced;
+  for (int32_t r = 1; r <= static_cast<int32_t>(c->reccount()); ++r) {
+    if (auto st = c->go(r); !st.is_ok()) return st;
+    if (c->deleted()) continue;
+    auto host = c->value("hostrn");
+    if (!host) return host.error();
+    if (!host->is_number() || host->number() != rt::Decimal(line)) continue;
+    lots.push_back(r);
+    auto f = c->value("forced");
+    auto q = c->value("cant");
+    if (f && q && f->type() == rt::Type::Logical && f->logical()) forced += q->number();
+  }
+  for (int32_t r : lots) {
+    if (auto st = c->go(r); !st.is_ok()) return st;
+    if (auto st = c->replace({{"tcant", rt::Value::numeric(request - forced)}}); !st.is_ok())
+      return st;
+  }
+  if (at > 0 && at <= static_cast<int32_t>(c->reccount())) (void)c->go(at);
+  return rt::Status::ok();
+}
+
+bool DoutWiring::record() {
+  auto program = a_.program ? a_.program() : nullptr;
+  if (!program) return false;
+  trans::DocumentRemoval& removal = a_.engine.removal();
+  trans::State& state = a_.state;
+  const bool fetraut = state.flags.fetraut;
+  state.flags.fetraut = true;
+  a_.runner.set_dout(dout_.get(), {a_.form.sql, a_.form.activepage()});
+  removal.set_record_automatic(
+      [this, &program](trans::State&) { return a_.runner.uaction(*program).ok; });
+  const trans::ButtonResult b = removal.trpb1v(1);
+  removal.set_record_automatic({});
+  a_.runner.set_dout(nullptr, {});
+  state.flags.fetraut = fetraut;
+  return b.done;
+}
+
+void DoutWiring::off() {
+  (void)trans::cout_add(a_.session, *dout_, false, {});
+  manual_ = false;
+}
+
+QWidget* DoutWiring::window() const {
+  auto* d = dynamic_cast<Docked*>(dout_->cdet());
+  return d ? d->widget() : nullptr;
+}
+
+}  // namespace ui_tr
