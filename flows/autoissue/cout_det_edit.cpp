@@ -23,7 +23,7 @@ const rt::Decimal kHundred(100);
 
 CoutDetEdit::CoutDetEdit(rt::Session& session, lib::Messages& messages,
                          data::OperationPasswords& passwords, CoutDetFacts& facts,
-                         CoutDetView& view, CoutDetSettings settings)
+                         CoutDetView& view, CoutDetEditSettings settings)
     : session_(session),
       messages_(messages),
       passwords_(passwords),
@@ -153,7 +153,7 @@ void CoutDetEdit::checked() {
 
 void CoutDetEdit::tcantwh(int32_t at) { old_tcant_ = line(at).cant; }
 
-bool CoutDetEdit::tcantv(CoutDetCell at, std::optional<rt::Decimal> typed) {
+bool CoutDetEdit::tcantv(CoutDetEditCell at, std::optional<rt::Decimal> typed) {
   modified_ = true;
   const rt::Decimal value = typed ? *typed : line(at.line).cant;
   const std::vector<Lot> before = lots_of(at.line);
@@ -182,14 +182,14 @@ bool CoutDetEdit::tcantv(CoutDetCell at, std::optional<rt::Decimal> typed) {
   return true;
 }
 
-bool CoutDetEdit::tcant_dclick(CoutDetCell at) {
+bool CoutDetEdit::tcant_dclick(CoutDetEditCell at) {
   tcantwh(at.line);
   return tcantv(at, line(at.line).tcant_);
 }
 
 void CoutDetEdit::cantwh(int32_t at) { old_cant_ = lot(at).cant; }
 
-bool CoutDetEdit::cantv(CoutDetCell at, const rt::Decimal& typed) {
+bool CoutDetEdit::cantv(CoutDetEditCell at, const rt::Decimal& typed) {
   const Lot here = lot(at.lot);
   const std::vector<Lot> lots = lots_of(here.hostrn);
   const rt::Decimal r = line(here.hostrn).cant;
@@ -221,7 +221,7 @@ bool CoutDetEdit::cantv(CoutDetCell at, const rt::Decimal& typed) {
   return !refused;
 }
 
-bool CoutDetEdit::cant_dclick(CoutDetCell at) {
+bool CoutDetEdit::cant_dclick(CoutDetEditCell at) {
   if (!lot(at.lot).forced) return false;
   cantwh(at.lot);
   return cantv(at, kZero);
@@ -260,7 +260,7 @@ void CoutDetEdit::totcout() {
   messages_.ww(0);
 }
 
-bool CoutDetEdit::forcedv(CoutDetCell at, bool forced) {
+bool CoutDetEdit::forcedv(CoutDetEditCell at, bool forced) {
   const Lot here = lot(at.lot);
   // A forced quantity is one the lot can give: one the allocation put beyond the lot's stock
   // stays the allocation's.
@@ -278,7 +278,7 @@ bool CoutDetEdit::forcedv(CoutDetCell at, bool forced) {
   return true;
 }
 
-bool CoutDetEdit::stoccv(CoutDetCell at) {
+bool CoutDetEdit::stoccv(CoutDetEditCell at) {
   if (messages_.nuda(kStocFix) != lib::kNuda_Da) return false;
   bool lowered = false;
   rt::WorkArea& w = traut();
@@ -322,7 +322,7 @@ bool CoutDetEdit::cngrdonly(bool& writable, std::string_view caption) {
   return true;
 }
 
-void CoutDetEdit::pftvav(CoutDetCell at, std::optional<rt::Decimal> typed, bool norefresh) {
+void CoutDetEdit::pftvav(CoutDetEditCell at, std::optional<rt::Decimal> typed, bool norefresh) {
   modified_ = true;
   if (typed) {
     put_line(at.line, {{"pftva", num(*typed)}});
@@ -349,7 +349,7 @@ bool CoutDetEdit::pftvacv() {
 
 bool CoutDetEdit::adaoscv() { return cngrdonly(adaos_writable_, "adaos"); }
 
-bool CoutDetEdit::pv_dclick(CoutDetCell at, const rt::Decimal& clicked) {
+bool CoutDetEdit::pv_dclick(CoutDetEditCell at, const rt::Decimal& clicked) {
   if (line(at.line).pftva == clicked) return false;
   if (!pftva_writable_ &&
       !data::passw_a(passwords_, "PV_DCLICK", "schimba pftva", clicked.to_string()))
@@ -361,7 +361,7 @@ bool CoutDetEdit::pv_dclick(CoutDetCell at, const rt::Decimal& clicked) {
 
 void CoutDetEdit::adaoswh(int32_t at) { old_adaos_ = lot(at).adaos; }
 
-bool CoutDetEdit::ladaosv(CoutDetCell at, std::optional<rt::Decimal> typed) {
+bool CoutDetEdit::ladaosv(CoutDetEditCell at, std::optional<rt::Decimal> typed) {
   const Lot here = lot(at.lot);
   const rt::Decimal margin = typed ? *typed : here.adaos;
   if (typed) {
@@ -393,7 +393,7 @@ bool CoutDetEdit::ladaosv(CoutDetCell at, std::optional<rt::Decimal> typed) {
   return true;
 }
 
-bool CoutDetEdit::adagr_dclick(CoutDetCell at) {
+bool CoutDetEdit::adagr_dclick(CoutDetEditCell at) {
   const Lot here = lot(at.lot);
   const rt::Decimal group = facts_.ada_grup(here.artnr);
   if (!s_.prvfix && !data::passw_a(passwords_, "ADAGR_DCLICK", "adaos implicit", group.to_string()))
@@ -407,12 +407,12 @@ bool CoutDetEdit::margin_too_low(const Line& l, const Lot& c) {
   return c.adaos < facts_.ada_grup(c.artnr);
 }
 
-bool CoutDetEdit::pvokwh(CoutDetCell at) {
+bool CoutDetEdit::pvokwh(CoutDetEditCell at) {
   const Lot here = lot(at.lot);
   return margin_too_low(line(here.hostrn), here);
 }
 
-bool CoutDetEdit::pvokv(CoutDetCell at, bool ticked) {
+bool CoutDetEdit::pvokv(CoutDetEditCell at, bool ticked) {
   const Lot here = lot(at.lot);
   const Line l = line(here.hostrn);
   const std::string subject = facts_.article_subject(here.artnr);
@@ -435,7 +435,7 @@ bool CoutDetEdit::pvokv(CoutDetCell at, bool ticked) {
   return true;
 }
 
-void CoutDetEdit::detv(CoutDetCell at, bool det) {
+void CoutDetEdit::detv(CoutDetEditCell at, bool det) {
   put_line(at.line, {{"det", rt::Value::logical(det)}});
   // Lots whose stock is gone leave their lines (the procedure path only those without a
   // quantity); a forced quantity that leaves goes back to its line's share.

@@ -106,7 +106,7 @@ class CoutDetView {
   virtual void go_line(int32_t line) { (void)line; }  // back to a line (redrawn at the top)
 };
 
-struct CoutDetSettings {
+struct CoutDetEditSettings {
   IssuePath path = IssuePath::object;
   bool prvfix = false;          // sale prices are fixed (vzini.prvfix)
   bool admin = false;           // the user is an administrator (or root)
@@ -117,7 +117,7 @@ struct CoutDetSettings {
 };
 
 // The line and lot a cell stands on: lot 0 on a collapsed line.
-struct CoutDetCell {
+struct CoutDetEditCell {
   int32_t line = 0;  // record of traut
   int32_t lot = 0;   // record of cout
 };
@@ -125,7 +125,7 @@ struct CoutDetCell {
 class CoutDetEdit {
  public:
   CoutDetEdit(rt::Session& session, lib::Messages& messages, data::OperationPasswords& passwords,
-              CoutDetFacts& facts, CoutDetView& view, CoutDetSettings settings);
+              CoutDetFacts& facts, CoutDetView& view, CoutDetEditSettings settings);
 
   // The line's request less its forced lots must be every lot's share.
   // The first line that breaks it, described; nullopt when every line keeps it.
@@ -134,29 +134,29 @@ class CoutDetEdit {
   // Requested quantity. With `typed` the cell's new value (the old one kept by tcantwh); without
   // it the line's own request is applied, unchecked. False when refused.
   void tcantwh(int32_t line);
-  bool tcantv(CoutDetCell at, std::optional<rt::Decimal> typed = std::nullopt);
+  bool tcantv(CoutDetEditCell at, std::optional<rt::Decimal> typed = std::nullopt);
   // Procedure path: the source quantity tcant_ put into the cell and checked as typed.
-  bool tcant_dclick(CoutDetCell at);
+  bool tcant_dclick(CoutDetEditCell at);
 
   // Lot quantity typed in the cell; false when refused (the old value back).
   void cantwh(int32_t lot);
-  bool cantv(CoutDetCell at, const rt::Decimal& typed);
+  bool cantv(CoutDetEditCell at, const rt::Decimal& typed);
   // Procedure path, forced lot: 0 put into the cell and checked as typed.
-  bool cant_dclick(CoutDetCell at);
+  bool cant_dclick(CoutDetEditCell at);
 
   rt::Decimal tstoc_anr(const rt::Decimal& artnr);
   void totcout();
   // The forced box changed (also Space outside tcant). Forcing a lot whose quantity is above
   // its stock is refused with "Cantitate prea mare.." and the box left clear.
-  bool forcedv(CoutDetCell at, bool forced);
+  bool forcedv(CoutDetEditCell at, bool forced);
   // The tcant header click and Space in the tcant column.
   void tcant_toggle() { tstoc_invariant_ = !tstoc_invariant_; }
   // The stock fix from the stoc header; `at` is where the grid was. False on "Nu".
-  bool stoccv(CoutDetCell at);
+  bool stoccv(CoutDetEditCell at);
 
   // Sale price: with `typed` the cell's price; `norefresh` (procedure path) skips the redraw
   // and the totals.
-  void pftvav(CoutDetCell at, std::optional<rt::Decimal> typed = std::nullopt,
+  void pftvav(CoutDetEditCell at, std::optional<rt::Decimal> typed = std::nullopt,
               bool norefresh = false);
   // The pftva header click and Shift+Enter there: opens or closes the price column after
   // "cngrdonly" (never with fixed prices). False when nothing changed.
@@ -164,17 +164,17 @@ class CoutDetEdit {
   // Shift+Enter in the adaos column.
   bool adaoscv();
   // A double click on pvnom, pvofer or prvr giving `clicked`. False when the price stayed.
-  bool pv_dclick(CoutDetCell at, const rt::Decimal& clicked);
+  bool pv_dclick(CoutDetEditCell at, const rt::Decimal& clicked);
   void adaoswh(int32_t lot);
-  bool ladaosv(CoutDetCell at, std::optional<rt::Decimal> typed = std::nullopt);
-  bool adagr_dclick(CoutDetCell at);
+  bool ladaosv(CoutDetEditCell at, std::optional<rt::Decimal> typed = std::nullopt);
+  bool adagr_dclick(CoutDetEditCell at);
   // The acceptance box may be entered: the lot's margin is too low.
-  bool pvokwh(CoutDetCell at);
+  bool pvokwh(CoutDetEditCell at);
   // The box changed to `ticked`; false (and left unticked) when the password was refused.
-  bool pvokv(CoutDetCell at, bool ticked);
+  bool pvokv(CoutDetEditCell at, bool ticked);
 
   // The det box of a line changed to `det` (also Ctrl+Enter).
-  void detv(CoutDetCell at, bool det);
+  void detv(CoutDetEditCell at, bool det);
   // Procedure path, scanner-document source: the pasiv box, and the pasiv header from `line`.
   void pasivv(int32_t line, bool pasiv);
   void pasivcv(int32_t line);
@@ -193,7 +193,7 @@ class CoutDetEdit {
   const std::string& objstatus() const { return objstatus_; }
   bool pftva_writable() const { return pftva_writable_; }
   bool adaos_writable() const { return adaos_writable_; }
-  const CoutDetSettings& settings() const { return s_; }
+  const CoutDetEditSettings& settings() const { return s_; }
 
  private:
   struct Lot {
@@ -237,7 +237,7 @@ class CoutDetEdit {
   data::OperationPasswords& passwords_;
   CoutDetFacts& facts_;
   CoutDetView& view_;
-  CoutDetSettings s_;
+  CoutDetEditSettings s_;
   bool tstoc_invariant_ = true;
   bool modified_ = false;
   std::string objstatus_;

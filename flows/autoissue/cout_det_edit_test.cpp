@@ -46,7 +46,7 @@ TEST(CoutDetEditProperty, EveryEditKeepsTheRequestAndTheForcedLimits) {
                                  path == IssuePath::object ? "class" : "procedure", seed));
         DetailFirm d;
         ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
-        CoutDetSettings s;
+        CoutDetEditSettings s;
         s.path = path;
         CoutDetEdit e = d.editor(s);
         if (!invariant) e.tcant_toggle();
@@ -253,7 +253,7 @@ TEST(CoutDetEdit, EdgeCases) {
     SCOPED_TRACE(c.name);
     DetailFirm d;
     ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
-    CoutDetSettings s;
+    CoutDetEditSettings s;
     s.prvfix = c.prvfix;
     CoutDetEdit e = d.editor(s);
     c.run(d, e);
@@ -440,7 +440,7 @@ TEST(CoutDetEdit, PricePasswords) {
     DetailFirm d;
     ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
     d.passwords.answers.assign(c.answers.begin(), c.answers.end());
-    CoutDetSettings s;
+    CoutDetEditSettings s;
     s.prvfix = c.prvfix;
     s.admin = c.admin;
     CoutDetEdit e = d.editor(s);
@@ -452,7 +452,7 @@ TEST(CoutDetEdit, PricePasswords) {
 TEST(CoutDetEdit, DoubleClicksRevealAndRefusedForcing) {
   DetailFirm d;
   ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
-  CoutDetSettings s;
+  CoutDetEditSettings s;
   s.path = IssuePath::procedure;
   CoutDetEdit e = d.editor(s);
   // The source quantity back into the request.
@@ -490,7 +490,7 @@ TEST(CoutDetEdit, TheClassPathRevealsALineLeftWithOneLot) {
     DetailFirm d;
     ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
     d.view->only_with_quantity = true;
-    CoutDetSettings s;
+    CoutDetEditSettings s;
     s.path = path;
     CoutDetEdit e = d.editor(s);
     ASSERT_EQ(d.split(1), (std::vector<std::string>{"L1 10", "L2 2", "L3 0"}));
@@ -506,7 +506,7 @@ TEST(CoutDetEdit, DetailsFlagDetachesLotsWithoutStock) {
   for (const IssuePath path : {IssuePath::object, IssuePath::procedure}) {
     DetailFirm d;
     ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
-    CoutDetSettings s;
+    CoutDetEditSettings s;
     s.path = path;
     CoutDetEdit e = d.editor(s);
     // L1 holds 10 forced, L3 nothing; both lose their stock.
@@ -531,7 +531,7 @@ TEST(CoutDetEdit, DetailsFlagDetachesLotsWithoutStock) {
 TEST(CoutDetEdit, PassiveLinesAndTheDeleteMark) {
   DetailFirm d;
   ASSERT_NO_FATAL_FAILURE(d.make(kStock, kLines));
-  CoutDetSettings s;
+  CoutDetEditSettings s;
   s.path = IssuePath::procedure;
   s.scanner_source = true;
   CoutDetEdit e = d.editor(s);

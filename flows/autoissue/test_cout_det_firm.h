@@ -187,7 +187,7 @@ class DetailFirm {
     view.emplace(f.session, *cout, allocator);
   }
 
-  CoutDetEdit editor(CoutDetSettings s = {}) {
+  CoutDetEdit editor(CoutDetEditSettings s = {}) {
     return CoutDetEdit(f.session, f.messages, passwords.o, facts, *view, std::move(s));
   }
 
