@@ -16,6 +16,7 @@
 #include "stockreports/stock_list/stock_list_layouts.h"
 #include "ui/base/dialogs/menu_popups.h"
 #include "ui/output/qt_page_device.h"
+#include "ui/stockreports/stock_list/offer_config_dialog.h"
 #include "ui/stockreports/stock_list/stock_list_window.h"
 
 namespace stockui {
@@ -254,8 +255,33 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   return true;
 }
 
+void run_ofpcfg(shell::Program& program, StockListEnv env) {
+  ui::hide_menu_popups();
+  const data::FolderRoles& folders = env.app.folders();
+  OfferConfigDeps d;
+  d.ppath = folders.get(data::FolderRole::ppath);
+  d.dpath = folders.get(data::FolderRole::dpath);
+  d.messages = &env.messages;
+  const std::string rpath = folders.get(data::FolderRole::rpath);
+  if (env.app.issqs()) {
+    sql::SQS* sqs = program.services().sqs.get();
+    if (sqs && !sqs->connection()) (void)sqs->doconnect();
+    d.server = sqs ? sqs->connection() : nullptr;
+    if (!d.server) {
+      env.messages.warn("Nu se poate face conexiunea la server.");
+      return;
+    }
+    d.report_folder = rpath;
+  } else {
+    // The stock list on local tables prints from the lists' report folder.
+    d.report_folder = lists::list_report_folder(rpath, true);
+  }
+  ofpcfg(std::move(d), env.parent);
+}
+
 void add_stock_list_commands(shell::Program& program, StockListEnv env) {
   shell::Program* p = &program;
+  program.commands().add("do ofpcfg", [p, env] { run_ofpcfg(*p, env); });
   program.commands().add("listoc(0)", [p, env] { (void)listoc(*p, env, 0); });
   program.commands().add("listoc(-1)", [p, env] { (void)listoc(*p, env, -1); });
 }
