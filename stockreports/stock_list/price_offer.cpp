@@ -319,6 +319,7 @@ std::string offer_layout() {
 rt::Status write_offer_pictures(const std::string& folder, std::string_view format) {
   const fs::path file = fs::path(folder) / (std::string(offer_text::kLayout) + ".rlx");
   std::error_code ec;
+  fs::create_directories(folder, ec);
   rt::Result<output::ReportLayout> layout =
       fs::exists(file, ec) ? output::ReportLayout::load(file)
                            : output::ReportLayout::parse(offer_layout(), file.string());

@@ -203,11 +203,13 @@ TEST_F(OfferFiles, OptionsKeepTheirValuesInTheFirmFolder) {
 }
 
 TEST_F(OfferFiles, TheFormatBecomesThePictureOfBothPriceFields) {
-  const std::string folder = dir().string() + "/";
+  // The report folder of the lists is made when a firm has none yet.
+  const fs::path at = dir() / "_issqs";
+  const std::string folder = at.string() + "/";
   ASSERT_TRUE(write_offer_pictures(folder, " 9,999.99 "));
   auto pictures = [&] {
     std::map<std::string, std::string> out;
-    auto l = output::ReportLayout::load(dir() / "ofp.rlx");
+    auto l = output::ReportLayout::load(at / "ofp.rlx");
     EXPECT_TRUE(l) << l.error().message;
     if (!l) return out;
     for (const output::Band& b : l->bands())
@@ -226,7 +228,7 @@ TEST_F(OfferFiles, TheFormatBecomesThePictureOfBothPriceFields) {
   EXPECT_EQ(p["oppct()"], "");
   // Only the layout stays in the folder: no temporary file is left behind.
   int files = 0;
-  for (const auto& e : fs::directory_iterator(dir())) files += e.is_regular_file() ? 1 : 0;
+  for (const auto& e : fs::directory_iterator(at)) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
 }
 
