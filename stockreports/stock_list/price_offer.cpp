@@ -316,6 +316,20 @@ std::string offer_layout() {
 )X";
 }
 
+rt::Status install_offer_layout(const std::string& folder) {
+  const fs::path file = fs::path(folder) / (std::string(offer_text::kLayout) + ".rlx");
+  std::error_code ec;
+  if (fs::exists(file, ec)) return {};
+  fs::create_directories(folder, ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << offer_layout();
+  out.close();
+  if (!out)
+    return rt::Error(rt::err::kFileAccessDenied,
+                     fmt::format("Nu se poate scrie fisierul {}", file.string()));
+  return {};
+}
+
 rt::Status write_offer_pictures(const std::string& folder, std::string_view format) {
   const fs::path file = fs::path(folder) / (std::string(offer_text::kLayout) + ".rlx");
   std::error_code ec;

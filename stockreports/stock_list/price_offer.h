@@ -111,6 +111,8 @@ rt::Status write_offer_text(const std::string& dpath, rt::odbc::Connection* serv
 
 // The layout ofp the program ships (the offer's rows with optxt, opvta, oppft and oppct).
 std::string offer_layout();
+// Writes the shipped layout into `folder` when it has no ofp.rlx (a firm's own stays).
+rt::Status install_offer_layout(const std::string& folder);
 // Sets the picture of every field of `<folder>ofp.rlx` whose expression is exactly "oppft()",
 // then "oppct()", to the trimmed format (the shipped layout is written first when the folder
 // has none). The layout is written to a temporary file of this process and renamed over the

@@ -12,11 +12,15 @@
 #include "lists/lc/list_query.h"
 #include "output/report_join.h"
 #include "stockreports/stock_list/last_supplier.h"
+#include "stockreports/stock_list/offer_selection.h"
+#include "stockreports/stock_list/price_offer.h"
 #include "stockreports/stock_list/stock_at_date.h"
 #include "stockreports/stock_list/stock_list_layouts.h"
 #include "ui/base/dialogs/menu_popups.h"
 #include "ui/output/qt_page_device.h"
+#include "ui/stockreports/balance_windows/report_listing.h"
 #include "ui/stockreports/stock_list/offer_config_dialog.h"
+#include "ui/stockreports/stock_list/offer_print.h"
 #include "ui/stockreports/stock_list/stock_list_window.h"
 
 namespace stockui {
@@ -162,12 +166,24 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   lists::ListSource& source =
       server ? static_cast<lists::ListSource&>(*server_source) : local_source;
 
+  if (rt::Status st = stock::install_offer_layout(rpath); !st)
+    env.messages.warn(st.error().message);
+  OfferPrint offer;
+  offer.session = &env.session;
+  offer.messages = &env.messages;
+  offer.source = &source;
+  offer.ppath = folders.get(data::FolderRole::ppath);
+  offer.dpath = dpath;
+  offer.server = server ? own.get() : nullptr;
+  offer.parent = env.parent;
+
   ui::QtPageDevice device(env.parent, env.session.settings().code_page);
   output::ReportContext context =
       output::command_report_context(env.app, env.session, env.messages, device);
   StockListWindow* window = nullptr;
   rt::Session& session = env.session;
   context.functions = [&](const rt::ExternalCall& call) -> std::optional<rt::Result<rt::Value>> {
+    if (auto r = offer.function(call)) return r;
     const stock::GroupFlags f = window ? window->flags() : stock::GroupFlags{};
     if (call.name == "g11") return rt::Value::logical(f.g11);
     if (call.name == "g12") return rt::Value::logical(f.g12);
@@ -221,6 +237,11 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   }
   deps.rpath = rpath;
   deps.report = output::report_run(context);
+  offer.listing = [&, report = deps.report](const std::string& range) {
+    show_report_listing(rpath, report, env.messages, std::string(stock::offer_text::kLayout), range,
+                        std::string(stock::kOfferCursor), env.parent);
+  };
+  deps.print_offer = [&](stock::FltLs& filter) { offer.run(filter); };
   stock::LastSupplierInput supplier_input{dpath, time == -1 ? stock::stocx_path(spath) : ""};
   if (const std::string nk = text_of(app, "nk"); !nk.empty()) supplier_input.nk = nk;
   if (server && time == -1) {
