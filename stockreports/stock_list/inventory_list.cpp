@@ -1,11 +1,16 @@
 #include "stockreports/stock_list/inventory_list.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <tuple>
 
 #include "data/sql/statement_text/dialect.h"
 #include "lib/values/text_helpers.h"
+#include "runtime/dbf/table.h"
 #include "runtime/mem/mem_file.h"
 #include "runtime/value/ascii.h"
 #include "shell/settings/option_memory.h"
@@ -40,6 +45,26 @@ struct Sums {
     return prices.divide(rt::Decimal(rows), 4);
   }
 };
+
+std::string xml_text(std::string_view t) {
+  std::string out;
+  for (char c : t) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
 
 const rt::mem::Selection kInventoryVariables = rt::mem::Selection::like("li_*");
 
@@ -146,6 +171,85 @@ std::vector<lists::ListDefinition> inventory_definitions(
   for (const lists::ListDefinition& d : liste)
     if (rt::ascii_lower(lib::trimmed(d.host)).starts_with("inventar")) out.push_back(d);
   return out;
+}
+
+rt::Result<std::vector<lists::ListDefinition>> read_inventory_definitions(
+    const std::string& folder) {
+  std::vector<lists::ListDefinition> out;
+  const fs::path file = fs::path(folder) / "liste.dbf";
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return out;
+  auto t = rt::dbf::Table::open(file.string(), rt::dbf::OpenMode::Shared);
+  if (!t) return t.error();
+  rt::dbf::Table& liste = **t;
+  auto field = [&](const rt::dbf::Record& rec, const char* name) -> rt::Value {
+    const auto i = liste.field_index(name);
+    if (!i) return {};
+    auto v = liste.value(rec, *i);
+    return v ? *v : rt::Value();
+  };
+  std::vector<std::pair<rt::Decimal, lists::ListDefinition>> rows;
+  for (uint32_t r = 1; r <= liste.record_count(); ++r) {
+    rt::dbf::Record rec;
+    if (rt::Status st = liste.read(r, rec); !st) return st.error();
+    if (rec.deleted()) continue;
+    lists::ListDefinition d{
+        lib::trimmed(text_of(field(rec, "host"))),  lib::trimmed(text_of(field(rec, "cod"))),
+        lib::trimmed(text_of(field(rec, "pvar"))),  lib::trimmed(text_of(field(rec, "titlu"))),
+        lib::trimmed(text_of(field(rec, "descr"))), lib::trimmed(text_of(field(rec, "repof")))};
+    if (!rt::ascii_lower(d.host).starts_with("inventar")) continue;
+    rows.push_back({number_of(field(rec, "ord")), std::move(d)});
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& r : rows) out.push_back(std::move(r.second));
+  return out;
+}
+
+rt::Status install_inventory_layouts(const std::string& folder,
+                                     const std::vector<lists::ListDefinition>& defs) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  for (const lists::ListDefinition& d : defs) {
+    if (d.repof.empty()) continue;
+    const fs::path file = fs::path(folder) / (rt::ascii_lower(d.repof) + ".rlx");
+    if (fs::exists(file, ec)) continue;
+    const bool places = d.cod == "010";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << fmt::format(R"X(<report platform="WINDOWS">
+  <header paper="A4"/>
+  <band type="title" height="2200">
+    <label x="0" y="0" w="60000" h="2000" size="12" bold="true">{}</label>
+  </band>
+  <band type="pageheader" height="2000">
+    <label x="0" y="0" w="30000" h="1800" size="8" bold="true">Denumire</label>
+    <label x="30500" y="0" w="4000" h="1800" size="8" bold="true">UM</label>
+{}    <label x="46000" y="0" w="9000" h="1800" size="8" bold="true" align="right">Stoc</label>
+    <label x="55500" y="0" w="9000" h="1800" size="8" bold="true" align="right">Pret</label>
+    <label x="65000" y="0" w="10000" h="1800" size="8" bold="true" align="right">Valoare</label>
+  </band>
+  <band type="detail" height="1600">
+    <field x="0" y="0" w="30000" h="1500" size="8" expr="alltrim(dema)+' '+alltrim(cath)"/>
+    <field x="30500" y="0" w="4000" h="1500" size="8" expr="unma"/>
+{}    <field x="46000" y="0" w="9000" h="1500" size="8" expr="stoc" type="n" picture="9999999.999" align="right"/>
+    <field x="55500" y="0" w="9000" h="1500" size="8" expr="prun" type="n" picture="999999.9999" align="right"/>
+    <field x="65000" y="0" w="10000" h="1500" size="8" expr="round(stoc*prun,2)" type="n" picture="99999999.99" align="right"/>
+  </band>
+</report>
+)X",
+                       xml_text(d.titlu.empty() ? "Lista inventar" : d.titlu),
+                       places ? "    <label x=\"35000\" y=\"0\" w=\"10500\" h=\"1800\" size=\"8\" "
+                                "bold=\"true\">Loc_p</label>\n"
+                              : "",
+                       places ? "    <field x=\"35000\" y=\"0\" w=\"10500\" h=\"1500\" size=\"8\" "
+                                "expr=\"lopa\"/>\n"
+                              : "");
+    out.close();
+    if (!out)
+      return rt::Error(rt::err::kFileAccessDenied,
+                       fmt::format("Nu se poate scrie fisierul {}", file.string()));
+  }
+  return {};
 }
 
 std::string inventory_option_path(const std::string& ppath) {

@@ -50,6 +50,14 @@ rt::Result<bool> vzele_inventar(rt::Session& session, lists::ListSource& source,
 std::vector<lists::ListDefinition> inventory_definitions(
     const std::vector<lists::ListDefinition>& liste);
 
+// The inventory definitions of liste.dbf in `folder` (the settings folder), by `ord`; none
+// without the file.
+rt::Result<std::vector<lists::ListDefinition>> read_inventory_definitions(
+    const std::string& folder);
+// The layouts the definitions name that `folder` lacks: a plain table of the cursor inventar.
+rt::Status install_inventory_layouts(const std::string& folder,
+                                     const std::vector<lists::ListDefinition>& defs);
+
 // winventar.mem.
 struct InventoryChoice {
   std::string li_tip, li_cod;

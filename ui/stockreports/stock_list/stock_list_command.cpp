@@ -19,6 +19,7 @@
 #include "ui/base/dialogs/menu_popups.h"
 #include "ui/output/qt_page_device.h"
 #include "ui/stockreports/balance_windows/report_listing.h"
+#include "ui/stockreports/stock_list/inventory_print.h"
 #include "ui/stockreports/stock_list/offer_config_dialog.h"
 #include "ui/stockreports/stock_list/offer_print.h"
 #include "ui/stockreports/stock_list/stock_list_window.h"
@@ -242,6 +243,22 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
                         std::string(stock::kOfferCursor), env.parent);
   };
   deps.print_offer = [&](stock::FltLs& filter) { offer.run(filter); };
+  InventoryPrint inventory;
+  inventory.session = &env.session;
+  inventory.messages = &env.messages;
+  inventory.source = &source;
+  inventory.ppath = offer.ppath;
+  inventory.spath = folders.get(data::FolderRole::spath).empty()
+                        ? folders.get(data::FolderRole::stpath)
+                        : folders.get(data::FolderRole::spath);
+  inventory.rpath = rpath;
+  inventory.parent = env.parent;
+  inventory.listing = [&, report = deps.report](const std::string& repof,
+                                                const std::string& range) {
+    show_report_listing(rpath, report, env.messages, repof, range,
+                        std::string(stock::kInventoryCursor), env.parent);
+  };
+  deps.print_inventory = [&](stock::FltLs& filter) { inventory.run(filter); };
   stock::LastSupplierInput supplier_input{dpath, time == -1 ? stock::stocx_path(spath) : ""};
   if (const std::string nk = text_of(app, "nk"); !nk.empty()) supplier_input.nk = nk;
   if (server && time == -1) {

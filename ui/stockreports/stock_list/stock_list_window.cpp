@@ -423,7 +423,11 @@ void StockListWindow::lspbv(int button) {
   c.ofp = ofp_->isChecked();
   c.li = li_->isChecked();
   c.pvar = deps_.pvar;
-  if (c.ofp && !c.li) {
+  if (c.li) {
+    if (deps_.print_inventory) deps_.print_inventory(o);
+    return;
+  }
+  if (c.ofp) {
     if (deps_.print_offer) deps_.print_offer(o);
     return;
   }

@@ -97,6 +97,8 @@ struct StockListDeps {
   std::function<bool()> last_supplier;
   // The price offer ("oferta de pret" ticked): selects and prints the offer under the filter.
   std::function<void(stock::FltLs&)> print_offer;
+  // The inventory list ("inventar" ticked).
+  std::function<void(stock::FltLs&)> print_inventory;
 };
 
 class StockListWindow : public QDialog {
