@@ -119,13 +119,7 @@ TEST_F(InventoryChoiceFile, RdmemTakesTheRememberedRowOrTheFirst) {
 
 class MariaDbInventory : public tst::TempDirTest {
  protected:
-  void SetUp() override {
-    for (const auto& row : db_.rows("select trigger_name from information_schema.triggers "
-                                    "where trigger_schema = database()"))
-      db_.exec("drop trigger `" + row[0] + "`");
-    test::write_server(test::list_firm(), db_);
-    db_.exec("insert into lpk (tl, lp, lopa) values ('', 1, 'DEPOZIT'), ('', 2, 'MAGAZIN')");
-  }
+  void SetUp() override { test::write_server_list_firm(db_); }
   sql::test::ServerFirm db_{sql::test::server_profile(), false, true};
 };
 

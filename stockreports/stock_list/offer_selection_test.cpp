@@ -112,11 +112,7 @@ TEST_F(OfferSelectionLocal, IntoTheSessionsCursorOfpdb) {
 class MariaDbOfferSelection : public tst::TempDirTest {
  protected:
   void SetUp() override {
-    for (const auto& row : db_.rows("select trigger_name from information_schema.triggers "
-                                    "where trigger_schema = database()"))
-      db_.exec("drop trigger `" + row[0] + "`");
-    test::write_server(test::list_firm(), db_);
-    db_.exec("insert into lpk (tl, lp, lopa) values ('', 1, 'DEPOZIT'), ('', 2, 'MAGAZIN')");
+    test::write_server_list_firm(db_);
     test::write_local(test::list_firm(), dir().string(), s_);
     test::write_local_places(dir().string(), s_);
   }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "lib/values/text_helpers.h"
 #include "lib/values/value_helpers.h"
@@ -68,6 +69,24 @@ rt::odbc::ParameterLookup one(rt::Value a) {
 
 rt::Error no_firm_header() {
   return rt::Error(rt::err::kEndOfFile, "lipseste inregistrarea firmei (intrfac)");
+}
+
+// intrfac.dbf of the data folder, shared, with the index of ofptxt; its first record is the
+// firm's.
+struct FirmHeader {
+  std::unique_ptr<rt::dbf::Table> table;
+  size_t field = 0;
+};
+rt::Result<FirmHeader> open_firm_header(const std::string& dpath) {
+  auto t = rt::dbf::Table::open(dpath + "intrfac.dbf", rt::dbf::OpenMode::Shared);
+  if (!t) return t.error();
+  FirmHeader h{std::move(*t)};
+  const auto field = h.table->field_index("ofptxt");
+  if (!field) return rt::Error(rt::err::kFieldNotFound, "intrfac: ofptxt");
+  h.field = *field;
+  if (auto n = h.table->refresh_count(); !n) return n.error();
+  if (h.table->record_count() == 0) return no_firm_header();
+  return h;
 }
 
 }  // namespace
@@ -228,16 +247,13 @@ rt::Result<std::string> read_offer_text(const std::string& dpath, rt::odbc::Conn
     if (r->result_sets.empty() || r->result_sets[0].rows.empty()) return no_firm_header();
     return right_trimmed(text_of(r->result_sets[0].rows[0][0]));
   }
-  auto t = rt::dbf::Table::open(dpath + "intrfac.dbf", rt::dbf::OpenMode::Shared);
-  if (!t) return t.error();
-  rt::dbf::Table& ifc = **t;
-  const auto field = ifc.field_index("ofptxt");
-  if (!field) return rt::Error(rt::err::kFieldNotFound, "intrfac: ofptxt");
-  if (auto n = ifc.refresh_count(); !n) return n.error();
-  if (ifc.record_count() == 0) return no_firm_header();
+  auto header = open_firm_header(dpath);
+  if (!header) return header.error();
+  rt::dbf::Table& ifc = *header->table;
+  const size_t field = header->field;
   rt::dbf::Record rec;
   if (rt::Status s = ifc.read(1, rec); !s) return s.error();
-  auto v = ifc.value(rec, *field);
+  auto v = ifc.value(rec, field);
   if (!v) return v.error();
   return right_trimmed(text_of(*v));
 }
@@ -270,13 +286,10 @@ rt::Status write_offer_text(const std::string& dpath, rt::odbc::Connection* serv
     guard.done = true;
     return {};
   }
-  auto t = rt::dbf::Table::open(dpath + "intrfac.dbf", rt::dbf::OpenMode::Shared);
-  if (!t) return t.error();
-  rt::dbf::Table& ifc = **t;
-  const auto field = ifc.field_index("ofptxt");
-  if (!field) return rt::Error(rt::err::kFieldNotFound, "intrfac: ofptxt");
-  if (auto n = ifc.refresh_count(); !n) return n.error();
-  if (ifc.record_count() == 0) return no_firm_header();
+  auto header = open_firm_header(dpath);
+  if (!header) return header.error();
+  rt::dbf::Table& ifc = *header->table;
+  const size_t field = header->field;
   // The lock waits as the table is set to; another station holding it longer is an error.
   if (auto s = ifc.lock_record(1); !s) return s;
   struct Unlock {
@@ -285,7 +298,7 @@ rt::Status write_offer_text(const std::string& dpath, rt::odbc::Connection* serv
   } unlock{ifc};
   rt::dbf::Record rec;
   if (rt::Status s = ifc.read(1, rec); !s) return s;
-  if (rt::Status s = ifc.set(rec, *field, rt::Value::character(value)); !s) return s;
+  if (rt::Status s = ifc.set(rec, field, rt::Value::character(value)); !s) return s;
   if (rt::Status s = ifc.write(rec); !s) return s;
   return ifc.flush();
 }

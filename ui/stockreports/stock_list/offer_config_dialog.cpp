@@ -166,8 +166,8 @@ OfferConfigDialog::OfferConfigDialog(OfferConfigDeps deps, QWidget* parent)
     refresh();
   });
   connect(at<QCheckBox>("chkText"), &QCheckBox::clicked, this, changed);
-  connect(gpr, &QLineEdit::editingFinished, this, [this] { check_group(true); });
-  connect(fmat, &QLineEdit::editingFinished, this, [this] { check_format(true); });
+  connect(gpr, &QLineEdit::editingFinished, this, [this] { check_box("txtGpr"); });
+  connect(fmat, &QLineEdit::editingFinished, this, [this] { check_box("txtFmat"); });
   connect(ok, &QPushButton::clicked, this, &OfferConfigDialog::confirm);
   connect(cancel, &QPushButton::clicked, this, &OfferConfigDialog::renunta);
   at<QLineEdit>("txtProc")->setFocus();
@@ -231,30 +231,22 @@ void OfferConfigDialog::refresh() {
   refreshing_ = false;
 }
 
-bool OfferConfigDialog::check_group(bool show) {
-  QLineEdit* b = at<QLineEdit>("txtGpr");
+bool OfferConfigDialog::check_box(const char* name) {
+  QLineEdit* b = at<QLineEdit>(name);
   const std::string t = from_q(b->text());
-  const auto refusal = stock::price_group_refusal(number_in(b));
+  const std::optional<std::string> refusal = std::string_view(name) == "txtGpr"
+                                                 ? stock::price_group_refusal(number_in(b))
+                                                 : stock::number_format_refusal(t);
   if (!refusal) return true;
-  if (show && deps_.messages && refused_ != "gpr:" + t) deps_.messages->warn(*refusal);
-  refused_ = "gpr:" + t;
-  QTimer::singleShot(0, b, [b] { b->setFocus(); });
-  return false;
-}
-
-bool OfferConfigDialog::check_format(bool show) {
-  QLineEdit* b = at<QLineEdit>("txtFmat");
-  const std::string t = from_q(b->text());
-  const auto refusal = stock::number_format_refusal(t);
-  if (!refusal) return true;
-  if (show && deps_.messages && refused_ != "fmat:" + t) deps_.messages->warn(*refusal);
-  refused_ = "fmat:" + t;
+  const std::string shown_for = std::string(name) + ":" + t;
+  if (deps_.messages && refused_ != shown_for) deps_.messages->warn(*refusal);
+  refused_ = shown_for;
   QTimer::singleShot(0, b, [b] { b->setFocus(); });
   return false;
 }
 
 void OfferConfigDialog::confirm() {
-  if (!check_group(true) || !check_format(true)) return;
+  if (!check_box("txtGpr") || !check_box("txtFmat")) return;
   take();
   auto fail = [this](const rt::Status& st) {
     if (deps_.messages) deps_.messages->warn(st.error().message);

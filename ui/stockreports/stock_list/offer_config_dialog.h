@@ -56,8 +56,8 @@ class OfferConfigDialog : public QDialog {
  private:
   void take();     // the controls into the options
   void refresh();  // the options into the controls, the enabling rules applied
-  bool check_group(bool show);
-  bool check_format(bool show);
+  // The price group (txtGpr) or the number format (txtFmat): false when refused.
+  bool check_box(const char* name);
 
   OfferConfigDeps deps_;
   stock::OfferOptions o_;
