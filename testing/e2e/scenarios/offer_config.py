@@ -41,8 +41,10 @@ def opened(p):
         assert d["title"] == "Configurare oferta de pret", d["title"]
 
 
-def run(p, tables):
+def run(p, tables, firm_header=None):
     clerk.first_start(p)
+    if firm_header:
+        firm_header(p)
     opened(p)
     with p.step("NMNCL with pretV on; pretG and the markup disabled"):
         s = p.screen()

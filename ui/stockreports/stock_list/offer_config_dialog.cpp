@@ -252,9 +252,9 @@ void OfferConfigDialog::confirm() {
     if (deps_.messages) deps_.messages->warn(st.error().message);
   };
   if (rt::Status st = stock::save_offer_options(deps_.ppath, o_); !st) return fail(st);
-  if (rt::Status st = stock::write_offer_text(deps_.dpath, deps_.server, ofptxt_); !st)
-    return fail(st);
   if (rt::Status st = stock::write_offer_pictures(deps_.report_folder, o_.fmat); !st)
+    return fail(st);
+  if (rt::Status st = stock::write_offer_text(deps_.dpath, deps_.server, ofptxt_); !st)
     return fail(st);
   accept();
 }

@@ -4,8 +4,9 @@
 // stored offer text, with the enabling rules applied and the focus on the markup percent.
 //
 // "Confirm" (the default button) checks the price group and the number format, then saves the
-// options, writes the offer text into the firm header and the format as the picture of the
-// layout's two price fields, and closes; what cannot be written is shown and the dialog stays.
+// options, writes the format as the picture of the layout's two price fields and the offer
+// text into the firm header, and closes; what cannot be written is shown and the dialog stays
+// (a firm without its header record keeps the options and the pictures, not the text).
 // "Renunta" drops what was typed (the text is read again from the firm header) and closes.
 // A refused price group or format is shown when its box is left, and the focus goes back.
 #pragma once

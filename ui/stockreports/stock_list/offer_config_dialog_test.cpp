@@ -14,6 +14,7 @@
 #include "data/table_opening/table_sets_fixture.h"
 #include "lib/messages/scripted_messages.h"
 #include "output/report_layout.h"
+#include "runtime/dbf/table.h"
 #include "runtime/session/session.h"
 #include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
@@ -167,6 +168,23 @@ TEST_F(OfferConfigDialogTest, RefusedFormatOrGroupWritesNothing) {
     EXPECT_EQ(stored_text(), "Text vechi") << c.box;
     EXPECT_FALSE(fs::exists(root_ + "rap/ofp.rlx")) << c.box;
   }
+}
+
+TEST_F(OfferConfigDialogTest, WithoutTheFirmHeaderTheOptionsStayAndTheTextIsRefused) {
+  {
+    auto t = rt::dbf::Table::open(dpath_ + "intrfac.dbf", rt::dbf::OpenMode::Exclusive);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE((*t)->zap());
+  }
+  auto w = open();
+  messages_.clear();
+  type(*w, "txtFmat", "999.99");
+  click<QPushButton>(*w, "cmdConfirm");
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(messages_.texts("warn"),
+            std::vector<std::string>{"lipseste inregistrarea firmei (intrfac)"});
+  EXPECT_TRUE(has_options());
+  EXPECT_EQ(pictures()["oppft()"], "999.99");
 }
 
 TEST_F(OfferConfigDialogTest, RenuntaKeepsTheStoredText) {
