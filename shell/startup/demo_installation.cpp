@@ -105,6 +105,7 @@ const MenuLine kMenu[] = {
     {"rapoarte", "5", "\\<Inscriere inventar", "do iinv", "", 4, ""},
     {"rapoarte", "8", "Lista \\<stoc", "listoc(0)", "", 6, ""},
     {"rapoarte", "9", "Stoc la \\<data", "listoc(-1)", "", 6, ""},
+    {"rapoarte", "7", "Configurare \\<oferta pret", "do ofpcfg", "", 6, ""},
     {"rapoarte", "6", "\\<Liste", "", "liste", 6, ""},
     {"liste", "1", "\\<Receptii", "do liste with 're'", "", 6, ""},
     {"liste", "2", "\\<Vanzari", "do liste with 'va'", "", 6, ""},

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/sql/routines/test_server_firm.h"
 #include "lists/lc/list_query.h"
 #include "stockreports/stock_balance/balance_fixture.h"
 
@@ -30,6 +31,16 @@ inline void write_local_places(const std::string& folder, rt::Session& s) {
   ASSERT_TRUE(s.use(folder + "/lpk.dbf", o));
   ASSERT_TRUE(s.insert_into("lpk", {{"tl", c("")}, {"lp", n("1")}, {"lopa", c("DEPOZIT")}}));
   ASSERT_TRUE(s.insert_into("lpk", {{"tl", c("")}, {"lp", n("2")}, {"lopa", c("MAGAZIN")}}));
+}
+
+// The list firm on the test server with both places, its triggers dropped so that the rows
+// are written as they stand, as on local tables.
+inline void write_server_list_firm(sql::test::ServerFirm& db) {
+  for (const auto& row : db.rows("select trigger_name from information_schema.triggers "
+                                 "where trigger_schema = database()"))
+    db.exec("drop trigger `" + row[0] + "`");
+  write_server(list_firm(), db);
+  db.exec("insert into lpk (tl, lp, lopa) values ('', 1, 'DEPOZIT'), ('', 2, 'MAGAZIN')");
 }
 
 // The rows of a result as "artnr lp prun stoc" texts, in order.

@@ -12,10 +12,16 @@
 #include "lists/lc/list_query.h"
 #include "output/report_join.h"
 #include "stockreports/stock_list/last_supplier.h"
+#include "stockreports/stock_list/offer_selection.h"
+#include "stockreports/stock_list/price_offer.h"
 #include "stockreports/stock_list/stock_at_date.h"
 #include "stockreports/stock_list/stock_list_layouts.h"
 #include "ui/base/dialogs/menu_popups.h"
 #include "ui/output/qt_page_device.h"
+#include "ui/stockreports/balance_windows/report_listing.h"
+#include "ui/stockreports/stock_list/inventory_print.h"
+#include "ui/stockreports/stock_list/offer_config_dialog.h"
+#include "ui/stockreports/stock_list/offer_print.h"
 #include "ui/stockreports/stock_list/stock_list_window.h"
 
 namespace stockui {
@@ -161,12 +167,24 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   lists::ListSource& source =
       server ? static_cast<lists::ListSource&>(*server_source) : local_source;
 
+  if (rt::Status st = stock::install_offer_layout(rpath); !st)
+    env.messages.warn(st.error().message);
+  OfferPrint offer;
+  offer.session = &env.session;
+  offer.messages = &env.messages;
+  offer.source = &source;
+  offer.ppath = folders.get(data::FolderRole::ppath);
+  offer.dpath = dpath;
+  offer.server = server ? own.get() : nullptr;
+  offer.parent = env.parent;
+
   ui::QtPageDevice device(env.parent, env.session.settings().code_page);
   output::ReportContext context =
       output::command_report_context(env.app, env.session, env.messages, device);
   StockListWindow* window = nullptr;
   rt::Session& session = env.session;
   context.functions = [&](const rt::ExternalCall& call) -> std::optional<rt::Result<rt::Value>> {
+    if (auto r = offer.function(call)) return r;
     const stock::GroupFlags f = window ? window->flags() : stock::GroupFlags{};
     if (call.name == "g11") return rt::Value::logical(f.g11);
     if (call.name == "g12") return rt::Value::logical(f.g12);
@@ -220,6 +238,27 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   }
   deps.rpath = rpath;
   deps.report = output::report_run(context);
+  offer.listing = [&, report = deps.report](const std::string& range) {
+    show_report_listing(rpath, report, env.messages, std::string(stock::offer_text::kLayout), range,
+                        std::string(stock::kOfferCursor), env.parent);
+  };
+  deps.print_offer = [&](stock::FltLs& filter) { offer.run(filter); };
+  InventoryPrint inventory;
+  inventory.session = &env.session;
+  inventory.messages = &env.messages;
+  inventory.source = &source;
+  inventory.ppath = offer.ppath;
+  inventory.spath = folders.get(data::FolderRole::spath).empty()
+                        ? folders.get(data::FolderRole::stpath)
+                        : folders.get(data::FolderRole::spath);
+  inventory.rpath = rpath;
+  inventory.parent = env.parent;
+  inventory.listing = [&, report = deps.report](const std::string& repof,
+                                                const std::string& range) {
+    show_report_listing(rpath, report, env.messages, repof, range,
+                        std::string(stock::kInventoryCursor), env.parent);
+  };
+  deps.print_inventory = [&](stock::FltLs& filter) { inventory.run(filter); };
   stock::LastSupplierInput supplier_input{dpath, time == -1 ? stock::stocx_path(spath) : ""};
   if (const std::string nk = text_of(app, "nk"); !nk.empty()) supplier_input.nk = nk;
   if (server && time == -1) {
@@ -254,8 +293,33 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
   return true;
 }
 
+void run_ofpcfg(shell::Program& program, StockListEnv env) {
+  ui::hide_menu_popups();
+  const data::FolderRoles& folders = env.app.folders();
+  OfferConfigDeps d;
+  d.ppath = folders.get(data::FolderRole::ppath);
+  d.dpath = folders.get(data::FolderRole::dpath);
+  d.messages = &env.messages;
+  const std::string rpath = folders.get(data::FolderRole::rpath);
+  if (env.app.issqs()) {
+    sql::SQS* sqs = program.services().sqs.get();
+    if (sqs && !sqs->connection()) (void)sqs->doconnect();
+    d.server = sqs ? sqs->connection() : nullptr;
+    if (!d.server) {
+      env.messages.warn("Nu se poate face conexiunea la server.");
+      return;
+    }
+    d.report_folder = rpath;
+  } else {
+    // The stock list on local tables prints from the lists' report folder.
+    d.report_folder = lists::list_report_folder(rpath, true);
+  }
+  ofpcfg(std::move(d), env.parent);
+}
+
 void add_stock_list_commands(shell::Program& program, StockListEnv env) {
   shell::Program* p = &program;
+  program.commands().add("do ofpcfg", [p, env] { run_ofpcfg(*p, env); });
   program.commands().add("listoc(0)", [p, env] { (void)listoc(*p, env, 0); });
   program.commands().add("listoc(-1)", [p, env] { (void)listoc(*p, env, -1); });
 }

@@ -1,5 +1,6 @@
 // stockui::add_stock_list_commands: the menu commands "listoc(0)" (the current stock) and
-// "listoc(-1)" (the stock at a date) of the stock list.
+// "listoc(-1)" (the stock at a date) of the stock list, and "do ofpcfg" (the price offer's
+// configuration).
 //
 // At a date the date dialog " Recalculare stoc " comes first (Renunta: nothing is shown) and the
 // stock at the chosen day is written into the session's stocx. The list's tables are opened for
@@ -31,6 +32,8 @@ struct StockListEnv {
 
 // listoc(time): false when the date dialog was given up.
 bool listoc(shell::Program& program, StockListEnv env, int time);
+// ofpcfg: the price offer's configuration dialog (the command "do ofpcfg").
+void run_ofpcfg(shell::Program& program, StockListEnv env);
 void add_stock_list_commands(shell::Program& program, StockListEnv env);
 
 }  // namespace stockui

@@ -423,6 +423,14 @@ void StockListWindow::lspbv(int button) {
   c.ofp = ofp_->isChecked();
   c.li = li_->isChecked();
   c.pvar = deps_.pvar;
+  if (c.li) {
+    if (deps_.print_inventory) deps_.print_inventory(o);
+    return;
+  }
+  if (c.ofp) {
+    if (deps_.print_offer) deps_.print_offer(o);
+    return;
+  }
   const std::string repof = stock::stock_report(c);
   if (repof.empty()) return;
   const std::string range = o.numai_marcate ? "FOR DELETED()" : "";

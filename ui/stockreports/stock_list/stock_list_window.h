@@ -95,6 +95,10 @@ struct StockListDeps {
   std::function<rt::Status()> before_first_query;
   // The last-supplier update; false when it did not run.
   std::function<bool()> last_supplier;
+  // The price offer ("oferta de pret" ticked): selects and prints the offer under the filter.
+  std::function<void(stock::FltLs&)> print_offer;
+  // The inventory list ("inventar" ticked).
+  std::function<void(stock::FltLs&)> print_inventory;
 };
 
 class StockListWindow : public QDialog {
