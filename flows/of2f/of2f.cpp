@@ -7,8 +7,8 @@
 
 #include "data/documents/keys.h"
 #include "data/records/record_insert.h"
-#include "data/sql/statement_text/names.h"
 #include "flows/linking.h"
+#include "lib/values/local_names.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/sql/session_source.h"
@@ -273,17 +273,19 @@ rt::Status Of2f::sel(const trans::State& state, const std::string& oqdbf) {
   return rt::Status::ok();
 }
 
-rt::Status Of2f::write_price(const trans::State& state, int no, const Decimal& pret) {
-  const trans::Document& d = state.doc;
-  if (s_.link) {
-    auto table = sql::backquoted(s_.server_lines);
-    if (!table) return table.error();
-    auto r = trans::server_exec(*s_.link,
-                                fmt::format("update {} set `pret` = ?p0 where `No` = ?p1", *table),
-                                {Value::numeric(pret), Value::numeric(Decimal(no))});
-    if (!r) return r.error();
-    return trans::server_commit(*s_.link);
+rt::NameValues Of2f::page_values(const Decimal& pret) const {
+  rt::NameValues out = {{"pret", Value::numeric(pret)}};
+  for (const char* name : {"tlivr", "tlivr1", "descr"}) {
+    std::optional<Value> v = s_.line_page ? s_.line_page(name) : std::nullopt;
+    if (!v || v->is_null()) v = name[0] == 'd' ? Value::character("") : Value::date(rt::Date());
+    out.emplace_back(name, *v);
   }
+  return out;
+}
+
+rt::Status Of2f::write_page_values(const trans::State& state, int no,
+                                   const rt::NameValues& values) {
+  const trans::Document& d = state.doc;
   auto found = s_.session.find(s_.tran);
   if (!found) return found.error();
   rt::WorkArea& w = **found;
@@ -306,7 +308,10 @@ rt::Status Of2f::write_price(const trans::State& state, int no, const Decimal& p
   if (st.is_ok()) {
     trans::RecordLock lock(w, w.recno());
     st = lock.take();
-    if (st.is_ok()) st = w.replace({{"pret", Value::numeric(pret)}});
+    rt::NameValues own;
+    for (const auto& [name, v] : values)
+      if (w.field_index(name)) own.emplace_back(name, v);
+    if (st.is_ok()) st = w.replace(own);
   }
   (void)w.set_order(order);
   if (recno > 0 && recno <= static_cast<int32_t>(w.reccount())) (void)w.go(recno);
@@ -383,10 +388,25 @@ Of2fPosted Of2f::URM(trans::AutoDocContext& ctx) {
     l = trans::Line{};
     l.artnr = number_in(*w, "artnr");
     l.cant = number_in(*w, "cantit");
-    const Decimal pret = number_in(*w, "pftva");
+    const rt::NameValues extra = page_values(number_in(*w, "pftva"));
     s_.messages.ww(1, fmt::format("{:>8}/{:>8}", r, count));
-    const trans::LineResult saved = ctx.save(0);
-    rt::Status priced = saved.written ? write_price(state, saved.no, pret) : rt::Status::ok();
+    trans::LineResult saved;
+    rt::Status priced;
+    if (s_.link) {
+      // The server's insert reads the price by name, as it reads the page's field object.
+      lib::LocalNames names(state.outer());
+      for (const auto& [name, v] : extra) names.set(name, v);
+      struct Outer {
+        trans::State& s;
+        rt::Resolver* was;
+        ~Outer() { s.set_outer(was); }
+      } outer{state, state.outer()};
+      state.set_outer(&names);
+      saved = ctx.save(0);
+    } else {
+      saved = ctx.save(0);
+      if (saved.written) priced = write_page_values(state, saved.no, extra);
+    }
     if (saved.written && priced.is_ok()) {
       ++out.written;
     } else {

@@ -23,7 +23,8 @@
 //
 // URM writes one line per row of traut not marked deleted, in table order, through the
 // engine's line writer (which numbers it after the document's lines): article, quantity
-// `cantit`, and the price in currency `pftva` in the line's `pret`. The status line shows
+// `cantit`, the price in currency `pftva` in the line's `pret`, and the delivery dates and
+// description of the currency lines page. The status line shows
 // "n/m" (8 positions each). Then the document's fdfc row, when that table is in use and the
 // document has none yet; the tables flushed and the network status released on every way
 // out. The answer counts the lines written and refused; it is a success only when none was
@@ -74,6 +75,9 @@ struct Of2fServices {
   data::NetworkStatus* status = nullptr;
   trans::ServerLink* link = nullptr;       // the SQL back end
   std::function<std::string()> furn = {};  // the supplier's name on the header page
+  // A property of the field object `tran` of the currency lines page (the delivery dates
+  // tlivr, tlivr1, the description descr); nullopt: none, the line takes a blank.
+  std::function<std::optional<rt::Value>(std::string_view column)> line_page = {};
   std::function<FcHeader()> fc_header = {};
   std::function<void()> refresh = {};  // the flow page shown again after the link
   std::string oqdbf = {};              // the result table of "sel" when the engine sends it
@@ -82,7 +86,6 @@ struct Of2fServices {
   std::string traut = "traut";
   std::string valuta = "valuta";
   std::string tran = "tran", tran_tag = "ffn";  // the lines table (ftran) and its line key
-  std::string server_lines = "ftran";           // the lines table on the server
   std::string fdfc = "fdfc", fdfc_tag = "ffn";  // the header extension and its document key
 };
 
@@ -115,7 +118,10 @@ class Of2f : public trans::AutoDocProgram {
   Of2fServices& services() { return s_; }
 
  private:
-  rt::Status write_price(const trans::State& state, int no, const rt::Decimal& pret);
+  // The line's values that the engine's line does not carry: the price and the page's fields.
+  rt::NameValues page_values(const rt::Decimal& pret) const;
+  // Locally: those values into the line the writer just numbered `no`.
+  rt::Status write_page_values(const trans::State& state, int no, const rt::NameValues& values);
   rt::Status write_fdfc(const trans::State& state);
 
   Of2fServices s_;

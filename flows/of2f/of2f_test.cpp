@@ -113,6 +113,11 @@ TEST_F(Of2fTest, ANewOfferBecomesItsChainsKeyAndGetsOneLinePerLiveRowWithItsCurr
   EXPECT_EQ(l[1]["pret"].number(), dec("2.00924"));
   EXPECT_EQ(l[0]["no"].number(), rt::Decimal(1));
   EXPECT_EQ(l[1]["no"].number(), rt::Decimal(2));
+  for (auto& line : l) {
+    EXPECT_EQ(line["tlivr"].date(), *rt::Date::from_dtos("20270201"));
+    EXPECT_TRUE(line["tlivr1"].date().is_empty());
+    EXPECT_EQ(lib::trimmed(line["descr"].text()), "livrare rapida");
+  }
   const int64_t nr = firm.state.doc.nrdo.to_int64();
   EXPECT_EQ(link_of("OF", nr), Link({"fc", "OF", nr}).key());
   EXPECT_EQ(frame->key(2).key, Link({"fc", "OF", nr}).key());

@@ -122,6 +122,12 @@ class Of2fFirm : public ::testing::Test {
     s.folder = firm.dpath;
     s.furn = [] { return std::string("Furnizor Unu SA"); };
     s.fc_header = [] { return FcHeader{"franco depozit", "CE-12"}; };
+    // The currency lines page: a delivery date and a description typed, no second date.
+    s.line_page = [](std::string_view column) -> std::optional<Value> {
+      if (column == "tlivr") return Value::date(*rt::Date::from_dtos("20270201"));
+      if (column == "descr") return Value::character("livrare rapida");
+      return std::nullopt;
+    };
     return Of2f(std::move(s));
   }
 
