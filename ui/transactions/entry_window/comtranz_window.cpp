@@ -13,6 +13,7 @@
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
 #include "flows/local_chain.h"
+#include "flows/of2f/of2f.h"
 #include "flows/pgtrd.h"
 #include "flows/server_chain.h"
 #include "invoicing/lisfv.h"
@@ -411,6 +412,7 @@ struct Assembly {
 
     traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);
     programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
+    programs.add("of2f_", [this] { return std::make_unique<flows::of2f::Of2f>(of2f_services()); });
     traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, &programs, messages,
                                              *traut_list);
     traut =
@@ -529,6 +531,42 @@ struct Assembly {
     s.folder = data::with_trailing_separator(rt::os::current_folder());
     s.fma = "fmdc";
     s.link = args.server;
+    s.refresh = [this] {
+      if (pgdflow) pgdflow->refresh();
+    };
+    return s;
+  }
+
+  // of2f_ over the window's flow frame, its currency lines page and the header's supplier.
+  flows::of2f::Of2fServices of2f_services() {
+    flows::of2f::Of2fServices s{session, messages};
+    s.frame = flow_model.get();
+    // The currency combo of the currency lines page is bound to the header's currency.
+    s.combo = [this]() -> std::optional<std::string> { return state.doc.dvta; };
+    auto page_value = [this](const char* object, std::string_view column) {
+      std::optional<rt::Value> v;
+      auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames);
+      flows::LinePage* page = pgtrd ? pgtrd->page3() : nullptr;
+      flows::DbFields* f = page ? flows::page_object(*page, object) : nullptr;
+      if (f != nullptr) {
+        rt::Value got = f->get(column);
+        if (!got.is_null()) v = std::move(got);
+      }
+      return v;
+    };
+    s.line_page = [page_value](std::string_view column) { return page_value("tran", column); };
+    s.fc_header = [page_value] {
+      auto text = [&](const char* c) {
+        std::optional<rt::Value> v = page_value("fdfc", c);
+        return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
+      };
+      return flows::of2f::FcHeader{text("clivr"), text("cert")};
+    };
+    s.furn = [this] { return state.doc.furn; };
+    s.status = args.status;
+    s.link = args.server;
+    s.dpath = args.dpath;
+    s.folder = data::with_trailing_separator(rt::os::current_folder());
     s.refresh = [this] {
       if (pgdflow) pgdflow->refresh();
     };
