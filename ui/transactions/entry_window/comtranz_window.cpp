@@ -41,6 +41,7 @@
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
 #include "ui/flows/autoissue/of2_windows.h"
+#include "ui/flows/of2f/cdet1_window.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -563,6 +564,11 @@ struct Assembly {
       return flows::of2f::FcHeader{text("clivr"), text("cert")};
     };
     s.furn = [this] { return state.doc.furn; };
+    if (!cdet1_windows) {
+      cdet1_windows = std::make_unique<ui::Cdet1WindowsQt>(env(), session, hosts);
+      cdet1_windows->form = [this] { return state.doc.fldo; };
+    }
+    s.details = cdet1_windows.get();
     s.status = args.status;
     s.link = args.server;
     s.dpath = args.dpath;
@@ -943,6 +949,7 @@ struct Assembly {
   trans::AutoDocRegistry programs;  // the programs made over this window: of2_
   std::unique_ptr<flows::Of2Pick> of2_pick;
   std::unique_ptr<ui::Of2Windows> of2_windows;
+  std::unique_ptr<ui::Cdet1WindowsQt> cdet1_windows;
   std::unique_ptr<WindowFlowHost> flow_host;
   Pgdflow* pgdflow = nullptr;
   std::string flow_document;  // the kind, form and number whose chain the frame shows
