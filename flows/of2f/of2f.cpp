@@ -100,8 +100,8 @@ trans::AutoResult Of2f::action(std::string_view act, trans::AutoDocContext& ctx)
   rt::KeepSelected keep(s_.session);
   const std::string a = lib::trimmed(act).empty() ? "urm" : lower(lib::trimmed(act));
   trans::State& state = ctx.state();
-  auto run = currency();
-  if (!run) return {false, run.error().message, false};
+  // The currency is worked out where prices are made ("sel"): a currencies table that cannot be
+  // read never stops a header or its lines.
   if (a == "addfsd1") {
     ctx.ok = addfsd1(state);
     return {ctx.ok, {}, false};

@@ -1,6 +1,6 @@
 // flows::of2f::Of2f (`of2f_`): the automatic program of the kind fc, the supplier documents in
 // currency: offers (OF), orders (CD) and the form OC, whose proposed prices come from the
-// articles' sale prices. Every call first works out the currency of the run (prices.h).
+// articles' sale prices. The currency of the run (prices.h) is worked out where prices are made.
 //
 // - "addfsd1": passed. A new offer entered while the key object of flow page 2 holds no chain
 //   becomes the key document of its own chain (chkfirstkey of its number). A CD or OC entered

@@ -506,6 +506,17 @@ struct Assembly {
     pgdflow = new Pgdflow(std::move(pc), &place);
     of2_pick = std::make_unique<flows::Of2Pick>([this] { return of2_services(); }, state);
     flow_model->set_handler(1, of2_pick.get());
+    // A new document of the supplier chain written while page 2 shows joins the chain.
+    if (auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames)) {
+      pgtrd->page2_shown = [this] {
+        return pgdflow && set->form1().pgdflow1().isVisible() && pgdflow->activepage() == 2;
+      };
+      pgtrd->run_of2f = [this](std::string_view action) {
+        flows::of2f::Of2f program(of2f_services());
+        trans::AutoDocContext ctx(session, messages, state, engine.lines());
+        return program.action(action, ctx).ok;
+      };
+    }
     box->addWidget(pgdflow);
     place.setVisible(false);
   }
