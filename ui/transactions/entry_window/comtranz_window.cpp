@@ -506,8 +506,10 @@ struct Assembly {
     pgdflow = new Pgdflow(std::move(pc), &place);
     of2_pick = std::make_unique<flows::Of2Pick>([this] { return of2_services(); }, state);
     flow_model->set_handler(1, of2_pick.get());
-    // A new document of the supplier chain written while page 2 shows joins the chain.
+    // A new document of the supplier chain written while page 2 shows joins the chain: the
+    // header update asks the flow pages' object.
     if (auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames)) {
+      engine.headers().set_frames(pgtrd);
       pgtrd->page2_shown = [this] {
         return pgdflow && set->form1().pgdflow1().isVisible() && pgdflow->activepage() == 2;
       };
