@@ -53,7 +53,8 @@ Decimal number_in(rt::WorkArea& w, std::string_view name) {
   return v && !v->is_null() && v->is_number() ? v->number() : Decimal(0);
 }
 
-// The spec of field `name` of an open area; `otherwise` when the area or field is missing.
+// The type, width and decimals of field `name` of an open area; `otherwise` when the area or
+// field is missing.
 rt::dbf::FieldSpec spec_of(rt::Session& s, const std::string& alias, std::string_view name,
                            rt::dbf::FieldSpec otherwise) {
   if (rt::WorkArea* w = s.area(alias)) {
