@@ -104,6 +104,13 @@ class PGTRD : public trans::FlowFrames {
   // An article chosen on page 3 or 5 (`kind` "fc" or "rx") from the lookup `lookup_alias`.
   rt::Status SETMEMV(std::string_view kind, std::string_view lookup_alias);
 
+  // The document-flow frame as the header update asks it: whether it shows its page 2, and
+  // of2f_(action) there; unset: page 2 is not shown.
+  std::function<bool()> page2_shown;
+  std::function<bool(std::string_view action)> run_of2f;
+  bool shows_page2() const override { return page2_shown && page2_shown(); }
+  bool of2f_(std::string_view action) override { return !run_of2f || run_of2f(action); }
+
   // The engine's hooks.
   void MEMVINI1() override;
   void RESMAFTU() override;

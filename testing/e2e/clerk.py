@@ -158,3 +158,17 @@ def press(p, caption):
                                    if w["text"].replace("&", "") == caption and w["enabled"]),
                                   None))
         p.click(b)
+
+
+def currency_line(p, name, typed, qty, price):
+    """A line of the currency lines page (kind fc): the article picked by part of its name, its
+    price in currency and quantity typed, "Adauga"; it shows in the lines grid."""
+    pick_from_list(p, "txtDema91", typed, name)
+    type_into(p, "tran.pret", price)
+    p.click(p.screen().widget(name="cant"))
+    type_into(p, "cant", qty)
+    press(p, "Adauga")
+    with p.step(f"the line of {name} in the lines grid"):
+        p.wait(f"the line of {name}",
+               lambda s: any(name in r["cells"] for w in s.widgets(name="Grd1")
+                             for r in w.get("rows", [])))

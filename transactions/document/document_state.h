@@ -122,6 +122,7 @@ class State : public rt::Resolver {
   bool tran_esimplu = false;
 
   void set_outer(rt::Resolver* outer) { outer_ = outer; }
+  rt::Resolver* outer() const { return outer_; }
   void set_page_hooks(PageHooks* hooks) { hooks_ = hooks; }
 
   // setfex on the document's kind, kept in `flags`.

@@ -17,24 +17,13 @@ import harness
 from tables import num
 
 
-def grid_has(s, text):
-    return any(text in r["cells"] for w in s.widgets(name="Grd1") for r in w.get("rows", []))
-
-
 def run(p, tables):
     clerk.first_start(p)
     clerk.open_documents(p)
     clerk.start_document(p, "fc", "OF")
     clerk.pick_from_list(p, "Tb1", "fur", "Furnizor Unu SA")
-    for name, typed, qty, price in (("Surub M6", "sur", "10", "1.5"),
-                                    ("Piulita M6", "piu", "4", "0.2")):
-        clerk.pick_from_list(p, "txtDema91", typed, name)
-        clerk.type_into(p, "tran.pret", price)
-        p.click(p.screen().widget(name="cant"))
-        clerk.type_into(p, "cant", qty)
-        clerk.press(p, "Adauga")
-        with p.step(f"the offer's line of {name} in the lines grid"):
-            p.wait(f"the line of {name}", lambda s: grid_has(s, name))
+    clerk.currency_line(p, "Surub M6", "sur", "10", "1.5")
+    clerk.currency_line(p, "Piulita M6", "piu", "4", "0.2")
     clerk.press(p, "Duplicare")
     with p.step("the supplier of the copy chosen"):
         def row(s):

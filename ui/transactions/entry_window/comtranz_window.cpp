@@ -16,6 +16,7 @@
 #include "flows/flow_frame.h"
 #include "flows/flow_lookup_rows.h"
 #include "flows/local_chain.h"
+#include "flows/of2f/of2f.h"
 #include "flows/pgtrd.h"
 #include "flows/server_chain.h"
 #include "invoicing/lisfv.h"
@@ -46,6 +47,7 @@
 #include "ui/flows/autoissue/of2_windows.h"
 #include "ui/flows/drafts/drafts_screen.h"
 #include "ui/flows/detail_window.h"
+#include "ui/flows/of2f/cdet1_window.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -433,6 +435,7 @@ struct Assembly {
 
     traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);
     programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
+    programs.add("of2f_", [this] { return std::make_unique<flows::of2f::Of2f>(of2f_services()); });
     traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, &programs, messages,
                                              *traut_list);
     traut =
@@ -539,6 +542,19 @@ struct Assembly {
     pgdflow = new Pgdflow(std::move(pc), &place);
     of2_pick = std::make_unique<flows::Of2Pick>([this] { return of2_services(); }, state);
     flow_model->set_handler(1, of2_pick.get());
+    // A new document of the supplier chain written while page 2 shows joins the chain: the
+    // header update asks the flow pages' object.
+    if (auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames)) {
+      engine.headers().set_frames(pgtrd);
+      pgtrd->page2_shown = [this] {
+        return pgdflow && set->form1().pgdflow1().isVisible() && pgdflow->activepage() == 2;
+      };
+      pgtrd->run_of2f = [this](std::string_view action) {
+        flows::of2f::Of2f program(of2f_services());
+        trans::AutoDocContext ctx(session, messages, state, engine.lines());
+        return program.action(action, ctx).ok;
+      };
+    }
     box->addWidget(pgdflow);
     place.setVisible(false);
   }
@@ -672,6 +688,47 @@ struct Assembly {
     s.folder = data::with_trailing_separator(rt::os::current_folder());
     s.fma = "fmdc";
     s.link = args.server;
+    s.refresh = [this] {
+      if (pgdflow) pgdflow->refresh();
+    };
+    return s;
+  }
+
+  // of2f_ over the window's flow frame, its currency lines page and the header's supplier.
+  flows::of2f::Of2fServices of2f_services() {
+    flows::of2f::Of2fServices s{session, messages};
+    s.frame = flow_model.get();
+    // The currency combo of the currency lines page is bound to the header's currency.
+    s.combo = [this]() -> std::optional<std::string> { return state.doc.dvta; };
+    auto page_value = [this](const char* object, std::string_view column) {
+      std::optional<rt::Value> v;
+      auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames);
+      flows::LinePage* page = pgtrd ? pgtrd->page3() : nullptr;
+      flows::DbFields* f = page ? flows::page_object(*page, object) : nullptr;
+      if (f != nullptr) {
+        rt::Value got = f->get(column);
+        if (!got.is_null()) v = std::move(got);
+      }
+      return v;
+    };
+    s.line_page = [page_value](std::string_view column) { return page_value("tran", column); };
+    s.fc_header = [page_value] {
+      auto text = [&](const char* c) {
+        std::optional<rt::Value> v = page_value("fdfc", c);
+        return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
+      };
+      return flows::of2f::FcHeader{text("clivr"), text("cert")};
+    };
+    s.furn = [this] { return state.doc.furn; };
+    if (!cdet1_windows) {
+      cdet1_windows = std::make_unique<ui::Cdet1WindowsQt>(env(), session, hosts);
+      cdet1_windows->form = [this] { return state.doc.fldo; };
+    }
+    s.details = cdet1_windows.get();
+    s.status = args.status;
+    s.link = args.server;
+    s.dpath = args.dpath;
+    s.folder = data::with_trailing_separator(rt::os::current_folder());
     s.refresh = [this] {
       if (pgdflow) pgdflow->refresh();
     };
@@ -1052,6 +1109,7 @@ struct Assembly {
   std::unique_ptr<ui::DraftsScreen> drafts_screen;
   std::unique_ptr<flows::drafts::DraftsPage> drafts_page;
   std::unique_ptr<ui::Of2Windows> of2_windows;
+  std::unique_ptr<ui::Cdet1WindowsQt> cdet1_windows;
   std::unique_ptr<WindowFlowHost> flow_host;
   std::unique_ptr<flows::GeneratorVariables> generator_vars;
   std::unique_ptr<ui::DetailWindowsQt> detail_windows;
