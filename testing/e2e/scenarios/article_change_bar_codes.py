@@ -77,8 +77,8 @@ def run(p, tables):
         r = row["rect"]
         p.click(None, at=(r["x"] + min(r["w"] // 2, 60), r["y"] + r["h"] // 2))
         p.key("shift+Return")
-        form = p.wait("the article form", article_form)
-        assert form["title"] == "DEFINIRE ARTICOL - MODIFICARE", form["title"]
+        p.wait("the article form in update mode", lambda s: (article_form(s) or {}).get(
+            "title") == "DEFINIRE ARTICOL - MODIFICARE")
         p.wait("the article's name in the form", lambda s: s.widget(
             article_form(s), name="txtDema22", text="Surub M6"))
     p.shot("article-change")
