@@ -42,22 +42,16 @@ def live_codes(tables):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    clerk.leave(p)
-    p.ended()
-    with p.step("the firm's settings turn the extra bar codes on"):
-        article_bar_codes.switch_on(p, tables)
+    before = {}
+
+    def local_table():
         if getattr(p, "server", None) is None:
             # The firm's local bar-code table, as the structure update makes it with the switch on.
             maker = os.path.join(os.path.dirname(tables.reader), "local_table")
             subprocess.run([maker, tables.folder + os.sep, "codbars"], check=True)
-    before = stored_article(tables, 1)
-    p.start()
-    clerk.login(p)
-    clerk.main_window(p)
-    clerk.open_documents(p)
-    clerk.start_document(p, "va")
-    clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
+        before.update(stored_article(tables, 1))
+
+    article_bar_codes.sale_with_bar_codes(p, tables, local_table)
     with p.step("'sur' in the article name opens the article search"):
         p.click(p.wait("the article name", lambda s: s.widget(name="txtDema91")))
         p.wait_focus("txtDema91")
