@@ -1,10 +1,12 @@
 // local_table: makes one firm table of the data model as a local table in a data folder, as the
-// structure update makes it once the firm's switch for the table is on (every optional table of
-// the data model present). For the scenarios that turn a switch on in the firm's settings.
+// structure update makes it once the firm's switch for the table is on (the switches the
+// scenarios turn on: the extra bar codes). For the scenarios that turn a switch on in the firm's
+// settings.
+#include "data/sql/data_model/local_table.h"
+
 #include <cstdio>
 #include <string>
 
-#include "data/sql/data_model/local_table.h"
 #include "data/sql/data_model/table_groups.h"
 #include "runtime/value/ascii.h"
 
