@@ -425,8 +425,15 @@ Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, si
       if (walked) walked = skip(step);
     }
     while (walked && !eof_ && !(step < 0 && bof_) && out.size() < at_most) {
+      if (images) {
+        const std::string_view bytes =
+            buffer_.find(recno_) == nullptr ? std::string_view(rec_.bytes) : std::string_view();
+        if (out.size() < images->size())
+          (*images)[out.size()].assign(bytes);
+        else
+          images->emplace_back(bytes);
+      }
       out.push_back(recno_);
-      if (images) images->push_back(buffer_.find(recno_) == nullptr ? rec_.bytes : std::string());
       walked = skip(step);
     }
   }

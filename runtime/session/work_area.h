@@ -130,7 +130,9 @@ class WorkArea {
   // backward (dir < 0) from record `from`, `from` itself left out; from the top (or the bottom
   // going backward) when `from` is 0. Fewer than asked means the walk reached the end.
   // With `images`, the records as the walk read them from the disk, one per record number
-  // (empty for a row the area buffers a change of).
+  // (empty for a row the area buffers a change of), in its first entries: entries it already
+  // holds are written over (their memory serves again), and those beyond the records found are
+  // left as they were.
   Result<std::vector<int32_t>> visible_records(int32_t from, int dir, size_t at_most,
                                                std::vector<std::string>* images = nullptr);
   bool found() const { return found_; }

@@ -298,6 +298,32 @@ TEST_F(WorkAreaTest, HeldRelationsLeaveTheChildUntilTheNextMoveButNotForAFilter)
   EXPECT_EQ(*visible, std::vector<int32_t>{1});
 }
 
+// A stretch's images go into the first entries of the vector it is given, over what they
+// held (a walk hands on the memory of the one before), and the entries beyond are left alone.
+TEST_F(WorkAreaTest, AStretchWritesItsImagesOverTheEntriesThereAndLeavesTheRest) {
+  Session s;
+  WorkArea& a = open(s);
+  std::vector<std::string> images = {"old1", "old2", "old3", "old4"};
+  auto got = a.visible_records(0, -1, 2, &images);
+  ASSERT_TRUE(got) << got.error().message;
+  EXPECT_EQ(*got, (std::vector<int32_t>{6, 5}));
+  ASSERT_EQ(images.size(), 4u);
+  for (size_t k = 0; k < 2; ++k) {
+    ASSERT_TRUE(a.go((*got)[k]));
+    EXPECT_EQ(images[k], a.record().bytes) << "record " << (*got)[k];
+  }
+  EXPECT_EQ(images[2], "old3");
+  EXPECT_EQ(images[3], "old4");
+  // A vector shorter than the stretch grows by the records beyond it.
+  std::vector<std::string> one = {"old"};
+  got = a.visible_records(0, 1, 3, &one);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, (std::vector<int32_t>{1, 2, 3}));
+  ASSERT_EQ(one.size(), 3u);
+  ASSERT_TRUE(a.go(3));
+  EXPECT_EQ(one[2], a.record().bytes);
+}
+
 TEST_F(WorkAreaTest, SkipListSourceAndWriteGenerationAreKeptPerArea) {
   Session s;
   WorkArea& a = open(s);

@@ -85,19 +85,27 @@ def compaction(p, tables, on_server):
         assert left == ["0"], left
 
 
-def run(p, tables):
-    on_server = getattr(p, "server", None) is not None
+def sale_with_bar_codes(p, tables, before_start=None):
+    """The first start left, the extra bar codes turned on, the program started again and a
+    sale begun for Client Doi SRL; `before_start` runs while the program is down."""
     clerk.first_start(p)
     clerk.leave(p)
     p.ended()
     with p.step("the firm's settings turn the extra bar codes on"):
         switch_on(p, tables)
+    if before_start:
+        before_start()
     p.start()
     clerk.login(p)
     clerk.main_window(p)
     clerk.open_documents(p)
     clerk.start_document(p, "va")
     clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
+
+
+def run(p, tables):
+    on_server = getattr(p, "server", None) is not None
+    sale_with_bar_codes(p, tables)
     quick_article.open_form(p)
     p.wait("the article form in new mode",
            lambda s: (article_form(s) or {}).get("title") == "DEFINIRE ARTICOL - ADAUGARE")

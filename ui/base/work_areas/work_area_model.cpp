@@ -469,7 +469,10 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
   // The first step from the bottom reads about a screen: the view going to the end shows no
   // more, and a view scrolling up from there asks for the rest.
   const int count = !down && mine.empty() ? kFirstFromBottom : kFetch;
-  std::vector<std::string> images;
+  // The last step's images are written over: their memory serves this one.
+  std::vector<std::string> images = std::move(images_.bytes);
+  images_.recnos.clear();
+  images_.bytes.clear();
   auto got = area->visible_records(mine.empty() ? 0 : mine.back(), down ? 1 : -1,
                                    static_cast<size_t>(count), &images);
   if (!got) {
@@ -496,7 +499,8 @@ void WorkAreaModel::keep_images(const rt::WorkArea& area, const std::vector<int3
   images_.recnos.clear();
   images_.bytes.clear();
   images_.others = area.others_stamp();
-  if (!images_.others || images.size() != recnos.size()) return;
+  // Entries beyond the records are spare memory of an earlier walk.
+  if (!images_.others || images.size() < recnos.size()) return;
   images_.recnos = recnos;
   images_.bytes = std::move(images);
   images_.generation = area.write_generation();
@@ -560,9 +564,11 @@ bool WorkAreaModel::grow_tail() {
     if (reaches) dissolve_mid();
   }
   const int known = std::min(n, gap_);
-  // The rows just above the tail: the last `known` of the gap, then new ones at the seam.
+  // The rows just above the tail: the last `known` of the gap, then new ones at the seam. New
+  // rows at the seam move every row below it; rows of the gap only become known where they are,
+  // and the decoded rows above them stay.
   const int seam = static_cast<int>(recnos_.size());
-  drop_window_from(seam);
+  drop_window_from(n > known ? seam : rowCount() - static_cast<int>(tail_.size()) - known);
   tail_.insert(tail_.end(), found->begin(), found->begin() + known);
   gap_ -= known;
   rows_known_now(rowCount() - static_cast<int>(tail_.size()), known);
@@ -677,6 +683,13 @@ WorkAreaModel::Row WorkAreaModel::read_live(rt::WorkArea& area) const {
   return r;
 }
 
+bool WorkAreaModel::any_look() const {
+  return std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
+    return c.fore.has_value() || c.back.has_value() || c.size.has_value() || c.bold.has_value() ||
+           c.italic.has_value();
+  });
+}
+
 void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   const int last = std::min(first + kBlock, rowCount());
   // Under a filter the walks are not yet known to meet: the rows where they touch come next.
@@ -686,10 +699,10 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   }
   std::vector<Row> rows(static_cast<size_t>(std::max(0, last - first)));
   const bool pinned = pointer_pinned(area);
-  const bool any_expr = std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
-    return c.expr.has_value() || c.fore.has_value() || c.back.has_value() || c.size.has_value() ||
-           c.bold.has_value() || c.italic.has_value();
-  });
+  const bool any_expr = any_look() || std::any_of(cols_.begin(), cols_.end(), [](const Column& c) {
+                          return c.expr.has_value();
+                        });
+  const size_t width = row_size();
   const int32_t current = area.eof() ? 0 : area.recno();
   const bool eof = area.eof();
   bool moved = false;
@@ -705,9 +718,11 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
       modified.push_back(r);
     }
   }
+  std::vector<bool> known(rows.size(), false);
   for (int row = first; row < last; ++row) {
     const int32_t recno = recno_of(row);
     Row& out = rows[row - first];
+    known[row - first] = recno != 0;
     const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
     if (recno == 0) {
       // Between the walks: stays empty.
@@ -754,7 +769,7 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
                                            ? std::string_view(*walked[k])
                                            : std::string_view(buf.data() + next++ * size, size);
         Row& out = rows[disk_rows[k] - first];
-        out.assign(row_size(), rt::Value());
+        out.assign(width, rt::Value());
         out.back() = rt::Value::logical(!bytes.empty() && bytes[0] == '*');
         for (size_t i = 0; i < cols_.size(); ++i) {
           if (!cols_[i].field) continue;
@@ -763,8 +778,10 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
       }
     }
   }
-  for (Row& r : rows) {
-    if (r.size() != row_size()) r.assign(row_size(), rt::Value());
+  // A row read from a known record that gave nothing (a failed read) shows empty cells; the
+  // rows between the walks stay without cells.
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (known[k] && rows[k].size() != width) rows[k].assign(width, rt::Value());
   }
   window_[first] = std::move(rows);
   window_order_.push_back(first);
@@ -788,7 +805,7 @@ const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) 
     it = window_.find(first);
   }
   const size_t k = static_cast<size_t>(row - first);
-  return k < it->second.size() ? &it->second[k] : nullptr;
+  return k < it->second.size() && !it->second[k].empty() ? &it->second[k] : nullptr;
 }
 
 rt::Value WorkAreaModel::value(int row, int column) const {

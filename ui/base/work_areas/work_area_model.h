@@ -204,11 +204,13 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
     std::optional<rt::BoundExpression> italic;
     bool logical = false;
   };
-  // The cells, then per look (text colour, back colour, font size, bold, italic) one value per
-  // column, then the deletion mark.
+  // The cells, then, when any column has a dynamic look, per look (text colour, back colour,
+  // font size, bold, italic) one value per column, then the deletion mark. A row between the
+  // walks holds nothing.
   using Row = std::vector<rt::Value>;
   static constexpr size_t kLooks = 5;
-  size_t row_size() const { return (1 + kLooks) * cols_.size() + 1; }
+  bool any_look() const;
+  size_t row_size() const { return (any_look() ? 1 + kLooks : 1) * cols_.size() + 1; }
   // Where look `look` (0 text colour, 1 back colour, 2 size, 3 bold, 4 italic) of column i
   // stands.
   size_t look_at(size_t look, size_t i) const { return (1 + look) * cols_.size() + i; }

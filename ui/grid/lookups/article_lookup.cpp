@@ -332,6 +332,15 @@ bool FrmgKdex::preview_key(QKeyEvent& e) {
   }
 }
 
+void FrmgKdex::on_cins() {
+  if (!change_article) return;
+  // The change's form takes the activation: the lookup must not close meanwhile.
+  const bool held = noclose;
+  noclose = true;
+  change_article(*this);
+  noclose = held;
+}
+
 void FrmgKdex::tba_changed() {
   if (!keresmode()) return;
   if (frmgkde_index && rstype() >= 3) frmgkde_index(*this);

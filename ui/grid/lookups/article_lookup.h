@@ -15,7 +15,8 @@
 // activation's and the refresh's runs (local or on the server) give one line per article.
 // Ctrl+H hides or shows zero stocks (in query mode the query runs again and the same article
 // stays current), Ctrl+K switches the search inside the characteristics (the title italic
-// while it is on), Ctrl+Space switches the refresh off and on. The title box's typing seeks
+// while it is on), Ctrl+Space switches the refresh off and on, Shift+Enter hands the chosen
+// article to the host's change. The title box's typing seeks
 // by article_seek_value.
 #pragma once
 
@@ -76,6 +77,9 @@ class FrmgKdex : public FrmgK {
   // What the window reads of the document form set and its host module.
   std::function<bool()> lines_on_server;         // the line page frame works on the server
   std::function<void(FrmgKdex&)> frmgkde_index;  // the page object indexes the query cursor
+  // Shift+Enter or Ctrl+Shift+Ins on a row: the host changes the chosen article (the window
+  // stays open meanwhile). None: the keys do nothing.
+  std::function<void(FrmgKdex&)> change_article;
   bool surubdb = false;  // storage places must be valid for goods going out while zero stocks hide
   int cautsur = 0;       // searching inside the characteristics
   std::string dema;      // the document line's article name
@@ -103,6 +107,7 @@ class FrmgKdex : public FrmgK {
   void readwh() override;
   bool preview_key(QKeyEvent& e) override;
   void aac(int column, std::string_view caption) override;
+  void on_cins() override;
 
  private:
   void stock_caption();

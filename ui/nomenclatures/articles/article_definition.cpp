@@ -1,6 +1,7 @@
 #include "ui/nomenclatures/articles/article_definition.h"
 
 #include "data/sql/views/firm_views.h"
+#include "nomenclatures/articles/area_scopes.h"
 #include "nomenclatures/articles/article_deletion.h"
 #include "runtime/remote/remote_cursor.h"
 #include "runtime/value/ascii.h"
@@ -25,11 +26,11 @@ ArticleDefinition::ArticleDefinition(ArticleDefinitionEnv env)
 
 ArticleDefinition::~ArticleDefinition() = default;
 
-void ArticleDefinition::load_record(const trans::Line& line) {
+void ArticleDefinition::load_record(const trans::Line& line, bool updatemode) {
   rt::WorkArea* fmdc = env_.session.area(env_.settings.fmdc);
   if (!fmdc) return;
   record_ = nom::ArticleRecord::blank(fmdc->afields());
-  if (!fmdc->eof() && fmdc->value("artnr")->number() == line.artnr) {
+  if (!fmdc->eof() && (updatemode || fmdc->value("artnr")->number() == line.artnr)) {
     for (const rt::FieldInfo& f : fmdc->afields()) {
       const std::string name = rt::ascii_lower(f.name);
       if (auto v = fmdc->value(name)) record_.set(name, *v);
@@ -46,7 +47,7 @@ void ArticleDefinition::load_record(const trans::Line& line) {
 
 bool ArticleDefinition::qmatnou(trans::State& state, int a, bool updatemode, std::string_view hali,
                                 std::function<void(bool)> reload_line) {
-  load_record(state.line);
+  load_record(state.line, a == 1 && updatemode);
   nom::ArticleEnv e{env_.session, env_.messages, *windows_, env_.status,
                     env_.server ? &*env_.server : nullptr};
   e.settings = env_.settings;
@@ -64,6 +65,29 @@ bool ArticleDefinition::qmatnou(trans::State& state, int a, bool updatemode, std
   }
   nom::ArticleService service(e, record_, state.line, state.doc.fetr);
   return service.qmatnou(a, updatemode, hali);
+}
+
+bool ArticleDefinition::stand_on(const rt::Decimal& artnr) {
+  rt::WorkArea* fmdc = env_.session.area(env_.settings.fmdc);
+  if (!fmdc) return false;
+  auto on = [&] {
+    if (fmdc->eof()) return false;
+    auto v = fmdc->value("artnr");
+    return v && v->is_number() && v->number() == artnr;
+  };
+  if (on()) return true;
+  const int32_t was = fmdc->eof() ? 0 : fmdc->recno();
+  {
+    nom::KeepOrder order(*fmdc, "artnr");
+    if (order.ok()) {
+      auto hit = fmdc->seek(rt::Value::numeric(artnr));
+      if (hit && *hit && on()) return true;
+    }
+  }
+  for (rt::Status st = fmdc->go_top(); st.is_ok() && !fmdc->eof(); st = fmdc->skip())
+    if (on()) return true;
+  if (was > 0) (void)fmdc->go(was);
+  return false;
 }
 
 bool ArticleDefinition::nm_ster(long long artnr, bool justbrow, std::string_view hali) {

@@ -6,7 +6,8 @@
 // blank article with the line's name and characteristics; after the call they hold what the
 // form saved. qmatnou(0) is the stock row of an issue without one (the engine asks it while
 // it saves the line), qmatnou(1) the article form; `reload_line` runs after the article form
-// outside update mode, with whether an article was saved. On the server the article cursors
+// outside update mode, with whether an article was saved. In update mode the variables are the
+// current row of `fmdc`, whichever article the line holds. On the server the article cursors
 // (fmdc, fma) are read again after a save.
 #pragma once
 
@@ -48,13 +49,16 @@ class ArticleDefinition {
 
   bool qmatnou(trans::State& state, int a, bool updatemode = false, std::string_view hali = {},
                std::function<void(bool saved)> reload_line = {});
+  // Makes the article `artnr` the current row of `fmdc`, as a change in update mode wants it;
+  // false (and the pointer where it was) when `fmdc` has no such article.
+  bool stand_on(const rt::Decimal& artnr);
 
   ArticleWindows& windows() { return *windows_; }
   nom::ArticleRecord& record() { return record_; }
 
  private:
   bool nm_ster(long long artnr, bool justbrow, std::string_view hali);
-  void load_record(const trans::Line& line);
+  void load_record(const trans::Line& line, bool updatemode);
 
   ArticleDefinitionEnv env_;
   nom::ArticleRecord record_;

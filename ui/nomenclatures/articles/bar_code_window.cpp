@@ -1,5 +1,6 @@
 #include "ui/nomenclatures/articles/bar_code_window.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -121,6 +122,9 @@ bool BarCodeWindow::eventFilter(QObject* watched, QEvent* e) {
         return true;
       case Qt::Key_Return:
       case Qt::Key_Enter:
+        // Enter that ends the typing in a cell comes on from its editor: it only ends it.
+        if (QWidget* f = QApplication::focusWidget(); f && f != grid_ && grid_->isAncestorOf(f))
+          break;
         if (row >= 0) {
           list_.take(row);
           if (taken) taken();

@@ -145,6 +145,47 @@ TEST_F(BarCodeBoxTest, EnterTakesTheRowAndASavedListGivesTheNormalColourForOneCo
                                                        "1 coduri sterse pt cod articol [5]"));
 }
 
+// Enter that ends the typing of a new row's code ends only that: the list stays open with the
+// code, and the save writes it.
+TEST_F(BarCodeBoxTest, EnterEndingTheTypingInACellKeepsTheListOpen) {
+  code_row(5, "AAA");
+  current(5);
+  bool open_after_enter = false;
+  QString shown;
+  size_t asked = 0;
+  open(
+      [&](Frm& f) {
+        Tb& b = box(f);
+        b.setFocus();
+        QTest::qWait(20);
+        with_list([&](BarCodeWindow& w) {
+          QTableWidget& g = w.grid();
+          w.findChild<QPushButton*>("cmdConfig")->click();  // AAA is listed: an empty new row
+          QTest::qWait(20);
+          QTest::keyClick(&g, Qt::Key_7);  // the cell's editor opens on the first key
+          QTest::qWait(20);
+          QWidget* editor = QApplication::focusWidget();
+          ASSERT_NE(editor, nullptr);
+          QTest::keyClicks(editor, "77");
+          key(*editor, Qt::Key_Return);
+          QTest::qWait(20);
+          open_after_enter = w.isVisible();
+          asked = messages_.texts("nuda").size();
+          shown = g.item(g.currentRow(), 0)->text();
+          w.findChild<QPushButton*>("cmdSalv")->click();
+          QTest::qWait(20);
+          key(g, Qt::Key_Escape);
+        });
+        key(b, Qt::Key_Return, Qt::ControlModifier);
+      },
+      true);
+  EXPECT_TRUE(open_after_enter);
+  EXPECT_EQ(asked, 0u);
+  EXPECT_EQ(shown.trimmed(), "777");
+  const auto& ww = messages_.texts("ww");
+  EXPECT_TRUE(ww.end() != std::find(ww.begin(), ww.end(), "1 coduri adaugate pt cod articol [5]"));
+}
+
 TEST_F(BarCodeBoxTest, InNewModeARefusedCodeIsPutBackAndTheListDoesNotOpen) {
   bool kept_focus = false;
   std::string after;

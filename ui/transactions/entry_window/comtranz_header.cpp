@@ -10,6 +10,7 @@
 #include "shell/menu/command_runner.h"
 #include "transactions/engine/engine.h"
 #include "ui/base/controls/cmg.h"
+#include "ui/grid/lookups/article_lookup.h"
 #include "ui/nomenclatures/articles/article_definition.h"
 #include "ui/transactions/entry_window/form_set.h"
 #include "ui/transactions/entry_window/line_page.h"
@@ -43,6 +44,30 @@ class ComtranzHeader::Cards : public ui::ComtranzServices {
   void qmfmechng() override {}
   void focus_article() override { lines_.focus_article(); }
 
+  // Shift+Enter in the article search: the chosen row's article, made the current row of
+  // `fmdc`, opens in the quick article form in update mode with the search's cursor as the
+  // caller's grid; the search is read again after it. As Ins, for the users of levels 1 to 3.
+  void change_article(grid::FrmgKdex& search) {
+    if (!a_.articles) {
+      (void)inactive();
+      return;
+    }
+    if (!(a_.user_level && *a_.user_level >= 1 && *a_.user_level <= 3)) {
+      messages_.ww(-1, "Operatia necesita nivel 1,2,3");
+      return;
+    }
+    const std::string alias = search.model() ? search.model()->alias() : search.grsource;
+    rt::WorkArea* rows = a_.session.area(alias);
+    if (!rows || rows->eof()) return;
+    auto artnr = rows->value("artnr");
+    if (!artnr || !artnr->is_number() || !a_.articles->stand_on(artnr->number())) {
+      messages_.ww(-1, "Material inexistent in nomenclator.");
+      return;
+    }
+    (void)qmatnou(1, true, alias);
+    (void)search.dorefresh();
+  }
+
  private:
   bool inactive() {
     messages_.ww(-1, std::string(shell::kInactiveOption));
@@ -62,6 +87,10 @@ ComtranzHeader::ComtranzHeader(ComtranzHeaderArgs args) : a_(std::move(args)) {
     if (a_.user_level && *a_.user_level >= 1 && *a_.user_level <= 3)
       (void)cards_->qmatnou(1, false, {});
   };
+
+  for (const auto& f : a_.set.forms())
+    if (auto* search = dynamic_cast<grid::FrmgKdex*>(f.get()))
+      search->change_article = [this](grid::FrmgKdex& s) { cards_->change_article(s); };
 
   // The lookups the header's boxes open, found by name among the form set's members.
   for (ui::PartnerList l : {ui::PartnerList::clients, ui::PartnerList::suppliers}) {
