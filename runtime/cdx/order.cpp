@@ -33,6 +33,11 @@ const dbf::Record* Order::record() const {
   return reading_ && landed_ && at_.placed && record_.recno == at_.record ? &record_ : nullptr;
 }
 
+const std::string* Order::landed_key(uint32_t recno, std::string_view bytes) const {
+  const dbf::Record* r = record();
+  return r != nullptr && r->recno == recno && r->bytes == bytes ? &at_.key : nullptr;
+}
+
 void Order::forget_ahead() {
   ahead_.valid = false;
   landed_ = false;

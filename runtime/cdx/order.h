@@ -47,6 +47,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/base/error.h"
@@ -70,6 +71,10 @@ class Order {
   // With reading on: the record the last move landed on, as that move read it; null when
   // the pointer is off the tag or the move read none.
   const dbf::Record* record() const;
+  // The key of the entry the pointer is on, when record() is the image `bytes` of `recno`:
+  // the batch read the image with its entry, so this is the key the tag holds for it. Null
+  // otherwise.
+  const std::string* landed_key(uint32_t recno, std::string_view bytes) const;
 
   Result<uint32_t> top();
   Result<uint32_t> bottom();

@@ -238,6 +238,21 @@ TEST_F(WriteIntentTest, AStationOpenBeforeTheKillRepairsAtItsNextUseOfTheTags) {
   expect_tags_hold_the_records(*t);
 }
 
+// A station that opened the table while no side file existed still finds the one a writer
+// makes afterwards and then leaves behind, at its next use of the tags.
+TEST_F(WriteIntentTest, AStationOpenBeforeTheSideFileExistedFindsTheOneLeftLater) {
+  ASSERT_TRUE(std::filesystem::remove(file("t.itn")));
+  auto t = open_indexed(file("t.dbf"), dbf::OpenMode::Shared);
+  ASSERT_TRUE(t) << t.error().message;
+  expect_tags_hold_the_records(*t);
+  ASSERT_NO_FATAL_FAILURE(
+      killed_during(KillAt::When::BeforeKeys, [](dbf::Table& w) { put(w, 3, "alin", 4); }));
+  ASSERT_TRUE(std::filesystem::exists(file("t.itn")));
+  expect_tags_hold_the_records(*t);
+  put(*t->table, 1, "bianca", 5);
+  expect_tags_hold_the_records(*t);
+}
+
 TEST_F(WriteIntentTest, ATornOrClearedIntentIsNone) {
   WriteIntent w(file("t.dbf"), true);
   ASSERT_TRUE(w.begin(7, std::string("old"), "new", {"A", "B"}));

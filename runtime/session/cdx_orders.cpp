@@ -74,10 +74,10 @@ class CdxOrder : public Order {
   // A SET KEY walk asks for every record it steps on: the record's key is made once per
   // record image and the tag's format is read once per view of the index (see format()).
   Result<int> compare_key(const dbf::Record& record, const Value& key) override {
-    auto made = key_of(record);
+    auto made = record_key(record);
     if (!made) return made.error();
-    const std::optional<std::string>& k = **made;
-    if (!k) return 0;
+    const std::string* k = *made;
+    if (k == nullptr) return 0;
     auto format = key_format();
     if (!format) return format.error();
     auto sought = cdx::seek_key(key, *format, false);
@@ -90,10 +90,10 @@ class CdxOrder : public Order {
   }
 
   Result<bool> matches(const dbf::Record& record, const Value& key, bool exact) override {
-    auto made = key_of(record);
+    auto made = record_key(record);
     if (!made) return made.error();
-    const std::optional<std::string>& k = **made;
-    if (!k) return false;
+    const std::string* k = *made;
+    if (k == nullptr) return false;
     auto format = key_format();
     if (!format) return format.error();
     auto sought = cdx::seek_key(key, *format, exact);
@@ -103,6 +103,16 @@ class CdxOrder : public Order {
   }
 
  private:
+  // The tag's key of a record image, null when the tag leaves the record out. A walk that
+  // just landed on the record with this image takes the key of the entry it landed on; any
+  // other image (a buffered row, a record read apart) has its key made from it.
+  Result<const std::string*> record_key(const dbf::Record& record) {
+    if (const std::string* k = order_.landed_key(record.recno, record.bytes)) return k;
+    auto made = key_of(record);
+    if (!made) return made.error();
+    const std::optional<std::string>& k = **made;
+    return k ? &*k : nullptr;
+  }
   // The tag's key of a record image, made again only for another image or index layout.
   Result<const std::optional<std::string>*> key_of(const dbf::Record& record) {
     if (!key_.made || key_.recno != record.recno || key_.layout != ix_->layout() ||

@@ -512,6 +512,19 @@ TEST_F(OrderedAreaTest, SetKeyLimitsTheWalkToTheKeyRange) {
   EXPECT_EQ(*a.count(), 6u);
 }
 
+// Under SET KEY a row is judged by its key as the area holds it: a buffered row whose new key
+// went before the range is out of the walk, though the tag still has its old key inside it.
+TEST_F(OrderedAreaTest, SetKeyJudgesABufferedRowByItsBufferedKey) {
+  Session s;
+  WorkArea& a = open(s);
+  ASSERT_TRUE(a.set_buffering(Buffering::OptimisticTable));
+  ASSERT_TRUE(a.go(3));
+  ASSERT_TRUE(a.replace({{"name", txt("arc")}}));
+  ASSERT_TRUE(a.set_order("name"));
+  ASSERT_TRUE(a.set_key_range(txt("d"), txt("s")));
+  EXPECT_EQ(forward(a), (std::vector<int>{5, 4, 2}));
+}
+
 TEST_F(OrderedAreaTest, SeekUnderExactNearDeletedAndFilter) {
   struct Case {
     std::string key;
