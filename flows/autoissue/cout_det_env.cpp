@@ -9,23 +9,12 @@
 #include <vector>
 
 #include "data/records/field_reads.h"
+#include "flows/autoissue/work_area_values.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 
 namespace flows {
 namespace {
-
-rt::Decimal num(const rt::WorkArea& w, std::string_view f) {
-  if (!w.field_index(f)) return rt::Decimal(0);
-  auto v = data::number_of(w, f);
-  return v ? *v : rt::Decimal(0);
-}
-
-bool flag(const rt::WorkArea& w, std::string_view f) {
-  if (!w.field_index(f)) return false;
-  auto v = data::logical_of(w, f);
-  return v && *v;
-}
 
 std::string upper_trim(std::string_view t) {
   std::string out = lib::trimmed(t);
@@ -148,7 +137,7 @@ rt::Status CoutDetEnv::relate_engine() {
   const auto count = static_cast<int32_t>(t->reccount());
   for (int32_t r = 1; r <= count; ++r) {
     if (auto st = t->go(r); !st.is_ok()) return st;
-    if (flag(*t, "det")) {
+    if (logical_at(*t, "det")) {
       if (auto st = t->replace({{"det", rt::Value::logical(false)}}); !st.is_ok()) return st;
     }
   }
@@ -164,8 +153,8 @@ rt::Status CoutDetEnv::delete_without_stock() {
     const auto lots = static_cast<int32_t>(c->reccount());
     for (int32_t r = 1; r <= lots; ++r) {
       if (auto st = c->go(r); !st.is_ok()) return st;
-      if (c->deleted() || !flag(*c, "fstoc")) continue;
-      in_stock.insert(static_cast<int32_t>(num(*c, "hostrn").to_int64()));
+      if (c->deleted() || !logical_at(*c, "fstoc")) continue;
+      in_stock.insert(static_cast<int32_t>(number_at(*c, "hostrn").to_int64()));
     }
     (void)c->go_top();
   }
@@ -175,7 +164,7 @@ rt::Status CoutDetEnv::delete_without_stock() {
     if (auto st = t->go(r); !st.is_ok()) return st;
     if (t->deleted()) continue;
     bool drop = !in_stock.contains(r);
-    if (scanner && (flag(*t, "pasiv") || num(*t, "artnr").is_zero())) drop = true;
+    if (scanner && (logical_at(*t, "pasiv") || number_at(*t, "artnr").is_zero())) drop = true;
     if (!drop) continue;
     if (auto st = t->delete_records(); !st.is_ok()) return st;
     ++nrdeleted_;
@@ -255,7 +244,7 @@ rt::Status CoutDetEnv::tstoc_all(int mode) {
   for (int32_t r = 1; r <= lines; ++r) {
     if (auto st = t->go(r); !st.is_ok()) return st;
     if (t->deleted()) continue;
-    const rt::Decimal a = num(*t, "artnr");
+    const rt::Decimal a = number_at(*t, "artnr");
     if (stock.emplace(a.to_string(), rt::Decimal(0)).second) articles.push_back(a);
   }
   if (recno > 0 && recno <= lines) (void)t->go(recno);
@@ -269,8 +258,8 @@ rt::Status CoutDetEnv::tstoc_all(int mode) {
     for (int32_t r = 1; r <= rows; ++r) {
       if (auto s = st->go(r); !s.is_ok()) return s;
       if (st->deleted()) continue;
-      auto it = stock.find(num(*st, "artnr").to_string());
-      if (it != stock.end()) it->second = it->second + num(*st, "stoc");
+      auto it = stock.find(number_at(*st, "artnr").to_string());
+      if (it != stock.end()) it->second = it->second + number_at(*st, "stoc");
     }
     (void)st->set_order(order);
     (void)st->set_filter(filter);
@@ -281,7 +270,7 @@ rt::Status CoutDetEnv::tstoc_all(int mode) {
     const auto rows = static_cast<int32_t>(ts->reccount());
     for (int32_t r = 1; r <= rows; ++r) {
       if (auto s = ts->go(r); !s.is_ok()) return s;
-      auto it = stock.find(num(*ts, "artnr").to_string());
+      auto it = stock.find(number_at(*ts, "artnr").to_string());
       if (it == stock.end()) continue;
       if (auto s = ts->replace({{"stoc", rt::Value::numeric(it->second)}}); !s.is_ok()) return s;
     }
@@ -324,16 +313,16 @@ rt::Status CoutDetEnv::adaos_min() {
   const int32_t line_at = t->recno();
   for (int32_t r = 1; r <= lines; ++r) {
     if (auto st = t->go(r); !st.is_ok()) return st;
-    if (!t->deleted()) price[r] = num(*t, "pftva");
+    if (!t->deleted()) price[r] = number_at(*t, "pftva");
   }
   for (int32_t r = 1; r <= lots; ++r) {
     if (auto st = c->go(r); !st.is_ok()) return st;
     if (c->deleted()) continue;
-    const rt::Decimal q = num(*c, "cant");
-    const auto host = static_cast<int32_t>(num(*c, "hostrn").to_int64());
+    const rt::Decimal q = number_at(*c, "cant");
+    const auto host = static_cast<int32_t>(number_at(*c, "hostrn").to_int64());
     auto p = price.find(host);
     if (q.is_zero() || p == price.end()) continue;
-    const rt::Decimal cost = num(*c, "prun");
+    const rt::Decimal cost = number_at(*c, "prun");
     Sums& s = by_line[host];
     const rt::Decimal m = margin(p->second, cost);
     if (!s.lowest || m < *s.lowest) s.lowest = m;

@@ -9,23 +9,12 @@
 #include "data/records/field_reads.h"
 #include "flows/autoissue/cout_build.h"
 #include "flows/autoissue/dout.h"
+#include "flows/autoissue/work_area_values.h"
 #include "lib/values/text_helpers.h"
 #include "transactions/auto_docs/traut_lines.h"
 
 namespace flows {
 namespace {
-
-rt::Decimal num(const rt::WorkArea& w, std::string_view f) {
-  if (!w.field_index(f)) return rt::Decimal(0);
-  auto v = data::number_of(w, f);
-  return v ? *v : rt::Decimal(0);
-}
-
-bool flag(const rt::WorkArea& w, std::string_view f) {
-  if (!w.field_index(f)) return false;
-  auto v = data::logical_of(w, f);
-  return v && *v;
-}
 
 bool& setting_of(AllocationSettings& s, int option) {
   switch (option) {
@@ -187,7 +176,7 @@ rt::Status CoutDet::split_new_lines() {
   std::set<int32_t> with_lots;
   for (int32_t r = 1; r <= static_cast<int32_t>(c->reccount()); ++r) {
     if (auto st = c->go(r); !st.is_ok()) return st;
-    if (!c->deleted()) with_lots.insert(static_cast<int32_t>(num(*c, "hostrn").to_int64()));
+    if (!c->deleted()) with_lots.insert(static_cast<int32_t>(number_at(*c, "hostrn").to_int64()));
   }
   std::vector<int32_t> fresh;
   for (int32_t r = 1; r <= static_cast<int32_t>(t->reccount()); ++r) {
@@ -411,12 +400,12 @@ rt::Status CoutDet::write_back() {
   const auto lots = static_cast<int32_t>(c->reccount());
   for (int32_t r = 1; r <= lots; ++r) {
     if (auto st = c->go(r); !st.is_ok()) return st;
-    if (c->deleted() || num(*c, "hostrn") <= rt::Decimal(0)) continue;
+    if (c->deleted() || number_at(*c, "hostrn") <= rt::Decimal(0)) continue;
     const std::string key =
-        by_article ? num(*c, "artnr").to_string() : num(*c, "hostrn").to_string();
+        by_article ? number_at(*c, "artnr").to_string() : number_at(*c, "hostrn").to_string();
     Share& s = shares[key];
-    if (!s.tcant) s.tcant = num(*c, "tcant");
-    if (flag(*c, "forced")) s.forced = s.forced + num(*c, "cant");
+    if (!s.tcant) s.tcant = number_at(*c, "tcant");
+    if (logical_at(*c, "forced")) s.forced = s.forced + number_at(*c, "cant");
   }
   if (lot_at > 0 && lot_at <= lots) (void)c->go(lot_at);
   const int32_t at = t->recno();
@@ -424,8 +413,8 @@ rt::Status CoutDet::write_back() {
   for (int32_t r = 1; r <= lines; ++r) {
     if (auto st = t->go(r); !st.is_ok()) return st;
     if (t->deleted()) continue;
-    const std::string key = by_article ? num(*t, "artnr").to_string()
-                            : by_ncrt  ? num(*t, "ncrt").to_string()
+    const std::string key = by_article ? number_at(*t, "artnr").to_string()
+                            : by_ncrt  ? number_at(*t, "ncrt").to_string()
                                        : rt::Decimal(r).to_string();
     const auto it = shares.find(key);
     if (it == shares.end()) continue;

@@ -13,17 +13,17 @@
 
 namespace flows {
 
-inline rt::Decimal number_at(rt::WorkArea& w, std::string_view name) {
+inline rt::Decimal number_at(const rt::WorkArea& w, std::string_view name) {
   auto v = w.value(name);
   return v && !v->is_null() && v->is_number() ? v->number() : rt::Decimal(0);
 }
 
-inline bool logical_at(rt::WorkArea& w, std::string_view name) {
+inline bool logical_at(const rt::WorkArea& w, std::string_view name) {
   auto v = w.value(name);
   return v && !v->is_null() && v->type() == rt::Type::Logical && v->logical();
 }
 
-inline std::string text_at(rt::WorkArea& w, std::string_view name) {
+inline std::string text_at(const rt::WorkArea& w, std::string_view name) {
   auto v = w.value(name);
   return v && !v->is_null() && v->is_text() ? std::string(v->text()) : std::string();
 }
