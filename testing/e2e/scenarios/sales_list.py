@@ -47,7 +47,8 @@ def has(rows, *cells):
     return any(all(c in r for c in cells) for r in rows)
 
 
-def run(p, tables):
+def two_line_sale(p, tables):
+    """A receipt, then a sale of 3 "Surub M6" and 1 "Piulita M6" to Client Doi SRL, stored."""
     clerk.first_start(p)
     receipt.receipt(p)
     sale.sale(p)
@@ -63,6 +64,10 @@ def run(p, tables):
     with p.step("the stored sale"):
         lines = [t for t in tables.rows("tran") if t["fetr"] == "va"]
         assert len(lines) == 2, lines
+
+
+def run(p, tables):
+    two_line_sale(p, tables)
 
     clerk.menu(p, *MENU)
     with p.step("the listing window of the sales"):

@@ -8,35 +8,18 @@ The report check of the lists makes no second "_issqs" folder inside the server 
 folder, which is one already. Listing stores nothing on the server."""
 
 import os
-from datetime import date
 
 import clerk
-import receipt
-import reopen
-import sale
 from list_partner_pick import open_lookup, partner_box
-from sales_list import MENU, TITLES, choose, has, wait_rows
-from stock_balance_report import listing_text, stored
+from sales_list import MENU, TITLES, choose, has, two_line_sale, wait_rows
+from sales_list_print import listed_sale
+from stock_balance_report import stored
 
 SERVER = True
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale.sale(p)
-    clerk.pick_from_list(p, "txtDema91", "piu", "Piulita M6")
-    clerk.type_into(p, "cant", "1")
-    clerk.type_into(p, "pftva", "2.50")
-    clerk.press(p, "Adauga")
-    with p.step("both lines of the sale in the lines grid"):
-        p.wait("the sale's second line", lambda s: any(
-            "va" in r["cells"] and "Piulita M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
-    reopen.close_window(p)
-    with p.step("the sale's two lines on the server"):
-        lines = [t for t in tables.rows("tran") if t["fetr"] == "va"]
-        assert len(lines) == 2, lines
+    two_line_sale(p, tables)
     before = stored(tables)
 
     clerk.menu(p, *MENU)
@@ -83,30 +66,7 @@ def run(p, tables):
         wait_rows(p, "frmglc1", "the sale of Client Doi SRL, 16.50 and 29.97",
                   lambda rows: has(rows, "FA", "Client Doi SRL", "16.50", "29.97"))
 
-    with p.step("Listare opens the listing dialog"):
-        button = p.wait("the button Listare", lambda s: s.widget(
-            s.window(name="listare_"), name="listare"))
-        p.click(button)
-        lis = p.wait_window(name="lis")
-        assert lis["title"].strip() == "Listare", lis["title"]
-    text = listing_text(p, "listare_")
-
-    with p.step("the text file holds the narrowed sale and the totals"):
-        found = [os.path.join(d, f) for d, _, files in os.walk(p.tmp) for f in files
-                 if f.lower() == "lisva1.txt"]
-        assert len(found) == 1, found
-        with open(found[0], encoding="cp1250") as f:
-            written = f.read()
-        assert written.replace("\r\n", "\n").strip("\f\n") == text.replace("\r\n", "\n").strip(
-            "\f\n"), (written, text)
-        lines = written.splitlines()
-        today = date.today().strftime("%d.%m.%Y")
-        doc = [ln for ln in lines if "Client Doi SRL" in ln]
-        assert len(doc) == 1, written
-        assert today in doc[0] and "FA" in doc[0] and "16.50" in doc[0] \
-            and "29.97" in doc[0], doc
-        total = [ln for ln in lines if ln.startswith("Total")]
-        assert len(total) == 1 and "16.50" in total[0] and "29.97" in total[0], written
+    listed_sale(p, "the text file holds the narrowed sale and the totals")
 
     with p.step("the report check made no second report folder inside the server firm's"):
         nested = [d for d, _, _ in os.walk(p.tmp)
