@@ -31,7 +31,9 @@ rt::Result<rt::Slot> TextFilterVars::bind(const rt::NameRef& ref) {
 }
 
 rt::Result<rt::Value> TextFilterVars::value(rt::Slot slot) {
-  switch (slot - kFirst) {
+  // Slots of the outer resolver lie far above ours: compare before subtracting.
+  const bool ours = slot >= kFirst && slot < kFirst + static_cast<rt::Slot>(kNames.size());
+  switch (ours ? slot - kFirst : -1) {
     case 0:
       return rt::Value::character(tl);
     case 1:

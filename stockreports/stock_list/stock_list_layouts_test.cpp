@@ -106,15 +106,15 @@ TEST(StockListRun, LayoutsPrintTheListAndOnlyTheMarkedRows) {
     SCOPED_TRACE(name);
     auto layout = output::ReportLayout::parse(stock_list_layout(name), name);
     ASSERT_TRUE(layout) << layout.error().message;
-    rt::Session& s = std::string_view(name).ends_with("ia") ? s_ia : s;
-    ASSERT_TRUE(s.select("ls"));
-    auto all = output::run_report(s, *layout, "", f);
+    rt::Session& session = std::string_view(name).ends_with("ia") ? s_ia : s;
+    ASSERT_TRUE(session.select("ls"));
+    auto all = output::run_report(session, *layout, "", f);
     ASSERT_TRUE(all) << all.error().message;
     EXPECT_EQ(all->rows, 9);
     EXPECT_NE(text_of(all->pages).find("20.01.2026"), std::string::npos) << text_of(all->pages);
     EXPECT_NE(text_of(all->pages).find("15.000"), std::string::npos) << text_of(all->pages);
-    ASSERT_TRUE(s.select("ls"));
-    auto none = output::run_report(s, *layout, "FOR DELETED()", f);
+    ASSERT_TRUE(session.select("ls"));
+    auto none = output::run_report(session, *layout, "FOR DELETED()", f);
     ASSERT_TRUE(none) << none.error().message;
     EXPECT_EQ(none->rows, 0) << "no marks: an empty report";
   }

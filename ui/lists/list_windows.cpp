@@ -135,8 +135,11 @@ ListRun::ListRun(Env env, std::string host, sql::ServerKind kind, lists::ListSet
 ListRun::~ListRun() {
   o.on_hrefr = nullptr;
   o.on_show = nullptr;
-  for (Frmglc* w : windows_)
-    if (env_.session.used(w->cursor())) (void)env_.session.close(w->cursor());
+  // The windows may be gone already (their parent deletes them): only their numbers are used.
+  for (size_t i = 1; i <= windows_.size(); ++i) {
+    const std::string cursor = Frmglc::cursor_of(static_cast<int>(i));
+    if (env_.session.used(cursor)) (void)env_.session.close(cursor);
+  }
 }
 
 Frmglc* ListRun::window(int number) const {

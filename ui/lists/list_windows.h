@@ -34,7 +34,9 @@ class Frmglc : public grid::Frmgw {
   Frmglc(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts, ListRun& run,
          int number, QWidget* parent = nullptr);
   int number() const { return number_; }
-  std::string cursor() const { return "lc" + std::to_string(number_); }
+  std::string cursor() const { return cursor_of(number_); }
+  // The grid cursor of list window `number`.
+  static std::string cursor_of(int number) { return "lc" + std::to_string(number); }
   // The columns of the list (fld_list), in order.
   const std::vector<std::string>& fld_list() const { return fld_list_; }
   // The query's rows into the grid cursor, the grid bound to it again at the same row.

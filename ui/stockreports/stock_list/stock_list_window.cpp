@@ -327,6 +327,9 @@ StockListWindow::StockListWindow(stock::FltLs& filter, StockListDeps deps, QWidg
 }
 
 StockListWindow::~StockListWindow() {
+  // The children go after this body, and the VAT box losing its focus then would check a
+  // window that is no longer there.
+  QObject::disconnect(tva_, nullptr, this, nullptr);
   o.on_hrefr = nullptr;
   o.booted = false;
   if (deps_.session && deps_.session->used(kCursor)) (void)deps_.session->close(kCursor);
