@@ -719,7 +719,18 @@ bool CoutDetWindow::preview_key(QKeyEvent& e) {
     return true;
   }
   if (enter && mods == Qt::ControlModifier) {
-    after(model_->toggle_det());
+    const int det = model_->column("det");
+    if (edit_ && det >= 0 && !model_->grid().empty() && model_->cell(model_->current, det).check) {
+      // The details flag through its rule: lots without stock detached, margins again.
+      const flows::CoutDetGridRow& r = model_->grid()[static_cast<size_t>(model_->current)];
+      const flows::CoutDetLine& line = model_->lines()[static_cast<size_t>(r.line)];
+      const flows::CoutDetEditCell at{
+          line.recno, r.collapsed() ? 0 : model_->lots()[static_cast<size_t>(r.lot)].recno};
+      const bool on = !line.det;
+      edited([&] { edit_->detv(at, on); });
+    } else {
+      after(model_->toggle_det());
+    }
     return true;
   }
   if (key == Qt::Key_Space && mods == Qt::NoModifier) {

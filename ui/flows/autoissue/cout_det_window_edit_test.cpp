@@ -263,6 +263,18 @@ const std::vector<TypedCase>& typed_cases() {
          EXPECT_EQ(t.d_.waited(), DetailFirm::until_key(flows::kCantitatePreaMare));
          EXPECT_EQ(t.d_.line_value(1, "cant"), dec("15"));
        }},
+      {"Ctrl+Enter and the det box hide and show a line's lots",
+       [](CoutDetCellsTest& t, CoutDetWindow& w) {
+         w.grd1().setCurrentIndex(t.at(w, t.row(w, 1, "L2"), "stoc"));
+         QTest::keyClick(&w.grd1(), Qt::Key_Return, Qt::ControlModifier);
+         t.settle();
+         EXPECT_TRUE(t.rows_.lines()[0].det);
+         const int collapsed = t.row(w, 1);
+         ASSERT_GE(collapsed, 0);
+         t.click(w, collapsed, "det");
+         EXPECT_FALSE(t.rows_.lines()[0].det);
+         EXPECT_GE(t.row(w, 1, "L3"), 0) << "the lots shown again";
+       }},
       {"a discount above 100 is refused, one within is kept",
        [](CoutDetCellsTest& t, CoutDetWindow& w) {
          t.type(w, t.row(w, 2, "M1"), "redu", "150");
