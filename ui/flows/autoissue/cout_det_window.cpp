@@ -1,5 +1,6 @@
 #include "ui/flows/autoissue/cout_det_window.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QDesktopServices>
 #include <QFont>
@@ -407,6 +408,13 @@ bool CoutDetWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == &tba() && e->type() == QEvent::MouseButtonDblClick) {
     title_dblclick();
     return true;
+  }
+  // Docked in the document window, the keys pressed in this window are still its own.
+  if (e->type() == QEvent::KeyPress && !isWindow() && key_preview() && isVisible()) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w == QApplication::focusWidget() && isAncestorOf(w) &&
+        preview_key(*static_cast<QKeyEvent*>(e)))
+      return true;
   }
   return grid::Frmgw::eventFilter(watched, e);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "flows/autoissue/cout_det_edit.h"
 #include "flows/autoissue/test_cout_det_firm.h"
@@ -204,6 +205,26 @@ TEST_F(CoutDetCellsTest, ARefusedCngrdonlyLeavesThePriceColumnClosed) {
   EXPECT_EQ(d_.line_value(1, "pftva"), dec("7"));
   EXPECT_EQ(header(*w, "pftva"), "PFTVA");
   EXPECT_FALSE(editable(*w, r, "pftva"));
+}
+
+TEST_F(CoutDetCellsTest, DockedInAnotherWindowItsKeysAreStillItsOwn) {
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  auto w = open();
+  w->setWindowFlags(Qt::Widget);
+  layout->addWidget(w.get());
+  host.resize(1400, 500);
+  ASSERT_TRUE(ui::test::show_active(host));
+  w->show();
+  w->grd1().setFocus();
+  w->grd1().setCurrentIndex(at(*w, row(*w, 1, "L3"), "stoc"));
+  QTest::keyClick(&w->grd1(), Qt::Key_Space);
+  settle();
+  EXPECT_EQ(lot_value(1, "L3", "forced"), rt::Decimal(1)) << "Space forced the lot";
+  w->grd1().setCurrentIndex(at(*w, row(*w, 1, "L3"), "tcant"));
+  QTest::keyClick(&w->grd1(), Qt::Key_Space);
+  EXPECT_FALSE(w->editor()->tstoc_invariant());
+  EXPECT_FALSE(w->model().tstoc_invariant);
 }
 
 // Typed values, accepted and refused, with the rule of every edit checked after each.
