@@ -38,7 +38,7 @@ class CoutDetCellsTest : public ::testing::Test {
     for (int a : {10, 20}) {
       flows::CoutDetArticle art;
       art.dema = "Articol " + std::to_string(a);
-      art.prva = a == 10 ? dec("4") : dec("6");
+      art.prva = a == 10 ? dec("5") : dec("6");
       art.grupa = "Grup";
       art.ada_grup = a == 10 ? dec("50") : dec("0");
       lookup_.articles[std::to_string(a)] = art;
@@ -295,6 +295,23 @@ const std::vector<TypedCase>& typed_cases() {
          t.click(w, collapsed, "det");
          EXPECT_FALSE(t.rows_.lines()[0].det);
          EXPECT_GE(t.row(w, 1, "L3"), 0) << "the lots shown again";
+       }},
+      {"a double click on the article's price asks PV_DCLICK while the price is closed",
+       [](CoutDetCellsTest& t, CoutDetWindow& w) {
+         const QModelIndex pvnom = t.at(w, t.row(w, 1, "L1"), "pvnom");
+         w.grd1().scrollTo(pvnom);
+         const QPoint c = w.grd1().visualRect(pvnom).center();
+         QTest::mouseClick(w.grd1().viewport(), Qt::LeftButton, {}, c);
+         QTest::mouseDClick(w.grd1().viewport(), Qt::LeftButton, {}, c);
+         t.settle();
+         EXPECT_EQ(t.d_.passwords.keys(), std::vector<std::string>{"PV_DCLICK"});
+         EXPECT_EQ(t.d_.line_value(1, "pftva"), dec("4")) << "refused: the price stays";
+         t.d_.passwords.answers = {true};
+         QTest::mouseClick(w.grd1().viewport(), Qt::LeftButton, {}, c, 500);
+         QTest::mouseDClick(w.grd1().viewport(), Qt::LeftButton, {}, c);
+         t.settle();
+         EXPECT_EQ(t.d_.line_value(1, "pftva"), dec("5"));
+         EXPECT_EQ(t.lot_value(1, "L1", "adaos"), dec("150")) << "(5 - 2) / 2";
        }},
       {"a discount above 100 is refused, one within is kept",
        [](CoutDetCellsTest& t, CoutDetWindow& w) {
