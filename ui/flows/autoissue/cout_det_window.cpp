@@ -767,6 +767,13 @@ bool CoutDetWindow::preview_key(QKeyEvent& e) {
     }
     return true;
   }
+  if (key == Qt::Key_T && mods == Qt::ControlModifier && edit_ && !model_->grid().empty()) {
+    // The line's delete mark: the totals follow at once.
+    const flows::CoutDetGridRow& r = model_->grid()[static_cast<size_t>(model_->current)];
+    const int32_t line = model_->lines()[static_cast<size_t>(r.line)].recno;
+    edited([&] { edit_->delete_mark(line); });
+    return true;
+  }
   if (key == Qt::Key_W && mods == Qt::ControlModifier) {
     save_xls();
     return true;

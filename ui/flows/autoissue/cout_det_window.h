@@ -23,8 +23,10 @@
 //   forced, pvok (only while the lot's margin is too low), det and pasiv. Each goes through
 //   flows::CoutDetEdit once the editor has closed: a refused value is put back by the rule,
 //   with its message, and the grid is drawn again from the tables. The header clicks,
-//   Shift+Enter and the double clicks that edit run the editor's rules too. Without the
-//   editor the cells are read-only and those operations go to the host's `operation` hook.
+//   Shift+Enter, Ctrl+Enter, Space, Ctrl+T (a line's delete mark; a click on the mark
+//   deletes nothing) and the double clicks that edit run the editor's rules too. Without the
+//   editor the cells are read-only and those operations go to the host's hooks.
+// - Docked in another window (class path), the keys pressed in this window are its own.
 // On the class path the window is the automatic-issue object's docked `cdet` (DoutWindow).
 #pragma once
 

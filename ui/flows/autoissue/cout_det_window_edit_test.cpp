@@ -313,6 +313,20 @@ const std::vector<TypedCase>& typed_cases() {
          EXPECT_EQ(t.d_.line_value(1, "pftva"), dec("5"));
          EXPECT_EQ(t.lot_value(1, "L1", "adaos"), dec("150")) << "(5 - 2) / 2";
        }},
+      {"Ctrl+T marks a line deleted and its value leaves the totals, again recalls it",
+       [](CoutDetCellsTest& t, CoutDetWindow& w) {
+         EXPECT_EQ(w.total_label().text(), "107.10") << "4 x 12 and 6 x 7, with 19% VAT";
+         w.grd1().setCurrentIndex(t.at(w, t.row(w, 1, "L2"), "stoc"));
+         QTest::keyClick(&w.grd1(), Qt::Key_T, Qt::ControlModifier);
+         rt::WorkArea* traut = t.d_.f.session.area("traut");
+         ASSERT_TRUE(traut->go(1));
+         EXPECT_TRUE(traut->deleted());
+         EXPECT_EQ(w.total_label().text(), "49.98");
+         QTest::keyClick(&w.grd1(), Qt::Key_T, Qt::ControlModifier);
+         ASSERT_TRUE(traut->go(1));
+         EXPECT_FALSE(traut->deleted());
+         EXPECT_EQ(w.total_label().text(), "107.10");
+       }},
       {"a discount above 100 is refused, one within is kept",
        [](CoutDetCellsTest& t, CoutDetWindow& w) {
          t.type(w, t.row(w, 2, "M1"), "redu", "150");
