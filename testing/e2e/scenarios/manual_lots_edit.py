@@ -8,7 +8,7 @@ from decimal import Decimal
 
 import clerk
 import receipt
-from manual_lots_sale import PRICE_QUESTION, detail_rows, docked, inside, q_texts, second_receipt
+from manual_lots_sale import PRICE_QUESTION, docked, inside, q_texts, second_receipt
 from tables import num
 
 
