@@ -16,6 +16,7 @@
 
 #include "flows/autoissue/cout_det_edit.h"
 #include "flows/autoissue/cout_det_save.h"
+#include "ui/base/controls/spn.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/grid_widget/protected_columns.h"
 
@@ -48,9 +49,22 @@ QString band_number(const rt::Decimal& d) {
   return QString::fromStdString((neg ? "-" : "") + out + t.substr(point));
 }
 
-// The grid's cells: the procedure path outlines the current row with a line 4 wide, and a
-// typed number keeps to its column's mask (no sign but on the margin, as many decimals as the
-// column shows).
+// A spinner of a price or margin cell that remembers whether its arrows were used.
+class CoutDetSpn : public Spn {
+ public:
+  CoutDetSpn(QWidget* parent, rt::Decimal step, rt::Decimal largest, rt::Decimal smallest)
+      : Spn(parent, false, 3, step, largest, smallest) {}
+  void stepBy(int steps) override {
+    stepped = true;
+    Spn::stepBy(steps);
+  }
+  bool stepped = false;
+};
+
+// The grid's cells: the procedure path outlines the current row with a line 4 wide; the price
+// and margin cells edit with a spinner (the price's step 0.01), whose value reaches the cell
+// with kCoutDetSteppedRole once its arrows were used; another typed number keeps to its
+// column's mask (no sign, as many decimals as the column shows).
 class CoutDetCells : public QStyledItemDelegate {
  public:
   CoutDetCells(const flows::CoutDetModel& m, bool outline, QObject* parent)
@@ -71,23 +85,56 @@ class CoutDetCells : public QStyledItemDelegate {
   }
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    const std::string& n = name(index);
+    if (n == "pftva")
+      return new CoutDetSpn(parent, rt::Decimal::from_units(1, 2), rt::Decimal(1000000),
+                            rt::Decimal::from_units(1, 4));
+    if (n == "adaos")
+      return new CoutDetSpn(parent, rt::Decimal(1), rt::Decimal(1000),
+                            rt::Decimal::from_units(1, 2));
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line == nullptr) return editor;
-    const std::string& n = m_.columns()[static_cast<size_t>(index.column())].name;
     const flows::CoutDetDecimals& z = m_.decimals();
-    const int decimals = n == "tcant"   ? z.z_tcant
-                         : n == "cant"  ? z.z_cant
-                         : n == "pftva" ? z.z_pftva
-                                        : 2;
-    QString pattern = n == "adaos" ? "-?" : "";
-    pattern += "[0-9]{0,8}";
+    const int decimals = n == "tcant" ? z.z_tcant : n == "cant" ? z.z_cant : 2;
+    QString pattern = "[0-9]{0,8}";
     if (decimals > 0) pattern += QString("([.][0-9]{0,%1})?").arg(decimals);
     line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
     return editor;
   }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* spn = dynamic_cast<CoutDetSpn*>(editor)) {
+      const auto v = rt::Decimal::parse(from_q(index.data(Qt::EditRole).toString()));
+      const rt::Decimal d = v ? *v : rt::Decimal(0);
+      spn->set_like(rt::Value::numeric(d.rescale(std::max(d.scale(), 2))));
+      spn->set_value(d);
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    if (auto* spn = dynamic_cast<CoutDetSpn*>(editor)) {
+      const auto typed = rt::Decimal::parse(from_q(spn->text().trimmed()));
+      const rt::Decimal v = typed ? *typed : spn->value();
+      model->setData(index, to_q(v.to_string()), spn->stepped ? kCoutDetSteppedRole : Qt::EditRole);
+      return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    if (dynamic_cast<CoutDetSpn*>(editor) != nullptr) {
+      editor->setGeometry(option.rect);
+      return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+  }
 
  private:
+  const std::string& name(const QModelIndex& index) const {
+    return m_.columns()[static_cast<size_t>(index.column())].name;
+  }
   const flows::CoutDetModel& m_;
   bool outline_;
 };
@@ -111,6 +158,7 @@ class CoutDetWindow::EditHooks : public flows::CoutDetView {
     w_.model_->deleting_line = 0;
   }
   void keep_focus() override { w_.keep_focus_ = true; }
+  bool spinner_in_use() const override { return w_.stepped_; }
   bool coutonly() const override { return w_.model_->coutonly(); }
   void reveal(int32_t line) override {
     flows::CoutDetModel& m = *w_.model_;
@@ -572,7 +620,9 @@ void CoutDetWindow::run_cell(int row, int column, const QVariant& value, int rol
     });
     return;
   }
-  if (role != Qt::EditRole) return;
+  if (role != Qt::EditRole && role != kCoutDetSteppedRole) return;
+  // A value stepped with the spinner's arrows keeps its column open.
+  stepped_ = role == kCoutDetSteppedRole;
   QString text = value.toString().trimmed().remove(' ');
   text.replace(',', '.');
   if (text.isEmpty() || text == "-") text = "0";
@@ -598,6 +648,7 @@ void CoutDetWindow::run_cell(int row, int column, const QVariant& value, int rol
       (void)edit_->reduv(at.line, n, *typed);
     }
   });
+  stepped_ = false;
 }
 
 void CoutDetWindow::edited(const std::function<void()>& rule) {

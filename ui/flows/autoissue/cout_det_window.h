@@ -18,8 +18,9 @@
 // - Timer: every 60 seconds a refresh while automatic refresh is on; opening turns it off.
 // - Cells: when the host gives the editing rules what they read (the stock facts and the
 //   re-split of a line), the cells the model marks editable take typed values and their check
-//   boxes take clicks: tcant and cant (quantities), pftva (while the price column is open),
-//   adaos (while the margin column is open and not masked), redu and redu1, and the boxes
+//   boxes take clicks: tcant and cant (quantities), pftva (while the price column is open) and
+//   adaos (while the margin column is open and not masked), both with a spinner, redu and
+//   redu1, and the boxes
 //   forced, pvok (only while the lot's margin is too low), det and pasiv. Each goes through
 //   flows::CoutDetEdit once the editor has closed: a refused value is put back by the rule,
 //   with its message, and the grid is drawn again from the tables. The header clicks,
@@ -56,6 +57,9 @@ class CoutDetEdit;
 }  // namespace flows
 
 namespace ui {
+
+// The role a spinner cell gives its value with once its arrows were used.
+inline constexpr int kCoutDetSteppedRole = Qt::UserRole + 1;
 
 // The model's grid as Qt shows it.
 class CoutDetTableModel : public QAbstractTableModel {
@@ -204,6 +208,7 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
   std::unique_ptr<EditHooks> hooks_;
   std::unique_ptr<flows::CoutDetEdit> edit_;
   bool keep_focus_ = false;  // the refused cell takes its editor again
+  bool stepped_ = false;     // the value being checked was stepped with the spinner
   QWidget* band_ = nullptr;
   QLabel* total_ = nullptr;
   QLabel* margin_ = nullptr;

@@ -207,6 +207,26 @@ TEST_F(CoutDetCellsTest, ARefusedCngrdonlyLeavesThePriceColumnClosed) {
   EXPECT_FALSE(editable(*w, r, "pftva"));
 }
 
+TEST_F(CoutDetCellsTest, APriceSteppedWithTheSpinnerKeepsTheColumnOpen) {
+  auto w = open();  // a user
+  d_.passwords.answers = {true};
+  w->hclickm(w->model().column("pftva") + 1);
+  ASSERT_EQ(header(*w, "pftva"), "pftva");
+  const int r = row(*w, 1, "L1");
+  w->grd1().setCurrentIndex(at(*w, r, "pftva"));
+  w->grd1().setFocus();
+  QTest::keyClick(&w->grd1(), Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, &w->grd1()) << "the price cell opened no editor";
+  QTest::keyClick(editor, Qt::Key_Up);
+  QTest::keyClick(editor, Qt::Key_Up);
+  QTest::keyClick(editor, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(d_.line_value(1, "pftva"), dec("4.02")) << "two steps of 0.01";
+  EXPECT_EQ(header(*w, "pftva"), "pftva") << "stepped: the column stays open";
+  EXPECT_EQ(lot_value(1, "L1", "adaos"), dec("101")) << "(4.02 - 2) / 2";
+}
+
 TEST_F(CoutDetCellsTest, DockedInAnotherWindowItsKeysAreStillItsOwn) {
   QWidget host;
   auto* layout = new QVBoxLayout(&host);
