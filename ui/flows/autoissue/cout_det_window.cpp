@@ -1,17 +1,22 @@
 #include "ui/flows/autoissue/cout_det_window.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QDesktopServices>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
+#include "flows/autoissue/cout_det_edit.h"
 #include "flows/autoissue/cout_det_save.h"
+#include "ui/base/controls/spn.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/grid_widget/protected_columns.h"
 
@@ -44,14 +49,30 @@ QString band_number(const rt::Decimal& d) {
   return QString::fromStdString((neg ? "-" : "") + out + t.substr(point));
 }
 
-// The procedure path outlines the current row with a line 4 wide.
-class OutlinedRow : public QStyledItemDelegate {
+// A spinner of a price or margin cell that remembers whether its arrows were used.
+class CoutDetSpn : public Spn {
  public:
-  OutlinedRow(const flows::CoutDetModel& m, QObject* parent) : QStyledItemDelegate(parent), m_(m) {}
+  CoutDetSpn(QWidget* parent, rt::Decimal step, rt::Decimal largest, rt::Decimal smallest)
+      : Spn(parent, false, 3, step, largest, smallest) {}
+  void stepBy(int steps) override {
+    stepped = true;
+    Spn::stepBy(steps);
+  }
+  bool stepped = false;
+};
+
+// The grid's cells: the procedure path outlines the current row with a line 4 wide; the price
+// and margin cells edit with a spinner (the price's step 0.01), whose value reaches the cell
+// with kCoutDetSteppedRole once its arrows were used; another typed number keeps to its
+// column's mask (no sign, as many decimals as the column shows).
+class CoutDetCells : public QStyledItemDelegate {
+ public:
+  CoutDetCells(const flows::CoutDetModel& m, bool outline, QObject* parent)
+      : QStyledItemDelegate(parent), m_(m), outline_(outline) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     QStyledItemDelegate::paint(p, option, index);
-    if (index.row() != m_.current) return;
+    if (!outline_ || index.row() != m_.current) return;
     p->save();
     p->setPen(QPen(Qt::black, 4));
     const QRect r = option.rect;
@@ -62,12 +83,109 @@ class OutlinedRow : public QStyledItemDelegate {
       p->drawLine(r.topRight(), r.bottomRight());
     p->restore();
   }
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    const std::string& n = name(index);
+    if (n == "pftva")
+      return new CoutDetSpn(parent, rt::Decimal::from_units(1, 2), rt::Decimal(1000000),
+                            rt::Decimal::from_units(1, 4));
+    if (n == "adaos")
+      return new CoutDetSpn(parent, rt::Decimal(1), rt::Decimal(1000),
+                            rt::Decimal::from_units(1, 2));
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr) return editor;
+    const flows::CoutDetDecimals& z = m_.decimals();
+    const int decimals = n == "tcant" ? z.z_tcant : n == "cant" ? z.z_cant : 2;
+    QString pattern = "[0-9]{0,8}";
+    if (decimals > 0) pattern += QString("([.][0-9]{0,%1})?").arg(decimals);
+    line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
+    return editor;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* spn = dynamic_cast<CoutDetSpn*>(editor)) {
+      const auto v = rt::Decimal::parse(from_q(index.data(Qt::EditRole).toString()));
+      const rt::Decimal d = v ? *v : rt::Decimal(0);
+      spn->set_like(rt::Value::numeric(d.rescale(std::max(d.scale(), 2))));
+      spn->set_value(d);
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    if (auto* spn = dynamic_cast<CoutDetSpn*>(editor)) {
+      const auto typed = rt::Decimal::parse(from_q(spn->text().trimmed()));
+      const rt::Decimal v = typed ? *typed : spn->value();
+      model->setData(index, to_q(v.to_string()), spn->stepped ? kCoutDetSteppedRole : Qt::EditRole);
+      return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    if (dynamic_cast<CoutDetSpn*>(editor) != nullptr) {
+      editor->setGeometry(option.rect);
+      return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+  }
 
  private:
+  const std::string& name(const QModelIndex& index) const {
+    return m_.columns()[static_cast<size_t>(index.column())].name;
+  }
   const flows::CoutDetModel& m_;
+  bool outline_;
 };
 
 }  // namespace
+
+// The window as the editing rules reach it.
+class CoutDetWindow::EditHooks : public flows::CoutDetView {
+ public:
+  explicit EditHooks(CoutDetWindow& w) : w_(w) {}
+  rt::Status resplit(int32_t hrn) override { return w_.setup_.resplit(hrn); }
+  void redraw() override { w_.redraw(); }
+  void c_tot() override { w_.c_tot(); }
+  void adaos_min() override { (void)w_.model_->adaos_min(); }
+  void c_tot_switching(int32_t line, bool deleting) override {
+    w_.model_->objstatus = "deleting";
+    w_.model_->deleting_line = line;
+    (void)deleting;
+    w_.c_tot();
+    w_.model_->objstatus.clear();
+    w_.model_->deleting_line = 0;
+  }
+  void keep_focus() override { w_.keep_focus_ = true; }
+  bool spinner_in_use() const override { return w_.stepped_; }
+  bool coutonly() const override { return w_.model_->coutonly(); }
+  void reveal(int32_t line) override {
+    flows::CoutDetModel& m = *w_.model_;
+    if (m.coutonly()) (void)m.set_coutonly(false);
+    (void)m.set_expandall(false);
+    if (w_.setup_.rows) (void)w_.setup_.rows->write_det(line, false);
+    go_line(line);
+  }
+  void renumber() override { w_.redraw(); }
+  void next_line() override {
+    flows::CoutDetModel& m = *w_.model_;
+    if (m.current + 1 < static_cast<int>(m.grid().size())) ++m.current;
+  }
+  void go_line(int32_t line) override {
+    w_.redraw();
+    flows::CoutDetModel& m = *w_.model_;
+    for (size_t i = 0; i < m.grid().size(); ++i)
+      if (m.lines()[static_cast<size_t>(m.grid()[i].line)].recno == line) {
+        m.current = static_cast<int>(i);
+        break;
+      }
+    w_.after(rt::Status::ok());
+  }
+
+ private:
+  CoutDetWindow& w_;
+};
 
 int CoutDetTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(m_.grid().size());
@@ -88,6 +206,9 @@ QVariant CoutDetTableModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(grid::protected_cell_text(
             true, false, index.row() == m_.current, std::string(to_q(c.text).toUtf8())));
       return to_q(c.text);
+    case Qt::EditRole:
+      // The number without its group blanks.
+      return to_q(c.text).remove(' ');
     case Qt::CheckStateRole:
       if (!c.check) return {};
       return *c.check ? Qt::Checked : Qt::Unchecked;
@@ -124,12 +245,19 @@ QVariant CoutDetTableModel::headerData(int section, Qt::Orientation o, int role)
   const flows::CoutDetColumn& c = m_.columns()[static_cast<size_t>(section)];
   // Editable columns show their caption in lower case, read-only ones in upper case.
   const QString caption = QString::fromStdString(c.caption);
-  return c.editable && !m_.masked(section) ? caption.toLower() : caption.toUpper();
+  const bool open = column_open ? column_open(section) : c.editable && !m_.masked(section);
+  return open ? caption.toLower() : caption.toUpper();
 }
 
 Qt::ItemFlags CoutDetTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  return cell_flags ? base | cell_flags(index.row(), index.column()) : base;
+}
+
+bool CoutDetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || !set_cell) return false;
+  return set_cell(index.row(), index.column(), value, role);
 }
 
 void CoutDetTableModel::changed() {
@@ -157,8 +285,26 @@ CoutDetWindow::CoutDetWindow(FormEnv env, rt::Session& session, const grid::Host
   saveicon = true;
   setWindowTitle(to_q(kHelp));
   grd1().setModel(table_.get());
-  if (setup_.settings.path == flows::IssuePath::procedure)
-    grd1().setItemDelegate(new OutlinedRow(*model_, this));
+  grd1().setItemDelegate(
+      new CoutDetCells(*model_, setup_.settings.path == flows::IssuePath::procedure, this));
+  if (setup_.facts && setup_.resplit) {
+    flows::CoutDetEditSettings es;
+    es.path = setup_.settings.path;
+    es.prvfix = setup_.settings.prvfix;
+    es.admin = setup_.settings.user_level <= 2;
+    es.mobilscan = setup_.settings.mobilscan;
+    es.scanner_source = setup_.settings.scanner;
+    es.traut = setup_.edit_traut;
+    es.cout = setup_.edit_cout;
+    hooks_ = std::make_unique<EditHooks>(*this);
+    edit_ = std::make_unique<flows::CoutDetEdit>(session, *this->env().messages, setup_.passwords,
+                                                 *setup_.facts, *hooks_, std::move(es));
+    table_->cell_flags = [this](int row, int column) { return cell_flags(row, column); };
+    table_->column_open = [this](int column) { return column_open(column); };
+    table_->set_cell = [this](int row, int column, const QVariant& v, int role) {
+      return set_cell(row, column, v, role);
+    };
+  }
   grd1().setSelectionBehavior(QAbstractItemView::SelectRows);
   for (int i = 0; i < table_->columnCount(); ++i)
     grd1().setColumnWidth(i, model_->columns()[static_cast<size_t>(i)].width + 12);
@@ -311,6 +457,13 @@ bool CoutDetWindow::eventFilter(QObject* watched, QEvent* e) {
     title_dblclick();
     return true;
   }
+  // Docked in the document window, the keys pressed in this window are still its own.
+  if (e->type() == QEvent::KeyPress && !isWindow() && key_preview() && isVisible()) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w == QApplication::focusWidget() && isAncestorOf(w) &&
+        preview_key(*static_cast<QKeyEvent*>(e)))
+      return true;
+  }
   return grid::Frmgw::eventFilter(watched, e);
 }
 
@@ -398,7 +551,189 @@ std::string CoutDetWindow::column_name() {
 }
 
 bool CoutDetWindow::operation(std::string_view what, std::string_view column) {
+  if (edit_) return edit_operation(what, column);
   return setup_.operation && setup_.operation(what, column);
+}
+
+Qt::ItemFlags CoutDetWindow::cell_flags(int row, int column) {
+  if (!edit_ || row < 0 || row >= static_cast<int>(model_->grid().size()) || column < 0 ||
+      column >= static_cast<int>(model_->columns().size()))
+    return {};
+  const flows::CoutDetColumn& c = model_->columns()[static_cast<size_t>(column)];
+  if (model_->masked(column) || (!c.editable && c.name != "pftva")) return {};
+  const flows::CoutDetGridRow& r = model_->grid()[static_cast<size_t>(row)];
+  const std::string& n = c.name;
+  const bool lot = !r.collapsed();
+  if (n == "tcant" || n == "redu" || n == "redu1") return Qt::ItemIsEditable;
+  if (n == "cant") return lot ? Qt::ItemIsEditable : Qt::ItemFlags();
+  if (n == "pftva") return edit_->pftva_writable() ? Qt::ItemIsEditable : Qt::ItemFlags();
+  if (n == "adaos") return lot && edit_->adaos_writable() ? Qt::ItemIsEditable : Qt::ItemFlags();
+  if (n == "forced") return lot ? Qt::ItemIsUserCheckable : Qt::ItemFlags();
+  if (n == "pvok") {
+    if (!lot) return {};
+    const int32_t line = model_->lines()[static_cast<size_t>(r.line)].recno;
+    const int32_t recno = model_->lots()[static_cast<size_t>(r.lot)].recno;
+    return edit_->pvokwh({line, recno}) ? Qt::ItemIsUserCheckable : Qt::ItemFlags();
+  }
+  if (n == "det")
+    return model_->cell(row, column).check ? Qt::ItemIsUserCheckable : Qt::ItemFlags();
+  if (n == "pasiv") return Qt::ItemIsUserCheckable;
+  return {};
+}
+
+bool CoutDetWindow::column_open(int column) const {
+  const flows::CoutDetColumn& c = model_->columns()[static_cast<size_t>(column)];
+  if (model_->masked(column)) return false;
+  if (edit_ && c.name == "pftva") return edit_->pftva_writable();
+  if (edit_ && c.name == "adaos") return c.editable && edit_->adaos_writable();
+  return c.editable;
+}
+
+bool CoutDetWindow::set_cell(int row, int column, const QVariant& value, int role) {
+  if (!(cell_flags(row, column) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
+  // The rule runs once the cell's editor has closed: it draws the grid again.
+  QMetaObject::invokeMethod(
+      this, [this, row, column, value, role] { run_cell(row, column, value, role); },
+      Qt::QueuedConnection);
+  return true;
+}
+
+void CoutDetWindow::run_cell(int row, int column, const QVariant& value, int role) {
+  if (!edit_ || row < 0 || row >= static_cast<int>(model_->grid().size())) return;
+  const flows::CoutDetGridRow r = model_->grid()[static_cast<size_t>(row)];
+  const std::string n = model_->columns()[static_cast<size_t>(column)].name;
+  const flows::CoutDetEditCell at{
+      model_->lines()[static_cast<size_t>(r.line)].recno,
+      r.collapsed() ? 0 : model_->lots()[static_cast<size_t>(r.lot)].recno};
+  model_->current = row;
+  if (role == Qt::CheckStateRole) {
+    const bool on = value.toInt() == Qt::Checked;
+    edited([&] {
+      if (n == "forced")
+        (void)edit_->forcedv(at, on);
+      else if (n == "pvok")
+        (void)edit_->pvokv(at, on);
+      else if (n == "det")
+        edit_->detv(at, on);
+      else if (n == "pasiv")
+        edit_->pasivv(at.line, on);
+    });
+    return;
+  }
+  if (role != Qt::EditRole && role != kCoutDetSteppedRole) return;
+  // A value stepped with the spinner's arrows keeps its column open.
+  stepped_ = role == kCoutDetSteppedRole;
+  QString text = value.toString().trimmed().remove(' ');
+  text.replace(',', '.');
+  if (text.isEmpty() || text == "-") text = "0";
+  const auto typed = rt::Decimal::parse(text.toStdString());
+  if (!typed) {
+    redraw();
+    return;
+  }
+  edited([&] {
+    if (n == "tcant") {
+      edit_->tcantwh(at.line);
+      (void)edit_->tcantv(at, *typed);
+    } else if (n == "cant") {
+      edit_->cantwh(at.lot);
+      (void)edit_->cantv(at, *typed);
+    } else if (n == "pftva") {
+      edit_->pftvav(at, *typed);
+    } else if (n == "adaos") {
+      edit_->adaoswh(at.lot);
+      (void)edit_->ladaosv(at, *typed);
+    } else if (n == "redu" || n == "redu1") {
+      edit_->reduwh(at.line, n);
+      (void)edit_->reduv(at.line, n, *typed);
+    }
+  });
+  stepped_ = false;
+}
+
+void CoutDetWindow::edited(const std::function<void()>& rule) {
+  const int column = std::max(0, grd1().currentIndex().column());
+  keep_focus_ = false;
+  try {
+    rule();
+  } catch (const std::exception& e) {
+    if (messages()) messages()->ww(-1, e.what());
+  }
+  if (edit_->modified() && !model_->modified) {
+    set_modified(true);
+    if (setup_.modified) setup_.modified();
+  }
+  redraw();
+  if (keep_focus_ && !model_->grid().empty()) {
+    keep_focus_ = false;
+    const QModelIndex i = table_->index(model_->current, column);
+    grd1().setCurrentIndex(i);
+    grd1().setFocus();
+    static_cast<QAbstractItemView&>(grd1()).edit(i);
+  }
+}
+
+void CoutDetWindow::toggle_tstoc_invariant() {
+  model_->tstoc_invariant = !model_->tstoc_invariant;
+  if (edit_) edit_->tcant_toggle();
+  after(rt::Status::ok());
+}
+
+bool CoutDetWindow::edit_operation(std::string_view what, std::string_view column) {
+  if (model_->grid().empty() && column != "pftva") return false;
+  const int row =
+      std::clamp(model_->current, 0, std::max(0, static_cast<int>(model_->grid().size()) - 1));
+  flows::CoutDetEditCell at;
+  const flows::CoutDetLine* line = nullptr;
+  if (!model_->grid().empty()) {
+    const flows::CoutDetGridRow& r = model_->grid()[static_cast<size_t>(row)];
+    line = &model_->lines()[static_cast<size_t>(r.line)];
+    at = {line->recno, r.collapsed() ? 0 : model_->lots()[static_cast<size_t>(r.lot)].recno};
+  }
+  bool done = false;
+  if (column == "pftva" && (what == "hclick" || what == "shift_enter")) {
+    edited([&] { done = edit_->pftvacv(); });
+    // The current line's price cell takes the focus.
+    const int c = model_->column("pftva");
+    if (c >= 0 && !model_->grid().empty())
+      grd1().setCurrentIndex(table_->index(model_->current, c));
+    return done;
+  }
+  if (what == "shift_enter" && column == "adaos") {
+    const int c = model_->column("adaos");
+    if (c >= 0 && model_->masked(c)) {
+      dbclick(c);
+      return false;
+    }
+    edited([&] { done = edit_->adaoscv(); });
+    return done;
+  }
+  if (what == "hclick" && column == "stoc") {
+    edited([&] { done = edit_->stoccv(at); });
+    return done;
+  }
+  if (what == "hclick" && column == "pasiv") {
+    edited([&] { edit_->pasivcv(at.line); });
+    return true;
+  }
+  if (what != "dblclick" || line == nullptr) return false;
+  if (column == "pvnom" || column == "pvofer" || column == "prvr") {
+    rt::Decimal clicked = column == "pvofer" ? line->pvofer : line->prvr;
+    if (column == "pvnom") {
+      const flows::CoutDetArticle* a =
+          setup_.lookup ? setup_.lookup->article(line->artnr) : nullptr;
+      if (a == nullptr) return false;
+      clicked = a->prva;
+    }
+    edited([&] { done = edit_->pv_dclick(at, clicked); });
+  } else if (column == "ada_grup" && at.lot > 0) {
+    edited([&] { done = edit_->adagr_dclick(at); });
+  } else if (column == "cant" && at.lot > 0) {
+    edited([&] { done = edit_->cant_dclick(at); });
+  } else if (column == "tcant") {
+    edited([&] { done = edit_->tcant_dclick(at); });
+  }
+  return done;
 }
 
 bool CoutDetWindow::password(std::string_view host, std::string_view text) {
@@ -413,8 +748,7 @@ void CoutDetWindow::hclickm(int column) {
   } else if (n == "cant") {
     after(model_->set_coutonly(!model_->coutonly()));
   } else if (n == "tcant") {
-    model_->tstoc_invariant = !model_->tstoc_invariant;
-    after(rt::Status::ok());
+    toggle_tstoc_invariant();
   } else if (n == "pftva" || n == "stoc" || n == "pasiv") {
     if (operation("hclick", n)) redraw();
   } else if (setup_.settings.user_level == 1 && (n == "fz1" || n == "fz2" || n == "fz3")) {
@@ -444,16 +778,32 @@ bool CoutDetWindow::preview_key(QKeyEvent& e) {
     return true;
   }
   if (enter && mods == Qt::ControlModifier) {
-    after(model_->toggle_det());
+    const int det = model_->column("det");
+    if (edit_ && det >= 0 && !model_->grid().empty() && model_->cell(model_->current, det).check) {
+      // The details flag through its rule: lots without stock detached, margins again.
+      const flows::CoutDetGridRow& r = model_->grid()[static_cast<size_t>(model_->current)];
+      const flows::CoutDetLine& line = model_->lines()[static_cast<size_t>(r.line)];
+      const flows::CoutDetEditCell at{
+          line.recno, r.collapsed() ? 0 : model_->lots()[static_cast<size_t>(r.lot)].recno};
+      const bool on = !line.det;
+      edited([&] { edit_->detv(at, on); });
+    } else {
+      after(model_->toggle_det());
+    }
     return true;
   }
   if (key == Qt::Key_Space && mods == Qt::NoModifier) {
     if (column_name() == "tcant") {
-      model_->tstoc_invariant = !model_->tstoc_invariant;
-      after(rt::Status::ok());
+      toggle_tstoc_invariant();
     } else if (!model_->grid().empty()) {
       const flows::CoutDetGridRow& r = model_->grid()[static_cast<size_t>(model_->current)];
-      if (!r.collapsed() && setup_.forced) {
+      if (!r.collapsed() && edit_) {
+        const flows::CoutDetLot& lot = model_->lots()[static_cast<size_t>(r.lot)];
+        const flows::CoutDetEditCell at{model_->lines()[static_cast<size_t>(r.line)].recno,
+                                        lot.recno};
+        const bool on = !lot.row.forced;
+        edited([&] { (void)edit_->forcedv(at, on); });
+      } else if (!r.collapsed() && setup_.forced) {
         const flows::CoutDetLot& lot = model_->lots()[static_cast<size_t>(r.lot)];
         if (setup_.forced(lot.recno, !lot.row.forced)) redraw();
       }
@@ -466,6 +816,13 @@ bool CoutDetWindow::preview_key(QKeyEvent& e) {
       showallhfields = model_->showallhfields;
       after(rt::Status::ok());
     }
+    return true;
+  }
+  if (key == Qt::Key_T && mods == Qt::ControlModifier && edit_ && !model_->grid().empty()) {
+    // The line's delete mark: the totals follow at once.
+    const flows::CoutDetGridRow& r = model_->grid()[static_cast<size_t>(model_->current)];
+    const int32_t line = model_->lines()[static_cast<size_t>(r.line)].recno;
+    edited([&] { edit_->delete_mark(line); });
     return true;
   }
   if (key == Qt::Key_W && mods == Qt::ControlModifier) {

@@ -16,6 +16,18 @@
 //   spreadsheet (flows::save_cout_det); Esc and the close button clear the document's
 //   remembered overrides, release the mark and close.
 // - Timer: every 60 seconds a refresh while automatic refresh is on; opening turns it off.
+// - Cells: when the host gives the editing rules what they read (the stock facts and the
+//   re-split of a line), the cells the model marks editable take typed values and their check
+//   boxes take clicks: tcant and cant (quantities), pftva (while the price column is open) and
+//   adaos (while the margin column is open and not masked), both with a spinner, redu and
+//   redu1, and the boxes
+//   forced, pvok (only while the lot's margin is too low), det and pasiv. Each goes through
+//   flows::CoutDetEdit once the editor has closed: a refused value is put back by the rule,
+//   with its message, and the grid is drawn again from the tables. The header clicks,
+//   Shift+Enter, Ctrl+Enter, Space, Ctrl+T (a line's delete mark; a click on the mark
+//   deletes nothing) and the double clicks that edit run the editor's rules too. Without the
+//   editor the cells are read-only and those operations go to the host's hooks.
+// - Docked in another window (class path), the keys pressed in this window are its own.
 // On the class path the window is the automatic-issue object's docked `cdet` (DoutWindow).
 #pragma once
 
@@ -31,6 +43,7 @@
 #include <optional>
 #include <string>
 
+#include "data/passwords/operation_passwords.h"
 #include "flows/autoissue/cout_det_block.h"
 #include "flows/autoissue/cout_det_model.h"
 #include "flows/autoissue/coutrplc.h"
@@ -38,7 +51,15 @@
 #include "shell/rights/override_log.h"
 #include "ui/grid/windows/help_pane_window.h"
 
+namespace flows {
+class CoutDetFacts;
+class CoutDetEdit;
+}  // namespace flows
+
 namespace ui {
+
+// The role a spinner cell gives its value with once its arrows were used.
+inline constexpr int kCoutDetSteppedRole = Qt::UserRole + 1;
 
 // The model's grid as Qt shows it.
 class CoutDetTableModel : public QAbstractTableModel {
@@ -50,8 +71,16 @@ class CoutDetTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   // After the model's rows or cells changed.
   void changed();
+
+  // The window's editing: a cell's flags beyond enabled and selectable, whether a column is
+  // open for editing now (its caption in lower case), and a value given to a cell. None: the
+  // model's editable flags and read-only cells.
+  std::function<Qt::ItemFlags(int row, int column)> cell_flags;
+  std::function<bool(int column)> column_open;
+  std::function<bool(int row, int column, const QVariant& value, int role)> set_cell;
 
  private:
   flows::CoutDetModel& m_;
@@ -83,6 +112,15 @@ struct CoutDetWindowSetup {
   std::function<void(const std::filesystem::path&)> open_file;
   // After Esc on the class path: the focus to the document window's article name.
   std::function<void()> after_close;
+  // The editing rules of the cells: what they read of the stock and the groups, the operation
+  // passwords, the re-split of a line (the host's full refresh limited to the line hrn, 0: all)
+  // and the aliases they write. Without `facts` or `resplit` the cells stay read-only.
+  flows::CoutDetFacts* facts = nullptr;
+  data::OperationPasswords passwords;
+  std::function<rt::Status(int32_t hrn)> resplit;
+  std::string edit_traut = "traut", edit_cout = "cout";
+  // An edit changed the split (the host's modified mark).
+  std::function<void()> modified;
 };
 
 class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
@@ -95,6 +133,8 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
   ~CoutDetWindow() override;
 
   flows::CoutDetModel& model() { return *model_; }
+  // The editing rules of the cells; null when the host gave none.
+  flows::CoutDetEdit* editor() { return edit_.get(); }
   CoutDetTableModel& table() { return *table_; }
   QPushButton& adauga_button() { return *adauga_; }
   QPushButton& config_button() { return *config_; }
@@ -149,11 +189,26 @@ class CoutDetWindow : public grid::Frmgw, public flows::DoutWindow {
   bool password(std::string_view host, std::string_view text);
   bool operation(std::string_view what, std::string_view column);
   bool scanner_title() const;
+  // Editing.
+  class EditHooks;
+  Qt::ItemFlags cell_flags(int row, int column);
+  bool column_open(int column) const;
+  bool set_cell(int row, int column, const QVariant& value, int role);
+  void run_cell(int row, int column, const QVariant& value, int role);
+  bool edit_operation(std::string_view what, std::string_view column);
+  // An editing rule run with what follows every edit: a fault shown on the status line, the
+  // modified mark, the grid drawn again, and the refused cell's editor opened again.
+  void edited(const std::function<void()>& rule);
+  void toggle_tstoc_invariant();
 
   CoutDetWindowSetup setup_;
   std::unique_ptr<flows::CoutDetModel> model_;
   std::unique_ptr<CoutDetTableModel> table_;
   std::unique_ptr<flows::CoutDetBlock> block_;
+  std::unique_ptr<EditHooks> hooks_;
+  std::unique_ptr<flows::CoutDetEdit> edit_;
+  bool keep_focus_ = false;  // the refused cell takes its editor again
+  bool stepped_ = false;     // the value being checked was stepped with the spinner
   QWidget* band_ = nullptr;
   QLabel* total_ = nullptr;
   QLabel* margin_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QTimer>
 
+#include "flows/autoissue/cout_det_edit.h"
 #include "flows/autoissue/cout_det_life.h"
 #include "flows/autoissue/cout_det_lookup.h"
 #include "flows/autoissue/cout_det_rows.h"
@@ -93,6 +94,22 @@ class DockedView : public flows::CoutDetWindow {
     setup.dorefresh = [this] {
       if (life) life->dorefresh();
       return true;
+    };
+    // The cells' editing rules over dout's work tables; a line split again is the full
+    // refresh limited to it.
+    facts_ = dout_facts(*lookup_);
+    setup.facts = facts_.get();
+    if (a.passwords) setup.passwords = a.passwords();
+    setup.edit_traut = dout_.services().traut;
+    setup.edit_cout = dout_.services().cout;
+    setup.resplit = [this](int32_t hrn) {
+      dout_.hrn = hrn;
+      if (life) life->dorefresh(true);
+      dout_.hrn = 0;
+      return rt::Status::ok();
+    };
+    setup.modified = [this] {
+      if (life) life->set_modified(true);
     };
     window_ =
         std::make_unique<ui::CoutDetWindow>(a.env(), a.session, a.hosts, std::move(setup), a.under);
@@ -194,6 +211,7 @@ class DockedView : public flows::CoutDetWindow {
   flows::Dout& dout_;
   std::unique_ptr<flows::CoutDetTableRows> rows_;
   std::unique_ptr<flows::CoutDetAliasLookup> lookup_;
+  std::unique_ptr<flows::CoutDetFacts> facts_;
   std::unique_ptr<ui::CoutDetWindow> window_;
 };
 
