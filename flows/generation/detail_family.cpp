@@ -88,6 +88,11 @@ DetailConfig cdetre(int level) {
   c.hlght_list = "onrdo,cant,prun,lopa,";
   c.dim1_list = "cant";
   c.requery = true;
+  c.refresh_button = true;
+  c.save_button = true;
+  c.highlight_row = true;
+  c.delete_mark = false;
+  c.buttons_right = true;
   return c;
 }
 
@@ -142,6 +147,12 @@ DetailConfig reimp() {
   c.hlght_list = "pftva,pvftva";
   c.spn_list = "cant,pftva,pvftva";
   return c;
+}
+
+std::string detail_listname(std::string_view fetr, std::string_view fldo, int64_t nrdo,
+                            const rt::Date& day) {
+  return fmt::format("{}{}{}_{:04}{:02}{:02}", fetr, fldo, nrdo, day.year(), day.month(),
+                     day.day());
 }
 
 std::optional<DetailConfig> detail_config(std::string_view form_class, int level) {

@@ -1,7 +1,10 @@
 #include "ui/flows/detail_window.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include "flows/generation/test_variables.h"
@@ -190,6 +193,144 @@ TEST_F(DetailWindowTest, TheReceiptWindowDrawsItsRulesAndKeepsCantFromALevelFour
     EXPECT_FALSE(font(1, "denumire").bold());
     EXPECT_TRUE(font(1, "denumire").italic()) << "its barcode must be added";
     EXPECT_FALSE(font(0, "denumire").italic());
+    ran = true;
+    QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
+  });
+  g.DTBROW();
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// The cell editor the grid has open (a direct child of its viewport), or nullptr.
+QLineEdit* cell_editor(DetailWindow& w) {
+  return w.grd1().viewport()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+TEST_F(DetailWindowTest, TheColumnsShowAndTakeOnlyWhatTheirMasksHold) {
+  DetailWindowsQt windows(env_, session_, hosts_);
+  flows::GenerationServices s{session_, messages_, vars_};
+  s.windows = &windows;
+  Gen g(s);
+  bool ran = false;
+  ui::test::when_modal_opens([&](QWidget& top) {
+    auto* w = dynamic_cast<DetailWindow*>(&top);
+    ASSERT_NE(w, nullptr);
+    grid::GridModel* m = w->model();
+    auto col = [&](const char* c) { return w->kolumn1(c) - 1; };
+    auto shown = [&](int row, const char* c) {
+      return m->data(m->index(row, col(c)), Qt::DisplayRole).toString().trimmed().toStdString();
+    };
+    // cant and tcant_ use one decimal, pret and pftva none; the read-only columns too.
+    struct Mask {
+      const char* column;
+      const char* mask;
+    } masks[] = {{"cant", "999999.9"},
+                 {"tcant_", "999999.9"},
+                 {"pret", "999999999"},
+                 {"pftva", "999999999"},
+                 {"artnr", ""}};
+    for (const Mask& k : masks) {
+      EXPECT_EQ(m->column(col(k.column)).input_mask, k.mask) << k.column;
+    }
+    EXPECT_EQ(shown(0, "cant"), "1.5");
+    EXPECT_EQ(shown(2, "tcant_"), "4.0") << "a whole value shows the decimal its column uses";
+    EXPECT_EQ(shown(0, "pret"), "2");
+    EXPECT_EQ(w->grd1().verticalHeader()->isVisibleTo(w), true) << "its deletion mark column";
+    EXPECT_FALSE(w->button("CmdRefresh")->isVisibleTo(w));
+    EXPECT_EQ(w->listname, "");
+
+    // A whole price: the letter and the point refused as they are typed.
+    const QModelIndex pret = m->index(0, col("pret"));
+    w->grd1().setCurrentIndex(pret);
+    static_cast<QAbstractItemView&>(w->grd1()).edit(pret);
+    QLineEdit* edit = cell_editor(*w);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), "2") << "the editor starts at the number";
+    edit->selectAll();
+    QTest::keyClicks(edit, "3a.5");
+    EXPECT_EQ(edit->text().toStdString(), "35");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::qWait(20);  // the grid commits the cell on its next turn
+    EXPECT_EQ(m->value(0, col("pret")).number(), rt::Decimal(35));
+
+    // The quantity's spinner switched off: its text cell takes one decimal.
+    const QModelIndex cant = m->index(0, col("cant"));
+    w->grd1().setCurrentIndex(cant);
+    static_cast<QAbstractItemView&>(w->grd1()).edit(cant);
+    auto* spn = w->grd1().viewport()->findChild<Spn*>("spn1");
+    ASSERT_NE(spn, nullptr);
+    QTest::keyClick(spn, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::qWait(20);
+    edit = cell_editor(*w);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "2.75");
+    EXPECT_EQ(edit->text().toStdString(), "2.7");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::qWait(20);  // the grid commits the cell on its next turn
+    EXPECT_EQ(m->value(0, col("cant")).number(), *rt::Decimal::parse("2.7"));
+    ran = true;
+    QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
+  });
+  g.DTBROW();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(DetailWindowTest, TheReceiptWindowsChrome) {
+  ASSERT_TRUE(session_.close("traut"));
+  ASSERT_TRUE(session_.create_cursor(
+      "traut", "artnr N(8), denumire C(20), cant N(10,3), new L, ecb L, nr N(3), mcant N(11,3)"));
+  for (const char* q : {"1", "2", "4"}) {
+    ASSERT_TRUE(session_.insert_into("traut", {{"artnr", rt::Value::numeric(5)},
+                                               {"cant", num(q)},
+                                               {"mcant", num("0.25")},
+                                               {"nr", rt::Value::numeric(1)}}));
+  }
+  env_.user_level = 1;
+  DetailWindowsQt windows(env_, session_, hosts_);
+  flows::GenerationServices s{session_, messages_, vars_};
+  s.windows = &windows;
+  ReceiptGen g(s);
+  g.ft01 = "rx";
+  g.fd01 = "FE";
+  g.nd01 = 15;
+  bool ran = false;
+  ui::test::when_modal_opens([&](QWidget& top) {
+    auto* w = dynamic_cast<DetailWindow*>(&top);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->help_topic, "Rec automata din rec.ext");
+    EXPECT_TRUE(w->button("CmdRefresh")->isVisibleTo(w));
+    EXPECT_TRUE(w->button("CmdRefresh")->isEnabled());
+    EXPECT_TRUE(w->button("CmdSave")->isVisibleTo(w));
+    EXPECT_FALSE(w->grd1().verticalHeader()->isVisibleTo(w)) << "no deletion mark column";
+    EXPECT_FALSE(w->cmdnrg().isVisibleTo(w));
+    EXPECT_EQ(w->cmg21().geometry().x() + w->cmg21().width(),
+              w->width() - DetailWindow::kButtonsRight);
+    const rt::Date today = rt::Date::today();
+    EXPECT_EQ(w->listname,
+              fmt::format("rxFE15_{:04}{:02}{:02}", today.year(), today.month(), today.day()));
+    grid::GridModel* m = w->model();
+    auto col = [&](const char* c) { return w->kolumn1(c) - 1; };
+    EXPECT_TRUE(m->column(col("cant")).writable) << "level 1 edits the quantity";
+    EXPECT_EQ(m->column(col("cant")).input_mask, "999999")
+        << "kept from cant when created, given at the first activation";
+    EXPECT_EQ(m->column(col("mcant")).input_mask, "9999999.99");
+
+    // The current row on the highlighted back, following the cursor.
+    auto back = [&](int row) {
+      return m->data(m->index(row, col("artnr")), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(w->grd1().currentIndex().row(), 0);
+    EXPECT_EQ(back(0), DetailWindow::highlight_colour());
+    EXPECT_FALSE(back(1).isValid());
+    w->grd1().setCurrentIndex(m->index(2, col("artnr")));
+    EXPECT_EQ(back(2), DetailWindow::highlight_colour());
+    EXPECT_FALSE(back(0).isValid());
     ran = true;
     QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
   });
