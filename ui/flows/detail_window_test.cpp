@@ -223,7 +223,8 @@ TEST_F(DetailWindowTest, TheColumnsShowAndTakeOnlyWhatTheirMasksHold) {
     grid::GridModel* m = w->model();
     auto col = [&](const char* c) { return w->kolumn1(c) - 1; };
     auto shown = [&](int row, const char* c) {
-      return m->data(m->index(row, col(c)), Qt::DisplayRole).toString().trimmed().toStdString();
+      // Untrimmed: the picture's leading blanks would push the number out of its cell.
+      return m->data(m->index(row, col(c)), Qt::DisplayRole).toString().toStdString();
     };
     // cant and tcant_ use one decimal, pret and pftva none; the read-only columns too.
     struct Mask {
