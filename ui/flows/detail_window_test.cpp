@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 #include "flows/generation/test_variables.h"
 #include "lib/messages/scripted_messages.h"
@@ -64,6 +65,28 @@ class DetailWindowTest : public ::testing::Test {
     const int col = w.kolumn1(caption) - 1;
     const QVariant v = m.data(m.index(row, col), Qt::ForegroundRole);
     return v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>();
+  }
+
+  // The generator's detail window shown by DTBROW (after `prepare` on the generator), `check`
+  // run on it while it is open, then closed with Ok; false when it did not open.
+  template <class G>
+  bool shown(const std::function<void(DetailWindow&)>& check,
+             const std::function<void(G&)>& prepare = {}) {
+    DetailWindowsQt windows(env_, session_, hosts_);
+    flows::GenerationServices s{session_, messages_, vars_};
+    s.windows = &windows;
+    G g(s);
+    if (prepare) prepare(g);
+    bool ran = false;
+    ui::test::when_modal_opens([&](QWidget& top) {
+      auto* w = dynamic_cast<DetailWindow*>(&top);
+      ASSERT_NE(w, nullptr);
+      check(*w);
+      ran = true;
+      QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
+    });
+    g.DTBROW();
+    return ran;
   }
 
   rt::Session session_;
@@ -167,14 +190,8 @@ TEST_F(DetailWindowTest, TheReceiptWindowDrawsItsRulesAndKeepsCantFromALevelFour
                                                {"nr", rt::Value::numeric(r.nr)}}));
   }
   env_.user_level = 4;
-  DetailWindowsQt windows(env_, session_, hosts_);
-  flows::GenerationServices s{session_, messages_, vars_};
-  s.windows = &windows;
-  ReceiptGen g(s);
-  bool ran = false;
-  ui::test::when_modal_opens([&](QWidget& top) {
-    auto* w = dynamic_cast<DetailWindow*>(&top);
-    ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(shown<ReceiptGen>([&](DetailWindow& window) {
+    DetailWindow* w = &window;
     grid::GridModel* m = w->model();
     auto writable = [&](const char* c) { return m->column(w->kolumn1(c) - 1).writable; };
     EXPECT_FALSE(writable("cant"));
@@ -193,11 +210,7 @@ TEST_F(DetailWindowTest, TheReceiptWindowDrawsItsRulesAndKeepsCantFromALevelFour
     EXPECT_FALSE(font(1, "denumire").bold());
     EXPECT_TRUE(font(1, "denumire").italic()) << "its barcode must be added";
     EXPECT_FALSE(font(0, "denumire").italic());
-    ran = true;
-    QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
-  });
-  g.DTBROW();
-  EXPECT_TRUE(ran);
+  }));
 }
 
 }  // namespace
@@ -212,14 +225,8 @@ QLineEdit* cell_editor(DetailWindow& w) {
 }
 
 TEST_F(DetailWindowTest, TheColumnsShowAndTakeOnlyWhatTheirMasksHold) {
-  DetailWindowsQt windows(env_, session_, hosts_);
-  flows::GenerationServices s{session_, messages_, vars_};
-  s.windows = &windows;
-  Gen g(s);
-  bool ran = false;
-  ui::test::when_modal_opens([&](QWidget& top) {
-    auto* w = dynamic_cast<DetailWindow*>(&top);
-    ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(shown<Gen>([&](DetailWindow& window) {
+    DetailWindow* w = &window;
     grid::GridModel* m = w->model();
     auto col = [&](const char* c) { return w->kolumn1(c) - 1; };
     auto shown = [&](int row, const char* c) {
@@ -275,11 +282,7 @@ TEST_F(DetailWindowTest, TheColumnsShowAndTakeOnlyWhatTheirMasksHold) {
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::qWait(20);  // the grid commits the cell on its next turn
     EXPECT_EQ(m->value(0, col("cant")).number(), *rt::Decimal::parse("2.7"));
-    ran = true;
-    QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
-  });
-  g.DTBROW();
-  EXPECT_TRUE(ran);
+  }));
 }
 
 TEST_F(DetailWindowTest, TheReceiptWindowsChrome) {
@@ -293,50 +296,44 @@ TEST_F(DetailWindowTest, TheReceiptWindowsChrome) {
                                                {"nr", rt::Value::numeric(1)}}));
   }
   env_.user_level = 1;
-  DetailWindowsQt windows(env_, session_, hosts_);
-  flows::GenerationServices s{session_, messages_, vars_};
-  s.windows = &windows;
-  ReceiptGen g(s);
-  g.ft01 = "rx";
-  g.fd01 = "FE";
-  g.nd01 = 15;
-  bool ran = false;
-  ui::test::when_modal_opens([&](QWidget& top) {
-    auto* w = dynamic_cast<DetailWindow*>(&top);
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->help_topic, "Rec automata din rec.ext");
-    EXPECT_TRUE(w->button("CmdRefresh")->isVisibleTo(w));
-    EXPECT_TRUE(w->button("CmdRefresh")->isEnabled());
-    EXPECT_TRUE(w->button("CmdSave")->isVisibleTo(w));
-    EXPECT_FALSE(w->grd1().verticalHeader()->isVisibleTo(w)) << "no deletion mark column";
-    EXPECT_FALSE(w->cmdnrg().isVisibleTo(w));
-    EXPECT_EQ(w->cmg21().geometry().x() + w->cmg21().width(),
-              w->width() - DetailWindow::kButtonsRight);
-    const rt::Date today = rt::Date::today();
-    EXPECT_EQ(w->listname,
-              fmt::format("rxFE15_{:04}{:02}{:02}", today.year(), today.month(), today.day()));
-    grid::GridModel* m = w->model();
-    auto col = [&](const char* c) { return w->kolumn1(c) - 1; };
-    EXPECT_TRUE(m->column(col("cant")).writable) << "level 1 edits the quantity";
-    EXPECT_EQ(m->column(col("cant")).input_mask, "999999")
-        << "kept from cant when created, given at the first activation";
-    EXPECT_EQ(m->column(col("mcant")).input_mask, "9999999.99");
+  auto source = [](ReceiptGen& g) {
+    g.ft01 = "rx";
+    g.fd01 = "FE";
+    g.nd01 = 15;
+  };
+  EXPECT_TRUE(shown<ReceiptGen>(
+      [&](DetailWindow& window) {
+        DetailWindow* w = &window;
+        EXPECT_EQ(w->help_topic, "Rec automata din rec.ext");
+        EXPECT_TRUE(w->button("CmdRefresh")->isVisibleTo(w));
+        EXPECT_TRUE(w->button("CmdRefresh")->isEnabled());
+        EXPECT_TRUE(w->button("CmdSave")->isVisibleTo(w));
+        EXPECT_FALSE(w->grd1().verticalHeader()->isVisibleTo(w)) << "no deletion mark column";
+        EXPECT_FALSE(w->cmdnrg().isVisibleTo(w));
+        EXPECT_EQ(w->cmg21().geometry().x() + w->cmg21().width(),
+                  w->width() - DetailWindow::kButtonsRight);
+        const rt::Date today = rt::Date::today();
+        EXPECT_EQ(w->listname,
+                  fmt::format("rxFE15_{:04}{:02}{:02}", today.year(), today.month(), today.day()));
+        grid::GridModel* m = w->model();
+        auto col = [&](const char* c) { return w->kolumn1(c) - 1; };
+        EXPECT_TRUE(m->column(col("cant")).writable) << "level 1 edits the quantity";
+        EXPECT_EQ(m->column(col("cant")).input_mask, "999999")
+            << "kept from cant when created, given at the first activation";
+        EXPECT_EQ(m->column(col("mcant")).input_mask, "9999999.99");
 
-    // The current row on the highlighted back, following the cursor.
-    auto back = [&](int row) {
-      return m->data(m->index(row, col("artnr")), Qt::BackgroundRole).value<QColor>();
-    };
-    EXPECT_EQ(w->grd1().currentIndex().row(), 0);
-    EXPECT_EQ(back(0), DetailWindow::highlight_colour());
-    EXPECT_FALSE(back(1).isValid());
-    w->grd1().setCurrentIndex(m->index(2, col("artnr")));
-    EXPECT_EQ(back(2), DetailWindow::highlight_colour());
-    EXPECT_FALSE(back(0).isValid());
-    ran = true;
-    QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
-  });
-  g.DTBROW();
-  EXPECT_TRUE(ran);
+        // The current row on the highlighted back, following the cursor.
+        auto back = [&](int row) {
+          return m->data(m->index(row, col("artnr")), Qt::BackgroundRole).value<QColor>();
+        };
+        EXPECT_EQ(w->grd1().currentIndex().row(), 0);
+        EXPECT_EQ(back(0), DetailWindow::highlight_colour());
+        EXPECT_FALSE(back(1).isValid());
+        w->grd1().setCurrentIndex(m->index(2, col("artnr")));
+        EXPECT_EQ(back(2), DetailWindow::highlight_colour());
+        EXPECT_FALSE(back(0).isValid());
+      },
+      std::function<void(ReceiptGen&)>(source)));
 }
 
 }  // namespace
