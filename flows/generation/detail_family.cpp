@@ -260,6 +260,19 @@ void DetailFamily::z_set_all(bool all) {
   }
 }
 
+bool DetailFamily::widen(std::string_view caption, const rt::Decimal& v) {
+  std::string* mask = dim_of(caption);
+  DetailColumn* col = column(caption);
+  if (mask == nullptr || col == nullptr || col->mask.empty()) return false;
+  const size_t point = mask->find('.');
+  const int shown = point == std::string::npos ? 0 : static_cast<int>(mask->size() - point - 1);
+  const int used = std::min(decimals_used(v), col->decimals);
+  if (used <= shown) return false;
+  *mask = mask->substr(0, point) + "." + nines(used);
+  col->mask = *mask;
+  return true;
+}
+
 Rgb DetailFamily::row_colour(bool deleted) { return deleted ? kDeletedRow : Rgb{}; }
 
 namespace {

@@ -133,6 +133,9 @@ class DetailFamily {
   rt::Status activate(rt::WorkArea& w);
   rt::Status z_calc(rt::WorkArea& w);
   void z_set_all(bool all = false);
+  // A value now in a masked column (a spinner's step) uses more decimals than the mask shows:
+  // the mask takes them, so the cell never shows it rounded. True when the mask changed.
+  bool widen(std::string_view caption, const rt::Decimal& v);
 
   static Rgb row_colour(bool deleted);
   // H_TOOLTIPS: `cant` tells how its spinner is switched.

@@ -58,6 +58,13 @@ void DetailWindow::readwh() {
     set_recc(static_cast<int>(w->reccount()));
   }
   masks();
+  if (grid::GridModel* m = model()) {
+    QObject::disconnect(edits_);
+    edits_ = QObject::connect(m, &QAbstractItemModel::dataChanged, this,
+                              [this](const QModelIndex& from, const QModelIndex& to) {
+                                widen_masks(from.row(), to.row());
+                              });
+  }
   if (grid::GridModel* m = model(); m != nullptr && config_.highlight_row) {
     m->row_backcolor = [this](int32_t recno) {
       grid::GridModel* now = model();
@@ -109,6 +116,21 @@ void DetailWindow::masks() {
     }
   }
   grd1().viewport()->update();
+}
+
+void DetailWindow::widen_masks(int first, int last) {
+  grid::GridModel* m = model();
+  if (m == nullptr || !family_ || first < 0) return;
+  bool widened = false;
+  for (int i = 0; i < m->columns(); ++i) {
+    if (m->column(i).input_mask.empty()) continue;
+    const std::string caption = rt::ascii_lower(fieldname(i));
+    for (int row = first; row <= last; ++row) {
+      const rt::Value v = m->value(row, i);
+      if (v.is_number() && !v.is_null() && family_->widen(caption, v.number())) widened = true;
+    }
+  }
+  if (widened) masks();
 }
 
 void DetailWindow::c_tot() {

@@ -14,7 +14,8 @@
 //   button), the grid shorter by the strip's height.
 // - Masks: every column with a mask in the family's dim shows its cells through it and its
 //   text editor takes only what the mask holds (a number with the mask's digits and decimals;
-//   no letter); C_TOT (first activation, refresh) makes the masks follow the data again.
+//   no letter); C_TOT (first activation, refresh) makes the masks follow the data again,
+//   and a value a spinner stepped to more decimals than its mask shows widens the mask.
 // - Chrome of CDETRE: the refresh and save buttons, the current row on a highlighted back,
 //   no deletion mark column (no click deletes a row), the button group 10 pixels from the
 //   right edge, listname as detail_listname() of the source.
@@ -75,6 +76,8 @@ class DetailWindow : public Fgw1 {
  private:
   void looks();
   void masks();
+  // After an edit of rows first..last: masks that show fewer decimals than a value take them.
+  void widen_masks(int first, int last);
   void chrome();
   void edbx_refr();
   void clear_boxes();
@@ -87,6 +90,7 @@ class DetailWindow : public Fgw1 {
   std::optional<flows::DetailFamily> family_;
   std::vector<RuleBox> boxes_;
   QMetaObject::Connection row_moves_;
+  QMetaObject::Connection edits_;
 };
 
 class DetailWindowsQt : public flows::DetailWindows {

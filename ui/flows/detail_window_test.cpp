@@ -285,6 +285,26 @@ TEST_F(DetailWindowTest, TheColumnsShowAndTakeOnlyWhatTheirMasksHold) {
   }));
 }
 
+TEST_F(DetailWindowTest, ASpinnerSteppingPastTheMasksDecimalsWidensTheMask) {
+  EXPECT_TRUE(shown<Gen>([&](DetailWindow& w) {
+    grid::GridModel* m = w.model();
+    const int cant = w.kolumn1("cant") - 1;
+    ASSERT_EQ(m->column(cant).input_mask, "999999.9");
+    const QModelIndex cell = m->index(0, cant);
+    w.grd1().setCurrentIndex(cell);
+    static_cast<QAbstractItemView&>(w.grd1()).edit(cell);
+    auto* spn = w.grd1().viewport()->findChild<Spn*>("spn1");
+    ASSERT_NE(spn, nullptr);
+    spn->stepBy(1);  // by 0.01
+    QTest::keyClick(spn, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(m->value(0, cant).number(), *rt::Decimal::parse("1.51"));
+    EXPECT_EQ(m->column(cant).input_mask, "999999.99");
+    EXPECT_EQ(m->data(cell, Qt::DisplayRole).toString().toStdString(), "1.51")
+        << "not rounded to the mask it had";
+  }));
+}
+
 TEST_F(DetailWindowTest, TheReceiptWindowsChrome) {
   ASSERT_TRUE(session_.close("traut"));
   ASSERT_TRUE(session_.create_cursor(
