@@ -62,7 +62,9 @@ void DetailWindow::readwh() {
     QObject::disconnect(edits_);
     edits_ = QObject::connect(m, &QAbstractItemModel::dataChanged, this,
                               [this](const QModelIndex& from, const QModelIndex& to) {
-                                widen_masks(from.row(), to.row());
+                                // An edit tells its own row; wider ranges are new looks
+                                // or rows found, whose values Z_CALC has already seen.
+                                if (from.row() == to.row()) widen_mask(from.row());
                               });
   }
   if (grid::GridModel* m = model(); m != nullptr && config_.highlight_row) {
@@ -118,17 +120,15 @@ void DetailWindow::masks() {
   grd1().viewport()->update();
 }
 
-void DetailWindow::widen_masks(int first, int last) {
+void DetailWindow::widen_mask(int row) {
   grid::GridModel* m = model();
-  if (m == nullptr || !family_ || first < 0) return;
+  if (m == nullptr || !family_ || row < 0) return;
   bool widened = false;
   for (int i = 0; i < m->columns(); ++i) {
     if (m->column(i).input_mask.empty()) continue;
-    const std::string caption = rt::ascii_lower(fieldname(i));
-    for (int row = first; row <= last; ++row) {
-      const rt::Value v = m->value(row, i);
-      if (v.is_number() && !v.is_null() && family_->widen(caption, v.number())) widened = true;
-    }
+    const rt::Value v = m->value(row, i);
+    if (v.is_number() && !v.is_null() && family_->widen(rt::ascii_lower(fieldname(i)), v.number()))
+      widened = true;
   }
   if (widened) masks();
 }

@@ -76,8 +76,8 @@ class DetailWindow : public Fgw1 {
  private:
   void looks();
   void masks();
-  // After an edit of rows first..last: masks that show fewer decimals than a value take them.
-  void widen_masks(int first, int last);
+  // After an edit of the row: masks that show fewer decimals than its values take them.
+  void widen_mask(int row);
   void chrome();
   void edbx_refr();
   void clear_boxes();
