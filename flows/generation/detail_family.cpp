@@ -88,6 +88,11 @@ DetailConfig cdetre(int level) {
   c.hlght_list = "onrdo,cant,prun,lopa,";
   c.dim1_list = "cant";
   c.requery = true;
+  c.refresh_button = true;
+  c.save_button = true;
+  c.highlight_row = true;
+  c.delete_mark = false;
+  c.buttons_right = true;
   return c;
 }
 
@@ -142,6 +147,12 @@ DetailConfig reimp() {
   c.hlght_list = "pftva,pvftva";
   c.spn_list = "cant,pftva,pvftva";
   return c;
+}
+
+std::string detail_listname(std::string_view fetr, std::string_view fldo, int64_t nrdo,
+                            const rt::Date& day) {
+  return fmt::format("{}{}{}_{:04}{:02}{:02}", fetr, fldo, nrdo, day.year(), day.month(),
+                     day.day());
 }
 
 std::optional<DetailConfig> detail_config(std::string_view form_class, int level) {
@@ -247,6 +258,19 @@ void DetailFamily::z_set_all(bool all) {
     if (!all && !in_list(c.caption, dim_list_)) continue;
     if (const std::string* mask = dim_of(c.caption)) c.mask = *mask;
   }
+}
+
+bool DetailFamily::widen(std::string_view caption, const rt::Decimal& v) {
+  std::string* mask = dim_of(caption);
+  DetailColumn* col = column(caption);
+  if (mask == nullptr || col == nullptr || col->mask.empty()) return false;
+  const size_t point = mask->find('.');
+  const int shown = point == std::string::npos ? 0 : static_cast<int>(mask->size() - point - 1);
+  const int used = std::min(decimals_used(v), col->decimals);
+  if (used <= shown) return false;
+  *mask = mask->substr(0, point) + "." + nines(used);
+  col->mask = *mask;
+  return true;
 }
 
 Rgb DetailFamily::row_colour(bool deleted) { return deleted ? kDeletedRow : Rgb{}; }

@@ -20,6 +20,8 @@
 // - Z_SET_ALL([all]): the columns of dim_list (all: every column with a mask) take the mask,
 //   editable or not.
 // - Rows: deleted ones in RGB(122,122,122), others black.
+// - CDETRE's chrome: refresh and save buttons, the current row highlighted, no deletion mark
+//   column, the buttons kept at the right edge; its grid is listed under detail_listname().
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,7 @@
 
 #include "runtime/base/error.h"
 #include "runtime/session/work_area.h"
+#include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
 
 namespace flows {
@@ -57,6 +60,13 @@ struct DetailConfig {
   bool masks = true;     // input masks that follow the data (CDET and its subclasses)
   bool requery = false;  // the refresh button re-queries ('public' generators)
   rt::Decimal spin_start = rt::Decimal::from_units(1, 2);  // the spinner's first step
+  // The window's chrome (CDETRE): the refresh and save buttons shown, the current row
+  // highlighted, no deletion mark column, the button group kept at the right edge.
+  bool refresh_button = false;
+  bool save_button = false;
+  bool highlight_row = false;
+  bool delete_mark = true;
+  bool buttons_right = false;
 };
 
 // The members as configurations. `level`: the user's level (1 has the most rights).
@@ -74,6 +84,11 @@ DetailConfig reimp();
 // The member of a generator's dtform_class ("cdet_", "cdetrx", "cdetre"); nullopt for a class
 // this family does not hold.
 std::optional<DetailConfig> detail_config(std::string_view form_class, int level);
+
+// The name the grid of a generated document is listed under: the source's kind, form and
+// number, "_" and the day as yyyymmdd ("rxFE15_20270102").
+std::string detail_listname(std::string_view fetr, std::string_view fldo, int64_t nrdo,
+                            const rt::Date& day);
 
 struct Spinner {
   rt::Decimal start, largest, smallest;
@@ -118,6 +133,9 @@ class DetailFamily {
   rt::Status activate(rt::WorkArea& w);
   rt::Status z_calc(rt::WorkArea& w);
   void z_set_all(bool all = false);
+  // A value now in a masked column (a spinner's step) uses more decimals than the mask shows:
+  // the mask takes them, so the cell never shows it rounded. True when the mask changed.
+  bool widen(std::string_view caption, const rt::Decimal& v);
 
   static Rgb row_colour(bool deleted);
   // H_TOOLTIPS: `cant` tells how its spinner is switched.

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -27,6 +28,8 @@ DetailWindow::DetailWindow(FormEnv env, rt::Session& session, const grid::HostRe
   hlght_list = grid::isin_list(config_.hlght_list);
   spn_list = grid::isin_list(config_.spn_list);
   if (!config_.hclick_list.empty()) hclick_list = config_.hclick_list;
+  help_topic = config_.help;
+  chrome();
   int width = 900;
   if (QScreen* s = QGuiApplication::primaryScreen()) width = s->availableGeometry().width();
   resize(width, 420);
@@ -53,6 +56,27 @@ void DetailWindow::readwh() {
       messages()->ww(-1, st.error().message);
     }
     set_recc(static_cast<int>(w->reccount()));
+  }
+  masks();
+  if (grid::GridModel* m = model()) {
+    QObject::disconnect(edits_);
+    edits_ = QObject::connect(m, &QAbstractItemModel::dataChanged, this,
+                              [this](const QModelIndex& from, const QModelIndex& to) {
+                                // An edit tells its own row; wider ranges are new looks
+                                // or rows found, whose values Z_CALC has already seen.
+                                if (from.row() == to.row()) widen_mask(from.row());
+                              });
+  }
+  if (grid::GridModel* m = model(); m != nullptr && config_.highlight_row) {
+    m->row_backcolor = [this](int32_t recno) {
+      grid::GridModel* now = model();
+      const QModelIndex at = grd1().currentIndex();
+      return now != nullptr && at.isValid() && now->recno_of(at.row()) == recno ? highlight_colour()
+                                                                                : QColor();
+    };
+    QObject::disconnect(row_moves_);
+    row_moves_ = QObject::connect(grd1().selectionModel(), &QItemSelectionModel::currentRowChanged,
+                                  this, [this] { grd1().viewport()->update(); });
   }
   if (generator_.use_errs) generator_.IERRORS();
   edbx_refr();
@@ -81,6 +105,56 @@ void DetailWindow::looks() {
       m->set_fontbold(i, c.bold);
       m->set_fontitalic(i, c.italic);
     }
+  }
+}
+
+void DetailWindow::masks() {
+  grid::GridModel* m = model();
+  if (m == nullptr || !family_) return;
+  for (int i = 0; i < m->columns(); ++i) {
+    const std::string field = rt::ascii_lower(fieldname(i));
+    for (const flows::DetailColumn& c : family_->columns()) {
+      if (rt::ascii_lower(c.field) == field) m->column(i).input_mask = c.mask;
+    }
+  }
+  grd1().viewport()->update();
+}
+
+void DetailWindow::widen_mask(int row) {
+  grid::GridModel* m = model();
+  if (m == nullptr || !family_ || row < 0) return;
+  bool widened = false;
+  for (int i = 0; i < m->columns(); ++i) {
+    if (m->column(i).input_mask.empty()) continue;
+    const rt::Value v = m->value(row, i);
+    if (v.is_number() && !v.is_null() && family_->widen(rt::ascii_lower(fieldname(i)), v.number()))
+      widened = true;
+  }
+  if (widened) masks();
+}
+
+void DetailWindow::c_tot() {
+  rt::WorkArea* w = session_.area(generator_.cali);
+  if (w == nullptr || !family_) return;
+  set_recc(static_cast<int>(w->reccount()));
+  if (auto st = family_->z_calc(*w); !st.is_ok() && messages()) {
+    messages()->ww(-1, st.error().message);
+  }
+  family_->z_set_all();
+  masks();
+}
+
+void DetailWindow::chrome() {
+  if (config_.refresh_button) set_icon("refreshicon", true);
+  if (config_.save_button) {
+    saveicon = true;
+    set_icon("saveicon", true);
+  }
+  if (!config_.delete_mark) grd1().verticalHeader()->hide();
+  if (config_.name == "cdetre") {
+    nrg_enabled = false;
+    listname = flows::detail_listname(generator_.ft01, generator_.fd01, generator_.nd01,
+                                      rt::Date::today());
   }
 }
 
@@ -160,6 +234,9 @@ void DetailWindow::place_boxes() {
 
 void DetailWindow::resizeEvent(QResizeEvent* e) {
   Fgw1::resizeEvent(e);
+  if (config_.buttons_right) {
+    cmg21().move(width() - cmg21().width() - kButtonsRight, cmg21().y());
+  }
   if (boxes_.empty()) return;
   grid::Grid& g = grd1();
   g.setGeometry(g.x(), g.y(), g.width(), std::max(20, g.height() - kBoxHeight));
@@ -173,6 +250,7 @@ bool DetailWindow::dorefresh() {
   if (w != nullptr) (void)w->tablerevert(true);
   (void)generator_.ca()->refresh();
   const bool done = Fgw1::dorefresh();
+  c_tot();
   if (generator_.use_errs) generator_.IERRORS();
   edbx_refr();
   looks();

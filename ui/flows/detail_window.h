@@ -12,6 +12,13 @@
 //   member's colour rules, the record count; with the generator's error rules their message
 //   boxes in a strip under the grid (title key=cn, the rule's text, a filter box and a next
 //   button), the grid shorter by the strip's height.
+// - Masks: every column with a mask in the family's dim shows its cells through it and its
+//   text editor takes only what the mask holds (a number with the mask's digits and decimals;
+//   no letter); C_TOT (first activation, refresh) makes the masks follow the data again,
+//   and a value a spinner stepped to more decimals than its mask shows widens the mask.
+// - Chrome of CDETRE: the refresh and save buttons, the current row on a highlighted back,
+//   no deletion mark column (no click deletes a row), the button group 10 pixels from the
+//   right edge, listname as detail_listname() of the source.
 // - Refresh: for a 'public' generator the unsaved changes of the work table are dropped, the
 //   source query runs again and the boxes are rebuilt; otherwise the grid is read again.
 // ui::DetailWindowsQt is the generator's DetailWindows port: DTBROW shows the window modally.
@@ -52,8 +59,15 @@ class DetailWindow : public Fgw1 {
   const std::vector<RuleBox>& boxes() const { return boxes_; }
 
   bool dorefresh() override;
+  // C_TOT: the record count, the masks following the data (Z_CALC, Z_SET_ALL) and on the
+  // grid, the current row kept.
+  void c_tot();
+  // The name the grid is listed under (CDETRE), else empty.
+  std::string listname;
 
   static constexpr int kBoxHeight = 40;
+  static constexpr int kButtonsRight = 10;
+  static QColor highlight_colour() { return QColor(204, 228, 247); }
 
  protected:
   void readwh() override;
@@ -61,6 +75,10 @@ class DetailWindow : public Fgw1 {
 
  private:
   void looks();
+  void masks();
+  // After an edit of the row: masks that show fewer decimals than its values take them.
+  void widen_mask(int row);
+  void chrome();
   void edbx_refr();
   void clear_boxes();
   void place_boxes();
@@ -71,6 +89,8 @@ class DetailWindow : public Fgw1 {
   flows::DetailWindowSetup setup_;
   std::optional<flows::DetailFamily> family_;
   std::vector<RuleBox> boxes_;
+  QMetaObject::Connection row_moves_;
+  QMetaObject::Connection edits_;
 };
 
 class DetailWindowsQt : public flows::DetailWindows {

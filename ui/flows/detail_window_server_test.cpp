@@ -62,10 +62,15 @@ TEST(MariaDbDetailWindow, RefreshOfAPublicGeneratorDropsTheEditsAndReadsTheSourc
     grid::GridModel* m = w->model();
     const int cant = w->kolumn1("cant") - 1;
     ASSERT_GE(cant, 0);
+    EXPECT_EQ(m->column(cant).input_mask.find('.'), std::string::npos) << "whole quantities";
     EXPECT_TRUE(m->setData(m->index(0, cant), "7", Qt::EditRole));
-    link.exec("insert into srcl values (15, 3, 1)");
+    link.exec("insert into srcl values (15, 3, 1.25)");
     EXPECT_TRUE(w->dorefresh());
     EXPECT_EQ(m->rowCount(), 3) << "the source read again";
+    const std::string mask = m->column(cant).input_mask;
+    EXPECT_EQ(mask.substr(std::min(mask.size(), mask.find('.'))), ".99")
+        << "the masks follow the rows read again";
+    EXPECT_EQ(m->data(m->index(2, cant), Qt::DisplayRole).toString().toStdString(), "1.25");
     rt::WorkArea* traut = session.area("traut");
     ASSERT_TRUE(traut->go(1));
     EXPECT_EQ(traut->value("cant")->number(), rt::Decimal(4)) << "the unsaved edit dropped";

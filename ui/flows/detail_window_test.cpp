@@ -1,8 +1,12 @@
 #include "ui/flows/detail_window.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 #include "flows/generation/test_variables.h"
 #include "lib/messages/scripted_messages.h"
@@ -61,6 +65,28 @@ class DetailWindowTest : public ::testing::Test {
     const int col = w.kolumn1(caption) - 1;
     const QVariant v = m.data(m.index(row, col), Qt::ForegroundRole);
     return v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>();
+  }
+
+  // The generator's detail window shown by DTBROW (after `prepare` on the generator), `check`
+  // run on it while it is open, then closed with Ok; false when it did not open.
+  template <class G>
+  bool shown(const std::function<void(DetailWindow&)>& check,
+             const std::function<void(G&)>& prepare = {}) {
+    DetailWindowsQt windows(env_, session_, hosts_);
+    flows::GenerationServices s{session_, messages_, vars_};
+    s.windows = &windows;
+    G g(s);
+    if (prepare) prepare(g);
+    bool ran = false;
+    ui::test::when_modal_opens([&](QWidget& top) {
+      auto* w = dynamic_cast<DetailWindow*>(&top);
+      ASSERT_NE(w, nullptr);
+      check(*w);
+      ran = true;
+      QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
+    });
+    g.DTBROW();
+    return ran;
   }
 
   rt::Session session_;
@@ -164,14 +190,8 @@ TEST_F(DetailWindowTest, TheReceiptWindowDrawsItsRulesAndKeepsCantFromALevelFour
                                                {"nr", rt::Value::numeric(r.nr)}}));
   }
   env_.user_level = 4;
-  DetailWindowsQt windows(env_, session_, hosts_);
-  flows::GenerationServices s{session_, messages_, vars_};
-  s.windows = &windows;
-  ReceiptGen g(s);
-  bool ran = false;
-  ui::test::when_modal_opens([&](QWidget& top) {
-    auto* w = dynamic_cast<DetailWindow*>(&top);
-    ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(shown<ReceiptGen>([&](DetailWindow& window) {
+    DetailWindow* w = &window;
     grid::GridModel* m = w->model();
     auto writable = [&](const char* c) { return m->column(w->kolumn1(c) - 1).writable; };
     EXPECT_FALSE(writable("cant"));
@@ -190,11 +210,150 @@ TEST_F(DetailWindowTest, TheReceiptWindowDrawsItsRulesAndKeepsCantFromALevelFour
     EXPECT_FALSE(font(1, "denumire").bold());
     EXPECT_TRUE(font(1, "denumire").italic()) << "its barcode must be added";
     EXPECT_FALSE(font(0, "denumire").italic());
-    ran = true;
-    QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton);
-  });
-  g.DTBROW();
-  EXPECT_TRUE(ran);
+  }));
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// The cell editor the grid has open (a direct child of its viewport), or nullptr.
+QLineEdit* cell_editor(DetailWindow& w) {
+  return w.grd1().viewport()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+TEST_F(DetailWindowTest, TheColumnsShowAndTakeOnlyWhatTheirMasksHold) {
+  EXPECT_TRUE(shown<Gen>([&](DetailWindow& window) {
+    DetailWindow* w = &window;
+    grid::GridModel* m = w->model();
+    auto col = [&](const char* c) { return w->kolumn1(c) - 1; };
+    auto shown = [&](int row, const char* c) {
+      // Untrimmed: the picture's leading blanks would push the number out of its cell.
+      return m->data(m->index(row, col(c)), Qt::DisplayRole).toString().toStdString();
+    };
+    // cant and tcant_ use one decimal, pret and pftva none; the read-only columns too.
+    struct Mask {
+      const char* column;
+      const char* mask;
+    } masks[] = {{"cant", "999999.9"},
+                 {"tcant_", "999999.9"},
+                 {"pret", "999999999"},
+                 {"pftva", "999999999"},
+                 {"artnr", ""}};
+    for (const Mask& k : masks) {
+      EXPECT_EQ(m->column(col(k.column)).input_mask, k.mask) << k.column;
+    }
+    EXPECT_EQ(shown(0, "cant"), "1.5");
+    EXPECT_EQ(shown(2, "tcant_"), "4.0") << "a whole value shows the decimal its column uses";
+    EXPECT_EQ(shown(0, "pret"), "2");
+    EXPECT_EQ(w->grd1().verticalHeader()->isVisibleTo(w), true) << "its deletion mark column";
+    EXPECT_FALSE(w->button("CmdRefresh")->isVisibleTo(w));
+    EXPECT_EQ(w->listname, "");
+
+    // A whole price: the letter and the point refused as they are typed.
+    const QModelIndex pret = m->index(0, col("pret"));
+    w->grd1().setCurrentIndex(pret);
+    static_cast<QAbstractItemView&>(w->grd1()).edit(pret);
+    QLineEdit* edit = cell_editor(*w);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), "2") << "the editor starts at the number";
+    edit->selectAll();
+    QTest::keyClicks(edit, "3a.5");
+    EXPECT_EQ(edit->text().toStdString(), "35");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::qWait(20);  // the grid commits the cell on its next turn
+    EXPECT_EQ(m->value(0, col("pret")).number(), rt::Decimal(35));
+
+    // The quantity's spinner switched off: its text cell takes one decimal.
+    const QModelIndex cant = m->index(0, col("cant"));
+    w->grd1().setCurrentIndex(cant);
+    static_cast<QAbstractItemView&>(w->grd1()).edit(cant);
+    auto* spn = w->grd1().viewport()->findChild<Spn*>("spn1");
+    ASSERT_NE(spn, nullptr);
+    QTest::keyClick(spn, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::qWait(20);
+    edit = cell_editor(*w);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "2.75");
+    EXPECT_EQ(edit->text().toStdString(), "2.7");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::qWait(20);  // the grid commits the cell on its next turn
+    EXPECT_EQ(m->value(0, col("cant")).number(), *rt::Decimal::parse("2.7"));
+  }));
+}
+
+TEST_F(DetailWindowTest, ASpinnerSteppingPastTheMasksDecimalsWidensTheMask) {
+  EXPECT_TRUE(shown<Gen>([&](DetailWindow& w) {
+    grid::GridModel* m = w.model();
+    const int cant = w.kolumn1("cant") - 1;
+    ASSERT_EQ(m->column(cant).input_mask, "999999.9");
+    const QModelIndex cell = m->index(0, cant);
+    w.grd1().setCurrentIndex(cell);
+    static_cast<QAbstractItemView&>(w.grd1()).edit(cell);
+    auto* spn = w.grd1().viewport()->findChild<Spn*>("spn1");
+    ASSERT_NE(spn, nullptr);
+    spn->stepBy(1);  // by 0.01
+    QTest::keyClick(spn, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(m->value(0, cant).number(), *rt::Decimal::parse("1.51"));
+    EXPECT_EQ(m->column(cant).input_mask, "999999.99");
+    EXPECT_EQ(m->data(cell, Qt::DisplayRole).toString().toStdString(), "1.51")
+        << "not rounded to the mask it had";
+  }));
+}
+
+TEST_F(DetailWindowTest, TheReceiptWindowsChrome) {
+  ASSERT_TRUE(session_.close("traut"));
+  ASSERT_TRUE(session_.create_cursor(
+      "traut", "artnr N(8), denumire C(20), cant N(10,3), new L, ecb L, nr N(3), mcant N(11,3)"));
+  for (const char* q : {"1", "2", "4"}) {
+    ASSERT_TRUE(session_.insert_into("traut", {{"artnr", rt::Value::numeric(5)},
+                                               {"cant", num(q)},
+                                               {"mcant", num("0.25")},
+                                               {"nr", rt::Value::numeric(1)}}));
+  }
+  env_.user_level = 1;
+  auto source = [](ReceiptGen& g) {
+    g.ft01 = "rx";
+    g.fd01 = "FE";
+    g.nd01 = 15;
+  };
+  EXPECT_TRUE(shown<ReceiptGen>(
+      [&](DetailWindow& window) {
+        DetailWindow* w = &window;
+        EXPECT_EQ(w->help_topic, "Rec automata din rec.ext");
+        EXPECT_TRUE(w->button("CmdRefresh")->isVisibleTo(w));
+        EXPECT_TRUE(w->button("CmdRefresh")->isEnabled());
+        EXPECT_TRUE(w->button("CmdSave")->isVisibleTo(w));
+        EXPECT_FALSE(w->grd1().verticalHeader()->isVisibleTo(w)) << "no deletion mark column";
+        EXPECT_FALSE(w->cmdnrg().isVisibleTo(w));
+        EXPECT_EQ(w->cmg21().geometry().x() + w->cmg21().width(),
+                  w->width() - DetailWindow::kButtonsRight);
+        const rt::Date today = rt::Date::today();
+        EXPECT_EQ(w->listname,
+                  fmt::format("rxFE15_{:04}{:02}{:02}", today.year(), today.month(), today.day()));
+        grid::GridModel* m = w->model();
+        auto col = [&](const char* c) { return w->kolumn1(c) - 1; };
+        EXPECT_TRUE(m->column(col("cant")).writable) << "level 1 edits the quantity";
+        EXPECT_EQ(m->column(col("cant")).input_mask, "999999")
+            << "kept from cant when created, given at the first activation";
+        EXPECT_EQ(m->column(col("mcant")).input_mask, "9999999.99");
+
+        // The current row on the highlighted back, following the cursor.
+        auto back = [&](int row) {
+          return m->data(m->index(row, col("artnr")), Qt::BackgroundRole).value<QColor>();
+        };
+        EXPECT_EQ(w->grd1().currentIndex().row(), 0);
+        EXPECT_EQ(back(0), DetailWindow::highlight_colour());
+        EXPECT_FALSE(back(1).isValid());
+        w->grd1().setCurrentIndex(m->index(2, col("artnr")));
+        EXPECT_EQ(back(2), DetailWindow::highlight_colour());
+        EXPECT_FALSE(back(0).isValid());
+      },
+      std::function<void(ReceiptGen&)>(source)));
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 A supplier order in currency (kind fc, form CD) is typed for Furnizor Unu SA with two lines; a
 new external receipt (kind rx, form FE) for that supplier shows page 6, a right click on its
 order box lists the supplier's order, and a right click on the order's row proposes its two
-lines under "+cf.fcCD1". "Detalii" shows them in the detail window, and on its close the page's
-"Adauga" writes them into the receipt's lines (tran_rx) with the order's articles, quantities and prices, each naming its
-order line in trno, and the receipt's cost row (fisdrx). A second external receipt for the same
+lines under "+cf.fcCD1". "Detalii" shows them in the detail window, each column with the decimals
+its values use (quantities whole, prices with one decimal); a price typed there with a letter
+and a second decimal keeps only the digits and the one decimal its column takes. On the
+window's close the page's "Adauga" writes the lines into the receipt's lines (tran_rx) with the
+order's articles and quantities, the order's price or the one typed, each naming its order
+line in trno, and the receipt's cost row (fisdrx). A second external receipt for the same
 supplier finds the order used up: its lookup no longer lists it and nothing is proposed."""
 
 from decimal import Decimal
@@ -46,6 +49,23 @@ def proposed(s):
         if "CANTIT" in headers and "FETR" not in headers and rows:
             return rows
     return None
+
+
+def details(s):
+    w = s.active if "DETALII" in (s.active or {}).get("title", "") else None
+    return next((c for c in w["widgets"] if c.get("name") == "Grd1" and c.get("rows")),
+                None) if w else None
+
+
+def cell(g, row, header):
+    return g["rows"][row]["cells"][g["headers"].index(header)].strip()
+
+
+def at_cell(g, row, header):
+    r = g["rows"][row]["rect"]
+    x, w = g["columns_x"][g["headers"].index(header)]
+    assert x >= 0, (header, g["columns_x"])
+    return (x + min(w // 2, 30), r["y"] + r["h"] // 2)
 
 
 def run(p, tables):
@@ -90,17 +110,28 @@ def run(p, tables):
                    lambda s: s.active if "DETALII" in (s.active or {}).get("title", "") else None)
         assert "fc-CD-1" in w["title"], w["title"]
         p.shot("details")
+    with p.step("the quantities show whole, the prices with the one decimal they use"):
+        g = p.wait("the detail grid", details)
+        assert [(cell(g, r, "pret"), cell(g, r, "cant")) for r in (0, 1)] == [
+            ("1.5", "10"), ("0.2", "4")], g["rows"]
+    with p.step("a price typed with a letter and a second decimal keeps one decimal, no letter"):
+        g = details(p.screen())
+        p.click(None, at=at_cell(g, 0, "pret"))
+        p.type("2a.25")
+        p.key("Return")
+        p.wait("the typed price", lambda s: cell(details(s), 0, "pret") == "2.2")
+        p.shot("price typed")
     with p.step("Ok closes it and the page's Adauga writes the lines into the external receipt"):
         clerk.press(p, "Ok")
         p.wait("the detail window closed",
                lambda s: "DETALII" not in (s.active or {}).get("title", ""))
         p.wait("the receipt's lines", lambda s: len(tables.rows("tran_rx")) == 2)
         p.wait("the default lines page again", lambda s: proposed(s) is None)
-    with p.step("the stored lines: the order's articles, quantities and prices, each naming its "
-                "order line; the cost row"):
+    with p.step("the stored lines: the order's articles and quantities, the typed price of Surub "
+                "M6 and the order's of Piulita M6, each naming its order line; the cost row"):
         lines = sorted((num(t["artnr"]), num(t["cant"]), num(t["pret"]), num(t["trno"]))
                        for t in tables.rows("tran_rx"))
-        assert lines == [(Decimal(1), Decimal(10), Decimal("1.5"), order[Decimal(1)]),
+        assert lines == [(Decimal(1), Decimal(10), Decimal("2.2"), order[Decimal(1)]),
                          (Decimal(2), Decimal(4), Decimal("0.2"), order[Decimal(2)])], lines
         assert {(t["fetr"], t["fldo"], num(t["nrdo"])) for t in tables.rows("tran_rx")} == {
             ("rx", "FE", Decimal(1))}, tables.rows("tran_rx")

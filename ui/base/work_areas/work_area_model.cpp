@@ -833,7 +833,11 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
     const rt::Settings& set = session_.settings();
     QString text;
     if (!v.is_unknown()) {
-      std::string shown = display_text(v, set);
+      std::string shown = display_text(v, set, c.decl.input_mask);
+      // A masked cell shows (and its editor starts at) the value, not the picture's blanks:
+      // numbers stand at the right anyway.
+      if (!c.decl.input_mask.empty())
+        shown.erase(0, std::min(shown.size(), shown.find_first_not_of(' ')));
       text = to_q(look_ == Look::Form ? rtrim(std::move(shown)) : shown, set.code_page);
     }
     if ((c.decl.masked || c.decl.restricted) && protect) {

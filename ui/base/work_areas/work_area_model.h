@@ -85,6 +85,9 @@ struct ModelColumn {
   std::string dynamic_fontbold;   // the cell's font is bold where it is true
   // The cell's font is italic where it is true.
   std::string dynamic_fontitalic;
+  // The input mask of the column's text cells: they show their values through it as a
+  // picture, and their editor takes only what it holds (grid::CellMask); empty: none.
+  std::string input_mask;
 };
 
 class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {

@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "ui/grid/grid_widget/cell_mask.h"
+
 namespace grid {
 
 namespace {
@@ -22,6 +24,9 @@ class CellDelegate : public QStyledItemDelegate {
     QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
     const int column = index.column();
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      const auto* m = dynamic_cast<const GridModel*>(index.model());
+      if (m != nullptr && column < m->columns() && !m->column(column).input_mask.empty())
+        edit->setValidator(new CellMask(m->column(column).input_mask, edit));
       QObject::connect(edit, &QLineEdit::textEdited, edit, [g = grid_, column] {
         if (g->cell_changed) g->cell_changed(column);
       });

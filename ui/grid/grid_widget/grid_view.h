@@ -7,7 +7,8 @@
 // - while `nobrc` is set no cell may change, while `nobr` is set no row may change;
 // - before the current cell changes, `cell_leaving` is told the column left (the form keeps
 //   it in glastcol and forgets that its query ran for this position);
-// - a cell is edited only when the model's `when` allows it;
+// - a cell is edited only when the model's `when` allows it; the text editor of a column with
+//   an input mask takes only what the mask holds (cell_mask.h);
 // - header: a click calls `header_click`, a double click `header_dblclick`, a right click
 //   `header_rclick`; the right button with Ctrl alone also toggles the locking of the columns
 //   up to this one (lockcolumns becomes its display position, or 0 when it already was);
