@@ -182,7 +182,11 @@ QWidget* FisamagWindow::build_movements() {
   count2_->setToolTip("nr de inregistrari");
   bar->addWidget(onoff_);
   bar->addWidget(mode2_);
+  seconds2_ = new QLabel(holder);
+  seconds2_->setObjectName("tbs2");
+  seconds2_->setVisible(false);
   bar->addWidget(count2_);
+  bar->addWidget(seconds2_);
   bar->addWidget(title2_, 1);
   page->addLayout(bar);
   page2_ = new QWidget(holder);
@@ -232,7 +236,8 @@ void FisamagWindow::compute_movements() {
   rt::Decimal initial;
   rt::WorkArea* c = session_.area("_pgfg1");
   stock::CardTitle title;
-  if (c != nullptr && model_ && !c->eof() && c->reccount() > 0 && !state_.issqs()) {
+  // On the server `tran` is the view of the current article's lines, re-queried for it.
+  if (c != nullptr && model_ && !c->eof() && c->reccount() > 0) {
     const bool ia = args_.switches.variant().rfind("ia", 0) == 0;
     const bool lots = args_.switches.k.find("lot") != std::string::npos;
     if (rt::Status cleared = stock::clear_null_keys(*c); !cleared && messages())
@@ -691,6 +696,17 @@ void FisamagWindow::frefresh(bool keep_selection) {
 }
 
 void FisamagWindow::requery_articles() { state_.query_stale = true; }
+
+void FisamagWindow::requery_movements() {
+  if (!args_.requery_movements) return;
+  const auto seconds = args_.requery_movements(state_.artnr, state_.ntlp, state_.lopa);
+  if (!seconds) {
+    if (messages()) messages()->ww(-1, seconds.error().message);
+    return;
+  }
+  seconds2_->setText(QString::number(*seconds, 'f', 3));
+  seconds2_->setVisible(true);
+}
 
 void FisamagWindow::mode_shown() {
   mode_box_->setText(QString::number(state_.pg1mode));
