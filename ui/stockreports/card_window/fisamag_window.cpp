@@ -17,6 +17,7 @@
 #include "stockreports/card_window/fisamag_settings.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/layout/grid_layout_table.h"
+#include "ui/stockreports/card_window/articles_conf_dialog.h"
 #include "ui/stockreports/card_window/movements_conf_dialog.h"
 
 namespace stockui {
@@ -342,6 +343,20 @@ void FisamagWindow::build_articles() {
   mode_box_->setToolTip("MOD DE LUCRU click: detalii (click dreapta: salvare)");
   mode_box_->setFixedWidth(28);
   mode_box_->setFocusPolicy(Qt::NoFocus);
+  connect(mode_box_, &QPushButton::clicked, this, [this] {
+    if (messages() == nullptr) return;
+    ArticlesConfDialog dialog(state_, std::string(), args_.userdir, *messages(), this);
+    dialog.exec();
+    // The containers step the search modes the card reads back from them: they take the
+    // dialog's before the card rebuilds.
+    if (dialog.conf().handed()) {
+      for (stock::CardField f : {stock::CardField::kCodart, stock::CardField::kDema,
+                                 stock::CardField::kGrupa, stock::CardField::kLopa})
+        box(f).set_mode(dialog.conf().values().search_mode(f));
+    }
+    dialog.conf().hand_over(state_);
+    grid_->setFocus();
+  });
   mode_box_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(mode_box_, &QPushButton::customContextMenuRequested, this, [this] {
     if (messages() && messages()->nuda(stock::kFisamagSaveQuestion) == 2)
