@@ -1,5 +1,6 @@
 #include "stockreports/card_movements/card_walk.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "data/table_opening/table_sets_fixture.h"
@@ -190,11 +191,15 @@ class CardKeyRangeTest : public tst::TempDirTest {
         {"va", 4, 20, 101, 1, "1"}, {"tso", 5, 12, 100, 1, "2"},
     };
     for (const auto& l : lines) {
-      ASSERT_TRUE(s.insert_into("fisdoc",
-                                {{"fetr", rt::Value::character(l.kind)},
-                                 {"fldo", rt::Value::character("FA")},
-                                 {"nrdo", rt::Value::numeric(l.nrdo)},
-                                 {"data", rt::Value::date(*rt::Date::from_ymd(2026, 3, l.day))}}));
+      ASSERT_TRUE(
+          s.insert_into("fisdoc", {{"fetr", rt::Value::character(l.kind)},
+                                   {"fldo", rt::Value::character("FA")},
+                                   {"nrdo", rt::Value::numeric(l.nrdo)},
+                                   {"data", rt::Value::date(*rt::Date::from_ymd(2026, 3, l.day))},
+                                   {"nota", rt::Value::character(l.nrdo == 1 ? "marfa" : "")},
+                                   {"vali", rt::Value::logical(l.nrdo == 1)},
+                                   {"listat", rt::Value::logical(l.nrdo == 2)},
+                                   {"docuser", rt::Value::character(l.nrdo == 1 ? "ana" : "")}}));
       ASSERT_TRUE(s.insert_into("tran", {{"fetr", rt::Value::character(l.kind)},
                                          {"fldo", rt::Value::character("FA")},
                                          {"nrdo", rt::Value::numeric(l.nrdo)},
@@ -238,6 +243,19 @@ TEST_F(CardKeyRangeTest, TheKeyOfEachLevelSelectsItsLinesInDateOrder) {
 
 // The card keeps its balances to itself: the shared lines are not written, so another station
 // saves its edit of a listed line without a conflict.
+// Each movement carries its document's note, flags and user, and its line's key.
+TEST_F(CardKeyRangeTest, EachMovementCarriesItsDocumentsNoteFlagsAndUser) {
+  auto rows = read_key_range(session_, "tran", sw_.nk, rt::Value::character("     100"));
+  ASSERT_TRUE(rows);
+  std::vector<std::string> seen;
+  for (const CardMovement& m : *rows)
+    seen.push_back(fmt::format("{}{} {} {} {} {} {}/{}/{}", m.fetr, m.nrdo, m.nota, m.vali,
+                               m.listat, m.docuser, m.artnr, m.tl, m.lp));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"re1 marfa true false ana 100//1", "re2  false true  100//2",
+                                      "tso5  false false  100//1", "va3  false false  100//1"}));
+}
+
 TEST_F(CardKeyRangeTest, ACardLeavesTheLinesAsTheyWereForTheOtherStations) {
   // Another station has begun editing the first line before the card is shown.
   rt::Session other;

@@ -1,7 +1,8 @@
 """The movements half of the stock card after a receipt of 10 "Surub M6" and a sale of 3:
 the article picked in the articles grid, the movements page switched on by its on/off
 button, the receipt and the sale in date order with the balance after each (checked against
-the stored lines), the totals and the net movement in the page's title; a click on the mode
+the stored lines) and the user of each document, the totals and the net movement in the
+page's title; a click on the mode
 box steps the mode, its right click opens the mode dialog, which hands nothing over when left
 by Esc and whose option 4 with "Ok" gives one row per kind (its line count, the prices as
 values); Shift+Enter in the movements grid steps back. Esc closes the card."""
@@ -82,6 +83,12 @@ def run(p, tables):
             expected.append((t["fetr"].strip(), q, balance))
         assert shown == expected, (shown, expected)
         assert shown == [("re", 10, 10), ("va", 3, 7)], shown
+        # Each movement shows its document's user, as the header stores it.
+        users = {(h["fetr"], h["fldo"]): (h["docuser"] or "").strip()
+                 for h in tables.rows("fisdoc")}
+        user, form = headers.index("USER"), headers.index("DOC")
+        assert [r[user] for r in rows] == [users[(r[kind], r[form])] for r in rows], rows
+        assert all(r[user] for r in rows), rows
         # The card keeps its balances to itself: the stored lines are as written.
         assert all(Decimal(str(t["sold"] or 0)) == 0 for t in stored), stored
         screen = p.screen()

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "stockreports/card_window/fisamag_settings.h"
+#include "ui/stockreports/card_window/conf_dialog_parts.h"
 
 namespace stockui {
 
@@ -49,28 +50,14 @@ ArticlesConfDialog::ArticlesConfDialog(const stock::FisamagState& card, std::str
     : QDialog(parent), conf_(card), userdir_(std::move(userdir)), messages_(messages) {
   setObjectName("fisamag_conf");
   setModal(true);
-  setWindowTitle(QString::fromStdString("CONFIGURARE FISA MAGAZIE" +
-                                        (user.empty() ? std::string() : "  (" + user + ")")));
+  setWindowTitle(conf_title(user));
   auto* box = new QVBoxLayout(this);
   box->addWidget(new QLabel("GRUPARE DUPA:", this));
   auto* grid = new QGridLayout;
-  for (int i = 0; i < stock::kArticleModes; ++i) {
-    auto* n = new QPushButton(QString::number(i), this);
-    n->setObjectName(QString("Chk%1%2").arg(i + 1).arg(1));
-    n->setFixedWidth(24);
-    n->setFocusPolicy(Qt::NoFocus);
-    n->setEnabled(false);  // an indicator only
-    auto* o = new QCheckBox(QString::fromLatin1(kOptions[i]), this);
-    o->setObjectName(QString("Chk%1").arg(i + 1));
-    connect(o, &QCheckBox::clicked, this, [this, i] {
-      conf_.choose(i);
-      shown();
-    });
-    numbers_[static_cast<size_t>(i)] = n;
-    options_[static_cast<size_t>(i)] = o;
-    grid->addWidget(n, i, 0);
-    grid->addWidget(o, i, 1);
-  }
+  boxes_ = add_conf_options(this, grid, kOptions, [this](int i) {
+    conf_.choose(i);
+    shown();
+  });
   box->addLayout(grid);
   fullnm_ = new QCheckBox("nomenclator complet", this);
   fullnm_->setObjectName("chkFullnm");
@@ -131,25 +118,14 @@ ArticlesConfDialog::ArticlesConfDialog(const stock::FisamagState& card, std::str
   framed->addLayout(rows, 1);
   box->addWidget(frame);
 
-  auto* buttons = new QHBoxLayout;
-  auto* save = new QPushButton("&Salvare", this);
-  save->setObjectName("salvare");
-  auto* ok = new QPushButton("&Ok", this);
-  ok->setObjectName("ok");
-  auto* implicit = new QPushButton("&Implicit", this);
-  implicit->setObjectName("CmImplicit");
-  for (QPushButton* b : {save, ok, implicit}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  box->addLayout(buttons);
-  connect(save, &QPushButton::clicked, this,
+  const ConfButtons b = add_conf_buttons(this, box);
+  connect(b.save, &QPushButton::clicked, this,
           [this] { (void)stock::save_fisamag_settings(conf_.values(), userdir_, messages_); });
-  connect(ok, &QPushButton::clicked, this, [this] {
+  connect(b.ok, &QPushButton::clicked, this, [this] {
     conf_.ok();
     accept();
   });
-  connect(implicit, &QPushButton::clicked, this, [this] {
+  connect(b.implicit, &QPushButton::clicked, this, [this] {
     conf_.implicit();
     shown();
   });
@@ -183,20 +159,7 @@ bool ArticlesConfDialog::eventFilter(QObject* watched, QEvent* e) {
 
 void ArticlesConfDialog::shown() {
   const stock::FisamagState& v = conf_.values();
-  const QColor status = v.fullnm ? QColor(0, 0, 255) : QColor(255, 0, 0);
-  for (int i = 0; i < stock::kArticleModes; ++i) {
-    const bool on = i == v.pg1mode;
-    options_[static_cast<size_t>(i)]->setChecked(on);
-    QPushButton* n = numbers_[static_cast<size_t>(i)];
-    QPalette p = n->palette();
-    const QColor c = on ? status : QColor(0, 0, 0);
-    p.setColor(QPalette::ButtonText, c);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, c);
-    n->setPalette(p);
-    QFont f = n->font();
-    f.setBold(v.nstz);
-    n->setFont(f);
-  }
+  show_conf_options(boxes_, v.pg1mode, v.fullnm ? QColor(0, 0, 255) : QColor(255, 0, 0), v.nstz);
   fullnm_->setChecked(v.fullnm);
   nstz_->setChecked(v.nstz);
   flt_text_->setText(QString::fromLatin1(stock::flt_mode_text(v.flt_mode)));

@@ -15,6 +15,7 @@
 
 #include "lib/messages/messages.h"
 #include "stockreports/card_window/articles_conf.h"
+#include "ui/stockreports/card_window/conf_dialog_parts.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,8 +30,8 @@ class ArticlesConfDialog : public QDialog {
                      lib::Messages& messages, QWidget* parent = nullptr);
 
   stock::ArticlesConf& conf() { return conf_; }
-  QCheckBox* option(int n) const { return options_[static_cast<size_t>(n)]; }
-  QPushButton* number(int n) const { return numbers_[static_cast<size_t>(n)]; }
+  QCheckBox* option(int n) const { return boxes_.options[static_cast<size_t>(n)]; }
+  QPushButton* number(int n) const { return boxes_.numbers[static_cast<size_t>(n)]; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -40,8 +41,7 @@ class ArticlesConfDialog : public QDialog {
   stock::ArticlesConf conf_;
   std::string userdir_;
   lib::Messages& messages_;
-  std::array<QCheckBox*, stock::kArticleModes> options_{};
-  std::array<QPushButton*, stock::kArticleModes> numbers_{};
+  ConfOptionBoxes boxes_;
   QCheckBox *fullnm_ = nullptr, *nstz_ = nullptr;
   QLineEdit* flt_text_ = nullptr;
   QCheckBox* flt_tick_ = nullptr;

@@ -199,6 +199,10 @@ QWidget* FisamagWindow::build_movements() {
   grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid2_->installEventFilter(this);
+  // The place name comes with the server's lines; the key columns are for level 1.
+  grid2_->setColumnHidden(MovementsModel::kLocPas, args_.server == nullptr);
+  for (int c : {MovementsModel::kArtnr, MovementsModel::kTl, MovementsModel::kLp})
+    grid2_->setColumnHidden(c, args_.env.user_level != 1);
   inner->addWidget(grid2_);
   page->addWidget(page2_, 1);
   page2_->setVisible(false);

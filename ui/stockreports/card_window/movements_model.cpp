@@ -66,12 +66,26 @@ QVariant MovementsModel::data(const QModelIndex& index, int role) const {
         return number_text(m.prun, grouped ? 2 : 4);
       case kPretVa:
         return number_text(m.prva, grouped ? 2 : 4);
+      case kNota:
+        return QString::fromStdString(m.nota);
       case kLot:
         return QString::fromStdString(m.lot);
+      case kLocPas:
+        return QString::fromStdString(m.lopa);
+      case kUser:
+        return QString::fromStdString(m.docuser);
+      case kArtnr:
+        return grouped ? QString() : QString::number(m.artnr);
+      case kTl:
+        return QString::fromStdString(m.tl);
+      case kLp:
+        return grouped ? QString() : QString::number(m.lp);
       default:
         return {};
     }
   }
+  if (role == Qt::CheckStateRole && !grouped && (c == kValidat || c == kListat))
+    return (c == kValidat ? m.vali : m.listat) ? Qt::Checked : Qt::Unchecked;
   if (role == Qt::ForegroundRole) {
     if (removed(m.fetr)) return QBrush(QColor(111, 111, 111));
     const bool negative = m.sold.sign() < 0;
@@ -95,8 +109,9 @@ QVariant MovementsModel::headerData(int section, Qt::Orientation o, int role) co
   if (o != Qt::Horizontal) return QAbstractTableModel::headerData(section, o, role);
   const bool values = mode_ > 1;
   if (role == Qt::DisplayRole) {
-    static const char* captions[kColumns] = {"DATA", "FETR",     "DOC",    "NRDOC", "CANTITATE",
-                                             "SOLD", "PRETGEST", "PRETVA", "LOT"};
+    static const char* captions[kColumns] = {
+        "DATA", "FETR",   "DOC",     "NRDOC",  "CANTITATE", "SOLD",  "PRETGEST", "PRETVA", "NOTA",
+        "LOT",  "LOCPAS", "VALIDAT", "LISTAT", "USER",      "ARTNR", "TL",       "LP"};
     QString caption = QString::fromLatin1(captions[section]);
     if (values && (section == kPretGest || section == kPretVa)) caption.replace("PRET", "VAL");
     return caption;

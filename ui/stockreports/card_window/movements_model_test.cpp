@@ -64,5 +64,37 @@ TEST(MovementsModel, GroupedRowsCountTheirLinesAfterASign) {
   EXPECT_EQ(model.data(model.index(0, MovementsModel::kNrDoc), Qt::DisplayRole).toString(), "7");
 }
 
+TEST(MovementsModel, TheDocumentsNoteFlagsUserAndTheLinesKeyShowOnMovementsOnly) {
+  ui::test::app();
+  MovementsModel model;
+  stock::CardMovement m = row("re", 1);
+  m.nota = "marfa";
+  m.vali = true;
+  m.docuser = "ana";
+  m.lopa = "DEPOZIT";
+  m.artnr = 100;
+  m.tl = "c";
+  m.lp = 41;
+  auto text = [&](int c) {
+    return model.data(model.index(0, c), Qt::DisplayRole).toString().toStdString();
+  };
+  auto check = [&](int c) { return model.data(model.index(0, c), Qt::CheckStateRole); };
+  model.set_rows({m}, 1);
+  EXPECT_EQ(text(MovementsModel::kNota), "marfa");
+  EXPECT_EQ(text(MovementsModel::kUser), "ana");
+  EXPECT_EQ(text(MovementsModel::kLocPas), "DEPOZIT");
+  EXPECT_EQ(text(MovementsModel::kArtnr) + text(MovementsModel::kTl) + text(MovementsModel::kLp),
+            "100c41");
+  EXPECT_EQ(check(MovementsModel::kValidat), QVariant(Qt::Checked));
+  EXPECT_EQ(check(MovementsModel::kListat), QVariant(Qt::Unchecked));
+  EXPECT_EQ(model.headerData(MovementsModel::kValidat, Qt::Horizontal, Qt::DisplayRole), "VALIDAT");
+  // A grouped row stands for many documents: it has no key and no flags.
+  stock::CardMovement g;
+  g.fetr = "re";
+  model.set_rows({g}, 4);
+  EXPECT_EQ(text(MovementsModel::kArtnr), "");
+  EXPECT_FALSE(check(MovementsModel::kValidat).isValid());
+}
+
 }  // namespace
 }  // namespace stockui
