@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "runtime/value/ascii.h"
+#include "stockreports/card_listing/partner_text.h"
 #include "stockreports/kind_signs/kind_signs.h"
 
 namespace stock {
@@ -80,6 +82,9 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
         auto d = headers->value("data");
         if (d && !d->is_null() && d->type() == rt::Type::Date) m.data = d->date();
         m.nota = text_of(*headers, "nota");
+        m.dest = number_of(*headers, "dest").to_int64();
+        // Without the partner tables open the text stays blank.
+        if (auto partner = delala(session, m.fetr)) m.dela_la = trimmed(partner->substr(0, 40));
         m.docuser = text_of(*headers, "docuser");
         m.vali = flag_of(*headers, "vali");
         m.listat = flag_of(*headers, "listat");
@@ -110,6 +115,7 @@ rt::Status clear_null_keys(rt::WorkArea& row) {
 std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, int mode) {
   using Key = std::tuple<int32_t, std::string, std::string>;
   std::map<Key, CardMovement> groups;
+  std::map<Key, std::set<long long>> destinations;
   for (const CardMovement& m : rows) {
     Key k{mode == 2 ? m.data.julian() : 0, m.fetr, mode <= 3 ? m.fldo : std::string()};
     auto [it, fresh] = groups.try_emplace(k);
@@ -124,6 +130,9 @@ std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, in
     g.prun += m.prun * m.cant;
     g.prva += m.prva * m.cant;
     ++g.lines;
+    auto& seen = destinations[k];
+    seen.insert(m.dest);
+    g.partners = static_cast<int>(seen.size());
   }
   std::vector<CardMovement> out;
   out.reserve(groups.size());

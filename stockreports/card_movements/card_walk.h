@@ -2,12 +2,14 @@
 //
 // - read_key_range: the lines of the lines alias within one key of its stock-key order (whose
 //   beginning is the key at every grouping level), each with its document's date, note,
-//   flags and user from the headers (found by the document key), in date order; lines of the same
+//   flags, user and destination from the headers (found by the document key) and its partner
+//   text through the headers' relations, in date order; lines of the same
 //   date keep the order of the index, which is the order they were recorded in. The key range stays
 //   on the alias.
 // - group_movements: the lines summed per date, kind and form (mode 2), per kind and form
 //   (mode 3) or per kind (mode 4): the quantities summed, the prices turned into values (price
-//   times quantity, rounded to 2 decimals), the lines counted.
+//   times quantity, rounded to 2 decimals), the lines and the distinct destinations of their
+//   documents counted.
 // - walk_card: from the initial stock, the balance after every row (an entry adds, an exit
 //   subtracts, any other kind leaves it: card_kinds()), the entries, the exits and the final
 //   stock. The balance is kept in the row, never written back to the lines.
@@ -42,6 +44,9 @@ struct CardMovement {
   // Of the line's document (blank in a grouped row): its note, validated and printed flags
   // and its user; of the line: its place name (the server's lines view has it) and its key.
   std::string nota, docuser, lopa;
+  std::string dela_la;  // the partner or place the goods came from or went to (delala)
+  long long dest = 0;   // the document's destination code
+  int partners = 0;     // in a grouped row: the distinct destinations of its documents
   bool vali = false, listat = false;
   long long artnr = 0, lp = 0;
   std::string tl;

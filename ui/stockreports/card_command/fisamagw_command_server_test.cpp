@@ -123,7 +123,8 @@ TEST_F(MariaDbFisamagwCommand, TheLinesViewIsRequeriedForEachArticle) {
       ASSERT_TRUE(rows) << rows.error().message;
       std::vector<std::string> kinds;
       for (const stock::CardMovement& m : *rows)
-        kinds.push_back(m.fetr + " " + m.cant.to_string(0) + (m.data.is_empty() ? " -" : ""));
+        kinds.push_back(m.fetr + " " + m.cant.to_string(0) + " " + m.lopa +
+                        (m.data.is_empty() ? " -" : ""));
       seen.push_back(kinds);
       rt::WorkArea* tran = session_.area("tran");
       ASSERT_NE(tran, nullptr);
@@ -135,9 +136,11 @@ TEST_F(MariaDbFisamagwCommand, TheLinesViewIsRequeriedForEachArticle) {
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_TRUE(seen[0].empty());
   // Article 100: the receipt, the customer return and both halves of the transfer, every
-  // line dated; 101: the sale, the consumption and the removed sale.
-  EXPECT_EQ(seen[1], (std::vector<std::string>{"re 4", "vr 2", "tr 3", "tr 3"}));
-  EXPECT_EQ(seen[2], (std::vector<std::string>{"va 1", "co 1", "VA 1"}));
+  // line dated and with its place's name; 101: the sale, the consumption and the removed sale.
+  EXPECT_EQ(seen[1], (std::vector<std::string>{"re 4 DEPOZIT CENTRAL", "vr 2 DEPOZIT CENTRAL",
+                                               "tr 3 DEPOZIT CENTRAL", "tr 3 MAGAZIN 50%"}));
+  EXPECT_EQ(seen[2], (std::vector<std::string>{"va 1 DEPOZIT CENTRAL", "co 1 DEPOZIT CENTRAL",
+                                               "VA 1 DEPOZIT CENTRAL"}));
 }
 
 TEST_F(MariaDbFisamagwCommand, WithoutTheServerObjectTheCardSaysSoAndDoesNotOpen) {

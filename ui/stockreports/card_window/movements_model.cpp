@@ -66,6 +66,9 @@ QVariant MovementsModel::data(const QModelIndex& index, int role) const {
         return number_text(m.prun, grouped ? 2 : 4);
       case kPretVa:
         return number_text(m.prva, grouped ? 2 : 4);
+      case kDelaLa:
+        return grouped ? QString::fromUtf8("\xe2\x80\xa2") + QString::number(m.partners)
+                       : QString::fromStdString(m.dela_la);
       case kNota:
         return QString::fromStdString(m.nota);
       case kLot:
@@ -91,7 +94,7 @@ QVariant MovementsModel::data(const QModelIndex& index, int role) const {
     const bool negative = m.sold.sign() < 0;
     if (negative && c == kCant) return QBrush(QColor(160, 82, 45));
     if (negative && c == kSold) return QBrush(QColor(255, 0, 0));
-    if (grouped && c == kNrDoc) return QBrush(QColor(122, 122, 122));
+    if (grouped && (c == kNrDoc || c == kDelaLa)) return QBrush(QColor(122, 122, 122));
     if (grouped && (c == kPretGest || c == kPretVa)) return QBrush(QColor(23, 70, 100));
     return QBrush(QColor(0, 0, 0));
   }
@@ -110,8 +113,8 @@ QVariant MovementsModel::headerData(int section, Qt::Orientation o, int role) co
   const bool values = mode_ > 1;
   if (role == Qt::DisplayRole) {
     static const char* captions[kColumns] = {
-        "DATA", "FETR",   "DOC",     "NRDOC",  "CANTITATE", "SOLD",  "PRETGEST", "PRETVA", "NOTA",
-        "LOT",  "LOCPAS", "VALIDAT", "LISTAT", "USER",      "ARTNR", "TL",       "LP"};
+        "DATA", "FETR", "DOC",    "NRDOC",   "CANTITATE", "SOLD", "PRETGEST", "PRETVA", "DELA_LA",
+        "NOTA", "LOT",  "LOCPAS", "VALIDAT", "LISTAT",    "USER", "ARTNR",    "TL",     "LP"};
     QString caption = QString::fromLatin1(captions[section]);
     if (values && (section == kPretGest || section == kPretVa)) caption.replace("PRET", "VAL");
     return caption;

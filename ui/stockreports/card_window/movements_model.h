@@ -3,7 +3,8 @@
 // balance on light grey, the quantity sienna and the balance red where the balance is below
 // zero; a removed line (upper-case second letter of its kind) grey; entries of kinds "re",
 // "tsi" and "ti" bold. In the grouped modes the prices are values ("VAL..." captions in bold),
-// the document number column counts the lines after a "×". The document's validated and
+// the document number column counts the lines after a "×" and the partner column the
+// documents' distinct destinations after a "•". The document's validated and
 // printed flags are check marks.
 #pragma once
 
@@ -25,6 +26,7 @@ class MovementsModel : public QAbstractTableModel {
     kSold,
     kPretGest,
     kPretVa,
+    kDelaLa,
     kNota,
     kLot,
     kLocPas,  // the server's lines only

@@ -56,12 +56,23 @@ TEST(MovementsModel, GroupedRowsCountTheirLinesAfterASign) {
   stock::CardMovement m = row("va", 1);
   m.lines = 3;
   m.nrdo = 7;
+  m.partners = 2;
+  m.dela_la = "CLIENT UNU";
   model.set_rows({m}, 3);
   EXPECT_EQ(model.data(model.index(0, MovementsModel::kNrDoc), Qt::DisplayRole).toString(),
             QString::fromUtf8("\xc3\x97"
                               "3"));
+  EXPECT_EQ(model.data(model.index(0, MovementsModel::kDelaLa), Qt::DisplayRole).toString(),
+            QString::fromUtf8("\xe2\x80\xa2"
+                              "2"));
+  EXPECT_EQ(model.data(model.index(0, MovementsModel::kDelaLa), Qt::ForegroundRole)
+                .value<QBrush>()
+                .color(),
+            QColor(122, 122, 122));
   model.set_rows({m}, 1);
   EXPECT_EQ(model.data(model.index(0, MovementsModel::kNrDoc), Qt::DisplayRole).toString(), "7");
+  EXPECT_EQ(model.data(model.index(0, MovementsModel::kDelaLa), Qt::DisplayRole).toString(),
+            "CLIENT UNU");
 }
 
 TEST(MovementsModel, TheDocumentsNoteFlagsUserAndTheLinesKeyShowOnMovementsOnly) {
