@@ -77,4 +77,26 @@ void bind_search_exits(KeyBindings& keys, std::string_view user_type) {
   keys["RIGHTMOUSE"] = "close";
 }
 
+SearchKey search_key(SearchState& s, KeyBindings& keys, std::string_view key,
+                     const SeekStep& seek) {
+  const auto bound = keys.find(std::string(key));
+  if (bound == keys.end()) return SearchKey::Unbound;
+  const std::string action = bound->second;
+  if (action == "close") return SearchKey::Close;
+  if (action == "bs") {
+    (void)bs(s, seek);
+    return SearchKey::Ran;
+  }
+  if (action == "konkey") {
+    konkey(s, keys);
+    return SearchKey::Ran;
+  }
+  // ugras('X') or ugras("'"): the character between the quotes.
+  if (action.starts_with("ugras(") && action.size() == 10) {
+    (void)ugras(s, action[7], seek);
+    return SearchKey::Ran;
+  }
+  return SearchKey::Unbound;
+}
+
 }  // namespace data

@@ -51,4 +51,14 @@ void konkey(SearchState& s, KeyBindings& keys);
 // the user is of type "tranonly"; Enter and the right mouse button close the window.
 void bind_search_exits(KeyBindings& keys, std::string_view user_type);
 
+// What a key pressed in the browse of a search did.
+enum class SearchKey {
+  Unbound,  // no binding, or one the window answers itself (help, F12): the window's own use
+  Ran,      // its ugras, bs or konkey ran
+  Close,    // bound to closing the browse window
+};
+// Runs the binding of the key named `key` ("A" for a or A, "7", "SPACEBAR", "BACKSPACE",
+// "DEL", "ENTER", "CTRL+ENTER", "RIGHTMOUSE", a punctuation character).
+SearchKey search_key(SearchState& s, KeyBindings& keys, std::string_view key, const SeekStep& seek);
+
 }  // namespace data

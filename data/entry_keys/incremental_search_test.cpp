@@ -89,5 +89,40 @@ TEST(IncrementalSearch, TypeAheadKeysAndExits) {
   EXPECT_TRUE(keys.empty());
 }
 
+TEST(IncrementalSearch, KeysRunTheirBindingsUntilCtrlEnterLeavesTheTypeAhead) {
+  SearchState s = start_search(8, "CU");
+  KeyBindings keys{{"F1", "help"}};
+  ugronkey(s, keys);
+  bind_search_exits(keys, "");
+  Seeks seeks;
+  struct Case {
+    const char* key;
+    SearchKey did;
+    const char* buf;
+  };
+  const Case cases[] = {
+      {"I", SearchKey::Ran, "CUI     "},
+      {"SPACEBAR", SearchKey::Ran, "CUI     "},
+      {"'", SearchKey::Ran, "CUI '   "},
+      {"BACKSPACE", SearchKey::Ran, "CUI     "},
+      {"DEL", SearchKey::Ran, "CUI     "},
+      {"F1", SearchKey::Unbound, "CUI     "},
+      {"F5", SearchKey::Unbound, "CUI     "},
+      {"ENTER", SearchKey::Close, "CUI     "},
+      {"RIGHTMOUSE", SearchKey::Close, "CUI     "},
+      {"CTRL+ENTER", SearchKey::Ran, "CUI     "},
+      {"E", SearchKey::Unbound, "CUI     "},
+      {"ENTER", SearchKey::Unbound, "CUI     "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(search_key(s, keys, c.key, seeks.step()), c.did) << c.key;
+    EXPECT_EQ(s.buf, c.buf) << c.key;
+  }
+  // A text ending in the typed blank is not sought: after the blank and after the backspace
+  // that took the apostrophe away.
+  EXPECT_EQ(seeks.keys, (std::vector<std::string>{"CUI     ", "CUI '   ", "CUI     "}));
+  EXPECT_FALSE(s.keres);
+}
+
 }  // namespace
 }  // namespace data

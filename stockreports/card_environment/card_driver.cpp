@@ -102,4 +102,17 @@ rt::Result<bool> CardDriver::fisamagw() {
   return true;
 }
 
+rt::Result<double> requery_card_lines(CardDriver& driver, int artnr, bool ntlp,
+                                      const std::string& lopa) {
+  CardServerEnvironment* env = driver.environment();
+  if (env == nullptr) return 0.0;
+  CardViewParameters& v = driver.state().views;
+  v.artnr = artnr;
+  v.ntlp = ntlp;
+  if (ntlp) v.lopa = lopa;
+  auto done = env->rqry(2);
+  if (!done) return done.error();
+  return done->seconds;
+}
+
 }  // namespace stock

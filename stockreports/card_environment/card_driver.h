@@ -85,4 +85,9 @@ class CardDriver {
   std::unique_ptr<CardServerEnvironment> env_;
 };
 
+// On the SQL back end with the window open: the movement views (side 2) re-queried for the
+// article, the place pattern counting while the place filter is on; the seconds it took.
+rt::Result<double> requery_card_lines(CardDriver& driver, int artnr, bool ntlp,
+                                      const std::string& lopa);
+
 }  // namespace stock

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "runtime/value/ascii.h"
+#include "stockreports/card_listing/partner_text.h"
 #include "stockreports/kind_signs/kind_signs.h"
 
 namespace stock {
@@ -30,6 +32,14 @@ rt::Decimal number_of(rt::WorkArea& a, std::string_view field) {
   return v && v->is_number() && !v->is_null() ? v->number() : rt::Decimal();
 }
 
+// A logical field, or a number standing for one (not 0); false when null or missing.
+bool flag_of(rt::WorkArea& a, std::string_view field) {
+  auto v = a.value(field);
+  if (!v || v->is_null()) return false;
+  if (v->type() == rt::Type::Logical) return v->logical();
+  return v->is_number() && v->number().sign() != 0;
+}
+
 }  // namespace
 
 rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::string_view alias,
@@ -46,6 +56,7 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
   if (rt::Status s = lines->go_top(); !s) return s.error();
   rt::WorkArea* headers = session.area("fisdoc");
   const bool has_lot = lines->field_index("lot").has_value();
+  const bool has_lopa = lines->field_index("lopa").has_value();
   while (!lines->eof()) {
     CardMovement m;
     m.fetr = text_of(*lines, "fetr");
@@ -55,6 +66,10 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
     m.prun = number_of(*lines, "prun");
     m.prva = number_of(*lines, "prva");
     if (has_lot) m.lot = text_of(*lines, "lot");
+    if (has_lopa) m.lopa = text_of(*lines, "lopa");
+    m.artnr = number_of(*lines, "artnr").to_int64();
+    m.tl = text_of(*lines, "tl");
+    m.lp = number_of(*lines, "lp").to_int64();
     m.recno = lines->recno();
     // The document by its key: the kind's first two letters, the form, the number.
     if (headers != nullptr) {
@@ -66,6 +81,13 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
       if (found && *found) {
         auto d = headers->value("data");
         if (d && !d->is_null() && d->type() == rt::Type::Date) m.data = d->date();
+        m.nota = text_of(*headers, "nota");
+        m.dest = number_of(*headers, "dest").to_int64();
+        // Without the partner tables open the text stays blank.
+        if (auto partner = delala(session, m.fetr)) m.dela_la = trimmed(partner->substr(0, 40));
+        m.docuser = text_of(*headers, "docuser");
+        m.vali = flag_of(*headers, "vali");
+        m.listat = flag_of(*headers, "listat");
       }
     }
     out.push_back(std::move(m));
@@ -93,6 +115,7 @@ rt::Status clear_null_keys(rt::WorkArea& row) {
 std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, int mode) {
   using Key = std::tuple<int32_t, std::string, std::string>;
   std::map<Key, CardMovement> groups;
+  std::map<Key, std::set<long long>> destinations;
   for (const CardMovement& m : rows) {
     Key k{mode == 2 ? m.data.julian() : 0, m.fetr, mode <= 3 ? m.fldo : std::string()};
     auto [it, fresh] = groups.try_emplace(k);
@@ -107,6 +130,9 @@ std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, in
     g.prun += m.prun * m.cant;
     g.prva += m.prva * m.cant;
     ++g.lines;
+    auto& seen = destinations[k];
+    seen.insert(m.dest);
+    g.partners = static_cast<int>(seen.size());
   }
   std::vector<CardMovement> out;
   out.reserve(groups.size());

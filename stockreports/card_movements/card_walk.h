@@ -1,12 +1,15 @@
 // The stock card's movements of one key and their running balance.
 //
 // - read_key_range: the lines of the lines alias within one key of its stock-key order (whose
-//   beginning is the key at every grouping level), each with its document's date from the
-//   headers (found by the document key), in date order; lines of the same date keep the order
-//   of the index, which is the order they were recorded in. The key range stays on the alias.
+//   beginning is the key at every grouping level), each with its document's date, note,
+//   flags, user and destination from the headers (found by the document key) and its partner
+//   text through the headers' relations, in date order; lines of the same
+//   date keep the order of the index, which is the order they were recorded in. The key range stays
+//   on the alias.
 // - group_movements: the lines summed per date, kind and form (mode 2), per kind and form
 //   (mode 3) or per kind (mode 4): the quantities summed, the prices turned into values (price
-//   times quantity, rounded to 2 decimals), the lines counted.
+//   times quantity, rounded to 2 decimals), the lines and the distinct destinations of their
+//   documents counted.
 // - walk_card: from the initial stock, the balance after every row (an entry adds, an exit
 //   subtracts, any other kind leaves it: card_kinds()), the entries, the exits and the final
 //   stock. The balance is kept in the row, never written back to the lines.
@@ -38,6 +41,15 @@ struct CardMovement {
   int32_t recno = 0;  // the line's record (0 for a grouped row)
   int lines = 1;      // lines summed into the row
   rt::Decimal sold;   // the balance after the row
+  // Of the line's document (blank in a grouped row): its note, validated and printed flags
+  // and its user; of the line: its place name (the server's lines view has it) and its key.
+  std::string nota, docuser, lopa;
+  std::string dela_la;  // the partner or place the goods came from or went to (delala)
+  long long dest = 0;   // the document's destination code
+  int partners = 0;     // in a grouped row: the distinct destinations of its documents
+  bool vali = false, listat = false;
+  long long artnr = 0, lp = 0;
+  std::string tl;
 };
 
 struct CardTotals {

@@ -1,5 +1,6 @@
 #include "stockreports/card_movements/card_walk.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "data/table_opening/table_sets_fixture.h"
@@ -134,19 +135,23 @@ TEST(CardWalk, GroupedRowsSumQuantitiesCountLinesAndTurnPricesIntoValues) {
   std::vector<CardMovement> rows = {line("va", "1", 1), line("va", "2", 1, "BC"),
                                     line("va", "3", 1), line("va", "0.333", 2)};
   rows[3].prun = dec("1.5");  // 0.4995 rounds to 0.50
+  // Two of the documents went to client 7, the others to 8 and 9.
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].dest = i < 2 ? 7 : static_cast<long long>(6 + i);
   struct {
     int mode;
     size_t groups;
     const char* first_cant;
     int first_lines;
     const char* first_value;
-  } cases[] = {{2, 3, "2", 1, "5"}, {3, 2, "2", 1, "5"}, {4, 1, "6.333", 4, "15.5"}};
+    int first_partners;
+  } cases[] = {{2, 3, "2", 1, "5", 1}, {3, 2, "2", 1, "5", 1}, {4, 1, "6.333", 4, "15.5", 3}};
   for (const auto& c : cases) {
     const std::vector<CardMovement> g = group_movements(rows, c.mode);
     ASSERT_EQ(g.size(), c.groups) << c.mode;
     EXPECT_EQ(card_number(g[0].cant), c.first_cant) << c.mode;
     EXPECT_EQ(g[0].lines, c.first_lines) << c.mode;
     EXPECT_EQ(card_number(g[0].prun), c.first_value) << c.mode;
+    EXPECT_EQ(g[0].partners, c.first_partners) << c.mode;
   }
   EXPECT_EQ(card_number(group_movements(rows, 2)[2].prun), "0.5");
 }
@@ -179,8 +184,10 @@ class CardKeyRangeTest : public tst::TempDirTest {
     rt::Session s;
     rt::UseOptions u;
     u.in = 0;
-    for (const char* table : {"fisdoc", "tran"})
+    for (const char* table : {"fisdoc", "tran", "cli"})
       ASSERT_TRUE(s.use(root_ + "date/" + table + ".dbf", u)) << table;
+    ASSERT_TRUE(s.insert_into(
+        "cli", {{"codi", rt::Value::numeric(7)}, {"denu", rt::Value::character("CLIENT SAPTE")}}));
     const struct {
       const char* kind;
       int nrdo, day, artnr, lp;
@@ -190,11 +197,16 @@ class CardKeyRangeTest : public tst::TempDirTest {
         {"va", 4, 20, 101, 1, "1"}, {"tso", 5, 12, 100, 1, "2"},
     };
     for (const auto& l : lines) {
-      ASSERT_TRUE(s.insert_into("fisdoc",
-                                {{"fetr", rt::Value::character(l.kind)},
-                                 {"fldo", rt::Value::character("FA")},
-                                 {"nrdo", rt::Value::numeric(l.nrdo)},
-                                 {"data", rt::Value::date(*rt::Date::from_ymd(2026, 3, l.day))}}));
+      ASSERT_TRUE(
+          s.insert_into("fisdoc", {{"fetr", rt::Value::character(l.kind)},
+                                   {"fldo", rt::Value::character("FA")},
+                                   {"nrdo", rt::Value::numeric(l.nrdo)},
+                                   {"data", rt::Value::date(*rt::Date::from_ymd(2026, 3, l.day))},
+                                   {"nota", rt::Value::character(l.nrdo == 1 ? "marfa" : "")},
+                                   {"vali", rt::Value::logical(l.nrdo == 1)},
+                                   {"listat", rt::Value::logical(l.nrdo == 2)},
+                                   {"docuser", rt::Value::character(l.nrdo == 1 ? "ana" : "")},
+                                   {"dest", rt::Value::numeric(l.nrdo == 3 ? 7 : 0)}}));
       ASSERT_TRUE(s.insert_into("tran", {{"fetr", rt::Value::character(l.kind)},
                                          {"fldo", rt::Value::character("FA")},
                                          {"nrdo", rt::Value::numeric(l.nrdo)},
@@ -238,6 +250,20 @@ TEST_F(CardKeyRangeTest, TheKeyOfEachLevelSelectsItsLinesInDateOrder) {
 
 // The card keeps its balances to itself: the shared lines are not written, so another station
 // saves its edit of a listed line without a conflict.
+// Each movement carries its document's note, flags, user and partner, and its line's key.
+TEST_F(CardKeyRangeTest, EachMovementCarriesItsDocumentsNoteFlagsUserAndPartner) {
+  auto rows = read_key_range(session_, "tran", sw_.nk, rt::Value::character("     100"));
+  ASSERT_TRUE(rows);
+  std::vector<std::string> seen;
+  for (const CardMovement& m : *rows)
+    seen.push_back(fmt::format("{}{} {} {} {} {} {}/{}/{} {}", m.fetr, m.nrdo, m.nota, m.vali,
+                               m.listat, m.docuser, m.artnr, m.tl, m.lp, m.dela_la));
+  // The sale names its client through the header's destination.
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "re1 marfa true false ana 100//1 ", "re2  false true  100//2 ",
+                      "tso5  false false  100//1 ", "va3  false false  100//1 CLIENT SAPTE"}));
+}
+
 TEST_F(CardKeyRangeTest, ACardLeavesTheLinesAsTheyWereForTheOtherStations) {
   // Another station has begun editing the first line before the card is shown.
   rt::Session other;

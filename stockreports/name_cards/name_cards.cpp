@@ -207,8 +207,14 @@ rt::Status NameCards::write_cursor() const {
                                      {"lista", rt::Value::logical(listed(r))}});
     if (!st) break;
   }
-  if (st) {
-    if (rt::WorkArea* a = s.area(tx::kCursor)) st = a->go_top();
+  rt::WorkArea* a = s.area(tx::kCursor);
+  if (st && a) {
+    // The browse of the cards seeks names in it; the rows already stand in this order.
+    rt::cdx::TagSpec by_name;
+    by_name.expression = "upper(dema)";
+    by_name.tag = "dema";
+    st = a->index_on(by_name);
+    if (st) st = a->go_top();
   }
   (void)s.select(sel);
   return st;

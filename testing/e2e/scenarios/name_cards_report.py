@@ -6,8 +6,10 @@ The dialog `dtlpgrde` opens headed by its title line, on the dates of the
 documents with every place, group and name. OK, "in fisier text" and Start print a card per
 name: Piulita M6 with the receipt (4, stock 4), Surub M6 with the receipt (10, stock 10) and
 the sale (3, stock 7). "Surub M6" typed in "Produs:" opens the card browse standing on that
-name; left with Esc, the name stays; with its "tot" cleared the report holds the card of
-Surub M6 alone. Nothing the report reads changes."""
+name; left with Esc, the name stays. Ctrl+Enter opens it again: backspaces and "piu" typed
+there show in "Produs:" as the search text and bring the browse to Piulita M6, taken by
+Enter; "su" typed after clearing the text brings it back to Surub M6. With its "tot" cleared
+the report holds the card of Surub M6 alone. Nothing the report reads changes."""
 
 import re
 from datetime import date
@@ -29,6 +31,37 @@ def card_lines(text):
         if kind:
             out.append((kind.group(1), *figures(ln)[-2:]))
     return out
+
+
+def browse_name(s):
+    """The name of the row the card browse stands on, or None."""
+    w = s.window(name="wbr_totden")
+    g = s.widget(w, name="Grd1") if w else None
+    if not g or not 0 <= g.get("current_row", -1) < len(g.get("rows", [])):
+        return None
+    return g["rows"][g["current_row"]]["cells"][0].strip()
+
+
+def seek_name(p, erase, typed, shown, name):
+    """Ctrl+Enter in "Produs:", `erase` backspaces and `typed` in the card browse, which must
+    show `shown` in the box and stand on `name`; Enter takes it."""
+    with p.step(f"{typed!r} typed in the card browse"):
+        d = p.screen().window(name="dtlpgrde")
+        p.click(p.screen().widget(d, name="txtDema"))
+        p.key("ctrl+Return")
+        p.wait_window(name="wbr_totden")
+        p.key(*["BackSpace"] * erase)
+        p.wait("the search text cleared", lambda s: s.widget(
+            s.window(name="dtlpgrde"), name="txtDema")["text"] == "")
+        p.type(typed)
+        p.wait(f"{shown} in the box", lambda s: s.widget(
+            s.window(name="dtlpgrde"), name="txtDema")["text"] == shown)
+        p.wait(f"the browse on {name}", lambda s: browse_name(s) == name)
+    with p.step(f"Enter takes {name}"):
+        p.key("Return")
+        p.wait_gone("the card browse", lambda s: s.window(name="wbr_totden"))
+        p.wait(f"{name} taken", lambda s: s.widget(
+            s.window(name="dtlpgrde"), name="txtDema")["text"] == name)
 
 
 def run(p, tables):
@@ -76,6 +109,9 @@ def run(p, tables):
         p.wait_gone("the card browse", lambda s: s.window(name="wbr_totden"))
         p.wait("the name taken", lambda s: s.widget(
             s.window(name="dtlpgrde"), name="txtDema")["text"] == "Surub M6")
+    seek_name(p, 8, "piu", "PIU", "Piulita M6")
+    p.shot("card browse after typing")
+    seek_name(p, 10, "su", "SU", "Surub M6")
     with p.step("the name's tot cleared"):
         tick(p, p.screen().widget(p.screen().window(name="dtlpgrde"), name="chkTotd"))
         p.wait("tot cleared",

@@ -3,14 +3,19 @@
 words of a name typed into the name box list that article's stock rows as the server holds
 them ("Surub M6" with 7 left of the 10 received and 3 sold), the name filter's tick on.
 Ctrl+Enter in the articles grid steps through the grouping levels (one row per name with its
-place count "#1" and the average price at level 3) and back to one row per stock row. Esc
-closes the card, and the stock on the server is as the sale left it."""
+place count "#1" and the average price at level 3) and back to one row per stock row. Surub M6
+picked and the movements page switched on show its receipt and its sale from the server's
+lines of the article with the balance after each, and the seconds the lines took. Esc closes
+the card, and the stock on the server is as the sale left it."""
+
+import re
 
 import clerk
 import receipt
 import reopen
 import sale
 from stock_card import MENU, article_rows, child, rows_of
+from stock_card_movements import grid_rows, movements, num
 
 SERVER = True
 
@@ -62,6 +67,24 @@ def run(p, tables):
         p.wait("the mode box back at 0", lambda s: s.widget(name="Chkpg1mode", text="0"))
         article_rows(p, "the stock row again",
                      lambda rows: any("Surub M6" in r and "#1" not in r for r in rows))
+    with p.step("the movements of Surub M6 from the server's lines of the article"):
+        def surub(s):
+            return next((r for r in grid_rows(s, "pgfg1_grd1") or []
+                         if "Surub M6" in r["cells"] and "rect" in r), None)
+        r = p.wait("the row of Surub M6", surub)["rect"]
+        p.click(None, at=(r["x"] + min(r["w"] // 2, 60), r["y"] + r["h"] // 2))
+        p.click(p.wait("the on/off button", lambda s: s.widget(name="CmdOnoff")))
+        w, rows = movements(p, "the receipt and the sale", lambda w, rows: len(rows) == 2)
+        print("movements:", w.get("headers"), rows)
+        headers = w["headers"]
+        kind, qty, bal = (headers.index(h) for h in ("FETR", "CANTITATE", "SOLD"))
+        shown = [(r[kind], num(r[qty]), num(r[bal])) for r in rows]
+        assert shown == [("re", 10, 10), ("va", 3, 7)], shown
+        seconds = p.wait("the seconds of the lines", lambda s: s.widget(name="tbs2"))["text"]
+        assert re.fullmatch(r"\d+\.\d{3}", seconds), seconds
+        totals = {n: p.screen().widget(name=n)["text"] for n in ("CtbTintrat", "CtbTiesit")}
+        assert totals == {"CtbTintrat": "10", "CtbTiesit": "3"}, totals
+    p.shot("server_stock_card_movements")
     with p.step("Esc closes the stock card"):
         grid = p.wait("the articles grid", lambda s: s.widget(name="pgfg1_grd1"))
         p.click(grid)

@@ -1,7 +1,9 @@
 """The stock card after a receipt and a sale: Rapoarte > Fisa magazie opens "FISA MAGAZIE" on
 the articles with their stock rows: "Surub M6" with 7 left of the 10 received and 3 sold,
 "Piulita M6" with 4. Ctrl+Enter in the articles grid groups the rows by name (the place count
-"#1" in LocPas), and again back to one row per stock row; the group filter's lookup (a right
+"#1" in LocPas), and again back to one row per stock row. A click on the mode box opens the
+articles dialog "fisamag_conf": its option 3 and Ok group the rows by name; the dialog again,
+"Implicit" and Ok give the stock rows back. The group filter's lookup (a right
 click in the group box) lists the groups, and picking one narrows the list once its tick is
 on. Esc closes the card."""
 
@@ -84,6 +86,25 @@ def run(p, tables):
         p.wait("the mode box back at 0", lambda s: s.widget(name="Chkpg1mode", text="0"))
         article_rows(p, "the stock rows again",
                      lambda rows: any("Surub M6" in r and "#1" not in r for r in rows))
+    def articles_dialog(option, what):
+        with p.step(f"the articles dialog: {what} and Ok"):
+            p.click(p.wait("the mode box", lambda s: s.widget(name="Chkpg1mode")))
+            win = p.wait_window(name="fisamag_conf")
+            assert win["title"].startswith("CONFIGURARE FISA MAGAZIE"), win
+            p.click(p.wait(what, lambda s: s.widget(s.window(name="fisamag_conf"), name=option)))
+            p.click(p.wait("the Ok button", lambda s: s.widget(
+                s.window(name="fisamag_conf"), name="ok")))
+            p.wait_gone("the articles dialog", lambda s: s.window(name="fisamag_conf"))
+
+    articles_dialog("Chk4", "option 3")
+    p.wait("the mode box at 3", lambda s: s.widget(name="Chkpg1mode", text="3"))
+    article_rows(p, "one row per name after the dialog",
+                 lambda rows: any("#1" in r and "Surub M6" in r for r in rows))
+    p.shot("stock_card_articles_dialog")
+    articles_dialog("CmImplicit", "Implicit")
+    p.wait("the mode box back at 0", lambda s: s.widget(name="Chkpg1mode", text="0"))
+    article_rows(p, "the stock rows after Implicit",
+                 lambda rows: any("Surub M6" in r and "#1" not in r for r in rows))
     with p.step("a right click in the name box opens the names list"):
         box = p.wait("the name box", lambda s: child(s, "CtbkDema", "Tb1"))
         # The box holds the current row's name; emptied, the list shows every name.

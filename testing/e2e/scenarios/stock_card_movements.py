@@ -1,10 +1,11 @@
 """The movements half of the stock card after a receipt of 10 "Surub M6" and a sale of 3:
 the article picked in the articles grid, the movements page switched on by its on/off
 button, the receipt and the sale in date order with the balance after each (checked against
-the stored lines), the totals and the net movement in the page's title; a click on the mode
-box steps the mode, its right click opens the mode dialog, which hands nothing over when left
-by Esc and whose option 4 with "Ok" gives one row per kind (its line count, the prices as
-values); Shift+Enter in the movements grid steps back. Esc closes the card."""
+the stored lines) with the partner and the user of each document, the totals and the net
+movement in the page's title; a click on the mode box steps the mode, its right click opens
+the mode dialog, which hands nothing over when left by Esc and whose option 4 with "Ok" gives
+one row per kind (its line count and partner count, the prices as values); Shift+Enter in the
+movements grid steps back. Esc closes the card."""
 
 from decimal import Decimal
 
@@ -82,6 +83,15 @@ def run(p, tables):
             expected.append((t["fetr"].strip(), q, balance))
         assert shown == expected, (shown, expected)
         assert shown == [("re", 10, 10), ("va", 3, 7)], shown
+        # The receipt names its supplier, the sale its client.
+        partner = headers.index("DELA_LA")
+        assert "Furnizor" in rows[0][partner] and "Client" in rows[1][partner], rows
+        # Each movement shows its document's user, as the header stores it.
+        users = {(h["fetr"], h["fldo"]): (h["docuser"] or "").strip()
+                 for h in tables.rows("fisdoc")}
+        user, form = headers.index("USER"), headers.index("DOC")
+        assert [r[user] for r in rows] == [users[(r[kind], r[form])] for r in rows], rows
+        assert all(r[user] for r in rows), rows
         # The card keeps its balances to itself: the stored lines are as written.
         assert all(Decimal(str(t["sold"] or 0)) == 0 for t in stored), stored
         screen = p.screen()
@@ -120,6 +130,8 @@ def run(p, tables):
         receipt_row = next(r for r in rows if r[headers.index("FETR")] == "re")
         assert receipt_row[nr] == "\u00d71" and num(receipt_row[val]) == Decimal("55.00"), \
             receipt_row
+        # The partner column counts the documents' distinct destinations after a "•".
+        assert all(r[headers.index("DELA_LA")] == "\u20221" for r in rows), rows
         assert p.screen().widget(name="CtbStocfinal")["text"] == "7"
     with p.step("Shift+Enter in the movements grid steps back"):
         grid = p.wait("the movements grid", lambda s: s.widget(name="pgfg2_grd1"))

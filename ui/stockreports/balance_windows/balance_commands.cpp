@@ -291,6 +291,7 @@ void lfmagden(shell::Program& program, BalanceCommandEnv env) {
   deps.hosts = &env.hosts;
   deps.rpath = run.rpath();
   deps.report = output::report_run(context);
+  deps.user_type = lib::trimmed(env.app.get("usertype").text());
   {
     NameCardsWindow w(c, std::move(deps), env.parent);
     w.exec();

@@ -13,6 +13,7 @@
 #include "runtime/value/ascii.h"
 #include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
+#include "ui/stockreports/balance_windows/name_card_browse.h"
 #include "ui/stockreports/balance_windows/pick_list.h"
 #include "ui/stockreports/balance_windows/report_listing.h"
 
@@ -21,6 +22,9 @@ namespace stockui {
 namespace tx = stock::name_cards_text;
 
 namespace {
+
+// The longest search text of the card browse.
+constexpr size_t kSearchLength = 35;
 
 QLineEdit* make_box(QWidget* parent, const char* name, int width) {
   auto* b = new QLineEdit(parent);
@@ -142,6 +146,9 @@ bool NameCardsWindow::eventFilter(QObject* watched, QEvent* e) {
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (!box) return QDialog::eventFilter(watched, e);
   if (box == dema_) {
+    // The browse shows its search text in the box; the box losing the focus to it, or taking
+    // it back, is no entry of the user's.
+    if (in_browse_) return QDialog::eventFilter(watched, e);
     switch (e->type()) {
       case QEvent::FocusIn:
         de_.fields["dema"] = rt::Value::character(ui::from_q(dema_->text()));
@@ -238,25 +245,27 @@ bool NameCardsWindow::card_browse() {
   rt::Session& s = *deps_.session;
   rt::WorkArea* a = s.area(tx::kCursor);
   if (!a) return false;
-  // Stand on the typed name, or on the nearest name after it.
-  const std::string want = rt::ascii_upper(lib::trimmed(c_.dema));
-  const auto& rows = c_.rows();
-  size_t at = 0;
-  while (at < rows.size() && rt::ascii_upper(lib::trimmed(rows[at].dema)) < want) ++at;
-  if (at < rows.size())
-    (void)a->go(static_cast<int32_t>(at) + 1);
-  else
-    (void)a->go_bottom();
+  // The search text starts from the typed name, in the capitals of the cursor's name order.
+  data::KeresArgs k;
+  k.lbuf = kSearchLength;
+  k.buf = rt::ascii_upper(lib::trimmed(c_.dema));
+  k.wk = "FiseMagazie-vizualizare";
+  k.wb = de_.top_window;
+  k.user_type = deps_.user_type;
   const int was = s.selected();
-  bool shown = false;
-  {
-    grid::Wbr1 w(deps_.env, s, *deps_.hosts, tx::kCursor, {}, this);
-    if (w.init("(dema,data,fetr,fldo,nrdo,extern,cant,sold)|.title='FiseMagazie-vizualizare'")) {
-      (void)w.show_modal();
-      shown = true;
-    }
-  }
-  if (shown && !a->eof()) {
+  NameCardSearch search(deps_.env, s, *deps_.hosts, *dema_, *this, k.wb);
+  in_browse_ = true;
+  // Stand on the typed name, or on the nearest name after it (the last row past them all).
+  data::SearchState start = data::start_search(k.lbuf, k.buf, k.pbuf);
+  data::table_seek(s, tx::kCursor, search, {}, k.wb, k.wk)(start.pbuf + start.buf);
+  if (a->eof()) (void)a->go_bottom();
+  // Right click and Ctrl+Enter of the name box are not the browse's.
+  data::KeyBindings keys = de_.keys;
+  keys.erase("RIGHTMOUSE");
+  keys.erase("CTRL+ENTER");
+  data::keres(s, search, k, search.state, keys);
+  in_browse_ = false;
+  if (search.shown() && !a->eof()) {
     if (auto v = a->value("dema")) c_.dema = lib::trimmed(v->text());
   }
   (void)s.select(was);
@@ -265,7 +274,7 @@ bool NameCardsWindow::card_browse() {
   (void)data::kfwh(de_, "de");
   refresh();
   activateWindow();
-  return shown;
+  return search.shown();
 }
 
 void NameCardsWindow::pbv(int button) {

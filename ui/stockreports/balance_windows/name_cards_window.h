@@ -7,8 +7,9 @@
 // code; grksoabl: each group likewise) on a right click, Ctrl+Enter or a text changed on
 // leaving; a choice there, or a changed place or group "tot", marks the rows to collect again.
 // The name box is bound as the field code "de": Ctrl+Enter or a changed text opens the card
-// browse "FiseMagazie-vizualizare" over totden standing on the typed name, and the name of
-// the row it is left on is taken. "OK" collects what is marked, writes totden and opens the
+// browse "FiseMagazie-vizualizare" over totden standing on the typed name, with the type-ahead
+// search of the name (name_card_browse.h) starting from it, and the name of the row it is
+// left on is taken. "OK" collects what is marked, writes totden and opens the
 // listing dialog over it with the printed rows; the dialog stays open. "Renunta" closes it.
 #pragma once
 
@@ -32,6 +33,7 @@ struct NameCardsWindowDeps {
   const grid::HostRegistry* hosts = nullptr;
   std::string rpath;
   output::ReportRun report;
+  std::string user_type;  // usertype: "tranonly" cannot leave the type-ahead of the browse
 };
 
 class NameCardsWindow : public QDialog {
@@ -61,6 +63,7 @@ class NameCardsWindow : public QDialog {
   QCheckBox *totl_, *totg_, *totd_;
   std::string on_entry_;
   data::FieldContext de_;
+  bool in_browse_ = false;  // the card browse is open
 };
 
 }  // namespace stockui

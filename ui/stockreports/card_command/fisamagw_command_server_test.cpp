@@ -1,4 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 #include "data/sql/data_model/server_ddl.h"
 #include "data/sql/data_model/table_groups.h"
@@ -6,6 +10,7 @@
 #include "data/table_opening/table_sets_fixture.h"
 #include "lib/messages/scripted_messages.h"
 #include "lists/fixture/list_firm.h"
+#include "stockreports/card_movements/card_walk.h"
 #include "ui/stockreports/card_command/card_server_session.h"
 #include "ui/stockreports/card_command/fisamagw_command.h"
 
@@ -49,6 +54,7 @@ class MariaDbFisamagwCommand : public tst::TempDirTest {
       }
       rt::WorkArea* fmdc = session_.area("fmdc");
       articles_view_ = fmdc != nullptr && sql::remote_cursor(*fmdc) != nullptr;
+      if (while_open_ && run_.driver != nullptr) while_open_(*run_.driver);
     });
   }
 
@@ -74,6 +80,7 @@ class MariaDbFisamagwCommand : public tst::TempDirTest {
   int grup_ = 0;
   bool environment_ = false;
   bool articles_view_ = false;
+  std::function<void(stock::CardDriver&)> while_open_;
 };
 
 TEST_F(MariaDbFisamagwCommand, OnAFirmOnTheServerTheCardOpensOverTheFirmsViews) {
@@ -89,6 +96,51 @@ TEST_F(MariaDbFisamagwCommand, OnAFirmOnTheServerTheCardOpensOverTheFirmsViews) 
   EXPECT_EQ(run_.server, nullptr);
   EXPECT_TRUE(session_.aused().empty());
   EXPECT_EQ(session_.outer(), &app_);
+}
+
+// The movements of the card on the server: the lines view holds the current article's lines
+// only, each time it is re-queried for another article, and gives them to the card's walk of
+// one key with their documents' dates.
+TEST_F(MariaDbFisamagwCommand, TheLinesViewIsRequeriedForEachArticle) {
+  // The documents of the lines, each dated by the number of its first line.
+  std::set<std::string> headers;
+  for (const lists::test::FirmLine& l : lists::test::ListFirm::standard().lines) {
+    const std::string key = fmt::format("'{}', '{}', {}", l.fetr.substr(0, 2), l.fldo, l.nrdo);
+    if (headers.insert(key).second)
+      firm_.exec(
+          fmt::format("insert into fisdoc (fetr, fldo, nrdo, data) values ({}, "
+                      "'2026-01-{:02}')",
+                      key, l.no));
+  }
+  std::vector<std::vector<std::string>> seen;
+  while_open_ = [&](stock::CardDriver& d) {
+    for (int artnr : {0, 100, 101}) {
+      auto seconds = stock::requery_card_lines(d, artnr, false, "");
+      ASSERT_TRUE(seconds) << seconds.error().message;
+      EXPECT_GE(*seconds, 0.0);
+      auto rows = stock::read_key_range(session_, "tran", "alp",
+                                        rt::Value::character(fmt::format("{:8}", artnr)));
+      ASSERT_TRUE(rows) << rows.error().message;
+      std::vector<std::string> kinds;
+      for (const stock::CardMovement& m : *rows)
+        kinds.push_back(m.fetr + " " + m.cant.to_string(0) + " " + m.lopa +
+                        (m.data.is_empty() ? " -" : ""));
+      seen.push_back(kinds);
+      rt::WorkArea* tran = session_.area("tran");
+      ASSERT_NE(tran, nullptr);
+      EXPECT_EQ(tran->reccount(), rows->size()) << "only the article's lines came";
+    }
+  };
+  run([this] { return &sqs_; });
+  ASSERT_EQ(shown_, 1) << ::testing::PrintToString(messages_.texts("warn"));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].empty());
+  // Article 100: the receipt, the customer return and both halves of the transfer, every
+  // line dated and with its place's name; 101: the sale, the consumption and the removed sale.
+  EXPECT_EQ(seen[1], (std::vector<std::string>{"re 4 DEPOZIT CENTRAL", "vr 2 DEPOZIT CENTRAL",
+                                               "tr 3 DEPOZIT CENTRAL", "tr 3 MAGAZIN 50%"}));
+  EXPECT_EQ(seen[2], (std::vector<std::string>{"va 1 DEPOZIT CENTRAL", "co 1 DEPOZIT CENTRAL",
+                                               "VA 1 DEPOZIT CENTRAL"}));
 }
 
 TEST_F(MariaDbFisamagwCommand, WithoutTheServerObjectTheCardSaysSoAndDoesNotOpen) {

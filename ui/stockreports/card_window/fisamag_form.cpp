@@ -23,6 +23,11 @@ void add_fisamag_form(shell::FormLauncher& forms, FisamagFormEnv env) {
     while (!a.userdir.empty() && a.userdir.back() == ' ') a.userdir.pop_back();
     a.settings = stock::read_fisamag_settings(a.userdir);
     if (env.run.driver != nullptr) a.grup = env.run.driver->state().grup;
+    if (stock::CardDriver* d = env.run.driver; d != nullptr && d->environment() != nullptr) {
+      a.requery_movements = [d](int artnr, bool ntlp, const std::string& lopa) {
+        return stock::requery_card_lines(*d, artnr, ntlp, lopa);
+      };
+    }
     FisamagWindow w(std::move(a), env.parent);
     w.set_kind(ui::Frm::Kind::Modal);
     w.exec();

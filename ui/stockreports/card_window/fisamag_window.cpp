@@ -17,6 +17,7 @@
 #include "stockreports/card_window/fisamag_settings.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/layout/grid_layout_table.h"
+#include "ui/stockreports/card_window/articles_conf_dialog.h"
 #include "ui/stockreports/card_window/movements_conf_dialog.h"
 
 namespace stockui {
@@ -182,7 +183,11 @@ QWidget* FisamagWindow::build_movements() {
   count2_->setToolTip("nr de inregistrari");
   bar->addWidget(onoff_);
   bar->addWidget(mode2_);
+  seconds2_ = new QLabel(holder);
+  seconds2_->setObjectName("tbs2");
+  seconds2_->setVisible(false);
   bar->addWidget(count2_);
+  bar->addWidget(seconds2_);
   bar->addWidget(title2_, 1);
   page->addLayout(bar);
   page2_ = new QWidget(holder);
@@ -194,6 +199,10 @@ QWidget* FisamagWindow::build_movements() {
   grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid2_->installEventFilter(this);
+  // The place name comes with the server's lines; the key columns are for level 1.
+  grid2_->setColumnHidden(MovementsModel::kLocPas, args_.server == nullptr);
+  for (int c : {MovementsModel::kArtnr, MovementsModel::kTl, MovementsModel::kLp})
+    grid2_->setColumnHidden(c, args_.env.user_level != 1);
   inner->addWidget(grid2_);
   page->addWidget(page2_, 1);
   page2_->setVisible(false);
@@ -232,7 +241,8 @@ void FisamagWindow::compute_movements() {
   rt::Decimal initial;
   rt::WorkArea* c = session_.area("_pgfg1");
   stock::CardTitle title;
-  if (c != nullptr && model_ && !c->eof() && c->reccount() > 0 && !state_.issqs()) {
+  // On the server `tran` is the view of the current article's lines, re-queried for it.
+  if (c != nullptr && model_ && !c->eof() && c->reccount() > 0) {
     const bool ia = args_.switches.variant().rfind("ia", 0) == 0;
     const bool lots = args_.switches.k.find("lot") != std::string::npos;
     if (rt::Status cleared = stock::clear_null_keys(*c); !cleared && messages())
@@ -337,6 +347,20 @@ void FisamagWindow::build_articles() {
   mode_box_->setToolTip("MOD DE LUCRU click: detalii (click dreapta: salvare)");
   mode_box_->setFixedWidth(28);
   mode_box_->setFocusPolicy(Qt::NoFocus);
+  connect(mode_box_, &QPushButton::clicked, this, [this] {
+    if (messages() == nullptr) return;
+    ArticlesConfDialog dialog(state_, std::string(), args_.userdir, *messages(), this);
+    dialog.exec();
+    // The containers step the search modes the card reads back from them: they take the
+    // dialog's before the card rebuilds.
+    if (dialog.conf().handed()) {
+      for (stock::CardField f : {stock::CardField::kCodart, stock::CardField::kDema,
+                                 stock::CardField::kGrupa, stock::CardField::kLopa})
+        box(f).set_mode(dialog.conf().values().search_mode(f));
+    }
+    dialog.conf().hand_over(state_);
+    grid_->setFocus();
+  });
   mode_box_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(mode_box_, &QPushButton::customContextMenuRequested, this, [this] {
     if (messages() && messages()->nuda(stock::kFisamagSaveQuestion) == 2)
@@ -691,6 +715,17 @@ void FisamagWindow::frefresh(bool keep_selection) {
 }
 
 void FisamagWindow::requery_articles() { state_.query_stale = true; }
+
+void FisamagWindow::requery_movements() {
+  if (!args_.requery_movements) return;
+  const auto seconds = args_.requery_movements(state_.artnr, state_.ntlp, state_.lopa);
+  if (!seconds) {
+    if (messages()) messages()->ww(-1, seconds.error().message);
+    return;
+  }
+  seconds2_->setText(QString::number(*seconds, 'f', 3));
+  seconds2_->setVisible(true);
+}
 
 void FisamagWindow::mode_shown() {
   mode_box_->setText(QString::number(state_.pg1mode));

@@ -52,6 +52,10 @@ struct FisamagWindowArgs {
   std::string userdir;                     // the user's folder; empty: nothing is saved
   std::vector<std::pair<std::string, rt::Value>> settings;  // fisamag.xml as saved
   int grup = 0;                                             // the first group, as the entry set it
+  // On the SQL back end: re-queries the movement views for the article (the place pattern
+  // with the place filter on) and gives the seconds it took.
+  std::function<rt::Result<double>(int artnr, bool ntlp, const std::string& lopa)>
+      requery_movements;
 };
 
 class FisamagWindow : public ui::Frm, public stock::FisamagHost {
@@ -62,6 +66,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   stock::FisamagState& state() { return state_; }
   grid::Grid& articles() { return *grid_; }
   QTableView& movements() { return *grid2_; }
+  QString movements_seconds() const { return seconds2_->text(); }
   const MovementsModel& movements_model() const { return movements_; }
   const stock::CardTotals& totals() const { return totals_v_; }
   QString movements_title() const { return title2_->text(); }
@@ -79,6 +84,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void dorefresh(bool gotop) override;
   void frefresh(bool keep_selection) override;
   void requery_articles() override;
+  void requery_movements() override;
   void mode_shown() override;
   void save_articles_layout() override;
   void looks_shown() override;
@@ -137,6 +143,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   MovementsModel movements_;
   QLabel* title2_ = nullptr;
   QLabel* count2_ = nullptr;
+  QLabel* seconds2_ = nullptr;  // on the server: the seconds of the last re-query of the lines
   QToolButton* onoff_ = nullptr;
   QPushButton* mode2_ = nullptr;
   stock::CardTotals totals_v_;

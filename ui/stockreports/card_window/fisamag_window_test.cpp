@@ -6,12 +6,15 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "lib/messages/scripted_messages.h"
 #include "stockreports/card_window/fisamag_settings.h"
 #include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
+#include "ui/stockreports/card_window/articles_conf_dialog.h"
 #include "ui/stockreports/card_window/articles_query_cases.h"
 #include "ui/stockreports/card_window/movements_conf_dialog.h"
 
@@ -320,6 +323,81 @@ TEST_F(FisamagWindowTest, TheModeDialogSavesWithoutChangingTheCard) {
     if (value.is_number()) saved[name] = static_cast<int>(value.number().to_int64());
   EXPECT_EQ(saved["pg2mode"], 4);
   EXPECT_EQ(saved["pg1mode"], 2);
+}
+
+// The articles dialog on a card in mode 2 with the whole nomenclature: option 2 ticked, its
+// number blue; "fara stocuri nule" makes the numbers bold; the name row's tick steps the
+// filtering mode 2, 1; "Salvare" then the close box writes the file and hands nothing over.
+TEST_F(FisamagWindowTest, TheArticlesDialogShowsItsCopyAndSavesWithoutChangingTheCard) {
+  stock::FisamagState card;
+  card.pg1mode = 2;
+  card.fullnm = true;
+  ArticlesConfDialog dialog(card, "ana", dir().string(), messages_);
+  EXPECT_EQ(dialog.objectName().toStdString(), "fisamag_conf");
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "CONFIGURARE FISA MAGAZIE  (ana)");
+  auto number_colour = [&](int n) {
+    return dialog.number(n)->palette().color(QPalette::Disabled, QPalette::ButtonText);
+  };
+  EXPECT_TRUE(dialog.option(2)->isChecked());
+  EXPECT_EQ(number_colour(2), QColor(0, 0, 255));
+  EXPECT_EQ(number_colour(0), QColor(0, 0, 0));
+  QTest::mouseClick(dialog.findChild<QCheckBox*>("chkFullnm"), Qt::LeftButton);
+  EXPECT_EQ(number_colour(2), QColor(255, 0, 0)) << "without the whole nomenclature: red";
+  EXPECT_FALSE(dialog.number(2)->font().bold());
+  QTest::mouseClick(dialog.findChild<QCheckBox*>("chkNstz"), Qt::LeftButton);
+  EXPECT_TRUE(dialog.number(0)->font().bold());
+  auto* flt = dialog.findChild<QLineEdit*>("txtFltMode");
+  EXPECT_EQ(flt->text().toStdString(), "[1]: index filtrat");
+  for (const char* shown : {"[2]: index+set_key", "[1]: index filtrat"}) {
+    QTest::mouseClick(dialog.findChild<QCheckBox*>("chkDema"), Qt::RightButton);
+    EXPECT_EQ(flt->text().toStdString(), shown);
+  }
+  // The code's mark: "%" in its mode 2; a click steps it to 3, then 0, where it shows "»".
+  auto* code = dialog.findChild<QLabel*>("lblCodart");
+  EXPECT_EQ(code->text().toStdString(), "%");
+  QTest::mouseClick(code, Qt::LeftButton);
+  QTest::mouseClick(code, Qt::LeftButton);
+  EXPECT_EQ(code->text(), QString::fromUtf8("\u00bb"));
+  QTest::mouseClick(code, Qt::LeftButton);
+  EXPECT_EQ(dialog.conf().values().codartmode, 0) << "a click leaves mode 0 only doubled";
+  dialog.findChild<QPushButton*>("salvare")->click();
+  dialog.reject();
+  dialog.conf().hand_over(card);
+  EXPECT_FALSE(dialog.conf().handed());
+  EXPECT_TRUE(card.fullnm);
+  EXPECT_FALSE(card.nstz);
+  std::map<std::string, rt::Value> saved;
+  for (const auto& [name, value] : stock::read_fisamag_settings(dir().string()))
+    saved[name] = value;
+  EXPECT_FALSE(saved["fullnm"].logical());
+  EXPECT_TRUE(saved["nstz"].logical());
+  EXPECT_EQ(saved["pg1mode"].number().to_int64(), 2);
+  EXPECT_EQ(saved["codartmode"].number().to_int64(), 0);
+}
+
+// A click on the articles mode box opens the dialog; option 3, the name's search mode stepped
+// and "Ok" switch the card to one row per name, its name box in the new search mode.
+TEST_F(FisamagWindowTest, TheArticlesModeBoxOpensTheDialogAndOkSwitchesTheCard) {
+  auto w = open();
+  const int detail = w->articles().grid_model()->rowCount();
+  ASSERT_EQ(w->state().demamode, 1);
+  bool opened = false;
+  ui::test::when_window_opens("fisamag_conf", [&](QWidget& m) {
+    auto* d = dynamic_cast<ArticlesConfDialog*>(&m);
+    ASSERT_NE(d, nullptr);
+    opened = true;
+    EXPECT_TRUE(d->option(0)->isChecked());
+    QTest::mouseClick(d->option(3), Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QLabel*>("lblDema"), Qt::LeftButton);
+    d->findChild<QPushButton*>("ok")->click();
+  });
+  QTest::mouseClick(w->findChild<QPushButton*>("Chkpg1mode"), Qt::LeftButton);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(w->state().pg1mode, 3);
+  EXPECT_EQ(w->state().demamode, 2);
+  EXPECT_EQ(w->box(stock::CardField::kDema).mode(), 2);
+  EXPECT_EQ(w->findChild<QPushButton*>("Chkpg1mode")->text().toStdString(), "3");
+  EXPECT_LT(w->articles().grid_model()->rowCount(), detail) << "one row per name";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "stockreports/card_window/fisamag_settings.h"
+#include "ui/stockreports/card_window/conf_dialog_parts.h"
 
 namespace stockui {
 
@@ -30,71 +31,34 @@ MovementsConfDialog::MovementsConfDialog(const stock::FisamagState& card, std::s
     : QDialog(parent), card_(card), conf_(card), userdir_(std::move(userdir)), messages_(messages) {
   setObjectName("fisamag_conf2");
   setModal(true);
-  setWindowTitle(QString::fromStdString("CONFIGURARE FISA MAGAZIE" +
-                                        (user.empty() ? std::string() : "  (" + user + ")")));
+  setWindowTitle(conf_title(user));
   auto* box = new QVBoxLayout(this);
   box->addWidget(new QLabel("GRUPARE DUPA:", this));
   auto* area = new QHBoxLayout;
   auto* side = new QLabel("T\nR\nA\nN\nZ\nA\nC\nT\nI\nI", this);
   area->addWidget(side);
   auto* grid = new QGridLayout;
-  for (int i = 0; i < stock::kMovementModes; ++i) {
-    auto* n = new QPushButton(QString::number(i), this);
-    n->setObjectName(QString("Chk%1%2").arg(i + 1).arg(1));
-    n->setFixedWidth(24);
-    n->setFocusPolicy(Qt::NoFocus);
-    n->setEnabled(false);  // an indicator only
-    auto* o = new QCheckBox(QString::fromLatin1(kOptions[i]), this);
-    o->setObjectName(QString("Chk%1").arg(i + 1));
-    connect(o, &QCheckBox::clicked, this, [this, i] {
-      conf_.choose(i);
-      shown();
-    });
-    numbers_[static_cast<size_t>(i)] = n;
-    options_[static_cast<size_t>(i)] = o;
-    grid->addWidget(n, i, 0);
-    grid->addWidget(o, i, 1);
-  }
+  boxes_ = add_conf_options(this, grid, kOptions, [this](int i) {
+    conf_.choose(i);
+    shown();
+  });
   area->addLayout(grid, 1);
   box->addLayout(area);
-  auto* buttons = new QHBoxLayout;
-  auto* save = new QPushButton("&Salvare", this);
-  save->setObjectName("salvare");
-  auto* ok = new QPushButton("&Ok", this);
-  ok->setObjectName("ok");
-  auto* implicit = new QPushButton("&Implicit", this);
-  implicit->setObjectName("CmImplicit");
-  for (QPushButton* b : {save, ok, implicit}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  box->addLayout(buttons);
-  connect(save, &QPushButton::clicked, this, [this] {
+  const ConfButtons b = add_conf_buttons(this, box);
+  connect(b.save, &QPushButton::clicked, this, [this] {
     (void)stock::save_fisamag_settings(conf_.to_save(card_), userdir_, messages_);
   });
-  connect(ok, &QPushButton::clicked, this, [this] {
+  connect(b.ok, &QPushButton::clicked, this, [this] {
     conf_.ok();
     accept();
   });
-  connect(implicit, &QPushButton::clicked, this, [this] {
+  connect(b.implicit, &QPushButton::clicked, this, [this] {
     conf_.implicit();
     shown();
   });
   shown();
 }
 
-void MovementsConfDialog::shown() {
-  for (int i = 0; i < stock::kMovementModes; ++i) {
-    const bool on = i == conf_.pg2mode();
-    QCheckBox* o = options_[static_cast<size_t>(i)];
-    o->setChecked(on);
-    QPushButton* n = numbers_[static_cast<size_t>(i)];
-    QPalette p = n->palette();
-    const QColor c = on ? QColor(255, 0, 0) : QColor(0, 0, 0);
-    p.setColor(QPalette::ButtonText, c);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, c);
-    n->setPalette(p);
-  }
-}
+void MovementsConfDialog::shown() { show_conf_options(boxes_, conf_.pg2mode(), QColor(255, 0, 0)); }
 
 }  // namespace stockui

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
 #include <string>
 
 #include "lib/messages/messages.h"
 #include "stockreports/card_window/movements_conf.h"
+#include "ui/stockreports/card_window/conf_dialog_parts.h"
 
 class QCheckBox;
 class QPushButton;
@@ -22,8 +22,8 @@ class MovementsConfDialog : public QDialog {
                       lib::Messages& messages, QWidget* parent = nullptr);
 
   const stock::MovementsConf& conf() const { return conf_; }
-  QCheckBox* option(int n) const { return options_[static_cast<size_t>(n)]; }
-  QPushButton* number(int n) const { return numbers_[static_cast<size_t>(n)]; }
+  QCheckBox* option(int n) const { return boxes_.options[static_cast<size_t>(n)]; }
+  QPushButton* number(int n) const { return boxes_.numbers[static_cast<size_t>(n)]; }
 
  private:
   void shown();
@@ -31,8 +31,7 @@ class MovementsConfDialog : public QDialog {
   stock::MovementsConf conf_;
   std::string userdir_;
   lib::Messages& messages_;
-  std::array<QCheckBox*, stock::kMovementModes> options_{};
-  std::array<QPushButton*, stock::kMovementModes> numbers_{};
+  ConfOptionBoxes boxes_;
 };
 
 }  // namespace stockui

@@ -66,18 +66,35 @@ QVariant MovementsModel::data(const QModelIndex& index, int role) const {
         return number_text(m.prun, grouped ? 2 : 4);
       case kPretVa:
         return number_text(m.prva, grouped ? 2 : 4);
+      case kDelaLa:
+        return grouped ? QString::fromUtf8("\xe2\x80\xa2") + QString::number(m.partners)
+                       : QString::fromStdString(m.dela_la);
+      case kNota:
+        return QString::fromStdString(m.nota);
       case kLot:
         return QString::fromStdString(m.lot);
+      case kLocPas:
+        return QString::fromStdString(m.lopa);
+      case kUser:
+        return QString::fromStdString(m.docuser);
+      case kArtnr:
+        return grouped ? QString() : QString::number(m.artnr);
+      case kTl:
+        return QString::fromStdString(m.tl);
+      case kLp:
+        return grouped ? QString() : QString::number(m.lp);
       default:
         return {};
     }
   }
+  if (role == Qt::CheckStateRole && !grouped && (c == kValidat || c == kListat))
+    return (c == kValidat ? m.vali : m.listat) ? Qt::Checked : Qt::Unchecked;
   if (role == Qt::ForegroundRole) {
     if (removed(m.fetr)) return QBrush(QColor(111, 111, 111));
     const bool negative = m.sold.sign() < 0;
     if (negative && c == kCant) return QBrush(QColor(160, 82, 45));
     if (negative && c == kSold) return QBrush(QColor(255, 0, 0));
-    if (grouped && c == kNrDoc) return QBrush(QColor(122, 122, 122));
+    if (grouped && (c == kNrDoc || c == kDelaLa)) return QBrush(QColor(122, 122, 122));
     if (grouped && (c == kPretGest || c == kPretVa)) return QBrush(QColor(23, 70, 100));
     return QBrush(QColor(0, 0, 0));
   }
@@ -95,8 +112,9 @@ QVariant MovementsModel::headerData(int section, Qt::Orientation o, int role) co
   if (o != Qt::Horizontal) return QAbstractTableModel::headerData(section, o, role);
   const bool values = mode_ > 1;
   if (role == Qt::DisplayRole) {
-    static const char* captions[kColumns] = {"DATA", "FETR",     "DOC",    "NRDOC", "CANTITATE",
-                                             "SOLD", "PRETGEST", "PRETVA", "LOT"};
+    static const char* captions[kColumns] = {
+        "DATA", "FETR", "DOC",    "NRDOC",   "CANTITATE", "SOLD", "PRETGEST", "PRETVA", "DELA_LA",
+        "NOTA", "LOT",  "LOCPAS", "VALIDAT", "LISTAT",    "USER", "ARTNR",    "TL",     "LP"};
     QString caption = QString::fromLatin1(captions[section]);
     if (values && (section == kPretGest || section == kPretVa)) caption.replace("PRET", "VAL");
     return caption;

@@ -3,7 +3,9 @@
 // balance on light grey, the quantity sienna and the balance red where the balance is below
 // zero; a removed line (upper-case second letter of its kind) grey; entries of kinds "re",
 // "tsi" and "ti" bold. In the grouped modes the prices are values ("VAL..." captions in bold),
-// the document number column counts the lines after a "×".
+// the document number column counts the lines after a "×" and the partner column the
+// documents' distinct destinations after a "•". The document's validated and
+// printed flags are check marks.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -15,7 +17,27 @@ namespace stockui {
 
 class MovementsModel : public QAbstractTableModel {
  public:
-  enum Column { kData, kFetr, kDoc, kNrDoc, kCant, kSold, kPretGest, kPretVa, kLot, kColumns };
+  enum Column {
+    kData,
+    kFetr,
+    kDoc,
+    kNrDoc,
+    kCant,
+    kSold,
+    kPretGest,
+    kPretVa,
+    kDelaLa,
+    kNota,
+    kLot,
+    kLocPas,  // the server's lines only
+    kValidat,
+    kListat,
+    kUser,
+    kArtnr,  // these three for a user of level 1 only
+    kTl,
+    kLp,
+    kColumns
+  };
 
   void set_rows(std::vector<stock::CardMovement> rows, int mode);
   const std::vector<stock::CardMovement>& rows() const { return rows_; }

@@ -56,12 +56,55 @@ TEST(MovementsModel, GroupedRowsCountTheirLinesAfterASign) {
   stock::CardMovement m = row("va", 1);
   m.lines = 3;
   m.nrdo = 7;
+  m.partners = 2;
+  m.dela_la = "CLIENT UNU";
   model.set_rows({m}, 3);
   EXPECT_EQ(model.data(model.index(0, MovementsModel::kNrDoc), Qt::DisplayRole).toString(),
             QString::fromUtf8("\xc3\x97"
                               "3"));
+  EXPECT_EQ(model.data(model.index(0, MovementsModel::kDelaLa), Qt::DisplayRole).toString(),
+            QString::fromUtf8("\xe2\x80\xa2"
+                              "2"));
+  EXPECT_EQ(model.data(model.index(0, MovementsModel::kDelaLa), Qt::ForegroundRole)
+                .value<QBrush>()
+                .color(),
+            QColor(122, 122, 122));
   model.set_rows({m}, 1);
   EXPECT_EQ(model.data(model.index(0, MovementsModel::kNrDoc), Qt::DisplayRole).toString(), "7");
+  EXPECT_EQ(model.data(model.index(0, MovementsModel::kDelaLa), Qt::DisplayRole).toString(),
+            "CLIENT UNU");
+}
+
+TEST(MovementsModel, TheDocumentsNoteFlagsUserAndTheLinesKeyShowOnMovementsOnly) {
+  ui::test::app();
+  MovementsModel model;
+  stock::CardMovement m = row("re", 1);
+  m.nota = "marfa";
+  m.vali = true;
+  m.docuser = "ana";
+  m.lopa = "DEPOZIT";
+  m.artnr = 100;
+  m.tl = "c";
+  m.lp = 41;
+  auto text = [&](int c) {
+    return model.data(model.index(0, c), Qt::DisplayRole).toString().toStdString();
+  };
+  auto check = [&](int c) { return model.data(model.index(0, c), Qt::CheckStateRole); };
+  model.set_rows({m}, 1);
+  EXPECT_EQ(text(MovementsModel::kNota), "marfa");
+  EXPECT_EQ(text(MovementsModel::kUser), "ana");
+  EXPECT_EQ(text(MovementsModel::kLocPas), "DEPOZIT");
+  EXPECT_EQ(text(MovementsModel::kArtnr) + text(MovementsModel::kTl) + text(MovementsModel::kLp),
+            "100c41");
+  EXPECT_EQ(check(MovementsModel::kValidat), QVariant(Qt::Checked));
+  EXPECT_EQ(check(MovementsModel::kListat), QVariant(Qt::Unchecked));
+  EXPECT_EQ(model.headerData(MovementsModel::kValidat, Qt::Horizontal, Qt::DisplayRole), "VALIDAT");
+  // A grouped row stands for many documents: it has no key and no flags.
+  stock::CardMovement g;
+  g.fetr = "re";
+  model.set_rows({g}, 4);
+  EXPECT_EQ(text(MovementsModel::kArtnr), "");
+  EXPECT_FALSE(check(MovementsModel::kValidat).isValid());
 }
 
 }  // namespace
