@@ -124,6 +124,11 @@ def run(p, tables):
         assert not [h for h in tables.rows("fisdoc") if h["fetr"] == "va"]
         rows = p.wait("the proposed lines still there", flow_offer_order.proposed)
         assert len(rows) == 2, rows
+        # Back on the proposed lines, not recording: no question of the confirmation.
+        p.wait("the proposed lines' Detalii again",
+               lambda s: flow_offer_order.visible_button(s, "Detalii"))
+        assert not p.screen().window(name="nuda")
+        assert not [h for h in tables.rows("fisdoc") if h["fetr"] == "va"]
 
     with p.step("Detalii again and the window's Adauga write the sale"):
         detalii(p)
