@@ -57,7 +57,8 @@ class ModalView : public CoutDetCalls {
     setup.fldo = lib::trimmed(d.fldo);
     setup.nrdo = d.nrdo.to_string();
     setup.bene = lib::trimmed(d.bene);
-    setup.page_title = "Iesire automata";
+    // The title names the automatic lines page's.
+    setup.page_title = s_.page ? s_.page->title() : std::string();
     setup.phases = &phases_;
     setup.adauga = [this] { return adauga(); };
     setup.config = [this] {

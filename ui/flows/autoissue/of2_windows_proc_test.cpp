@@ -163,5 +163,34 @@ TEST_F(Of2WindowsProcTest, EscInTheShownWindowWritesNothingAndKeepsTheRequestedL
   for (const char* a : flows::CoutDetEnv::kAliases) EXPECT_FALSE(s().used(a)) << a;
 }
 
+TEST_F(Of2WindowsProcTest, TheWindowsAdaugaConfirmsOnceAndTheRecordingWritesTheSplitShown) {
+  {
+    flows::Of2 p(services());
+    ASSERT_NO_FATAL_FAILURE(proposed(p));
+    f.firm.messages.clear();
+    ui::test::when_modal_opens([&](QWidget& w) {
+      auto* d = dynamic_cast<ui::CoutDetWindow*>(&w);
+      ASSERT_NE(d, nullptr);
+      QTest::mouseClick(&d->adauga_button(), Qt::LeftButton);
+    });
+    trans::AutoDocContext ctx(s(), f.firm.messages, f.firm.state, f.firm.engine->lines());
+    EXPECT_TRUE(p.action("detalii", ctx).ok);
+  }
+  EXPECT_TRUE(detaliiadd);
+  EXPECT_TRUE(f.lines("va").empty());
+  // The recording that follows skips the check: the question is not asked again.
+  flows::Of2 p(services());
+  const trans::AutoResult r = f.runner->uaction(p);
+  ASSERT_TRUE(r.ok) << r.message;
+  int asked = 0;
+  for (const auto& m : f.firm.messages.shown()) asked += m.kind == "nuda";
+  EXPECT_EQ(asked, 1);
+  std::vector<std::string> lines;
+  for (auto& l : f.lines("va"))
+    lines.push_back(l["artnr"].number().to_string() + " " + l["cant"].number().to_string(3));
+  EXPECT_EQ(lines, (std::vector<std::string>{"10 3.000", "20 4.000"}));
+  EXPECT_EQ(f.firm.stock(20), dec("6"));
+}
+
 }  // namespace
 }  // namespace ui
