@@ -136,14 +136,22 @@ bool Of2Windows::run(flows::Of2& program, std::string_view mode) {
   lib::Messages& messages = *env_.messages;
   flows::AllocationSettings& phases = s.phases ? *s.phases : phases_;
   const flows::Link source = s.source ? s.source() : flows::Link{};
-  // The candidate lots of of2_ over the document window's stock.
-  flows::LocalStock stock(session_, s.stoc, s.lpk, s.stock_fma);
+  // The candidate lots of of2_ over the document window's stock, or the server's.
+  std::optional<flows::LocalStock> local;
+  std::optional<flows::ServerStock> on_server;
+  flows::CandidateStock* stock = nullptr;
+  if (s.server) {
+    stock = &on_server.emplace(*s.server, s.layout, s.lifo);
+  } else {
+    stock = &local.emplace(session_, s.stoc, s.lpk, s.stock_fma);
+  }
   flows::PhaseAllocator allocator(phases, s.surubdb, &messages);
   flows::CoutServices cs{session_, messages};
   cs.status = s.status;
   cs.dpath = s.dpath;
   cs.folder = s.folder;
-  cs.stock = &stock;
+  cs.stock = stock;
+  if (s.server) cs.stoc.clear();
   cs.allocator = &allocator;
   cs.layout = s.layout;
   cs.rules = flows::PlaceRules{s.lppalet, s.surubdb, phases.tpalet_hnivel};

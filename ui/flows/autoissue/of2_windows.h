@@ -51,6 +51,10 @@ struct Of2WindowsServices {
   // The allocation settings the phase settings are given to (dout's); none: the window's own.
   flows::AllocationSettings* phases = nullptr;
   flows::CoutDetPage* page = nullptr;  // the automatic lines page
+  // The SQL back end: the candidate lots read from the server's stock (bound selects), in the
+  // firm's issue order (lifo); null: the local stock aliases.
+  trans::ServerLink* server = nullptr;
+  bool lifo = false;
   // The source document (ft01, fd01, nd01).
   std::function<flows::Link()> source = {};
   std::function<bool()> doccurent = {};

@@ -717,6 +717,11 @@ struct Assembly {
     w.folder = data::with_trailing_separator(rt::os::current_folder());
     w.layout = args.engine.stock.layout;
     w.stnegw = args.engine.stock.stnegw;
+    w.server = args.server;
+    if (args.app) {
+      const rt::Value dges = args.app->get("dges");
+      w.lifo = dges.is_text() && rt::ascii_iequal(lib::trimmed(dges.text()), "LIFO");
+    }
     if (dout) {
       const DoutWiringArgs& d = dout->args();
       w.userdir = d.userdir;
