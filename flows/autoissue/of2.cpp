@@ -390,6 +390,7 @@ std::optional<Of2::HostRow> Of2::HOSTREAD(int32_t rn) {
 trans::AutoResult Of2::action(std::string_view act, trans::AutoDocContext& ctx) {
   const std::string a = lib::trimmed(act).empty() ? "urm" : std::string(lib::trimmed(act));
   trans::State& state = ctx.state();
+  mkcout_ = false;
   if (a == "addfsd1") return {addfsd1(state), {}, false};
   if (a == "addfsd2") {
     if (auto st = addfsd2(state); !st.is_ok()) return {false, st.error().message, false};
@@ -505,6 +506,9 @@ Of2Posted Of2::urm_lots(trans::AutoDocContext& ctx) {
 
 void Of2Pick::sel(int, const std::string&, const std::string& source_key) {
   Of2Services s = services_();
+  if (s.set_source) {
+    if (const std::optional<Link> source = parse_key(source_key)) s.set_source(*source);
+  }
   Of2 program(s);
   if (auto st = program.sel(state_, source_key); !st.is_ok()) s.messages.ww(-1, st.error().message);
 }

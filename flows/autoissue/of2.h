@@ -112,6 +112,8 @@ struct Of2Services {
   std::function<void()> meminfos = {};
   // The flow page shown again after the link.
   std::function<void()> refresh = {};
+  // The picked source becomes the engine's ft01, fd01, nd01.
+  std::function<void(const Link&)> set_source = {};
   std::string dpath = {};   // the data folder (the network status)
   std::string folder = {};  // where traut is made (the session's working folder)
   std::string traut = "traut";
@@ -152,6 +154,8 @@ class Of2 : public trans::AutoDocProgram {
   // va, vr, and to with avdflow.
   bool allocation_kind(const trans::State& state) const;
   Of2Services& services() { return s_; }
+  // The candidate lots were built in this run; every action starts a run with it false.
+  bool& mkcout() { return mkcout_; }
 
  private:
   Of2Posted urm_lots(trans::AutoDocContext& ctx);
@@ -160,6 +164,7 @@ class Of2 : public trans::AutoDocProgram {
   rt::Status addfsd2(trans::State& state);
 
   Of2Services s_;
+  bool mkcout_ = false;
 };
 
 // The pick of flow page 1: of2_'s "sel" on the picked source, for the document being entered.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "data/sql/data_model/local_table.h"
 #include "flows/autoissue/cout_build.h"
 #include "flows/autoissue/test_cout_lots.h"
@@ -429,6 +431,25 @@ TEST_F(Of2Test, AnEmptyWorkTableWritesNothingAndFreesTheMark) {
   EXPECT_EQ(posted.written, 0);
   EXPECT_TRUE(ctx.ok);
   EXPECT_TRUE(f.shown(trans::kNuExistaDate));
+  ASSERT_TRUE(f.firm.status.read(f.firm.dpath));
+  EXPECT_EQ(lib::trimmed(f.firm.status.last().stare), "");
+}
+
+// A failure that stops the writer half way (here the document's price rule) leaves the data
+// folder's network status free all the same.
+TEST_F(Of2Test, AnErrorThatStopsTheWriterFreesTheMark) {
+  f.receipt({10}, "10");
+  order_line("OF", 5, 1, 10, "3", "5");
+  f.start("va", "FA", 7);
+  Of2Services sv = services();
+  sv.prices_with_vat = []() -> bool { throw std::runtime_error("pretul nu se poate citi"); };
+  Of2 p(sv);
+  ASSERT_TRUE(p.sel(f.firm.state, Link{"cc", "OF", 5}.key()));
+  cout({{10, "3", 1}});
+  ASSERT_TRUE(f.firm.status.write(f.firm.dpath, trans::kAdaugareDocumentNou));
+  trans::AutoDocContext ctx(s(), f.firm.messages, f.firm.state, f.firm.engine->lines());
+  EXPECT_THROW(p.URM(ctx), std::runtime_error);
+  EXPECT_TRUE(lines_of("va").empty());
   ASSERT_TRUE(f.firm.status.read(f.firm.dpath));
   EXPECT_EQ(lib::trimmed(f.firm.status.last().stare), "");
 }

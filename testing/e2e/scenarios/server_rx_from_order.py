@@ -125,6 +125,8 @@ def run(p, tables):
         clerk.press(p, "Ok")
         p.wait("the detail window closed",
                lambda s: "DETALII" not in (s.active or {}).get("title", ""))
+        assert not tables.rows("tran_rx")
+        p.click(p.wait("the proposed lines' Adauga", lambda s: visible_button(s, "Adauga")))
         p.wait("the receipt's lines", lambda s: len(tables.rows("tran_rx")) == 2)
         p.wait("the default lines page again", lambda s: proposed(s) is None)
     with p.step("the stored lines: the order's articles and quantities, the typed price of Surub "

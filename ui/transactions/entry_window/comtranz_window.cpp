@@ -96,15 +96,21 @@ class TrautHost : public ui::TrautPageHost {
   trans::AutoResult record() override {
     auto program = make();
     if (!program) return {false, program.error().message, false};
-    return runner_.uaction(**program);
+    const trans::AutoResult r = runner_.uaction(**program);
+    // A confirmation of the detail window serves one recording.
+    form_.detaliiadd = false;
+    return r;
   }
   bool details() override {
     auto program = make();
     if (!program) return false;
     trans::AutoDocContext ctx(form_.session(), messages_, form_.state(), form_.engine().lines());
-    return trans::trapbv2(form_.session(), messages_, **program,
-                          trans::program_name(form_.fetrqry()).value_or(std::string()), ctx,
-                          &list_);
+    const bool rows = trans::trapbv2(form_.session(), messages_, **program,
+                                     trans::program_name(form_.fetrqry()).value_or(std::string()),
+                                     ctx, &list_);
+    // Kept only while traut has live rows; recorded at once when the window confirmed them.
+    form_.detaliiadd = form_.detaliiadd && rows;
+    return form_.detaliiadd;
   }
   std::string flow_note() override { return note ? note() : std::string(); }
   void to_default_page() override {
@@ -680,8 +686,15 @@ struct Assembly {
       }
     }
     s.frame = flow_model.get();
-    if (!of2_windows) of2_windows = std::make_unique<ui::Of2Windows>(env(), session, hosts);
+    if (!of2_windows) make_of2_windows();
     s.details = of2_windows.get();
+    s.detaliiadd = [this] { return form->detaliiadd; };
+    s.doccurent = [this] { return grid && grid->doccurent(); };
+    s.set_source = [this](const flows::Link& source) {
+      form->ft01 = source.ft;
+      form->fd01 = source.fd;
+      form->nd01 = std::to_string(source.nd);
+    };
     s.status = args.status;
     s.server = args.server != nullptr;
     s.dpath = args.dpath;
@@ -692,6 +705,49 @@ struct Assembly {
       if (pgdflow) pgdflow->refresh();
     };
     return s;
+  }
+
+  // of2_'s windows: the stock list, and the modal issue detail window over the window's stock,
+  // dout's allocation settings and the automatic lines page.
+  void make_of2_windows() {
+    of2_windows = std::make_unique<ui::Of2Windows>(env(), session, hosts);
+    ui::Of2WindowsServices w{state, engine.numbering()};
+    w.status = args.status;
+    w.dpath = args.dpath;
+    w.folder = data::with_trailing_separator(rt::os::current_folder());
+    w.layout = args.engine.stock.layout;
+    w.stnegw = args.engine.stock.stnegw;
+    w.server = args.server;
+    if (args.app) {
+      const rt::Value dges = args.app->get("dges");
+      w.lifo = dges.is_text() && rt::ascii_iequal(lib::trimmed(dges.text()), "LIFO");
+    }
+    if (dout) {
+      const DoutWiringArgs& d = dout->args();
+      w.userdir = d.userdir;
+      w.user = d.user;
+      w.user_level = d.user_level;
+      w.surubdb = d.surubdb;
+      w.redutran = d.redutran;
+      w.lppalet = d.lppalet;
+      w.prvfix = d.prvfix;
+      w.phases = &dout->dout().settings();
+      w.page = &dout->page_marks();
+    }
+    w.source = [this] {
+      int64_t nd = 0;
+      try {
+        nd = std::stoll(lib::trimmed(form->nd01));
+      } catch (...) {
+        nd = 0;
+      }
+      return flows::Link{lib::trimmed(form->ft01), lib::trimmed(form->fd01), nd};
+    };
+    w.doccurent = [this] { return grid && grid->doccurent(); };
+    w.set_detaliiadd = [this](bool on) { form->detaliiadd = on; };
+    w.passwords = [this] { return operation_passwords(); };
+    w.parent = &set->form1();
+    of2_windows->procedure.emplace(std::move(w));
   }
 
   // of2f_ over the window's flow frame, its currency lines page and the header's supplier.

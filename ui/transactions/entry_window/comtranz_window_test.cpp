@@ -696,12 +696,14 @@ TEST_F(ComtranzWindowTest, AnExternalReceiptLineIsPricedFromP1000AndSavedIntoIts
   EXPECT_TRUE(firm.live("tran").empty());
 }
 
-// A built-in program that writes one line per live row of traut.
+// A built-in program that writes one line per live row of traut; its details run `details`.
 class TrautLines : public trans::AutoDocProgram {
  public:
-  explicit TrautLines(std::vector<std::string>* actions) : actions_(actions) {}
+  explicit TrautLines(std::vector<std::string>* actions, std::function<void()> details = {})
+      : actions_(actions), details_(std::move(details)) {}
   trans::AutoResult action(std::string_view a, trans::AutoDocContext& ctx) override {
     actions_->emplace_back(a);
+    if (a == "detalii" && details_) details_();
     if (a != "urm") return {};
     rt::WorkArea* t = ctx.session().area("traut");
     for (uint32_t r = 1; t && r <= t->reccount(); ++r) {
@@ -720,6 +722,7 @@ class TrautLines : public trans::AutoDocProgram {
 
  private:
   std::vector<std::string>* actions_;
+  std::function<void()> details_;
 };
 
 TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsAndDetailsThroughTheProgramItsKindNames) {
@@ -742,10 +745,12 @@ TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsAndDetailsThroughTheProgr
     bool known, details;
     size_t lines;              // the lines of the table afterwards
     const char *first, *last;  // the program's first and last action
+    bool confirmed = false;    // the details confirmed the lines (detaliiadd)
   } cases[] = {
-      {false, false, 0, "", ""},           // no program of that name: said, nothing recorded
-      {true, false, 1, "addfsd1", "urm"},  // "Adauga": the program's protocol records the line
-      {true, true, 2, "detalii", "urm"},   // "Detalii" confirmed: recorded at once
+      {false, false, 0, "", ""},                // no program of that name: said, nothing recorded
+      {true, false, 1, "addfsd1", "urm"},       // "Adauga": the program's protocol records the line
+      {true, true, 2, "detalii", "urm", true},  // "Detalii" confirmed: recorded at once
+      {true, true, 2, "detalii", "detalii"},    // "Detalii" left unconfirmed: nothing recorded
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.known ? "a built-in program" : "no program") +
@@ -759,7 +764,11 @@ TEST_F(ComtranzWindowTest, TheAutomaticLinesPageRecordsAndDetailsThroughTheProgr
       if (c.known) {
         const auto name = trans::program_name(set.rules().fetrqry());
         ASSERT_TRUE(name) << set.rules().fetrqry();
-        programs.add(*name, [&] { return std::make_unique<TrautLines>(&actions); });
+        programs.add(*name, [&] {
+          return std::make_unique<TrautLines>(&actions, [&] {
+            if (c.confirmed) set.rules().detaliiadd = true;
+          });
+        });
       }
       set.set_trand(2);
       auto* page = set.form1().pgtrand1().pgfgtaut_place()->findChild<ui::TrautPage*>();

@@ -1,7 +1,6 @@
 #include "ui/transactions/entry_window/dout_wiring.h"
 
 #include <QLayout>
-#include <QTimer>
 
 #include "flows/autoissue/cout_det_edit.h"
 #include "flows/autoissue/cout_det_life.h"
@@ -10,6 +9,7 @@
 #include "lib/values/text_helpers.h"
 #include "transactions/auto_docs/traut_lines.h"
 #include "ui/flows/autoissue/conf_cout.h"
+#include "ui/flows/autoissue/cout_det_calls.h"
 #include "ui/flows/autoissue/cout_det_window.h"
 #include "ui/transactions/entry_window/dout_confirm.h"
 
@@ -39,9 +39,11 @@ class TrautPageMarks : public flows::CoutDetPage {
 
 // The docked detail window: the grid window over its view model, made once the environment
 // is open, and the life's calls on it.
-class DockedView : public flows::CoutDetWindow {
+class DockedView : public ui::CoutDetCalls {
  public:
   DockedView(DoutWiring& w, flows::Dout& dout) : w_(w), dout_(dout) {}
+  // The window goes before the rows and look-ups it reads.
+  ~DockedView() override { window_.reset(); }
 
   flows::CoutDet* life = nullptr;
   const bool* nogridsetfocus = nullptr;  // the grid does not take the focus
@@ -126,40 +128,8 @@ class DockedView : public flows::CoutDetWindow {
   void release() override {
     if (window_) window_->hide();
   }
-  bool visible() const override { return window_ && window_->isVisible(); }
   void place_under_transaction() override {
     if (window_) window_->show();
-  }
-  void set_title(const std::string& text, bool red) override {
-    (void)red;
-    if (window_) window_->set_modified(text.ends_with(flows::kModifiedMark));
-  }
-  void phase_controls(bool shown) override {
-    if (!window_) return;
-    window_->config_button().setVisible(shown);
-    for (int i = 0; i < 4; ++i) window_->phase_box(i).setVisible(shown);
-  }
-  void phase_caption(int phase, bool red) override {
-    if (window_)
-      window_->phase_box(phase).setStyleSheet(red ? "color: rgb(255,0,0)" : "color: rgb(0,0,0)");
-  }
-  void expand_all(bool on) override {
-    if (window_) (void)window_->model().set_expandall(on);
-  }
-  void collapse_all_queued() override {
-    QTimer::singleShot(0, window_.get(), [this] {
-      if (window_) (void)window_->model().set_expandall(false);
-      if (window_) window_->redraw();
-    });
-  }
-  void lots_with_quantity(bool on) override {
-    if (window_ && window_->model().coutonly() != on) (void)window_->model().set_coutonly(on);
-  }
-  void renumber() override {
-    if (window_) window_->redraw();
-  }
-  void c_tot() override {
-    if (window_) window_->c_tot();
   }
   bool detok() override {
     if (!window_) return false;
@@ -174,37 +144,10 @@ class DockedView : public flows::CoutDetWindow {
     data::OperationPasswords o = a.passwords ? a.passwords() : data::OperationPasswords{};
     return dout_detok(a.session, a.messages, o, *lookup_, in);
   }
-  void poz_save(bool block) override {
-    if (window_) (void)window_->model().poz("save", block);
-  }
-  void poz_go(bool block) override {
-    if (window_) (void)window_->model().poz("go", block);
-  }
-  void redraw() override {
-    if (window_) window_->redraw();
-  }
-  void focus_grid() override {
-    if (!window_ || keep_focus()) return;
-    window_->grd1().setFocus();
-    const int c = window_->model().column("tcant");
-    if (c >= 0 && window_->table().rowCount() > 0)
-      window_->grd1().setCurrentIndex(window_->table().index(0, c));
-  }
-  void freeze(bool on) override {
-    if (window_) window_->setUpdatesEnabled(!on);
-  }
-  void refresh_enabled(bool on) override { (void)on; }
-  void hide() override {
-    if (window_) window_->hide();
-  }
-  void save_layout() override {
-    if (window_) window_->save_layout();
-  }
-
   QWidget* widget() const { return window_.get(); }
 
  private:
-  bool keep_focus() const { return nogridsetfocus && *nogridsetfocus; }
+  bool keep_focus() const override { return nogridsetfocus && *nogridsetfocus; }
   static constexpr int kDockedHeight = 240;
 
   DoutWiring& w_;
@@ -212,7 +155,6 @@ class DockedView : public flows::CoutDetWindow {
   std::unique_ptr<flows::CoutDetTableRows> rows_;
   std::unique_ptr<flows::CoutDetAliasLookup> lookup_;
   std::unique_ptr<flows::CoutDetFacts> facts_;
-  std::unique_ptr<ui::CoutDetWindow> window_;
 };
 
 // What the docked window holds besides its life, made before it and released after it.
@@ -276,6 +218,7 @@ DoutWiring::DoutWiring(DoutWiringArgs args) : a_(std::move(args)) {
   s.prices_with_vat = a_.prices_with_vat;
   s.position_tran = a_.position_tran;
   dout_ = std::make_unique<flows::Dout>(std::move(s));
+  marks_ = std::make_unique<TrautPageMarks>(a_.page, a_.form);
 }
 
 DoutWiring::~DoutWiring() {

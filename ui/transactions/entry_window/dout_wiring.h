@@ -27,6 +27,7 @@
 #include <string>
 
 #include "data/passwords/operation_passwords.h"
+#include "flows/autoissue/cout_det_life.h"
 #include "flows/autoissue/dout.h"
 #include "flows/flow_frame.h"
 #include "transactions/auto_docs/auto_docs.h"
@@ -88,6 +89,9 @@ class DoutWiring {
 
   // The docked window shown now (null: none).
   QWidget* window() const;
+  // The automatic lines page's marks and title, as the issue detail window reads and sets them
+  // (also for of2_'s modal window).
+  flows::CoutDetPage& page_marks() { return *marks_; }
   DoutWiringArgs& args() { return a_; }
   bool leaving = false;  // the form set is closing
 
@@ -100,6 +104,7 @@ class DoutWiring {
   DoutWiringArgs a_;
   std::unique_ptr<flows::LocalStock> stock_;
   std::unique_ptr<flows::Dout> dout_;
+  std::unique_ptr<flows::CoutDetPage> marks_;
   bool manual_ = false;
 };
 
