@@ -1,8 +1,8 @@
 """The grouping criteria of the stock list, chosen by clicks. After a receipt of 10 "Surub M6"
 and 4 "Piulita M6" the dialog "LISTARE STOC" shows "CRITERII DE GRUPARE" with "loc pastrare"
 above "grupa"; with no grouping chosen the printed list has no group heading; "loc pastrare"
-clicked gives the list a place heading ("Loc_p:"); "grupa" clicked too and dragged above
-"loc pastrare" gives a group heading ("Grupa:") in its stead. Every listing shows the stored
+clicked gives the list a place heading ("Loc_p:"); "grupa" dragged above "loc pastrare" and
+both chosen give a group heading ("Grupa:") in its stead. Every listing shows the stored
 stock, and listing stores nothing."""
 
 from decimal import Decimal
@@ -78,15 +78,18 @@ def run(p, tables):
     with p.step("loc pastrare chosen: the list is headed by the place"):
         assert "Loc_p:" in text and "Grupa:" not in text, text
 
+    # A drag moves every selected row: grupa alone is selected while it is dragged.
+    click_row(p, "loc pastrare")
     click_row(p, "grupa")
     with p.step("grupa dragged above loc pastrare"):
         s = p.screen()
         src, dst = row_of(s, "grupa")["rect"], row_of(s, "loc pastrare")["rect"]
         p.drag((src["x"] + 30, src["y"] + src["h"] // 2), (dst["x"] + 30, dst["y"] + 2))
         p.wait("the new order", lambda s: labels(s) == ["grupa", "loc pastrare"])
+    click_row(p, "loc pastrare")
     p.shot("grouping_dragged")
     text = listed(p, expected)
-    with p.step("grupa first: the list is headed by the group"):
+    with p.step("both chosen, grupa first: the list is headed by the group"):
         assert "Grupa:" in text and "Loc_p:" not in text, text
 
     click_in(p, "listoc", "Iesire")
