@@ -160,8 +160,7 @@ class CntnFlt;
 // boxes of the host's filter container through their lookup names. On local tables (`dpath`
 // not empty) the windows read the articles as fma, the dealers as dcli and dfur, the places,
 // the groups and the stock rows, each opened for as long as the lookups live when the session
-// has no such alias. Make it before the host
-// window and let it go after.
+// has no such alias. Make it before the host window and let it go after.
 class FltLookups {
  public:
   FltLookups(FormEnv env, rt::Session& session, lists::Flt& o, const std::string& dpath,
