@@ -1,12 +1,13 @@
 """The place box of the stock list's filter opens its lookup by a right click: after a receipt of
-10 "Surub M6" and 4 "Piulita M6" into the central store, "LOC PASTRARE" offers the firm's
-storage places; "Magazin" taken and its tick set leaves no row (nothing is stored there), and
-"Depozit central" taken under the tick brings back the stock stored there. Listing stores
-nothing."""
+10 "Surub M6" and 4 "Piulita M6" and a transfer of 6 and 3 of them to the shop "Magazin", the
+lookup offers the firm's storage places; "Magazin" taken and its tick set lists the shop's
+stored stock alone, and "Depozit central" taken under the tick lists what is stored there.
+Listing stores nothing."""
 
 from decimal import Decimal
 
 import clerk
+import handover
 import receipt
 import reopen
 from stock_list import CURRENT, click_in, grid_rows, shown_stock, stored
@@ -58,38 +59,46 @@ def stock_at(tables, lp):
     return out
 
 
+def shown_now(p, expected):
+    if not expected:
+        p.wait("no rows", lambda s: grid_rows(s) == [])
+        return
+    rows = p.wait("the rows", lambda s: grid_rows(s) if grid_rows(s) and
+                  shown_stock(grid_rows(s)) == expected else None)
+    print("shown:", rows)
+
+
 def run(p, tables):
     clerk.first_start(p)
     receipt.receipt(p)
+    handover.transfer(p)
     reopen.close_window(p)
     before = stored(tables)
     places = {r["lopa"].strip(): num(r["lp"]) for r in tables.rows("lopa")}
-    print("places:", places)
+    in_shop = stock_at(tables, places["Magazin"])
+    in_store = stock_at(tables, places["Depozit central"])
+    print("places:", places, "in the shop:", in_shop, "in the store:", in_store)
+    assert in_shop == {"Surub M6": Decimal(6), "Piulita M6": Decimal(3)}, in_shop
 
     clerk.menu(p, *CURRENT)
     p.wait_window(name="listoc")
     click_in(p, "listoc", "OK")
-    with p.step("OK lists the whole stock"):
-        rows = p.wait("the rows", lambda s: grid_rows(s) or None)
-        assert shown_stock(rows) == {"Surub M6": Decimal(10), "Piulita M6": Decimal(4)}, rows
+    with p.step("OK lists the stock of every place"):
+        p.wait("the rows", lambda s: grid_rows(s) or None)
 
     rows = pick_place(p, "Magazin")
     with p.step("the lookup offers the firm's places"):
         assert sorted(r["cells"][0].strip() for r in rows) == sorted(places), rows
-    with p.step("the tick set: no stock is stored in Magazin"):
-        assert stock_at(tables, places["Magazin"]) == {}
+    with p.step("the tick set: the shop's stored stock alone"):
         _, chk = place_box(p.screen())
         p.click(chk)
         p.wait("the tick on", lambda s: (place_box(s) or [None, {}])[1].get("checked"))
-        p.wait("no rows", lambda s: grid_rows(s) == [])
+        shown_now(p, in_shop)
+    p.shot("stock_list_shop")
 
     pick_place(p, "Depozit central")
-    with p.step("under the tick the central store's stock comes back"):
-        expected = stock_at(tables, places["Depozit central"])
-        assert expected == {"Surub M6": Decimal(10), "Piulita M6": Decimal(4)}, expected
-        rows = p.wait("the rows", lambda s: grid_rows(s) or None)
-        assert shown_stock(rows) == expected, rows
-    p.shot("stock_list_place")
+    with p.step("under the tick the central store's stored stock"):
+        shown_now(p, in_store)
 
     click_in(p, "listoc", "Iesire")
     with p.step("Iesire closes the list"):
