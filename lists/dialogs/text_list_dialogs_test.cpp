@@ -1,9 +1,11 @@
 // The text-style list dialogs over the list documents: the supplier and destination taken on
 // load, the partner fragment switched by "toti", the period and partner read by the report
 // through its scope, the report per choice with its index built once per opening, the switch
-// between the list and the line environment, and "Filtre" leaving the partner as it was.
+// between the list and the line environment, "Filtre" leaving the partner as it was, and the
+// filter's article narrowing the lines listed by product.
 #include <gtest/gtest.h>
 
+#include "lib/values/text_helpers.h"
 #include "lists/dialogs/caller_scope.h"
 #include "lists/dialogs/test_text_list_firm.h"
 #include "lists/dialogs/totor.h"
@@ -184,6 +186,33 @@ TEST(Totor, DetailedEnablesItsChoicesAndSwitchesToTheLineEnvironmentAndBack) {
   EXPECT_EQ(f.printed.back(), (std::vector<std::string>{"1"}));
   d.totorv(2);
   EXPECT_EQ(f.listed.back().repof, "detorp");
+}
+
+TEST(Totor, TheFilterArticleNarrowsTheProductListToThatArticlesLines) {
+  Firm f("or");
+  // The articles as the filter dialog's pickers leave them: fma on the article picked.
+  ASSERT_TRUE(f.s.use(trans::test::table_path(f.dir.path().string(), "fismat"),
+                      rt::UseOptions::again_in_free_area("fma", rt::dbf::OpenMode::Shared)));
+  rt::WorkArea* fma = f.s.area("fma");
+  std::string wanted;
+  TextListEnv env = f.env("to");
+  env.flt = [&wanted](const std::string&, const std::string& cond, TextFilterVars& v) {
+    v.dema = wanted;
+    return cond.find(article_fragment()) == std::string::npos ? cond + article_fragment() : cond;
+  };
+  Totor d(env);
+  d.ord = 3;
+  d.tt = 2;
+  // The hand-over of December has one line, of article 103.
+  const std::pair<int, std::vector<std::string>> cases[] = {{103, {"1"}}, {100, {}}, {103, {"1"}}};
+  for (const auto& [artnr, rows] : cases) {
+    ASSERT_TRUE(fma->locate("artnr = " + std::to_string(artnr)));
+    wanted =
+        lib::trimmed(fma->value("dema")->text()) + " " + lib::trimmed(fma->value("cath")->text());
+    d.sfltv();
+    d.totorv(1);
+    EXPECT_EQ(f.printed.back(), rows) << artnr << " " << d.range;
+  }
 }
 
 }  // namespace

@@ -65,13 +65,16 @@ rt::Status Totor::use_env(const std::string& name) {
     }
     tran->clear_relations();
     if (rt::Status st = s.select("tran"); !st) return st;
+    // The filter's article and group fragments read the line's article under fma.
     for (const auto& [expr, target] :
          {std::pair<const char*, const char*>{"left(fetr,2)+fldo+str(nrdo,7)", "fisdoc"},
-          {"artnr", "fismat"}}) {
+          {"artnr", "fismat"},
+          {"artnr", "fma"}}) {
       if (!s.used(target)) continue;
-      if (std::string_view(target) == "fismat") {
-        saved_.fismat_order = s.area("fismat")->order();
-        if (rt::Status st = s.area("fismat")->set_order("artnr"); !st) return st;
+      if (std::string_view(target) != "fisdoc") {
+        (std::string_view(target) == "fma" ? saved_.fma_order : saved_.fismat_order) =
+            s.area(target)->order();
+        if (rt::Status st = s.area(target)->set_order("artnr"); !st) return st;
       }
       if (rt::Status st = tran->set_relation(expr, target); !st) return st;
     }
@@ -84,6 +87,8 @@ rt::Status Totor::use_env(const std::string& name) {
     }
     if (rt::WorkArea* fismat = s.area("fismat"))
       if (rt::Status st = fismat->set_order(saved_.fismat_order); !st) return st;
+    if (rt::WorkArea* fma = s.area("fma"))
+      if (rt::Status st = fma->set_order(saved_.fma_order); !st) return st;
     if (rt::Status st = s.select(saved_.alias.empty() ? "fisdoc" : saved_.alias); !st) return st;
     rt::WorkArea* cur = s.current();
     if (rt::Status st = cur->set_order(saved_.order); !st) return st;

@@ -64,7 +64,8 @@ class Totor : public TextListDialog {
   struct Saved {
     std::string alias, order;
     std::vector<rt::Relation> relations;
-    std::string fismat_order;
+    // The orders of the articles under their two aliases (fma: the one the filter reads).
+    std::string fismat_order, fma_order;
   } saved_;
   struct Kept {
     std::string lopad;

@@ -134,6 +134,8 @@ class ListFilter : public FltLc {
   void hrefr() override {
     if (booted && on_hrefr) on_hrefr();
   }
+  // The list window's refresh re-runs its statement with the values of now.
+  void dorefresh() override { hrefr(); }
 
  private:
   std::string partner_name_expr() const;

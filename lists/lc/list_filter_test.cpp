@@ -6,6 +6,7 @@
 
 #include "data/sql/data_model/test_profiles.h"
 #include "data/sql/routines/test_server_firm.h"
+#include "lists/flt/test_filter_container.h"
 
 namespace lists {
 namespace {
@@ -216,6 +217,35 @@ TEST(ListPeriod, FromTheDocumentsOfTheKind) {
   o.d12(rt::Date(), rt::Date(), true, day(2027, 1, 1));
   EXPECT_EQ(o.dat1(), day(2026, 12, 1));
   EXPECT_EQ(o.dat2(), day(2026, 12, 31));
+}
+
+TEST(ListAssignments, ASecondPickUnderTheSameConditionRunsTheListAgain) {
+  ListFilter o("va", ServerKind::Native);
+  lists::test::PlainContainer c;
+  lists::afterinit(o, c);
+  o.booted = true;
+  int requeries = 0;
+  o.on_hrefr = [&requeries] { ++requeries; };
+  o.ctbkx->tick(c.grupa) = 1;
+  o.ctbkx->chk_click(c.grupa);
+  auto pick = [&o](int cod, const char* den) {
+    return lists::kbre(o, "frmgkgr", [=](std::string_view f) -> std::optional<rt::Value> {
+      if (f == "cod") return rt::Value::numeric(cod);
+      if (f == "den") return rt::Value::character(den);
+      return std::nullopt;
+    });
+  };
+  // The first pick turns the typed form exact: a new text, which re-queries.
+  ASSERT_TRUE(pick(1, "CUIE"));
+  const std::string text = o.flt();
+  const int after_first = requeries;
+  EXPECT_GE(after_first, 1);
+  // The second keeps the text: only the list's refresh reads the new value.
+  ASSERT_TRUE(pick(2, "FIER"));
+  EXPECT_EQ(o.flt(), text);
+  EXPECT_EQ(o.grup, 2);
+  EXPECT_EQ(requeries, after_first + 1);
+  o.on_hrefr = nullptr;
 }
 
 TEST(ListAssignments, BeforeBootOnlyStoreAfterBootRequery) {

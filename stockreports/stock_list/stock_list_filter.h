@@ -74,6 +74,8 @@ class FltLs : public lists::Flt {
   void hrefr() override {
     if (booted && on_hrefr) on_hrefr();
   }
+  // The list window's refresh re-runs its statement with the values of now.
+  void dorefresh() override { hrefr(); }
 
  private:
   void rebuild();

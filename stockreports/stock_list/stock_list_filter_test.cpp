@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/values/text_helpers.h"
+#include "lists/flt/test_filter_container.h"
 #include "stockreports/stock_list/stock_at_date.h"
 #include "stockreports/stock_list/stock_list_fixture.h"
 #include "testing/temp_dir.h"
@@ -165,6 +166,35 @@ TEST_F(StockListLocal, AtADateTheStockAliasHoldsTheSessionsStocx) {
   EXPECT_EQ(rows(o),
             (std::vector<std::string>{"101 1 3.0 5", "104 1 2.0 1", "104 1 4.0 -1", "102 1 1.0 7",
                                       "100 1 2.5 11", "100 1 3.0 5", "103 1 3.5 4"}));
+}
+
+TEST(StockListRules, ASecondPickUnderTheSameConditionRunsTheListAgain) {
+  FltLs o(sql::ServerKind::Native, false, false);
+  lists::test::PlainContainer c;
+  lists::afterinit(o, c);
+  o.booted = true;
+  int requeries = 0;
+  o.on_hrefr = [&requeries] { ++requeries; };
+  o.ctbkx->tick(c.grupa) = 1;
+  o.ctbkx->chk_click(c.grupa);
+  auto pick = [&o](int cod, const char* den) {
+    return lists::kbre(o, "frmgkgr", [=](std::string_view f) -> std::optional<rt::Value> {
+      if (f == "cod") return rt::Value::numeric(cod);
+      if (f == "den") return rt::Value::character(den);
+      return std::nullopt;
+    });
+  };
+  // The first pick turns the typed form exact: a new text, which re-queries.
+  ASSERT_TRUE(pick(1, "CUIE"));
+  const std::string text = o.flt();
+  const int after_first = requeries;
+  EXPECT_GE(after_first, 1);
+  // The second keeps the text: only the list's refresh reads the new value.
+  ASSERT_TRUE(pick(2, "FIER"));
+  EXPECT_EQ(o.flt(), text);
+  EXPECT_EQ(o.grup, 2);
+  EXPECT_EQ(requeries, after_first + 1);
+  o.on_hrefr = nullptr;
 }
 
 TEST(StockListRules, ReportChoice) {

@@ -310,6 +310,20 @@ class Program:
         self._xdo("click", *(["--repeat", "2", "--delay", "80"] if double else []), str(button))
         time.sleep(0.15)
 
+    def drag(self, start, end, steps=10):
+        """The left button pressed at `start`, moved to `end` in steps and let go there."""
+        self._xdo("mousemove", "--sync", str(start[0]), str(start[1]))
+        self._xdo("mousedown", "1")
+        time.sleep(0.15)
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self._xdo("mousemove", "--sync", str(x), str(y))
+            time.sleep(0.05)
+        time.sleep(0.2)
+        self._xdo("mouseup", "1")
+        time.sleep(0.3)
+
     # -- steps -----------------------------------------------------------------------------
 
     @contextlib.contextmanager

@@ -36,6 +36,11 @@ FltCtbk1::FltCtbk1(const char* name, QWidget* parent) : Ctbk1(parent) {
   tb1->hostproc = "flt";
 }
 
+void FltCtbk1::set_kform(std::string name) {
+  tb1->kform = std::move(name);
+  if (lookups) tb1->set_lookup(lookups(tb1->kform));
+}
+
 void FltCtbk1::set_check_enabled(bool on) { chk1->setEnabled(on); }
 
 bool FltCtbk1::check_enabled() const { return chk1->isEnabled(); }
@@ -105,6 +110,13 @@ void CntnFlt::disable_places() {
   for (int n = lists::kCtlPropriu; n <= lists::kCtlGlobal; ++n)
     optg1_->option(n)->setEnabled(false);
   boxes_[0]->tb1->setEnabled(false);
+}
+
+void CntnFlt::set_lookups(std::function<grid::FrmgK*(std::string_view)> find) {
+  for (FltCtbk1* b : boxes_) {
+    b->lookups = find;
+    b->set_kform(b->tb1->kform);
+  }
 }
 
 std::vector<lists::FltBox*> CntnFlt::filter_boxes() { return {boxes_[0], boxes_[1], boxes_[2]}; }

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "lib/messages/messages.h"
@@ -34,12 +35,15 @@ class FltCtbk1 : public Ctbk1, public lists::FltBox {
   FltCtbk1(const char* name, QWidget* parent);
   std::string box_name() const override { return objectName().toStdString(); }
   int mode() const override { return grid::Ctbk::mode(); }
-  void set_kform(std::string name) override { tb1->kform = std::move(name); }
+  // A box whose container was given its lookups opens the one of the new name.
+  void set_kform(std::string name) override;
   std::string kform() const override { return tb1->kform; }
   void set_check_enabled(bool on) override;
   bool check_enabled() const override;
   // The user changed the text since it was last handed to the object.
   bool typed = false;
+  // The lookup window of a name (none: the box finds it in its window's form set).
+  std::function<grid::FrmgK*(std::string_view)> lookups;
 };
 
 class CntnFlt : public Cntn, public lists::FltContainer {
@@ -62,6 +66,9 @@ class CntnFlt : public Cntn, public lists::FltContainer {
   bool edb1_valid();
   // The four place-type options and the place box disabled (a list without places).
   void disable_places();
+  // For a host window without a form set: the boxes open the lookup windows `find` gives by
+  // their lookup names.
+  void set_lookups(std::function<grid::FrmgK*(std::string_view)> find);
 
   // lists::FltContainer
   std::vector<lists::FltBox*> filter_boxes() override;

@@ -6,12 +6,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <filesystem>
 
 #include "lists/flt/flt_module.h"
 #include "runtime/value/ascii.h"
 #include "ui/grid/grid_widget/grid_model.h"
 #include "ui/grid/grid_widget/quick_order.h"
 #include "ui/grid/query/grid_filter.h"
+#include "ui/lists/cntn_flt.h"
 
 namespace ui {
 
@@ -335,7 +337,8 @@ void frmsload(Frms& set, rt::Session& session, const grid::HostRegistry& hosts,
     f->server_services = services;
     set.add(std::move(f));
   }
-  for (size_t i = 1; i < set.forms().size(); ++i) {
+  // Every form after the host's first: all of them when the set had none.
+  for (size_t i = first ? 1 : 0; i < set.forms().size(); ++i) {
     if (auto* g = dynamic_cast<grid::Frmg*>(set.forms()[i].get())) {
       g->shrink = true;
       g->set_icon("findicon", true);
@@ -355,6 +358,52 @@ void register_flt_module(grid::HostRegistry& hosts, rt::Session& session, lists:
     });
     return true;
   });
+}
+
+FltLookups::FltLookups(FormEnv env, rt::Session& session, lists::Flt& o, const std::string& dpath,
+                       grid::ServerServices* services)
+    : session_(session), set_(std::move(env)) {
+  if (!dpath.empty()) {
+    for (auto [table, alias] : {std::pair{"fismat", "fma"},
+                                {"cli", "dcli"},
+                                {"fur", "dfur"},
+                                {"lopa", "lopa"},
+                                {"grdic", "grdic"},
+                                {"stoc", "stoc"}}) {
+      if (session.used(alias)) continue;
+      const std::string path = dpath + table + ".dbf";
+      if (!std::filesystem::exists(path)) continue;
+      rt::UseOptions u;
+      u.alias = alias;
+      u.in = 0;
+      u.again = true;
+      u.mode = rt::dbf::OpenMode::Shared;
+      if (session.use(path, u)) opened_.push_back(alias);
+    }
+  }
+  register_flt_module(hosts_, session, o);
+  frmsload(set_, session, hosts_, services);
+}
+
+FltLookups::~FltLookups() {
+  for (const std::string& a : opened_) (void)session_.close(a);
+}
+
+FrmgKx* FltLookups::find(std::string_view name) const {
+  for (const auto& f : set_.forms())
+    if (auto* k = dynamic_cast<FrmgKx*>(f.get()); k && rt::ascii_iequal(k->name(), name)) return k;
+  return nullptr;
+}
+
+FrmgKclxd* FltLookups::clients() const { return dynamic_cast<FrmgKclxd*>(find("frmgkcl")); }
+
+void FltLookups::attach(CntnFlt& container) {
+  container.set_lookups([this](std::string_view name) -> grid::FrmgK* { return find(name); });
+}
+
+void FltLookups::set_query_folder(const std::string& folder) {
+  for (const auto& f : set_.forms())
+    if (auto* k = dynamic_cast<FrmgKx*>(f.get())) k->query().set_folder(folder);
 }
 
 }  // namespace ui

@@ -152,4 +152,36 @@ void frmsload(Frms& set, rt::Session& session, const grid::HostRegistry& hosts,
 // filter object.
 void register_flt_module(grid::HostRegistry& hosts, rt::Session& session, lists::Flt& o);
 
+class CntnFlt;
+
+// The filter lookups of a host window that is not a form of a form set (the listing window of
+// the lists, the stock list's dialog): the five windows made by frmsload into a form set of
+// their own, with the call-back module `flt` over the host's filter object, reached by the
+// boxes of the host's filter container through their lookup names. On local tables (`dpath`
+// not empty) the windows read the articles as fma, the dealers as dcli and dfur, the places,
+// the groups and the stock rows, each opened for as long as the lookups live when the session
+// has no such alias. Make it before the host window and let it go after.
+class FltLookups {
+ public:
+  FltLookups(FormEnv env, rt::Session& session, lists::Flt& o, const std::string& dpath,
+             grid::ServerServices* services = nullptr);
+  ~FltLookups();
+  FltLookups(const FltLookups&) = delete;
+  FltLookups& operator=(const FltLookups&) = delete;
+
+  FrmgKx* find(std::string_view name) const;
+  // The client lookup, whose trading mark reads the host's kind and period.
+  FrmgKclxd* clients() const;
+  // The container's boxes open these windows.
+  void attach(CntnFlt& container);
+  // The folder of the windows' query files.
+  void set_query_folder(const std::string& folder);
+
+ private:
+  rt::Session& session_;
+  grid::HostRegistry hosts_;
+  Frms set_;
+  std::vector<std::string> opened_;
+};
+
 }  // namespace ui

@@ -20,6 +20,7 @@
 #include "ui/lists/dialogs/lisbefu_window.h"
 #include "ui/lists/dialogs/lstip_box.h"
 #include "ui/lists/dialogs/text_list_windows.h"
+#include "ui/lists/filter_lookups.h"
 #include "ui/lists/list_windows.h"
 #include "ui/lists/lookups/partner_lookup_window.h"
 #include "ui/output/listing_listare_window.h"
@@ -215,8 +216,18 @@ void liste(ListeCommandEnv env, const std::string& host) {
   });
   {
     output::Listare form(run);
+    // The filter container's lookups, made before the window and gone after it.
+    FltLookups lookups(form_env, env.session, run.o,
+                       native ? folders.get(data::FolderRole::dpath) : std::string(),
+                       native ? nullptr : &services);
+    lookups.set_query_folder(rt::os::current_folder());
+    if (FrmgKclxd* k = lookups.clients())
+      k->kind_period = [&run] {
+        return std::optional<KindPeriod>(KindPeriod{run.o.fetr(), run.o.dat1(), run.o.dat2()});
+      };
     ListareWindow w(form, cntn_flt_factory(run.o, app.ulevel(), env.messages), {}, env.parent);
     w.setObjectName("listare_");
+    if (auto* c = dynamic_cast<CntnFlt*>(w.cntn_flt1())) lookups.attach(*c);
     run.set_form_window(&w);
     watch_lstip_box(w.lst1(), [&run] { run.lstipwh(); });
     // The partner box: its text and its tick.

@@ -228,10 +228,13 @@ void text_list(ListeCommandEnv env, const std::string& host, const std::string& 
                lists::ListSource& source) {
   rt::Session& s = env.session;
   shell::App& app = env.app;
-  // The destination places and the client dealers beside the tables of the list.
+  // The destination places and the client dealers beside the tables of the list; the articles
+  // and the supplier dealers that the pickers of the filter dialog browse.
   std::vector<std::string> again;
-  for (const auto& [table, alias] :
-       {std::pair<const char*, const char*>{"lopa", "lopad"}, {"cli", "dcli"}}) {
+  for (const auto& [table, alias] : {std::pair<const char*, const char*>{"lopa", "lopad"},
+                                     {"cli", "dcli"},
+                                     {"fismat", "fma"},
+                                     {"fur", "dfur"}}) {
     rt::WorkArea* w = s.area(table);
     if (!w || s.used(alias)) continue;
     if (s.use(w->dbf(), rt::UseOptions::again_in_free_area(alias, rt::dbf::OpenMode::Shared)))

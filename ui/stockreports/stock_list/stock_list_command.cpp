@@ -17,6 +17,9 @@
 #include "stockreports/stock_list/stock_at_date.h"
 #include "stockreports/stock_list/stock_list_layouts.h"
 #include "ui/base/dialogs/menu_popups.h"
+#include "ui/grid/query/cursor_host.h"
+#include "ui/lists/cntn_flt.h"
+#include "ui/lists/filter_lookups.h"
 #include "ui/output/qt_page_device.h"
 #include "ui/stockreports/balance_windows/report_listing.h"
 #include "ui/stockreports/stock_list/inventory_print.h"
@@ -283,9 +286,21 @@ bool listoc(shell::Program& program, StockListEnv env, int time) {
     }
     return r->ran;
   };
+  // The filter container's lookups, made before the window and gone after it.
+  grid::ServerServices services;
+  if (server) {
+    services.issqs = true;
+    services.sqs = sqs;
+    services.dbc_path = dpath + "vz.dbc";
+    services.key = app.settings_key();
+  }
+  ui::FltLookups lookups(deps.form, env.session, o, server ? std::string() : dpath,
+                         server ? &services : nullptr);
+  lookups.set_query_folder(spath);
   {
     StockListWindow w(o, std::move(deps), env.parent);
     window = &w;
+    if (auto* c = w.findChild<ui::CntnFlt*>()) lookups.attach(*c);
     w.exec();
     window = nullptr;
   }
