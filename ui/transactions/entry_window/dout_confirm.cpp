@@ -24,10 +24,6 @@ class AddSteps : public flows::CoutDetAddHost {
 
 }  // namespace
 
-std::unique_ptr<flows::CoutDetFacts> dout_facts(const flows::CoutDetLookup& lookup) {
-  return std::make_unique<LookupFacts>(lookup);
-}
-
 bool dout_adauga(const DoutAddSteps& steps) {
   AddSteps host(steps);
   return flows::adauga_object(host);

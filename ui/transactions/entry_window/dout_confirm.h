@@ -4,13 +4,11 @@
 //
 // - dout_adauga: the window's "\<Adauga" (the document recorded; then the window hidden, its
 //   environments closed, the work tables closed and the focus on "\<Listare").
-// - dout_facts: the stock and groups the cell edits read, through the window's look-ups.
 // - dout_detok: the confirmation questions over the window's totals, its stock and groups read
 //   through the window's look-ups.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "data/passwords/operation_passwords.h"
@@ -18,15 +16,7 @@
 #include "lib/messages/messages.h"
 #include "runtime/session/session.h"
 
-namespace flows {
-class CoutDetFacts;
-}
-
 namespace ui_tr {
-
-// What the window's editing rules read of the stock, the total stock and the article groups:
-// its look-ups.
-std::unique_ptr<flows::CoutDetFacts> dout_facts(const flows::CoutDetLookup& lookup);
 
 struct DoutAddSteps {
   std::function<bool()> record;

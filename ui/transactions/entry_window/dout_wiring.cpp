@@ -11,6 +11,7 @@
 #include "ui/flows/autoissue/conf_cout.h"
 #include "ui/flows/autoissue/cout_det_calls.h"
 #include "ui/flows/autoissue/cout_det_window.h"
+#include "ui/flows/autoissue/of2_confirm.h"
 #include "ui/transactions/entry_window/dout_confirm.h"
 
 namespace ui_tr {
@@ -99,7 +100,7 @@ class DockedView : public ui::CoutDetCalls {
     };
     // The cells' editing rules over dout's work tables; a line split again is the full
     // refresh limited to it.
-    facts_ = dout_facts(*lookup_);
+    facts_ = ui::issue_lookup_facts(*lookup_);
     setup.facts = facts_.get();
     if (a.passwords) setup.passwords = a.passwords();
     setup.edit_traut = dout_.services().traut;
