@@ -179,11 +179,16 @@ def choose_in_combo(p, box_name, row_text):
                and not s.widgets(cls="QComboBoxListView"))
 
 
-def currency_line(p, name, typed, qty, price):
+def currency_line(p, name, typed, qty, price, lei=None):
     """A line of the currency lines page (kind fc): the article picked by part of its name, its
-    price in currency and quantity typed, "Adauga"; it shows in the lines grid."""
+    price in currency and quantity typed, "Adauga"; it shows in the lines grid. With `lei`, the
+    page's price in lei must show that figure once the price in currency is typed."""
     pick_from_list(p, "txtDema91", typed, name)
     type_into(p, "tran.pret", price)
+    if lei is not None:
+        with p.step(f"the price in lei {lei}"):
+            p.wait(f"the price in lei {lei}",
+                   lambda s: any(w["text"].strip() == lei for w in s.widgets(cls="QLineEdit")))
     p.click(p.screen().widget(name="cant"))
     type_into(p, "cant", qty)
     press(p, "Adauga")

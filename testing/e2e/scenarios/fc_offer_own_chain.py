@@ -24,21 +24,8 @@ def run(p, tables):
                    lambda s: any(w["text"].strip() == rate
                                  for c in s.widgets(name="ctbCurs")
                                  for w in s.widgets(name="tb1") if w["parent"] == c["id"]))
-    pick = p.screen().widget(name="txtDema91")
-    p.click(pick)
-    clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
-    clerk.type_into(p, "tran.pret", "1.23456")
-    with p.step("the price in lei follows the rate of EUR"):
-        # 1.23456 EUR x 4.9770 = 6.14440 lei
-        p.wait("the price in lei 6.1444",
-               lambda s: any(w["text"].strip() == "6.1444" for w in s.widgets(cls="QLineEdit")))
-    p.click(p.screen().widget(name="cant"))
-    clerk.type_into(p, "cant", "10")
-    clerk.press(p, "Adauga")
-    with p.step("the line of Surub M6 in the lines grid"):
-        p.wait("the line of Surub M6",
-               lambda s: any("Surub M6" in r["cells"] for w in s.widgets(name="Grd1")
-                             for r in w.get("rows", [])))
+    # 1.23456 EUR x 4.9770 = 6.14440 lei
+    clerk.currency_line(p, "Surub M6", "sur", "10", "1.23456", lei="6.1444")
     clerk.currency_line(p, "Piulita M6", "piu", "4", "0.2")
     with p.step("the stored lines keep their quantities and prices in EUR"):
         def lines():
