@@ -114,6 +114,8 @@ void PGTRD::currency_chosen(std::string_view kind, const std::string& vta,
     if (DbFields* fisdoc = page_object(*target, "fisdoc"))
       fisdoc->set("dvta", rt::Value::character(vta));
   }
+  // The header is written with the document's currency and rate.
+  state_.doc.dvta = vta;
   rate_changed(kind, curs);
 }
 
@@ -123,6 +125,7 @@ void PGTRD::rate_changed(std::string_view kind, const rt::Decimal& curs) {
     if (DbFields* fisdoc = page_object(*target, "fisdoc"))
       fisdoc->set("dcurs", rt::Value::numeric(curs));
   }
+  state_.doc.dcurs = curs;
   LinePage* pg = active();
   if (pg == nullptr) return;
   if (kind == "rx") {
@@ -193,9 +196,11 @@ void PGTRD::VALUTAINI1() {
   rt::WorkArea* currencies = session_.area(settings_.currency_alias);
   if (pg == nullptr || currencies == nullptr) return;
   if (!currencies->go_top() || currencies->eof()) return;
+  state_.doc.dvta = text_of(currencies->value("vta"));
+  state_.doc.dcurs = number_of(currencies->value("curs"));
   if (DbFields* fisdoc = page_object(*pg, "fisdoc")) {
-    fisdoc->set("dvta", rt::Value::character(text_of(currencies->value("vta"))));
-    fisdoc->set("dcurs", rt::Value::numeric(number_of(currencies->value("curs"))));
+    fisdoc->set("dvta", rt::Value::character(state_.doc.dvta));
+    fisdoc->set("dcurs", rt::Value::numeric(state_.doc.dcurs));
   }
   if (HeaderPage* h = header()) h->refresh();
 }

@@ -351,6 +351,34 @@ TEST_F(PgtrdTest, ADocumentStartsAndEndsWithTheFirstCurrency) {
   EXPECT_EQ(text(page5.object("fisdoc").get("dcurs")), "5");
 }
 
+TEST_F(PgtrdTest, TheHeaderTakesTheCurrencyAndRateOfTheHeaderPage) {
+  ASSERT_TRUE(session.create_cursor("valuta", "curs N(10,4), roun N(6,4), vta C(3)"));
+  ASSERT_TRUE(
+      session.insert_into("valuta", {{"curs", n("4.9750")}, {"vta", rt::Value::character("EUR")}}));
+  fc_at("1");
+  state.flags.fefc = true;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* dvta;
+    const char* dcurs;
+  };
+  const Step steps[] = {
+      {"a new document", [&] { pgtrd.MEMVINI1(); }, "EUR", "4.9750"},
+      {"another currency chosen", [&] { pgtrd.currency_chosen("fc", "USD", d("4.3")); }, "USD",
+       "4.3"},
+      {"a rate typed", [&] { pgtrd.rate_changed("fc", d("4.35")); }, "USD", "4.35"},
+      {"the document ends", [&] { pgtrd.LMCLEAR(); }, "EUR", "4.9750"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    EXPECT_EQ(state.doc.dvta, s.dvta);
+    EXPECT_EQ(state.doc.dcurs.to_string(), s.dcurs);
+    EXPECT_EQ(page3.object("fisdoc").get("dvta").text(), s.dvta);
+  }
+}
+
 TEST_F(PgtrdTest, AnFcLineSavedClearsThePricesAndTheMargin) {
   fc_at("4.9");
   state.flags.fefc = true;

@@ -1,12 +1,16 @@
 // of2f_ on the SQL back end: a supplier offer in currency written from proposed lines, its
-// lines and its header extension on the server, the offer the key document of its chain.
+// lines and its header extension on the server, the offer the key document of its chain; the
+// proposed lines of the form OC over the server's articles and groups.
 #include <gtest/gtest.h>
 
+#include "data/sql/commands/sqcmd.h"
 #include "data/sql/connection/handles.h"
 #include "data/sql/routines/test_server_firm.h"
+#include "data/table_opening/table_openers.h"
 #include "flows/of2f/of2f.h"
 #include "flows/server_chain.h"
 #include "lib/messages/scripted_messages.h"
+#include "lib/values/text_helpers.h"
 #include "testing/temp_dir.h"
 #include "transactions/document_writer/test_documents.h"
 #include "transactions/engine/engine.h"
@@ -77,6 +81,7 @@ class MariaDbOf2f : public ::testing::Test {
   trans::State state;
   sql::SQS sqs{handles, messages, {firm.db().connection_string(), firm.db().name()}, true};
   sql::CommandEnv env{session, messages};
+  sql::SqcmdEnv cmd{session, messages, &sqs};
   std::optional<sql::Vztru> vztru;
   std::optional<trans::ServerLink> link;
   std::optional<data::NetworkStatus> status;
@@ -126,6 +131,71 @@ TEST_F(MariaDbOf2f, ANewOfferGetsItsLinesInCurrencyOneFdfcRowAndKeysItsOwnChain)
       firm.one(fmt::format(
           "select concat(ft, '/', fd, '/', nd) from fisdoc where fldo = 'OF' and nrdo = {}", nr)),
       fmt::format("fc/OF/{}", nr));
+}
+
+TEST_F(MariaDbOf2f, OcProposesPricesFromTheServersArticlesAndGroupsAndNullsForAMissingGroup) {
+  firm.exec(
+      "insert into fismat (artnr, dema, cath, prva, tva, grup) values (20, 'APA', '0.5 L', 3, 19, "
+      "7)");
+  firm.exec("insert into grdic (cod, den, ada_grup) values (7, 'BAUTURI', 25)");
+  // The articles and their groups as the document window holds them on the server: cursors of
+  // the server's rows.
+  for (auto [statement, alias] :
+       {std::pair{"select * from fismat", "[fma]"}, {"select * from grdic", "[grdic]"}}) {
+    ASSERT_TRUE(sql::sqcmd(cmd, statement, alias).command->ok())
+        << statement << ::testing::PrintToString(messages.texts("msgbox"));
+  }
+  ASSERT_TRUE(session.area("fma") && session.area("grdic"));
+  // The query's result table in the data folder.
+  auto oq = session.create_table(
+      dp + "oqprop.dbf",
+      {{"artnr", 'N', 8, 0}, {"comanda", 'N', 12, 3}, {"xpalet", 'N', 6, 1}, {"palet", 'N', 6, 0}},
+      "oqprop");
+  ASSERT_TRUE(oq) << oq.error().message;
+  for (auto [artnr, qty] : {std::pair{10, "5"}, {20, "0"}})
+    ASSERT_TRUE(session.insert_into(
+        "oqprop", {{"artnr", Value::numeric(artnr)}, {"comanda", Value::numeric(dec(qty))}}));
+  ASSERT_TRUE(session.close("oqprop"));
+  ASSERT_TRUE(session.close("traut"));
+
+  state.doc = trans::Document{};
+  state.doc.fetr = "fc";
+  state.doc.fldo = "OC";
+  data::FolderRoles roles;
+  roles.set(data::FolderRole::dpath, dp);
+  data::TableOpeners openers(session, roles, messages);
+  Of2fServices s{session, messages};
+  s.combo = [] { return std::optional<std::string>("EUR"); };
+  s.openers = &openers;
+  s.link = &*link;
+  s.folder = dp;
+  Of2f program(s);
+  const rt::Status st = program.sel(state, dp + "oqprop.dbf");
+  ASSERT_TRUE(st.is_ok()) << st.error().message;
+  EXPECT_FALSE(session.used("oq")) << "the result table is closed again";
+
+  rt::WorkArea* t = session.area("traut");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->reccount(), 2u);
+  auto text = [&](const char* f) {
+    auto v = t->value(f);
+    return !v || v->is_null() ? std::string("null") : v->number().to_string();
+  };
+  // By name: APA (its group's margin of 25 %), then BERE, whose group 0 is not on the server.
+  ASSERT_TRUE(t->go(1));
+  EXPECT_EQ(lib::trimmed(t->value("denumire")->text()), "APA 0.5 L");
+  EXPECT_EQ(text("pftva"), "0.45208");   // 3 x 0.75 = 2.25 lei / 4.977
+  EXPECT_EQ(text("pretlei"), "2.2500");  // taken back from the rounded price in currency
+  EXPECT_EQ(text("adaos"), "25.000");
+  EXPECT_TRUE(t->deleted()) << "a quantity of 0";
+  ASSERT_TRUE(t->go(2));
+  EXPECT_EQ(lib::trimmed(t->value("denumire")->text()), "BERE");
+  EXPECT_EQ(text("pftva"), "null");
+  EXPECT_EQ(text("pretlei"), "null");
+  EXPECT_EQ(text("adaos"), "null");
+  EXPECT_EQ(text("prva"), "6.0000");
+  EXPECT_EQ(text("cantit"), "5.000");
+  EXPECT_FALSE(t->deleted());
 }
 
 }  // namespace

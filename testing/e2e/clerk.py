@@ -160,11 +160,35 @@ def press(p, caption):
         p.click(b)
 
 
-def currency_line(p, name, typed, qty, price):
+def choose_in_combo(p, box_name, row_text):
+    """Clicks the drop-down list `box_name` and, in the list it opens, the row that begins with
+    `row_text`; the list closes and the box shows the row."""
+    with p.step(f"{row_text} chosen in {box_name}"):
+        p.click(p.wait(f"the list {box_name}", lambda s: s.widget(name=box_name)))
+
+        def shown_row(s):
+            for w in s.widgets(cls="QComboBoxListView"):
+                for r in w.get("rows", []):
+                    if r["cells"] and r["cells"][0].startswith(row_text) and "rect" in r:
+                        return r
+            return None
+        r = p.wait(f"the row {row_text}", shown_row)["rect"]
+        p.click(None, at=(r["x"] + min(r["w"] // 2, 40), r["y"] + r["h"] // 2))
+        p.wait(f"{box_name} shows {row_text}",
+               lambda s: (s.widget(name=box_name) or {}).get("text", "").startswith(row_text)
+               and not s.widgets(cls="QComboBoxListView"))
+
+
+def currency_line(p, name, typed, qty, price, lei=None):
     """A line of the currency lines page (kind fc): the article picked by part of its name, its
-    price in currency and quantity typed, "Adauga"; it shows in the lines grid."""
+    price in currency and quantity typed, "Adauga"; it shows in the lines grid. With `lei`, the
+    page's price in lei must show that figure once the price in currency is typed."""
     pick_from_list(p, "txtDema91", typed, name)
     type_into(p, "tran.pret", price)
+    if lei is not None:
+        with p.step(f"the price in lei {lei}"):
+            p.wait(f"the price in lei {lei}",
+                   lambda s: any(w["text"].strip() == lei for w in s.widgets(cls="QLineEdit")))
     p.click(p.screen().widget(name="cant"))
     type_into(p, "cant", qty)
     press(p, "Adauga")

@@ -138,6 +138,8 @@ std::string Fgw1::header_tip(int column) const {
              : std::string();
 }
 
+rt::Decimal Fgw1::spinner_start(std::string_view) const { return rt::Decimal::from_units(1, 2); }
+
 void Fgw1::aac(int column, std::string_view caption) {
   if (column == 0) {  // the columns are being built (again)
     hlght_.clear();
@@ -153,7 +155,8 @@ void Fgw1::aac(int column, std::string_view caption) {
   if (grid::isin(c, spn_list)) {
     const std::string alias = columns()[static_cast<size_t>(column)].alias;
     const rt::WorkArea* area = session().area(alias.empty() ? grsource : alias);
-    const SpinnerSteps s = fgw1_spinner_steps(area, alias, fieldname(column));
+    SpinnerSteps s = fgw1_spinner_steps(area, alias, fieldname(column));
+    s.step = spinner_start(c);
     auto spn = std::make_unique<Spn>(&grd1(), false, 3, s.step, s.maximum, s.minimum);
     spn->setObjectName("spn1");
     spn->hide();  // the pattern of the spinners the column's cells edit with

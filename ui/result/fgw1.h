@@ -4,7 +4,8 @@
 // - hlght_list: a back colour lightened by 15 more where the value is above 0, red text where
 //   it is below;
 // - spn_list: the column's cells are edited with a spinner (`spn1`, ui::Spn) whose steps come
-//   from its field and whose font is the grid's, one point smaller;
+//   from its field (the first one from spinner_start) and whose font is the grid's, one point
+//   smaller;
 // - martor_list: red text where the field differs from its witness (its name without "_").
 // A column whose caption begins with "valuta" is edited with the currency combo (`cmb1`,
 // grid::CmbValuta, over the open `valuta` table) whose host module is the variable `fetrqry`.
@@ -56,6 +57,9 @@ class Fgw1 : public grid::Frmgw1 {
   void c_tot();
 
  protected:
+  // The step a spinner column's spinners start with (their largest and smallest steps come from
+  // the column's field): 0.01 unless the window says otherwise.
+  virtual rt::Decimal spinner_start(std::string_view caption) const;
   void aac(int column, std::string_view caption) override;
   void readwh() override;
   bool eventFilter(QObject* watched, QEvent* e) override;

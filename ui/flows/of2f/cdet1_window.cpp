@@ -98,6 +98,23 @@ bool Cdet1Window::load() {
   return true;
 }
 
+rt::Decimal Cdet1Window::spinner_start(std::string_view caption) const {
+  return rt::ascii_lower(caption) == "prva" ? rt::Decimal::from_units(2, 2)
+                                            : rt::Decimal::from_units(1, 1);
+}
+
+void Cdet1Window::aac(int column, std::string_view caption) {
+  Fgw1::aac(column, caption);
+  // The currency combo's valid runs in this program.
+  if (grid::CmbValuta* cmb = currency_combo(column))
+    cmb->hostproc = std::string(flows::of2f::kOf2fName);
+}
+
+int Cdet1Window::kcolumn(std::string_view name) const {
+  const auto it = kcols_.find(rt::ascii_lower(name));
+  return it == kcols_.end() ? -1 : it->second;
+}
+
 int Cdet1Window::column_of(std::string_view caption) const {
   const int k = kolumn1(caption);
   return k > 0 ? k - 1 : -1;
@@ -114,6 +131,12 @@ void Cdet1Window::readwh() {
       last = static_cast<int>(i) + 1;
   }
   grd1().set_lockcolumns(last);
+  kcols_.clear();
+  for (size_t i = 0; i < columns().size(); ++i) {
+    const std::string caption = rt::ascii_lower(columns()[i].caption);
+    if (flows::in_list(caption, family_->config().valid_list))
+      kcols_["k" + caption] = static_cast<int>(i);
+  }
   set_cant_free(false);
 }
 
@@ -154,10 +177,6 @@ bool Cdet1Window::t_valid(grid::HostCall& call) {
   const std::string field = rt::ascii_lower(fieldname(call.column));
   rt::WorkArea* w = current_row();
   if (w == nullptr) return true;
-  if (field == "valuta") {
-    valutav(call.value.is_text() ? lib::trimmed(call.value.text()) : std::string());
-    return true;
-  }
   const LinkedField* typed = nullptr;
   for (const LinkedField& f : kLinked)
     if (field == f.name) typed = &f;
@@ -184,6 +203,20 @@ void Cdet1Window::valutav(const std::string& code) {
   if (auto st = write_row(*w, was, now); !st.is_ok() && messages())
     messages()->ww(-1, st.error().message);
   show_row();
+}
+
+void Cdet1Window::valutav() {
+  rt::WorkArea* w = current_row();
+  if (w == nullptr || !w->field_index("valuta")) return;
+  auto v = w->value("valuta");
+  valutav(v && v->is_text() ? lib::trimmed(v->text()) : std::string());
+}
+
+void register_of2f_host(grid::HostRegistry& hosts) {
+  hosts.add(flows::of2f::kOf2fName, "valutav", [](grid::HostCall& call) {
+    if (auto* w = dynamic_cast<Cdet1Window*>(call.form)) w->valutav();
+    return true;
+  });
 }
 
 void Cdet1Window::show_row() {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include "flows/of2f/test_of2f_firm.h"
+#include "lib/values/text_helpers.h"
 #include "ui/base/forms/test_app.h"
 
 namespace ui {
@@ -124,6 +127,93 @@ TEST_F(Cdet1WindowTest, OcPricesFollowATypedMarginAndACurrencyChangeKeepsTheLeiP
     w.grd1().setCurrentIndex(w.model()->index(1, w.column_of("valuta")));
     w.valutav("USD");  // 11.25 / 4.3 = 2.61628
     EXPECT_EQ(cell(2, "pftva"), dec("2.61628"));
+    EXPECT_EQ(cell(2, "pretlei"), dec("11.2500"));
+  });
+}
+
+TEST_F(Cdet1WindowTest, TheSpinnersStartAtATenthAndTheSalePriceAtTwoHundredths) {
+  struct Case {
+    const char* caption;
+    const char* step;
+    const char* largest;
+    const char* smallest;
+  };
+  // The largest step is 10^(integer digits - 1) of the field, the smallest 10^(-decimals).
+  const Case cases[] = {
+      {"pftva", "0.1", "100", "0.00001"},      // N(9,5)
+      {"cantit", "0.1", "10000000", "0.001"},  // as comanda, N(12,3)
+      {"cpalet", "0.1", "1000", "0.1"},        // as xpalet, N(6,1)
+      {"pretlei", "0.1", "10000000", "0.0001"}, {"adaos", "0.1", "1000", "0.001"},
+      {"prva", "0.02", "1000000000", "0.0001"},  // as the articles' prva, N(15,4)
+  };
+  open("OC", [&](Cdet1Window& w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.caption);
+      const Spn* spn = w.spinner(w.column_of(c.caption));
+      ASSERT_NE(spn, nullptr);
+      EXPECT_EQ(spn->steps().step, dec(c.step));
+      EXPECT_EQ(spn->steps().maximum, dec(c.largest));
+      EXPECT_EQ(spn->steps().minimum, dec(c.smallest));
+    }
+    EXPECT_EQ(w.spinner(w.column_of("denumire")), nullptr);
+    // A cell's spinner takes its column's steps.
+    grid::GridModel* m = w.model();
+    const QModelIndex cell = m->index(0, w.column_of("prva"));
+    w.grd1().setCurrentIndex(cell);
+    static_cast<QAbstractItemView&>(w.grd1()).edit(cell);
+    auto* editor = w.grd1().viewport()->findChild<Spn*>("spn1");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->steps().step, dec("0.02"));
+  });
+}
+
+TEST_F(Cdet1WindowTest, EachEditableColumnIsReachableByItsCaptionAfterK) {
+  struct Case {
+    const char* fldo;
+    std::vector<const char*> reached, not_reached;
+  };
+  const Case cases[] = {
+      {"OC",
+       {"pftva", "cantit", "cpalet", "valuta", "pretlei", "prva", "adaos"},
+       {"denumire", "palet", "nmprva", "ada_grup"}},
+      {"OF", {"pftva", "cantit", "cpalet"}, {"valuta", "denumire", "palet", "xpalet"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fldo);
+    open(c.fldo, [&](Cdet1Window& w) {
+      for (const char* caption : c.reached) {
+        EXPECT_EQ(w.kcolumn(std::string("k") + caption), w.column_of(caption)) << caption;
+        EXPECT_GE(w.kcolumn(std::string("K") + caption), 0) << caption;
+      }
+      for (const char* caption : c.not_reached)
+        EXPECT_EQ(w.kcolumn(std::string("k") + caption), -1) << caption;
+    });
+  }
+}
+
+TEST_F(Cdet1WindowTest, ACurrencyChosenInTheCellsComboRunsValutavOfOf2f) {
+  open("OC", [&](Cdet1Window& w) {
+    const int col = w.column_of("valuta");
+    ASSERT_GE(col, 0);
+    ASSERT_NE(w.currency_combo(col), nullptr);
+    EXPECT_EQ(w.currency_combo(col)->hostproc, "of2f_");
+    EXPECT_TRUE(hosts_.has("of2f_", "valutav"));
+    type(w, 1, "adaos", "10");  // 11.25 lei = 2.26040 EUR
+    ASSERT_EQ(cell(2, "pftva"), dec("2.26040"));
+    // The cell edited with its combo as the user does: "usd" typed, Enter.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QModelIndex at = w.model()->index(1, col);
+    w.grd1().setCurrentIndex(at);
+    static_cast<QAbstractItemView&>(w.grd1()).edit(at);
+    auto* cmb = w.grd1().viewport()->findChild<grid::CmbValuta*>("cmb1");
+    ASSERT_NE(cmb, nullptr);
+    cmb->lineEdit()->selectAll();
+    QTest::keyClicks(cmb->lineEdit(), "usd");
+    QTest::keyClick(cmb->lineEdit(), Qt::Key_Return);
+    rt::WorkArea* t = firm.session.area("traut");
+    ASSERT_TRUE(t->go(2));
+    EXPECT_EQ(lib::trimmed(t->value("valuta")->text()), "USD");
+    EXPECT_EQ(cell(2, "pftva"), dec("2.61628"));  // 11.25 / 4.3
     EXPECT_EQ(cell(2, "pretlei"), dec("11.2500"));
   });
 }

@@ -52,10 +52,10 @@ constexpr std::pair<const char*, const char*> kEntryTables[] = {
 // The tables only some firms have: the order lines and stock (ctran, cstoc, ctrana; the order
 // lines also stand under the lines' alias while an order is entered), the lines of the kinds in
 // currency (ftran, tran_rx) and their header extensions (fdfc, fisdrx), the articles' extra
-// bar codes (codbars). Each is opened when its
-// file is in the data folder; the kinds that need a missing one say so when they are entered.
-constexpr const char* kFirmTables[] = {"cstoc",   "ctran", "ctrana", "ftran",
-                                       "tran_rx", "fdfc",  "fisdrx", "codbars"};
+// bar codes (codbars), the currencies of the kinds in currency (valuta). Each is opened when
+// its file is in the data folder; the kinds that need a missing one say so when they are entered.
+constexpr const char* kFirmTables[] = {"cstoc", "ctran",  "ctrana",  "ftran", "tran_rx",
+                                       "fdfc",  "fisdrx", "codbars", "valuta"};
 
 // On the server the lines and headers are the engine's, read and written there; the kinds stay
 // in the data folder's local table, whose last numbers the numbering keeps. The nomenclatures
@@ -224,6 +224,8 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
           return;
         }
       }
+      // The currencies of the kinds in currency, where the firm's server has them.
+      (void)server->open("valuta", "valuta");
     } else {
       for (const auto& [name, alias] : kEntryTables) {
         if (rt::Status st = tables.open(dpath + name + ".dbf", alias); !st) {
