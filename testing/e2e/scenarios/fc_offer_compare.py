@@ -71,10 +71,22 @@ def run(p, tables):
         assert x >= 0, (header, g["columns_x"])
         return (x + min(w // 2, 30), r["y"] + r["h"] // 2)
 
+    def in_comparison(s):
+        f = s.focus
+        return f is not None and s.by_id[f["window"]].get("name") == "br_fc_comp"
+
     def type_cell(row, header, text):
         with p.step(f"{text} typed into {header} of row {row + 1}"):
             g = p.wait("the grid", grid)
-            p.click(None, at=at_cell(g, row, header))
+            # A click that only brings the window forward is not taken by the cell: the
+            # clerk clicks again until the comparison holds the focus.
+            for _ in range(3):
+                p.click(None, at=at_cell(g, row, header))
+                try:
+                    p.wait("the comparison holding the focus", in_comparison, timeout=2)
+                    break
+                except harness.StepFailed:
+                    continue
             p.type(text)
             p.key("Return")
             p.wait(f"{header} showing {text}",
