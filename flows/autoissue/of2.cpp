@@ -149,6 +149,18 @@ const std::vector<rt::dbf::FieldSpec>& traut_fields() {
 
 rt::Value num(const rt::Decimal& d) { return rt::Value::numeric(d); }
 
+// A server procedure over two documents (kind, form and number of each), bound.
+rt::Status call_pair(trans::ServerLink& link, std::string_view proc, const Link& d1,
+                     const Link& d2) {
+  const std::vector<rt::Value> values = {rt::Value::character(d1.ft), rt::Value::character(d1.fd),
+                                         rt::Value::numeric(d1.nd),   rt::Value::character(d2.ft),
+                                         rt::Value::character(d2.fd), rt::Value::numeric(d2.nd)};
+  auto r = trans::server_exec(link, fmt::format("call `{}`(?p0, ?p1, ?p2, ?p3, ?p4, ?p5)", proc),
+                              values);
+  if (!r) return r.error();
+  return rt::Status::ok();
+}
+
 }  // namespace
 
 bool Of2::allocation_kind(const trans::State& state) const {
@@ -272,21 +284,28 @@ rt::Status Of2::addfsd2(trans::State& state) {
   Entering e{state.doc.fetr, state.doc.fldo, {state.doc.ft, state.doc.fd, 0}};
   const Link made{lib::trimmed(state.doc.fetr), lib::trimmed(state.doc.fldo),
                   state.doc.nrdo.to_int64()};
-  // A sale made from a receipt draft on the server: the receipt's other documents let go of it
-  // first, so that it stays the source of this one only.
-  if (s_.link && s_.frame->activepage == 4 && d.ft01 == "re") {
-    if (auto receipt = parse_key(d.xkey(1))) {
-      const std::vector<rt::Value> values = {
-          rt::Value::character(made.ft),     rt::Value::character(made.fd),
-          rt::Value::numeric(made.nd),       rt::Value::character(receipt->ft),
-          rt::Value::character(receipt->fd), rt::Value::numeric(receipt->nd)};
-      auto r =
-          trans::server_exec(*s_.link, "call `addfsd20`(?p0, ?p1, ?p2, ?p3, ?p4, ?p5)", values);
-      if (!r) return r.error();
-    }
-  }
   Link header;
-  if (auto st = link_local(d, made, header, e); !st.is_ok()) return st;
+  if (s_.link && s_.doccurent && s_.doccurent()) {
+    // Lines added to the document shown: the new source joins the chain of that document,
+    // whose link stays as it is.
+    header = Link{d.kft, d.kfd, d.knd};
+    const Link source = s_.source ? s_.source() : Link{};
+    if (!source.blank() && !header.blank()) {
+      if (auto st = call_pair(*s_.link, "addfsd21", source, header); !st.is_ok()) return st;
+    }
+    Entering now = e;
+    now.header = header;
+    if (auto f = d.fill1(d.key, now); !f) return f.error();
+  } else {
+    // A sale made from a receipt draft on the server: the receipt's other documents let go of
+    // it first, so that it stays the source of this one only.
+    if (s_.link && s_.frame->activepage == 4 && d.ft01 == "re") {
+      if (auto receipt = parse_key(d.xkey(1))) {
+        if (auto st = call_pair(*s_.link, "addfsd20", made, *receipt); !st.is_ok()) return st;
+      }
+    }
+    if (auto st = link_local(d, made, header, e); !st.is_ok()) return st;
+  }
   state.doc.ft = header.ft;
   state.doc.fd = header.fd;
   state.doc.nd = rt::Decimal(header.nd);

@@ -17,7 +17,10 @@
 //   "Documentul sursa a fost deja folosit."; then passed when the detail window's own Add
 //   already passed, else DETALIIOK.
 // - "addfsd2": the new document linked into the source's chain (linking.h); the key object
-//   reads the chain again and the page is refreshed.
+//   reads the chain again and the page is refreshed. On the server, while the lines grid adds
+//   to the document shown, the source is moved into that document's chain instead
+//   (addfsd21(source, chain key), skipped when either is blank) and the header variables take
+//   the chain key.
 // - "detalii": the allocation kinds (va, vr, to with `avdflow`) open the detail window; the
 //   other kinds show the requested lines with each article's total stock, its average unit
 //   cost (cost x stock summed over its stock rows, divided by the stock, to 4 decimals) and the
@@ -114,6 +117,8 @@ struct Of2Services {
   std::function<void()> refresh = {};
   // The picked source becomes the engine's ft01, fd01, nd01.
   std::function<void(const Link&)> set_source = {};
+  // The engine's ft01, fd01, nd01.
+  std::function<Link()> source = {};
   std::string dpath = {};   // the data folder (the network status)
   std::string folder = {};  // where traut is made (the session's working folder)
   std::string traut = "traut";

@@ -695,6 +695,11 @@ struct Assembly {
       form->fd01 = source.fd;
       form->nd01 = std::to_string(source.nd);
     };
+    s.source = [this] {
+      const auto nd = rt::Decimal::parse(lib::trimmed(form->nd01));
+      return flows::Link{lib::trimmed(form->ft01), lib::trimmed(form->fd01),
+                         nd ? nd->to_int64() : 0};
+    };
     s.status = args.status;
     s.server = args.server != nullptr;
     s.dpath = args.dpath;
