@@ -81,7 +81,7 @@ bool Of2ScanCell::store(const Of2ScanArticle& article, const std::string& code,
     auto r = sql::qcmdx(*s_.server,
                         "insert into codbars (artnr, codbar) values (?m.msc_artnr, "
                         "?m.msc_codbar);update fismat set codbar = ?m.msc_codbar where artnr = "
-                        "?m.msc_artnr",
+                        "?m.msc_artnr;",
                         {}, "/noerrors;/noerrors");
     s_.session.set_outer(outer);
     if (r) {
