@@ -25,6 +25,30 @@ class MariaDbOf2 : public test::ServerEngineTest {
                     "sold, tva) values ('cc', 'OF', 5, {}, {}, {}, 0, {}, 0, 19)",
                     no, artnr, cant, prva));
   }
+  // of2_'s services over flow page 1 on the server, its key object on the chain of `doc`; a
+  // document without a chain starts one at level 1 when `start` is set.
+  Of2Services on_page1(const Link& doc, const Entering& e, bool start) {
+    frame.reset();
+    chain.emplace(firm.connection());
+    FlowFrameSettings fs;
+    fs.server = true;
+    frame.emplace(*chain, fs, messages);
+    Dflow& d = frame->key(1);
+    auto found = d.fill1(doc.key(), e);
+    EXPECT_TRUE(found) << found.error().message;
+    if (found && !*found && start) {
+      d.nr[1] = doc.nd;
+      d.fill2(1);
+    }
+    Of2Services s{session, messages};
+    s.frame = &*frame;
+    s.server = true;
+    s.link = &*link;
+    return s;
+  }
+
+  std::optional<ServerChain> chain;
+  std::optional<FlowFrame> frame;
 };
 
 TEST_F(MariaDbOf2, AnOfferMadeIntoAClientOrderGivesOneLinePerArticleLinkedToTheOffer) {
@@ -34,22 +58,7 @@ TEST_F(MariaDbOf2, AnOfferMadeIntoAClientOrderGivesOneLinePerArticleLinkedToTheO
   offer_line(3, 20, "3", "2.5");
   const int cd = new_document("cc", "CD", 7);
 
-  ServerChain chain(firm.connection());
-  FlowFrameSettings fs;
-  fs.server = true;
-  FlowFrame frame(chain, fs, messages);
-  Dflow& d = frame.key(1);
-  const Entering e{"cc", "CD", {}};
-  auto found = d.fill1(Link{"cc", "OF", 5}.key(), e);
-  ASSERT_TRUE(found) << found.error().message;
-  if (!*found) {
-    d.nr[1] = 5;
-    d.fill2(1);
-  }
-  Of2Services s{session, messages};
-  s.frame = &frame;
-  s.server = true;
-  s.link = &*link;
+  Of2Services s = on_page1({"cc", "OF", 5}, {"cc", "CD", {}}, true);
   s.status = &*status;
   s.dpath = dp;
   s.folder = dp;
@@ -107,21 +116,10 @@ TEST_F(MariaDbOf2, LinesAddedToTheDocumentShownMoveTheNewSourceIntoItsChain) {
     firm.header("va", "fa", c.shown, "2027-01-05", 7);
     set_link("fa", c.shown, c.chain);
     set_link("OF", 6, c.before);
-    ServerChain chain(firm.connection());
-    FlowFrameSettings fs;
-    fs.server = true;
-    FlowFrame frame(chain, fs, messages);
-    Dflow& d = frame.key(1);
-    const Entering e{"va", "fa", {}};
-    auto found = d.fill1(Link{"va", "fa", c.shown}.key(), e);
-    ASSERT_TRUE(found) << found.error().message;
+    Of2Services s = on_page1({"va", "fa", c.shown}, {"va", "fa", {}}, false);
     state.doc.fetr = "va";
     state.doc.fldo = "fa";
     state.doc.nrdo = rt::Decimal(c.shown);
-    Of2Services s{session, messages};
-    s.frame = &frame;
-    s.server = true;
-    s.link = &*link;
     s.doccurent = [] { return true; };
     s.source = [] { return Link{"cc", "OF", 6}; };
     int refreshed = 0;
