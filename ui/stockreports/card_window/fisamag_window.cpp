@@ -203,6 +203,15 @@ QWidget* FisamagWindow::build_movements() {
   grid2_->setColumnHidden(MovementsModel::kLocPas, args_.server == nullptr);
   for (int c : {MovementsModel::kArtnr, MovementsModel::kTl, MovementsModel::kLp})
     grid2_->setColumnHidden(c, args_.env.user_level != 1);
+  grid2_->setColumnHidden(MovementsModel::kPretVp, args_.switches.variant().rfind("ia", 0) != 0);
+  if (args_.server != nullptr) {
+    grid2_->setToolTip("click dreapta: vizualizare document");
+    grid2_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid2_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+      const QModelIndex i = grid2_->indexAt(at);
+      if (i.isValid()) show_document(i.row());
+    });
+  }
   inner->addWidget(grid2_);
   page->addWidget(page2_, 1);
   page2_->setVisible(false);
@@ -276,7 +285,32 @@ void FisamagWindow::compute_movements() {
   title2_->setText(QString::fromStdString(stock::card_header(title, totals_v_)));
 }
 
+void FisamagWindow::show_document(int row) {
+  if (args_.server == nullptr || row < 0 || row >= movements_.rowCount()) return;
+  const std::optional<stock::CardDocumentKey> doc =
+      stock::card_document_of(movements_.rows()[static_cast<size_t>(row)], state_.pg2mode);
+  if (!doc) return;
+  if (!docs_) {
+    grid::DocViews views;
+    auto lines = [this](std::string_view alias) -> rt::Status {
+      const auto kind = grid::doc_kind_view(shown_doc_.fetr);
+      auto sql = stock::card_document_sql(kind ? kind->efld : "denu");
+      if (!sql) return sql.error();
+      return runner_->run(*sql, alias, stock::card_document_params(shown_doc_));
+    };
+    views.open = [lines](std::string_view, std::string_view alias) { return lines(alias); };
+    views.requery = lines;
+    docs_ = std::make_unique<grid::DocWindows>(args_.env, session_, hosts_, std::move(views), this);
+  }
+  shown_doc_ = *doc;
+  const long long artnr = movements_.rows()[static_cast<size_t>(row)].artnr;
+  auto shown = docs_->shdoc({doc->fetr, doc->fldo, static_cast<int>(doc->nrdo)},
+                            ".dfb='artnr=" + std::to_string(artnr) + "'");
+  if (!shown && messages()) messages()->warn(shown.error().message);
+}
+
 FisamagWindow::~FisamagWindow() {
+  docs_.reset();
   if (grid_) grid_->set_grid_model(nullptr);
   model_.reset();
 }

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "stockreports/card_environment/card_opening.h"
+#include "stockreports/card_movements/card_document.h"
 #include "stockreports/card_window/articles_query.h"
 #include "stockreports/card_window/fisamag_state.h"
 #include "ui/base/forms/frm.h"
@@ -34,6 +35,7 @@
 #include "ui/grid/grid_widget/host_registry.h"
 #include "ui/grid/layout/grid_layout.h"
 #include "ui/grid/query/grid_query_runner.h"
+#include "ui/grid/windows/doc_window.h"
 #include "ui/output/listing_ctbk1.h"
 #include "ui/stockreports/card_lookups/card_lookup_form.h"
 #include "ui/stockreports/card_window/movements_model.h"
@@ -78,6 +80,11 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   grid::Ctbk& box(stock::CardField f) const;
   // How often the articles statement ran.
   int articles_runs() const { return runs_; }
+  // On the server, in the movements modes 0 and 1: the document of the movements row in a
+  // read-only window of this form set, one per document, the article's lines in bold (the
+  // right click on the row).
+  void show_document(int row);
+  const grid::DocWindows* documents() const { return docs_.get(); }
 
   // FisamagHost.
   void coldrefresh() override;
@@ -149,7 +156,9 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   stock::CardTotals totals_v_;
   bool first_show_ = true;
   int runs_ = 0;
-  std::vector<grid::SavedColumn> layout_;  // the articles grid's columns as last shown
+  std::vector<grid::SavedColumn> layout_;   // the articles grid's columns as last shown
+  std::unique_ptr<grid::DocWindows> docs_;  // the documents the movements' right click shows
+  stock::CardDocumentKey shown_doc_;        // the document being opened
 };
 
 }  // namespace stockui
