@@ -13,10 +13,13 @@
 
 #include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
+#include "stockreports/card_listing/card_listing_dialog.h"
+#include "stockreports/card_listing/card_listing_rows.h"
 #include "stockreports/card_movements/card_walk.h"
 #include "stockreports/card_window/fisamag_settings.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/layout/grid_layout_table.h"
+#include "ui/output/listing_window.h"
 #include "ui/stockreports/card_window/articles_conf_dialog.h"
 #include "ui/stockreports/card_window/movements_conf_dialog.h"
 
@@ -143,7 +146,8 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   cmd_lis_ = new QPushButton("Listare", this);
   cmd_lis_->setObjectName("CmdLis");
   cmd_lis_->setToolTip("listare (ALT+L, CTRL+SHIFT+L)");
-  cmd_lis_->setEnabled(false);  // until the movements have their listing
+  cmd_lis_->setEnabled(false);  // with the movements page, when there is a report runner
+  connect(cmd_lis_, &QPushButton::clicked, this, [this] { listing(); });
   totals->addWidget(cmd_lis_);
   box->addLayout(totals);
   bind_lookups();
@@ -223,6 +227,7 @@ void FisamagWindow::show_movements_page(bool on) {
   state_.set_showpg2(on);
   page2_->setVisible(on);
   title2_->setVisible(on);
+  cmd_lis_->setEnabled(on && static_cast<bool>(args_.report));
   onoff_->setChecked(on);
   onoff_->setText(on ? "on" : "off");
   if (first && started()) {
@@ -283,6 +288,23 @@ void FisamagWindow::compute_movements() {
     totals_[i]->setText(QString::fromStdString(stock::card_number(*shown[i])));
   count2_->setText(n == 0 ? QString() : QString::number(n) + " #");
   title2_->setText(QString::fromStdString(stock::card_header(title, totals_v_)));
+}
+
+void FisamagWindow::listing() {
+  if (!cmd_lis_->isEnabled() || messages() == nullptr) return;
+  stock::CardListingHost h;
+  h.session = &session_;
+  h.pg1mode = [this] { return state_.pg1mode; };
+  h.pg2mode = [this] { return state_.pg2mode; };
+  h.place_name = [this] { return state_.lopa; };
+  h.write_rows = [this](const std::string& cursor) {
+    return stock::write_card_listing_rows(session_, cursor, movements_.rows());
+  };
+  stock::CardListingDialog lis(args_.print, args_.report, *messages(), h);
+  ui::Lis1Window w(lis, this);
+  w.ak = QApplication::focusWidget();
+  w.akgo = true;
+  w.exec();
 }
 
 void FisamagWindow::show_document(int row) {
@@ -910,6 +932,10 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
       if (state_.iscodart) ctbk_codart_->tb1->setFocus();
       return true;
     }
+    if (k->key() == Qt::Key_L && ctrl && shift) {
+      listing();
+      return true;
+    }
   }
   if (watched == grid_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -943,6 +969,11 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
 void FisamagWindow::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier)) {
     state_.toggle_nstz();
+    return;
+  }
+  const Qt::KeyboardModifiers ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+  if (e->key() == Qt::Key_L && (e->modifiers() & ctrl_shift) == ctrl_shift) {
+    listing();
     return;
   }
   if (e->key() == Qt::Key_L && (e->modifiers() & Qt::AltModifier)) {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "output/listing.h"
 #include "stockreports/card_environment/card_opening.h"
 #include "stockreports/card_movements/card_document.h"
 #include "stockreports/card_window/articles_query.h"
@@ -58,6 +59,10 @@ struct FisamagWindowArgs {
   // with the place filter on) and gives the seconds it took.
   std::function<rt::Result<double>(int artnr, bool ntlp, const std::string& lopa)>
       requery_movements;
+  // The listing of the movements (lisfisa): the firm's print context (its report folder holds
+  // the layouts) and the report runner; without a runner the listing button stays off.
+  shell::PrintContext print;
+  output::ReportRun report;
 };
 
 class FisamagWindow : public ui::Frm, public stock::FisamagHost {
@@ -84,6 +89,9 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   // read-only window of this form set, one per document, the article's lines in bold (the
   // right click on the row).
   void show_document(int row);
+  // The listing button (Alt+L, Ctrl+Shift+L): the listing dialog over the shown movements,
+  // the focus back where it was when the dialog is left.
+  void listing();
   const grid::DocWindows* documents() const { return docs_.get(); }
 
   // FisamagHost.
