@@ -32,7 +32,13 @@ bool CardListingDialog::do_() {
   } restore{host_};
 
   listed_ = cursor();
-  if (vars_.p2m == 0) {
+  const bool written = static_cast<bool>(host_.write_rows);
+  if (written) {
+    if (rt::Status st = host_.write_rows(listed_); !st) {
+      messages_.warn(st.error().message);
+      return false;
+    }
+  } else if (vars_.p2m == 0) {
     auto copied = copy_listed_movements(s, messages_, host_.session_folder, listed_, host_.status);
     if (!copied) {
       messages_.warn(copied.error().message);
@@ -64,7 +70,7 @@ bool CardListingDialog::do_() {
   r.printer.clear();
   const rt::Status ran = run_ ? run_(r) : rt::Status::ok();
   if (host_.repeated_columns_small) host_.repeated_columns_small(false);
-  if (vars_.p2m == 0) {
+  if (!written && vars_.p2m == 0) {
     if (rt::WorkArea* copy = s.area(listed_)) (void)s.close(copy->number());
   }
   if (!ran) {

@@ -34,7 +34,11 @@ struct CardListingHost {
   std::function<int()> pg1mode, pg2mode;
   std::function<std::string()> place_name;
   std::function<std::string()> movements_cursor;  // the query cursor of the grouped modes
-  std::function<int()> article;                   // the window's article
+  // When set: writes the rows the movements page shows, with their balances, into the named
+  // listing cursor, which is listed in every mode in place of the copy of the lines or the
+  // query cursor (it stays open until the next listing).
+  std::function<rt::Status(const std::string& cursor)> write_rows;
+  std::function<int()> article;  // the window's article
   std::function<void(bool small)> repeated_columns_small;
   std::function<void()> save_articles, restore_articles;
 };

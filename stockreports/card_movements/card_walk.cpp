@@ -65,6 +65,7 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
     m.cant = number_of(*lines, "cant");
     m.prun = number_of(*lines, "prun");
     m.prva = number_of(*lines, "prva");
+    m.prvp = number_of(*lines, "prvp");  // 0 on lines without it
     if (has_lot) m.lot = text_of(*lines, "lot");
     if (has_lopa) m.lopa = text_of(*lines, "lopa");
     m.artnr = number_of(*lines, "artnr").to_int64();
@@ -129,6 +130,7 @@ std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, in
     g.cant += m.cant;
     g.prun += m.prun * m.cant;
     g.prva += m.prva * m.cant;
+    g.prvp += m.prvp * m.cant;
     ++g.lines;
     auto& seen = destinations[k];
     seen.insert(m.dest);
@@ -139,6 +141,7 @@ std::vector<CardMovement> group_movements(std::span<const CardMovement> rows, in
   for (auto& [k, g] : groups) {
     g.prun = g.prun.round(2);
     g.prva = g.prva.round(2);
+    g.prvp = g.prvp.round(2);
     out.push_back(std::move(g));
   }
   return out;

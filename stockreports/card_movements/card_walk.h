@@ -37,6 +37,7 @@ struct CardMovement {
   rt::Decimal cant;  // quantity
   rt::Decimal prun;  // management price; in a grouped row its value
   rt::Decimal prva;  // sale price; in a grouped row its value
+  rt::Decimal prvp;  // the sale price of the stock row (variants "ia"); grouped: its value
   std::string lot;
   int32_t recno = 0;  // the line's record (0 for a grouped row)
   int lines = 1;      // lines summed into the row

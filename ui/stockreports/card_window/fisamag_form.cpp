@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "output/report_join.h"
+#include "stockreports/card_listing/card_listing_rows.h"
 #include "stockreports/card_window/fisamag_settings.h"
+#include "ui/output/qt_page_device.h"
 #include "ui/stockreports/card_window/fisamag_window.h"
 
 namespace stockui {
@@ -28,6 +31,15 @@ void add_fisamag_form(shell::FormLauncher& forms, FisamagFormEnv env) {
         return stock::requery_card_lines(*d, artnr, ntlp, lopa);
       };
     }
+    // The listing's layouts in the firm's report folder, written where missing.
+    const data::FolderRoles& folders = env.app.folders();
+    a.print.ppath = folders.get(data::FolderRole::ppath);
+    a.print.rpath = folders.get(data::FolderRole::rpath);
+    if (rt::Status st = stock::install_card_listing_layouts(*a.print.rpath); !st)
+      env.messages.warn(st.error().message);
+    ui::QtPageDevice device(env.parent, env.session.settings().code_page);
+    a.report = output::report_run(
+        output::command_report_context(env.app, env.session, env.messages, device));
     FisamagWindow w(std::move(a), env.parent);
     w.set_kind(ui::Frm::Kind::Modal);
     w.exec();

@@ -13,10 +13,13 @@
 
 #include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
+#include "stockreports/card_listing/card_listing_dialog.h"
+#include "stockreports/card_listing/card_listing_rows.h"
 #include "stockreports/card_movements/card_walk.h"
 #include "stockreports/card_window/fisamag_settings.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/grid/layout/grid_layout_table.h"
+#include "ui/output/listing_window.h"
 #include "ui/stockreports/card_window/articles_conf_dialog.h"
 #include "ui/stockreports/card_window/movements_conf_dialog.h"
 
@@ -143,7 +146,8 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   cmd_lis_ = new QPushButton("Listare", this);
   cmd_lis_->setObjectName("CmdLis");
   cmd_lis_->setToolTip("listare (ALT+L, CTRL+SHIFT+L)");
-  cmd_lis_->setEnabled(false);  // until the movements have their listing
+  cmd_lis_->setEnabled(false);  // with the movements page, when there is a report runner
+  connect(cmd_lis_, &QPushButton::clicked, this, [this] { listing(); });
   totals->addWidget(cmd_lis_);
   box->addLayout(totals);
   bind_lookups();
@@ -203,6 +207,15 @@ QWidget* FisamagWindow::build_movements() {
   grid2_->setColumnHidden(MovementsModel::kLocPas, args_.server == nullptr);
   for (int c : {MovementsModel::kArtnr, MovementsModel::kTl, MovementsModel::kLp})
     grid2_->setColumnHidden(c, args_.env.user_level != 1);
+  grid2_->setColumnHidden(MovementsModel::kPretVp, args_.switches.variant().rfind("ia", 0) != 0);
+  if (args_.server != nullptr) {
+    grid2_->setToolTip("click dreapta: vizualizare document");
+    grid2_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid2_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+      const QModelIndex i = grid2_->indexAt(at);
+      if (i.isValid()) show_document(i.row());
+    });
+  }
   inner->addWidget(grid2_);
   page->addWidget(page2_, 1);
   page2_->setVisible(false);
@@ -214,6 +227,7 @@ void FisamagWindow::show_movements_page(bool on) {
   state_.set_showpg2(on);
   page2_->setVisible(on);
   title2_->setVisible(on);
+  cmd_lis_->setEnabled(on && static_cast<bool>(args_.report));
   onoff_->setChecked(on);
   onoff_->setText(on ? "on" : "off");
   if (first && started()) {
@@ -276,7 +290,49 @@ void FisamagWindow::compute_movements() {
   title2_->setText(QString::fromStdString(stock::card_header(title, totals_v_)));
 }
 
+void FisamagWindow::listing() {
+  if (!cmd_lis_->isEnabled() || messages() == nullptr) return;
+  stock::CardListingHost h;
+  h.session = &session_;
+  h.pg1mode = [this] { return state_.pg1mode; };
+  h.pg2mode = [this] { return state_.pg2mode; };
+  h.place_name = [this] { return state_.lopa; };
+  h.write_rows = [this](const std::string& cursor) {
+    return stock::write_card_listing_rows(session_, cursor, movements_.rows());
+  };
+  stock::CardListingDialog lis(args_.print, args_.report, *messages(), h);
+  ui::Lis1Window w(lis, this);
+  w.ak = QApplication::focusWidget();
+  w.akgo = true;
+  w.exec();
+}
+
+void FisamagWindow::show_document(int row) {
+  if (args_.server == nullptr || row < 0 || row >= movements_.rowCount()) return;
+  const std::optional<stock::CardDocumentKey> doc =
+      stock::card_document_of(movements_.rows()[static_cast<size_t>(row)], state_.pg2mode);
+  if (!doc) return;
+  if (!docs_) {
+    grid::DocViews views;
+    auto lines = [this](std::string_view alias) -> rt::Status {
+      const auto kind = grid::doc_kind_view(shown_doc_.fetr);
+      auto sql = stock::card_document_sql(kind ? kind->efld : "denu");
+      if (!sql) return sql.error();
+      return runner_->run(*sql, alias, stock::card_document_params(shown_doc_));
+    };
+    views.open = [lines](std::string_view, std::string_view alias) { return lines(alias); };
+    views.requery = lines;
+    docs_ = std::make_unique<grid::DocWindows>(args_.env, session_, hosts_, std::move(views), this);
+  }
+  shown_doc_ = *doc;
+  const long long artnr = movements_.rows()[static_cast<size_t>(row)].artnr;
+  auto shown = docs_->shdoc({doc->fetr, doc->fldo, static_cast<int>(doc->nrdo)},
+                            ".dfb='artnr=" + std::to_string(artnr) + "'");
+  if (!shown && messages()) messages()->warn(shown.error().message);
+}
+
 FisamagWindow::~FisamagWindow() {
+  docs_.reset();
   if (grid_) grid_->set_grid_model(nullptr);
   model_.reset();
 }
@@ -876,6 +932,10 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
       if (state_.iscodart) ctbk_codart_->tb1->setFocus();
       return true;
     }
+    if (k->key() == Qt::Key_L && ctrl && shift) {
+      listing();
+      return true;
+    }
   }
   if (watched == grid_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -909,6 +969,11 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
 void FisamagWindow::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier)) {
     state_.toggle_nstz();
+    return;
+  }
+  const Qt::KeyboardModifiers ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+  if (e->key() == Qt::Key_L && (e->modifiers() & ctrl_shift) == ctrl_shift) {
+    listing();
     return;
   }
   if (e->key() == Qt::Key_L && (e->modifiers() & Qt::AltModifier)) {

@@ -25,7 +25,9 @@
 #include <memory>
 #include <string>
 
+#include "output/listing.h"
 #include "stockreports/card_environment/card_opening.h"
+#include "stockreports/card_movements/card_document.h"
 #include "stockreports/card_window/articles_query.h"
 #include "stockreports/card_window/fisamag_state.h"
 #include "ui/base/forms/frm.h"
@@ -34,6 +36,7 @@
 #include "ui/grid/grid_widget/host_registry.h"
 #include "ui/grid/layout/grid_layout.h"
 #include "ui/grid/query/grid_query_runner.h"
+#include "ui/grid/windows/doc_window.h"
 #include "ui/output/listing_ctbk1.h"
 #include "ui/stockreports/card_lookups/card_lookup_form.h"
 #include "ui/stockreports/card_window/movements_model.h"
@@ -56,6 +59,10 @@ struct FisamagWindowArgs {
   // with the place filter on) and gives the seconds it took.
   std::function<rt::Result<double>(int artnr, bool ntlp, const std::string& lopa)>
       requery_movements;
+  // The listing of the movements (lisfisa): the firm's print context (its report folder holds
+  // the layouts) and the report runner; without a runner the listing button stays off.
+  shell::PrintContext print;
+  output::ReportRun report;
 };
 
 class FisamagWindow : public ui::Frm, public stock::FisamagHost {
@@ -78,6 +85,14 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   grid::Ctbk& box(stock::CardField f) const;
   // How often the articles statement ran.
   int articles_runs() const { return runs_; }
+  // On the server, in the movements modes 0 and 1: the document of the movements row in a
+  // read-only window of this form set, one per document, the article's lines in bold (the
+  // right click on the row).
+  void show_document(int row);
+  // The listing button (Alt+L, Ctrl+Shift+L): the listing dialog over the shown movements,
+  // the focus back where it was when the dialog is left.
+  void listing();
+  const grid::DocWindows* documents() const { return docs_.get(); }
 
   // FisamagHost.
   void coldrefresh() override;
@@ -149,7 +164,9 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   stock::CardTotals totals_v_;
   bool first_show_ = true;
   int runs_ = 0;
-  std::vector<grid::SavedColumn> layout_;  // the articles grid's columns as last shown
+  std::vector<grid::SavedColumn> layout_;   // the articles grid's columns as last shown
+  std::unique_ptr<grid::DocWindows> docs_;  // the documents the movements' right click shows
+  stock::CardDocumentKey shown_doc_;        // the document being opened
 };
 
 }  // namespace stockui

@@ -402,3 +402,23 @@ TEST_F(FisamagWindowTest, TheArticlesModeBoxOpensTheDialogAndOkSwitchesTheCard) 
 
 }  // namespace
 }  // namespace stockui
+
+namespace stockui {
+namespace {
+
+// The column of the stock row's sale price is shown for the variants "ia" only.
+TEST_F(FisamagWindowTest, TheStockRowsSalePriceColumnIsForTheIaVariantsOnly) {
+  for (const auto& [pvar, shown] : {std::pair{"", false}, {"a", false}, {"ia", true}}) {
+    FisamagWindowArgs a;
+    a.env.messages = &messages_;
+    a.session = &session_;
+    a.codart = false;
+    a.query_folder = dir();
+    a.switches.pvar = pvar;
+    FisamagWindow w(std::move(a));
+    EXPECT_EQ(!w.movements().isColumnHidden(MovementsModel::kPretVp), shown) << pvar;
+  }
+}
+
+}  // namespace
+}  // namespace stockui

@@ -64,6 +64,8 @@ QVariant MovementsModel::data(const QModelIndex& index, int role) const {
         return number_text(m.sold, 3);
       case kPretGest:
         return number_text(m.prun, grouped ? 2 : 4);
+      case kPretVp:
+        return number_text(m.prvp, grouped ? 2 : 4);
       case kPretVa:
         return number_text(m.prva, grouped ? 2 : 4);
       case kDelaLa:
@@ -95,7 +97,8 @@ QVariant MovementsModel::data(const QModelIndex& index, int role) const {
     if (negative && c == kCant) return QBrush(QColor(160, 82, 45));
     if (negative && c == kSold) return QBrush(QColor(255, 0, 0));
     if (grouped && (c == kNrDoc || c == kDelaLa)) return QBrush(QColor(122, 122, 122));
-    if (grouped && (c == kPretGest || c == kPretVa)) return QBrush(QColor(23, 70, 100));
+    if (grouped && (c == kPretGest || c == kPretVp || c == kPretVa))
+      return QBrush(QColor(23, 70, 100));
     return QBrush(QColor(0, 0, 0));
   }
   if (role == Qt::BackgroundRole && (c == kCant || c == kSold))
@@ -111,15 +114,17 @@ QVariant MovementsModel::data(const QModelIndex& index, int role) const {
 QVariant MovementsModel::headerData(int section, Qt::Orientation o, int role) const {
   if (o != Qt::Horizontal) return QAbstractTableModel::headerData(section, o, role);
   const bool values = mode_ > 1;
+  const bool price = section == kPretGest || section == kPretVp || section == kPretVa;
   if (role == Qt::DisplayRole) {
-    static const char* captions[kColumns] = {
-        "DATA", "FETR", "DOC",    "NRDOC",   "CANTITATE", "SOLD", "PRETGEST", "PRETVA", "DELA_LA",
-        "NOTA", "LOT",  "LOCPAS", "VALIDAT", "LISTAT",    "USER", "ARTNR",    "TL",     "LP"};
+    static const char* captions[kColumns] = {"DATA", "FETR",     "DOC",    "NRDOC",   "CANTITATE",
+                                             "SOLD", "PRETGEST", "PRETVP", "PRETVA",  "DELA_LA",
+                                             "NOTA", "LOT",      "LOCPAS", "VALIDAT", "LISTAT",
+                                             "USER", "ARTNR",    "TL",     "LP"};
     QString caption = QString::fromLatin1(captions[section]);
-    if (values && (section == kPretGest || section == kPretVa)) caption.replace("PRET", "VAL");
+    if (values && price) caption.replace("PRET", "VAL");
     return caption;
   }
-  if (role == Qt::FontRole && values && (section == kPretGest || section == kPretVa)) {
+  if (role == Qt::FontRole && values && price) {
     QFont f;
     f.setBold(true);
     return f;

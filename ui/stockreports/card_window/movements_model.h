@@ -25,6 +25,7 @@ class MovementsModel : public QAbstractTableModel {
     kCant,
     kSold,
     kPretGest,
+    kPretVp,  // variants "ia" only
     kPretVa,
     kDelaLa,
     kNota,

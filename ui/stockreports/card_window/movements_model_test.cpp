@@ -109,3 +109,29 @@ TEST(MovementsModel, TheDocumentsNoteFlagsUserAndTheLinesKeyShowOnMovementsOnly)
 
 }  // namespace
 }  // namespace stockui
+
+namespace stockui {
+namespace {
+
+// The stock row's sale price stands between the management price and the line's sale price;
+// grouped it is a value like the others.
+TEST(MovementsModel, TheStockRowsSalePriceIsAPriceOrAValueAsTheOthers) {
+  ui::test::app();
+  MovementsModel model;
+  stock::CardMovement m = row("va", 1);
+  m.prvp = *rt::Decimal::parse("12.5");
+  auto text = [&](int c, int role) { return model.headerData(c, Qt::Horizontal, role); };
+  model.set_rows({m}, 1);
+  EXPECT_EQ(model.data(model.index(0, MovementsModel::kPretVp), Qt::DisplayRole).toString(),
+            "12.5000");
+  EXPECT_EQ(text(MovementsModel::kPretVp, Qt::DisplayRole).toString(), "PRETVP");
+  EXPECT_EQ(MovementsModel::kPretVp, MovementsModel::kPretGest + 1);
+  model.set_rows({m}, 4);
+  EXPECT_EQ(model.data(model.index(0, MovementsModel::kPretVp), Qt::DisplayRole).toString(),
+            "12.50");
+  EXPECT_EQ(text(MovementsModel::kPretVp, Qt::DisplayRole).toString(), "VALVP");
+  EXPECT_TRUE(text(MovementsModel::kPretVp, Qt::FontRole).value<QFont>().bold());
+}
+
+}  // namespace
+}  // namespace stockui
