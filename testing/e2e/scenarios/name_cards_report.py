@@ -15,9 +15,7 @@ import re
 from datetime import date
 
 import clerk
-import receipt
 import reopen
-import sale
 from stock_balance_report import figures, stored, text_report, tick
 
 CARDS = ("TARVEL", "Rapoarte", "Balante si gestiune", "Fise mag tot. pe denumire")
@@ -65,14 +63,7 @@ def seek_name(p, erase, typed, shown, name):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
-    reopen.close_window(p)
+    reopen.after_receipt_and_sale(p)
     before = stored(tables)
     today = date.today().strftime("%d.%m.%Y")
 

@@ -56,6 +56,15 @@ def box_text(s, name):
     return b["text"].strip() if b else None
 
 
+def after_receipt_and_sale(p):
+    """The first start, a receipt and a sale typed, the sale's line shown, the window closed."""
+    clerk.first_start(p)
+    receipt.receipt(p)
+    sale.sale(p)
+    sale.sale_line_shown(p)
+    close_window(p)
+
+
 def close_window(p):
     """Esc closes the document window; a question on the way is answered "Da" (leave)."""
     with p.step("Esc closes the document window"):

@@ -19,14 +19,18 @@ def sale(p, qty="3", price="9.99"):
     clerk.press(p, "Adauga")
 
 
-def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale(p)
+def sale_line_shown(p):
     with p.step("the sale in the lines grid"):
         p.wait("the sale's line", lambda s: any(
             "va" in r["cells"] and "Surub M6" in r["cells"]
             for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+    sale(p)
+    sale_line_shown(p)
     p.shot("sale")
     with p.step("the stored sale"):
         heads = [h for h in tables.rows("fisdoc") if h["fetr"] == "va"]

@@ -8,9 +8,7 @@ import os
 from datetime import date
 
 import clerk
-import receipt
 import reopen
-import sale
 from sales_list import MENU, choose, has, wait_rows
 from stock_balance_report import listing_text, stored
 
@@ -48,14 +46,7 @@ def listed_sale(p, what):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
-    reopen.close_window(p)
+    reopen.after_receipt_and_sale(p)
     before = stored(tables)
 
     clerk.menu(p, *MENU)

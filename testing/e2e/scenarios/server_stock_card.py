@@ -11,9 +11,7 @@ the card, and the stock on the server is as the sale left it."""
 import re
 
 import clerk
-import receipt
 import reopen
-import sale
 from stock_card import MENU, article_rows, child, rows_of
 from stock_card_movements import grid_rows, movements, num
 
@@ -21,14 +19,7 @@ SERVER = True
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
-    reopen.close_window(p)
+    reopen.after_receipt_and_sale(p)
     clerk.menu(p, *MENU)
     with p.step("the stock card opens on the server with an empty list"):
         win = p.wait_window(name="fisamag")

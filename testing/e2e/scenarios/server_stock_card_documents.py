@@ -6,9 +6,7 @@ window, and a right click on the sale's row opens "#2" on the sale's lines. The 
 read: the stored lines and the stock stay as the documents left them."""
 
 import clerk
-import receipt
 import reopen
-import sale
 from stock_card import MENU, article_rows, child
 from stock_card_movements import grid_rows, movements
 
@@ -26,14 +24,7 @@ def cells_of(s, title):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
-    reopen.close_window(p)
+    reopen.after_receipt_and_sale(p)
     stored = sorted((t["fetr"], t["fldo"], float(t["nrdo"]), float(t["cant"]))
                     for t in tables.rows("tran"))
     clerk.menu(p, *MENU)

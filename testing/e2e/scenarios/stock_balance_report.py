@@ -21,9 +21,7 @@ from datetime import date
 from decimal import Decimal
 
 import clerk
-import receipt
 import reopen
-import sale
 from tables import num
 
 BALANCE = ("TARVEL", "Rapoarte", "Balante si gestiune", "Balanta stocurilor")
@@ -89,14 +87,7 @@ def figures(line):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
-    reopen.close_window(p)
+    reopen.after_receipt_and_sale(p)
     before = stored(tables)
     today = date.today().strftime("%d.%m.%Y")
 

@@ -8,9 +8,7 @@ click in the group box) lists the groups, and picking one narrows the list once 
 on. Esc closes the card."""
 
 import clerk
-import receipt
 import reopen
-import sale
 
 MENU = ("TARVEL", "Rapoarte", "Fisa magazie")
 
@@ -42,14 +40,7 @@ def child(s, container, name):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
-    reopen.close_window(p)
+    reopen.after_receipt_and_sale(p)
     clerk.menu(p, *MENU)
     with p.step("the stock card opens on the articles with their stock"):
         win = p.wait_window(name="fisamag")

@@ -10,9 +10,7 @@ movements grid steps back. Esc closes the card."""
 from decimal import Decimal
 
 import clerk
-import receipt
 import reopen
-import sale
 import stock_card
 
 MENU = ("TARVEL", "Rapoarte", "Fisa magazie")
@@ -38,14 +36,7 @@ def num(text):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    sale.sale(p)
-    with p.step("the sale in the lines grid"):
-        p.wait("the sale's line", lambda s: any(
-            "va" in r["cells"] and "Surub M6" in r["cells"]
-            for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
-    reopen.close_window(p)
+    reopen.after_receipt_and_sale(p)
     clerk.menu(p, *MENU)
     with p.step("the stock card opens"):
         p.wait_window(name="fisamag")
