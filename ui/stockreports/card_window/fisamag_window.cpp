@@ -90,6 +90,25 @@ CardLookup lookup_of(stock::CardField f) {
   return CardLookup::kNames;
 }
 
+// A selection box of the card: its search mode filters its lookup on the lookup's own column
+// (the boxes are bound to the card's properties, not to a field of the lookup); an empty box
+// lists every row whatever the mode.
+template <class Box>
+class CardBox : public Box {
+ public:
+  CardBox(std::string column, QWidget* parent) : Box(parent), column_(std::move(column)) {}
+
+  void cwhere_set(std::string field) override {
+    const bool was = this->hobjs_check;
+    if (this->tb1->text().trimmed().isEmpty()) this->hobjs_check = true;
+    Box::cwhere_set(field.empty() ? column_ : std::move(field));
+    this->hobjs_check = was;
+  }
+
+ private:
+  std::string column_;
+};
+
 }  // namespace
 
 FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
@@ -283,20 +302,20 @@ FisamagWindow::~FisamagWindow() {
 
 QHBoxLayout* FisamagWindow::build_selection_row() {
   auto* row = new QHBoxLayout;
-  ctbk_codart_ = new grid::Ctbk(this);
+  ctbk_codart_ = new CardBox<grid::Ctbk>("codart", this);
   ctbk_codart_->setObjectName("CtbkCodart");
   ctbk_codart_->lbl1->setToolTip("Cod.articol");
   ctbk_codart_->tb1->setToolTip("CodArticol (shift+space)");
   ctbk_codart_->set_mode(state_.codartmode);
-  ctbk_dema_ = new ui::Ctbk1(this);
+  ctbk_dema_ = new CardBox<ui::Ctbk1>("dema", this);
   ctbk_dema_->setObjectName("CtbkDema");
   ctbk_dema_->lbl1->setToolTip("Denumire");
   ctbk_dema_->tb1->setToolTip("Denumire (ctrl+space)");
   ctbk_dema_->set_mode(state_.demamode);
-  ctbk_grupa_ = new ui::Ctbk1(this);
+  ctbk_grupa_ = new CardBox<ui::Ctbk1>("den", this);
   ctbk_grupa_->setObjectName("CtbkGrupa");
   ctbk_grupa_->set_mode(state_.grupamode);
-  ctbk_lopa_ = new ui::Ctbk1(this);
+  ctbk_lopa_ = new CardBox<ui::Ctbk1>("lopa", this);
   ctbk_lopa_->setObjectName("CtbkLopa");
   ctbk_lopa_->set_mode(state_.lopamode);
   for (grid::Ctbk* c :
@@ -410,6 +429,24 @@ void FisamagWindow::bind_lookups() {
     // Typing on the server filters by the words typed; only the code opens its list.
     for (ui::Ctbk1* c : {ctbk_dema_, ctbk_grupa_, ctbk_lopa_}) c->tb1->validkeres = false;
   }
+  // The exact mode filters nothing: the list, once read, stands on the first row that begins
+  // with the box's text (the lookup's type-ahead order), else on its first row.
+  hosts_.add(kHost, "kbri", [this](grid::HostCall& call) {
+    auto* lk = dynamic_cast<CardLookupForm*>(call.form);
+    const std::string text = call.value.is_text() ? rt::ascii_upper(call.value.text()) : "";
+    if (lk == nullptr || call.mode != 0 || text.find_first_not_of(' ') == std::string::npos)
+      return true;
+    rt::WorkArea* c = session_.area(lk->cursor_name());
+    if (c == nullptr) return true;
+    (void)lk->frmgk_index(false);
+    auto found = c->seek(rt::Value::character(text.substr(0, text.find_last_not_of(' ') + 1)));
+    if (!found || !*found) (void)c->go_top();
+    if (lk->model()) {
+      lk->model()->reload();
+      lk->grd1().sync_to_pointer();
+    }
+    return true;
+  });
   hosts_.add(kHost, "kbre", [this](grid::HostCall& call) {
     picked(field_of_lookup(call.name));
     return true;

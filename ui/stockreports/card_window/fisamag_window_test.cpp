@@ -14,6 +14,7 @@
 #include "stockreports/card_window/fisamag_settings.h"
 #include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
+#include "ui/stockreports/card_lookups/card_lookup_test_support.h"
 #include "ui/stockreports/card_window/articles_conf_dialog.h"
 #include "ui/stockreports/card_window/articles_query_cases.h"
 #include "ui/stockreports/card_window/movements_conf_dialog.h"
@@ -398,6 +399,68 @@ TEST_F(FisamagWindowTest, TheArticlesModeBoxOpensTheDialogAndOkSwitchesTheCard) 
   EXPECT_EQ(w->box(stock::CardField::kDema).mode(), 2);
   EXPECT_EQ(w->findChild<QPushButton*>("Chkpg1mode")->text().toStdString(), "3");
   EXPECT_LT(w->articles().grid_model()->rowCount(), detail) << "one row per name";
+}
+
+}  // namespace
+}  // namespace stockui
+
+namespace stockui {
+namespace {
+
+// The search mode of a selection box decides how its text filters the lookup a right click
+// opens: 1 anywhere in the text (the words in order), 2 at its beginning, 3 at its end, 0
+// every row (the list stands on the first that begins with the text); an empty box lists
+// every row in any mode. The names are searched in the name followed by the characteristics.
+TEST_F(FisamagWindowTest, TheSearchModeOfABoxFiltersItsLookup) {
+  using F = stock::CardField;
+  struct Case {
+    F field;
+    int mode;
+    const char* text;
+    const char* cursor;
+    const char* column;
+    std::vector<std::string> listed;
+    const char* stands = "";  // the row the list stands on, in the exact mode
+  };
+  const std::vector<std::string> all_names = {"BOLT",     "BOLT",    "CUI",   "DIBLU",
+                                              "LACURI",   "LAC_MAT", "PLACA", "PLACA",
+                                              "SCANDURA", "SURUB",   "SURUB", "VOPSEA"};
+  const std::vector<std::string> cath_of_all = {
+      "A", "B", "50MM", "", "", "", "2*3", "2X3", "BRAD", "M10X40", "M8X20", "ALBA 50%"};
+  const Case cases[] = {
+      {F::kDema, 1, "ac", "_frmgkdc", "dema", {"LACURI", "LAC_MAT", "PLACA", "PLACA"}},
+      {F::kDema, 2, "lac", "_frmgkdc", "dema", {"LACURI", "LAC_MAT"}},
+      {F::kDema, 3, "uri", "_frmgkdc", "dema", {"LACURI"}},
+      {F::kDema, 1, "sur m8", "_frmgkdc", "cath", {"M8X20"}},
+      {F::kDema, 3, "x40", "_frmgkdc", "cath", {"M10X40"}},
+      {F::kDema, 0, "lac", "_frmgkdc", "dema", all_names, "LACURI"},
+      {F::kDema, 0, "surub", "_frmgkdc", "cath", cath_of_all, "M10X40"},
+      {F::kDema, 2, "", "_frmgkdc", "dema", all_names},
+      {F::kGrupa, 2, "v", "_frmgkgp", "den", {"VOPSELE"}},
+      {F::kGrupa, 3, "er", "_frmgkgp", "den", {"FIER"}},
+      {F::kGrupa, 0, "v", "_frmgkgp", "den", {"FIER", "LEMN", "VOPSELE"}, "VOPSELE"},
+      {F::kLopa, 1, "50%", "_frmgklp", "lopa", {"MAGAZIN 50%"}},
+  };
+  for (const Case& c : cases) {
+    auto w = open();
+    grid::Ctbk& box = w->box(c.field);
+    box.set_mode(c.mode);
+    box.tb1->setText(QString::fromLatin1(c.text));
+    box.tb1->right_click();
+    QApplication::processEvents();
+    if (*c.stands != 0) {
+      rt::WorkArea* list = session_.area(c.cursor);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(test::cell(*list, c.column), c.stands) << c.cursor << " '" << c.text << "'";
+      // The grid shows the row the list stands on.
+      CardLookupForm& lk = w->lookup(c.field);
+      ASSERT_NE(lk.model(), nullptr);
+      EXPECT_EQ(lk.grd1().currentIndex().row(), lk.model()->locate(list->recno()));
+    }
+    EXPECT_EQ(test::column(session_, c.cursor, c.column), c.listed)
+        << c.cursor << " mode " << c.mode << " '" << c.text << "'";
+    w->lookup(c.field).hide();
+  }
 }
 
 }  // namespace
