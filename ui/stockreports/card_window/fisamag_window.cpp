@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSplitterHandle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -109,6 +111,65 @@ class CardBox : public Box {
   std::string column_;
 };
 
+// The bar between the two halves (shpsep) with its gripper in the middle; a press on the bar
+// tells the window, which keeps the halves as they were for a drop it refuses.
+class CardSplitterHandle : public QSplitterHandle {
+ public:
+  CardSplitterHandle(Qt::Orientation o, QSplitter* parent, std::function<void()> pressed,
+                     std::function<void(int)> dropped)
+      : QSplitterHandle(o, parent), pressed_(std::move(pressed)), dropped_(std::move(dropped)) {
+    gripper = new QToolButton(this);
+    gripper->setObjectName("gripper");
+    gripper->setText(QString::fromUtf8("\u2261"));
+    gripper->setFocusPolicy(Qt::NoFocus);
+    gripper->setAutoRaise(true);
+    gripper->setToolTip("click: impartire ecran");
+  }
+  QToolButton* gripper = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QSplitterHandle::resizeEvent(e);
+    gripper->setGeometry((width() - 40) / 2, 0, 40, height());
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) {
+      offset_ = static_cast<int>(e->position().y());
+      if (pressed_) pressed_();
+    }
+    QSplitterHandle::mousePressEvent(e);
+  }
+  // The drop: where the bar's top would be, before the halves' own limits take it.
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool drop = e->button() == Qt::LeftButton;
+    const int y = splitter()->mapFromGlobal(e->globalPosition().toPoint()).y() - offset_;
+    QSplitterHandle::mouseReleaseEvent(e);
+    if (drop && dropped_) dropped_(y);
+  }
+
+ private:
+  std::function<void()> pressed_;
+  std::function<void(int)> dropped_;
+  int offset_ = 0;
+};
+
+class CardSplitter : public QSplitter {
+ public:
+  CardSplitter(std::function<void()> pressed, std::function<void(int)> dropped, QWidget* parent)
+      : QSplitter(Qt::Vertical, parent),
+        pressed_(std::move(pressed)),
+        dropped_(std::move(dropped)) {}
+
+ protected:
+  QSplitterHandle* createHandle() override {
+    return new CardSplitterHandle(orientation(), this, pressed_, dropped_);
+  }
+
+ private:
+  std::function<void()> pressed_;
+  std::function<void(int)> dropped_;
+};
+
 }  // namespace
 
 FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
@@ -142,11 +203,25 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   auto* page1 = new QWidget(this);
   page1->setLayout(page);
   page->setContentsMargins(0, 0, 0, 0);
-  splitter_ = new QSplitter(Qt::Vertical, this);
+  // The bar is dropped, not dragged live: a drop too near either edge leaves it where it was,
+  // any other puts the end of the articles half there.
+  splitter_ = new CardSplitter([this] { kept_sizes_ = splitter_->sizes(); },
+                               [this](int y) { drop_splitter(y); }, this);
   splitter_->setObjectName("splitter");
   splitter_->setChildrenCollapsible(false);
+  splitter_->setOpaqueResize(false);
+  splitter_->setHandleWidth(12);
   splitter_->addWidget(page1);
-  splitter_->addWidget(build_movements());
+  QWidget* page2 = build_movements();
+  splitter_->addWidget(page2);
+  // The drop limits are the bar's: the halves themselves may go as small.
+  page1->setMinimumHeight(1);
+  page2->setMinimumHeight(1);
+  if (auto* handle = dynamic_cast<CardSplitterHandle*>(splitter_->handle(1))) {
+    handle->setObjectName("shpsep");
+    gripper_ = handle->gripper;
+    connect(gripper_, &QToolButton::clicked, this, [this] { gripper_shares(); });
+  }
   box->addWidget(splitter_, 1);
   auto* totals = new QHBoxLayout;
   const char* captions[4] = {"T.Intrat:", "T.Iesit:", "Stoc ini:", "Stoc final:"};
@@ -226,6 +301,37 @@ QWidget* FisamagWindow::build_movements() {
   page->addWidget(page2_, 1);
   page2_->setVisible(false);
   return holder;
+}
+
+void FisamagWindow::gripper_shares() {
+  QMenu menu(this);
+  menu.setObjectName("shares");
+  QAction* preselected = nullptr;
+  for (int share : stock::splitter_shares()) {
+    QAction* a = menu.addAction(QString("%1/%2").arg(share).arg(100 - share));
+    a->setData(share);
+    if (share == 50) preselected = a;
+  }
+  menu.setActiveAction(preselected);
+  QAction* chosen = menu.exec(QCursor::pos(), preselected);
+  if (chosen != nullptr) put_splitter(chosen->data().toInt());
+}
+
+void FisamagWindow::drop_splitter(int y) {
+  const int total = splitter_->height() - splitter_->handleWidth();
+  if (stock::splitter_drop(0, splitter_->height(), y)) {
+    splitter_->setSizes({y, total - y});
+  } else if (!kept_sizes_.isEmpty()) {
+    splitter_->setSizes(kept_sizes_);
+  }
+  kept_sizes_.clear();
+}
+
+void FisamagWindow::put_splitter(int share) {
+  // The bar at the share of the window's height, the articles half ending there.
+  const int total = splitter_->height() - splitter_->handleWidth();
+  const int top = std::clamp(height() * share / 100 - splitter_->y(), 1, std::max(1, total - 1));
+  splitter_->setSizes({top, total - top});
 }
 
 void FisamagWindow::show_movements_page(bool on) {
@@ -566,6 +672,8 @@ void FisamagWindow::showEvent(QShowEvent* e) {
   for (auto& l : lookups_) (void)l->dorstype();
   QTimer::singleShot(0, this, [this] {
     ctbk_dema_->tb1->setFocus();
+    // The movements half hidden: the articles take most of the window.
+    if (!state_.showpg2) put_splitter(85);
     state_.set_booted(true);
     state_.rdwh = true;
   });

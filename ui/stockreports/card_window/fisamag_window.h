@@ -76,6 +76,11 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void movements_mode(int mode);
   CardLookupForm& lookup(stock::CardField f) { return *lookups_[static_cast<int>(f)]; }
   grid::Ctbk& box(stock::CardField f) const;
+  // The splitter between the halves, its gripper, and the bar put at a share (percent of the
+  // window's height) as the gripper's list puts it.
+  QSplitter& splitter() const { return *splitter_; }
+  QToolButton* gripper() const { return gripper_; }
+  void put_splitter(int share);
   // How often the articles statement ran.
   int articles_runs() const { return runs_; }
 
@@ -138,6 +143,10 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   QLineEdit* totals_[4] = {};
   QPushButton* cmd_lis_ = nullptr;
   QSplitter* splitter_ = nullptr;
+  QToolButton* gripper_ = nullptr;
+  QList<int> kept_sizes_;  // the halves when the bar was pressed
+  void gripper_shares();
+  void drop_splitter(int y);
   QWidget* page2_ = nullptr;
   QTableView* grid2_ = nullptr;
   MovementsModel movements_;

@@ -8,7 +8,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QSplitterHandle>
 #include <QTest>
+#include <QTimer>
 
 #include "lib/messages/scripted_messages.h"
 #include "stockreports/card_window/fisamag_settings.h"
@@ -461,6 +465,81 @@ TEST_F(FisamagWindowTest, TheSearchModeOfABoxFiltersItsLookup) {
         << c.cursor << " mode " << c.mode << " '" << c.text << "'";
     w->lookup(c.field).hide();
   }
+}
+
+}  // namespace
+}  // namespace stockui
+
+namespace stockui {
+namespace {
+
+// The bar dropped at `y` (in the splitter) by the mouse: pressed on the bar, moved, released.
+void drop_bar(QSplitter& splitter, int y) {
+  QSplitterHandle* bar = splitter.handle(1);
+  const QPoint at(5, bar->height() / 2);
+  const QPoint from = bar->mapToGlobal(at);
+  const QPoint to = splitter.mapToGlobal(QPoint(5, y + bar->height() / 2));
+  auto send = [&](QEvent::Type t, QPoint global, Qt::MouseButton b, Qt::MouseButtons bs) {
+    QMouseEvent e(t, QPointF(bar->mapFromGlobal(global)), QPointF(global), b, bs, Qt::NoModifier);
+    QApplication::sendEvent(bar, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  QApplication::processEvents();
+}
+
+// The bar moves to a drop at least 60 pixels below the top of the articles half and 40 above
+// the bottom of the movements half; a drop nearer either edge leaves the halves as they were.
+TEST_F(FisamagWindowTest, TheSplitterMovesOnlyToADropClearOfBothEdges) {
+  auto w = open();
+  QSplitter& s = w->splitter();
+  EXPECT_EQ(s.handle(1)->objectName().toStdString(), "shpsep");
+  const int h = s.height();
+  const int bar = s.handleWidth();
+  // The movements half hidden at start: the bar at 85 % of the window.
+  EXPECT_NEAR(s.sizes()[0] + s.y(), w->height() * 85 / 100, 2);
+  struct Case {
+    int y;
+    int top;  // the articles half after the drop; -1: as it was
+  };
+  for (const Case& c : {Case{200, 200}, Case{59, -1}, Case{60, 60}, Case{300, 300},
+                        Case{h - 39, -1}, Case{h - 40, h - 40}}) {
+    const int before = s.sizes()[0];
+    drop_bar(s, c.y);
+    EXPECT_EQ(s.sizes()[0], c.top < 0 ? before : c.top) << "dropped at " << c.y;
+    EXPECT_EQ(s.sizes()[0] + s.sizes()[1] + bar, h);
+  }
+}
+
+// A click on the gripper offers the shares, 50/50 preselected; the one chosen puts the bar at
+// that share of the window's height.
+TEST_F(FisamagWindowTest, TheGrippersListPutsTheBarAtTheChosenShare) {
+  auto w = open();
+  ASSERT_NE(w->gripper(), nullptr);
+  std::vector<std::string> offered;
+  std::string preselected;
+  auto pick = [&](const char* share) {
+    QTimer::singleShot(10, [&, share] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      offered.clear();
+      for (QAction* a : menu->actions()) offered.push_back(a->text().toStdString());
+      preselected = menu->activeAction() ? menu->activeAction()->text().toStdString() : "";
+      for (QAction* a : menu->actions())
+        if (a->text() == share) menu->setActiveAction(a);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(w->gripper(), Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  pick("25/75");
+  EXPECT_EQ(offered, (std::vector<std::string>{"15/85", "25/75", "50/50", "75/25", "85/15"}));
+  EXPECT_EQ(preselected, "50/50");
+  QSplitter& s = w->splitter();
+  EXPECT_NEAR(s.sizes()[0] + s.y(), w->height() * 25 / 100, 2);
+  pick("75/25");
+  EXPECT_NEAR(s.sizes()[0] + s.y(), w->height() * 75 / 100, 2);
 }
 
 }  // namespace
