@@ -522,6 +522,10 @@ void FisamagWindow::bind_lookups() {
         });
     lookups_[i]->query().set_folder(args_.query_folder);
     lookups_[i]->hostproc = kHost;
+    // Each list keeps the user's column layout under the card's name (nothing without the
+    // user's folder), written when the list goes with the window.
+    lookups_[i]->userdir = args_.userdir;
+    lookups_[i]->scxf = "fisamag";
     // On the server the names, groups and places lists read the server's tables; the codes
     // list reads the window's articles cursor.
     if (args_.server != nullptr && f != stock::CardField::kCodart)
@@ -817,7 +821,7 @@ void FisamagWindow::save_articles_layout() {
 }
 
 void FisamagWindow::done(int result) {
-  // Closing keeps the layout of the articles grid and of the lookups.
+  // Closing keeps the layout of the articles grid; the lookups keep theirs as they go.
   save_articles_layout();
   ui::Frm::done(result);
 }

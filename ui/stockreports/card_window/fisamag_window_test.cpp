@@ -174,6 +174,47 @@ TEST_F(FisamagWindowTest, ClosingAndReopeningRestoresTheColumnLayout) {
   EXPECT_EQ(w->articles().horizontalHeader()->visualIndex(2), 0);
 }
 
+// The lookups keep their column layout too: a width set in the names list comes back with
+// the list of the next card; without a user folder nothing is kept.
+TEST_F(FisamagWindowTest, ClosingKeepsTheLookupsLayoutForTheNextCard) {
+  auto open_in = [&](const std::string& userdir) {
+    FisamagWindowArgs a;
+    a.env.messages = &messages_;
+    a.session = &session_;
+    a.codart = false;
+    a.query_folder = dir();
+    a.userdir = userdir;
+    auto w = std::make_unique<FisamagWindow>(std::move(a));
+    w->show();
+    QApplication::processEvents();
+    return w;
+  };
+  auto names_width = [&](FisamagWindow& w) {
+    w.box(stock::CardField::kDema).tb1->setText("");
+    w.box(stock::CardField::kDema).tb1->right_click();
+    QApplication::processEvents();
+    const int width = w.lookup(stock::CardField::kDema).grd1().columnWidth(0);
+    w.lookup(stock::CardField::kDema).hide();
+    return width;
+  };
+  const std::string userdir = dir().string() + "/";
+  for (const std::string& folder : {std::string(), userdir}) {
+    {
+      auto w = open_in(folder);
+      (void)names_width(*w);
+      w->lookup(stock::CardField::kDema).grd1().setColumnWidth(0, 173);
+      w->close();
+    }
+    auto w = open_in(folder);
+    if (folder.empty()) {
+      EXPECT_NE(names_width(*w), 173) << "no user folder: nothing kept";
+    } else {
+      EXPECT_EQ(names_width(*w), 173);
+    }
+    w->close();
+  }
+}
+
 TEST_F(FisamagWindowTest, TheArticleStandsOncePerArticleInTheDetail) {
   auto w = open();
   rt::WorkArea* c = session_.area("_pgfg1");
