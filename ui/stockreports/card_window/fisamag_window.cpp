@@ -615,9 +615,24 @@ void FisamagWindow::show_marks() {
   }
 }
 
+int FisamagWindow::box_width(stock::CardField f) const {
+  // The box takes the width of the field its selection comes from, as a box bound to it would:
+  // a shorter selection shown before must not cut what is typed next.
+  const std::pair<const char*, const char*> sources[] = {
+      {"fma", "codart"}, {"fma", "dema"}, {"grdic", "den"}, {"lpk", "lopa"}};
+  const auto& [alias, field] = sources[static_cast<int>(f)];
+  rt::WorkArea* a = session_.area(alias);
+  if (a == nullptr) return 0;
+  for (const rt::FieldInfo& i : a->afields())
+    if (rt::ascii_iequal(i.name, field)) return i.width;
+  return 0;
+}
+
 void FisamagWindow::show_selection() {
   show_marks();
-  auto put = [](grid::Ctbk* c, const std::string& text, bool grey) {
+  auto put = [this](grid::Ctbk* c, std::string text, bool grey) {
+    const int width = box_width(field_of(c->tb1));
+    if (static_cast<int>(text.size()) < width) text.resize(static_cast<size_t>(width), ' ');
     c->tb1->set_value(rt::Value::character(text));
     QPalette p = c->tb1->palette();
     p.setColor(QPalette::Text, grey ? QColor(122, 122, 122) : QColor(0, 0, 0));
@@ -999,7 +1014,8 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FocusOut && state_.issqs() && watched != ctbk_codart_->tb1 &&
       (watched == ctbk_dema_->tb1 || watched == ctbk_grupa_->tb1 || watched == ctbk_lopa_->tb1)) {
     auto* tb = static_cast<grid::Tbk*>(watched);
-    const std::string text = tb->text().toStdString();
+    std::string text = tb->text().toStdString();
+    text.erase(text.find_last_not_of(' ') + 1);  // the box holds the field's width
     const stock::CardField f = field_of(watched);
     const std::string now = f == stock::CardField::kDema    ? state_.dema
                             : f == stock::CardField::kGrupa ? state_.grupa

@@ -121,6 +121,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void picked(stock::CardField f);
   void show_selection();  // the marks, the selection's texts and their grey
   void show_marks();
+  int box_width(stock::CardField f) const;
   bool seek_shown(rt::WorkArea& cursor, const std::string& key);  // the labels' search-mode marks
   stock::CardField field_of(const QObject* o) const;
   bool started() const { return state_.booted; }

@@ -116,6 +116,25 @@ TEST_F(FisamagWindowTest, ACodeTypedInLowerCaseIsTakenInUpperCase) {
   EXPECT_EQ(code->text().toStdString(), "AB1");
 }
 
+// The name box holds the name's whole width: after a short name was picked, a longer text
+// typed over it is not cut to the short one's length.
+TEST_F(FisamagWindowTest, ALongerNameTypedOverAShortOneIsKeptWhole) {
+  auto w = open();
+  grid::Ctbk& box = w->box(stock::CardField::kDema);
+  box.set_mode(2);
+  box.tb1->setText("CUI");
+  box.tb1->right_click();
+  QApplication::processEvents();
+  (void)session_.select("_frmgkdc");
+  w->lookup(stock::CardField::kDema).cmdclose();
+  QApplication::processEvents();
+  ASSERT_EQ(w->state().dema, "CUI");
+  box.tb1->setFocus();
+  box.tb1->selectAll();
+  QTest::keyClicks(box.tb1, "SCANDURA BRAD");
+  EXPECT_EQ(box.tb1->text().trimmed().toStdString(), "SCANDURA BRAD");
+}
+
 TEST_F(FisamagWindowTest, PickingTheNameAlreadySelectedDoesNotRebuild) {
   auto w = open();
   w->state().pick_name("BOLT", "A", 110, "");
