@@ -5,7 +5,9 @@ the articles with their stock rows: "Surub M6" with 7 left of the 10 received an
 articles dialog "fisamag_conf": its option 3 and Ok group the rows by name; the dialog again,
 "Implicit" and Ok give the stock rows back. The group filter's lookup (a right
 click in the group box) lists the groups, and picking one narrows the list once its tick is
-on. Esc closes the card."""
+on. The gripper's list of shares puts the bar at a quarter of the window. Text typed into
+the name box filters the names list by the box's search mode (the names
+that hold it). Esc closes the card."""
 
 import clerk
 import reopen
@@ -59,6 +61,24 @@ def run(p, tables):
         piulita = next(r for r in rows if "Piulita M6" in r)
         assert "7.000" in surub, surub
         assert "4.000" in piulita, piulita
+    with p.step("the gripper's list puts the bar at a quarter: the articles above it"):
+        p.click(p.wait("the gripper", lambda s: s.widget(name="gripper")))
+        p.wait_window(name="shares")
+        # 50/50 stands preselected; one up is 25/75.
+        p.key("Up")
+        p.key("Return")
+        p.wait_gone("the list of shares", lambda s: s.window(name="shares"))
+
+        def at_a_quarter(s):
+            win, grid = s.window(name="fisamag"), s.widget(name="pgfg1_grd1")
+            if not win or not grid:
+                return None
+            bottom = grid["rect"]["y"] + grid["rect"]["h"]
+            bar = win["rect"]["y"] + win["rect"]["h"] * 25 // 100
+            return grid if abs(bottom - bar) <= 3 else None
+        p.wait("the articles ending a quarter down the window", at_a_quarter)
+        rows = rows_of(p.screen())
+        assert any("Surub M6" in r and "7.000" in r for r in rows), rows
     with p.step("Ctrl+Enter in the articles grid groups by name"):
         grid = p.wait("the articles grid", lambda s: s.widget(name="pgfg1_grd1"))
         p.click(grid)
@@ -96,14 +116,29 @@ def run(p, tables):
     p.wait("the mode box back at 0", lambda s: s.widget(name="Chkpg1mode", text="0"))
     article_rows(p, "the stock rows after Implicit",
                  lambda rows: any("Surub M6" in r and "#1" not in r for r in rows))
-    with p.step("a right click in the name box opens the names list"):
+    def listed_names(s):
+        names = set()
+        for w in s.windows:
+            if w["name"].lower() == "frmgkdc":
+                for c in w["widgets"]:
+                    names.update(r["cells"][0] for r in c.get("rows", []) if r.get("cells"))
+        return names
+
+    with p.step("the name box's search mode filters the names list: the names holding the text"):
         box = p.wait("the name box", lambda s: child(s, "CtbkDema", "Tb1"))
-        # The box holds the current row's name; emptied, the list shows every name.
+        # The box holds the current row's name; in its mode 1 the list keeps the names that
+        # hold the typed text anywhere.
         p.click(box)
         p.wait_focus("Tb1")
         p.key("ctrl+a")
-        p.key("Delete")
+        p.type("ulit")
         p.click(box, button=3)
+        stocked = {int(float(s["artnr"])) for s in tables.rows("stoc")}
+        holding = {a["dema"].strip() for a in tables.rows("fismat")
+                   if "ulit" in a["dema"].lower() and int(float(a["artnr"])) in stocked}
+        assert holding == {"Piulita M6"}, holding
+        p.wait("only the stored names that hold the text",
+               lambda s: listed_names(s) == holding or None)
 
         def shown_row(s):
             for w in s.windows:

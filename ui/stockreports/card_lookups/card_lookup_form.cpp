@@ -52,6 +52,11 @@ void CardLookupForm::mksqls() {
   }
 }
 
+grid::FilterTarget CardLookupForm::filter_target() const {
+  if (dynamic_cast<const grid::ServerRunner*>(runner) != nullptr) return grid::FilterTarget::Server;
+  return FrmgK::filter_target();
+}
+
 bool CardLookupForm::dorefresh() {
   if (lookup_ == CardLookup::kGroups) extended = !extended;
   showait(1);

@@ -29,6 +29,8 @@ class CardLookupForm : public grid::FrmgK {
 
   void mksqls() override;
   bool dorefresh() override;
+  // A lookup that reads the server's tables filters in the server's terms.
+  grid::FilterTarget filter_target() const override;
   // frmgk_index: indexes the query cursor on the type-ahead tag when `forced` or while the
   // cursor has none; the expression recorded.
   bool frmgk_index(bool forced);

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <utility>
+#include <vector>
+
 #include "runtime/value/ascii.h"
 
 namespace stockui {
@@ -161,14 +165,35 @@ grid::SqlParts card_lookup_parts(CardLookup lookup, const CardLookupContext& c) 
 }
 
 std::string names_like_both(std::string where, std::string_view source, bool issqs) {
-  const std::string from = std::string(source) + ".dema like";
-  const std::string to = issqs ? fmt::format("concat({0}.dema,{0}.cath) like", source)
-                               : fmt::format("{0}.dema+{0}.cath like", source);
+  const std::string src(source);
+  const std::string both =
+      issqs ? fmt::format("concat({0}.dema,{0}.cath)", src) : fmt::format("{0}.dema+{0}.cath", src);
+  // The name as the comparisons of a pattern take it: bare (the grid's column) or with the
+  // source; locally trimmed into the pattern match, on the server lowered or compared as is.
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const std::string& name : {std::string("dema"), src + ".dema"}) {
+    if (issqs) {
+      forms.emplace_back("lower(" + name + ")", "LOWER(" + both + ")");
+    } else {
+      forms.emplace_back("alltrim(" + name + ")", "alltrim(" + both + ")");
+    }
+    forms.emplace_back(name + " like", both + " like");
+  }
   std::string low = rt::ascii_lower(where);
-  const std::string key = rt::ascii_lower(from);
-  for (size_t at = low.find(key); at != std::string::npos; at = low.find(key, at + to.size())) {
-    where.replace(at, from.size(), to);
-    low.replace(at, from.size(), rt::ascii_lower(to));
+  for (size_t at = 0; at < low.size();) {
+    bool replaced = false;
+    for (const auto& [from, to] : forms) {
+      // A whole name only: "xdema" or "a.dema" of another source are not this one.
+      const bool starts = at == 0 || !(std::isalnum(static_cast<unsigned char>(low[at - 1])) ||
+                                       low[at - 1] == '_' || low[at - 1] == '.');
+      if (!starts || low.compare(at, from.size(), rt::ascii_lower(from)) != 0) continue;
+      where.replace(at, from.size(), to);
+      low.replace(at, from.size(), rt::ascii_lower(to));
+      at += to.size();
+      replaced = true;
+      break;
+    }
+    if (!replaced) ++at;
   }
   return where;
 }

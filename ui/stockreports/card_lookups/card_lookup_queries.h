@@ -53,7 +53,9 @@ std::vector<std::string> card_lookup_pick(CardLookup lookup);
 grid::SqlParts card_lookup_parts(CardLookup lookup, const CardLookupContext& c);
 
 // The names lookup's quick filter searches the name and the characteristics together: each
-// "<source>.dema like" of `where` compares the two joined instead.
+// pattern comparison of the name in `where` (bare or with the source: "dema like", locally
+// "alltrim(dema)" inside the pattern match, on the server "lower(dema)") compares the two
+// joined instead; the exact comparisons stay on the name.
 std::string names_like_both(std::string where, std::string_view source, bool issqs);
 
 }  // namespace stockui

@@ -81,6 +81,16 @@ TEST(CardLookupQueries, TheNamesQuickFilterSearchesNameAndCharacteristics) {
             "where concat(fismat.dema,fismat.cath) like ?a and concat(fismat.dema,fismat.cath) "
             "like ?b");
   EXPECT_EQ(names_like_both("where fmdc.dema=?a", "fmdc", false), "where fmdc.dema=?a");
+  // The patterns of the lookup's search modes, on the grid's bare column.
+  EXPECT_EQ(names_like_both("where 1=1 and like(?p,chrtran(lower(alltrim(dema)),'*?',x)) and "
+                            "rtrim(dema)==?q",
+                            "fmdc", false),
+            "where 1=1 and like(?p,chrtran(lower(alltrim(fmdc.dema+fmdc.cath)),'*?',x)) and "
+            "rtrim(dema)==?q");
+  EXPECT_EQ(names_like_both("where 1=1 and LOWER(dema) LIKE ?p and dema LIKE ?q and xdema like ?r",
+                            "fismat", true),
+            "where 1=1 and LOWER(concat(fismat.dema,fismat.cath)) LIKE ?p and "
+            "concat(fismat.dema,fismat.cath) like ?q and xdema like ?r");
 }
 
 }  // namespace

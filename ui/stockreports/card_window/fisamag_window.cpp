@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSplitterHandle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -93,6 +95,84 @@ CardLookup lookup_of(stock::CardField f) {
   return CardLookup::kNames;
 }
 
+// A selection box of the card: its search mode filters its lookup on the lookup's own column
+// (the boxes are bound to the card's properties, not to a field of the lookup); an empty box
+// lists every row whatever the mode.
+template <class Box>
+class CardBox : public Box {
+ public:
+  CardBox(std::string column, QWidget* parent) : Box(parent), column_(std::move(column)) {}
+
+  void cwhere_set(std::string field) override {
+    const bool was = this->hobjs_check;
+    if (this->tb1->text().trimmed().isEmpty()) this->hobjs_check = true;
+    Box::cwhere_set(field.empty() ? column_ : std::move(field));
+    this->hobjs_check = was;
+  }
+
+ private:
+  std::string column_;
+};
+
+// The bar between the two halves (shpsep) with its gripper in the middle; a press on the bar
+// tells the window, which keeps the halves as they were for a drop it refuses.
+class CardSplitterHandle : public QSplitterHandle {
+ public:
+  CardSplitterHandle(Qt::Orientation o, QSplitter* parent, std::function<void()> pressed,
+                     std::function<void(int)> dropped)
+      : QSplitterHandle(o, parent), pressed_(std::move(pressed)), dropped_(std::move(dropped)) {
+    gripper = new QToolButton(this);
+    gripper->setObjectName("gripper");
+    gripper->setText(QString::fromUtf8("\u2261"));
+    gripper->setFocusPolicy(Qt::NoFocus);
+    gripper->setAutoRaise(true);
+    gripper->setToolTip("click: impartire ecran");
+  }
+  QToolButton* gripper = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QSplitterHandle::resizeEvent(e);
+    gripper->setGeometry((width() - 40) / 2, 0, 40, height());
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) {
+      offset_ = static_cast<int>(e->position().y());
+      if (pressed_) pressed_();
+    }
+    QSplitterHandle::mousePressEvent(e);
+  }
+  // The drop: where the bar's top would be, before the halves' own limits take it.
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool drop = e->button() == Qt::LeftButton;
+    const int y = splitter()->mapFromGlobal(e->globalPosition().toPoint()).y() - offset_;
+    QSplitterHandle::mouseReleaseEvent(e);
+    if (drop && dropped_) dropped_(y);
+  }
+
+ private:
+  std::function<void()> pressed_;
+  std::function<void(int)> dropped_;
+  int offset_ = 0;
+};
+
+class CardSplitter : public QSplitter {
+ public:
+  CardSplitter(std::function<void()> pressed, std::function<void(int)> dropped, QWidget* parent)
+      : QSplitter(Qt::Vertical, parent),
+        pressed_(std::move(pressed)),
+        dropped_(std::move(dropped)) {}
+
+ protected:
+  QSplitterHandle* createHandle() override {
+    return new CardSplitterHandle(orientation(), this, pressed_, dropped_);
+  }
+
+ private:
+  std::function<void()> pressed_;
+  std::function<void(int)> dropped_;
+};
+
 }  // namespace
 
 FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
@@ -126,11 +206,25 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   auto* page1 = new QWidget(this);
   page1->setLayout(page);
   page->setContentsMargins(0, 0, 0, 0);
-  splitter_ = new QSplitter(Qt::Vertical, this);
+  // The bar is dropped, not dragged live: a drop too near either edge leaves it where it was,
+  // any other puts the end of the articles half there.
+  splitter_ = new CardSplitter([this] { kept_sizes_ = splitter_->sizes(); },
+                               [this](int y) { drop_splitter(y); }, this);
   splitter_->setObjectName("splitter");
   splitter_->setChildrenCollapsible(false);
+  splitter_->setOpaqueResize(false);
+  splitter_->setHandleWidth(12);
   splitter_->addWidget(page1);
-  splitter_->addWidget(build_movements());
+  QWidget* page2 = build_movements();
+  splitter_->addWidget(page2);
+  // The drop limits are the bar's: the halves themselves may go as small.
+  page1->setMinimumHeight(1);
+  page2->setMinimumHeight(1);
+  if (auto* handle = dynamic_cast<CardSplitterHandle*>(splitter_->handle(1))) {
+    handle->setObjectName("shpsep");
+    gripper_ = handle->gripper;
+    connect(gripper_, &QToolButton::clicked, this, [this] { gripper_shares(); });
+  }
   box->addWidget(splitter_, 1);
   auto* totals = new QHBoxLayout;
   const char* captions[4] = {"T.Intrat:", "T.Iesit:", "Stoc ini:", "Stoc final:"};
@@ -220,6 +314,37 @@ QWidget* FisamagWindow::build_movements() {
   page->addWidget(page2_, 1);
   page2_->setVisible(false);
   return holder;
+}
+
+void FisamagWindow::gripper_shares() {
+  QMenu menu(this);
+  menu.setObjectName("shares");
+  QAction* preselected = nullptr;
+  for (int share : stock::splitter_shares()) {
+    QAction* a = menu.addAction(QString("%1/%2").arg(share).arg(100 - share));
+    a->setData(share);
+    if (share == 50) preselected = a;
+  }
+  menu.setActiveAction(preselected);
+  QAction* chosen = menu.exec(QCursor::pos(), preselected);
+  if (chosen != nullptr) put_splitter(chosen->data().toInt());
+}
+
+void FisamagWindow::drop_splitter(int y) {
+  const int total = splitter_->height() - splitter_->handleWidth();
+  if (stock::splitter_drop(0, splitter_->height(), y)) {
+    splitter_->setSizes({y, total - y});
+  } else if (!kept_sizes_.isEmpty()) {
+    splitter_->setSizes(kept_sizes_);
+  }
+  kept_sizes_.clear();
+}
+
+void FisamagWindow::put_splitter(int share) {
+  // The bar at the share of the window's height, the articles half ending there.
+  const int total = splitter_->height() - splitter_->handleWidth();
+  const int top = std::clamp(height() * share / 100 - splitter_->y(), 1, std::max(1, total - 1));
+  splitter_->setSizes({top, total - top});
 }
 
 void FisamagWindow::show_movements_page(bool on) {
@@ -339,20 +464,20 @@ FisamagWindow::~FisamagWindow() {
 
 QHBoxLayout* FisamagWindow::build_selection_row() {
   auto* row = new QHBoxLayout;
-  ctbk_codart_ = new grid::Ctbk(this);
+  ctbk_codart_ = new CardBox<grid::Ctbk>("codart", this);
   ctbk_codart_->setObjectName("CtbkCodart");
   ctbk_codart_->lbl1->setToolTip("Cod.articol");
   ctbk_codart_->tb1->setToolTip("CodArticol (shift+space)");
   ctbk_codart_->set_mode(state_.codartmode);
-  ctbk_dema_ = new ui::Ctbk1(this);
+  ctbk_dema_ = new CardBox<ui::Ctbk1>("dema", this);
   ctbk_dema_->setObjectName("CtbkDema");
   ctbk_dema_->lbl1->setToolTip("Denumire");
   ctbk_dema_->tb1->setToolTip("Denumire (ctrl+space)");
   ctbk_dema_->set_mode(state_.demamode);
-  ctbk_grupa_ = new ui::Ctbk1(this);
+  ctbk_grupa_ = new CardBox<ui::Ctbk1>("den", this);
   ctbk_grupa_->setObjectName("CtbkGrupa");
   ctbk_grupa_->set_mode(state_.grupamode);
-  ctbk_lopa_ = new ui::Ctbk1(this);
+  ctbk_lopa_ = new CardBox<ui::Ctbk1>("lopa", this);
   ctbk_lopa_->setObjectName("CtbkLopa");
   ctbk_lopa_->set_mode(state_.lopamode);
   for (grid::Ctbk* c :
@@ -453,6 +578,10 @@ void FisamagWindow::bind_lookups() {
         });
     lookups_[i]->query().set_folder(args_.query_folder);
     lookups_[i]->hostproc = kHost;
+    // Each list keeps the user's column layout under the card's name (nothing without the
+    // user's folder), written when the list goes with the window.
+    lookups_[i]->userdir = args_.userdir;
+    lookups_[i]->scxf = "fisamag";
     // On the server the names, groups and places lists read the server's tables; the codes
     // list reads the window's articles cursor.
     if (args_.server != nullptr && f != stock::CardField::kCodart)
@@ -466,6 +595,24 @@ void FisamagWindow::bind_lookups() {
     // Typing on the server filters by the words typed; only the code opens its list.
     for (ui::Ctbk1* c : {ctbk_dema_, ctbk_grupa_, ctbk_lopa_}) c->tb1->validkeres = false;
   }
+  // The exact mode filters nothing: the list, once read, stands on the first row that begins
+  // with the box's text (the lookup's type-ahead order), else on its first row.
+  hosts_.add(kHost, "kbri", [this](grid::HostCall& call) {
+    auto* lk = dynamic_cast<CardLookupForm*>(call.form);
+    const std::string text = call.value.is_text() ? rt::ascii_upper(call.value.text()) : "";
+    if (lk == nullptr || call.mode != 0 || text.find_first_not_of(' ') == std::string::npos)
+      return true;
+    rt::WorkArea* c = session_.area(lk->cursor_name());
+    if (c == nullptr) return true;
+    (void)lk->frmgk_index(false);
+    auto found = c->seek(rt::Value::character(text.substr(0, text.find_last_not_of(' ') + 1)));
+    if (!found || !*found) (void)c->go_top();
+    if (lk->model()) {
+      lk->model()->reload();
+      lk->grd1().sync_to_pointer();
+    }
+    return true;
+  });
   hosts_.add(kHost, "kbre", [this](grid::HostCall& call) {
     picked(field_of_lookup(call.name));
     return true;
@@ -524,9 +671,24 @@ void FisamagWindow::show_marks() {
   }
 }
 
+int FisamagWindow::box_width(stock::CardField f) const {
+  // The box takes the width of the field its selection comes from, as a box bound to it would:
+  // a shorter selection shown before must not cut what is typed next.
+  const std::pair<const char*, const char*> sources[] = {
+      {"fma", "codart"}, {"fma", "dema"}, {"grdic", "den"}, {"lpk", "lopa"}};
+  const auto& [alias, field] = sources[static_cast<int>(f)];
+  rt::WorkArea* a = session_.area(alias);
+  if (a == nullptr) return 0;
+  for (const rt::FieldInfo& i : a->afields())
+    if (rt::ascii_iequal(i.name, field)) return i.width;
+  return 0;
+}
+
 void FisamagWindow::show_selection() {
   show_marks();
-  auto put = [](grid::Ctbk* c, const std::string& text, bool grey) {
+  auto put = [this](grid::Ctbk* c, std::string text, bool grey) {
+    const int width = box_width(field_of(c->tb1));
+    if (static_cast<int>(text.size()) < width) text.resize(static_cast<size_t>(width), ' ');
     c->tb1->set_value(rt::Value::character(text));
     QPalette p = c->tb1->palette();
     p.setColor(QPalette::Text, grey ? QColor(122, 122, 122) : QColor(0, 0, 0));
@@ -585,6 +747,8 @@ void FisamagWindow::showEvent(QShowEvent* e) {
   for (auto& l : lookups_) (void)l->dorstype();
   QTimer::singleShot(0, this, [this] {
     ctbk_dema_->tb1->setFocus();
+    // The movements half hidden: the articles take most of the window.
+    if (!state_.showpg2) put_splitter(85);
     state_.set_booted(true);
     state_.rdwh = true;
   });
@@ -728,7 +892,7 @@ void FisamagWindow::save_articles_layout() {
 }
 
 void FisamagWindow::done(int result) {
-  // Closing keeps the layout of the articles grid and of the lookups.
+  // Closing keeps the layout of the articles grid; the lookups keep theirs as they go.
   save_articles_layout();
   ui::Frm::done(result);
 }
@@ -906,7 +1070,8 @@ bool FisamagWindow::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FocusOut && state_.issqs() && watched != ctbk_codart_->tb1 &&
       (watched == ctbk_dema_->tb1 || watched == ctbk_grupa_->tb1 || watched == ctbk_lopa_->tb1)) {
     auto* tb = static_cast<grid::Tbk*>(watched);
-    const std::string text = tb->text().toStdString();
+    std::string text = tb->text().toStdString();
+    text.erase(text.find_last_not_of(' ') + 1);  // the box holds the field's width
     const stock::CardField f = field_of(watched);
     const std::string now = f == stock::CardField::kDema    ? state_.dema
                             : f == stock::CardField::kGrupa ? state_.grupa

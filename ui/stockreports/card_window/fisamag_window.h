@@ -83,6 +83,11 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void movements_mode(int mode);
   CardLookupForm& lookup(stock::CardField f) { return *lookups_[static_cast<int>(f)]; }
   grid::Ctbk& box(stock::CardField f) const;
+  // The splitter between the halves, its gripper, and the bar put at a share (percent of the
+  // window's height) as the gripper's list puts it.
+  QSplitter& splitter() const { return *splitter_; }
+  QToolButton* gripper() const { return gripper_; }
+  void put_splitter(int share);
   // How often the articles statement ran.
   int articles_runs() const { return runs_; }
   // On the server, in the movements modes 0 and 1: the document of the movements row in a
@@ -131,6 +136,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   void picked(stock::CardField f);
   void show_selection();  // the marks, the selection's texts and their grey
   void show_marks();
+  int box_width(stock::CardField f) const;
   bool seek_shown(rt::WorkArea& cursor, const std::string& key);  // the labels' search-mode marks
   stock::CardField field_of(const QObject* o) const;
   bool started() const { return state_.booted; }
@@ -153,6 +159,10 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   QLineEdit* totals_[4] = {};
   QPushButton* cmd_lis_ = nullptr;
   QSplitter* splitter_ = nullptr;
+  QToolButton* gripper_ = nullptr;
+  QList<int> kept_sizes_;  // the halves when the bar was pressed
+  void gripper_shares();
+  void drop_splitter(int y);
   QWidget* page2_ = nullptr;
   QTableView* grid2_ = nullptr;
   MovementsModel movements_;

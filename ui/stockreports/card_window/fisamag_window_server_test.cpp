@@ -8,6 +8,7 @@
 #include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
+#include "ui/stockreports/card_lookups/card_lookup_test_support.h"
 #include "ui/stockreports/card_window/articles_query_cases.h"
 #include "ui/stockreports/card_window/fisamag_window.h"
 
@@ -58,6 +59,59 @@ TEST(MariaDbFisamagWindow, OpensEmptyAndTypedWordsListTheirArticles) {
   // The first listed row is the card's article now.
   EXPECT_EQ(w.state().dema, "SURUB");
   EXPECT_EQ(w.state().cath, "M8X20");
+}
+
+// On the server the names and groups lookups read the server's tables: the box's search mode
+// filters them there, the names in the name followed by the characteristics.
+TEST(MariaDbFisamagWindow, TheSearchModeOfABoxFiltersItsLookupOnTheServer) {
+  tst::TempDir dir;
+  ui::test::app();
+  sql::test::ServerFirm firm(sql::test::server_profile(), false, false);
+  lists::test::write_server(test::articles_firm(), firm);
+  rt::Session session;
+  lib::ScriptedMessages messages;
+  // A window of its own for each case: closing a lookup picks its row into the card.
+  auto open = [&] {
+    FisamagWindowArgs a;
+    a.env.messages = &messages;
+    a.env.user_level = 1;
+    a.session = &session;
+    a.codart = false;
+    a.server = &firm.connection();
+    a.query_folder = dir.path();
+    auto w = std::make_unique<FisamagWindow>(std::move(a));
+    w->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return w;
+  };
+  using F = stock::CardField;
+  struct Case {
+    F field;
+    int mode;
+    const char* text;
+    const char* cursor;
+    const char* column;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {F::kDema, 1, "ac", "_frmgkdc", "dema", {"LACURI", "LAC_MAT", "PLACA", "PLACA"}},
+      {F::kDema, 1, "sur m8", "_frmgkdc", "cath", {"M8X20"}},
+      {F::kDema, 3, "x40", "_frmgkdc", "cath", {"M10X40"}},
+      {F::kGrupa, 2, "v", "_frmgkgp", "den", {"VOPSELE"}},
+  };
+  for (const Case& c : cases) {
+    auto w = open();
+    grid::Ctbk& box = w->box(c.field);
+    box.set_mode(c.mode);
+    box.tb1->setText(QString::fromLatin1(c.text));
+    box.tb1->right_click();
+    QApplication::processEvents();
+    EXPECT_EQ(test::column(session, c.cursor, c.column), c.listed)
+        << c.cursor << " mode " << c.mode << " '" << c.text << "'";
+    EXPECT_TRUE(messages.texts("warn").empty());
+    w->lookup(c.field).hide();
+  }
 }
 
 }  // namespace

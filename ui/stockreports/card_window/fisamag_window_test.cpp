@@ -8,12 +8,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QSplitterHandle>
 #include <QTest>
+#include <QTimer>
 
 #include "lib/messages/scripted_messages.h"
 #include "stockreports/card_window/fisamag_settings.h"
 #include "testing/temp_dir.h"
 #include "ui/base/forms/test_app.h"
+#include "ui/stockreports/card_lookups/card_lookup_test_support.h"
 #include "ui/stockreports/card_window/articles_conf_dialog.h"
 #include "ui/stockreports/card_window/articles_query_cases.h"
 #include "ui/stockreports/card_window/movements_conf_dialog.h"
@@ -111,6 +116,25 @@ TEST_F(FisamagWindowTest, ACodeTypedInLowerCaseIsTakenInUpperCase) {
   EXPECT_EQ(code->text().toStdString(), "AB1");
 }
 
+// The name box holds the name's whole width: after a short name was picked, a longer text
+// typed over it is not cut to the short one's length.
+TEST_F(FisamagWindowTest, ALongerNameTypedOverAShortOneIsKeptWhole) {
+  auto w = open();
+  grid::Ctbk& box = w->box(stock::CardField::kDema);
+  box.set_mode(2);
+  box.tb1->setText("CUI");
+  box.tb1->right_click();
+  QApplication::processEvents();
+  (void)session_.select("_frmgkdc");
+  w->lookup(stock::CardField::kDema).cmdclose();
+  QApplication::processEvents();
+  ASSERT_EQ(w->state().dema, "CUI");
+  box.tb1->setFocus();
+  box.tb1->selectAll();
+  QTest::keyClicks(box.tb1, "SCANDURA BRAD");
+  EXPECT_EQ(box.tb1->text().trimmed().toStdString(), "SCANDURA BRAD");
+}
+
 TEST_F(FisamagWindowTest, PickingTheNameAlreadySelectedDoesNotRebuild) {
   auto w = open();
   w->state().pick_name("BOLT", "A", 110, "");
@@ -138,11 +162,6 @@ TEST_F(FisamagWindowTest, PickingTheNameAlreadySelectedDoesNotRebuild) {
   EXPECT_FALSE(w->state().torefresh);
 }
 
-}  // namespace
-}  // namespace stockui
-
-namespace stockui {
-namespace {
 
 TEST_F(FisamagWindowTest, ClosingAndReopeningRestoresTheColumnLayout) {
   const std::string userdir = dir().string() + "/";
@@ -169,6 +188,47 @@ TEST_F(FisamagWindowTest, ClosingAndReopeningRestoresTheColumnLayout) {
   EXPECT_EQ(w->articles().horizontalHeader()->visualIndex(2), 0);
 }
 
+// The lookups keep their column layout too: a width set in the names list comes back with
+// the list of the next card; without a user folder nothing is kept.
+TEST_F(FisamagWindowTest, ClosingKeepsTheLookupsLayoutForTheNextCard) {
+  auto open_in = [&](const std::string& userdir) {
+    FisamagWindowArgs a;
+    a.env.messages = &messages_;
+    a.session = &session_;
+    a.codart = false;
+    a.query_folder = dir();
+    a.userdir = userdir;
+    auto w = std::make_unique<FisamagWindow>(std::move(a));
+    w->show();
+    QApplication::processEvents();
+    return w;
+  };
+  auto names_width = [&](FisamagWindow& w) {
+    w.box(stock::CardField::kDema).tb1->setText("");
+    w.box(stock::CardField::kDema).tb1->right_click();
+    QApplication::processEvents();
+    const int width = w.lookup(stock::CardField::kDema).grd1().columnWidth(0);
+    w.lookup(stock::CardField::kDema).hide();
+    return width;
+  };
+  const std::string userdir = dir().string() + "/";
+  for (const std::string& folder : {std::string(), userdir}) {
+    {
+      auto w = open_in(folder);
+      (void)names_width(*w);
+      w->lookup(stock::CardField::kDema).grd1().setColumnWidth(0, 173);
+      w->close();
+    }
+    auto w = open_in(folder);
+    if (folder.empty()) {
+      EXPECT_NE(names_width(*w), 173) << "no user folder: nothing kept";
+    } else {
+      EXPECT_EQ(names_width(*w), 173);
+    }
+    w->close();
+  }
+}
+
 TEST_F(FisamagWindowTest, TheArticleStandsOncePerArticleInTheDetail) {
   auto w = open();
   rt::WorkArea* c = session_.area("_pgfg1");
@@ -181,11 +241,6 @@ TEST_F(FisamagWindowTest, TheArticleStandsOncePerArticleInTheDetail) {
   EXPECT_EQ(marks, (std::vector<std::string>{"0", "1"}));
 }
 
-}  // namespace
-}  // namespace stockui
-
-namespace stockui {
-namespace {
 
 TEST_F(FisamagWindowTest, TheGroupedListIsIndexedOnceByNameAndFoundThere) {
   auto w = open();
@@ -206,11 +261,6 @@ TEST_F(FisamagWindowTest, TheGroupedListIsIndexedOnceByNameAndFoundThere) {
   EXPECT_FALSE(w->pgf1_index(stock::CardField::kCodart, true));
 }
 
-}  // namespace
-}  // namespace stockui
-
-namespace stockui {
-namespace {
 
 // The row of the articles grid on article `artnr` at place `lp`, made current by the user.
 void pick_row(FisamagWindow& w, rt::Session& session, int artnr, int lp) {
@@ -294,11 +344,6 @@ TEST_F(FisamagWindowTest, TheMovementModeKeysStepAndThePriceCaptionsFollow) {
   EXPECT_FALSE(bold(MovementsModel::kPretGest));
 }
 
-}  // namespace
-}  // namespace stockui
-
-namespace stockui {
-namespace {
 
 // "Salvare" then the close box: the file holds the dialog's mode, the card keeps its own.
 TEST_F(FisamagWindowTest, TheModeDialogSavesWithoutChangingTheCard) {
@@ -400,11 +445,6 @@ TEST_F(FisamagWindowTest, TheArticlesModeBoxOpensTheDialogAndOkSwitchesTheCard) 
   EXPECT_LT(w->articles().grid_model()->rowCount(), detail) << "one row per name";
 }
 
-}  // namespace
-}  // namespace stockui
-
-namespace stockui {
-namespace {
 
 // The column of the stock row's sale price is shown for the variants "ia" only.
 TEST_F(FisamagWindowTest, TheStockRowsSalePriceColumnIsForTheIaVariantsOnly) {
@@ -418,6 +458,133 @@ TEST_F(FisamagWindowTest, TheStockRowsSalePriceColumnIsForTheIaVariantsOnly) {
     FisamagWindow w(std::move(a));
     EXPECT_EQ(!w.movements().isColumnHidden(MovementsModel::kPretVp), shown) << pvar;
   }
+}
+
+
+// The search mode of a selection box decides how its text filters the lookup a right click
+// opens: 1 anywhere in the text (the words in order), 2 at its beginning, 3 at its end, 0
+// every row (the list stands on the first that begins with the text); an empty box lists
+// every row in any mode. The names are searched in the name followed by the characteristics.
+TEST_F(FisamagWindowTest, TheSearchModeOfABoxFiltersItsLookup) {
+  using F = stock::CardField;
+  struct Case {
+    F field;
+    int mode;
+    const char* text;
+    const char* cursor;
+    const char* column;
+    std::vector<std::string> listed;
+    const char* stands = "";  // the row the list stands on, in the exact mode
+  };
+  const std::vector<std::string> all_names = {"BOLT",     "BOLT",    "CUI",   "DIBLU",
+                                              "LACURI",   "LAC_MAT", "PLACA", "PLACA",
+                                              "SCANDURA", "SURUB",   "SURUB", "VOPSEA"};
+  const std::vector<std::string> cath_of_all = {
+      "A", "B", "50MM", "", "", "", "2*3", "2X3", "BRAD", "M10X40", "M8X20", "ALBA 50%"};
+  const Case cases[] = {
+      {F::kDema, 1, "ac", "_frmgkdc", "dema", {"LACURI", "LAC_MAT", "PLACA", "PLACA"}},
+      {F::kDema, 2, "lac", "_frmgkdc", "dema", {"LACURI", "LAC_MAT"}},
+      {F::kDema, 3, "uri", "_frmgkdc", "dema", {"LACURI"}},
+      {F::kDema, 1, "sur m8", "_frmgkdc", "cath", {"M8X20"}},
+      {F::kDema, 3, "x40", "_frmgkdc", "cath", {"M10X40"}},
+      {F::kDema, 0, "lac", "_frmgkdc", "dema", all_names, "LACURI"},
+      {F::kDema, 0, "surub", "_frmgkdc", "cath", cath_of_all, "M10X40"},
+      {F::kDema, 2, "", "_frmgkdc", "dema", all_names},
+      {F::kGrupa, 2, "v", "_frmgkgp", "den", {"VOPSELE"}},
+      {F::kGrupa, 3, "er", "_frmgkgp", "den", {"FIER"}},
+      {F::kGrupa, 0, "v", "_frmgkgp", "den", {"FIER", "LEMN", "VOPSELE"}, "VOPSELE"},
+      {F::kLopa, 1, "50%", "_frmgklp", "lopa", {"MAGAZIN 50%"}},
+  };
+  for (const Case& c : cases) {
+    auto w = open();
+    grid::Ctbk& box = w->box(c.field);
+    box.set_mode(c.mode);
+    box.tb1->setText(QString::fromLatin1(c.text));
+    box.tb1->right_click();
+    QApplication::processEvents();
+    if (*c.stands != 0) {
+      rt::WorkArea* list = session_.area(c.cursor);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(test::cell(*list, c.column), c.stands) << c.cursor << " '" << c.text << "'";
+      // The grid shows the row the list stands on.
+      CardLookupForm& lk = w->lookup(c.field);
+      ASSERT_NE(lk.model(), nullptr);
+      EXPECT_EQ(lk.grd1().currentIndex().row(), lk.model()->locate(list->recno()));
+    }
+    EXPECT_EQ(test::column(session_, c.cursor, c.column), c.listed)
+        << c.cursor << " mode " << c.mode << " '" << c.text << "'";
+    w->lookup(c.field).hide();
+  }
+}
+
+
+// The bar dropped at `y` (in the splitter) by the mouse: pressed on the bar, moved, released.
+void drop_bar(QSplitter& splitter, int y) {
+  QSplitterHandle* bar = splitter.handle(1);
+  const QPoint at(5, bar->height() / 2);
+  const QPoint from = bar->mapToGlobal(at);
+  const QPoint to = splitter.mapToGlobal(QPoint(5, y + bar->height() / 2));
+  auto send = [&](QEvent::Type t, QPoint global, Qt::MouseButton b, Qt::MouseButtons bs) {
+    QMouseEvent e(t, QPointF(bar->mapFromGlobal(global)), QPointF(global), b, bs, Qt::NoModifier);
+    QApplication::sendEvent(bar, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  QApplication::processEvents();
+}
+
+// The bar moves to a drop at least 60 pixels below the top of the articles half and 40 above
+// the bottom of the movements half; a drop nearer either edge leaves the halves as they were.
+TEST_F(FisamagWindowTest, TheSplitterMovesOnlyToADropClearOfBothEdges) {
+  auto w = open();
+  QSplitter& s = w->splitter();
+  EXPECT_EQ(s.handle(1)->objectName().toStdString(), "shpsep");
+  const int h = s.height();
+  const int bar = s.handleWidth();
+  // The movements half hidden at start: the bar at 85 % of the window.
+  EXPECT_NEAR(s.sizes()[0] + s.y(), w->height() * 85 / 100, 2);
+  struct Case {
+    int y;
+    int top;  // the articles half after the drop; -1: as it was
+  };
+  for (const Case& c : {Case{200, 200}, Case{59, -1}, Case{60, 60}, Case{300, 300},
+                        Case{h - 39, -1}, Case{h - 40, h - 40}}) {
+    const int before = s.sizes()[0];
+    drop_bar(s, c.y);
+    EXPECT_EQ(s.sizes()[0], c.top < 0 ? before : c.top) << "dropped at " << c.y;
+    EXPECT_EQ(s.sizes()[0] + s.sizes()[1] + bar, h);
+  }
+}
+
+// A click on the gripper offers the shares, 50/50 preselected; the one chosen puts the bar at
+// that share of the window's height.
+TEST_F(FisamagWindowTest, TheGrippersListPutsTheBarAtTheChosenShare) {
+  auto w = open();
+  ASSERT_NE(w->gripper(), nullptr);
+  std::vector<std::string> offered;
+  std::string preselected;
+  auto pick = [&](const char* share) {
+    QTimer::singleShot(10, [&, share] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      offered.clear();
+      for (QAction* a : menu->actions()) offered.push_back(a->text().toStdString());
+      preselected = menu->activeAction() ? menu->activeAction()->text().toStdString() : "";
+      for (QAction* a : menu->actions())
+        if (a->text() == share) menu->setActiveAction(a);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(w->gripper(), Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  pick("25/75");
+  EXPECT_EQ(offered, (std::vector<std::string>{"15/85", "25/75", "50/50", "75/25", "85/15"}));
+  EXPECT_EQ(preselected, "50/50");
+  QSplitter& s = w->splitter();
+  EXPECT_NEAR(s.sizes()[0] + s.y(), w->height() * 25 / 100, 2);
+  pick("75/25");
+  EXPECT_NEAR(s.sizes()[0] + s.y(), w->height() * 75 / 100, 2);
 }
 
 }  // namespace
