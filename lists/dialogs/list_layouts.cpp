@@ -3,7 +3,8 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "lib/files/missing_files.h"
 
 namespace lists {
 
@@ -203,13 +204,8 @@ rt::Status install_list_layouts(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   for (const ListLayout& l : list_layouts()) {
-    const fs::path to = fs::path(folder) / (l.name + ".rlx");
-    if (fs::exists(to, ec)) continue;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << l.xml;
-    out.close();
-    if (!out)
-      return rt::Error(rt::err::kFileAccessDenied, "Nu se poate scrie fisierul " + to.string());
+    if (rt::Status st = lib::write_if_missing(fs::path(folder) / (l.name + ".rlx"), l.xml); !st)
+      return st;
   }
   return {};
 }

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "lib/files/missing_files.h"
 #include "runtime/session/keep_selected.h"
 
 namespace stock {
@@ -94,13 +94,7 @@ rt::Status install_card_listing_layouts(const std::string& rpath) {
   fs::create_directories(rpath, ec);
   for (const char* name : kCardListingLayouts) {
     const fs::path to = fs::path(rpath) / (std::string(name) + ".rlx");
-    if (fs::exists(to, ec)) continue;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << card_listing_layout(name);
-    out.close();
-    if (!out)
-      return rt::Error(rt::err::kFileAccessDenied,
-                       fmt::format("Nu se poate scrie fisierul {}", to.string()));
+    if (rt::Status st = lib::write_if_missing(to, card_listing_layout(name)); !st) return st;
   }
   return {};
 }

@@ -1,7 +1,8 @@
 #include "stockreports/movement_totals/total_layout.h"
 
 #include <filesystem>
-#include <fstream>
+
+#include "lib/files/missing_files.h"
 
 namespace stock {
 
@@ -52,15 +53,7 @@ std::string_view total_layout() {
 }
 
 rt::Status install_total_layout(const std::string& rpath) {
-  const fs::path to = fs::path(rpath) / "total.rlx";
-  std::error_code ec;
-  if (fs::exists(to, ec)) return {};
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  out << total_layout();
-  out.close();
-  if (!out)
-    return rt::Error(rt::err::kFileAccessDenied, "Nu se poate scrie fisierul " + to.string());
-  return {};
+  return lib::write_if_missing(fs::path(rpath) / "total.rlx", total_layout());
 }
 
 }  // namespace stock

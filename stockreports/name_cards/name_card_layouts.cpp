@@ -1,10 +1,8 @@
 #include "stockreports/name_cards/name_card_layouts.h"
 
-#include <fmt/format.h>
-
 #include <filesystem>
-#include <fstream>
 
+#include "lib/files/missing_files.h"
 #include "stockreports/name_cards/name_cards.h"
 
 namespace stock {
@@ -47,16 +45,8 @@ constexpr const char* kLayout = R"X(<report platform="WINDOWS">
 std::string_view name_card_layout() { return kLayout; }
 
 rt::Status install_name_card_layout(const std::string& rpath) {
-  const fs::path to = fs::path(rpath) / (std::string(name_cards_text::kLayout) + ".rlx");
-  std::error_code ec;
-  if (fs::exists(to, ec)) return {};
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  out << kLayout;
-  out.close();
-  if (!out)
-    return rt::Error(rt::err::kFileAccessDenied,
-                     fmt::format("Nu se poate scrie fisierul {}", to.string()));
-  return {};
+  return lib::write_if_missing(fs::path(rpath) / (std::string(name_cards_text::kLayout) + ".rlx"),
+                               kLayout);
 }
 
 }  // namespace stock

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "lib/files/missing_files.h"
 #include "stockreports/monthly_totals/monthly_layouts.h"
 
 namespace stock {
@@ -174,16 +174,10 @@ std::string_view balance_layout(std::string_view repof) {
 }
 
 rt::Status install_balance_layouts(const std::string& rpath) {
-  for (const char* name : {"balstoc", "balstocc", "balstocg", "rapgest", "rapgstia", "totallp", "totallp1"}) {
+  for (const char* name :
+       {"balstoc", "balstocc", "balstocg", "rapgest", "rapgstia", "totallp", "totallp1"}) {
     const fs::path to = fs::path(rpath) / (std::string(name) + ".rlx");
-    std::error_code ec;
-    if (fs::exists(to, ec)) continue;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << balance_layout(name);
-    out.close();
-    if (!out)
-      return rt::Error(rt::err::kFileAccessDenied,
-                       fmt::format("Nu se poate scrie fisierul {}", to.string()));
+    if (rt::Status st = lib::write_if_missing(to, balance_layout(name)); !st) return st;
   }
   return {};
 }

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "lib/files/missing_files.h"
 #include "lists/lc/list_driver.h"
 
 namespace stock {
@@ -86,13 +86,7 @@ rt::Status install_stock_list_layouts(const std::string& rpath) {
   fs::create_directories(rpath, ec);
   for (const char* name : kStockListLayouts) {
     const fs::path to = fs::path(rpath) / (std::string(name) + ".rlx");
-    if (fs::exists(to, ec)) continue;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << stock_list_layout(name);
-    out.close();
-    if (!out)
-      return rt::Error(rt::err::kFileAccessDenied,
-                       fmt::format("Nu se poate scrie fisierul {}", to.string()));
+    if (rt::Status st = lib::write_if_missing(to, stock_list_layout(name)); !st) return st;
   }
   return {};
 }
