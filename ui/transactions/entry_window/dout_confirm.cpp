@@ -25,7 +25,7 @@ class AddSteps : public flows::CoutDetAddHost {
 }  // namespace
 
 std::unique_ptr<flows::CoutDetFacts> dout_facts(const flows::CoutDetLookup& lookup) {
-  return std::make_unique<LookupFacts>(lookup);
+  return ui::issue_lookup_facts(lookup);
 }
 
 bool dout_adauga(const DoutAddSteps& steps) {
