@@ -155,6 +155,14 @@ AutoResult AutoDocRunner::addfsd(AutoDocProgram& program, bool& inserted) {
   return second;
 }
 
+AutoResult AutoDocRunner::add_to_shown(AutoDocProgram& program) {
+  AutoResult first = send(program, "addfsd1");
+  if (!first.ok) return first;
+  AutoResult second = send(program, "addfsd2");
+  second.keeplock = second.keeplock || first.keeplock;
+  return second;
+}
+
 AutoResult AutoDocRunner::uaction(AutoDocProgram& program) {
   ctx_->forget_saved();
   bool inserted = false;
@@ -164,6 +172,10 @@ AutoResult AutoDocRunner::uaction(AutoDocProgram& program) {
     if (!head.ok) return fail(head, inserted);
     keeplock = head.keeplock;
     if (!keeplock) release_mark();
+  } else if (doccurent_ && doccurent_()) {
+    AutoResult head = add_to_shown(program);
+    if (!head.ok) return fail(head, false);
+    keeplock = head.keeplock;
   }
   AutoResult lines = send(program, "urm");
   keeplock = keeplock || lines.keeplock;

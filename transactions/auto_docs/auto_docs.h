@@ -10,13 +10,14 @@
 //   with an AutoResult: ok, a message, and keeplock (hold the network mark "ADAUGARE DOCUMENT
 //   NOU" until "urm" ends).
 // - AutoDocRunner::uaction (UACTION): a new document runs ADDFSD, then "urm"; an existing one
-//   runs "urm" at once. ADDFSD: takes the mark; refuses a number that exists ("Documentul deja
-//   exista!"); "addfsd1"; the header (the next free number when the proposed one was taken
-//   meanwhile, by the header writer); "addfsd2"; the mark released unless keeplock. The lines of
-//   "urm" go through the line writer (AutoDocContext::save), so each is checked and moves its
-//   stock. Then the totals (calcvt) and the kind's last number (actnrmx).
-//   A false answer or an error at any step takes back what the run wrote: the lines saved in
-//   it are deleted through the line writer (their stock given back) and a header this run
+//   runs "urm" at once, after "addfsd1" and "addfsd2" while the lines grid adds to it (the
+//   current-document mode: nothing refused or inserted for the header). ADDFSD: takes the mark;
+//   refuses a number that exists ("Documentul deja exista!"); "addfsd1"; the header (the next free
+//   number when the proposed one was taken meanwhile, by the header writer); "addfsd2"; the mark
+//   released unless keeplock. The lines of "urm" go through the line writer (AutoDocContext::save),
+//   so each is checked and moves its stock. Then the totals (calcvt) and the kind's last number
+//   (actnrmx). A false answer or an error at any step takes back what the run wrote: the lines
+//   saved in it are deleted through the line writer (their stock given back) and a header this run
 //   inserted is removed; the mark is free afterwards; "Nu s-a inregistrat tranzactia." is
 //   said with the program's message.
 // - MANCOUT: while the lines page's `sql` switch is on and its active page is 1, 3, 4 or 5
@@ -143,6 +144,11 @@ class AutoDocRunner {
     page_ = page;
   }
 
+  // The lines grid adds to the document shown (its current-document mode): an existing
+  // document then hears "addfsd1" and "addfsd2" before "urm", its header neither refused nor
+  // inserted again.
+  void set_doccurent(std::function<bool()> doccurent) { doccurent_ = std::move(doccurent); }
+
   // UACTION: the whole protocol for one program; ok false when nothing was recorded.
   AutoResult uaction(AutoDocProgram& program);
   // One action sent to the program, or to dout under MANCOUT.
@@ -155,6 +161,7 @@ class AutoDocRunner {
 
  private:
   AutoResult addfsd(AutoDocProgram& program, bool& inserted);
+  AutoResult add_to_shown(AutoDocProgram& program);
   AutoResult fail(AutoResult r, bool inserted);
   bool take_mark();
   void release_mark();
@@ -172,6 +179,7 @@ class AutoDocRunner {
   AutoDocProgram* dout_ = nullptr;
   LinesPage page_;
   bool mark_held_ = false;
+  std::function<bool()> doccurent_;
   std::unique_ptr<AutoDocContext> ctx_;
 };
 

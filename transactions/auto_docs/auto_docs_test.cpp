@@ -200,6 +200,49 @@ TEST_F(AutoDocsTest, AnExistingDocumentRunsUrmAtOnceAndANumberTakenIsRefused) {
   EXPECT_EQ(mark_now(), "");
 }
 
+// Lines added to the document shown (the lines grid's current-document mode): the program hears
+// addfsd1 and addfsd2 before urm, as for a new document, but the header is neither refused
+// for its existing number nor inserted again; a refusal of addfsd1 writes nothing.
+TEST_F(AutoDocsTest, TheCurrentDocumentModeAsksTheProgramAndAddsToTheExistingHeader) {
+  stock.settings() = stock_settings;
+  lines.settings() = writer_settings;
+  struct Case {
+    bool doccurent;
+    const char* fail_at;
+    std::vector<std::string> calls;
+    size_t lines;
+  } cases[] = {
+      {true, "", {"addfsd1", "addfsd2", "urm"}, 3},
+      {false, "", {"urm"}, 3},
+      {true, "addfsd1", {"addfsd1"}, 2},
+  };
+  int nrdo = 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.doccurent << " " << c.fail_at);
+    document(nrdo);
+    program.fail_at.clear();
+    program.lines = {{10, 2}, {20, 3}};
+    bool current = false;
+    AutoDocRunner r(session, messages, state, lines, header, numbering, &totals, &status,
+                    AutoDocSettings{.dpath = dpath});
+    r.set_doccurent([&current] { return current; });
+    ASSERT_TRUE(r.uaction(program).ok);
+    program.calls.clear();
+    program.lines = {{10, 1}};
+    program.fail_at = c.fail_at;
+    current = c.doccurent;
+    AutoResult res = r.uaction(program);
+    EXPECT_EQ(res.ok, std::string(c.fail_at).empty()) << res.message;
+    EXPECT_EQ(program.calls, c.calls);
+    EXPECT_EQ(live("fisdoc").size(), static_cast<size_t>(nrdo - 4));
+    size_t of_document = 0;
+    for (auto& t : live("tran")) of_document += t["nrdo"].number() == rt::Decimal(nrdo);
+    EXPECT_EQ(of_document, c.lines);
+    EXPECT_EQ(mark_now(), "");
+    ++nrdo;
+  }
+}
+
 // dout takes the actions while the lines page's sql switch is on over pages 1, 3, 4, 5.
 TEST_F(AutoDocsTest, MancoutSendsTheActionsToDout) {
   stock.settings() = stock_settings;

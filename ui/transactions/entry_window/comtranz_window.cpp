@@ -9,8 +9,8 @@
 
 #include "data/table_opening/folder_roles.h"
 #include "flows/autoissue/of2.h"
-#include "flows/drafts/drafts_page.h"
 #include "flows/dflowpg6.h"
+#include "flows/drafts/drafts_page.h"
 #include "flows/duplicate.h"
 #include "flows/fc2rx/fc2rx.h"
 #include "flows/flow_frame.h"
@@ -45,8 +45,8 @@
 #include "transactions/transaction_objects/tr_context.h"
 #include "transactions/transaction_objects/tr_registry.h"
 #include "ui/flows/autoissue/of2_windows.h"
-#include "ui/flows/drafts/drafts_screen.h"
 #include "ui/flows/detail_window.h"
+#include "ui/flows/drafts/drafts_screen.h"
 #include "ui/flows/of2f/cdet1_window.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
@@ -105,9 +105,9 @@ class TrautHost : public ui::TrautPageHost {
     auto program = make();
     if (!program) return false;
     trans::AutoDocContext ctx(form_.session(), messages_, form_.state(), form_.engine().lines());
-    const bool rows = trans::trapbv2(form_.session(), messages_, **program,
-                                     trans::program_name(form_.fetrqry()).value_or(std::string()),
-                                     ctx, &list_);
+    const bool rows =
+        trans::trapbv2(form_.session(), messages_, **program,
+                       trans::program_name(form_.fetrqry()).value_or(std::string()), ctx, &list_);
     // Kept only while traut has live rows; recorded at once when the window confirmed them.
     form_.detaliiadd = form_.detaliiadd && rows;
     return form_.detaliiadd;
@@ -440,6 +440,7 @@ struct Assembly {
     };
 
     traut_list = std::make_unique<ui::TrautBrowseList>(env(), session, hosts);
+    runner.set_doccurent([this] { return grid && grid->doccurent(); });
     programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
     programs.add("of2f_", [this] { return std::make_unique<flows::of2f::Of2f>(of2f_services()); });
     traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, &programs, messages,
@@ -508,12 +509,17 @@ struct Assembly {
       if (!header) return false;
       return header->frame().furchange(c);
     };
-    traut_host->default_page = [this] { set->set_trand(set->rules().trandd()); };
+    // Back from the proposed lines, the header shows the note the source added to it.
+    traut_host->default_page = [this] {
+      set->set_trand(set->rules().trandd());
+      set->form1().refresh_controls();
+    };
     traut_host->note = [this] {
       flows::NoteInput in;
       in.ft01 = form->ft01;
       in.fd01 = form->fd01;
       in.nd01 = form->nd01;
+      in.doccurent = grid && grid->doccurent();
       return flow_model->nota(flow_model->key(flow_model->activepage).xlevel, session.settings(),
                               in);
     };
@@ -537,6 +543,7 @@ struct Assembly {
       return &set->add(std::move(f));
     };
     pc.command = [this](int page, std::string_view button) { flow_command(page, button); };
+    pc.reopen = [this] { add_to_document_shown(); };
     if (on_server) make_drafts_page(*on_server);
     pc.drafts = drafts_page.get();
     make_page6();
@@ -806,12 +813,31 @@ struct Assembly {
     flow_setenabled();
   }
 
-  // On every change of document: a document of another key shows its own chain.
+  // The drafts' pick reopened on a saved document: the lines grid adds to the document shown
+  // (its current-document mode), so that the next source's lines go into it.
+  void add_to_document_shown() {
+    const trans::Document& d = state.doc;
+    if (!grid || d.first || d.nrdo <= rt::Decimal(0)) return;
+    grid->set_doccurent(true, {lib::trimmed(d.fetr), lib::trimmed(d.fldo), d.nrdo});
+    doccurent_document = document_key(d);
+    (void)grid->refresh();
+  }
+
+  static std::string document_key(const trans::Document& d) {
+    long long nrdo = 0;
+    (void)d.nrdo.try_int64(nrdo);
+    return lib::trimmed(d.fetr) + "|" + lib::trimmed(d.fldo) + "|" + std::to_string(nrdo);
+  }
+
+  // On every change of document: a document of another key shows its own chain, and the lines
+  // grid no longer adds to the one it left.
   void flow_setenabled() {
     if (!pgdflow) return;
     const trans::Document& d = state.doc;
     const std::string now =
         lib::trimmed(d.fetr) + "|" + lib::trimmed(d.fldo) + "|" + d.nrdo.to_string();
+    if (grid && grid->doccurent() && document_key(d) != doccurent_document)
+      grid->set_doccurent(false);
     if (now != flow_document) {
       flow_document = now;
       flows::Dflow& key = flow_model->key(pgdflow->activepage());
@@ -1169,6 +1195,8 @@ struct Assembly {
   std::optional<sql::SqcmdEnv> drafts_env;
   std::unique_ptr<ui::DraftsScreen> drafts_screen;
   std::unique_ptr<flows::drafts::DraftsPage> drafts_page;
+  // The document the lines grid adds to in its current-document mode (document_key).
+  std::string doccurent_document;
   std::unique_ptr<ui::Of2Windows> of2_windows;
   std::unique_ptr<ui::Cdet1WindowsQt> cdet1_windows;
   std::unique_ptr<WindowFlowHost> flow_host;

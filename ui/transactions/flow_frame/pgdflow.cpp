@@ -62,6 +62,7 @@ void Pgdflow::build(int page) {
         auto* f = new QFrame(w);
         f->setFrameShape(QFrame::Box);
         f->setFixedWidth(4);
+        if (page == 4 && c.name == "Shp11") f->installEventFilter(this);
         made = f;
         break;
       }
@@ -288,10 +289,23 @@ void Pgdflow::box_kbre(FlowBox& box) {
   refresh();
 }
 
+bool Pgdflow::reopen_pick() {
+  if (ctx_.model.key(4).kft.empty()) return false;
+  if (ctx_.drafts) (void)ctx_.drafts->fill(entering());
+  if (QWidget* box = control(4, "nr1")) box->setEnabled(true);
+  if (ctx_.reopen) ctx_.reopen();
+  refresh();
+  return true;
+}
+
 bool Pgdflow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick && ctx_.drafts &&
       watched == control(4, "lbl1")) {
     if (ctx_.drafts->delete_drafts()) return true;
+  }
+  if (event->type() == QEvent::MouseButtonDblClick && watched == control(4, "Shp11")) {
+    (void)reopen_pick();
+    return true;
   }
   return QStackedWidget::eventFilter(watched, event);
 }

@@ -55,6 +55,9 @@ struct PgdflowContext {
   // Page 6: its host and the server its lookups read; the lookups need both.
   flows::Dflowpg6* page6 = nullptr;
   std::function<rt::odbc::Connection*()> connection = {};
+  // Page 4's frame Shp11 double clicked while its key object holds a chain: the window lets
+  // another source be picked for the document shown.
+  std::function<void()> reopen = {};
 };
 
 // A lookup box of a flow page.
@@ -88,12 +91,16 @@ class Pgdflow : public QStackedWidget {
   // The displays from the active page's key object.
   void refresh();
   flows::Entering entering() const;
+  // Reopening page 4's pick: with a chain in the key object the drafts are read again, the box
+  // nr1 is enabled and the window is told (PgdflowContext::reopen); false without a chain.
+  bool reopen_pick();
 
   void box_kbri(FlowBox& box);
   void box_kbre(FlowBox& box);
 
  protected:
-  // Page 4's label "CIORNE": a double click deletes the drafts (administrators).
+  // Page 4's label "CIORNE": a double click deletes the drafts (administrators). Its frame
+  // Shp11: a double click reopens the pick (reopen_pick).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "flows/flow_lookup_rows.h"
@@ -52,6 +54,7 @@ class PgdflowTest : public ::testing::Test {
       filters.push_back({page, f.text});
       return rt::Result<std::vector<flows::PickRow>>(rows);
     };
+    c.reopen = [this] { ++reopened; };
     frame_ = std::make_unique<Pgdflow>(std::move(c));
     return *frame_;
   }
@@ -70,7 +73,38 @@ class PgdflowTest : public ::testing::Test {
   std::unique_ptr<Pgdflow> frame_;
   std::vector<flows::PickRow> rows;
   std::vector<std::pair<int, std::string>> filters;
+  int reopened = 0;
 };
+
+// A double click on page 4's frame reopens the pick only while the page's key object holds a
+// chain: the box nr1 is enabled again and the window is told.
+TEST_F(PgdflowTest, ADoubleClickOnTheDraftsFrameReopensThePickOfAChain) {
+  Pgdflow& f = frame();
+  QWidget* shp = f.control(4, "Shp11");
+  QWidget* nr1 = f.control(4, "nr1");
+  ASSERT_NE(shp, nullptr);
+  ASSERT_NE(nr1, nullptr);
+  auto double_click = [shp] {
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shp, &e);
+  };
+  nr1->setEnabled(false);
+  double_click();
+  EXPECT_EQ(reopened, 0);
+  EXPECT_FALSE(nr1->isEnabled());
+
+  model_->key(4).kft = "re";
+  double_click();
+  EXPECT_EQ(reopened, 1);
+  EXPECT_TRUE(nr1->isEnabled());
+  // The frames of the other pages do not reopen anything.
+  model_->key(1).kft = "cc";
+  QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f.control(1, "Shp11"), &e);
+  EXPECT_EQ(reopened, 1);
+}
 
 TEST_F(PgdflowTest, SixPagesWithoutTabsFromTheControlTables) {
   Pgdflow& f = frame();
