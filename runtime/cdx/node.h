@@ -67,6 +67,9 @@ class KeyBytes {
   char operator[](size_t i) const { return data()[i]; }
   operator std::string_view() const { return {data(), size_}; }
   std::string str() const { return std::string(data(), size_); }
+  std::string_view substr(size_t pos, size_t n = std::string_view::npos) const {
+    return std::string_view(*this).substr(pos, n);
+  }
 
   friend bool operator==(const KeyBytes& a, const KeyBytes& b) {
     return std::string_view(a) == std::string_view(b);
