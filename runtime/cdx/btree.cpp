@@ -362,7 +362,7 @@ Result<Entry> BTree::at(Position p) {
   return (*n)->entries[p.index];
 }
 
-Status BTree::insert(const std::string& key, uint32_t record) {
+Status BTree::insert(std::string_view key, uint32_t record) {
   trim_cache();
   auto path = descend(key, record, false);
   if (!path) return path.status();
@@ -380,7 +380,7 @@ Status BTree::insert(const std::string& key, uint32_t record) {
   return finish(settle(*path, path->size() - 1, std::move(node)));
 }
 
-Result<bool> BTree::erase(const std::string& key, uint32_t record) {
+Result<bool> BTree::erase(std::string_view key, uint32_t record) {
   trim_cache();
   auto path = descend(key, record, false);
   if (!path) return path.error();

@@ -72,9 +72,9 @@ class BTree {
   Result<Entry> at(Position p);
 
   // Adds an entry; an equal (key, record) pair already present is left alone.
-  Status insert(const std::string& key, uint32_t record);
+  Status insert(std::string_view key, uint32_t record);
   // Removes an entry; false when it was not there.
-  Result<bool> erase(const std::string& key, uint32_t record);
+  Result<bool> erase(std::string_view key, uint32_t record);
 
   // After a write a kill may have cut short: the leaf where (key, record) belongs must be
   // linked both ways with its neighbours, and its right neighbour must be where that one's own

@@ -339,5 +339,41 @@ TEST(Node, LeafLayoutsWhoseFieldsFillTheWholeEntryAreDamaged) {
   }
 }
 
+TEST(KeyBytes, HoldsKeysOfAnyLengthThroughCopiesMovesAndReuse) {
+  // Lengths on both sides of what the object holds itself: every pair goes from inline to
+  // heap storage, back, or stays, by copy and by move, into a fresh object and a used one.
+  const size_t lengths[] = {0, 1, KeyBytes::kInline, KeyBytes::kInline + 1, 100, 240};
+  const auto text = [](size_t n, char first) {
+    std::string s(n, ' ');
+    for (size_t i = 0; i < n; ++i) s[i] = char(first + i % 26);
+    return s;
+  };
+  for (size_t from : lengths) {
+    for (size_t to : lengths) {
+      SCOPED_TRACE(::testing::Message() << from << " bytes, then " << to);
+      const std::string was = text(from, 'a'), want = text(to, 'A');
+      KeyBytes copied(was);
+      const KeyBytes source(want);
+      copied = source;
+      EXPECT_EQ(copied, want);
+      EXPECT_EQ(source, want);
+      KeyBytes moved(was);
+      moved = KeyBytes(want);
+      EXPECT_EQ(moved, want);
+      KeyBytes viewed(was);
+      viewed = std::string_view(want);
+      EXPECT_EQ(viewed, want);
+      KeyBytes built(std::move(moved));
+      EXPECT_EQ(built, want);
+      // Entries shifted inside a page's vector (an insert at its front) keep their keys.
+      std::vector<Entry> page{{was, 1, 0}, {want, 2, 0}};
+      page.insert(page.begin(), Entry{want, 3, 0});
+      EXPECT_EQ(page[0].key, want);
+      EXPECT_EQ(page[1].key, was);
+      EXPECT_EQ(page[2].key, want);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rt::cdx

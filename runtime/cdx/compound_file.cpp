@@ -83,7 +83,7 @@ Status CompoundFile::load_directory() {
     auto e = directory_->at(*pos);
     if (!e) return e.status();
     TagInfo info;
-    info.name = trim_right(e->key);
+    info.name = trim_right(e->key.str());
     info.header_offset = e->record;
     // The header of a tag lies past the file's own (which takes the first two pages).
     if (info.header_offset % kPageSize != 0 || info.header_offset < kHeaderSize)

@@ -33,13 +33,13 @@ Packing packing_for(uint16_t key_length, uint32_t max_record) {
   return {kb, bytes * 8 - 2 * kb, bytes};
 }
 
-size_t trailing(const std::string& key, char pad) {
+size_t trailing(std::string_view key, char pad) {
   size_t n = 0;
   while (n < key.size() && key[key.size() - 1 - n] == pad) ++n;
   return n;
 }
 
-size_t common_prefix(const std::string& a, const std::string& b, size_t limit) {
+size_t common_prefix(std::string_view a, std::string_view b, size_t limit) {
   size_t n = 0;
   while (n < limit && n < a.size() && n < b.size() && a[n] == b[n]) ++n;
   return n;
@@ -65,19 +65,19 @@ Result<Node> decode_node(const Page& page, KeyShape shape, const std::string& fi
   node.right = get_le32(&page[8]);
   const size_t kl = shape.length;
   if (node.attributes > 7) return damaged(file, offset, "has unknown node attributes");
+  if (kl > kPageSize) return damaged(file, offset, fmt::format("has keys of {} bytes", kl));
   if (!node.is_leaf()) {
     if (count > interior_capacity(shape.length))
       return damaged(file, offset, fmt::format("claims {} keys", count));
     node.entries.reserve(count);
     for (size_t i = 0; i < count; ++i) {
       const uint8_t* e = &page[kInteriorHeader + i * (kl + 8)];
-      Entry entry;
+      Entry& entry = node.entries.emplace_back();
       entry.key.assign(reinterpret_cast<const char*>(e), kl);
       entry.record = get_be32(e + kl);
       entry.child = get_be32(e + kl + 4);
       if (entry.child % kPageSize != 0 || entry.child == 0)
         return damaged(file, offset, fmt::format("points to a bad child {}", entry.child));
-      node.entries.push_back(std::move(entry));
     }
     return node;
   }
@@ -101,7 +101,9 @@ Result<Node> decode_node(const Page& page, KeyShape shape, const std::string& fi
     return damaged(file, offset, fmt::format("claims {} keys of {} bytes", count, bytes));
   node.entries.reserve(count);
   size_t key_end = kPageSize;
-  std::string previous(kl, shape.pad);
+  // Each key is made over the one before it: its first `dup` bytes are already in place.
+  std::array<char, kPageSize> key;
+  std::memset(key.data(), shape.pad, kl);
   for (size_t i = 0; i < count; ++i) {
     uint64_t packed = 0;
     for (int b = 0; b < bytes; ++b)
@@ -114,14 +116,11 @@ Result<Node> decode_node(const Page& page, KeyShape shape, const std::string& fi
     if (key_end < kLeafHeader + count * bytes + stored)
       return damaged(file, offset, "has keys overlapping their entries");
     key_end -= stored;
-    Entry entry;
+    std::memcpy(key.data() + dup, &page[key_end], stored);
+    std::memset(key.data() + dup + stored, shape.pad, trail);
+    Entry& entry = node.entries.emplace_back();
     entry.record = record;
-    entry.key.reserve(kl);
-    entry.key.assign(previous, 0, dup);
-    entry.key.append(reinterpret_cast<const char*>(&page[key_end]), stored);
-    entry.key.append(trail, shape.pad);
-    previous = entry.key;
-    node.entries.push_back(std::move(entry));
+    entry.key.assign(key.data(), kl);
   }
   return node;
 }
@@ -149,9 +148,9 @@ bool encode_node(const Node& node, KeyShape shape, Page& page) {
   const Packing p = packing_for(shape.length, max_record);
   const uint32_t key_mask = (1u << p.key_bits) - 1;
   size_t key_end = kPageSize;
-  const std::string* previous = nullptr;
+  const KeyBytes* previous = nullptr;
   for (size_t i = 0; i < count; ++i) {
-    const std::string& key = node.entries[i].key;
+    const KeyBytes& key = node.entries[i].key;
     const size_t trail = trailing(key, shape.pad);
     const size_t dup = previous ? common_prefix(*previous, key, kl - trail) : 0;
     const size_t stored = kl - dup - trail;
@@ -184,7 +183,7 @@ void LeafSizer::reset() {
   previous_.clear();
 }
 
-bool LeafSizer::add(const std::string& key, uint32_t record) {
+bool LeafSizer::add(std::string_view key, uint32_t record) {
   const size_t kl = shape_.length;
   const size_t trail = trailing(key, shape_.pad);
   const size_t dup = count_ ? common_prefix(previous_, key, kl - trail) : 0;

@@ -55,6 +55,8 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
 Result<std::optional<Order::Step>> Order::from_edge(Dir d) {
   Ahead& a = ahead_;
   if (!a.valid || !a.edge || *a.edge != d) return std::optional<Step>();
+  // A walk expected to go further than the batch reaches reads its whole stretch at once.
+  if (expect_ > a.entries.size()) return std::optional<Step>();
   // A record appended since may have its key beyond that end: only an unchanged counter
   // tells that the end is still where it was.
   return take_ahead(d == Dir::Forward ? 0 : a.entries.size() - 1, false);

@@ -809,16 +809,23 @@ const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) 
 }
 
 rt::Value WorkAreaModel::value(int row, int column) const {
-  if (column < 0 || column >= columns()) return {};
+  rt::Value scratch;
+  return cell_value(row, column, scratch);
+}
+
+const rt::Value& WorkAreaModel::cell_value(int row, int column, rt::Value& scratch) const {
+  scratch = rt::Value();
+  if (column < 0 || column >= columns()) return scratch;
   rt::WorkArea* area = live();
-  if (area == nullptr) return {};
+  if (area == nullptr) return scratch;
   // The current record shows its buffered image.
   if (!area->eof() && recno_of(row) == area->recno() && area->has_changes()) {
     Row r = read_live(*area);
-    return r[column];
+    scratch = std::move(r[column]);
+    return scratch;
   }
   const Row* r = row_cells(*area, row);
-  return r ? (*r)[column] : rt::Value();
+  return r ? (*r)[column] : scratch;
 }
 
 QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
@@ -829,7 +836,8 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
   if (c.decl.unbound) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     if (c.logical) return {};
-    const rt::Value v = value(index.row(), index.column());
+    rt::Value scratch;
+    const rt::Value& v = cell_value(index.row(), index.column(), scratch);
     const rt::Settings& set = session_.settings();
     QString text;
     if (!v.is_unknown()) {

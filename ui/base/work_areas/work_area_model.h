@@ -172,6 +172,8 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
 
   // The cell's value as the model shows it (Unknown for an unbound or unknown cell).
   rt::Value value(int row, int column) const;
+  // The same without a copy: the decoded cell, or `scratch` filled when there is none.
+  const rt::Value& cell_value(int row, int column, rt::Value& scratch) const;
   // Edits a cell as setData does, from a value.
   bool set_value(int row, int column, rt::Value v);
 
