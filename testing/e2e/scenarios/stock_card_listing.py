@@ -2,8 +2,9 @@
 the card's listing button is off while the movements page is off and on with it; Ctrl+Shift+L
 in Surub M6's movements opens the listing dialog, "in fisier text" and Start show the card's
 text with the receipt and the sale each with its balance (10, then 7) as the page shows them. The
-dialog's Renunta gives the focus back to the movements grid, and the listing wrote nothing:
-the lines and the stock stay as the documents left them."""
+dialog's Renunta gives the focus back to the movements grid; a right click on the splitter's
+gripper shows the draft of the card on the screen, and Esc closes it. The listing wrote
+nothing: the lines and the stock stay as the documents left them."""
 
 import clerk
 import receipt
@@ -66,6 +67,16 @@ def run(p, tables):
         click_in(p, "lisfisa", "Renunta")
         p.wait_gone("the listing dialog", lambda s: s.window(name="lisfisa"))
         p.wait_focus("pgfg2_grd1")
+    with p.step("a right click on the gripper shows the draft of the card"):
+        p.click(p.wait("the gripper", lambda s: s.widget(name="gripper")), button=3)
+        preview = p.wait_window(name="report_preview", timeout=20)
+        print("the preview:", repr(preview["title"]))
+        p.settle(0.5)
+    p.shot("stock_card_listing_draft")
+    with p.step("Esc closes the draft, back on the stock card"):
+        p.key("Escape")
+        p.wait_gone("the draft", lambda s: s.window(name="report_preview"))
+        p.wait("the stock card active", lambda s: s.active and s.active["name"] == "fisamag")
     with p.step("Esc closes the stock card"):
         p.key("Escape")
         p.wait_gone("the stock card", lambda s: s.window(name="fisamag"))

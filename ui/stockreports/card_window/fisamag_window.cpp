@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "runtime/expr/expression.h"
+#include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
 #include "stockreports/card_listing/card_listing_dialog.h"
 #include "stockreports/card_listing/card_listing_rows.h"
@@ -224,6 +225,8 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
     handle->setObjectName("shpsep");
     gripper_ = handle->gripper;
     connect(gripper_, &QToolButton::clicked, this, [this] { gripper_shares(); });
+    gripper_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gripper_, &QToolButton::customContextMenuRequested, this, [this] { preview_draft(); });
   }
   box->addWidget(splitter_, 1);
   auto* totals = new QHBoxLayout;
@@ -430,6 +433,23 @@ void FisamagWindow::listing() {
   w.ak = QApplication::focusWidget();
   w.akgo = true;
   w.exec();
+}
+
+void FisamagWindow::preview_draft() {
+  if (!state_.showpg2 || !args_.report || messages() == nullptr) return;
+  rt::KeepSelected keep(session_);
+  if (rt::Status st = stock::write_card_listing_rows(session_, "liscursor", movements_.rows());
+      !st) {
+    messages()->warn(st.error().message);
+    return;
+  }
+  output::ListRequest r;
+  r.rpath = args_.print.rpath.value_or("");
+  r.repof = "fisad";
+  r.pdest = "prev";
+  r.port = "win";
+  r.alias = "liscursor";
+  (void)output::run_report(args_.report, r, "", *messages());
 }
 
 void FisamagWindow::show_document(int row) {

@@ -97,6 +97,10 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   // The listing button (Alt+L, Ctrl+Shift+L): the listing dialog over the shown movements,
   // the focus back where it was when the dialog is left.
   void listing();
+  // The right click on the gripper while the movements page is on: the layout "fisad" of the
+  // report folder over the rows the page shows (the listing cursor, each row with its storage
+  // place), on the screen.
+  void preview_draft();
   const grid::DocWindows* documents() const { return docs_.get(); }
 
   // FisamagHost.

@@ -48,6 +48,8 @@ class FisamagWindowTest : public tst::TempDirTest {
     a.session = &session_;
     a.codart = false;
     a.query_folder = dir();
+    a.print.rpath = dir().string() + "/";
+    a.report = report_;
     auto w = std::make_unique<FisamagWindow>(std::move(a));
     w->show();
     QApplication::processEvents();
@@ -59,6 +61,7 @@ class FisamagWindowTest : public tst::TempDirTest {
 
   rt::Session session_;
   lib::ScriptedMessages messages_;
+  output::ReportRun report_;  // the windows opened get it as their report runner
 };
 
 TEST_F(FisamagWindowTest, OpensOnTheStockRowsAndCtrlEnterStepsTheLevels) {
@@ -162,7 +165,6 @@ TEST_F(FisamagWindowTest, PickingTheNameAlreadySelectedDoesNotRebuild) {
   EXPECT_FALSE(w->state().torefresh);
 }
 
-
 TEST_F(FisamagWindowTest, ClosingAndReopeningRestoresTheColumnLayout) {
   const std::string userdir = dir().string() + "/";
   auto open_in = [&] {
@@ -241,7 +243,6 @@ TEST_F(FisamagWindowTest, TheArticleStandsOncePerArticleInTheDetail) {
   EXPECT_EQ(marks, (std::vector<std::string>{"0", "1"}));
 }
 
-
 TEST_F(FisamagWindowTest, TheGroupedListIsIndexedOnceByNameAndFoundThere) {
   auto w = open();
   w->state().set_pg1mode(2);
@@ -260,7 +261,6 @@ TEST_F(FisamagWindowTest, TheGroupedListIsIndexedOnceByNameAndFoundThere) {
   w->state().set_pg1mode(0);
   EXPECT_FALSE(w->pgf1_index(stock::CardField::kCodart, true));
 }
-
 
 // The row of the articles grid on article `artnr` at place `lp`, made current by the user.
 void pick_row(FisamagWindow& w, rt::Session& session, int artnr, int lp) {
@@ -343,7 +343,6 @@ TEST_F(FisamagWindowTest, TheMovementModeKeysStepAndThePriceCaptionsFollow) {
   EXPECT_EQ(caption(MovementsModel::kPretVa), "PRETVA");
   EXPECT_FALSE(bold(MovementsModel::kPretGest));
 }
-
 
 // "Salvare" then the close box: the file holds the dialog's mode, the card keeps its own.
 TEST_F(FisamagWindowTest, TheModeDialogSavesWithoutChangingTheCard) {
@@ -445,7 +444,6 @@ TEST_F(FisamagWindowTest, TheArticlesModeBoxOpensTheDialogAndOkSwitchesTheCard) 
   EXPECT_LT(w->articles().grid_model()->rowCount(), detail) << "one row per name";
 }
 
-
 // The column of the stock row's sale price is shown for the variants "ia" only.
 TEST_F(FisamagWindowTest, TheStockRowsSalePriceColumnIsForTheIaVariantsOnly) {
   for (const auto& [pvar, shown] : {std::pair{"", false}, {"a", false}, {"ia", true}}) {
@@ -459,7 +457,6 @@ TEST_F(FisamagWindowTest, TheStockRowsSalePriceColumnIsForTheIaVariantsOnly) {
     EXPECT_EQ(!w.movements().isColumnHidden(MovementsModel::kPretVp), shown) << pvar;
   }
 }
-
 
 // The search mode of a selection box decides how its text filters the lookup a right click
 // opens: 1 anywhere in the text (the words in order), 2 at its beginning, 3 at its end, 0
@@ -516,7 +513,6 @@ TEST_F(FisamagWindowTest, TheSearchModeOfABoxFiltersItsLookup) {
     w->lookup(c.field).hide();
   }
 }
-
 
 // The bar dropped at `y` (in the splitter) by the mouse: pressed on the bar, moved, released.
 void drop_bar(QSplitter& splitter, int y) {
@@ -585,6 +581,47 @@ TEST_F(FisamagWindowTest, TheGrippersListPutsTheBarAtTheChosenShare) {
   EXPECT_NEAR(s.sizes()[0] + s.y(), w->height() * 25 / 100, 2);
   pick("75/25");
   EXPECT_NEAR(s.sizes()[0] + s.y(), w->height() * 75 / 100, 2);
+}
+
+// The right click on the gripper previews "fisad" over the rows the movements page shows,
+// each with its balance; with the page off it does nothing.
+TEST_F(FisamagWindowTest, TheGrippersRightClickPreviewsTheDraftOfTheShownMovements) {
+  std::vector<output::ListRequest> runs;
+  std::vector<std::string> listed;
+  report_ = [&](const output::ListRequest& r) {
+    runs.push_back(r);
+    listed.clear();
+    rt::WorkArea* c = session_.area(r.alias);
+    if (c == nullptr) return rt::Status::ok();
+    for (rt::Status at = c->go_top(); at && !c->eof(); at = c->skip()) {
+      std::string fetr = c->value("fetr")->text();
+      while (!fetr.empty() && fetr.back() == ' ') fetr.pop_back();
+      listed.push_back(fetr + " " + stock::card_number(c->value("cant")->number()) + " " +
+                       stock::card_number(c->value("sold")->number()));
+    }
+    return rt::Status::ok();
+  };
+  auto w = open();
+  pick_row(*w, session_, 100, 1);
+  auto right_click = [&] {
+    QWidget* g = w->gripper();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), g->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(g, &e);
+    QApplication::processEvents();
+  };
+  right_click();
+  EXPECT_TRUE(runs.empty());  // the page is off
+  w->show_movements_page(true);
+  const int selected = session_.selected();
+  right_click();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].repof, "fisad");
+  EXPECT_EQ(runs[0].pdest, "prev");
+  EXPECT_EQ(runs[0].rpath, dir().string() + "/");
+  EXPECT_EQ(listed, shown_movements(*w));
+  EXPECT_EQ(listed, (std::vector<std::string>{"re 4 14", "vr 2 14", "tro 3 14"}));
+  EXPECT_EQ(session_.selected(), selected);
+  EXPECT_TRUE(messages_.texts("warn").empty());
 }
 
 }  // namespace
