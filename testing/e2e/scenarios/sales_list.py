@@ -15,7 +15,9 @@ def rows_of(s, window):
     w = s.window(name=window)
     if not w or not w.get("visible", True):
         return None
-    return [r["cells"] for c in w["widgets"] for r in c.get("rows", [])]
+    # The grid's own rows: its header views list the same model rows again.
+    return [r["cells"] for c in w["widgets"] if c.get("class") == "QTableView"
+            for r in c.get("rows", [])]
 
 
 def shown(s, window):
@@ -79,8 +81,9 @@ def run(p, tables):
                        if w["name"].startswith("frmglc")), "a list window shows before a choice"
     choose(p, 0)
     with p.step("list 1: the sale with its management value and its value without VAT"):
-        wait_rows(p, "frmglc1", "the sale FA 1 of Client Doi SRL, 17.75 and 32.47",
-                  lambda rows: has(rows, "FA", "Client Doi SRL", "17.75", "32.47"))
+        rows = wait_rows(p, "frmglc1", "the sale FA 1 of Client Doi SRL, 17.75 and 32.47",
+                         lambda rows: has(rows, "FA", "Client Doi SRL", "17.75", "32.47"))
+        assert len(rows) == 1, rows
     p.shot("sales_list_1")
 
     with p.step("the article typed into the filter narrows the sale to the screws"):
