@@ -13,6 +13,7 @@
 #include "ui/base/display/date_text.h"
 #include "ui/base/display/qt_text.h"
 #include "ui/stockreports/balance_windows/pick_list.h"
+#include "ui/stockreports/balance_windows/report_boxes.h"
 #include "ui/stockreports/balance_windows/report_listing.h"
 
 namespace stockui {
@@ -114,39 +115,10 @@ bool BalanceWindow::take_dates() {
 bool BalanceWindow::eventFilter(QObject* watched, QEvent* e) {
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (!box) return QDialog::eventFilter(watched, e);
-  const bool picker = box == lopa_ || box == grupa_;
-  auto pick = [&] { box == lopa_ ? pick_place() : pick_group(); };
-  switch (e->type()) {
-    case QEvent::FocusIn:
-      on_entry_ = ui::from_q(box->text());
-      break;
-    case QEvent::FocusOut:
-      if (ui::from_q(box->text()) == on_entry_) break;
-      if (picker) {
-        pick();
-      } else {
-        (void)take_dates();
-      }
-      break;
-    case QEvent::ContextMenu:
-      if (picker) {
-        pick();
-        return true;
-      }
-      break;
-    case QEvent::KeyPress: {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (picker && (k->modifiers() & Qt::ControlModifier) &&
-          (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        pick();
-        return true;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return QDialog::eventFilter(watched, e);
+  const ReportBox b{box, box == lopa_ || box == grupa_,
+                    [&] { box == lopa_ ? pick_place() : pick_group(); },
+                    [&] { (void)take_dates(); }};
+  return report_box_event(b, e, on_entry_) || QDialog::eventFilter(watched, e);
 }
 
 void BalanceWindow::pick_place() {

@@ -15,6 +15,7 @@
 #include "ui/base/display/qt_text.h"
 #include "ui/stockreports/balance_windows/name_card_browse.h"
 #include "ui/stockreports/balance_windows/pick_list.h"
+#include "ui/stockreports/balance_windows/report_boxes.h"
 #include "ui/stockreports/balance_windows/report_listing.h"
 
 namespace stockui {
@@ -48,13 +49,6 @@ std::vector<QString> entries_of(const std::vector<std::pair<int64_t, std::string
     out.push_back(ui::to_q(name) + " [" + QString::number(code).rightJustified(width, ' ') + "]");
   }
   return out;
-}
-
-bool ctrl_enter(QEvent* e) {
-  if (e->type() != QEvent::KeyPress) return false;
-  auto* k = static_cast<QKeyEvent*>(e);
-  return (k->modifiers() & Qt::ControlModifier) &&
-         (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter);
 }
 
 }  // namespace
@@ -173,36 +167,10 @@ bool NameCardsWindow::eventFilter(QObject* watched, QEvent* e) {
     }
     return QDialog::eventFilter(watched, e);
   }
-  const bool picker = box == lopa_ || box == grupa_;
-  auto pick = [&] { box == lopa_ ? pick_place() : pick_group(); };
-  switch (e->type()) {
-    case QEvent::FocusIn:
-      on_entry_ = ui::from_q(box->text());
-      break;
-    case QEvent::FocusOut:
-      if (ui::from_q(box->text()) == on_entry_) break;
-      if (picker) {
-        pick();
-      } else {
-        (void)take_dates();
-      }
-      break;
-    case QEvent::ContextMenu:
-      if (picker) {
-        pick();
-        return true;
-      }
-      break;
-    case QEvent::KeyPress:
-      if (picker && ctrl_enter(e)) {
-        pick();
-        return true;
-      }
-      break;
-    default:
-      break;
-  }
-  return QDialog::eventFilter(watched, e);
+  const ReportBox b{box, box == lopa_ || box == grupa_,
+                    [&] { box == lopa_ ? pick_place() : pick_group(); },
+                    [&] { (void)take_dates(); }};
+  return report_box_event(b, e, on_entry_) || QDialog::eventFilter(watched, e);
 }
 
 void NameCardsWindow::pick_place() {
