@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lists/flt/flt.h"
@@ -58,5 +60,37 @@ struct Hosted {
   PlainContainer c;
   std::unique_ptr<Counting<Base>> o;
 };
+
+// Two groups picked one after the other under the ticked group condition of a booted filter
+// object: its condition text and its host's re-queries after each pick.
+struct TwoPicks {
+  bool picked = false;
+  std::string first_text, second_text;
+  int first_requeries = 0, second_requeries = 0;
+};
+
+template <class F>
+TwoPicks pick_two_groups(F& o, PlainContainer& c) {
+  TwoPicks out;
+  int requeries = 0;
+  o.on_hrefr = [&requeries] { ++requeries; };
+  o.ctbkx->tick(c.grupa) = 1;
+  o.ctbkx->chk_click(c.grupa);
+  auto pick = [&o](int cod, const char* den) {
+    return kbre(o, "frmgkgr", [=](std::string_view f) -> std::optional<rt::Value> {
+      if (f == "cod") return rt::Value::numeric(cod);
+      if (f == "den") return rt::Value::character(den);
+      return std::nullopt;
+    });
+  };
+  out.picked = pick(1, "CUIE");
+  out.first_text = o.flt();
+  out.first_requeries = requeries;
+  out.picked = pick(2, "FIER") && out.picked;
+  out.second_text = o.flt();
+  out.second_requeries = requeries;
+  o.on_hrefr = nullptr;
+  return out;
+}
 
 }  // namespace lists::test

@@ -224,28 +224,14 @@ TEST(ListAssignments, ASecondPickUnderTheSameConditionRunsTheListAgain) {
   lists::test::PlainContainer c;
   lists::afterinit(o, c);
   o.booted = true;
-  int requeries = 0;
-  o.on_hrefr = [&requeries] { ++requeries; };
-  o.ctbkx->tick(c.grupa) = 1;
-  o.ctbkx->chk_click(c.grupa);
-  auto pick = [&o](int cod, const char* den) {
-    return lists::kbre(o, "frmgkgr", [=](std::string_view f) -> std::optional<rt::Value> {
-      if (f == "cod") return rt::Value::numeric(cod);
-      if (f == "den") return rt::Value::character(den);
-      return std::nullopt;
-    });
-  };
+  const lists::test::TwoPicks t = lists::test::pick_two_groups(o, c);
+  ASSERT_TRUE(t.picked);
   // The first pick turns the typed form exact: a new text, which re-queries.
-  ASSERT_TRUE(pick(1, "CUIE"));
-  const std::string text = o.flt();
-  const int after_first = requeries;
-  EXPECT_GE(after_first, 1);
+  EXPECT_GE(t.first_requeries, 1);
   // The second keeps the text: only the list's refresh reads the new value.
-  ASSERT_TRUE(pick(2, "FIER"));
-  EXPECT_EQ(o.flt(), text);
+  EXPECT_EQ(t.second_text, t.first_text);
   EXPECT_EQ(o.grup, 2);
-  EXPECT_EQ(requeries, after_first + 1);
-  o.on_hrefr = nullptr;
+  EXPECT_EQ(t.second_requeries, t.first_requeries + 1);
 }
 
 TEST(ListAssignments, BeforeBootOnlyStoreAfterBootRequery) {
