@@ -464,7 +464,8 @@ Rp2Posted Rp2::URM(trans::AutoDocContext& ctx) {
       l.lot = field_text(*w, "lot");
       l.prun = field_number(*w, "pretin");
       l.prvp = field_number(*w, "pctva");
-      // The price the article takes.
+      // Without the sale price in the stock key the line keeps it in prva; the article takes it.
+      if (!s_.layout.with_prvp) l.prva = l.prvp;
       l.pctva = l.prvp;
       l.pftva = l.prvp;
       const trans::Line posted = l;
@@ -595,9 +596,10 @@ Rp2Check::~Rp2Check() {
 }
 
 std::string Rp2Check::archive_path(const std::string& dpath) {
-  std::filesystem::path p(dpath);
-  if (!p.has_filename()) p = p.parent_path();
-  return data::with_trailing_separator((p.parent_path() / "_ARHIVA").string());
+  std::filesystem::path data(dpath);
+  if (!data.has_filename()) data = data.parent_path();
+  const std::filesystem::path firm = data.parent_path();
+  return data::with_trailing_separator((firm.parent_path() / "_ARHIVA" / data.filename()).string());
 }
 
 rt::Status Rp2Check::refresh() {
@@ -658,25 +660,29 @@ rt::Status Rp2Check::refresh() {
 
 rt::Status Rp2Check::fill_cursor() {
   rt::KeepSelected keep(s_.session);
+  // The cursor stays the same work area while the window shows it: its rows are replaced.
+  rt::WorkArea* open = s_.session.area(alias_);
   int32_t rn = 0;
-  if (rt::WorkArea* old = s_.session.area(alias_)) {
-    rn = old->eof() ? 0 : old->recno();
-    if (auto st = s_.session.close(alias_); !st.is_ok()) return st;
+  if (open != nullptr) {
+    rn = open->eof() ? 0 : open->recno();
+    if (auto st = open->zap(); !st.is_ok()) return st;
+  } else {
+    const int pw = s_.layout.prun_width(), pd = s_.layout.prun_decimals();
+    auto made = s_.session.create_cursor(alias_, {{"data", 'D', 8, 0},
+                                                  {"fldo", 'C', 2, 0},
+                                                  {"nrdo", 'N', 7, 0},
+                                                  {"cant", 'N', 11, 3},
+                                                  {"prun", 'N', pw, pd},
+                                                  {"padaos_", 'N', 8, 2},
+                                                  {"prvp", 'N', 14, 4},
+                                                  {"padaos", 'N', 8, 2},
+                                                  {"pctva", 'N', 14, 4},
+                                                  {"stoc", 'N', 11, 3},
+                                                  {"furnizor", 'C', 40, 0}});
+    if (!made) return made.error();
+    open = *made;
   }
-  const int pw = s_.layout.prun_width(), pd = s_.layout.prun_decimals();
-  auto made = s_.session.create_cursor(alias_, {{"data", 'D', 8, 0},
-                                                {"fldo", 'C', 2, 0},
-                                                {"nrdo", 'N', 7, 0},
-                                                {"cant", 'N', 11, 3},
-                                                {"prun", 'N', pw, pd},
-                                                {"padaos_", 'N', 8, 2},
-                                                {"prvp", 'N', 14, 4},
-                                                {"padaos", 'N', 8, 2},
-                                                {"pctva", 'N', 14, 4},
-                                                {"stoc", 'N', 11, 3},
-                                                {"furnizor", 'C', 40, 0}});
-  if (!made) return made.error();
-  rt::WorkArea& w = **made;
+  rt::WorkArea& w = *open;
   for (const Rp2CheckRow& r : rows_) {
     if (auto st = w.append_blank(); !st.is_ok()) return st;
     if (auto st = w.replace({{"data", Value::date(r.data)},

@@ -189,7 +189,8 @@ class Rp2Check {
   const rt::Decimal& pctva() const { return pctva_; }
   const rt::Decimal& artnr() const { return artnr_; }
   const std::string& alias() const { return alias_; }
-  // The archive folder: the data folder with the firm's folder named "_ARHIVA".
+  // The archive folder: the data folder with its firm's folder named "_ARHIVA"
+  // (/x/firma/date/ -> /x/_ARHIVA/date/).
   static std::string archive_path(const std::string& dpath);
 
  private:

@@ -38,6 +38,13 @@ TEST(Rp2Prices, EachFunctionRoundsHalfAwayFromZeroAndACostOfZeroGivesNoMargin) {
   }
 }
 
+TEST(Rp2Archive, TheArchiveFolderTakesThePlaceOfTheFirmsFolder) {
+  for (auto [dpath, want] : {std::pair{"/x/firma/date/", "/x/_ARHIVA/date/"},
+                             {"/x/firma/date", "/x/_ARHIVA/date/"},
+                             {"/srv/tarvel/_demo/date/", "/srv/tarvel/_ARHIVA/date/"}})
+    EXPECT_EQ(Rp2Check::archive_path(dpath), want) << dpath;
+}
+
 // A detail window that runs the given edits while it is shown.
 class ScriptedDetails : public Rp2Details {
  public:
