@@ -11,7 +11,6 @@ namespace flows::rp2 {
 namespace {
 
 using test::dec;
-using test::Rp2Line;
 
 TEST(Rp2Prices, EachFunctionRoundsHalfAwayFromZeroAndACostOfZeroGivesNoMargin) {
   struct Case {
@@ -58,21 +57,7 @@ class ScriptedDetails : public Rp2Details {
 
 class Rp2Test : public test::Rp2Firm {
  protected:
-  // traut: "no codart [grupa] [denumire] pretin padaos pftva tva pctva pctva_ [cantit] [locpas]".
-  std::vector<std::string> traut() {
-    std::vector<std::string> out;
-    for (auto& r : trans::test::rows(session, "traut")) {
-      out.push_back(
-          fmt::format("{} {} [{}] [{}] {} {} {} {} {} {} [{}] [{}]{}", r["no"].number().to_string(),
-                      lib::trimmed(r["codart"].text()), lib::trimmed(r["grupa"].text()),
-                      lib::trimmed(r["denumire"].text()), r["pretin"].number().to_string(2),
-                      r["padaos"].number().to_string(2), r["pftva"].number().to_string(4),
-                      r["tva"].number().to_string(), r["pctva"].number().to_string(4),
-                      r["pctva_"].number().to_string(4), r["cantit"].text(),
-                      lib::trimmed(r["locpas"].text()), r["*deleted"].logical() ? " deleted" : ""));
-    }
-    return out;
-  }
+  std::vector<std::string> traut() { return test::traut_rows(session); }
   std::string mark() {
     EXPECT_TRUE(status.read(dpath));
     return status.last().stare;
@@ -80,20 +65,12 @@ class Rp2Test : public test::Rp2Firm {
 };
 
 TEST_F(Rp2Test, SelCopiesTheSourceLinesInLineOrderWithTheirMarginsAndJoinsKeepingUnmatchedLines) {
-  primary(5, {{.no = 2, .artnr = 20, .cant = "2.5", .prun = "0", .prvp = "3"},
-              {.no = 1, .artnr = 10, .cant = "1", .prun = "10", .prvp = "14.28"},
-              {.no = 3, .artnr = 10, .cant = "4", .prun = "10", .prvp = "14.28", .lp = 7}});
+  primary(5, test::kPrimary5);
   // Another document's line is not taken.
   ASSERT_NO_FATAL_FAILURE(line("rp", "fa", 6, {.no = 1, .artnr = 20}));
   ASSERT_NO_FATAL_FAILURE(start_receipt(5));
   EXPECT_EQ(source, (Link{"rp", "fa", 5}));
-  EXPECT_EQ(traut(),
-            (std::vector<std::string>{
-                "1 B10 [BAUTURI] [BERE BRUNA] 10.00 20.00 12.0000 19 14.2800 14.2800 [         1] "
-                "[DEPOZIT]",
-                "2 A20 [] [APA] 0.00 0.00 2.5210 19 3.0000 3.0000 [       2.5] [DEPOZIT]",
-                "3 B10 [BAUTURI] [BERE BRUNA] 10.00 20.00 12.0000 19 14.2800 14.2800 [         4] "
-                "[]"}));
+  EXPECT_EQ(traut(), test::kSel5);
 }
 
 TEST_F(Rp2Test, TheDetailRulesRecomputeThePricesAndOnlyLevelOneChangesQuantitiesOrDeletes) {
@@ -138,42 +115,12 @@ TEST_F(Rp2Test, TheDetailRulesRecomputeThePricesAndOnlyLevelOneChangesQuantities
 }
 
 TEST_F(Rp2Test, TheCheckListsEarlierReceiptsWithStockBySmallestMarginAndATypedPriceGoesToEveryRow) {
-  const Rp2Line at11{.no = 1, .cant = "6", .prun = "11", .prvp = "13"};
-  const Rp2Line at125{.no = 2, .cant = "2", .prun = "12.5", .prvp = "16"};
-  const Rp2Line sold{.no = 1, .cant = "1", .prun = "9", .prvp = "12"};
-  ASSERT_NO_FATAL_FAILURE(header("re", "NI", 50, "20261201", 3));
-  ASSERT_NO_FATAL_FAILURE(line("re", "NI", 50, at11));
-  ASSERT_NO_FATAL_FAILURE(line("re", "NI", 50, at125));
-  ASSERT_NO_FATAL_FAILURE(stock_row(at11, "5"));
-  ASSERT_NO_FATAL_FAILURE(stock_row(at125, "2"));
-  // No stock left, another kind, another article: not listed.
-  ASSERT_NO_FATAL_FAILURE(header("re", "NI", 51, "20261202", 4));
-  ASSERT_NO_FATAL_FAILURE(line("re", "NI", 51, sold));
-  ASSERT_NO_FATAL_FAILURE(stock_row(sold, "0"));
-  ASSERT_NO_FATAL_FAILURE(header("rp", "fa", 52, "20261203", 4));
-  ASSERT_NO_FATAL_FAILURE(line("rp", "fa", 52, {.no = 1, .prun = "8", .prvp = "9"}));
-  ASSERT_NO_FATAL_FAILURE(stock_row({.prun = "8", .prvp = "9"}, "1"));
-  ASSERT_NO_FATAL_FAILURE(header("re", "NI", 53, "20261204", 4));
-  ASSERT_NO_FATAL_FAILURE(line("re", "NI", 53, {.no = 1, .artnr = 20, .prun = "1"}));
-  ASSERT_NO_FATAL_FAILURE(stock_row({.artnr = 20, .prun = "1"}, "3"));
-
+  ASSERT_NO_FATAL_FAILURE(earlier());
   const Rp2Services s = services();
   Rp2Check check(s, dec("10"), dec("14.28"), dec("19"));
   ASSERT_TRUE(check.refresh());
-  auto listed = [&] {
-    std::vector<std::string> out;
-    for (auto& r : trans::test::rows(session, "prvcheck"))
-      out.push_back(fmt::format("{} {} {} {} {} {} {} {} {} {}", r["data"].date().dtos(),
-                                lib::trimmed(r["fldo"].text()), r["nrdo"].number().to_string(),
-                                r["prun"].number().to_string(2), r["padaos_"].number().to_string(2),
-                                r["prvp"].number().to_string(2), r["padaos"].number().to_string(2),
-                                r["pctva"].number().to_string(2), r["stoc"].number().to_string(0),
-                                lib::trimmed(r["furnizor"].text())));
-    return out;
-  };
-  EXPECT_EQ(listed(), (std::vector<std::string>{
-                          "20261201 NI 50 12.50 7.56 16.00 -4.00 14.28 2 FURNIZOR TREI",
-                          "20261201 NI 50 11.00 -0.69 13.00 9.09 14.28 5 FURNIZOR TREI"}));
+  auto listed = [&] { return test::check_rows(session); };
+  EXPECT_EQ(listed(), test::kCheck1428);
   ASSERT_TRUE(check.pctva_typed(dec("15")));
   EXPECT_EQ(listed(), (std::vector<std::string>{
                           "20261201 NI 50 12.50 7.56 16.00 0.84 15.00 2 FURNIZOR TREI",
@@ -187,6 +134,50 @@ TEST_F(Rp2Test, TheCheckListsEarlierReceiptsWithStockBySmallestMarginAndATypedPr
   // The refresh runs the query with the window's price.
   ASSERT_TRUE(check.refresh());
   EXPECT_EQ(listed()[1], "20261201 NI 50 11.00 -0.69 13.00 25.00 16.36 5 FURNIZOR TREI");
+}
+
+// With bravon the earlier receipts are those of the archive folder.
+TEST_F(Rp2Test, WithBravonTheCheckReadsTheArchiveFolder) {
+  ASSERT_NO_FATAL_FAILURE(earlier());
+  const std::string apath = Rp2Check::archive_path(dpath);
+  ASSERT_EQ(apath, (dir.path() / "_ARHIVA" / "date").string() + "/");
+  std::filesystem::create_directories(apath);
+  ASSERT_NO_FATAL_FAILURE(trans::test::make_document_tables(apath, test::rp2_profile()));
+  {
+    rt::Session a;
+    ASSERT_NO_FATAL_FAILURE(trans::test::open_document_tables(a, apath));
+    ASSERT_TRUE(
+        a.insert_into("fisdoc", {{"fetr", test::chr("re")},
+                                 {"fldo", test::chr("NI")},
+                                 {"nrdo", rt::Value::numeric(40)},
+                                 {"surs", rt::Value::numeric(4)},
+                                 {"data", rt::Value::date(*rt::Date::from_dtos("20251103"))}}));
+    // The line of the archive at cost 11, whose stock row the data folder holds.
+    ASSERT_TRUE(a.insert_into("tran", {{"fetr", test::chr("re")},
+                                       {"fldo", test::chr("NI")},
+                                       {"nrdo", rt::Value::numeric(40)},
+                                       {"no", rt::Value::numeric(1)},
+                                       {"artnr", rt::Value::numeric(10)},
+                                       {"cant", test::num("7")},
+                                       {"prun", test::num("11")},
+                                       {"prvp", test::num("13")},
+                                       {"prva", test::num("13")},
+                                       {"tva", rt::Value::numeric(19)},
+                                       {"tl", test::chr("  ")},
+                                       {"lp", rt::Value::numeric(1)},
+                                       {"lot", test::chr("")}}));
+    a.close_all();
+  }
+  Rp2Services s = services();
+  s.bravon = true;
+  Rp2Check check(s, dec("10"), dec("14.28"), dec("19"));
+  ASSERT_TRUE(check.refresh());
+  EXPECT_EQ(
+      test::check_rows(session),
+      (std::vector<std::string>{"20251103 NI 40 11.00 -0.69 13.00 9.09 14.28 5 FURNIZOR PATRU"}));
+  // The archive's tables are closed again.
+  EXPECT_FALSE(session.used("rp2atran"));
+  EXPECT_FALSE(session.used("rp2afisdoc"));
 }
 
 TEST_F(Rp2Test, TheReceiptTakesTheReviewedLinesValidatedAndLinkedUnderThePrimaryReceipt) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "flows/flow_frame.h"
 #include "flows/local_chain.h"
 #include "flows/rp2/rp2.h"
+#include "flows/rp2/test_rp2_rows.h"
 #include "lib/messages/scripted_messages.h"
 #include "lib/values/text_helpers.h"
 #include "testing/temp_dir.h"
@@ -35,23 +37,13 @@ inline sql::Profile rp2_profile() {
   return p;
 }
 
-// A line of a document written straight into the tables.
-struct Rp2Line {
-  int no = 1;
-  int artnr = 10;
-  const char* cant = "1";
-  const char* prun = "10";
-  const char* prvp = "14.28";
-  int tva = 19;
-  int lp = 1;
-  const char* lot = "";
-};
-
 class Rp2Firm : public ::testing::Test {
  protected:
   void SetUp() override {
     session.settings().lock_retry_ms = 100;
-    dpath = dir.path().string() + "/";
+    // The data folder of a firm's folder, so that the archive folder lies beside it.
+    dpath = (dir.path() / "firma" / "date").string() + "/";
+    std::filesystem::create_directories(dpath);
     const sql::Profile p = rp2_profile();
     ASSERT_NO_FATAL_FAILURE(trans::test::make_document_tables(dpath, p));
     {
@@ -154,6 +146,18 @@ class Rp2Firm : public ::testing::Test {
                                              {"prvp", num(l.prvp)},
                                              {"lot", chr(l.lot)},
                                              {"stoc", num(stoc)}}));
+  }
+  // The earlier receipts of kEarlier with their stock rows.
+  void earlier() {
+    int last = 0;
+    for (const Rp2Earlier& e : kEarlier) {
+      if (e.nrdo != last) {
+        ASSERT_NO_FATAL_FAILURE(header(e.fetr, e.fldo, e.nrdo, e.day, e.surs));
+      }
+      last = e.nrdo;
+      ASSERT_NO_FATAL_FAILURE(line(e.fetr, e.fldo, e.nrdo, e.line));
+      ASSERT_NO_FATAL_FAILURE(stock_row(e.line, e.stoc));
+    }
   }
   void primary(int nrdo, const std::vector<Rp2Line>& lines) {
     ASSERT_NO_FATAL_FAILURE(header("rp", "fa", nrdo));
