@@ -137,6 +137,8 @@ bool CdetrpWindow::preview_key(QKeyEvent& e) {
 void CdetrpWindow::prvcheck() {
   rt::WorkArea* w = current_row();
   if (w == nullptr) return;
+  // The row checked, whatever the grid shows once the check window closed.
+  const int32_t recno = w->recno();
   const rt::Decimal price = number_in(*w, "pctva");
   const std::string title = "RECEPTII [" + text_in(*w, "codart") + "] " + text_in(*w, "denumire");
   flows::rp2::Rp2Check check(program_.services(), number_in(*w, "artnr"), price,
@@ -154,7 +156,7 @@ void CdetrpWindow::prvcheck() {
     win.move(mine.left(), mine.bottom() + 1);
     if (grid::br_fgw(win, title)) chosen = check.pctva();
   }
-  if (chosen == price || current_row() == nullptr) return;
+  if (chosen == price || !w->go(recno).is_ok()) return;
   if (auto st = rows_.set("pctva", chosen); !st.is_ok() && messages())
     messages()->ww(-1, st.error().message);
   if (grid::GridModel* m = model()) m->reload();
