@@ -8,6 +8,7 @@
 #include "data/sql/data_model/local_table.h"
 #include "data/sql/data_model/table_groups.h"
 #include "data/table_opening/run_tables.h"
+#include "flows/autoissue/work_area_values.h"
 #include "flows/linking.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
@@ -34,18 +35,6 @@ Decimal number_of(const Value& v) {
 
 std::string text_of(const Value& v) {
   return !v.is_null() && v.is_text() ? std::string(v.text()) : std::string();
-}
-
-Decimal field_number(rt::WorkArea& w, std::string_view name) {
-  if (!w.field_index(name)) return Decimal(0);
-  auto v = w.value(name);
-  return v ? number_of(*v) : Decimal(0);
-}
-
-std::string field_text(rt::WorkArea& w, std::string_view name) {
-  if (!w.field_index(name)) return {};
-  auto v = w.value(name);
-  return v ? text_of(*v) : std::string();
 }
 
 std::string right10(std::string s) {
@@ -415,7 +404,7 @@ void Rp2::DTBROW(const trans::State& state) {
   const auto count = static_cast<int32_t>(w->reccount());
   for (int32_t r = 1; r <= count; ++r) {
     if (!w->go(r).is_ok()) continue;
-    const Decimal cant = field_number(*w, "cant").rescale(3);
+    const Decimal cant = number_at(*w, "cant").rescale(3);
     if (auto st = w->replace({{"cantit", Value::character(right10(cant.to_string(3)))}});
         !st.is_ok()) {
       s_.messages.ww(-1, st.error().message);
@@ -451,19 +440,19 @@ Rp2Posted Rp2::URM(trans::AutoDocContext& ctx) {
     if (!w->deleted()) {
       trans::Line& l = state.line;
       l = trans::Line{};
-      l.no = field_number(*w, "no");
-      l.tvai = field_number(*w, "tvai");
-      l.tva = field_number(*w, "tva");
-      l.cant = field_number(*w, "cant");
-      l.artnr = field_number(*w, "artnr");
-      l.redu = field_number(*w, "redu");
-      l.prva = field_number(*w, "prva");
-      l.tl = field_text(*w, "tl");
+      l.no = number_at(*w, "no");
+      l.tvai = number_at(*w, "tvai");
+      l.tva = number_at(*w, "tva");
+      l.cant = number_at(*w, "cant");
+      l.artnr = number_at(*w, "artnr");
+      l.redu = number_at(*w, "redu");
+      l.prva = number_at(*w, "prva");
+      l.tl = text_at(*w, "tl");
       l.tl.resize(2, ' ');
-      l.lp = field_number(*w, "lp");
-      l.lot = field_text(*w, "lot");
-      l.prun = field_number(*w, "pretin");
-      l.prvp = field_number(*w, "pctva");
+      l.lp = number_at(*w, "lp");
+      l.lot = text_at(*w, "lot");
+      l.prun = number_at(*w, "pretin");
+      l.prvp = number_at(*w, "pctva");
       // Without the sale price in the stock key the line keeps it in prva; the article takes it.
       if (!s_.layout.with_prvp) l.prva = l.prvp;
       l.pctva = l.prvp;
@@ -559,16 +548,16 @@ rt::Status Rp2Rows::set(std::string_view field, const Decimal& value) {
   if (!found) return found.error();
   rt::WorkArea& w = **found;
   if (f == "pctva") {
-    const Decimal pftva = PFTVA_(value, field_number(w, "tva"));
+    const Decimal pftva = PFTVA_(value, number_at(w, "tva"));
     return w.replace({{"pctva", Value::numeric(value)},
                       {"pftva", Value::numeric(pftva)},
-                      {"padaos", Value::numeric(PADAOS(pftva, field_number(w, "pretin")))}});
+                      {"padaos", Value::numeric(PADAOS(pftva, number_at(w, "pretin")))}});
   }
   if (f == "padaos") {
-    const Decimal pftva = PFTVA(field_number(w, "pretin"), value);
+    const Decimal pftva = PFTVA(number_at(w, "pretin"), value);
     return w.replace({{"padaos", Value::numeric(value)},
                       {"pftva", Value::numeric(pftva)},
-                      {"pctva", Value::numeric(PCTVA(pftva, field_number(w, "tva")))}});
+                      {"pctva", Value::numeric(PCTVA(pftva, number_at(w, "tva")))}});
   }
   if (f == "cant" && may_change_quantity()) return w.replace({{"cant", Value::numeric(value)}});
   return rt::Error(rt::err::kFunctionArgument, std::string(kRp2NotAllowed));

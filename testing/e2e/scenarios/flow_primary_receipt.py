@@ -20,6 +20,7 @@ import dbf
 
 import clerk
 import flow_offer_order
+import receipt
 from tables import num
 
 DOC = "form1"
@@ -63,33 +64,24 @@ def archive(p):
             shutil.copy(os.path.join(data, name), os.path.join(target, name))
 
 
-def supplier(p):
-    with p.step("Tab from the date reaches the supplier"):
-        p.key("Tab")
-        p.wait_focus("Tb1")
-    clerk.pick_from_list(p, "Tb1", "doi", "Furnizor Doi SRL")
-    with p.step("the supplier shows in the header"):
-        p.wait("the supplier's fiscal code", lambda s: s.widget(name="Tb1", text="RO22222222"))
-
-
 def document(p, tables, kind, form, lines):
     """A document of this kind and form from Furnizor Doi SRL with these lines (name, typed
     part, quantity, unit cost), entered as a clerk does."""
-    clerk.start_document(p, kind, form)
-    supplier(p)
-    for name, typed, qty, price in lines:
-        clerk.pick_from_list(p, "txtDema91", typed, name)
-        with p.step(f"{name} in the line"):
-            p.wait(f"{name} in the name box", lambda s: s.widget(name="txtDema91", text=name))
-        clerk.type_into(p, "cant", qty)
-        clerk.type_into(p, "prun", price)
-        clerk.press(p, "Adauga")
-        with p.step(f"{name} in the lines grid"):
-            p.wait(f"{name} among the lines", lambda s: flow_offer_order.grid_has(s, name))
+    receipt.receipt(p, lines, open_window=False, kind=kind, form=form)
     with p.step(f"the lines of {kind} {form} stored"):
         p.wait(f"the lines of {kind} {form}", lambda s: len(
             [t for t in tables.rows("tran") if t["fetr"] == kind and t["fldo"] == form])
             == len(lines))
+
+
+def type_in_cell(p, g, row, caption, text):
+    """A click on the grid's cell, `text` typed over it and Tab."""
+    r = g["rows"][row]["rect"]
+    x, w = g["columns_x"][column(g, caption)]
+    p.click(None, at=(x + min(w // 2, 20), r["y"] + r["h"] // 2))
+    p.key("ctrl+a")
+    p.type(text)
+    p.key("Tab")
 
 
 def detail_window(s):
@@ -151,8 +143,7 @@ def run(p, tables):
         assert source == [(1, 1, 10, Decimal("5.5"), Decimal("8.5")),
                           (2, 2, 4, Decimal("1.25"), Decimal("2"))], source
 
-    clerk.start_document(p, "re", "FA")
-    supplier(p)
+    receipt.receipt(p, (), open_window=False, kind="re", form="FA")
     with p.step("the receipt enables the primary receipt box of page 3"):
         box = p.wait("the primary receipt box",
                      lambda s: (flow_offer_order.visible(s, "nr1") or {}).get("enabled")
@@ -178,13 +169,7 @@ def run(p, tables):
     p.shot("primary_receipt_detail")
     price = Decimal(cells(p.screen(), "pctva")[0])
     with p.step("a new sale price typed into the first line: its margin follows"):
-        g = detail_grid(p.screen())
-        r = g["rows"][0]["rect"]
-        x, w = g["columns_x"][column(g, "pctva")]
-        p.click(None, at=(x + min(w // 2, 20), r["y"] + r["h"] // 2))
-        p.key("ctrl+a")
-        p.type("12.1")
-        p.key("Tab")
+        type_in_cell(p, detail_grid(p.screen()), 0, "pctva", "12.1")
         # 12.1 / 1.21 = 10 without VAT, 81.82% over the cost of 5.5.
         p.wait("the margin over 10 without VAT",
                lambda s: (cells(s, "padaos") or [""])[0] == "81.82", timeout=20)
@@ -209,12 +194,7 @@ def run(p, tables):
         assert check_cell(check, 0, "padaos") == "3.31", rows
         assert check_cell(check, 0, "stoc") == "3.000", rows
     with p.step("a price typed in the check window gives the earlier receipt's margin"):
-        r = check["rows"][0]["rect"]
-        x, w = check["columns_x"][column(check, "pctva")]
-        p.click(None, at=(x + min(w // 2, 20), r["y"] + r["h"] // 2))
-        p.key("ctrl+a")
-        p.type("2.42")
-        p.key("Tab")
+        type_in_cell(p, check, 0, "pctva", "2.42")
         # 2.42 / 1.21 = 2, 25% over 1.6.
         p.wait("the margin over 1.6", lambda s: check_grid(s) and check_cell(
             check_grid(s), 0, "padaos") == "25.00", timeout=20)

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "flows/autoissue/work_area_values.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
@@ -13,18 +14,6 @@
 
 namespace ui {
 namespace {
-
-rt::Decimal number_in(rt::WorkArea& w, std::string_view name) {
-  if (!w.field_index(name)) return rt::Decimal(0);
-  auto v = w.value(name);
-  return v && !v->is_null() && v->is_number() ? v->number() : rt::Decimal(0);
-}
-
-std::string text_in(rt::WorkArea& w, std::string_view name) {
-  if (!w.field_index(name)) return {};
-  auto v = w.value(name);
-  return v && !v->is_null() && v->is_text() ? lib::trimmed(v->text()) : std::string();
-}
 
 int screen_width() {
   if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry().width();
@@ -139,10 +128,11 @@ void CdetrpWindow::prvcheck() {
   if (w == nullptr) return;
   // The row checked, whatever the grid shows once the check window closed.
   const int32_t recno = w->recno();
-  const rt::Decimal price = number_in(*w, "pctva");
-  const std::string title = "RECEPTII [" + text_in(*w, "codart") + "] " + text_in(*w, "denumire");
-  flows::rp2::Rp2Check check(program_.services(), number_in(*w, "artnr"), price,
-                             number_in(*w, "tva"));
+  const rt::Decimal price = flows::number_at(*w, "pctva");
+  const std::string title = "RECEPTII [" + lib::trimmed(flows::text_at(*w, "codart")) + "] " +
+                            lib::trimmed(flows::text_at(*w, "denumire"));
+  flows::rp2::Rp2Check check(program_.services(), flows::number_at(*w, "artnr"), price,
+                             flows::number_at(*w, "tva"));
   if (auto st = check.refresh(); !st.is_ok()) {
     if (messages()) messages()->ww(-1, st.error().message);
     return;
