@@ -463,7 +463,9 @@ Rp2Posted Rp2::URM(trans::AutoDocContext& ctx) {
         ++out.written;
         state.line = posted;
         state.line.no = Decimal(saved.no);
-        if (s_.schpretaut && s_.spa1 && !s_.link) {
+        // The revaluation moves stock between sale prices, which only a stock key that holds
+        // the sale price keeps apart.
+        if (s_.schpretaut && s_.spa1 && !s_.link && s_.layout.with_prvp) {
           auto n = s_.spa1->do_(state.doc.nrdo, state.line.no, posted.artnr, posted.tl, posted.lp,
                                 posted.prvp, state.doc.data);
           if (!n) s_.messages.ww(-1, n.error().message);

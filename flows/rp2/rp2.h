@@ -6,9 +6,10 @@
 //
 // Actions, in any case, "urm" without one; every other word does nothing; the selected work
 // area is the same after each:
-// - "sel" (also Rp2Pick, the pick of flow page 3): the work table traut of the session folder
-//   from the source's lines (one row per line in line-number order; article, storage place and
-//   group joined keeping lines without a match), its margins and prices computed by the price
+// - sel() (run by Rp2Pick, the pick of flow page 3, with the source key; the engine has no key
+//   to give with the word "sel", which does nothing): the work table traut of the session
+//   folder from the source's lines (one row per line in line-number order; article, storage place
+//   and group joined keeping lines without a match), its margins and prices computed by the price
 //   functions inside the query: locally by the local SQL engine with the functions registered,
 //   on the SQL back end by the server with the functions written as expressions, the source's
 //   kind, form and number bound.
@@ -19,11 +20,17 @@
 // - "addfsd2": the source's key document and the new receipt linked, the receipt validated
 //   (vali), the network mark "ADAUGARE DOCUMENT NOU" kept for "urm" (keeplock).
 // - "urm": per row not marked deleted, in table order: the receipt's line with the primary
-//   receipt's line number, unit cost `pretin` and sale price `pctva`, through the engine's line
-//   writer (the stock step first: a refused line writes nothing, it is counted and said); for a
-//   written line the automatic revaluation (with schpretaut) and the article's sale price. The
-//   network mark is released on every way out of "urm", a failing one included; the answer is
-//   a success only when no line was refused.
+//   receipt's line number (on the server the server numbers it), unit cost `pretin` and sale
+//   price `pctva` (in `prvp`; also in `prva` when the stock key holds no sale price), through
+//   the engine's line writer (the stock step first: a refused line writes nothing); for a
+//   written line the automatic revaluation (with schpretaut, on local tables whose stock key
+//   holds the sale price) and the article's sale price. The network mark is released on every
+//   way out of "urm", a failing one included; the answer is a success only when no line was
+//   refused, and names the refused lines (the engine then takes back the whole run).
+// - The check of a price (Rp2Check): the receipt lines of the article (kind re) whose stock
+//   row still holds stock, with their suppliers, ordered by the margin the price leaves over
+//   each line's cost, the smallest first; with bravon the lines and headers come from the
+//   archive folder beside the firm's folder (locally; the server has one set of tables).
 //
 // The four price functions round half away from zero; a cost of 0 gives a margin of 0.
 #pragma once

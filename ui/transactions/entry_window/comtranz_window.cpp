@@ -826,6 +826,15 @@ struct Assembly {
         if (v->props().has("prvre")) s.prices.prvre = v->flag("prvre");
       }
     }
+    // The automatic revaluation of the receipt's lines, on local tables.
+    if (s.schpretaut && !args.server) {
+      if (!rp2_spa1) {
+        rp2_spa1 = std::make_unique<trans::Spa1>(
+            session, messages, args.status,
+            trans::Spa1Settings{args.engine.stock, args.engine.writer, args.engine.header.docuser});
+      }
+      s.spa1 = rp2_spa1.get();
+    }
     s.user_level = args.user_level.value_or(args.app ? args.app->ulevel() : 1);
     s.detaliiadd = [this] { return form->detaliiadd; };
     s.set_source = [this](const flows::Link& source) {
@@ -1232,6 +1241,7 @@ struct Assembly {
   std::unique_ptr<flows::Of2Pick> of2_pick;
   std::unique_ptr<flows::rp2::Rp2Pick> rp2_pick;
   std::unique_ptr<ui::CdetrpWindowsQt> cdetrp_windows;
+  std::unique_ptr<trans::Spa1> rp2_spa1;
   std::optional<sql::SqcmdEnv> drafts_env;
   std::unique_ptr<ui::DraftsScreen> drafts_screen;
   std::unique_ptr<flows::drafts::DraftsPage> drafts_page;
