@@ -140,8 +140,8 @@ def run(p, tables):
     with p.step("the stored primary receipt: its costs and the articles' sale prices"):
         source = sorted((num(t["no"]), num(t["artnr"]), num(t["cant"]), num(t["prun"]),
                          num(t["prva"])) for t in tables.rows("tran") if t["fetr"] == "rp")
-        assert source == [(1, 1, 10, Decimal("5.5"), Decimal("8.5")),
-                          (2, 2, 4, Decimal("1.25"), Decimal("2"))], source
+        assert [r[1:] for r in source] == [(1, 10, Decimal("5.5"), Decimal("8.5")),
+                                           (2, 4, Decimal("1.25"), Decimal("2"))], source
 
     receipt.receipt(p, (), open_window=False, kind="re", form="FA")
     with p.step("the receipt enables the primary receipt box of page 3"):
@@ -220,8 +220,11 @@ def run(p, tables):
         lines = sorted((num(t["no"]), num(t["artnr"]), num(t["cant"]), num(t["prun"]),
                         num(t["prva"])) for t in tables.rows("tran")
                        if t["fetr"] == "re" and t["fldo"] == "FA")
-        assert lines[0] == (1, 1, 10, Decimal("5.5"), Decimal("12.1")), lines
-        assert lines[1] == (2, 2, 4, Decimal("1.25"), Decimal("2.42")), lines
+        assert [r[1:] for r in lines] == [(1, 10, Decimal("5.5"), Decimal("12.1")),
+                                          (2, 4, Decimal("1.25"), Decimal("2.42"))], lines
+        # The server numbers every line itself; the local lines keep the primary receipt's.
+        if not p.server:
+            assert [r[0] for r in lines] == [r[0] for r in source], (lines, source)
     with p.step("the receipt is validated and the primary receipt heads its chain"):
         heads = {(h["fetr"], h["fldo"]): (h["ft"], h["fd"], num(h["nd"]), h["vali"])
                  for h in tables.rows("fisdoc") if h["fetr"] in ("rp", "re")}
