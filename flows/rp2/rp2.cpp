@@ -216,8 +216,9 @@ std::string rp2_padaos_sql(const std::string& pftva, const std::string& prin) {
       "(case when ({1}) = 0 then 0 else round((({0}) - ({1})) * 100 / ({1}), 2) end)", pftva, prin);
 }
 
-std::string rp2_sel_statement(bool server, const data::StockKeyLayout& layout) {
-  const std::string price = fmt::format("t.{}", price_column(layout));
+std::string rp2_sel_statement(const Rp2Services& s) {
+  const std::string price = fmt::format("t.{}", price_column(s.layout));
+  const bool server = s.link != nullptr;
   if (server) {
     const std::string pftva = rp2_pftva__sql(price, "t.`tva`");
     return fmt::format(
@@ -235,14 +236,16 @@ std::string rp2_sel_statement(bool server, const data::StockKeyLayout& layout) {
       "VAL(PADAOS(PFTVA_({0}, t.tva), t.prun)) AS padaos, VAL(PFTVA_({0}, t.tva)) AS pftva, "
       "t.tva, "
       "{0} AS pctva, t.cant, k.lopa, t.artnr, t.redu, t.prva, t.tl, t.lp, t.lot "
-      "FROM tran t LEFT JOIN fmdc m ON m.artnr = t.artnr "
-      "LEFT JOIN lpk k ON k.tl = t.tl AND k.lp = t.lp LEFT JOIN grdic g ON g.cod = m.grup "
+      "FROM {1} t LEFT JOIN {2} m ON m.artnr = t.artnr "
+      "LEFT JOIN {3} k ON k.tl = t.tl AND k.lp = t.lp LEFT JOIN {4} g ON g.cod = m.grup "
       "WHERE t.fetr = ?rp2ft AND t.fldo = ?rp2fd AND t.nrdo = ?rp2nd ORDER BY t.no",
-      price);
+      price, s.tran, s.fismat, s.lpk, s.grdic);
 }
 
-std::string rp2_check_statement(bool server, const data::StockKeyLayout& layout,
-                                const std::string& tran, const std::string& fisdoc) {
+std::string rp2_check_statement(const Rp2Services& s, const std::string& tran,
+                                const std::string& fisdoc) {
+  const data::StockKeyLayout& layout = s.layout;
+  const bool server = s.link != nullptr;
   const std::string price = fmt::format("t.{}", price_column(layout));
   std::string stock_key = "s.artnr = t.artnr AND s.tl = t.tl AND s.lp = t.lp AND s.prun = t.prun";
   if (layout.with_prvp) stock_key += " AND s.prvp = t.prvp";
@@ -267,10 +270,10 @@ std::string rp2_check_statement(bool server, const data::StockKeyLayout& layout,
       "AS padaos_, {0} AS prvp, VAL(PADAOS(PFTVA_(?rp2pctva, ?rp2tva), t.prun)) AS padaos, "
       "?rp2pctva AS pctva, s.stoc, f.denu "
       "FROM {1} t JOIN {2} h ON t.fetr = h.fetr AND t.fldo = h.fldo AND t.nrdo = h.nrdo "
-      "JOIN stoc s ON {3} LEFT JOIN fur f ON f.codi = h.surs "
+      "JOIN {4} s ON {3} LEFT JOIN {5} f ON f.codi = h.surs "
       "WHERE h.fetr = 're' AND t.artnr = ?rp2artnr AND s.stoc <> 0 "
       "ORDER BY padaos, h.data, h.nrdo, t.no",
-      price, tran, fisdoc, stock_key);
+      price, tran, fisdoc, stock_key, s.stoc, s.fur);
 }
 
 rt::Status Rp2::sel(const std::string& selkey) {
@@ -279,7 +282,7 @@ rt::Status Rp2::sel(const std::string& selkey) {
   rt::KeepSelected keep(s_.session);
   rt::Result<std::vector<std::vector<Value>>> rows = std::vector<std::vector<Value>>{};
   if (s_.link) {
-    rows = run_server(*s_.link, rp2_sel_statement(true, s_.layout),
+    rows = run_server(*s_.link, rp2_sel_statement(s_),
                       {Value::character(source->ft), Value::character(source->fd),
                        Value::numeric(Decimal(source->nd))});
   } else {
@@ -288,16 +291,7 @@ rt::Status Rp2::sel(const std::string& selkey) {
                                 std::pair{&s_.grdic, "grdic"}}) {
       if (auto st = need(s_.session, opened, s_.dpath, *alias, table); !st.is_ok()) return st;
     }
-    std::string sql = rp2_sel_statement(false, s_.layout);
-    // The statement names the engine's usual aliases; the services may name others.
-    for (auto [from, to] : {std::pair{"FROM tran ", s_.tran}, std::pair{"JOIN fmdc ", s_.fismat},
-                            std::pair{"JOIN lpk ", s_.lpk}, std::pair{"JOIN grdic ", s_.grdic}}) {
-      const std::string f(from);
-      const size_t at = sql.find(f);
-      const size_t word = f.find(' ') + 1;
-      if (at != std::string::npos) sql.replace(at + word, f.size() - word - 1, to);
-    }
-    rows = run_local(s_.session, sql,
+    rows = run_local(s_.session, rp2_sel_statement(s_),
                      {{"rp2ft", Value::character(source->ft)},
                       {"rp2fd", Value::character(source->fd)},
                       {"rp2nd", Value::numeric(Decimal(source->nd))}});
@@ -357,7 +351,7 @@ bool Rp2::ADDFSD1(const trans::State& state) {
       return false;
     }
   }
-  (void)s_.detaliiadd;  // the detail check accepts every work table
+  // The detail check accepts every work table (and is skipped once the lines page confirmed).
   return true;
 }
 
@@ -597,7 +591,7 @@ rt::Status Rp2Check::refresh() {
   rt::KeepSelected keep(s_.session);
   rt::Result<std::vector<std::vector<Value>>> got = std::vector<std::vector<Value>>{};
   if (s_.link) {
-    got = run_server(*s_.link, rp2_check_statement(true, s_.layout, "tran", "fisdoc"),
+    got = run_server(*s_.link, rp2_check_statement(s_, "tran", "fisdoc"),
                      {Value::numeric(artnr_), Value::numeric(pctva_), Value::numeric(tva_),
                       Value::numeric(pctva_)});
   } else {
@@ -616,13 +610,7 @@ rt::Status Rp2Check::refresh() {
       }
     }
     if (auto st = need(s_.session, opened, s_.dpath, s_.fur, "fur"); !st.is_ok()) return st;
-    std::string sql = rp2_check_statement(false, s_.layout, tran, fisdoc);
-    for (auto [from, to] : {std::pair{"JOIN stoc ", s_.stoc}, std::pair{"JOIN fur ", s_.fur}}) {
-      const std::string f(from);
-      const size_t at = sql.find(f);
-      if (at != std::string::npos) sql.replace(at + 5, f.size() - 6, to);
-    }
-    got = run_local(s_.session, sql,
+    got = run_local(s_.session, rp2_check_statement(s_, tran, fisdoc),
                     {{"rp2artnr", Value::numeric(artnr_)},
                      {"rp2pctva", Value::numeric(pctva_)},
                      {"rp2tva", Value::numeric(tva_)}});

@@ -100,7 +100,6 @@ struct Rp2Services {
   trans::ArticlePriceSettings prices = {};
   data::StockKeyLayout layout = {};  // the stock key (prvp on lines with variant "ia", lot)
   int user_level = 1;                // 1 has the most rights
-  std::function<bool()> detaliiadd = {};
   std::function<void(const Link&)> set_source = {};  // ft01, fd01, nd01 of the engine
   std::function<void()> refresh = {};                // the flow page shown again
   std::string dpath = {};                            // the data folder (tables not open)
@@ -209,10 +208,12 @@ class Rp2Check {
   std::vector<Rp2CheckRow> rows_;
 };
 
-// The source lines' query text: local dialect or server, as the program runs it.
-std::string rp2_sel_statement(bool server, const data::StockKeyLayout& layout);
-std::string rp2_check_statement(bool server, const data::StockKeyLayout& layout,
-                                const std::string& tran, const std::string& fisdoc);
+// The statements as the program runs them: on the server when the services hold a link, else in
+// the local dialect over the services' aliases (the check's lines and headers over `tran` and
+// `fisdoc`).
+std::string rp2_sel_statement(const Rp2Services& s);
+std::string rp2_check_statement(const Rp2Services& s, const std::string& tran,
+                                const std::string& fisdoc);
 
 inline constexpr std::string_view kRp2Title = "Receptie - inscriere preturi";
 inline constexpr std::string_view kRp2Tooltip =

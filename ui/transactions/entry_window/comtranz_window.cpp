@@ -836,7 +836,6 @@ struct Assembly {
       s.spa1 = rp2_spa1.get();
     }
     s.user_level = args.user_level.value_or(args.app ? args.app->ulevel() : 1);
-    s.detaliiadd = [this] { return form->detaliiadd; };
     s.set_source = [this](const flows::Link& source) {
       form->ft01 = source.ft;
       form->fd01 = source.fd;
