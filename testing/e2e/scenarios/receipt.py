@@ -11,12 +11,13 @@ from tables import num
 LINES = (("Surub M6", "sur", "10", "5.5"), ("Piulita M6", "piu", "4", "1.25"))
 
 
-def receipt(p, lines=LINES, open_window=True, number=None):
+def receipt(p, lines=LINES, open_window=True, number=None, kind="re", form=None):
     """A receipt from Furnizor Doi SRL of these lines (name, typed part, quantity, price), in the
-    documents window (opened first unless it is open), with the proposed number or `number`."""
+    documents window (opened first unless it is open), with the proposed number or `number`
+    (and the proposed form or `form`; another receipt `kind` the same way)."""
     if open_window:
         clerk.open_documents(p)
-    clerk.start_document(p, "re", number=number)
+    clerk.start_document(p, kind, form, number=number)
     with p.step("Tab from the date reaches the supplier"):
         p.key("Tab")
         f = p.wait_focus("Tb1")

@@ -18,6 +18,7 @@
 #include "flows/local_chain.h"
 #include "flows/of2f/of2f.h"
 #include "flows/pgtrd.h"
+#include "flows/rp2/rp2.h"
 #include "flows/server_chain.h"
 #include "invoicing/lisfv.h"
 #include "lib/values/text_helpers.h"
@@ -48,6 +49,7 @@
 #include "ui/flows/detail_window.h"
 #include "ui/flows/drafts/drafts_screen.h"
 #include "ui/flows/of2f/cdet1_window.h"
+#include "ui/flows/rp2/cdetrp_window.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -443,6 +445,7 @@ struct Assembly {
     runner.set_doccurent([this] { return grid && grid->doccurent(); });
     programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
     programs.add("of2f_", [this] { return std::make_unique<flows::of2f::Of2f>(of2f_services()); });
+    programs.add("rp2_", [this] { return std::make_unique<flows::rp2::Rp2>(rp2_services()); });
     traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, &programs, messages,
                                              *traut_list);
     traut =
@@ -555,6 +558,8 @@ struct Assembly {
     pgdflow = new Pgdflow(std::move(pc), &place);
     of2_pick = std::make_unique<flows::Of2Pick>([this] { return of2_services(); }, state);
     flow_model->set_handler(1, of2_pick.get());
+    rp2_pick = std::make_unique<flows::rp2::Rp2Pick>([this] { return rp2_services(); });
+    flow_model->set_handler(3, rp2_pick.get());
     // A new document of the supplier chain written while page 2 shows joins the chain: the
     // header update asks the flow pages' object.
     if (auto* pgtrd = dynamic_cast<flows::PGTRD*>(frames)) {
@@ -800,6 +805,47 @@ struct Assembly {
     s.refresh = [this] {
       if (pgdflow) pgdflow->refresh();
     };
+    return s;
+  }
+
+  // rp2_ over the window's tables, flow frame page 3 and the firm's settings.
+  flows::rp2::Rp2Services rp2_services() {
+    flows::rp2::Rp2Services s{session, messages};
+    s.frame = flow_model.get();
+    if (!cdetrp_windows)
+      cdetrp_windows = std::make_unique<ui::CdetrpWindowsQt>(env(), session, hosts);
+    s.details = cdetrp_windows.get();
+    s.status = args.status;
+    s.link = args.server;
+    s.layout = args.engine.stock.layout;
+    s.prices.pvar = args.pvar;
+    if (args.app) {
+      if (const shell::Vzini* v = args.app->vzini()) {
+        if (v->props().has("schpretaut")) s.schpretaut = v->flag("schpretaut");
+        if (v->props().has("bravon")) s.bravon = v->flag("bravon");
+        if (v->props().has("prvre")) s.prices.prvre = v->flag("prvre");
+      }
+    }
+    // The automatic revaluation of the receipt's lines, on local tables.
+    if (s.schpretaut && !args.server) {
+      if (!rp2_spa1) {
+        rp2_spa1 = std::make_unique<trans::Spa1>(
+            session, messages, args.status,
+            trans::Spa1Settings{args.engine.stock, args.engine.writer, args.engine.header.docuser});
+      }
+      s.spa1 = rp2_spa1.get();
+    }
+    s.user_level = args.user_level.value_or(args.app ? args.app->ulevel() : 1);
+    s.set_source = [this](const flows::Link& source) {
+      form->ft01 = source.ft;
+      form->fd01 = source.fd;
+      form->nd01 = std::to_string(source.nd);
+    };
+    s.refresh = [this] {
+      if (pgdflow) pgdflow->refresh();
+    };
+    s.dpath = args.dpath;
+    s.folder = data::with_trailing_separator(rt::os::current_folder());
     return s;
   }
 
@@ -1192,6 +1238,9 @@ struct Assembly {
   std::unique_ptr<flows::FlowFrame> flow_model;
   trans::AutoDocRegistry programs;  // the programs made over this window: of2_
   std::unique_ptr<flows::Of2Pick> of2_pick;
+  std::unique_ptr<flows::rp2::Rp2Pick> rp2_pick;
+  std::unique_ptr<ui::CdetrpWindowsQt> cdetrp_windows;
+  std::unique_ptr<trans::Spa1> rp2_spa1;
   std::optional<sql::SqcmdEnv> drafts_env;
   std::unique_ptr<ui::DraftsScreen> drafts_screen;
   std::unique_ptr<flows::drafts::DraftsPage> drafts_page;
