@@ -2,6 +2,7 @@
 
 #include <QLayout>
 
+#include "data/sql/views/firm_views.h"
 #include "flows/autoissue/cout_det_edit.h"
 #include "flows/autoissue/cout_det_life.h"
 #include "flows/autoissue/cout_det_lookup.h"
@@ -195,6 +196,7 @@ class Docked : private DockedParts, public flows::CoutDetDocked {
     s.lppalet = a.lppalet;
     s.prvfix = a.prvfix;
     s.cout_add_off = [&w] { w.off(); };
+    if (a.server) s.rqry = [&w](const std::string& alias) { w.requery(alias); };
     s.leaving = [&w] { return w.leaving; };
     return s;
   }
@@ -203,8 +205,13 @@ class Docked : private DockedParts, public flows::CoutDetDocked {
 }  // namespace
 
 DoutWiring::DoutWiring(DoutWiringArgs args) : a_(std::move(args)) {
-  stock_ = std::make_unique<flows::LocalStock>(a_.session, "stoc", "lpk", "fmdc");
+  if (a_.server) {
+    stock_ = std::make_unique<flows::ServerStock>(*a_.server, a_.layout, a_.lifo);
+  } else {
+    stock_ = std::make_unique<flows::LocalStock>(a_.session, "stoc", "lpk", "fmdc");
+  }
   flows::DoutServices s{a_.session, a_.messages};
+  s.server = a_.server != nullptr;
   s.status = a_.status;
   s.dpath = a_.dpath;
   s.folder = a_.folder;
@@ -229,6 +236,8 @@ DoutWiring::~DoutWiring() {
 
 bool DoutWiring::manual_line() {
   if (!manual_) {
+    // The window shows the stock as the server holds it now, as the lots are read.
+    for (const char* alias : {"stoc", "lpk"}) requery(alias);
     const trans::AutoResult r =
         trans::cout_add(a_.session, *dout_, true, flows::kDoutTrautStructure);
     if (!r.ok) {
@@ -331,6 +340,16 @@ bool DoutWiring::record() {
 void DoutWiring::off() {
   (void)trans::cout_add(a_.session, *dout_, false, {});
   manual_ = false;
+}
+
+void DoutWiring::requery(const std::string& alias) {
+  if (a_.server == nullptr) return;
+  rt::WorkArea* area = a_.session.area(alias);
+  rt::remote::RemoteCursor* cursor = area ? sql::remote_cursor(*area) : nullptr;
+  if (cursor == nullptr) return;
+  const int32_t recno = area->eof() ? 0 : area->recno();
+  if (cursor->requery() == 1 && recno > 0 && static_cast<uint32_t>(recno) <= area->reccount())
+    (void)area->go(recno);
 }
 
 QWidget* DoutWiring::window() const {

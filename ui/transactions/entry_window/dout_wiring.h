@@ -58,6 +58,11 @@ struct DoutWiringArgs {
   int stnegw = 1;
   int user_level = 3;
   flows::FlowFrame* frame = nullptr;
+  // A firm on the server (null: local tables): the lots are read from the server's stock, in
+  // the firm's issue order (lifo: newest first), and the window's stock, place and article
+  // cursors are read again when the mode starts and at each refresh.
+  trans::ServerLink* server = nullptr;
+  bool lifo = false;
   ui::TrautPage* page = nullptr;  // the automatic lines page (its marks and title)
   QWidget* under = nullptr;       // the document window the detail window docks under
   std::function<data::OperationPasswords()> passwords = {};
@@ -94,6 +99,9 @@ class DoutWiring {
   flows::CoutDetPage& page_marks() { return *marks_; }
   DoutWiringArgs& args() { return a_; }
   bool leaving = false;  // the form set is closing
+  // On the server: the session's cursor `alias` read again from the server (nothing for a
+  // local table or an alias not open).
+  void requery(const std::string& alias);
 
  private:
   // The live requested line of the article (0: none).
@@ -102,7 +110,7 @@ class DoutWiring {
   rt::Status share_again(int32_t line, const rt::Decimal& more);
 
   DoutWiringArgs a_;
-  std::unique_ptr<flows::LocalStock> stock_;
+  std::unique_ptr<flows::CandidateStock> stock_;
   std::unique_ptr<flows::Dout> dout_;
   std::unique_ptr<flows::CoutDetPage> marks_;
   bool manual_ = false;
