@@ -1,5 +1,7 @@
 #include "ui/transactions/entry_window/dout_wiring.h"
 
+#include <fmt/format.h>
+
 #include <QLayout>
 
 #include "data/sql/views/firm_views.h"
@@ -238,8 +240,14 @@ bool DoutWiring::manual_line() {
   if (!manual_) {
     // The window shows the stock as the server holds it now, as the lots are read.
     for (const char* alias : {"stoc", "lpk"}) requery(alias);
+    // Lines an earlier entry left unrecorded: the clerk goes on with them, or starts anew.
+    bool traut_continue = false;
+    if (auto left = dout_->open_prepared(flows::kDoutTrautStructure); left && *left > 0)
+      traut_continue =
+          a_.messages.nuda(fmt::format(flows::kDoutPreparedQuestion, *left)) == lib::kNuda_Da;
     const trans::AutoResult r =
-        trans::cout_add(a_.session, *dout_, true, flows::kDoutTrautStructure);
+        trans::cout_add(a_.session, *dout_, true, flows::kDoutTrautStructure,
+                        dout_->services().traut, traut_continue);
     if (!r.ok) {
       if (!r.message.empty()) a_.messages.ww(-1, r.message);
       // The mode did not start: the switch goes off and the lines go to the document again.

@@ -1,0 +1,75 @@
+"""A sale typed by hand with the lines page's SQL box ticked, left unrecorded and taken up
+again. After two receipts of "Surub M6", 3 screws are typed and split in the docked detail
+window; the document window is closed without recording. In a new document window the first
+line typed with the SQL box ticked (2 nuts) asks whether to go on with the article left from
+the earlier entry; on "Da" the detail window holds both the 3 screws and the 2 nuts, and its
+Adauga writes one line per lot of both."""
+
+from decimal import Decimal
+
+import clerk
+import receipt
+import reopen
+from manual_lots_edit import quantities
+from manual_lots_sale import detail_adauga, sale_with_sql_box, second_receipt
+from tables import num
+
+QUESTION = "introduse anterior si neinregistrate (1)"
+
+
+def used(s):
+    """{unit cost: quantity} of the lots given a quantity in the detail window."""
+    q = quantities(s)
+    return q and {k: v for k, v in q.items() if v not in ("", "0")}
+
+
+def typed(p, typed_name, name, qty, price):
+    clerk.pick_from_list(p, "txtDema91", typed_name, name)
+    clerk.type_into(p, "cant", qty)
+    clerk.type_into(p, "pftva", price)
+    clerk.press(p, "Adauga")
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    receipt.receipt(p)
+    second_receipt(p)
+    sale_with_sql_box(p)
+    typed(p, "sur", "Surub M6", "3", "9.99")
+    with p.step("the 3 screws in the detail window"):
+        p.wait("the split", lambda s: used(s) == {"5.5000": "3"},
+               timeout=20)
+    reopen.close_window(p)
+    with p.step("nothing was written"):
+        assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
+
+    clerk.open_documents(p)
+    sale_with_sql_box(p)
+    typed(p, "piu", "Piulita M6", "2", "2.5")
+    with p.step("asked whether to go on with the article left from the earlier entry: Da"):
+        q = p.wait("the question", lambda s: s.window(name="nuda"))
+        text = " ".join(" ".join(c.get("text", "") for c in q["widgets"]).split())
+        assert QUESTION in text, text
+        p.click(next(c for c in p.screen().widgets(window=p.screen().window(name="nuda"),
+                                                   cls="QPushButton")
+                     if c["text"].replace("&", "") == "Da"))
+    with p.step("the detail window holds the screws left and the nuts typed"):
+        p.wait("both articles' lots",
+               lambda s: used(s) == {"5.5000": "3", "1.2500": "2"},
+               timeout=20)
+    p.shot("manual_lots_continue")
+
+    detail_adauga(p)
+    with p.step("the stored sale: the screws and the nuts, one line per lot"):
+        def written():
+            return sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
+                          for t in tables.rows("tran") if t["fetr"] == "va"
+                          and not t.get("_deleted"))
+        p.wait("the sale's lines stored", lambda s: len(written()) >= 2, timeout=20)
+        assert written() == [(1, Decimal("5.5"), 3, Decimal("9.99")),
+                             (2, Decimal("1.25"), 2, Decimal("2.5"))], written()
+    with p.step("the stock down by the sale"):
+        stock = sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"]))
+                       for s in tables.rows("stoc"))
+        assert stock == [(1, Decimal("5.5"), 7), (1, Decimal("6.25"), 6),
+                         (2, Decimal("1.25"), 2)], stock
