@@ -266,12 +266,13 @@ rt::Status Dout::addfsd2(trans::State& state) {
 }
 
 void Dout::detalii() {
+  shown_ = false;
   cdet_.reset();
   if (!s_.make_window) return;
   cdet_ = s_.make_window();
   if (!cdet_) return;
   cdet_->set_nogridsetfocus(true);
-  (void)cdet_->cshow(*this);
+  shown_ = cdet_->cshow(*this);
 }
 
 bool Dout::detaliiok() {

@@ -162,6 +162,8 @@ class Dout : public trans::Dout, public trans::AutoDocProgram {
   AllocationSettings& settings() { return settings_; }
   PlaceRules rules() const;
   DoutWindow* cdet() { return cdet_.get(); }
+  // The last "detalii" showed its window (false when the lots could not be read or split).
+  bool shown() const { return shown_; }
   const Cout* lots() const { return cout_ ? &*cout_ : nullptr; }
   DoutServices& services() { return s_; }
 
@@ -179,6 +181,7 @@ class Dout : public trans::Dout, public trans::AutoDocProgram {
   PhaseAllocator allocator_;  // kept from the build to every refresh
   std::optional<Cout> cout_;
   std::unique_ptr<DoutWindow> cdet_;
+  bool shown_ = false;
 };
 
 }  // namespace flows

@@ -1,7 +1,10 @@
 """A sale typed by hand with the lines page's SQL box ticked on a firm on the server, while
 another station moves the same stock. After two receipts of "Surub M6" (10 at 5.5 and 6 at
-6.25) the sale is opened; then another station takes 4 screws of the first row on the server.
-The 11 screws typed (3, then 8) are split over the stock as the server holds it now: 6 and 5.
+6.25) the sale is opened. While the server's place table is missing the first line typed
+cannot be split: the program says the stock could not be read, the SQL box goes off and the
+line stays typed; with the table back and the box ticked again, Adauga splits it. Another
+station then takes 4 screws of the first row on the server: the 8 more typed (11 in all) are
+split over the stock as the server holds it now: 6 and 5.
 Another station puts 2 back on the first row; the detail window's refresh reads the server
 again and splits 8 and 3. Its Adauga writes one line per row, and the server's stock goes down
 by exactly what each row gave."""
@@ -17,10 +20,18 @@ from tables import num
 SERVER = True
 
 FIRST_ROW = "artnr = 1 and prun = 5.5"
+UNREAD = "Stocul nu s-a putut citi de pe server"
 
 
 def stock(tables):
     return sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"])) for s in tables.rows("stoc"))
+
+
+def type_screws(p, qty):
+    clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
+    clerk.type_into(p, "cant", qty)
+    clerk.type_into(p, "pftva", "9.99")
+    clerk.press(p, "Adauga")
 
 
 def run(p, tables):
@@ -28,18 +39,36 @@ def run(p, tables):
     receipt.receipt(p)
     second_receipt(p)
     sale_with_sql_box(p)
+    with p.step("the server's place table gone: the first line cannot be split"):
+        tables.client("rename table lpk to lpk_gone")
+        type_screws(p, "3")
+        text = p.wait_text(UNREAD, timeout=20)
+        print("the program said:", text)
+        p.shot("server_manual_lots_unread")
+    with p.step("the message closed: the SQL box is off and the line still typed"):
+        p.key("Return")
+        p.wait_gone("the message", lambda s: any(UNREAD in t for t in s.texts()))
+        s = p.wait("the SQL box unticked", lambda s: not s.widget(
+            s.window(name="form1"), name="sql").get("checked") and s)
+        assert s.widget(s.window(name="form1"), name="txtDema91")["text"].strip() == \
+            "Surub M6", s.texts()
+        assert not quantities(s), "no detail window"
+        assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
+    with p.step("the table back, the box ticked again: Adauga splits the line kept"):
+        tables.client("rename table lpk_gone to lpk")
+        box = p.wait("the SQL box", lambda s: s.widget(s.window(name="form1"), name="sql"))
+        p.click(box)
+        p.wait("the SQL box ticked", lambda s: s.widget(
+            s.window(name="form1"), name="sql").get("checked"))
+        clerk.press(p, "Adauga")
+        p.wait("the 3 screws split", lambda s: quantities(s) == {"5.5000": "3", "6.2500": "0"}
+               or quantities(s) == {"5.5000": "3"}, timeout=20)
     with p.step("another station takes 4 screws of the first row"):
         tables.client(f"update stoc set stoc = stoc - 4 where {FIRST_ROW}")
         assert stock(tables) == [(1, Decimal("5.5"), 6), (1, Decimal("6.25"), 6),
                                  (2, Decimal("1.25"), 4)], stock(tables)
 
-    for qty in ("3", "8"):
-        clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
-        clerk.type_into(p, "cant", qty)
-        clerk.type_into(p, "pftva", "9.99")
-        clerk.press(p, "Adauga")
-        with p.step(f"the {qty} screws in the detail window"):
-            p.wait("the detail window", quantities, timeout=20)
+    type_screws(p, "8")
     with p.step("the 11 screws split over the stock the server holds now: 6 and 5"):
         p.wait("the split", lambda s: quantities(s) == {"5.5000": "6", "6.2500": "5"},
                timeout=20)

@@ -20,6 +20,26 @@
 namespace ui_tr {
 namespace {
 
+// The server's stock of a firm on the server; a read that fails (the server gone, a table
+// missing) is told in the clerk's words, with the server's reason after them.
+class DoutServerLots : public flows::CandidateStock {
+ public:
+  DoutServerLots(trans::ServerLink& link, data::StockKeyLayout layout, bool lifo)
+      : stock_(link, layout, lifo) {}
+  rt::Result<std::unordered_map<std::string, std::vector<flows::StockLot>>> lots(
+      const std::vector<rt::Decimal>& articles, bool keep_zero) override {
+    auto got = stock_.lots(articles, keep_zero);
+    if (!got)
+      return rt::Error(got.error().number,
+                       fmt::format("{} {}", kDoutServerStockUnread, got.error().message),
+                       got.error().detail);
+    return got;
+  }
+
+ private:
+  flows::ServerStock stock_;
+};
+
 // The automatic lines page as the detail window's life reads and marks it.
 class TrautPageMarks : public flows::CoutDetPage {
  public:
@@ -208,7 +228,7 @@ class Docked : private DockedParts, public flows::CoutDetDocked {
 
 DoutWiring::DoutWiring(DoutWiringArgs args) : a_(std::move(args)) {
   if (a_.server) {
-    stock_ = std::make_unique<flows::ServerStock>(*a_.server, a_.layout, a_.lifo);
+    stock_ = std::make_unique<DoutServerLots>(*a_.server, a_.layout, a_.lifo);
   } else {
     stock_ = std::make_unique<flows::LocalStock>(a_.session, "stoc", "lpk", "fmdc");
   }
@@ -277,8 +297,35 @@ bool DoutWiring::manual_line() {
     a_.messages.warn(added.error().message);
     return false;
   }
+  if (!dout_->shown()) {
+    // The line could not be split (its stock not read; the reason was shown): it leaves the
+    // work lines again and stays typed, and the switch goes off. The lines typed before stay
+    // in traut, offered when the switch is ticked again.
+    if (auto st = take_back(*line, a_.state.line.cant); !st.is_ok())
+      a_.messages.warn(st.error().message);
+    off();
+    (void)a_.form.set_sql(false);
+    return false;
+  }
   a_.state.RESMAFTU();
   return true;
+}
+
+rt::Status DoutWiring::take_back(int32_t line, const rt::Decimal& cant) {
+  rt::WorkArea* t = a_.session.area(dout_->services().traut);
+  if (t == nullptr) return rt::Status::ok();
+  if (line == 0) {
+    // The article's row was appended last.
+    if (auto st = t->go(static_cast<int32_t>(t->reccount())); !st.is_ok()) return st;
+    return t->delete_records();
+  }
+  if (auto st = share_again(line, -cant); !st.is_ok()) return st;
+  if (auto st = t->go(line); !st.is_ok()) return st;
+  auto now = t->value("cant");
+  if (!now) return now.error();
+  const rt::Decimal was = now->number() - cant;
+  return t->replace({{"cant", rt::Value::numeric(was)},
+                     {"cantit", rt::Value::character(trans::cantit_text(was))}});
 }
 
 rt::Result<int32_t> DoutWiring::line_of(const rt::Decimal& artnr) {

@@ -39,6 +39,9 @@
 
 namespace ui_tr {
 
+// Said before the server's reason when the stock of a manual lot sale cannot be read there.
+inline constexpr std::string_view kDoutServerStockUnread = "Stocul nu s-a putut citi de pe server:";
+
 struct DoutWiringArgs {
   rt::Session& session;
   lib::Messages& messages;
@@ -108,6 +111,9 @@ class DoutWiring {
   rt::Result<int32_t> line_of(const rt::Decimal& artnr);
   // The lots of `line` share its request grown by `more`, less their forced quantities.
   rt::Status share_again(int32_t line, const rt::Decimal& more);
+  // The typed quantity taken out of traut again: from the row `line`, or the row appended
+  // for it (line 0).
+  rt::Status take_back(int32_t line, const rt::Decimal& cant);
 
   DoutWiringArgs a_;
   std::unique_ptr<flows::CandidateStock> stock_;
