@@ -647,3 +647,37 @@ TEST_F(DoutTest, GoingOnWithTheLinesLeftBuildsTheirLotsAndStartingAnewDropsThem)
 
 }  // namespace
 }  // namespace flows
+
+namespace flows {
+namespace {
+
+// Stock that cannot be read (the server gone).
+class UnreadStock : public CandidateStock {
+ public:
+  rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> lots(
+      const std::vector<rt::Decimal>& articles, bool) override {
+    if (articles.empty()) return std::unordered_map<std::string, std::vector<StockLot>>{};
+    return rt::Error(rt::err::kOdbc, "serverul nu raspunde");
+  }
+};
+
+// The lines page reads whether the details showed: a line whose lots cannot be read does not.
+TEST_F(DoutTest, DetailsWhoseLotsCannotBeReadDoNotShow) {
+  UnreadStock unread;
+  DoutServices sv = services();
+  sv.stock = &unread;
+  Dout d(std::move(sv));
+  ASSERT_TRUE(trans::cout_add(s(), d, true, kDoutTrautStructure).ok);
+  EXPECT_TRUE(d.shown()) << "an empty work table reads no stock";
+  request(10, "3", "5");
+  (void)d.run("detalii");
+  EXPECT_FALSE(d.shown());
+  EXPECT_TRUE(f.shown("serverul nu raspunde"));
+  DoutServices again = services();
+  Dout readable(std::move(again));
+  (void)readable.run("detalii");
+  EXPECT_TRUE(readable.shown()) << "the same line over stock that reads";
+}
+
+}  // namespace
+}  // namespace flows
