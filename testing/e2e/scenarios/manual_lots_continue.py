@@ -10,24 +10,11 @@ from decimal import Decimal
 import clerk
 import receipt
 import reopen
-from manual_lots_edit import quantities
-from manual_lots_sale import detail_adauga, sale_with_sql_box, second_receipt
-from tables import num
+from manual_lots_edit import used
+from manual_lots_sale import (detail_adauga, sale_lines, sale_with_sql_box, second_receipt,
+                              stock_rows, type_line)
 
 QUESTION = "introduse anterior si neinregistrate (1)"
-
-
-def used(s):
-    """{unit cost: quantity} of the lots given a quantity in the detail window."""
-    q = quantities(s)
-    return q and {k: v for k, v in q.items() if v not in ("", "0")}
-
-
-def typed(p, typed_name, name, qty, price):
-    clerk.pick_from_list(p, "txtDema91", typed_name, name)
-    clerk.type_into(p, "cant", qty)
-    clerk.type_into(p, "pftva", price)
-    clerk.press(p, "Adauga")
 
 
 def run(p, tables):
@@ -35,7 +22,7 @@ def run(p, tables):
     receipt.receipt(p)
     second_receipt(p)
     sale_with_sql_box(p)
-    typed(p, "sur", "Surub M6", "3", "9.99")
+    type_line(p, "sur", "Surub M6", "3")
     with p.step("the 3 screws in the detail window"):
         p.wait("the split", lambda s: used(s) == {"5.5000": "3"},
                timeout=20)
@@ -45,7 +32,7 @@ def run(p, tables):
 
     clerk.open_documents(p)
     sale_with_sql_box(p)
-    typed(p, "piu", "Piulita M6", "2", "2.5")
+    type_line(p, "piu", "Piulita M6", "2", "2.5")
     with p.step("asked whether to go on with the article left from the earlier entry: Da"):
         q = p.wait("the question", lambda s: s.window(name="nuda"))
         text = " ".join(" ".join(c.get("text", "") for c in q["widgets"]).split())
@@ -61,15 +48,10 @@ def run(p, tables):
 
     detail_adauga(p)
     with p.step("the stored sale: the screws and the nuts, one line per lot"):
-        def written():
-            return sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
-                          for t in tables.rows("tran") if t["fetr"] == "va"
-                          and not t.get("_deleted"))
-        p.wait("the sale's lines stored", lambda s: len(written()) >= 2, timeout=20)
-        assert written() == [(1, Decimal("5.5"), 3, Decimal("9.99")),
-                             (2, Decimal("1.25"), 2, Decimal("2.5"))], written()
+        p.wait("the sale's lines stored", lambda s: len(sale_lines(tables)) >= 2, timeout=20)
+        assert sale_lines(tables) == [(1, Decimal("5.5"), 3, Decimal("9.99")),
+                                      (2, Decimal("1.25"), 2, Decimal("2.5"))], \
+            sale_lines(tables)
     with p.step("the stock down by the sale"):
-        stock = sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"]))
-                       for s in tables.rows("stoc"))
-        assert stock == [(1, Decimal("5.5"), 7), (1, Decimal("6.25"), 6),
-                         (2, Decimal("1.25"), 2)], stock
+        assert stock_rows(tables) == [(1, Decimal("5.5"), 7), (1, Decimal("6.25"), 6),
+                                      (2, Decimal("1.25"), 2)], stock_rows(tables)

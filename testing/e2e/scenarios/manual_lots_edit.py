@@ -74,6 +74,12 @@ def quantities(s):
             if r["cells"][p].strip()}
 
 
+def used(s):
+    """{unit cost: quantity} of the lots given a quantity in the detail window."""
+    q = quantities(s)
+    return q and {k: v for k, v in q.items() if v not in ("", "0")}
+
+
 def run(p, tables):
     clerk.first_start(p)
     receipt.receipt(p)

@@ -57,10 +57,33 @@ def detail_rows(s):
             for r in c.get("rows", [])]
 
 
+def type_line(p, typed, name, qty, price="9.99"):
+    """An article picked by the typed start of its name, its quantity and price, Adauga."""
+    clerk.pick_from_list(p, "txtDema91", typed, name)
+    clerk.type_into(p, "cant", qty)
+    clerk.type_into(p, "pftva", price)
+    clerk.press(p, "Adauga")
+
+
+def sale_lines(tables):
+    """The stored sale's live lines: (artnr, prun, cant, prva), sorted."""
+    return sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
+                  for t in tables.rows("tran") if t["fetr"] == "va" and not t.get("_deleted"))
+
+
+def stock_rows(tables):
+    """The stock rows: (artnr, prun, stoc), sorted."""
+    return sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"])) for s in tables.rows("stoc"))
+
+
 def sale_with_sql_box(p):
     """A new sale to "Client Doi SRL" with the lines page's SQL box ticked."""
     clerk.start_document(p, "va")
     clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
+    tick_sql_box(p)
+
+
+def tick_sql_box(p):
     with p.step("the SQL box ticked"):
         box = p.wait("the SQL box", lambda s: s.widget(s.window(name="form1"), name="sql"))
         assert box["enabled"], box
@@ -108,10 +131,7 @@ def run(p, tables):
     sale_with_sql_box(p)
     # The screws typed twice: 3, then 10 more; the work lines hold them once, 13.
     for qty in ("3", "10"):
-        clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
-        clerk.type_into(p, "cant", qty)
-        clerk.type_into(p, "pftva", "9.99")
-        clerk.press(p, "Adauga")
+        type_line(p, "sur", "Surub M6", qty)
         with p.step(f"the {qty} screws in the detail window"):
             p.wait("the detail window", lambda s: detail_rows(s), timeout=20)
     with p.step("the detail window shows the split over both stock rows"):
@@ -150,8 +170,7 @@ def run(p, tables):
         assert len(heads) == 1, heads
         assert heads[0]["fldo"] == "FA" and num(heads[0]["nrdo"]) == 1, heads
         assert num(heads[0]["dest"]) == 2, heads
-        lines = sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
-                       for t in tables.rows("tran") if t["fetr"] == "va" and not t.get("_deleted"))
+        lines = sale_lines(tables)
         assert lines == [(1, Decimal("5.5"), 10, Decimal("9.99")),
                          (1, Decimal("6.25"), 3, Decimal("9.99"))], lines
     with p.step("the stock after the sale: each row down by what it gave"):

@@ -13,25 +13,15 @@ from decimal import Decimal
 
 import clerk
 import receipt
-from manual_lots_edit import quantities
-from manual_lots_sale import detail_adauga, detail_button, sale_with_sql_box, second_receipt
+from manual_lots_edit import quantities, used
+from manual_lots_sale import (detail_adauga, detail_button, sale_lines, sale_with_sql_box,
+                              second_receipt, stock_rows, tick_sql_box, type_line)
 from tables import num
 
 SERVER = True
 
 FIRST_ROW = "artnr = 1 and prun = 5.5"
 UNREAD = "Stocul nu s-a putut citi de pe server"
-
-
-def stock(tables):
-    return sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"])) for s in tables.rows("stoc"))
-
-
-def type_screws(p, qty):
-    clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
-    clerk.type_into(p, "cant", qty)
-    clerk.type_into(p, "pftva", "9.99")
-    clerk.press(p, "Adauga")
 
 
 def run(p, tables):
@@ -41,7 +31,7 @@ def run(p, tables):
     sale_with_sql_box(p)
     with p.step("the server's place table gone: the first line cannot be split"):
         tables.client("rename table lpk to lpk_gone")
-        type_screws(p, "3")
+        type_line(p, "sur", "Surub M6", "3")
         text = p.wait_text(UNREAD, timeout=20)
         print("the program said:", text)
         p.shot("server_manual_lots_unread")
@@ -56,19 +46,15 @@ def run(p, tables):
         assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
     with p.step("the table back, the box ticked again: Adauga splits the line kept"):
         tables.client("rename table lpk_gone to lpk")
-        box = p.wait("the SQL box", lambda s: s.widget(s.window(name="form1"), name="sql"))
-        p.click(box)
-        p.wait("the SQL box ticked", lambda s: s.widget(
-            s.window(name="form1"), name="sql").get("checked"))
+        tick_sql_box(p)
         clerk.press(p, "Adauga")
-        p.wait("the 3 screws split", lambda s: quantities(s) == {"5.5000": "3", "6.2500": "0"}
-               or quantities(s) == {"5.5000": "3"}, timeout=20)
+        p.wait("the 3 screws split", lambda s: used(s) == {"5.5000": "3"}, timeout=20)
     with p.step("another station takes 4 screws of the first row"):
         tables.client(f"update stoc set stoc = stoc - 4 where {FIRST_ROW}")
-        assert stock(tables) == [(1, Decimal("5.5"), 6), (1, Decimal("6.25"), 6),
-                                 (2, Decimal("1.25"), 4)], stock(tables)
+        assert stock_rows(tables) == [(1, Decimal("5.5"), 6), (1, Decimal("6.25"), 6),
+                                 (2, Decimal("1.25"), 4)], stock_rows(tables)
 
-    type_screws(p, "8")
+    type_line(p, "sur", "Surub M6", "8")
     with p.step("the 11 screws split over the stock the server holds now: 6 and 5"):
         p.wait("the split", lambda s: quantities(s) == {"5.5000": "6", "6.2500": "5"},
                timeout=20)
@@ -85,14 +71,12 @@ def run(p, tables):
 
     detail_adauga(p)
     with p.step("the stored sale on the server: one line per stock row"):
-        def written():
-            return sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
-                          for t in tables.rows("tran") if t["fetr"] == "va")
-        p.wait("the sale's lines stored", lambda s: len(written()) >= 2, timeout=20)
-        assert written() == [(1, Decimal("5.5"), 8, Decimal("9.99")),
-                             (1, Decimal("6.25"), 3, Decimal("9.99"))], written()
+        p.wait("the sale's lines stored", lambda s: len(sale_lines(tables)) >= 2, timeout=20)
+        assert sale_lines(tables) == [(1, Decimal("5.5"), 8, Decimal("9.99")),
+                                      (1, Decimal("6.25"), 3, Decimal("9.99"))], \
+            sale_lines(tables)
         heads = [h for h in tables.rows("fisdoc") if h["fetr"] == "va"]
         assert len(heads) == 1 and num(heads[0]["dest"]) == 2, heads
     with p.step("the server's stock down by what each row gave"):
-        assert stock(tables) == [(1, Decimal("5.5"), 0), (1, Decimal("6.25"), 3),
-                                 (2, Decimal("1.25"), 4)], stock(tables)
+        assert stock_rows(tables) == [(1, Decimal("5.5"), 0), (1, Decimal("6.25"), 3),
+                                 (2, Decimal("1.25"), 4)], stock_rows(tables)
