@@ -267,6 +267,7 @@ rt::Status Dout::addfsd2(trans::State& state) {
 
 void Dout::detalii() {
   shown_ = false;
+  unread_ = false;
   cdet_.reset();
   if (!s_.make_window) return;
   cdet_ = s_.make_window();
@@ -298,13 +299,16 @@ void Dout::hide() {
 bool Dout::mk_cout(bool nostatus) {
   cout_.emplace(cout_services());
   const bool ok = cout_->MKCOUT(nostatus);
+  if (!ok) unread_ = true;
   if (ok && nostatus) mkcout = true;
   return ok;
 }
 
 rt::Status Dout::rfrcout() {
   if (!cout_) cout_.emplace(cout_services());
-  return cout_->RFRCOUT(hrn);
+  rt::Status st = cout_->RFRCOUT(hrn);
+  if (!st.is_ok()) unread_ = true;
+  return st;
 }
 
 rt::Status Dout::replc() {

@@ -162,8 +162,9 @@ class Dout : public trans::Dout, public trans::AutoDocProgram {
   AllocationSettings& settings() { return settings_; }
   PlaceRules rules() const;
   DoutWindow* cdet() { return cdet_.get(); }
-  // The last "detalii" showed its window (false when the lots could not be read or split).
-  bool shown() const { return shown_; }
+  // The last "detalii" showed its window over every line's lots read (false when a build or a
+  // refresh of the lots failed meanwhile: the stock not read).
+  bool shown() const { return shown_ && !unread_; }
   const Cout* lots() const { return cout_ ? &*cout_ : nullptr; }
   DoutServices& services() { return s_; }
 
@@ -182,6 +183,7 @@ class Dout : public trans::Dout, public trans::AutoDocProgram {
   std::optional<Cout> cout_;
   std::unique_ptr<DoutWindow> cdet_;
   bool shown_ = false;
+  bool unread_ = false;  // a build or refresh of the lots failed since "detalii" began
 };
 
 }  // namespace flows

@@ -651,32 +651,59 @@ TEST_F(DoutTest, GoingOnWithTheLinesLeftBuildsTheirLotsAndStartingAnewDropsThem)
 namespace flows {
 namespace {
 
-// Stock that cannot be read (the server gone).
-class UnreadStock : public CandidateStock {
+// The firm's stock, or, while `gone`, stock that cannot be read (the server gone).
+class GoneStock : public CandidateStock {
  public:
+  explicit GoneStock(rt::Session& session) : local_(session) {}
   rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> lots(
-      const std::vector<rt::Decimal>& articles, bool) override {
-    if (articles.empty()) return std::unordered_map<std::string, std::vector<StockLot>>{};
-    return rt::Error(rt::err::kOdbc, "serverul nu raspunde");
+      const std::vector<rt::Decimal>& articles, bool keep_zero) override {
+    if (gone && !articles.empty()) return rt::Error(rt::err::kOdbc, "serverul nu raspunde");
+    return local_.lots(articles, keep_zero);
+  }
+  bool gone = false;
+
+ private:
+  LocalStock local_;
+};
+
+// A window that builds the lots once and then splits the lines again on each showing, and
+// shows whatever the refresh gave, as the docked one does.
+class ResplitWindow : public Window {
+ public:
+  using Window::Window;
+  bool cshow(Dout& d) override {
+    if (!d.mkcout) return d.mk_cout(true);
+    (void)d.rfrcout();
+    return true;
   }
 };
 
-// The lines page reads whether the details showed: a line whose lots cannot be read does not.
+// The lines page reads whether the details showed over lots read: a build or a split of a
+// line whose stock cannot be read does not count as shown, even when the window showed.
 TEST_F(DoutTest, DetailsWhoseLotsCannotBeReadDoNotShow) {
-  UnreadStock unread;
+  f.receipt({10}, "10");
+  GoneStock stock_now(s());
   DoutServices sv = services();
-  sv.stock = &unread;
+  sv.stock = &stock_now;
+  sv.make_window = [this] { return std::make_unique<ResplitWindow>(window); };
   Dout d(std::move(sv));
   ASSERT_TRUE(trans::cout_add(s(), d, true, kDoutTrautStructure).ok);
   EXPECT_TRUE(d.shown()) << "an empty work table reads no stock";
   request(10, "3", "5");
   (void)d.run("detalii");
-  EXPECT_FALSE(d.shown());
-  EXPECT_TRUE(f.shown("serverul nu raspunde"));
-  DoutServices again = services();
-  Dout readable(std::move(again));
-  (void)readable.run("detalii");
-  EXPECT_TRUE(readable.shown()) << "the same line over stock that reads";
+  EXPECT_TRUE(d.shown());
+  for (const bool build : {false, true}) {
+    SCOPED_TRACE(build ? "a new build" : "the line split again");
+    if (build) d.mkcout = false;
+    stock_now.gone = true;
+    (void)d.run("detalii");
+    EXPECT_FALSE(d.shown());
+    // The build says why; the window shows a refresh's reason itself.
+    EXPECT_EQ(f.shown("serverul nu raspunde"), build);
+    stock_now.gone = false;
+    (void)d.run("detalii");
+    EXPECT_TRUE(d.shown()) << "the stock read again";
+  }
 }
 
 }  // namespace

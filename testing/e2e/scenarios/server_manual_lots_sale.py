@@ -1,10 +1,12 @@
 """A sale typed by hand with the lines page's SQL box ticked on a firm on the server, while
 another station moves the same stock. After two receipts of "Surub M6" (10 at 5.5 and 6 at
 6.25) the sale is opened. While the server's place table is missing the first line typed
-cannot be split: the program says the stock could not be read, the SQL box goes off and the
-line stays typed; with the table back and the box ticked again, Adauga splits it. Another
-station then takes 4 screws of the first row on the server: the 8 more typed (11 in all) are
-split over the stock as the server holds it now: 6 and 5.
+(3 screws) cannot be split: the program says the stock could not be read, the SQL box goes
+off and the line stays typed; with the table back and the box ticked again, Adauga splits it.
+Another station then takes 4 screws of the first row on the server. The table goes missing
+again and 8 more screws are refused the same way; ticked again, the 3 screws left in the work
+lines are offered, and with "Da" the 11 are split over the stock as the server holds it now:
+6 and 5.
 Another station puts 2 back on the first row; the detail window's refresh reads the server
 again and splits 8 and 3. Its Adauga writes one line per row, and the server's stock goes down
 by exactly what each row gave."""
@@ -22,6 +24,28 @@ SERVER = True
 
 FIRST_ROW = "artnr = 1 and prun = 5.5"
 UNREAD = "Stocul nu s-a putut citi de pe server"
+LEFT = "introduse anterior si neinregistrate (1)"
+
+
+def refused(p, tables, qty, what):
+    """While the server's place table is missing, `qty` screws typed cannot be split: the
+    program says so, the SQL box goes off, the line stays typed and nothing is written."""
+    with p.step(f"the server's place table gone: {what} cannot be split"):
+        tables.client("rename table lpk to lpk_gone")
+        type_line(p, "sur", "Surub M6", qty)
+        text = p.wait_text(UNREAD, timeout=20)
+        print("the program said:", text)
+        p.shot(f"server_manual_lots_unread_{qty}")
+    with p.step("the message closed: the SQL box is off and the line still typed"):
+        p.key("Return")
+        p.wait_gone("the message", lambda s: any(UNREAD in t for t in s.texts()))
+        s = p.wait("the SQL box unticked", lambda s: not s.widget(
+            s.window(name="form1"), name="sql").get("checked") and s)
+        form = s.window(name="form1")
+        assert s.widget(form, name="txtDema91")["text"].strip() == "Surub M6", s.texts()
+        assert num(s.widget(form, name="cant")["text"]) == Decimal(qty), s.texts()
+        assert not quantities(s), "no detail window"
+        assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
 
 
 def run(p, tables):
@@ -29,21 +53,7 @@ def run(p, tables):
     receipt.receipt(p)
     second_receipt(p)
     sale_with_sql_box(p)
-    with p.step("the server's place table gone: the first line cannot be split"):
-        tables.client("rename table lpk to lpk_gone")
-        type_line(p, "sur", "Surub M6", "3")
-        text = p.wait_text(UNREAD, timeout=20)
-        print("the program said:", text)
-        p.shot("server_manual_lots_unread")
-    with p.step("the message closed: the SQL box is off and the line still typed"):
-        p.key("Return")
-        p.wait_gone("the message", lambda s: any(UNREAD in t for t in s.texts()))
-        s = p.wait("the SQL box unticked", lambda s: not s.widget(
-            s.window(name="form1"), name="sql").get("checked") and s)
-        assert s.widget(s.window(name="form1"), name="txtDema91")["text"].strip() == \
-            "Surub M6", s.texts()
-        assert not quantities(s), "no detail window"
-        assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
+    refused(p, tables, "3", "the first line")
     with p.step("the table back, the box ticked again: Adauga splits the line kept"):
         tables.client("rename table lpk_gone to lpk")
         tick_sql_box(p)
@@ -54,7 +64,17 @@ def run(p, tables):
         assert stock_rows(tables) == [(1, Decimal("5.5"), 6), (1, Decimal("6.25"), 6),
                                  (2, Decimal("1.25"), 4)], stock_rows(tables)
 
-    type_line(p, "sur", "Surub M6", "8")
+    refused(p, tables, "8", "8 more screws")
+    with p.step("the table back, the box ticked again: the 3 screws left are offered, Da"):
+        tables.client("rename table lpk_gone to lpk")
+        tick_sql_box(p)
+        clerk.press(p, "Adauga")
+        q = p.wait("the question", lambda s: s.window(name="nuda"))
+        text = " ".join(" ".join(c.get("text", "") for c in q["widgets"]).split())
+        assert LEFT in text, text
+        p.click(next(c for c in p.screen().widgets(window=p.screen().window(name="nuda"),
+                                                   cls="QPushButton")
+                     if c["text"].replace("&", "") == "Da"))
     with p.step("the 11 screws split over the stock the server holds now: 6 and 5"):
         p.wait("the split", lambda s: quantities(s) == {"5.5000": "6", "6.2500": "5"},
                timeout=20)
