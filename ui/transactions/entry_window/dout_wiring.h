@@ -4,10 +4,16 @@
 // instead of the document:
 //
 // - manual_line(): the lines page's "\<Adauga" under the switch. The first line switches the
-//   manual lot mode on (dout's "ini" with traut's structure, then "detalii"); a mode that
-//   cannot start (the lots cannot be built) turns the switch off again and adds nothing. The
-//   typed line goes into traut (added to the row of its article) and is split again; the line
-//   boxes start empty for the next article.
+//   manual lot mode on (dout's "ini" with traut's structure, then "detalii"); when traut holds
+//   lines an earlier entry left unrecorded the clerk is asked whether to go on with them ("Da":
+//   no "ini", the lines kept). A mode that cannot start (the lots cannot be built) turns the
+//   switch off again and adds nothing. The typed line goes into traut (added to the row of its
+//   article) and is split again; the line boxes start empty for the next article. A line whose
+//   lots cannot be read (on the server: the stock not read there) is taken out of traut again
+//   and stays typed, and the mode ends with the switch off; the lines before it stay in traut.
+// - On a firm on the server the lots are the server's stock rows, and the stock and place
+//   cursors the window shows are read again when the mode starts and at each of its refreshes
+//   (with the articles).
 // - The detail window's "\<Adauga": the document recorded through the record button's rule
 //   for an automatic kind (trpb1v(1) with fetraut), its program calls going to dout while the
 //   switch holds (addfsd1 runs the window's totals and confirmation, urm writes one line per
