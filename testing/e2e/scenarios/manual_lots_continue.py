@@ -11,10 +11,8 @@ import clerk
 import receipt
 import reopen
 from manual_lots_edit import used
-from manual_lots_sale import (detail_adauga, sale_lines, sale_with_sql_box, second_receipt,
-                              stock_rows, type_line)
-
-QUESTION = "introduse anterior si neinregistrate (1)"
+from manual_lots_sale import (detail_adauga, go_on_with_left, sale_lines, sale_with_sql_box,
+                              second_receipt, stock_rows, type_line)
 
 
 def run(p, tables):
@@ -34,12 +32,7 @@ def run(p, tables):
     sale_with_sql_box(p)
     type_line(p, "piu", "Piulita M6", "2", "2.5")
     with p.step("asked whether to go on with the article left from the earlier entry: Da"):
-        q = p.wait("the question", lambda s: s.window(name="nuda"))
-        text = " ".join(" ".join(c.get("text", "") for c in q["widgets"]).split())
-        assert QUESTION in text, text
-        p.click(next(c for c in p.screen().widgets(window=p.screen().window(name="nuda"),
-                                                   cls="QPushButton")
-                     if c["text"].replace("&", "") == "Da"))
+        go_on_with_left(p, 1)
     with p.step("the detail window holds the screws left and the nuts typed"):
         p.wait("both articles' lots",
                lambda s: used(s) == {"5.5000": "3", "1.2500": "2"},

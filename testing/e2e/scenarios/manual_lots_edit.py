@@ -8,7 +8,8 @@ from decimal import Decimal
 
 import clerk
 import receipt
-from manual_lots_sale import detail_adauga, docked, inside, sale_with_sql_box, second_receipt
+from manual_lots_sale import (detail_adauga, docked, inside, sale_lines, sale_with_sql_box,
+                              second_receipt)
 from tables import num
 
 
@@ -115,12 +116,10 @@ def run(p, tables):
 
     detail_adauga(p)
     with p.step("the stored sale: 8 and 5 from the two rows"):
-        def written():
-            return sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
-                          for t in tables.rows("tran") if t["fetr"] == "va" and not t.get("_deleted"))
-        p.wait("the sale's lines stored", lambda s: len(written()) >= 2, timeout=20)
-        assert written() == [(1, Decimal("5.5"), 8, Decimal("9.99")),
-                             (1, Decimal("6.25"), 5, Decimal("9.99"))], written()
+        p.wait("the sale's lines stored", lambda s: len(sale_lines(tables)) >= 2, timeout=20)
+        assert sale_lines(tables) == [(1, Decimal("5.5"), 8, Decimal("9.99")),
+                                      (1, Decimal("6.25"), 5, Decimal("9.99"))], \
+            sale_lines(tables)
     with p.step("the stock after the sale: each row down by what it gave"):
         stock = sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"]))
                        for s in tables.rows("stoc"))

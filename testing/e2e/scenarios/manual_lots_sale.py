@@ -103,6 +103,16 @@ def detail_button(s, cls, name=None, text=None):
                  and w["enabled"] and inside(s, d, w)), None)
 
 
+def go_on_with_left(p, count):
+    """The question on the `count` articles an earlier entry left unrecorded answered Da."""
+    q = p.wait("the question on the articles left", lambda s: s.window(name="nuda"))
+    text = " ".join(" ".join(c.get("text", "") for c in q["widgets"]).split())
+    assert f"introduse anterior si neinregistrate ({count})" in text, text
+    p.click(next(c for c in p.screen().widgets(window=p.screen().window(name="nuda"),
+                                               cls="QPushButton")
+                 if c["text"].replace("&", "") == "Da"))
+
+
 def detail_adauga(p):
     """The detail window's Adauga, and the question on a price other than the article's
     answered Da."""

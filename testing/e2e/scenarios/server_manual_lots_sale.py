@@ -16,15 +16,15 @@ from decimal import Decimal
 import clerk
 import receipt
 from manual_lots_edit import quantities, used
-from manual_lots_sale import (detail_adauga, detail_button, sale_lines, sale_with_sql_box,
-                              second_receipt, stock_rows, tick_sql_box, type_line)
+from manual_lots_sale import (detail_adauga, detail_button, go_on_with_left, sale_lines,
+                              sale_with_sql_box, second_receipt, stock_rows, tick_sql_box,
+                              type_line)
 from tables import num
 
 SERVER = True
 
 FIRST_ROW = "artnr = 1 and prun = 5.5"
 UNREAD = "Stocul nu s-a putut citi de pe server"
-LEFT = "introduse anterior si neinregistrate (1)"
 
 
 def refused(p, tables, qty, what):
@@ -69,12 +69,7 @@ def run(p, tables):
         tables.client("rename table lpk_gone to lpk")
         tick_sql_box(p)
         clerk.press(p, "Adauga")
-        q = p.wait("the question", lambda s: s.window(name="nuda"))
-        text = " ".join(" ".join(c.get("text", "") for c in q["widgets"]).split())
-        assert LEFT in text, text
-        p.click(next(c for c in p.screen().widgets(window=p.screen().window(name="nuda"),
-                                                   cls="QPushButton")
-                     if c["text"].replace("&", "") == "Da"))
+        go_on_with_left(p, 1)
     with p.step("the 11 screws split over the stock the server holds now: 6 and 5"):
         p.wait("the split", lambda s: quantities(s) == {"5.5000": "6", "6.2500": "5"},
                timeout=20)
