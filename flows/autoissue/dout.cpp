@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -200,6 +201,48 @@ trans::AutoResult Dout::ini(std::string_view structure) {
   return {};
 }
 
+rt::Result<int> Dout::open_prepared(std::string_view structure) {
+  auto fields = structure_fields(structure.empty() ? kDoutTrautStructure : structure);
+  if (!fields) return fields.error();
+  const bool was_open = s_.session.used(s_.traut);
+  if (!was_open) {
+    const std::string file = s_.folder + "traut.dbf";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return 0;
+    const int selected = s_.session.selected();
+    rt::UseOptions o;
+    o.alias = s_.traut;
+    o.in = 0;
+    auto opened = s_.session.use(file, o);
+    (void)s_.session.select(selected);
+    // A table that cannot be opened holds nothing to go on with: "ini" makes it again.
+    if (!opened) return 0;
+  }
+  rt::WorkArea& t = *s_.session.area(s_.traut);
+  bool fits = true;
+  for (const rt::dbf::FieldSpec& f : *fields) {
+    const auto at = t.table().field_index(f.name);
+    fits = fits && at && t.table().field(*at).type == f.type;
+  }
+  int live = 0;
+  if (fits) {
+    const int32_t at = t.recno();
+    const auto count = static_cast<int32_t>(t.reccount());
+    for (int32_t r = 1; r <= count; ++r) {
+      if (auto st = t.go(r); !st.is_ok()) return st.error();
+      if (!t.deleted()) ++live;
+    }
+    if (at > 0 && at <= count) (void)t.go(at);
+  }
+  if (live == 0) {
+    if (!was_open) (void)s_.session.close(s_.traut);
+    return 0;
+  }
+  for (const std::string& tag : t.tags())
+    if (rt::ascii_iequal(tag, "artnr")) (void)t.set_order("artnr");
+  return live;
+}
+
 bool Dout::addfsd1(const trans::State& state) {
   if (s_.frame) {
     Entering e{state.doc.fetr, state.doc.fldo, {state.doc.ft, state.doc.fd, 0}};
@@ -223,12 +266,14 @@ rt::Status Dout::addfsd2(trans::State& state) {
 }
 
 void Dout::detalii() {
+  shown_ = false;
+  unread_ = false;
   cdet_.reset();
   if (!s_.make_window) return;
   cdet_ = s_.make_window();
   if (!cdet_) return;
   cdet_->set_nogridsetfocus(true);
-  (void)cdet_->cshow(*this);
+  shown_ = cdet_->cshow(*this);
 }
 
 bool Dout::detaliiok() {
@@ -254,13 +299,16 @@ void Dout::hide() {
 bool Dout::mk_cout(bool nostatus) {
   cout_.emplace(cout_services());
   const bool ok = cout_->MKCOUT(nostatus);
+  if (!ok) unread_ = true;
   if (ok && nostatus) mkcout = true;
   return ok;
 }
 
 rt::Status Dout::rfrcout() {
   if (!cout_) cout_.emplace(cout_services());
-  return cout_->RFRCOUT(hrn);
+  rt::Status st = cout_->RFRCOUT(hrn);
+  if (!st.is_ok()) unread_ = true;
+  return st;
 }
 
 rt::Status Dout::replc() {

@@ -9,6 +9,8 @@
 // - "ini": traut made empty in the session folder from the structure text of the lines page
 //   ("name T(width.decimals), ..."), indexed on artnr (tag artnr). A text that is no structure
 //   is refused with its reason and leaves traut as it was.
+//   The lines page skips it when the clerk chose to go on with the requested lines an earlier
+//   entry left unrecorded (open_prepared).
 // - "addfsd1": the key object's use test on the flow frame's active page, refused with
 //   "Documentul sursa a fost deja folosit." (no exception for the current-document mode of the
 //   lines grid); then detaliiok().
@@ -109,6 +111,11 @@ inline constexpr std::string_view kDoutTrautStructure =
     "tva N(2), redu N(5.1), no N(4), cantit C(10), tcant_ N(10.3), semmi C(1), t_c N(3), "
     "t_c1 N(3), adaosmin N(6.1), adaosmed N(6.1), redu1 N(5.1), prvr N(13.4)";
 
+// The question whether to go on with the requested lines an earlier entry left in traut ({}:
+// how many).
+inline constexpr std::string_view kDoutPreparedQuestion =
+    "Exista articole introduse anterior si neinregistrate ({}). Continuati cu ele?";
+
 // The fields of a structure text "name T(width.decimals), ..."; an error names what is wrong.
 rt::Result<std::vector<rt::dbf::FieldSpec>> structure_fields(std::string_view text);
 
@@ -124,6 +131,11 @@ class Dout : public trans::Dout, public trans::AutoDocProgram {
   void close_environments() override;
   void hide() override;
 
+  // The requested lines an earlier entry left in traut (open, or its file in the session
+  // folder, then opened under its alias in the artnr order) with the columns of `structure`:
+  // how many live ones. With none, or a table of other columns, a traut this opened is closed
+  // again and 0 is answered; the lines page then starts with "ini" as usual.
+  rt::Result<int> open_prepared(std::string_view structure = {});
   bool detaliiok();
   bool mk_cout(bool nostatus = true);
   rt::Status rfrcout();
@@ -150,6 +162,9 @@ class Dout : public trans::Dout, public trans::AutoDocProgram {
   AllocationSettings& settings() { return settings_; }
   PlaceRules rules() const;
   DoutWindow* cdet() { return cdet_.get(); }
+  // The last "detalii" showed its window over every line's lots read (false when a build or a
+  // refresh of the lots failed meanwhile: the stock not read).
+  bool shown() const { return shown_ && !unread_; }
   const Cout* lots() const { return cout_ ? &*cout_ : nullptr; }
   DoutServices& services() { return s_; }
 
@@ -167,6 +182,8 @@ class Dout : public trans::Dout, public trans::AutoDocProgram {
   PhaseAllocator allocator_;  // kept from the build to every refresh
   std::optional<Cout> cout_;
   std::unique_ptr<DoutWindow> cdet_;
+  bool shown_ = false;
+  bool unread_ = false;  // a build or refresh of the lots failed since "detalii" began
 };
 
 }  // namespace flows

@@ -546,3 +546,165 @@ TEST_F(DoutTest, ARefusedMarkMakesTheManualLotModeAnswerFalse) {
 
 }  // namespace
 }  // namespace flows
+
+namespace flows {
+namespace {
+
+// What an earlier entry left in traut, and whether the lines page may go on with it.
+TEST_F(DoutTest, TheLinesAnEarlierEntryLeftAreOfferedOnlyWithThisPathsColumns) {
+  struct Case {
+    const char* name;
+    const char* structure;  // the columns the earlier entry's traut has (empty: no file)
+    int live, deleted;
+    bool open;        // still open under its alias
+    int offered;      // what open_prepared answers
+    bool open_after;  // traut open afterwards
+  };
+  // Every column of this path, the article's as text.
+  std::string other_type(kDoutTrautStructure);
+  other_type.replace(other_type.find("artnr N(8)"), 10, "artnr C(8)");
+  const Case cases[] = {
+      {"live lines left in the file", kDoutTrautStructure.data(), 2, 1, false, 2, true},
+      {"only deleted lines in the file", kDoutTrautStructure.data(), 0, 2, false, 0, false},
+      {"no file", "", 0, 0, false, 0, false},
+      {"a work table of other columns", "dema C(35), artnr N(8), cant N(10.3)", 2, 0, false, 0,
+       false},
+      {"a column of another type", other_type.c_str(), 1, 0, false, 0, false},
+      {"live lines still open", kDoutTrautStructure.data(), 1, 0, true, 1, true},
+      {"an open table without live lines stays open", kDoutTrautStructure.data(), 0, 1, true, 0,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (s().used("traut")) {
+      ASSERT_TRUE(s().close("traut"));
+    }
+    std::filesystem::remove(f.firm.dpath + "traut.dbf");
+    std::filesystem::remove(f.firm.dpath + "traut.cdx");
+    if (*c.structure) {
+      Dout earlier(services());
+      ASSERT_TRUE(earlier.run("ini", c.structure).ok);
+      for (int i = 0; i < c.live + c.deleted; ++i) {
+        ASSERT_TRUE(s().insert_into("traut", {{"cant", rt::Value::numeric(i + 1)}}));
+        if (i >= c.live) {
+          ASSERT_TRUE(s().area("traut")->delete_records());
+        }
+      }
+      if (!c.open) {
+        ASSERT_TRUE(s().close("traut"));
+      }
+    }
+    Dout d(services());
+    auto offered = d.open_prepared(kDoutTrautStructure);
+    ASSERT_TRUE(offered) << offered.error().message;
+    EXPECT_EQ(*offered, c.offered);
+    EXPECT_EQ(s().used("traut"), c.open_after);
+    if (c.offered > 0) {
+      EXPECT_EQ(s().area("traut")->order(), "ARTNR");
+      EXPECT_EQ(s().area("traut")->reccount(), static_cast<uint32_t>(c.live + c.deleted));
+    }
+  }
+}
+
+// The clerk's answer to the lines left: "Da" goes on with them (no "ini": their lots are built
+// and a typed line adds to its article's row), "Nu" starts anew with none of them.
+TEST_F(DoutTest, GoingOnWithTheLinesLeftBuildsTheirLotsAndStartingAnewDropsThem) {
+  f.receipt({10, 20}, "10");
+  for (const bool go_on : {true, false}) {
+    SCOPED_TRACE(go_on ? "Da" : "Nu");
+    {
+      Dout earlier(services());
+      ASSERT_TRUE(trans::cout_add(s(), earlier, true, kDoutTrautStructure).ok);
+      request(10, "3", "5");
+      request(20, "1", "5");
+      // The document window closed with the lines unrecorded.
+      ASSERT_TRUE(s().close("traut"));
+    }
+    Dout d(services());
+    auto left = d.open_prepared(kDoutTrautStructure);
+    ASSERT_TRUE(left);
+    ASSERT_EQ(*left, 2);
+    ASSERT_TRUE(trans::cout_add(s(), d, true, kDoutTrautStructure, "traut", go_on).ok);
+    EXPECT_TRUE(d.mkcout);
+    std::map<int, std::string> lots;
+    for (auto& r : f.firm.live("cout"))
+      lots[static_cast<int>(r["artnr"].number().to_int64())] = r["cant"].number().to_string(3);
+    if (!go_on) {
+      EXPECT_TRUE(lots.empty());
+      EXPECT_EQ(s().area("traut")->reccount(), 0u);
+      continue;
+    }
+    EXPECT_EQ(lots, (std::map<int, std::string>{{10, "3.000"}, {20, "1.000"}}));
+    f.firm.state.line = trans::Line{};
+    f.firm.state.line.artnr = 10;
+    f.firm.state.line.cant = dec("2");
+    ASSERT_TRUE(trans::traut_add(s(), f.firm.state, d));
+    EXPECT_EQ(f.row(1)["cant"].number(), dec("5"));
+    EXPECT_EQ(s().area("traut")->reccount(), 2u);
+    (void)trans::cout_add(s(), d, false, {});
+  }
+}
+
+}  // namespace
+}  // namespace flows
+
+namespace flows {
+namespace {
+
+// The firm's stock, or, while `gone`, stock that cannot be read (the server gone).
+class GoneStock : public CandidateStock {
+ public:
+  explicit GoneStock(rt::Session& session) : local_(session) {}
+  rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> lots(
+      const std::vector<rt::Decimal>& articles, bool keep_zero) override {
+    if (gone && !articles.empty()) return rt::Error(rt::err::kOdbc, "serverul nu raspunde");
+    return local_.lots(articles, keep_zero);
+  }
+  bool gone = false;
+
+ private:
+  LocalStock local_;
+};
+
+// A window that builds the lots once and then splits the lines again on each showing, and
+// shows whatever the refresh gave, as the docked one does.
+class ResplitWindow : public Window {
+ public:
+  using Window::Window;
+  bool cshow(Dout& d) override {
+    if (!d.mkcout) return d.mk_cout(true);
+    (void)d.rfrcout();
+    return true;
+  }
+};
+
+// The lines page reads whether the details showed over lots read: a build or a split of a
+// line whose stock cannot be read does not count as shown, even when the window showed.
+TEST_F(DoutTest, DetailsWhoseLotsCannotBeReadDoNotShow) {
+  f.receipt({10}, "10");
+  GoneStock stock_now(s());
+  DoutServices sv = services();
+  sv.stock = &stock_now;
+  sv.make_window = [this] { return std::make_unique<ResplitWindow>(window); };
+  Dout d(std::move(sv));
+  ASSERT_TRUE(trans::cout_add(s(), d, true, kDoutTrautStructure).ok);
+  EXPECT_TRUE(d.shown()) << "an empty work table reads no stock";
+  request(10, "3", "5");
+  (void)d.run("detalii");
+  EXPECT_TRUE(d.shown());
+  for (const bool build : {false, true}) {
+    SCOPED_TRACE(build ? "a new build" : "the line split again");
+    if (build) d.mkcout = false;
+    stock_now.gone = true;
+    (void)d.run("detalii");
+    EXPECT_FALSE(d.shown());
+    // The build says why; the window shows a refresh's reason itself.
+    EXPECT_EQ(f.shown("serverul nu raspunde"), build);
+    stock_now.gone = false;
+    (void)d.run("detalii");
+    EXPECT_TRUE(d.shown()) << "the stock read again";
+  }
+}
+
+}  // namespace
+}  // namespace flows

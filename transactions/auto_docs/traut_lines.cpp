@@ -50,10 +50,12 @@ rt::Status traut_add(rt::Session& session, const State& state, Dout& dout,
 }
 
 AutoResult cout_add(rt::Session& session, Dout& dout, bool on, std::string_view ctraut_stru,
-                    const std::string& traut) {
+                    const std::string& traut, bool traut_continue) {
   if (on) {
-    AutoResult r = dout.run("ini", ctraut_stru);
-    if (!r.ok) return r;
+    if (!traut_continue) {
+      AutoResult r = dout.run("ini", ctraut_stru);
+      if (!r.ok) return r;
+    }
     return dout.run("detalii");
   }
   dout.save_layout();

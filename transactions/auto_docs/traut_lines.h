@@ -7,8 +7,9 @@
 //   (`denumire`), the price without VAT (`pftva`) and the VAT rate (fields traut has); the
 //   quantity text `cantit` (10 positions, 3 decimals, right-aligned) follows the quantity; then
 //   dout splits again ("detalii"). An error when traut is not open.
-// - cout_add(on): switching the mode on runs dout's "ini" with the structure text of traut,
-//   then "detalii"; switching it off keeps the detail window's layout, closes its
+// - cout_add(on): switching the mode on runs dout's "ini" with the structure text of traut
+//   (skipped with traut_continue: the clerk goes on with the lines an earlier entry left in
+//   traut), then "detalii"; switching it off keeps the detail window's layout, closes its
 //   environments, hides it and closes the work tables (trautclose).
 // - trautclose: traut packed and closed, dout's `mkcout` cleared, cout emptied and closed.
 #pragma once
@@ -41,7 +42,7 @@ class Dout {
 rt::Status traut_add(rt::Session& session, const State& state, Dout& dout,
                      const std::string& traut = "traut");
 AutoResult cout_add(rt::Session& session, Dout& dout, bool on, std::string_view ctraut_stru,
-                    const std::string& traut = "traut");
+                    const std::string& traut = "traut", bool traut_continue = false);
 void trautclose(rt::Session& session, Dout* dout, const std::string& traut = "traut");
 
 }  // namespace trans

@@ -114,5 +114,19 @@ TEST_F(TrautLinesTest, TheModeStartsWithTheStructureAndStopsByClosingTheWorkTabl
   EXPECT_EQ(again.area("traut")->reccount(), 1u) << "the deleted row was packed away";
 }
 
+// Going on with the lines an earlier entry left: no "ini" (which would empty traut), only the
+// details over the rows as they are.
+TEST_F(TrautLinesTest, GoingOnWithTheLinesLeftSkipsIniAndKeepsThem) {
+  typed(10, "2");
+  dout.calls.clear();
+  EXPECT_TRUE(cout_add(session, dout, true, "det L", "traut", true).ok);
+  EXPECT_EQ(dout.calls, (std::vector<std::string>{"detalii"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"10 2.000 [     2.000] BERE"}));
+  dout.calls.clear();
+  dout.refuse = "detalii";
+  EXPECT_FALSE(cout_add(session, dout, true, "det L", "traut", true).ok)
+      << "details that cannot be shown stop the mode";
+}
+
 }  // namespace
 }  // namespace trans

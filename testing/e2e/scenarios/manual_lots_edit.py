@@ -8,7 +8,8 @@ from decimal import Decimal
 
 import clerk
 import receipt
-from manual_lots_sale import PRICE_QUESTION, docked, inside, q_texts, second_receipt
+from manual_lots_sale import (detail_adauga, docked, inside, sale_lines, sale_with_sql_box,
+                              second_receipt)
 from tables import num
 
 
@@ -74,18 +75,18 @@ def quantities(s):
             if r["cells"][p].strip()}
 
 
+def used(s):
+    """{unit cost: quantity} of the lots given a quantity in the detail window."""
+    q = quantities(s)
+    return q and {k: v for k, v in q.items() if v not in ("", "0")}
+
+
 def run(p, tables):
     clerk.first_start(p)
     receipt.receipt(p)
     second_receipt(p)
 
-    clerk.start_document(p, "va")
-    clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
-    with p.step("the SQL box ticked"):
-        box = p.wait("the SQL box", lambda s: s.widget(s.window(name="form1"), name="sql"))
-        p.click(box)
-        p.wait("the SQL box ticked", lambda s: s.widget(
-            s.window(name="form1"), name="sql").get("checked"))
+    sale_with_sql_box(p)
     clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
     clerk.type_into(p, "cant", "13")
     clerk.type_into(p, "pftva", "9.99")
@@ -113,26 +114,12 @@ def run(p, tables):
     with p.step("nothing is written before the detail window's Adauga"):
         assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
 
-    with p.step("Adauga of the detail window writes the document"):
-        b = p.wait("the detail window's Adauga", lambda s: next(
-            (w for w in s.widgets(s.window(name="form1"), cls="QPushButton")
-             if w["text"].replace("&", "") == "Adauga" and w["enabled"] and docked(s)
-             and inside(s, docked(s), w)), None))
-        p.click(b)
-    with p.step("the price other than the article's is confirmed with Da"):
-        q = p.wait("the question on the price", lambda s: s.window(name="nuda"))
-        assert any(PRICE_QUESTION in t for t in q_texts(q)), q_texts(q)
-        da = p.wait("its Da", lambda s: next(
-            (w for w in s.widgets(s.window(name="nuda"), cls="QPushButton")
-             if w["text"].replace("&", "") == "Da"), None))
-        p.click(da)
+    detail_adauga(p)
     with p.step("the stored sale: 8 and 5 from the two rows"):
-        def written():
-            return sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
-                          for t in tables.rows("tran") if t["fetr"] == "va" and not t["_deleted"])
-        p.wait("the sale's lines stored", lambda s: len(written()) >= 2, timeout=20)
-        assert written() == [(1, Decimal("5.5"), 8, Decimal("9.99")),
-                             (1, Decimal("6.25"), 5, Decimal("9.99"))], written()
+        p.wait("the sale's lines stored", lambda s: len(sale_lines(tables)) >= 2, timeout=20)
+        assert sale_lines(tables) == [(1, Decimal("5.5"), 8, Decimal("9.99")),
+                                      (1, Decimal("6.25"), 5, Decimal("9.99"))], \
+            sale_lines(tables)
     with p.step("the stock after the sale: each row down by what it gave"):
         stock = sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"]))
                        for s in tables.rows("stoc"))

@@ -57,6 +57,77 @@ def detail_rows(s):
             for r in c.get("rows", [])]
 
 
+def type_line(p, typed, name, qty, price="9.99"):
+    """An article picked by the typed start of its name, its quantity and price, Adauga."""
+    clerk.pick_from_list(p, "txtDema91", typed, name)
+    clerk.type_into(p, "cant", qty)
+    clerk.type_into(p, "pftva", price)
+    clerk.press(p, "Adauga")
+
+
+def sale_lines(tables):
+    """The stored sale's live lines: (artnr, prun, cant, prva), sorted."""
+    return sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
+                  for t in tables.rows("tran") if t["fetr"] == "va" and not t.get("_deleted"))
+
+
+def stock_rows(tables):
+    """The stock rows: (artnr, prun, stoc), sorted."""
+    return sorted((num(s["artnr"]), num(s["prun"]), num(s["stoc"])) for s in tables.rows("stoc"))
+
+
+def sale_with_sql_box(p):
+    """A new sale to "Client Doi SRL" with the lines page's SQL box ticked."""
+    clerk.start_document(p, "va")
+    clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
+    tick_sql_box(p)
+
+
+def tick_sql_box(p):
+    with p.step("the SQL box ticked"):
+        box = p.wait("the SQL box", lambda s: s.widget(s.window(name="form1"), name="sql"))
+        assert box["enabled"], box
+        p.click(box)
+        p.wait("the SQL box ticked", lambda s: s.widget(
+            s.window(name="form1"), name="sql").get("checked"))
+
+
+def detail_button(s, cls, name=None, text=None):
+    """A button of the docked detail window, by its name or its text, while enabled."""
+    d = docked(s)
+    if d is None:
+        return None
+    return next((w for w in s.widgets(s.window(name="form1"), cls=cls)
+                 if (name is None or w.get("name") == name)
+                 and (text is None or w["text"].replace("&", "") == text)
+                 and w["enabled"] and inside(s, d, w)), None)
+
+
+def go_on_with_left(p, count):
+    """The question on the `count` articles an earlier entry left unrecorded answered Da."""
+    q = p.wait("the question on the articles left", lambda s: s.window(name="nuda"))
+    text = " ".join(" ".join(c.get("text", "") for c in q["widgets"]).split())
+    assert f"introduse anterior si neinregistrate ({count})" in text, text
+    p.click(next(c for c in p.screen().widgets(window=p.screen().window(name="nuda"),
+                                               cls="QPushButton")
+                 if c["text"].replace("&", "") == "Da"))
+
+
+def detail_adauga(p):
+    """The detail window's Adauga, and the question on a price other than the article's
+    answered Da."""
+    with p.step("Adauga of the detail window writes the document"):
+        p.click(p.wait("the detail window's Adauga",
+                       lambda s: detail_button(s, "QPushButton", text="Adauga")))
+    with p.step("the price other than the article's is confirmed with Da"):
+        q = p.wait("the question on the price", lambda s: s.window(name="nuda"))
+        assert any(PRICE_QUESTION in t for t in q_texts(q)), q_texts(q)
+        da = p.wait("its Da", lambda s: next(
+            (w for w in s.widgets(s.window(name="nuda"), cls="QPushButton")
+             if w["text"].replace("&", "") == "Da"), None))
+        p.click(da)
+
+
 def run(p, tables):
     clerk.first_start(p)
     receipt.receipt(p)
@@ -67,20 +138,10 @@ def run(p, tables):
         assert stock == [(1, Decimal("5.5"), 10), (1, Decimal("6.25"), 6),
                          (2, Decimal("1.25"), 4)], stock
 
-    clerk.start_document(p, "va")
-    clerk.pick_from_list(p, "Tb1", "cli", "Client Doi SRL")
-    with p.step("the SQL box ticked"):
-        box = p.wait("the SQL box", lambda s: s.widget(s.window(name="form1"), name="sql"))
-        assert box["enabled"], box
-        p.click(box)
-        p.wait("the SQL box ticked", lambda s: s.widget(
-            s.window(name="form1"), name="sql").get("checked"))
+    sale_with_sql_box(p)
     # The screws typed twice: 3, then 10 more; the work lines hold them once, 13.
     for qty in ("3", "10"):
-        clerk.pick_from_list(p, "txtDema91", "sur", "Surub M6")
-        clerk.type_into(p, "cant", qty)
-        clerk.type_into(p, "pftva", "9.99")
-        clerk.press(p, "Adauga")
+        type_line(p, "sur", "Surub M6", qty)
         with p.step(f"the {qty} screws in the detail window"):
             p.wait("the detail window", lambda s: detail_rows(s), timeout=20)
     with p.step("the detail window shows the split over both stock rows"):
@@ -99,19 +160,7 @@ def run(p, tables):
     with p.step("nothing is written before the detail window's Adauga"):
         assert not [t for t in tables.rows("tran") if t["fetr"] == "va"]
 
-    with p.step("Adauga of the detail window writes the document"):
-        b = p.wait("the detail window's Adauga", lambda s: next(
-            (w for w in s.widgets(s.window(name="form1"), cls="QPushButton")
-             if w["text"].replace("&", "") == "Adauga" and w["enabled"] and docked(s)
-             and inside(s, docked(s), w)), None))
-        p.click(b)
-    with p.step("the price other than the article's is confirmed with Da"):
-        q = p.wait("the question on the price", lambda s: s.window(name="nuda"))
-        assert any(PRICE_QUESTION in t for t in q_texts(q)), q_texts(q)
-        da = p.wait("its Da", lambda s: next(
-            (w for w in s.widgets(s.window(name="nuda"), cls="QPushButton")
-             if w["text"].replace("&", "") == "Da"), None))
-        p.click(da)
+    detail_adauga(p)
 
     with p.step("the document is written"):
         def written(s):
@@ -131,8 +180,7 @@ def run(p, tables):
         assert len(heads) == 1, heads
         assert heads[0]["fldo"] == "FA" and num(heads[0]["nrdo"]) == 1, heads
         assert num(heads[0]["dest"]) == 2, heads
-        lines = sorted((num(t["artnr"]), num(t["prun"]), num(t["cant"]), num(t["prva"]))
-                       for t in tables.rows("tran") if t["fetr"] == "va" and not t["_deleted"])
+        lines = sale_lines(tables)
         assert lines == [(1, Decimal("5.5"), 10, Decimal("9.99")),
                          (1, Decimal("6.25"), 3, Decimal("9.99"))], lines
     with p.step("the stock after the sale: each row down by what it gave"):

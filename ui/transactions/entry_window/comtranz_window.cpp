@@ -665,6 +665,11 @@ struct Assembly {
       }
     }
     d.frame = flow_model.get();
+    d.server = args.server;
+    if (args.app) {
+      const rt::Value dges = args.app->get("dges");
+      d.lifo = dges.is_text() && rt::ascii_iequal(lib::trimmed(dges.text()), "LIFO");
+    }
     d.page = traut;
     d.under = &set->form1();
     d.passwords = [this] { return operation_passwords(); };

@@ -1,7 +1,10 @@
 #include "ui/transactions/entry_window/dout_wiring.h"
 
+#include <fmt/format.h>
+
 #include <QLayout>
 
+#include "data/sql/views/firm_views.h"
 #include "flows/autoissue/cout_det_edit.h"
 #include "flows/autoissue/cout_det_life.h"
 #include "flows/autoissue/cout_det_lookup.h"
@@ -16,6 +19,26 @@
 
 namespace ui_tr {
 namespace {
+
+// The server's stock of a firm on the server; a read that fails (the server gone, a table
+// missing) is told in the clerk's words, with the server's reason after them.
+class DoutServerLots : public flows::CandidateStock {
+ public:
+  DoutServerLots(trans::ServerLink& link, data::StockKeyLayout layout, bool lifo)
+      : stock_(link, layout, lifo) {}
+  rt::Result<std::unordered_map<std::string, std::vector<flows::StockLot>>> lots(
+      const std::vector<rt::Decimal>& articles, bool keep_zero) override {
+    auto got = stock_.lots(articles, keep_zero);
+    if (!got)
+      return rt::Error(got.error().number,
+                       fmt::format("{} {}", kDoutServerStockUnread, got.error().message),
+                       got.error().detail);
+    return got;
+  }
+
+ private:
+  flows::ServerStock stock_;
+};
 
 // The automatic lines page as the detail window's life reads and marks it.
 class TrautPageMarks : public flows::CoutDetPage {
@@ -195,6 +218,7 @@ class Docked : private DockedParts, public flows::CoutDetDocked {
     s.lppalet = a.lppalet;
     s.prvfix = a.prvfix;
     s.cout_add_off = [&w] { w.off(); };
+    if (a.server) s.rqry = [&w](const std::string& alias) { w.requery(alias); };
     s.leaving = [&w] { return w.leaving; };
     return s;
   }
@@ -203,8 +227,13 @@ class Docked : private DockedParts, public flows::CoutDetDocked {
 }  // namespace
 
 DoutWiring::DoutWiring(DoutWiringArgs args) : a_(std::move(args)) {
-  stock_ = std::make_unique<flows::LocalStock>(a_.session, "stoc", "lpk", "fmdc");
+  if (a_.server) {
+    stock_ = std::make_unique<DoutServerLots>(*a_.server, a_.layout, a_.lifo);
+  } else {
+    stock_ = std::make_unique<flows::LocalStock>(a_.session, "stoc", "lpk", "fmdc");
+  }
   flows::DoutServices s{a_.session, a_.messages};
+  s.server = a_.server != nullptr;
   s.status = a_.status;
   s.dpath = a_.dpath;
   s.folder = a_.folder;
@@ -229,8 +258,16 @@ DoutWiring::~DoutWiring() {
 
 bool DoutWiring::manual_line() {
   if (!manual_) {
+    // The window shows the stock as the server holds it now, as the lots are read.
+    for (const char* alias : {"stoc", "lpk"}) requery(alias);
+    // Lines an earlier entry left unrecorded: the clerk goes on with them, or starts anew.
+    bool traut_continue = false;
+    if (auto left = dout_->open_prepared(flows::kDoutTrautStructure); left && *left > 0)
+      traut_continue =
+          a_.messages.nuda(fmt::format(flows::kDoutPreparedQuestion, *left)) == lib::kNuda_Da;
     const trans::AutoResult r =
-        trans::cout_add(a_.session, *dout_, true, flows::kDoutTrautStructure);
+        trans::cout_add(a_.session, *dout_, true, flows::kDoutTrautStructure,
+                        dout_->services().traut, traut_continue);
     if (!r.ok) {
       if (!r.message.empty()) a_.messages.ww(-1, r.message);
       // The mode did not start: the switch goes off and the lines go to the document again.
@@ -260,8 +297,35 @@ bool DoutWiring::manual_line() {
     a_.messages.warn(added.error().message);
     return false;
   }
+  if (!dout_->shown()) {
+    // The line could not be split (its stock not read; the reason was shown): it leaves the
+    // work lines again and stays typed, and the switch goes off. The lines typed before stay
+    // in traut, offered when the switch is ticked again.
+    if (auto st = take_back(*line, a_.state.line.cant); !st.is_ok())
+      a_.messages.warn(st.error().message);
+    off();
+    (void)a_.form.set_sql(false);
+    return false;
+  }
   a_.state.RESMAFTU();
   return true;
+}
+
+rt::Status DoutWiring::take_back(int32_t line, const rt::Decimal& cant) {
+  rt::WorkArea* t = a_.session.area(dout_->services().traut);
+  if (t == nullptr) return rt::Status::ok();
+  if (line == 0) {
+    // The article's row was appended last.
+    if (auto st = t->go(static_cast<int32_t>(t->reccount())); !st.is_ok()) return st;
+    return t->delete_records();
+  }
+  if (auto st = share_again(line, -cant); !st.is_ok()) return st;
+  if (auto st = t->go(line); !st.is_ok()) return st;
+  auto now = t->value("cant");
+  if (!now) return now.error();
+  const rt::Decimal was = now->number() - cant;
+  return t->replace({{"cant", rt::Value::numeric(was)},
+                     {"cantit", rt::Value::character(trans::cantit_text(was))}});
 }
 
 rt::Result<int32_t> DoutWiring::line_of(const rt::Decimal& artnr) {
@@ -331,6 +395,16 @@ bool DoutWiring::record() {
 void DoutWiring::off() {
   (void)trans::cout_add(a_.session, *dout_, false, {});
   manual_ = false;
+}
+
+void DoutWiring::requery(const std::string& alias) {
+  if (a_.server == nullptr) return;
+  rt::WorkArea* area = a_.session.area(alias);
+  rt::remote::RemoteCursor* cursor = area ? sql::remote_cursor(*area) : nullptr;
+  if (cursor == nullptr) return;
+  const int32_t recno = area->eof() ? 0 : area->recno();
+  if (cursor->requery() == 1 && recno > 0 && static_cast<uint32_t>(recno) <= area->reccount())
+    (void)area->go(recno);
 }
 
 QWidget* DoutWiring::window() const {

@@ -4,10 +4,16 @@
 // instead of the document:
 //
 // - manual_line(): the lines page's "\<Adauga" under the switch. The first line switches the
-//   manual lot mode on (dout's "ini" with traut's structure, then "detalii"); a mode that
-//   cannot start (the lots cannot be built) turns the switch off again and adds nothing. The
-//   typed line goes into traut (added to the row of its article) and is split again; the line
-//   boxes start empty for the next article.
+//   manual lot mode on (dout's "ini" with traut's structure, then "detalii"); when traut holds
+//   lines an earlier entry left unrecorded the clerk is asked whether to go on with them ("Da":
+//   no "ini", the lines kept). A mode that cannot start (the lots cannot be built) turns the
+//   switch off again and adds nothing. The typed line goes into traut (added to the row of its
+//   article) and is split again; the line boxes start empty for the next article. A line whose
+//   lots cannot be read (on the server: the stock not read there) is taken out of traut again
+//   and stays typed, and the mode ends with the switch off; the lines before it stay in traut.
+// - On a firm on the server the lots are the server's stock rows, and the stock and place
+//   cursors the window shows are read again when the mode starts and at each of its refreshes
+//   (with the articles).
 // - The detail window's "\<Adauga": the document recorded through the record button's rule
 //   for an automatic kind (trpb1v(1) with fetraut), its program calls going to dout while the
 //   switch holds (addfsd1 runs the window's totals and confirmation, urm writes one line per
@@ -39,6 +45,9 @@
 
 namespace ui_tr {
 
+// Said before the server's reason when the stock of a manual lot sale cannot be read there.
+inline constexpr std::string_view kDoutServerStockUnread = "Stocul nu s-a putut citi de pe server:";
+
 struct DoutWiringArgs {
   rt::Session& session;
   lib::Messages& messages;
@@ -58,6 +67,11 @@ struct DoutWiringArgs {
   int stnegw = 1;
   int user_level = 3;
   flows::FlowFrame* frame = nullptr;
+  // A firm on the server (null: local tables): the lots are read from the server's stock, in
+  // the firm's issue order (lifo: newest first), and the window's stock, place and article
+  // cursors are read again when the mode starts and at each refresh.
+  trans::ServerLink* server = nullptr;
+  bool lifo = false;
   ui::TrautPage* page = nullptr;  // the automatic lines page (its marks and title)
   QWidget* under = nullptr;       // the document window the detail window docks under
   std::function<data::OperationPasswords()> passwords = {};
@@ -94,15 +108,21 @@ class DoutWiring {
   flows::CoutDetPage& page_marks() { return *marks_; }
   DoutWiringArgs& args() { return a_; }
   bool leaving = false;  // the form set is closing
+  // On the server: the session's cursor `alias` read again from the server (nothing for a
+  // local table or an alias not open).
+  void requery(const std::string& alias);
 
  private:
   // The live requested line of the article (0: none).
   rt::Result<int32_t> line_of(const rt::Decimal& artnr);
   // The lots of `line` share its request grown by `more`, less their forced quantities.
   rt::Status share_again(int32_t line, const rt::Decimal& more);
+  // The typed quantity taken out of traut again: from the row `line`, or the row appended
+  // for it (line 0).
+  rt::Status take_back(int32_t line, const rt::Decimal& cant);
 
   DoutWiringArgs a_;
-  std::unique_ptr<flows::LocalStock> stock_;
+  std::unique_ptr<flows::CandidateStock> stock_;
   std::unique_ptr<flows::Dout> dout_;
   std::unique_ptr<flows::CoutDetPage> marks_;
   bool manual_ = false;
