@@ -61,9 +61,11 @@
 #include "ui/transactions/entry_window/form_set.h"
 #include "ui/transactions/entry_window/invoice_client_data.h"
 #include "ui/transactions/entry_window/pgtrd_calls.h"
+#include "ui/transactions/entry_window/receipt_import.h"
 #include "ui/transactions/entry_window/server_cursors.h"
 #include "ui/transactions/flow_frame/pgdflow.h"
 #include "ui/transactions/header_frame/currency_header_page.h"
+#include "ui/transactions/header_frame/import_button.h"
 #include "ui/transactions/lines/br_ach.h"
 #include "ui/transactions/lines/grid_screen_config_window.h"
 #include "ui/transactions/lines/line_dialogs.h"
@@ -399,9 +401,13 @@ struct Assembly {
     trans::HeaderFrameSettings header_settings;
     header_settings.issqs = a.server != nullptr;
     header_settings.use_cstoc = a.form.use_cstoc;
-    header = std::make_unique<ComtranzHeader>(
-        ComtranzHeaderArgs{*set, state, engine, session, messages, hosts, env(), screen, frames,
-                           header_settings, a.user_level, a.program_root, a.pvar, a.articles});
+    make_receipt_import();
+    header = std::make_unique<ComtranzHeader>(ComtranzHeaderArgs{
+        *set, state, engine, session, messages, hosts, env(), screen, frames, header_settings,
+        a.user_level, a.program_root, a.pvar, a.articles, [this](ui::HeaderFrameLinks& links) {
+          receipt_import->link(links, programs, runner.context(),
+                               [this](const ui::ImportHandover& h) { show_import(h); });
+        }});
     // The flow pages' object refreshes the header's currency page it changed the rate under.
     if (pgtrd_calls) {
       currency_header = std::make_unique<CurrencyHeaderPage>(header->frame());
@@ -443,6 +449,7 @@ struct Assembly {
     runner.set_doccurent([this] { return grid && grid->doccurent(); });
     programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
     programs.add("of2f_", [this] { return std::make_unique<flows::of2f::Of2f>(of2f_services()); });
+    receipt_import->add_programs(programs);
     traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, &programs, messages,
                                              *traut_list);
     traut =
@@ -468,6 +475,29 @@ struct Assembly {
     set.reset();
     form.reset();
     registry.release();
+  }
+
+  // The header's "IMPORT" buttons and the receipt import's program.
+  void make_receipt_import() {
+    ReceiptImportArgs ra{session, messages};
+    ra.bv = args.bv;
+    ra.user = args.user;
+    ra.user_level = args.user_level;
+    ra.server = args.server != nullptr;
+    ra.prices.pvar = args.pvar;
+    if (args.app) {
+      ra.prices.prvre = args.app->get("prvre").logical();
+      ra.atva = args.app->vat_rates().atva;
+    }
+    receipt_import = std::make_unique<ReceiptImport>(
+        std::move(ra), [this] { return env(); }, hosts);
+  }
+
+  // An import's result on the automatic lines page, which the lines page frame shows.
+  void show_import(const ui::ImportHandover& h) {
+    if (!set || !traut) return;
+    set->set_trand(2);
+    ui::show_import_on(*traut, h);
   }
 
   // The flow frame in its place on the form, over the headers of the firm's back end.
@@ -1185,6 +1215,7 @@ struct Assembly {
   ui::LinesGridHost grid_host;
   ui::Frmgt* grid = nullptr;
   std::unique_ptr<LineDialogEnv> line_dialogs;
+  std::unique_ptr<ReceiptImport> receipt_import;
   std::unique_ptr<ui::TrautBrowseList> traut_list;
   std::unique_ptr<TrautHost> traut_host;
   ui::TrautPage* traut = nullptr;
