@@ -17,17 +17,19 @@ from tables import num
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# The CSV file of the other program: codes, the articles the companion found for them (none
-# for the second), quantities, places, prices.
-CSV = """codpr;artnr;cn;cant;ir_lp;fmlp;lopa;pftva;nm_prva;ir_prva;tva;denumire
-SUR6;1;1;10;1;1;Depozit central;5.5;8.5;9;21;Surub M6
-XYZ9;;0;3;1;1;Depozit central;7;0;0;21;
-PIU6;2;1;4;0;2;Magazin;1.25;2;;21;Piulita M6
+# What the companion program makes of the other program's CSV file: the rows, numbered, with
+# the articles it found for their codes (none for the second), the final place (the file's, or
+# the article's when the file gives none) and the final sale price (likewise).
+CSV = """ncrt;codpr;artnr;cn;cant;ir_lp;fmlp;lp;lopa;pftva;nm_prva;ir_prva;pvftva;tva;denumire;prva;cantit
+1;SUR6;1;1;10;1;1;1;Depozit central;5.5;8.5;9;9;21;Surub M6;9;10
+2;XYZ9;;0;3;1;1;1;Depozit central;7;0;0;0;21;;0;3
+3;PIU6;2;1;4;0;2;2;Magazin;1.25;2;;2;21;Piulita M6;2;4
 """
 
 
 def companion(p):
-    """The companion program's folder: the stand-in as its executable, the CSV file beside."""
+    """The companion program's folder: the stand-in as its executable, the result of its query
+    set "receptie" beside."""
     folder = os.path.join(p.tmp, "Brelvo")
     os.makedirs(folder, exist_ok=True)
     exe = os.path.join(folder, "bv.exe")
@@ -69,7 +71,7 @@ def run(p, tables):
     with p.step("a right click on IMPORT opens the companion program's settings"):
         p.click(p.wait("IMPORT", lambda s: s.widget(name="Cmdimport1")), button=3)
         win = p.wait_window(name="conf_bvsettings")
-    for box, text in (("exepath", exepath), ("set", "receptie"), ("cod", "7"), ("dbf", "reimp")):
+    for box, text in (("exepath", exepath), ("set", "receptie"), ("cod", "7"), ("dbf", "receptie")):
         with p.step(f"{text!r} into the settings' {box}"):
             p.click(p.screen().widget(win, name=box))
             p.wait_focus(box)
