@@ -423,6 +423,16 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                      {"nr1", n(1)},
                      {"nr2", n(999999)},
                      {"aut", Value::logical(true)}});
+    // Internal receipts whose lines the companion program's query gives, each linked to its
+    // source document: an automatic form whose row names its program.
+    kinds.push_back({{"detr", c("Intrari interne")},
+                     {"cdetr", c("ti")},
+                     {"dotr", c("Intrare legata")},
+                     {"cdotr", c("IL")},
+                     {"nr1", n(1)},
+                     {"nr2", n(999999)},
+                     {"aut", Value::logical(true)},
+                     {"qry", c("reco_")}});
     if (auto st = add_rows(data_folder + "fetr_.dbf", kinds); !st) return st;
   }
   {

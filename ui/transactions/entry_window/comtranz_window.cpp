@@ -19,6 +19,7 @@
 #include "flows/of2f/of2f.h"
 #include "flows/pgtrd.h"
 #include "flows/server_chain.h"
+#include "flows/traut_programs/margin_lines.h"
 #include "invoicing/lisfv.h"
 #include "lib/values/text_helpers.h"
 #include "output/report_output.h"
@@ -48,6 +49,7 @@
 #include "ui/flows/detail_window.h"
 #include "ui/flows/drafts/drafts_screen.h"
 #include "ui/flows/of2f/cdet1_window.h"
+#include "ui/flows/traut_programs/traut_windows.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -63,6 +65,7 @@
 #include "ui/transactions/entry_window/pgtrd_calls.h"
 #include "ui/transactions/entry_window/receipt_import.h"
 #include "ui/transactions/entry_window/server_cursors.h"
+#include "ui/transactions/entry_window/text_kind_selection.h"
 #include "ui/transactions/flow_frame/pgdflow.h"
 #include "ui/transactions/header_frame/currency_header_page.h"
 #include "ui/transactions/header_frame/import_button.h"
@@ -109,7 +112,7 @@ class TrautHost : public ui::TrautPageHost {
     trans::AutoDocContext ctx(form_.session(), messages_, form_.state(), form_.engine().lines());
     const bool rows =
         trans::trapbv2(form_.session(), messages_, **program,
-                       trans::program_name(form_.fetrqry()).value_or(std::string()), ctx, &list_);
+                       trans::program_name(name()).value_or(std::string()), ctx, &list_);
     // Kept only while traut has live rows; recorded at once when the window confirmed them.
     form_.detaliiadd = form_.detaliiadd && rows;
     return form_.detaliiadd;
@@ -123,13 +126,20 @@ class TrautHost : public ui::TrautPageHost {
   std::function<void()> default_page;
   // nota(xlevel) of the flow frame's active page.
   std::function<std::string()> note;
+  // The program of the kind's row (fetr.qry).
+  std::function<std::string()> kind_program;
 
  private:
+  // The lines page frame's program, else the one the kind's row names.
+  std::string name() const {
+    if (!form_.fetrqry().empty() || !kind_program) return form_.fetrqry();
+    return kind_program();
+  }
   rt::Result<std::unique_ptr<trans::AutoDocProgram>> make() {
     static const trans::AutoDocRegistry none;
-    auto program = (programs_ ? *programs_ : none).make(form_.fetrqry());
+    auto program = (programs_ ? *programs_ : none).make(name());
     if (!program && programs_ && own_) {
-      if (auto mine = own_->make(form_.fetrqry())) program = std::move(mine);
+      if (auto mine = own_->make(name())) program = std::move(mine);
     }
     if (!program) messages_.warn(program.error().message);
     return program;
@@ -390,6 +400,7 @@ struct Assembly {
     cp.read_show = [this] {
       if (header) header->read_show();
     };
+    cp.form_taken = [this] { text_kind_start(); };
     cp.setenabled = [this] {
       if (frames) frames->setenabled();
       flow_setenabled();
@@ -463,6 +474,7 @@ struct Assembly {
     }
     make_flow_frame();
     make_dout();
+    make_text_kinds();
   }
 
   ~Assembly() {
@@ -491,6 +503,36 @@ struct Assembly {
     }
     receipt_import = std::make_unique<ReceiptImport>(
         std::move(ra), [this] { return env(); }, hosts);
+  }
+
+  // The text-style programs of the kinds' rows and their selection step, when a new document
+  // of such a kind starts.
+  void make_text_kinds() {
+    trautwin =
+        std::make_unique<ui::TrautProgramWindows>(ui::TrautWindowsDeps{env(), &session, &hosts});
+    auto program = [this] { return kind_program(session, state.doc.fetr, state.doc.fldo); };
+    traut_host->kind_program = program;
+    flows::add_text_programs(programs, {chain.get(), trautwin.get(), trautwin.get(), program});
+    if (args.bv) {
+      text_kinds = std::make_unique<TextKindSelection>(
+          TextKindArgs{session, messages, *args.bv, args.user, args.program_root, &set->form1()});
+    }
+  }
+
+  void text_kind_start() {
+    if (!text_kinds || !traut || !state.doc.first || !state.flags.fetraut ||
+        !form->fetrqry().empty())
+      return;
+    const std::string program = kind_program(session, state.doc.fetr, state.doc.fldo);
+    if (program.empty()) return;
+    traut->trautclose();
+    const int rows = text_kinds->run(program, programs, runner.context(), false);
+    if (rows < 0) return;
+    set->set_trand(2);
+    traut->modified = false;
+    traut->statusbloc = false;
+    traut->set_title(std::to_string(rows) + " pozitii");
+    traut->activate();
   }
 
   // An import's result on the automatic lines page, which the lines page frame shows.
@@ -1216,6 +1258,8 @@ struct Assembly {
   ui::Frmgt* grid = nullptr;
   std::unique_ptr<LineDialogEnv> line_dialogs;
   std::unique_ptr<ReceiptImport> receipt_import;
+  std::unique_ptr<ui::TrautProgramWindows> trautwin;
+  std::unique_ptr<TextKindSelection> text_kinds;
   std::unique_ptr<ui::TrautBrowseList> traut_list;
   std::unique_ptr<TrautHost> traut_host;
   ui::TrautPage* traut = nullptr;

@@ -183,6 +183,7 @@ bool Comtranz::dotrv() {
     }
     remember_start();
     after_document();
+    if (parts_.form_taken) parts_.form_taken();
   }
   return *ok;
 }
