@@ -498,7 +498,8 @@ struct Assembly {
     ra.server = args.server != nullptr;
     ra.prices.pvar = args.pvar;
     if (args.app) {
-      ra.prices.prvre = args.app->get("prvre").logical();
+      const rt::Value prvre = args.app->get("prvre");
+      ra.prices.prvre = prvre.type() == rt::Type::Logical && !prvre.is_null() && prvre.logical();
       ra.atva = args.app->vat_rates().atva;
     }
     receipt_import = std::make_unique<ReceiptImport>(
