@@ -90,6 +90,14 @@ def run(p, tables):
         p.click(p.screen().widget(name="Cmdimport1"))
         p.wait("the imported rows", lambda s: any(
             "Surub M6" in r["cells"] for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    with p.step("IMPORT again takes the file anew: its rows once"):
+        p.click(p.screen().widget(name="Cmdimport1"))
+        p.settle(1)
+
+        def names(s):
+            return [r["cells"][0] for w in s.widgets(name="Grd1") for r in w.get("rows", [])
+                    if r["cells"] and r["cells"][0] in ("Surub M6", "Piulita M6")]
+        p.wait("each article once", lambda s: names(s) == ["Surub M6", "Piulita M6"])
     p.shot("imported")
     with p.step("Detalii shows the rows in their detail window"):
         p.click(p.wait("Detalii", lambda s: page2_button(s, "Detalii")))
