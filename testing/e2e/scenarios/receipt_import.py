@@ -40,10 +40,15 @@ def companion(p):
     return folder + os.sep
 
 
-def own_places(tables):
+def own_places(p, tables):
     """The firm's location keys of its two storage places, as the full reindex builds them."""
+    places = (("Depozit central", 1), ("Magazin", 2))
+    if p.server:
+        for name, code in places:
+            tables.client(f"insert into lpk (lopa, lp, tl) values ('{name}', {code}, '  ')")
+        return
     maker = os.path.join(os.path.dirname(tables.reader), "local_rows")
-    for name, code in (("Depozit central", 1), ("Magazin", 2)):
+    for name, code in places:
         subprocess.run([maker, tables.path("lpk"), f"lopa={name}", f"lp={code}", "tl="],
                        check=True)
 
@@ -60,7 +65,7 @@ def page2_button(s, caption):
 
 def run(p, tables):
     clerk.first_start(p)
-    own_places(tables)
+    own_places(p, tables)
     exepath = companion(p)
     clerk.open_documents(p)
     clerk.start_document(p, "re", form="IM")
@@ -139,10 +144,11 @@ def run(p, tables):
         lines = sorted((int(num(t["no"])), num(t["artnr"]), num(t["cant"]), num(t["prun"]),
                         num(t["lp"]), num(t["tva"]))
                        for t in tables.rows("tran") if t["fetr"] == "re")
-        # the row marked deleted is left out, the others keep their numbers; the quantity
-        # typed in the detail window is the line's
-        assert lines == [(1, 1, 12, Decimal("5.5"), 1, 21), (3, 2, 4, Decimal("1.25"), 2, 21)], \
-            lines
+        # the row marked deleted is left out, the others keep their numbers locally (the
+        # server numbers its lines itself); the quantity typed in the detail window is the line's
+        second = 2 if p.server else 3
+        assert lines == [(1, 1, 12, Decimal("5.5"), 1, 21),
+                         (second, 2, 4, Decimal("1.25"), 2, 21)], lines
     with p.step("the stock"):
         stock = sorted((num(s["artnr"]), num(s["lp"]), num(s["stoc"])) for s in tables.rows("stoc"))
         assert stock == [(1, 1, 12), (2, 2, 4)], stock

@@ -497,6 +497,7 @@ struct Assembly {
     ra.user_level = args.user_level;
     ra.server = args.server != nullptr;
     ra.prices.pvar = args.pvar;
+    ra.prices.server = args.server;
     if (args.app) {
       const rt::Value prvre = args.app->get("prvre");
       ra.prices.prvre = prvre.type() == rt::Type::Logical && !prvre.is_null() && prvre.logical();
