@@ -7,17 +7,14 @@ writes them at their management price and place: the stock grows, and the new do
 chain's key while the receipt the rows came from links to it."""
 
 import os
-import shutil
 from decimal import Decimal
 
 import dbf
 
 import clerk
 import receipt
-from receipt_import import page2_button
+from receipt_import import companion, configure_companion, page2_button
 from tables import num
-
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The rows the kind's query leaves: articles, place, quantity, management and sale prices and
 # the source document of each row (the receipt).
@@ -27,16 +24,9 @@ ROWS = """artnr;tl;lp;cant;tva;prgest;prva;dema;cath;ft;fd;nd;denumire;pftva;can
 """
 
 
-def companion(p):
-    """The companion program's folder (the stand-in and the result of its query set
-    "legate"), and the installation's catalogue of the automatic kinds' queries."""
-    folder = os.path.join(p.tmp, "Brelvo")
-    os.makedirs(folder, exist_ok=True)
-    exe = os.path.join(folder, "bv.exe")
-    shutil.copy2(os.path.join(HERE, "..", "companion_query.py"), exe)
-    os.chmod(exe, 0o755)
-    with open(os.path.join(folder, "legate.csv"), "w", encoding="utf-8") as f:
-        f.write(ROWS)
+def catalogue(p):
+    """The installation's catalogue of the automatic kinds' queries: the internal receipt's
+    program's query, whose set "legate" the companion program answers."""
     queries = os.path.join(p.root, "querys", "traut")
     os.makedirs(queries, exist_ok=True)
     t = dbf.Table(os.path.join(queries, "qrys.dbf"),
@@ -44,31 +34,14 @@ def companion(p):
     t.open(dbf.READ_WRITE)
     t.append(("RECO_", 12, "legate", "legate"))
     t.close()
-    return folder + os.sep
-
-
-def list_rows(s, window):
-    return [r["cells"] for w in s.widgets(window) for r in w.get("rows", [])]
 
 
 def run(p, tables):
     clerk.first_start(p)
-    exepath = companion(p)
+    exepath = companion(p, "legate", ROWS)
+    catalogue(p)
     receipt.receipt(p)
-    with p.step("a right click on IMPORT opens the companion program's settings"):
-        p.click(p.wait("IMPORT", lambda s: s.widget(name="Cmdimport1")), button=3)
-        win = p.wait_window(name="conf_bvsettings")
-        p.click(p.screen().widget(win, name="exepath"))
-        p.wait_focus("exepath")
-        p.key("ctrl+a")
-        p.type(exepath)
-        p.click(p.screen().widget(p.screen().window(name="conf_bvsettings"), name="ok"))
-        for written in ("bv_settings.xml", "bv_pgftr_re.xml"):
-            p.wait(written, lambda s: s.window(name="msgbox")
-                   and any(written in t for t in s.texts()))
-            clerk.press(p, "OK")
-            p.wait_gone(written, lambda s: any(written in t for t in s.texts()))
-        p.wait_gone("the settings", lambda s: s.window(name="conf_bvsettings"))
+    configure_companion(p, (("exepath", exepath),))
     clerk.start_document(p, "ti", form="IL")
     with p.step("the kind's query fills the automatic lines page"):
         p.wait("the rows", lambda s: any(

@@ -27,17 +27,39 @@ CSV = """ncrt;codpr;artnr;cn;cant;ir_lp;fmlp;lp;lopa;pftva;nm_prva;ir_prva;pvftv
 """
 
 
-def companion(p):
-    """The companion program's folder: the stand-in as its executable, the result of its query
-    set "receptie" beside."""
+def companion(p, query_set, rows):
+    """The companion program's folder, named with its separator: the stand-in as its
+    executable, and beside it what the query set gives (`rows`, a CSV text)."""
     folder = os.path.join(p.tmp, "Brelvo")
     os.makedirs(folder, exist_ok=True)
     exe = os.path.join(folder, "bv.exe")
     shutil.copy2(os.path.join(HERE, "..", "companion_query.py"), exe)
     os.chmod(exe, 0o755)
-    with open(os.path.join(folder, "receptie.csv"), "w", encoding="utf-8") as f:
-        f.write(CSV)
+    with open(os.path.join(folder, query_set + ".csv"), "w", encoding="utf-8") as f:
+        f.write(rows)
     return folder + os.sep
+
+
+def configure_companion(p, values):
+    """A right click on the header page's IMPORT: the companion program's settings take the
+    `values` (box name, text) and Ok keeps them, each of the two files said written."""
+    with p.step("a right click on IMPORT opens the companion program's settings"):
+        p.click(p.wait("IMPORT", lambda s: s.widget(name="Cmdimport1")), button=3)
+        win = p.wait_window(name="conf_bvsettings")
+    for box, text in values:
+        with p.step(f"{text!r} into the settings' {box}"):
+            p.click(p.screen().widget(win, name=box))
+            p.wait_focus(box)
+            p.key("ctrl+a")
+            p.type(text)
+    with p.step("Ok keeps the settings"):
+        p.click(p.screen().widget(p.screen().window(name="conf_bvsettings"), name="ok"))
+        for written in ("bv_settings.xml", "bv_pgftr_re.xml"):
+            p.wait(written, lambda s: s.window(name="msgbox")
+                   and any(written in t for t in s.texts()))
+            clerk.press(p, "OK")
+            p.wait_gone(written, lambda s: any(written in t for t in s.texts()))
+        p.wait_gone("the settings", lambda s: s.window(name="conf_bvsettings"))
 
 
 def own_places(p, tables):
@@ -66,31 +88,15 @@ def page2_button(s, caption):
 def run(p, tables):
     clerk.first_start(p)
     own_places(p, tables)
-    exepath = companion(p)
+    exepath = companion(p, "receptie", CSV)
     clerk.open_documents(p)
     clerk.start_document(p, "re", form="IM")
     with p.step("Tab from the date reaches the supplier"):
         p.key("Tab")
         p.wait_focus("Tb1")
     clerk.pick_from_list(p, "Tb1", "doi", "Furnizor Doi SRL")
-    with p.step("a right click on IMPORT opens the companion program's settings"):
-        p.click(p.wait("IMPORT", lambda s: s.widget(name="Cmdimport1")), button=3)
-        win = p.wait_window(name="conf_bvsettings")
-    for box, text in (("exepath", exepath), ("set", "receptie"), ("cod", "7"), ("dbf", "receptie")):
-        with p.step(f"{text!r} into the settings' {box}"):
-            p.click(p.screen().widget(win, name=box))
-            p.wait_focus(box)
-            p.key("ctrl+a")
-            p.type(text)
-    with p.step("Ok keeps the settings"):
-        p.click(p.screen().widget(p.screen().window(name="conf_bvsettings"), name="ok"))
-        # each of the two settings files is said written
-        for written in ("bv_settings.xml", "bv_pgftr_re.xml"):
-            p.wait(written, lambda s: s.window(name="msgbox")
-                   and any(written in t for t in s.texts()))
-            clerk.press(p, "OK")
-            p.wait_gone(written, lambda s: any(written in t for t in s.texts()))
-        p.wait_gone("the settings", lambda s: s.window(name="conf_bvsettings"))
+    configure_companion(p, (("exepath", exepath), ("set", "receptie"), ("cod", "7"),
+                            ("dbf", "receptie")))
     with p.step("IMPORT runs the companion program: its rows on the automatic lines page"):
         p.click(p.screen().widget(name="Cmdimport1"))
         p.wait("the imported rows", lambda s: any(
