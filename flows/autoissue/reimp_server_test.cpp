@@ -100,5 +100,32 @@ TEST_F(MariaDbReimp, TheLiveRowsArePostedWithTheirStockAndARefusedOneIsNotCounte
   EXPECT_NE(std::find(ww.begin(), ww.end(), "2 pozitii adaugate."), ww.end());
 }
 
+// The sale price a posted row carries reaches the server's article, not only the window's copy
+// of the articles.
+TEST_F(MariaDbReimp, APostedRowsSalePriceReachesTheServersArticle) {
+  firm_.exec("set sql_mode = ''");
+  firm_.exec("insert into fismat (artnr, dema, prva) values (10, 'BERE', 1)");
+  auto fmdc = session_.create_cursor(
+      "fmdc", "artnr N(8), prva N(14,4), prv1 N(14,4), vvta C(3), v1vta C(3), pcua N(14,4)");
+  ASSERT_TRUE(fmdc);
+  ASSERT_TRUE(session_.insert_into(
+      "fmdc", {{"artnr", rt::Value::numeric(10)}, {"prva", rt::Value::numeric(1)}}));
+  rt::cdx::TagSpec tag;
+  tag.expression = tag.tag = "artnr";
+  ASSERT_TRUE((*fmdc)->index_on(tag));
+  row(1, 10, "4", "2.5");
+  ReimpServices s{session_, messages_};
+  s.server = true;
+  s.prices.pvar = "im";
+  s.prices.prvre = true;
+  s.prices.server = &*station_.link;
+  Reimp p(s);
+  const trans::AutoResult r = run(p);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(firm_.one("select cast(prva as char) from fismat where artnr = 10"), "5.0000");
+  ASSERT_TRUE((*fmdc)->go_top());
+  EXPECT_EQ((*fmdc)->value("prva")->number(), rt::Decimal(5));
+}
+
 }  // namespace
 }  // namespace flows

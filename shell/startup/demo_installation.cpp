@@ -61,7 +61,7 @@ std::vector<rt::dbf::FieldSpec> settings_fields() {
   return {{"stpath", 'C', 120}, {"ppath", 'C', 120},   {"dpath", 'C', 120},   {"rpath", 'C', 120},
           {"firma", 'C', 40},   {"nrinfisc", 'C', 13}, {"nrregcom", 'C', 20}, {"oras", 'C', 20},
           {"judet", 'C', 20},   {"pvar", 'C', 2},      {"cspeci", 'C', 10},   {"csoc", 'N', 2},
-          {"cs", 'C', 254}};
+          {"cs", 'C', 254},     {"prvre", 'L', 1}};
 }
 
 struct MenuLine {
@@ -346,7 +346,8 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                              {"oras", c("Bucuresti")},
                              {"judet", c("Bucuresti")},
                              {"pvar", c("im")},
-                             {"csoc", n(1)}}});
+                             {"csoc", n(1)},
+                             {"prvre", Value::logical(true)}}});
       !st) {
     return st;
   }
@@ -413,6 +414,25 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                        {"nr1", n(1)},
                        {"nr2", n(999999)}});
     }
+    // Receipts whose lines another program's file gives, through the header's "IMPORT": an
+    // automatic form, whose lines page is the automatic lines page.
+    kinds.push_back({{"detr", c("Receptii")},
+                     {"cdetr", c("re")},
+                     {"dotr", c("Import receptie")},
+                     {"cdotr", c("IM")},
+                     {"nr1", n(1)},
+                     {"nr2", n(999999)},
+                     {"aut", Value::logical(true)}});
+    // Internal receipts whose lines the companion program's query gives, each linked to its
+    // source document: an automatic form whose row names its program.
+    kinds.push_back({{"detr", c("Intrari interne")},
+                     {"cdetr", c("ti")},
+                     {"dotr", c("Intrare legata")},
+                     {"cdotr", c("IL")},
+                     {"nr1", n(1)},
+                     {"nr2", n(999999)},
+                     {"aut", Value::logical(true)},
+                     {"qry", c("reco_")}});
     if (auto st = add_rows(data_folder + "fetr_.dbf", kinds); !st) return st;
   }
   {

@@ -4,6 +4,7 @@
 
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
+#include "transactions/line_writer/server_exec.h"
 #include "transactions/line_writer/table_locks.h"
 
 namespace trans {
@@ -177,6 +178,13 @@ rt::Result<bool> actfma(rt::Session& session, lib::Messages& messages, const Sta
   }
   if (auto st = w.replace({{field, rt::Value::numeric(wanted)}}); !st.is_ok()) return st.error();
   if (auto st = w.flush(); !st.is_ok()) return st.error();
+  if (s.server) {
+    // `field` is one of the two price columns named above, never outside input.
+    auto sent = server_exec(*s.server, "update fismat set " + field + " = ?p0 where artnr = ?p1",
+                            {rt::Value::numeric(wanted), rt::Value::numeric(state.line.artnr)});
+    if (!sent) return sent.error();
+    if (auto st = server_commit(*s.server); !st) return st.error();
+  }
   return true;
 }
 

@@ -26,6 +26,8 @@
 
 namespace trans {
 
+struct ServerLink;
+
 // adaos: the margin on cost of price `pftva` with the line discount `redu` (percent) over the
 // cost `prun`.
 rt::Decimal adaos(const rt::Decimal& pftva, const rt::Decimal& redu, const rt::Decimal& prun);
@@ -115,13 +117,17 @@ struct ArticlePriceSettings {
   rt::Decimal group_margin;   // the article group's margin (pv_pi)
   std::string article_alias = "fmdc";
   std::string article_tag = "artnr";
+  // The SQL back end: the article's row there takes the price too (the alias is only the
+  // window's copy of the server's rows). Null: the local tables.
+  ServerLink* server = nullptr;
 };
 
 // actfma: after a receipt line (kinds re, rp), the article's sale price as the settings say.
 // True when the article was updated or nothing was to be done (other kinds too); false when the
 // article is missing ("Nu s-a actualizat nomenclatorul, cod " + number + " nedefinit!"). A
 // lowering refused by the user keeps the old price with "Nu s-a modificat pretul in
-// nomenclator." (true: the line stands). Errors (a lock not had) are values.
+// nomenclator." (true: the line stands). On the SQL back end the server's article row takes
+// the new price too, with bound values. Errors (a lock not had, the server's refusal) are values.
 rt::Result<bool> actfma(rt::Session& session, lib::Messages& messages, const State& state,
                         const ArticlePriceSettings& s);
 

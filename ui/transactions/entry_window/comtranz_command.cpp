@@ -329,6 +329,7 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
                                                       server ? nullptr : &compare_window,
                                                       program.services().status.get(), dpath);
     a.supplier_windows = &supplier_windows;
+    a.bv = program.services().bv.get();
     (void)run_comtranz(a);
   });
   program.commands().add("do comtranz", [&program] { program.forms().dospr("comtranz_scx"); });

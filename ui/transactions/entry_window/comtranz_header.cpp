@@ -127,6 +127,7 @@ ComtranzHeader::ComtranzHeader(ComtranzHeaderArgs args) : a_(std::move(args)) {
   links.partners.pickers = pickers_.get();
   links.user_level = a_.user_level;
   links.currency_pages = currency_.get();
+  if (a_.import_links) a_.import_links(links);
 
   QFrame& place = form1.pgftr1();
   auto* box = place.layout() ? nullptr : new QVBoxLayout(&place);

@@ -12,6 +12,7 @@
 // nomenclatures, which this program does not have yet: they say so and open nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ struct ComtranzHeaderArgs {
   std::string program_root;                   // the document-type and issued-code tables
   std::string variant;                        // the program variant letters
   ui::ArticleDefinition* articles = nullptr;  // the quick article definition (none: inactive)
+  // The header frame's links of the "IMPORT" buttons (none: no buttons).
+  std::function<void(ui::HeaderFrameLinks&)> import_links = {};
 };
 
 class ComtranzHeader {

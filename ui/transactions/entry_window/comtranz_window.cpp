@@ -20,6 +20,7 @@
 #include "flows/pgtrd.h"
 #include "flows/rp2/rp2.h"
 #include "flows/server_chain.h"
+#include "flows/traut_programs/margin_lines.h"
 #include "invoicing/lisfv.h"
 #include "lib/values/text_helpers.h"
 #include "output/report_output.h"
@@ -50,6 +51,7 @@
 #include "ui/flows/drafts/drafts_screen.h"
 #include "ui/flows/of2f/cdet1_window.h"
 #include "ui/flows/rp2/cdetrp_window.h"
+#include "ui/flows/traut_programs/traut_windows.h"
 #include "ui/grid/lookups/article_lookup.h"
 #include "ui/grid/lookups/lookup_box.h"
 #include "ui/invoicing/lisfv_window.h"
@@ -63,9 +65,12 @@
 #include "ui/transactions/entry_window/form_set.h"
 #include "ui/transactions/entry_window/invoice_client_data.h"
 #include "ui/transactions/entry_window/pgtrd_calls.h"
+#include "ui/transactions/entry_window/receipt_import.h"
 #include "ui/transactions/entry_window/server_cursors.h"
+#include "ui/transactions/entry_window/text_kind_selection.h"
 #include "ui/transactions/flow_frame/pgdflow.h"
 #include "ui/transactions/header_frame/currency_header_page.h"
+#include "ui/transactions/header_frame/import_button.h"
 #include "ui/transactions/lines/br_ach.h"
 #include "ui/transactions/lines/grid_screen_config_window.h"
 #include "ui/transactions/lines/line_dialogs.h"
@@ -109,7 +114,7 @@ class TrautHost : public ui::TrautPageHost {
     trans::AutoDocContext ctx(form_.session(), messages_, form_.state(), form_.engine().lines());
     const bool rows =
         trans::trapbv2(form_.session(), messages_, **program,
-                       trans::program_name(form_.fetrqry()).value_or(std::string()), ctx, &list_);
+                       trans::program_name(name()).value_or(std::string()), ctx, &list_);
     // Kept only while traut has live rows; recorded at once when the window confirmed them.
     form_.detaliiadd = form_.detaliiadd && rows;
     return form_.detaliiadd;
@@ -123,13 +128,20 @@ class TrautHost : public ui::TrautPageHost {
   std::function<void()> default_page;
   // nota(xlevel) of the flow frame's active page.
   std::function<std::string()> note;
+  // The program of the kind's row (fetr.qry).
+  std::function<std::string()> kind_program;
 
  private:
+  // The lines page frame's program, else the one the kind's row names.
+  std::string name() const {
+    if (!form_.fetrqry().empty() || !kind_program) return form_.fetrqry();
+    return kind_program();
+  }
   rt::Result<std::unique_ptr<trans::AutoDocProgram>> make() {
     static const trans::AutoDocRegistry none;
-    auto program = (programs_ ? *programs_ : none).make(form_.fetrqry());
+    auto program = (programs_ ? *programs_ : none).make(name());
     if (!program && programs_ && own_) {
-      if (auto mine = own_->make(form_.fetrqry())) program = std::move(mine);
+      if (auto mine = own_->make(name())) program = std::move(mine);
     }
     if (!program) messages_.warn(program.error().message);
     return program;
@@ -390,6 +402,7 @@ struct Assembly {
     cp.read_show = [this] {
       if (header) header->read_show();
     };
+    cp.form_taken = [this] { text_kind_start(); };
     cp.setenabled = [this] {
       if (frames) frames->setenabled();
       flow_setenabled();
@@ -401,9 +414,13 @@ struct Assembly {
     trans::HeaderFrameSettings header_settings;
     header_settings.issqs = a.server != nullptr;
     header_settings.use_cstoc = a.form.use_cstoc;
-    header = std::make_unique<ComtranzHeader>(
-        ComtranzHeaderArgs{*set, state, engine, session, messages, hosts, env(), screen, frames,
-                           header_settings, a.user_level, a.program_root, a.pvar, a.articles});
+    make_receipt_import();
+    header = std::make_unique<ComtranzHeader>(ComtranzHeaderArgs{
+        *set, state, engine, session, messages, hosts, env(), screen, frames, header_settings,
+        a.user_level, a.program_root, a.pvar, a.articles, [this](ui::HeaderFrameLinks& links) {
+          receipt_import->link(links, programs, runner.context(),
+                               [this](const ui::ImportHandover& h) { show_import(h); });
+        }});
     // The flow pages' object refreshes the header's currency page it changed the rate under.
     if (pgtrd_calls) {
       currency_header = std::make_unique<CurrencyHeaderPage>(header->frame());
@@ -446,6 +463,7 @@ struct Assembly {
     programs.add("of2_", [this] { return std::make_unique<flows::Of2>(of2_services()); });
     programs.add("of2f_", [this] { return std::make_unique<flows::of2f::Of2f>(of2f_services()); });
     programs.add("rp2_", [this] { return std::make_unique<flows::rp2::Rp2>(rp2_services()); });
+    receipt_import->add_programs(programs);
     traut_host = std::make_unique<TrautHost>(*form, runner, a.auto_programs, &programs, messages,
                                              *traut_list);
     traut =
@@ -459,6 +477,7 @@ struct Assembly {
     }
     make_flow_frame();
     make_dout();
+    make_text_kinds();
   }
 
   ~Assembly() {
@@ -471,6 +490,61 @@ struct Assembly {
     set.reset();
     form.reset();
     registry.release();
+  }
+
+  // The header's "IMPORT" buttons and the receipt import's program.
+  void make_receipt_import() {
+    ReceiptImportArgs ra{session, messages};
+    ra.bv = args.bv;
+    ra.user = args.user;
+    ra.user_level = args.user_level;
+    ra.server = args.server != nullptr;
+    ra.prices.pvar = args.pvar;
+    ra.prices.server = args.server;
+    if (args.app) {
+      const rt::Value prvre = args.app->get("prvre");
+      ra.prices.prvre = prvre.type() == rt::Type::Logical && !prvre.is_null() && prvre.logical();
+      ra.atva = args.app->vat_rates().atva;
+    }
+    receipt_import = std::make_unique<ReceiptImport>(
+        std::move(ra), [this] { return env(); }, hosts);
+  }
+
+  // The text-style programs of the kinds' rows and their selection step, when a new document
+  // of such a kind starts.
+  void make_text_kinds() {
+    trautwin =
+        std::make_unique<ui::TrautProgramWindows>(ui::TrautWindowsDeps{env(), &session, &hosts});
+    auto program = [this] { return kind_program(session, state.doc.fetr, state.doc.fldo); };
+    traut_host->kind_program = program;
+    flows::add_text_programs(programs, {chain.get(), trautwin.get(), trautwin.get(), program});
+    if (args.bv) {
+      text_kinds = std::make_unique<TextKindSelection>(
+          TextKindArgs{session, messages, *args.bv, args.user, args.program_root, &set->form1()});
+    }
+  }
+
+  void text_kind_start() {
+    if (!text_kinds || !traut || !state.doc.first || !state.flags.fetraut ||
+        !form->fetrqry().empty())
+      return;
+    const std::string program = kind_program(session, state.doc.fetr, state.doc.fldo);
+    if (program.empty()) return;
+    traut->trautclose();
+    const int rows = text_kinds->run(program, programs, runner.context(), false);
+    if (rows < 0) return;
+    set->set_trand(2);
+    traut->modified = false;
+    traut->statusbloc = false;
+    traut->set_title(std::to_string(rows) + " pozitii");
+    traut->activate();
+  }
+
+  // An import's result on the automatic lines page, which the lines page frame shows.
+  void show_import(const ui::ImportHandover& h) {
+    if (!set || !traut) return;
+    set->set_trand(2);
+    ui::show_import_on(*traut, h);
   }
 
   // The flow frame in its place on the form, over the headers of the firm's back end.
@@ -1236,6 +1310,9 @@ struct Assembly {
   ui::LinesGridHost grid_host;
   ui::Frmgt* grid = nullptr;
   std::unique_ptr<LineDialogEnv> line_dialogs;
+  std::unique_ptr<ReceiptImport> receipt_import;
+  std::unique_ptr<ui::TrautProgramWindows> trautwin;
+  std::unique_ptr<TextKindSelection> text_kinds;
   std::unique_ptr<ui::TrautBrowseList> traut_list;
   std::unique_ptr<TrautHost> traut_host;
   ui::TrautPage* traut = nullptr;

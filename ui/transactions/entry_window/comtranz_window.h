@@ -42,6 +42,7 @@ class PdfSettings;
 }
 namespace shell {
 class App;
+class Bv;
 class Policy;
 }  // namespace shell
 
@@ -92,6 +93,9 @@ struct ComtranzWindowArgs {
   lib::PdfSettings* pdf = nullptr;
   // The comparison and verification windows of page 2 of the flow frame (null: none yet).
   flows::SupplierFlowWindows* supplier_windows = nullptr;
+  // The companion query program's settings, which the header's "IMPORT" buttons run (null:
+  // no buttons).
+  shell::Bv* bv = nullptr;
   // Called once the window is shown, before the user works in it (its caller's look at it).
   std::function<void(Comtranz&)> shown = {};
 };

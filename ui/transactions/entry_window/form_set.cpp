@@ -168,14 +168,22 @@ void Comtranz::remember_start() {
 bool Comtranz::dotrv() {
   if (started_ && lib::trimmed(form_.state().doc.fldo) == started_form_) return true;
   drop_unlined_headers();
+  const bool automatic = form_.state().flags.fetraut;
   auto ok = form_.engine().numbering().dotrv(parts_.frames);
   if (!ok) {
     if (lib::Messages* m = env().messages) m->warn(ok.error().message);
     return false;
   }
   if (*ok) {
+    // A form of the kind that numbers and fills its lines automatically (or back from one)
+    // changes the lines page and its automatic program.
+    if (form_.state().flags.fetraut != automatic) {
+      form_.frmgtr_assign();
+      form1_->pgtrand1().show_trand();
+    }
     remember_start();
     after_document();
+    if (parts_.form_taken) parts_.form_taken();
   }
   return *ok;
 }

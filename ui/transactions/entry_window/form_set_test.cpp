@@ -187,6 +187,43 @@ TEST_F(ComtranzTest, TheNumberBoxOpensASavedDocumentOrStartsANewOne) {
   EXPECT_EQ(set->form1().total("v_fac").text().trimmed(), "14.28");
 }
 
+// A form of the kind that fills its lines automatically shows the automatic lines page and names
+// its program; the kind's other form brings the line page back; each form taken is told once.
+TEST_F(ComtranzTest, AnAutomaticFormTurnsTheLinesPageAndItsProgramAndAnotherFormTurnsThemBack) {
+  ASSERT_TRUE(firm.session.insert_into("fetr", {{"cdetr", rt::Value::character("re")},
+                                                {"cdotr", rt::Value::character("IM")},
+                                                {"tipd", rt::Value::character(" ")},
+                                                {"nr1", rt::Value::numeric(1)},
+                                                {"nr2", rt::Value::numeric(999)},
+                                                {"aut", rt::Value::logical(true)}}));
+  set.reset();
+  ComtranzParts parts;
+  int taken = 0;
+  parts.form_taken = [&taken] { ++taken; };
+  set = std::make_unique<Comtranz>(env, *rules, std::move(parts));
+  ASSERT_TRUE(ui::test::show_active(set->form1()));
+  ASSERT_NO_FATAL_FAILURE(start_kind("re"));
+  // the kind starts on its first form
+  EXPECT_EQ(lib::trimmed(firm.state.doc.fldo), "NI");
+  EXPECT_EQ(lines().activepage(), 1);
+  struct Step {
+    const char* form;
+    int page;
+    const char* program;
+  };
+  int steps = 0;
+  for (const Step& st : {Step{"IM", 2, "reimp_"}, Step{"NI", 1, ""}, Step{"IM", 2, "reimp_"}}) {
+    ASSERT_TRUE(type(set->form1().dotr(), st.form)) << st.form;
+    ++steps;
+    EXPECT_EQ(lines().activepage(), st.page) << st.form;
+    EXPECT_EQ(rules->fetrqry(), st.program) << st.form;
+    EXPECT_EQ(taken, steps) << st.form;
+  }
+  // the form left unchanged starts nothing again
+  ASSERT_TRUE(type(set->form1().dotr(), "IM"));
+  EXPECT_EQ(taken, steps);
+}
+
 TEST_F(ComtranzTest, AKindWhoseObjectCannotBeMadeIsSaidAndKeepsThePages) {
   EXPECT_FALSE(set->load("zz"));
   ASSERT_FALSE(firm.messages.shown().empty());
