@@ -450,7 +450,8 @@ rt::Status Cout::write_all(rt::WorkArea& w) {
     size_t k = 0;
     each_value(c, [&](const char*, const auto& v) {
       ColumnWriter& column = columns[k++];
-      if (failed.is_ok()) failed = column.put(r, v);
+      if (!failed.is_ok()) return;
+      if (rt::Status st = column.put(r, v); !st.is_ok()) failed = std::move(st);
     });
     if (!failed.is_ok()) return failed;
     records.push_back(std::move(r));
