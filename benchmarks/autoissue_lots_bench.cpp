@@ -10,8 +10,9 @@
 //   its lots' stock in turn.
 // - BM_Coutrplc splits the same lots in phases. "ratio_to_native": its time over the plain
 //   split's (aim: under 6).
-// - BM_CoutrplcOneLine re-splits one line of them (hrn). "share_of_full_run": its time over
-//   the full run's (aim: under 0.05).
+// - BM_CoutrplcOneLine re-splits one line of them (hrn), the rows kept in memory from a full
+//   run with its rack ledger. "share_of_full_run": its time over the full run's (aim: under
+//   0.05).
 //   build/benchmarks/autoissue_lots_bench
 #include <benchmark/benchmark.h>
 
@@ -263,6 +264,9 @@ void BM_CoutrplcOneLine(benchmark::State& state) {
   std::vector<flows::CoutRow> rows = lots();
   flows::AllocationRun run;
   run.lines = kArticles;
+  // The rows stay in memory from the full run on, with what it counted of their lines.
+  flows::RackLedger ledger;
+  run.ledger = &ledger;
   (void)flows::coutrplc(rows, run);
   run.hrn = kArticles / 2;
   std::vector<size_t> line;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -68,56 +70,68 @@ class KeepArea {
   KeepPlace place_;
 };
 
-// Every column's value of a row, in the table's order, to f(name, value).
+// A value of an integer ('I') column.
+struct Int32Value {
+  int32_t v;
+};
+
+// Every column's value of a row, in the table's order, to f(name, value), each value as the row
+// holds it: int64_t, rt::Decimal, bool, std::string_view or Int32Value.
 template <class F>
 void each_value(const CoutRow& c, F&& f) {
-  auto l = [](bool b) { return rt::Value::logical(b); };
-  auto t = [](const std::string& s) { return rt::Value::character(s); };
-  f("hostrn", num(c.hostrn));
-  f("det", l(c.det));
-  f("artnr", num(c.artnr));
+  auto n = [](int64_t v) { return v; };
+  auto t = [](const std::string& s) { return std::string_view(s); };
+  f("hostrn", n(c.hostrn));
+  f("det", c.det);
+  f("artnr", c.artnr);
   f("tl", t(c.tl));
-  f("lp", num(c.lp));
-  f("prun", num(c.prun));
-  f("prvp", num(c.prvp));
+  f("lp", c.lp);
+  f("prun", c.prun);
+  f("prvp", c.prvp);
   f("lot", t(c.lot));
-  f("tcant", num(c.tcant));
-  f("cant", num(c.cant));
-  f("stoc", num(c.stoc));
-  f("prva", num(c.prva));
-  f("tva", num(c.tva));
-  f("fstoc", l(c.fstoc));
-  f("g_c", num(c.g_c));
-  f("t_c", num(c.t_c));
-  f("g_c1", num(c.g_c1));
-  f("adaos", num(clamp_margin(c.adaos)));
-  f("lpvalid", l(c.lpvalid));
-  f("lpdrbsz", l(c.lpdrbsz));
+  f("tcant", c.tcant);
+  f("cant", c.cant);
+  f("stoc", c.stoc);
+  f("prva", c.prva);
+  f("tva", c.tva);
+  f("fstoc", c.fstoc);
+  f("g_c", n(c.g_c));
+  f("t_c", n(c.t_c));
+  f("g_c1", n(c.g_c1));
+  f("adaos", clamp_margin(c.adaos));
+  f("lpvalid", c.lpvalid);
+  f("lpdrbsz", c.lpdrbsz);
   f("raft", t(c.raft));
   f("mag", t(c.mag));
-  f("nivel", num(c.nivel));
-  f("hnivel", l(c.hnivel));
+  f("nivel", n(c.nivel));
+  f("hnivel", c.hnivel);
   f("lopa", t(c.lopa));
-  f("faza1", t(std::string(1, c.faza1)));
-  f("faza2", t(std::string(1, c.faza2)));
-  f("faza3", t(std::string(1, c.faza3)));
+  f("faza1", std::string_view(&c.faza1, 1));
+  f("faza2", std::string_view(&c.faza2, 1));
+  f("faza3", std::string_view(&c.faza3, 1));
   f("operat", t(c.operat));
-  f("forced", l(c.forced));
+  f("forced", c.forced);
   f("stkey", t(c.stkey));
-  f("pvok", l(c.pvok));
-  f("palet", num(c.palet));
-  f("tpalet", l(c.tpalet));
-  f("cutie", num(c.cutie));
-  f("tcutie", l(c.tcutie));
-  f("rpl", num(std::min<int64_t>(c.rpl, 9999)));
-  f("rct", num(std::min<int64_t>(c.rct, 999999)));
-  f("xpl", rt::Value::integer(static_cast<int32_t>(c.xpl)));
-  f("xct", rt::Value::integer(static_cast<int32_t>(c.xct)));
+  f("pvok", c.pvok);
+  f("palet", c.palet);
+  f("tpalet", c.tpalet);
+  f("cutie", c.cutie);
+  f("tcutie", c.tcutie);
+  f("rpl", n(std::min<int64_t>(c.rpl, 9999)));
+  f("rct", n(std::min<int64_t>(c.rct, 999999)));
+  f("xpl", Int32Value{static_cast<int32_t>(c.xpl)});
+  f("xct", Int32Value{static_cast<int32_t>(c.xct)});
 }
+
+rt::Value value_of(int64_t v) { return num(v); }
+rt::Value value_of(const rt::Decimal& d) { return num(d); }
+rt::Value value_of(bool b) { return rt::Value::logical(b); }
+rt::Value value_of(std::string_view s) { return rt::Value::character(std::string(s)); }
+rt::Value value_of(Int32Value i) { return rt::Value::integer(i.v); }
 
 rt::NameValues values_of(const CoutRow& c) {
   rt::NameValues out;
-  each_value(c, [&out](const char* name, rt::Value v) { out.emplace_back(name, std::move(v)); });
+  each_value(c, [&out](const char* name, const auto& v) { out.emplace_back(name, value_of(v)); });
   return out;
 }
 
@@ -216,6 +230,10 @@ rt::Result<rt::WorkArea*> Cout::CRCOUT() {
   if (s_.session.used(s_.cout)) {
     if (auto st = s_.session.close(s_.cout); !st.is_ok()) return st.error();
   }
+  // The tags of an earlier build would be taken up by the new table and kept record by record
+  // as it is written: the new one gets its own once written.
+  std::error_code gone;
+  std::filesystem::remove(s_.folder + s_.cout + ".cdx", gone);
   const int selected = s_.session.selected();
   auto made = s_.session.create_table(s_.folder + s_.cout + ".dbf", fields(s_.layout), s_.cout);
   (void)s_.session.select(selected);
@@ -331,43 +349,83 @@ rt::Status Cout::write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno) {
 
 namespace {
 
-// The encoded text of the last few numbers written to a plain numeric column: most columns of
-// a line's lots repeat a handful of values, and a number's text in a column depends on its
-// value alone, so a value met again is copied instead of formatted again.
-class NumberColumn {
+// One column of the rows written at once. A plain column (no null or length bit) of type C, L, N
+// or F takes the row's value as the field stores it, written straight into the record; any
+// other value goes through the table's own encoding, which also gives its errors (a number too
+// wide for its field). A numeric column keeps the text of the last few numbers it wrote: most
+// columns of a line's lots repeat a handful of values, and a number's text in a column depends
+// on its value alone, so a value met again is copied instead of formatted again.
+class ColumnWriter {
  public:
-  explicit NumberColumn(const rt::dbf::Field* f)
-      : f_(f && (f->type == 'N' || f->type == 'F') && f->null_bit < 0 && f->length_bit < 0 &&
-                   !f->autoinc()
-               ? f
+  ColumnWriter(rt::dbf::Table& tb, std::optional<size_t> i)
+      : tb_(tb),
+        i_(i),
+        f_(i && tb.field(*i).null_bit < 0 && tb.field(*i).length_bit < 0 && !tb.field(*i).autoinc()
+               ? &tb.field(*i)
                : nullptr) {}
 
-  // Writes v's text when it is one of the kept values.
-  bool put(rt::dbf::Record& r, const rt::Value& v) const {
-    if (f_ == nullptr || v.is_null() || !v.is_number()) return false;
-    const rt::Decimal d = v.number();
+  rt::Status put(rt::dbf::Record& r, std::string_view s) {
+    if (f_ == nullptr || f_->type != 'C') return set(r, s);
+    const size_t n = std::min<size_t>(s.size(), f_->width);
+    std::memcpy(at(r), s.data(), n);
+    std::memset(at(r) + n, ' ', f_->width - n);
+    return rt::Status::ok();
+  }
+
+  rt::Status put(rt::dbf::Record& r, bool b) {
+    if (f_ == nullptr || f_->type != 'L') return set(r, b);
+    *at(r) = b ? 'T' : 'F';
+    return rt::Status::ok();
+  }
+
+  rt::Status put(rt::dbf::Record& r, int64_t n) {
+    if (!numeric() || f_->decimals != 0) return put(r, rt::Decimal(static_cast<long long>(n)));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    return right_aligned(r, std::string_view(digits, static_cast<size_t>(end - digits)), n);
+  }
+
+  rt::Status put(rt::dbf::Record& r, const rt::Decimal& d) {
+    if (!numeric()) return set(r, d);
     // The latest first: a line's own values repeat on all its lots.
     for (size_t k = 0; k < used_; ++k) {
       const auto& [value, text] = kept_[(next_ + kept_.size() - 1 - k) % kept_.size()];
       if (value == d) {
-        std::memcpy(r.bytes.data() + f_->offset, text.data(), f_->width);
-        return true;
+        std::memcpy(at(r), text.data(), f_->width);
+        return rt::Status::ok();
       }
     }
-    return false;
-  }
-
-  // Keeps the text r holds for v, in place of the oldest kept value.
-  void keep(const rt::dbf::Record& r, const rt::Value& v) {
-    if (f_ == nullptr || v.is_null() || !v.is_number()) return;
+    if (auto st = right_aligned(r, d.to_string(f_->decimals), d); !st.is_ok()) return st;
     auto& slot = kept_[next_];
-    slot.first = v.number();
-    slot.second.assign(r.bytes, f_->offset, f_->width);
+    slot.first = d;
+    slot.second.assign(at(r), f_->width);
     next_ = (next_ + 1) % kept_.size();
     used_ = std::max(used_, next_ == 0 ? kept_.size() : next_);
+    return rt::Status::ok();
   }
 
+  rt::Status put(rt::dbf::Record& r, Int32Value v) { return set(r, v); }
+
  private:
+  bool numeric() const { return f_ != nullptr && (f_->type == 'N' || f_->type == 'F'); }
+  char* at(rt::dbf::Record& r) const { return r.bytes.data() + f_->offset; }
+  template <class V>
+  rt::Status set(rt::dbf::Record& r, const V& v) {
+    return i_ ? tb_.set(r, *i_, value_of(v)) : rt::Status::ok();
+  }
+  // The number's text right-aligned in its field; a text too wide for it goes through the
+  // table for its error.
+  template <class V>
+  rt::Status right_aligned(rt::dbf::Record& r, std::string_view text, const V& v) {
+    if (text.size() > f_->width) return set(r, v);
+    const size_t pad = f_->width - text.size();
+    std::memset(at(r), ' ', pad);
+    std::memcpy(at(r) + pad, text.data(), text.size());
+    return rt::Status::ok();
+  }
+
+  rt::dbf::Table& tb_;
+  std::optional<size_t> i_;
   const rt::dbf::Field* f_;
   std::array<std::pair<rt::Decimal, std::string>, 8> kept_;
   size_t next_ = 0, used_ = 0;
@@ -378,13 +436,11 @@ class NumberColumn {
 rt::Status Cout::write_all(rt::WorkArea& w) {
   // The table is new, this session's alone and without tags yet: the rows go in at once.
   rt::dbf::Table& tb = w.table();
-  std::vector<std::optional<size_t>> at;
+  std::vector<ColumnWriter> columns;
   if (!rows_.empty())
-    each_value(rows_.front(),
-               [&](const char* name, const rt::Value&) { at.push_back(w.field_index(name)); });
-  std::vector<NumberColumn> numbers;
-  numbers.reserve(at.size());
-  for (const auto& i : at) numbers.emplace_back(i ? &tb.field(*i) : nullptr);
+    each_value(rows_.front(), [&](const char* name, const auto&) {
+      columns.emplace_back(tb, w.field_index(name));
+    });
   std::vector<rt::dbf::Record> records;
   records.reserve(rows_.size());
   const rt::dbf::Record blank = tb.blank();
@@ -392,12 +448,10 @@ rt::Status Cout::write_all(rt::WorkArea& w) {
   for (const CoutRow& c : rows_) {
     rt::dbf::Record r = blank;
     size_t k = 0;
-    each_value(c, [&](const char*, const rt::Value& v) {
-      NumberColumn& n = numbers[k];
-      if (const auto& i = at[k++]; i && failed.is_ok() && !n.put(r, v)) {
-        failed = tb.set(r, *i, v);
-        if (failed.is_ok()) n.keep(r, v);
-      }
+    each_value(c, [&](const char*, const auto& v) {
+      ColumnWriter& column = columns[k++];
+      if (!failed.is_ok()) return;
+      if (rt::Status st = column.put(r, v); !st.is_ok()) failed = std::move(st);
     });
     if (!failed.is_ok()) return failed;
     records.push_back(std::move(r));
@@ -416,17 +470,66 @@ rt::cdx::TagSpec tag(const char* expression, const char* name, bool descending =
 }
 }  // namespace
 
+namespace {
+
+// str(n, width) of a number 0 <= n < 10^width, appended to `to`.
+void right_aligned(std::string& to, int64_t n, int width) {
+  char digits[20];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  to.append(static_cast<size_t>(width) - static_cast<size_t>(end - digits), ' ');
+  to.append(digits, end);
+}
+
+bool ascii(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char ch) { return ch >= ' ' && ch <= '~'; });
+}
+
+// The keys of the tags pky, gcd, k1operat and k1gc (in that order) of the rows as written,
+// row i as record i + 1, made as their expressions make them from the stored fields; nullopt
+// when a row holds a value its field would not store as it is (a line or position out of the
+// field's range, a text that is not plain ASCII): the expressions then build the tags.
+std::optional<std::array<std::vector<rt::cdx::KeyRecord>, 4>> tag_keys(
+    const std::vector<CoutRow>& rows) {
+  std::array<std::vector<rt::cdx::KeyRecord>, 4> out;
+  for (auto& k : out) k.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const CoutRow& c = rows[i];
+    if (c.hostrn < 0 || c.hostrn > 99999 || c.g_c < 0 || c.g_c > 999 || !ascii(c.stkey) ||
+        !ascii(c.operat))
+      return std::nullopt;
+    const auto r = static_cast<uint32_t>(i + 1);
+    std::string line;
+    right_aligned(line, c.hostrn, 5);
+    const bool no_step =
+        std::all_of(c.operat.begin(), c.operat.end(), [](char ch) { return ch == ' '; });
+    out[0].push_back({line + c.stkey, r});
+    out[1].push_back({line, r});
+    right_aligned(out[1].back().key, c.g_c, 3);
+    out[2].push_back({line + (no_step ? std::string("9999") : c.operat), r});
+    out[3].push_back({line, r});
+    right_aligned(out[3].back().key, c.g_c, 5);
+  }
+  return out;
+}
+
+}  // namespace
+
 rt::Status Cout::index(rt::WorkArea& w) {
-  const std::vector<rt::cdx::TagSpec> tags = {
+  const std::array<rt::cdx::TagSpec, 4> tags = {
       tag("str(hostrn,5)+stkey", "pky"),
       tag("str(hostrn,5)+str(g_c,3)", "gcd", true),
       tag("str(hostrn,5)+iif(empty(operat),\"9999\",operat)", "k1operat"),
       tag("str(hostrn,5)+str(g_c,5)", "k1gc"),
   };
-  for (const auto& t : tags) {
+  // The build knows every row's keys: the tags are made from them rather than by evaluating
+  // the expressions record by record.
+  auto keys = w.reccount() == rows_.size() ? tag_keys(rows_) : std::nullopt;
+  for (size_t k = 0; k < tags.size(); ++k) {
+    const rt::cdx::TagSpec& t = tags[k];
     const std::vector<std::string> have = w.tags();
     if (std::find(have.begin(), have.end(), rt::ascii_upper(t.tag)) != have.end()) continue;
-    if (auto st = w.index_on(t); !st.is_ok()) return st;
+    if (auto st = keys ? w.index_on_keys(t, std::move((*keys)[k])) : w.index_on(t); !st.is_ok())
+      return st;
   }
   return w.set_order("k1gc");
 }
@@ -505,6 +608,9 @@ rt::Status Cout::build() {
   if (!made) return made.error();
   rt::WorkArea& w = **made;
   rows_.clear();
+  size_t lots = 0;
+  for (const Line& l : *wanted) lots += stock->at(l.artnr.to_string()).size();
+  rows_.reserve(lots);
   for (const Line& l : *wanted) {
     int g = 0;
     for (const StockLot& lot : stock->at(l.artnr.to_string())) rows_.push_back(I2COUT(l, lot, ++g));
@@ -771,7 +877,9 @@ rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::l
   std::unordered_map<std::string, std::string> names;
   auto place_name = [&](const std::string& t, const rt::Decimal& p) -> rt::Result<std::string> {
     if (places == nullptr) return std::string();
-    const std::string key = t + fmt::format("{:>5}", p.to_string());
+    const std::string number = p.to_string();
+    const std::string key =
+        t + std::string(number.size() < 5 ? 5 - number.size() : 0, ' ') + number;
     auto it = names.find(key);
     if (it != names.end()) return it->second;
     auto hit = places->seek(rt::Value::character(key));
@@ -807,7 +915,8 @@ rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::l
     std::vector<StockLot>& into = out[a.to_string()];
     auto hit = w.seek(rt::Value::character(fmt::format("{:>8}", a.to_string())));
     if (!hit) return hit.error();
-    for (; *hit && !w.eof(); (void)w.skip()) {
+    if (!*hit || w.eof()) continue;
+    for (; !w.eof(); (void)w.skip()) {
       if (number_of(w, artnr) != a) break;
       if (w.deleted()) continue;
       StockLot l;

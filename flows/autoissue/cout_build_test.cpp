@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "flows/autoissue/test_cout_firm.h"
@@ -176,6 +178,90 @@ TEST(CoutBuild, EveryNumberWrittenReadsBackAsTheRowHoldsIt) {
     EXPECT_EQ(a.rpl, b.rpl);
     EXPECT_EQ(a.rct, b.rct);
     EXPECT_EQ(a.adaos.to_string(2), b.adaos.to_string(2));
+  }
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where two files' bytes first differ from `from` on, -1 when they do not.
+long first_difference(const std::string& a, const std::string& b, size_t from) {
+  if (a.size() != b.size()) return static_cast<long>(std::min(a.size(), b.size()));
+  for (size_t i = from; i < a.size(); ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+  return -1;
+}
+
+// The build writes its rows and tags straight from what it holds; the table's own writes must
+// give the same: every row written again through the table's encoding changes no byte of cout,
+// and the tags built by their expressions over a copy of cout are byte for byte the build's.
+// Lots with a lot name beyond plain text are built by their expressions (the second case).
+TEST(CoutBuild, TheRowsAndTagsWrittenAtOnceAreThoseTheTablesOwnWritesGive) {
+  for (const char* odd_lot : {"L9", "L\xc8\x98"}) {
+    SCOPED_TRACE(odd_lot);
+    CoutFirm f;
+    ASSERT_NO_FATAL_FAILURE(f.make());
+    f.article(10, "100", "5");
+    f.article(20, "0", "2.5");
+    const char* names[] = {"A1101", "B2202", "C3303", "DARABSZ", "X", ""};
+    for (int lp = 1; lp <= 6; ++lp) f.place(lp == 6 ? "c " : "  ", lp, names[lp - 1]);
+    for (int i = 0; i < 24; ++i) {
+      const std::string prun = fmt::format("{}.{}", i % 9, i % 2 == 0 ? "1234" : "5");
+      const std::string stoc = fmt::format("{}", i % 5 == 0 ? 99999 : 1 + (i * 7) % 23);
+      const std::string lot = i == 5 ? std::string(odd_lot) : fmt::format("L{}/{}", i, i * 40);
+      f.stock({i % 3 == 0 ? 20 : 10, i % 6 == 5 ? "c " : "  ", 1 + i % 6, prun.c_str(),
+               stoc.c_str(), lot.c_str(), fmt::format("202701{:02d}", 1 + i % 9).c_str()});
+    }
+    f.request(10, "1234.5", "3.1");
+    f.request(20, "7", "0");
+    LocalStock stock(f.session);
+    AllocationSettings settings;
+    PhaseAllocator allocator(settings, true, &f.messages);
+    CoutServices sv = f.services(stock, &allocator);
+    sv.rules.surubdb = true;
+    Cout cout(sv);
+    ASSERT_TRUE(cout.MKCOUT(true)) << ::testing::PrintToString(f.messages.texts("ww"));
+    ASSERT_EQ(cout.rows().size(), 24u);
+    rt::WorkArea& w = *f.session.area("cout");
+    const std::string path = w.dbf();
+    const std::string built = file_bytes(path);
+    const std::string tags = file_bytes(f.dp + "cout.cdx");
+    // Every live row written again through the table (the allocation's refresh without an
+    // allocator writes the rows as they are).
+    Cout again(f.services(stock));
+    ASSERT_TRUE(again.REALLOC(0));
+    EXPECT_EQ(first_difference(file_bytes(path), built, 32), -1);
+    // The tags by their expressions over a copy.
+    const std::string copy = f.dp + "copy/";
+    std::filesystem::create_directory(copy);
+    {
+      // Without its index: the header's mark of the structural index cleared.
+      std::string bytes = built;
+      bytes[28] = static_cast<char>(bytes[28] & ~1);
+      std::ofstream(copy + "cout.dbf", std::ios::binary) << bytes;
+    }
+    rt::UseOptions o;
+    o.alias = "copy";
+    o.in = 0;
+    ASSERT_TRUE(f.session.use(copy + "cout.dbf", o));
+    rt::WorkArea& c = *f.session.area("copy");
+    for (auto [expression, tag, descending] :
+         {std::tuple{"str(hostrn,5)+stkey", "pky", false},
+          {"str(hostrn,5)+str(g_c,3)", "gcd", true},
+          {"str(hostrn,5)+iif(empty(operat),\"9999\",operat)", "k1operat", false},
+          {"str(hostrn,5)+str(g_c,5)", "k1gc", false}}) {
+      rt::cdx::TagSpec t;
+      t.expression = expression;
+      t.tag = tag;
+      t.descending = descending;
+      ASSERT_TRUE(c.index_on(t)) << tag;
+    }
+    ASSERT_TRUE(f.session.close("copy"));
+    const std::string by_expressions = file_bytes(copy + "cout.cdx");
+    EXPECT_GT(by_expressions.size(), 2048u);
+    EXPECT_EQ(first_difference(by_expressions, tags, 0), -1);
   }
 }
 

@@ -252,6 +252,101 @@ TEST(Coutrplc, RackTotalsOfLinesSpreadOverTheRecords) {
   }
 }
 
+// A one-line run with the ledger of an earlier run over the same rows counts only that line's
+// racks; its result must be the one of a run that counts every line: after the line's rows
+// changed (stock, sizes, racks, a row detached), and when the ledger cannot vouch for the rows
+// (a row appended, a row of the line moved to another line).
+TEST(Coutrplc, ARackLedgerGivesAOneLineRunWhatACountOfEveryLineGives) {
+  std::mt19937 gen(20270103);
+  auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  const char* racks[] = {"A1", "A2", "B1", "", "C"};
+  auto fill = [&](CoutRow& c) {
+    c.raft = racks[pick(5)];
+    c.xpl = pick(4);
+    c.xct = pick(30);
+    c.stoc = dec(pick(40));
+    c.cutie = dec(pick(3) * 5);
+    c.lpvalid = pick(5) != 0;
+  };
+  // Every row's totals against a plain sum over the rows of its line and rack.
+  auto expect_plain_totals = [](const std::vector<CoutRow>& rows) {
+    std::map<std::pair<int32_t, std::string>, std::pair<int64_t, int64_t>> sum;
+    for (const CoutRow& c : rows) {
+      auto& [pl, ct] = sum[{c.hostrn, c.raft}];
+      pl += c.xpl;
+      ct += c.xct;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].hostrn <= 0) continue;
+      const auto& [pl, ct] = sum[{rows[i].hostrn, rows[i].raft}];
+      EXPECT_EQ(rows[i].rpl, pl) << i;
+      EXPECT_EQ(rows[i].rct, ct) << i;
+    }
+  };
+  auto shown = [](const std::vector<CoutRow>& rows) {
+    std::vector<std::string> out;
+    for (const CoutRow& c : rows)
+      out.push_back(fmt::format("{} {} {} {} {} {}", c.hostrn, c.cant.to_string(), c.operat, c.rpl,
+                                c.rct, c.g_c1));
+    return out;
+  };
+  enum Change { kLineRows, kAppended, kMovedToAnotherLine };
+  int counted_one = 0;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    const Change change = round % 10 == 3   ? kAppended
+                          : round % 10 == 7 ? kMovedToAnotherLine
+                                            : kLineRows;
+    std::vector<CoutRow> rows(static_cast<size_t>(2 + pick(40)));
+    int g = 0;
+    for (CoutRow& c : rows) {
+      c.hostrn = pick(6) == 0 ? -1 : 1 + pick(pick(2) == 0 ? 2 : 5);
+      c.tcant = dec(20 + pick(60));
+      c.g_c = ++g;
+      fill(c);
+    }
+    RackLedger ledger;
+    AllocationRun run = run_of();
+    run.ledger = &ledger;
+    (void)coutrplc(rows, run);
+    expect_plain_totals(rows);
+    // The line as a refresh leaves it.
+    const int32_t h = 1 + pick(5);
+    for (CoutRow& c : rows) {
+      if (c.hostrn != h) continue;
+      fill(c);
+      c.cant = dec(0);
+      c.operat.clear();
+      if (pick(5) == 0) c.hostrn = -1;
+    }
+    if (change == kAppended) {
+      rows.reserve(rows.size() + 1);
+      CoutRow c;
+      c.hostrn = h;
+      c.tcant = dec(30);
+      c.g_c = ++g;
+      fill(c);
+      rows.push_back(c);
+    }
+    if (change == kMovedToAnotherLine)
+      for (CoutRow& c : rows)
+        if (c.hostrn == h) {
+          c.hostrn = h == 1 ? 2 : 1;
+          break;
+        }
+    std::vector<CoutRow> plain = rows;
+    run.hrn = h;
+    (void)coutrplc(rows, run);
+    AllocationRun everything = run_of();
+    everything.hrn = h;
+    (void)coutrplc(plain, everything);
+    expect_plain_totals(rows);
+    EXPECT_EQ(shown(rows), shown(plain));
+    if (change == kLineRows) ++counted_one;
+  }
+  EXPECT_GT(counted_one, 100);
+}
+
 TEST(Coutrplc, ForcedLotsKeepTheirQuantityAndArePassedOver) {
   Firm f;
   f.line(1, dec(8), dec(0), dec(0), {{"A1101", 10}, {"A1102", 10}});

@@ -657,12 +657,22 @@ Result<std::vector<KeyRecord>> TableIndexes::collect(OpenTag& tag) {
     }
     if (*n == 0) break;
   }
+  if (Status s = order_keys(tag, out); !s) return s.error();
+  return out;
+}
+
+Status TableIndexes::order_keys(const OpenTag& tag, std::vector<KeyRecord>& out) const {
   const bool desc = tag.descending;
-  std::sort(out.begin(), out.end(), [desc](const KeyRecord& a, const KeyRecord& b) {
+  auto before = [desc](const KeyRecord& a, const KeyRecord& b) {
     const int c = a.key.compare(b.key);
     if (c != 0) return desc ? c > 0 : c < 0;
     return a.record < b.record;
-  });
+  };
+  // Keys read in record order often come in tree order already, or in its reverse.
+  if (std::is_sorted(out.rbegin(), out.rend(), before))
+    std::reverse(out.begin(), out.end());
+  else if (!std::is_sorted(out.begin(), out.end(), before))
+    std::sort(out.begin(), out.end(), before);
   if (tag.unique) {
     out.erase(std::unique(out.begin(), out.end(),
                           [](const KeyRecord& a, const KeyRecord& b) { return a.key == b.key; }),
@@ -677,11 +687,11 @@ Result<std::vector<KeyRecord>> TableIndexes::collect(OpenTag& tag) {
                    fmt::format("Uniqueness of index {} is violated (table {}, records {} and {})",
                                tag.name, table_name(table_), dup->record, (dup + 1)->record));
   }
-  return out;
+  return Status::ok();
 }
 
-Status TableIndexes::build_tag(OpenFile& f, const TagSpec& spec, const Expression& key,
-                               const std::optional<Expression>& condition) {
+Result<TableIndexes::OpenTag> TableIndexes::prepare_tag(
+    const TagSpec& spec, const Expression& key, const std::optional<Expression>& condition) {
   OpenTag t;
   t.name = ascii_upper(spec.tag);
   t.key_text = spec.expression;
@@ -694,13 +704,13 @@ Status TableIndexes::build_tag(OpenFile& f, const TagSpec& spec, const Expressio
   const dbf::Record blank = table_.blank();
   resolver_->set_record(blank.bytes, 0);
   auto sample = t.key->eval(settings_);
-  if (!sample) return sample.status();
+  if (!sample) return sample.error();
   auto format = key_format(*sample, spec.expression);
   if (!format && format.error().number == err::kFunctionArgument) {
     // Empty on a blank record (a trimmed field): as long as the longest key of the table.
     t.format = KeyFormat{KeyKind::Text, kMaxKeyLength};
     auto keys = collect(t);
-    if (!keys) return keys.status();
+    if (!keys) return keys.error();
     size_t longest = 1;
     for (const KeyRecord& kr : *keys) {
       size_t n = kr.key.size();
@@ -709,12 +719,23 @@ Status TableIndexes::build_tag(OpenFile& f, const TagSpec& spec, const Expressio
     }
     format = KeyFormat{KeyKind::Text, uint16_t(longest)};
   }
-  if (!format) return format.status();
+  if (!format) return format.error();
   t.format = *format;
   find_direct(t);
-  auto keys = collect(t);
-  if (!keys) return keys.status();
+  return t;
+}
 
+Status TableIndexes::build_tag(OpenFile& f, const TagSpec& spec, const Expression& key,
+                               const std::optional<Expression>& condition) {
+  auto t = prepare_tag(spec, key, condition);
+  if (!t) return t.status();
+  auto keys = collect(*t);
+  if (!keys) return keys.status();
+  return store_tag(f, spec, *t, *keys);
+}
+
+Status TableIndexes::store_tag(OpenFile& f, const TagSpec& spec, const OpenTag& t,
+                               const std::vector<KeyRecord>& keys) {
   TagHeader h;
   h.key_length = t.format.length;
   h.key_expression = spec.expression;
@@ -725,23 +746,33 @@ Status TableIndexes::build_tag(OpenFile& f, const TagSpec& spec, const Expressio
   f.file->set_pad(t.name, t.format.pad());
   auto index = f.file->add_tag(t.name, h);
   if (!index) return damaged(index.error());
-  if (Status s = f.file->tree(*index).build(*keys); !s) return damaged(s.error());
+  if (Status s = f.file->tree(*index).build(keys); !s) return damaged(s.error());
   if (Status s = f.file->touch(); !s) return damaged(s.error());
   return sync(f);
 }
 
-Status TableIndexes::index_on(const TagSpec& spec) {
+Status TableIndexes::check_spec(const TagSpec& spec) const {
   if (!valid_tag_name(spec.tag))
     return Error(err::kSyntax,
                  fmt::format("invalid tag name \"{}\" for table {}", spec.tag, table_name(table_)));
   if (spec.unique && spec.candidate)
     return Error(err::kSyntax,
                  fmt::format("tag {}: UNIQUE and CANDIDATE exclude each other", spec.tag));
+  return Status::ok();
+}
+
+Status TableIndexes::index_on(const TagSpec& spec) {
+  if (Status s = check_spec(spec); !s) return s;
   auto expressions = compile_expressions(spec, settings_);
   if (!expressions) return expressions.status();
   Section section(*this, true);
   if (!section.status()) return section.status();
+  auto target = target_file(spec);
+  if (!target) return target.status();
+  return build_tag(**target, spec, expressions->key, expressions->condition);
+}
 
+Result<TableIndexes::OpenFile*> TableIndexes::target_file(const TagSpec& spec) {
   OpenFile* target = nullptr;
   if (spec.of_file.empty()) {
     for (OpenFile& f : files_)
@@ -771,7 +802,7 @@ Status TableIndexes::index_on(const TagSpec& spec) {
       target = &files_.back();
     }
   }
-  return build_tag(*target, spec, expressions->key, expressions->condition);
+  return target;
 }
 
 Status TableIndexes::delete_tag(std::string_view name) {

@@ -103,6 +103,13 @@ class TableIndexes : public dbf::RecordHook {
   // The paths of the open files, the structural one first, the others as they were opened.
   std::vector<std::string> file_paths() const;
   Status index_on(const TagSpec& spec);
+  // INDEX ON from keys the caller already has (given_keys.cpp): `keys` holds, for every record
+  // of the table once, the text its key expression gives; the tag is the one index_on would
+  // build, expression and all, so every later write keeps it as any other. Text keys only and
+  // no FOR condition (err::kFunctionArgument); a key the expression does not give for its
+  // record, among the ones checked against it, or a record missing or given twice:
+  // err::kIndexDoesNotMatch, and nothing is written.
+  Status index_on_keys(const TagSpec& spec, std::vector<KeyRecord> keys);
   Status delete_tag(std::string_view name);
   // DELETE TAG ALL: every tag of the structural file (the file itself goes away).
   Status delete_all_tags();
@@ -206,8 +213,21 @@ class TableIndexes : public dbf::RecordHook {
   void unlock_all();
   Error damaged(const Error& e) const;
   Result<std::vector<KeyRecord>> collect(OpenTag& tag);
+  // A tag name and options INDEX ON accepts.
+  Status check_spec(const TagSpec& spec) const;
+  // A tag's keys in tree order (UNIQUE: the first record of a key; CANDIDATE: a repeated key
+  // refused).
+  Status order_keys(const OpenTag& tag, std::vector<KeyRecord>& keys) const;
   Status build_tag(OpenFile& f, const TagSpec& spec, const Expression& key,
                    const std::optional<Expression>& condition);
+  // The compiled tag of `spec` and its key format, nothing written yet.
+  Result<OpenTag> prepare_tag(const TagSpec& spec, const Expression& key,
+                              const std::optional<Expression>& condition);
+  // The tag's header and tree from its ordered keys, added to file f.
+  Status store_tag(OpenFile& f, const TagSpec& spec, const OpenTag& t,
+                   const std::vector<KeyRecord>& keys);
+  // Inside an exclusive Section: the file a new tag goes to, made or opened when needed.
+  Result<OpenFile*> target_file(const TagSpec& spec);
   std::pair<OpenFile*, OpenTag*> find(std::string_view tag);
   // The structural file goes (and the table's mark of it) when its last tag does.
   Status drop_empty_structural();

@@ -169,6 +169,9 @@ class WorkArea {
   // INDEX ON ... TAG ...: builds the tag (exclusive use for a shared table's structural
   // index, as the platform requires) and makes it the current order.
   Status index_on(const cdx::TagSpec& spec);
+  // The same from keys the caller already has, one per record of the table (see
+  // cdx::TableIndexes::index_on_keys).
+  Status index_on_keys(const cdx::TagSpec& spec, std::vector<cdx::KeyRecord> keys);
   Status delete_tag(std::string_view tag);
   // SET INDEX TO path ADDITIVE: opens a further index file (.cdx unless named) for the table.
   Status set_index_additive(const std::string& path);
@@ -309,6 +312,9 @@ class WorkArea {
   const Value* pending_memo(size_t i) const;
   Status write_unbuffered(dbf::Record& rec, bool append);
   Status commit_row(int32_t recno, bool force);
+  // INDEX ON through `build` over the table's indexes, then the new tag as the order.
+  Status build_order(const cdx::TagSpec& spec,
+                     const std::function<Status(cdx::TableIndexes&)>& build);
   Status note(Status s);
   // The current record changed: decoded fields are stale, and the fields may lie elsewhere
   // when the table was rebuilt.

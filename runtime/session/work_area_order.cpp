@@ -161,6 +161,16 @@ Result<bool> WorkArea::seek(const Value& key) {
 }
 
 Status WorkArea::index_on(const cdx::TagSpec& spec) {
+  return build_order(spec, [&spec](cdx::TableIndexes& ix) { return ix.index_on(spec); });
+}
+
+Status WorkArea::index_on_keys(const cdx::TagSpec& spec, std::vector<cdx::KeyRecord> keys) {
+  return build_order(
+      spec, [&](cdx::TableIndexes& ix) { return ix.index_on_keys(spec, std::move(keys)); });
+}
+
+Status WorkArea::build_order(const cdx::TagSpec& spec,
+                             const std::function<Status(cdx::TableIndexes&)>& build) {
   auto* cdx = dynamic_cast<CdxOrders*>(open_->orders.get());
   if (cdx == nullptr)
     return note(Error(err::kTagNotFound, fmt::format("'{}' was opened without its index", alias_)));
@@ -169,7 +179,7 @@ Status WorkArea::index_on(const cdx::TagSpec& spec) {
                       fmt::format("Table buffer for '{}' contains uncommitted changes", alias_)));
   // Tag keys may read other areas and variables through the session.
   Session::BindScope scope(session_, number_);
-  if (Status s = cdx->indexes().index_on(spec); !s) return note(s);
+  if (Status s = build(cdx->indexes()); !s) return note(s);
   if (Status s = set_order(spec.tag); !s) return s;
   return go_top();
 }
