@@ -10,9 +10,8 @@
 //   its lots' stock in turn.
 // - BM_Coutrplc splits the same lots in phases. "ratio_to_native": its time over the plain
 //   split's (aim: under 6).
-// - BM_CoutrplcOneLine re-splits one line of them (hrn), the rows kept in memory from a full
-//   run with its rack ledger. "share_of_full_run": its time over the full run's (aim: under
-//   0.05).
+// - BM_CoutrplcOneLine re-splits one line of them (hrn) over that line's rows, as the program
+//   reads them. "share_of_full_run": its time over the full run's (aim: under 0.05).
 //   build/benchmarks/autoissue_lots_bench
 #include <benchmark/benchmark.h>
 
@@ -264,21 +263,20 @@ void BM_CoutrplcOneLine(benchmark::State& state) {
   std::vector<flows::CoutRow> rows = lots();
   flows::AllocationRun run;
   run.lines = kArticles;
-  // The rows stay in memory from the full run on, with what it counted of their lines.
-  flows::RackLedger ledger;
-  run.ledger = &ledger;
   (void)flows::coutrplc(rows, run);
+  // A one-line re-split reads that line's rows from cout through its tag pky and splits them
+  // alone, as the issue detail window's refresh of one line does.
   run.hrn = kArticles / 2;
-  std::vector<size_t> line;
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].hostrn == run.hrn) line.push_back(i);
+  std::vector<flows::CoutRow> line;
+  for (const flows::CoutRow& c : rows)
+    if (c.hostrn == run.hrn) line.push_back(c);
   const double mine = bench::mean_seconds(state, [&] {
     // The line as a refresh leaves it.
-    for (size_t i : line) {
-      rows[i].cant = 0;
-      rows[i].operat.clear();
+    for (flows::CoutRow& c : line) {
+      c.cant = 0;
+      c.operat.clear();
     }
-    benchmark::DoNotOptimize(flows::coutrplc(rows, run));
+    benchmark::DoNotOptimize(flows::coutrplc(line, run));
   });
   if (full_seconds > 0) state.counters["share_of_full_run"] = mine / full_seconds;
 }

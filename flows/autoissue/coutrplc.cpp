@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "flows/autoissue/cout_rules.h"
 #include "lib/values/text_helpers.h"
@@ -389,55 +388,8 @@ std::string progress_text(int line, int lines) {
   return fmt::format("Prelucrare rand  [ {}/{} ]", line, lines);
 }
 
-namespace {
-
-// The rows of line hrn as the ledger places them, when it counted these rows: those detached
-// since are left out; nullopt when the ledger cannot tell (other rows, or a row of the line
-// that belongs to another line now).
-std::optional<std::vector<size_t>> kept_line(const std::vector<CoutRow>& rows,
-                                             const std::vector<size_t>& at,
-                                             const std::vector<size_t>& from, int32_t hrn) {
-  if (hrn <= 0 || static_cast<size_t>(hrn) + 1 >= from.size()) return std::nullopt;
-  std::vector<size_t> line;
-  for (size_t k = from[static_cast<size_t>(hrn)]; k < from[static_cast<size_t>(hrn) + 1]; ++k) {
-    const int32_t h = rows[at[k]].hostrn;
-    if (h == hrn)
-      line.push_back(at[k]);
-    else if (h > 0)
-      return std::nullopt;
-  }
-  return line;
-}
-
-}  // namespace
-
 AllocationResult coutrplc(std::vector<CoutRow>& rows, const AllocationRun& run) {
-  RackLedger* kept = run.ledger;
-  if (kept && kept->rows_ == rows.data() && kept->count_ == rows.size()) {
-    if (auto line = kept_line(rows, kept->at_, kept->from_, run.hrn)) {
-      // Only this line's rows changed since the ledger counted them: its racks are counted
-      // again, every other line keeps its totals.
-      RackCount count;
-      count.line(rows, [&line](auto&& visit) {
-        for (size_t i : *line) visit(i);
-      });
-      AllocationResult out;
-      if (line->empty()) return out;
-      if (run.progress) run.progress(progress_text(run.hrn, run.lines));
-      LineRun one(rows, run);
-      const rt::Decimal shortage = one.makei(*line);
-      if (!shortage.is_zero()) out.shortages.push_back({run.hrn, shortage});
-      if (run.progress) run.progress("");
-      return out;
-    }
-  }
-  const Lines lines = rack_totals_and_lines(rows, kept ? 0 : run.hrn);
-  if (kept) {
-    kept->rows_ = rows.data();
-    kept->count_ = rows.size();
-    kept->at_ = lines.at;
-    kept->from_ = lines.from;
-  }
+  const Lines lines = rack_totals_and_lines(rows, run.hrn);
   AllocationResult out;
   LineRun one(rows, run);
   for (size_t h = 1; h < lines.count(); ++h) {

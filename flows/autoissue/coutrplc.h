@@ -16,10 +16,8 @@
 //
 // The orderings are comparators over the rows' fields, each key part in order, flags false
 // first, record order breaking ties. They follow the build's buc_faza3 and faza2_lnivel, which
-// a refresh keeps. Rack totals (rpl, rct) are made again for every line on every run (a caller
-// that keeps the rows in memory between runs may keep what a run counted in a RackLedger, and a
-// one-line run then counts only its line's racks); g_c1 is numbered within the line, so a run
-// over one line (hrn) touches only that line's lots.
+// a refresh keeps. Rack totals (rpl, rct) are made again for every line on every run; g_c1 is
+// numbered within the line, so a run over one line (hrn) touches only that line's lots.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +56,6 @@ struct ReceiptPoint {
 
 using ReceiptPoints = std::unordered_map<int32_t, ReceiptPoint>;
 
-class RackLedger;
-
 struct AllocationRun {
   AllocationSettings settings;
   PhaseOrderings orderings;
@@ -70,8 +66,6 @@ struct AllocationRun {
   const ReceiptPoints* receipt = nullptr;
   // The status line ("Prelucrare rand  [ n/m ]"; empty text clears it).
   std::function<void(std::string_view)> progress = {};
-  // Kept from run to run over the same rows (see RackLedger); null: every run counts all.
-  RackLedger* ledger = nullptr;
 };
 
 struct LineShortage {
@@ -81,30 +75,6 @@ struct LineShortage {
 
 struct AllocationResult {
   std::vector<LineShortage> shortages;  // lines whose lots' stock does not cover the request
-};
-
-// What a run over a set of rows knows of its lines, kept for the next run over the same rows:
-// where each line's rows are, and that every line's rack totals were counted. A one-line run
-// (hrn) given a ledger that counted these rows (the same vector, as many rows, line hrn's rows
-// still its own or detached) counts that line's racks again from its rows and leaves every other
-// line's totals as counted, which holds while only that line's rows changed since, as a
-// one-line refresh leaves them. Any other run, or rows the ledger did not count, counts every
-// line and fills the ledger again.
-class RackLedger {
- public:
-  // Forgets the rows: the next run counts every line.
-  void clear() {
-    rows_ = nullptr;
-    count_ = 0;
-    at_.clear();
-    from_.clear();
-  }
-
- private:
-  friend AllocationResult coutrplc(std::vector<CoutRow>& rows, const AllocationRun& run);
-  const CoutRow* rows_ = nullptr;
-  size_t count_ = 0;
-  std::vector<size_t> at_, from_;  // line h's rows: at_[from_[h]] to at_[from_[h + 1]]
 };
 
 // Whether row a comes before row b in the ordering of phase f (0 to 3), the line aside.
