@@ -7,7 +7,8 @@ each article goes whole to the cheaper supplier (equal prices to the column name
 first); a right click marks a quantity cell, which keeps the quantity typed into it. "Ok"
 writes the price and currency back into the offers and one supplier order per supplier with
 the quantities chosen, linked to the chain. Opened again, the mark read back from the key
-offer's note still holds its quantity; "Renunta" writes nothing."""
+offer's note still holds its quantity; a double click on a price header shows the prices with
+2 decimals; "Renunta" writes nothing."""
 
 import time
 from decimal import Decimal
@@ -166,6 +167,18 @@ def run(p, tables):
         p.wait("the comparison again", lambda s: s.window(name="br_fc_comp") and grid(s))
         p.wait("the rows", lambda s: (cell(s, 1, "furni_c"), cell(s, 1, "furn2_c"),
                                       cell(s, 0, "furni_c")) == ("1", "3", "10"))
+    with p.step("a double click on a price header shows the prices with 2 decimals"):
+        g = grid(p.screen())
+        x, w = g["columns_x"][g["headers"].index("furni_p")]
+        p.click(None, at=(x + min(w // 2, 30), g["rows"][0]["rect"]["y"] - 6), double=True)
+        # The header's click also orders the rows by that column: Surub is found by name.
+
+        def surub(s):
+            g = grid(s)
+            return next(i for i, r in enumerate(g["rows"]) if r["cells"][0].startswith("Surub"))
+
+        p.wait("2 decimals", lambda s: (cell(s, surub(s), "furni_p"), cell(s, surub(s), "FURNI_L"),
+                                        cell(s, surub(s), "furn2_p")) == ("1.50", "7.47", "1.60"))
     clerk.press(p, "Renunta")
     with p.step("Renunta writes nothing"):
         p.wait_gone("the comparison", lambda s: s.window(name="br_fc_comp"))

@@ -2,19 +2,35 @@
 
 #include <fmt/format.h>
 
+#include <QApplication>
 #include <QTimer>
 #include <iterator>
 
+#include "flows/fccompar/distribution.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
+#include "ui/grid/windows/clip_paste_window.h"
 #include "ui/grid/windows/help_pane_window.h"
 
 namespace ui {
 namespace {
 
 constexpr const char* kLead[] = {"dema", "cath", "cutie", "cant", "tcant", "unma"};
+// The box count shows nothing for 0.
+constexpr const char* kCutie = "IIF(cutie = 0, SPACE(6), STR(cutie, 6))";
+// The columns of the article's own data, drawn darker than the offer's line.
+constexpr const char* kDarker = "RGB(224,224,224)";
+// The cursor keeps prices with the most decimals the window shows; the columns show them
+// through a picture of the decimals chosen.
+constexpr int kCursorDecimals = 5;
 
 }  // namespace
+
+std::string FccomparWindow::price_mask(int decimals) {
+  const int whole = 12 - 1 - decimals;
+  return std::string(static_cast<size_t>(whole), '9') +
+         (decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '9') : "");
+}
 
 FccomparWindow::FccomparWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                                flows::fccompar::Comparison& comparison, QWidget* parent)
@@ -40,7 +56,7 @@ int FccomparWindow::column_of(std::string_view field) const {
 }
 
 rt::Status FccomparWindow::fill() {
-  const int d = comparison_.decimals();
+  const int d = kCursorDecimals;
   std::string fields = "dema C(50), cath C(50), cutie N(6), cant N(8), tcant N(8), unma C(10)";
   for (const auto& s : comparison_.suppliers()) {
     fields += fmt::format(", {} N(12,{}), {} C(3), {} N(12,{}), {} N(8), {} L", s.column('p'), d,
@@ -88,7 +104,13 @@ bool FccomparWindow::load() {
     return false;
   }
   grsource = std::string(kCursor);
-  for (const char* f : kLead) fillarray("", f, f, 60);
+  for (const char* f : kLead) {
+    if (f == std::string_view("cutie")) {
+      fillarray("<calc>", kCutie, f, 60);  // a calculated column
+    } else {
+      fillarray("", f, f, 60);
+    }
+  }
   for (const auto& s : comparison_.suppliers()) {
     fillarray("", s.column('p'), s.column('p'), 80, true, ".");
     fillarray("", s.column('v'), s.column('v'), 40, true, ".");
@@ -124,10 +146,13 @@ void FccomparWindow::looks() {
   // The offer's line stays at the left while the offers' groups scroll.
   grd1().set_lockcolumns(static_cast<int>(std::size(kLead)));
   const std::string white = "RGB(255,255,255)";
+  const std::string mask = price_mask(comparison_.decimals());
   for (int i = 0; i < m->columns(); ++i) {
     size_t s = 0;
     char l = 0;
     const std::string f = rt::ascii_lower(fieldname(i));
+    if (f == "dema" || f == "cath" || f == "unma" || rt::ascii_iequal(f, kCutie))
+      m->set_backcolor(i, kDarker);
     if (f == "tcant") {
       m->set_forecolor(i,
                        "IIF(cant > tcant, RGB(0,0,255), IIF(cant < tcant, RGB(255,0,0), "
@@ -135,6 +160,7 @@ void FccomparWindow::looks() {
     }
     if (!group_cell(i, s, l)) continue;
     const auto& sup = comparison_.suppliers()[s];
+    if (l == 'p' || l == 'l') m->column(i).input_mask = mask;
     if (l == 'p') m->set_fontbold(i, ".T.");
     if (l == 'l' || l == 'v') m->set_forecolor(i, "RGB(128,128,128)");
     if (l == 'c') {
@@ -191,7 +217,12 @@ void FccomparWindow::show_row_later(size_t row) {
 void FccomparWindow::t_rclick(int column) {
   size_t s = 0;
   char l = 0;
-  if (!group_cell(column, s, l) || l != 'c') return;
+  if (!group_cell(column, s, l)) return;
+  if (l == 'p') {
+    paste(column);
+    return;
+  }
+  if (l != 'c') return;
   grid::GridModel* m = model();
   if (m == nullptr) return;
   const int32_t recno = m->recno_of(grd1().currentIndex().row());
@@ -199,6 +230,45 @@ void FccomparWindow::t_rclick(int column) {
   const size_t row = static_cast<size_t>(recno - 1);
   comparison_.toggle_mark(row, s);
   show_row_later(row);
+}
+
+void FccomparWindow::paste(int column) {
+  // The chooser offers, besides the clipboard's columns, one divided by a coefficient.
+  lib::ClpBoard::Options o;
+  o.iscc = true;
+  o.op = '/';
+  o.coef = rt::Decimal(1000);
+  o.format = price_mask(comparison_.decimals());
+  auto pasted = grid::clip_paste_column(env(), session_, *this, column, grid::clipboard_text(), o);
+  if (!pasted && messages()) messages()->warn(pasted.error().message);
+}
+
+void FccomparWindow::h1_dblclick(int column) {
+  size_t s = 0;
+  char l = 0;
+  if (!group_cell(column, s, l) || l != 'p') return;
+  set_decimals(flows::fccompar::next_decimals(comparison_.decimals()));
+}
+
+void FccomparWindow::set_decimals(int decimals) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  rt::WorkArea* w = session_.area(kCursor);
+  const int32_t at = w != nullptr ? w->recno() : 0;
+  // The rows again from the tables: prices typed and not saved are read again as stored.
+  if (rt::Status st = comparison_.reload(decimals); !st.is_ok() && messages())
+    messages()->warn(st.error().message);
+  for (size_t r = 0; r < comparison_.rows().size(); ++r) (void)put_row(r);
+  if (w != nullptr) {
+    if (at >= 1 && static_cast<size_t>(at) <= comparison_.rows().size()) {
+      (void)w->go(at);
+    } else {
+      (void)w->go_top();
+    }
+  }
+  looks();
+  if (grid::GridModel* m = model()) m->reload();
+  grd1().viewport()->update();
+  QApplication::restoreOverrideCursor();
 }
 
 bool FccomparWindow::dorefresh() {

@@ -6,7 +6,13 @@
 // - Price, currency and quantity are editable; an edit changes the comparison (the row is
 //   distributed afresh) and the row is shown again from it.
 // - A right click on a quantity cell toggles its mark (the cell keeps its quantity, background
-//   RGB(248,248,248)); on a price cell it does nothing else here.
+//   RGB(248,248,248)); on a price cell it pastes the clipboard down that price column from the
+//   current row ("[?] Umpleti [<COLUMN>] cu:", a computed column of the values / 1000 offered),
+//   each value through the cell check as if typed.
+// - A double click on a price column's header shows the prices with the next decimals (5, 2, 3,
+//   0, 1, 2...): the rows are read again (prices typed and not saved are lost) and the current
+//   row kept, the first when it no longer exists.
+// - cutie shows nothing for 0; dema, cath, cutie and unma are drawn darker.
 // - The quantity of a supplier without an order is in italics, header too; price columns bold;
 //   price in lei and currency in grey text; tcant blue below cant, red above.
 // - The refresh button saves on its first press (Comparison::save) and shows the rows again.
@@ -34,12 +40,16 @@ class FccomparWindow : public Fgw1 {
   // The grid column (0 for the first) of a cursor field; -1 when absent.
   int column_of(std::string_view field) const;
   bool saved_once() const { return saved_; }
+  void set_decimals(int decimals);
+  // The picture of a price column with that many decimals ("99999.99999" for 5).
+  static std::string price_mask(int decimals);
 
  protected:
   void readwh() override;
   bool t_valid(grid::HostCall& call) override;
   void t_rclick(int column) override;
   bool dorefresh() override;
+  void h1_dblclick(int column) override;
 
  private:
   rt::Status fill();
@@ -48,6 +58,7 @@ class FccomparWindow : public Fgw1 {
   // The supplier and the letter of a group column; false for another column.
   bool group_cell(int column, size_t& supplier, char& letter) const;
   void show_row_later(size_t row);
+  void paste(int column);
 
   rt::Session& session_;
   flows::fccompar::Comparison& comparison_;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QTest>
 
 #include "flows/fccompar/test_comparison_chain.h"
 #include "ui/base/forms/test_app.h"
+#include "ui/grid/windows/clip_paste_window.h"
 
 namespace ui {
 namespace {
@@ -18,6 +22,34 @@ class FccomparWindowTest : public flows::fccompar::test::ComparisonChain {
     ui::test::app();
     env_.messages = &messages_;
     env_.user_level = 2;
+  }
+  // Shows the comparison of the fixture's chain and runs `check` on its window, which is left
+  // with "Ok" (true) or "Renunta"; whether the window was confirmed.
+  bool with_window(flows::fccompar::Comparison& c, bool ok,
+                   const std::function<void(FccomparWindow&)>& check) {
+    FccomparWindowQt windows(env_, session_, hosts_);
+    bool checked = false;
+    ui::test::when_modal_opens([&](QWidget& top) {
+      auto* w = dynamic_cast<FccomparWindow*>(&top);
+      ASSERT_NE(w, nullptr);
+      struct Leave {
+        FccomparWindow* w;
+        bool ok;
+        ~Leave() { QTest::mouseClick(w->cmg21().button(ok ? 1 : 2), Qt::LeftButton); }
+      } leave{w, ok};
+      check(*w);
+      checked = true;
+    });
+    const bool confirmed = windows.show(c);
+    EXPECT_TRUE(checked);
+    return confirmed;
+  }
+  // The text a cell shows, without blanks around it.
+  static std::string shown(FccomparWindow& w, int row, std::string_view field) {
+    grid::GridModel* m = w.model();
+    const int col = w.column_of(field);
+    EXPECT_GE(col, 0) << field;
+    return lib::trimmed(m->data(m->index(row, col), Qt::DisplayRole).toString().toStdString());
   }
   FormEnv env_;
   grid::HostRegistry hosts_;
@@ -64,6 +96,108 @@ TEST_F(FccomparWindowTest, TheGroupsLookAndOkConfirms) {
   EXPECT_TRUE(windows.show(c));
   EXPECT_TRUE(checked);
   EXPECT_FALSE(session_.used(FccomparWindow::kCursor)) << "the grid cursor is closed";
+}
+
+TEST_F(FccomparWindowTest, APriceHeaderDoubleClickCyclesTheDecimalsKeepingTheRow) {
+  flows::fccompar::Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  with_window(c, false, [&](FccomparWindow& w) {
+    grid::GridModel* m = w.model();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(shown(w, 0, "furni_p"), "1.50000");
+    // A price typed and not saved is read again as stored after the change.
+    ASSERT_TRUE(m->set_value(0, w.column_of("furni_p"), rt::Value::numeric(rt::Decimal(3))));
+    ASSERT_TRUE(session_.area(FccomparWindow::kCursor)->go(2));
+    w.grd1().sync_to_pointer();
+    QHeaderView* h = w.grd1().horizontalHeader();
+    const int col = w.column_of("furni_p");
+    struct Step {
+      int decimals;
+      const char *price, *lei, *piulita_lei;
+    };
+    // 1.5 EUR at 4.977 = 7.4655 lei; Piulita 0.2 EUR = 0.9954 lei.
+    for (const Step& st : {Step{2, "1.50", "7.47", "1.00"}, Step{3, "1.500", "7.466", "0.995"},
+                           Step{0, "2", "10", "0"}, Step{1, "1.5", "7.5", "1.0"}}) {
+      QTest::mouseDClick(h->viewport(), Qt::LeftButton, {},
+                         QPoint(h->sectionViewportPosition(col) + 5, h->height() / 2));
+      EXPECT_EQ(c.decimals(), st.decimals);
+      EXPECT_EQ(shown(w, 0, "furni_p"), st.price) << st.decimals;
+      EXPECT_EQ(shown(w, 0, "FURNI_L"), st.lei) << st.decimals;
+      EXPECT_EQ(shown(w, 1, "FURNI_L"), st.piulita_lei) << st.decimals;
+      EXPECT_EQ(session_.area(FccomparWindow::kCursor)->recno(), 2) << "the row kept";
+    }
+    // A double click on another header changes nothing.
+    QTest::mouseDClick(
+        h->viewport(), Qt::LeftButton, {},
+        QPoint(h->sectionViewportPosition(w.column_of("furni_c")) + 5, h->height() / 2));
+    EXPECT_EQ(c.decimals(), 1);
+  });
+}
+
+TEST_F(FccomparWindowTest, ARightClickOnAPriceCellPastesTheClipboardDownTheColumn) {
+  flows::fccompar::Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  // Three lines for the two rows: the paste stops at the last row.
+  QGuiApplication::clipboard()->setText("1.25\r\n0.1\r\n9\r\n");
+  std::string title;
+  with_window(c, true, [&](FccomparWindow& w) {
+    const int col = w.column_of("furn2_p");
+    ui::test::when_modal_opens([&](QWidget& top) {
+      auto* clp = dynamic_cast<grid::FgwClp*>(&top);
+      ASSERT_NE(clp, nullptr);
+      title = clp->tba().text().toStdString();
+      // Offered first: the computed column of the values / 1000; the clerk takes the
+      // clipboard's own.
+      EXPECT_EQ(clp->clp().captions(), (std::vector<std::string>{"f1", "F1/1000"}));
+      EXPECT_EQ(clp->clp().inscolumn(), 2);
+      ASSERT_TRUE(clp->set_inscolumn(1));
+      clp->cmg21().button(1)->click();
+    });
+    ASSERT_TRUE(session_.area(FccomparWindow::kCursor)->go(1));
+    w.grd1().sync_to_pointer();
+    w.grd1().setCurrentIndex(w.model()->index(0, col));
+    QTest::mouseClick(w.grd1().viewport(), Qt::RightButton);
+    QTest::qWait(50);
+    EXPECT_EQ(shown(w, 0, "furn2_p"), "1.25000");
+    EXPECT_EQ(shown(w, 1, "furn2_p"), "0.10000");
+    // Each value went through the cell check: the prices in lei and the quantities follow.
+    EXPECT_EQ(shown(w, 0, "FURN2_L"), "5.37500");  // 1.25 USD at 4.3
+    EXPECT_EQ(shown(w, 1, "FURN2_L"), "0.43000");
+    EXPECT_EQ(shown(w, 1, "furn2_c"), "3");
+  });
+  EXPECT_EQ(title, "[?] Umpleti [FURN2_P] cu:");
+  ASSERT_EQ(c.rows().size(), 2u);
+  EXPECT_EQ(c.rows()[0].cells[1].price.to_string(2), "1.25");
+  EXPECT_EQ(c.rows()[1].cells[1].price.to_string(2), "0.10");
+  EXPECT_EQ(c.rows()[1].cells[1].quantity.to_string(0), "3");
+}
+
+TEST_F(FccomparWindowTest, TheBoxCountIsBlankAtZeroAndTheArticleColumnsDarker) {
+  ASSERT_TRUE(session_.area("fma")->go(1));
+  ASSERT_TRUE(session_.area("fma")->replace({{"cutie", rt::Value::numeric(rt::Decimal(12))}}));
+  flows::fccompar::Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  with_window(c, false, [&](FccomparWindow& w) {
+    grid::GridModel* m = w.model();
+    int cutie = -1;
+    for (int i = 0; i < m->columns(); ++i)
+      if (m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().toLower() == "cutie")
+        cutie = i;
+    ASSERT_GE(cutie, 0);
+    auto text = [&](int row) {
+      return lib::trimmed(m->data(m->index(row, cutie), Qt::DisplayRole).toString().toStdString());
+    };
+    EXPECT_EQ(text(0), "12");
+    EXPECT_EQ(text(1), "") << "0 shows nothing";
+    auto back = [&](int col) {
+      const QVariant v = m->data(m->index(0, col), Qt::BackgroundRole);
+      return v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>();
+    };
+    EXPECT_EQ(back(cutie), QColor(224, 224, 224));
+    EXPECT_EQ(back(w.column_of("dema")), QColor(224, 224, 224));
+    EXPECT_EQ(back(w.column_of("unma")), QColor(224, 224, 224));
+    EXPECT_NE(back(w.column_of("cant")), QColor(224, 224, 224));
+  });
 }
 
 }  // namespace
