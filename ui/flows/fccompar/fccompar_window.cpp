@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QTimer>
 #include <iterator>
 
@@ -40,7 +41,60 @@ FccomparWindow::FccomparWindow(FormEnv env, rt::Session& session, const grid::Ho
   help_topic = "Comparare oferte";
   noclose_on_rclick = true;
   hlght_list = ",cant,tcant,";
+  chkxls_ = new QCheckBox(QStringLiteral("&XLS"), this);
+  chkxls_->setObjectName("chkxls");
+  chkxls_->setToolTip(QStringLiteral("export in Excel (memoreaza cu click dreapta )"));
+  chkxls_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(chkxls_, &QCheckBox::toggled, this, [this](bool on) {
+    if (ps_) ps_->set_toxls(on);
+  });
+  // A right click keeps the box's state for the next openings.
+  connect(chkxls_, &QWidget::customContextMenuRequested, this, [this] {
+    if (ps_ && messages()) (void)ps_->save(*messages());
+  });
   resize(1000, 480);
+  place_chkxls();
+}
+
+void FccomparWindow::set_folders(std::string ppath, std::string pdf_path) {
+  ppath_ = std::move(ppath);
+  pdf_path_ = std::move(pdf_path);
+  if (!pdf_path_.empty() && pdf_path_.back() != '/' && pdf_path_.back() != '\\') pdf_path_ += '/';
+  shell::PrintContext context;
+  context.ppath = ppath_;
+  context.pdf_path = pdf_path_;
+  ps_ = std::make_unique<shell::PrSettings>("br_fc_comp", context);
+  shell::LtoDbf& x = ps_->ltoxls();
+  x.fromalias = true;
+  x.set_prefix("CM" + std::to_string(comparison_.key_doc().nd));
+  x.set_nrdo(0);
+  chkxls_->setChecked(ps_->toxls());
+}
+
+rt::Result<std::string> FccomparWindow::export_xls() {
+  if (!ps_ || !ps_->toxls()) return std::string();
+  rt::WorkArea* w = session_.area(kCursor);
+  if (w == nullptr || w->reccount() == 0) return std::string();
+  if (pdf_path_.empty()) {
+    return rt::Error(rt::err::kFunctionArgument,
+                     "Exportul in Excel cere directorul din setarile PDF.");
+  }
+  auto written = ps_->ltoxls().run(session_, kCursor);
+  if (!written) return written.error();
+  return *written ? ps_->ltoxls().file_name() : std::string();
+}
+
+void FccomparWindow::place_chkxls() {
+  // At the right end of the band under the grid, before "Ok" and "Renunta".
+  chkxls_->adjustSize();
+  const int band = 24;
+  chkxls_->move(std::max(120, cmg21().x() - chkxls_->width() - 8),
+                height() - band + (band - chkxls_->height()) / 2);
+}
+
+void FccomparWindow::resizeEvent(QResizeEvent* e) {
+  Fgw1::resizeEvent(e);
+  if (chkxls_) place_chkxls();
 }
 
 FccomparWindow::~FccomparWindow() {
@@ -290,8 +344,13 @@ bool FccomparWindow::dorefresh() {
 
 bool FccomparWindowQt::show(flows::fccompar::Comparison& comparison) {
   FccomparWindow w(env_, session_, hosts_, comparison);
+  w.set_folders(ppath, pdf_path);
   if (!w.load()) return false;
-  return grid::br_fgw(w, FccomparWindow::kTitle);
+  if (!grid::br_fgw(w, FccomparWindow::kTitle)) return false;
+  // The grid goes with its window: the export is written before the save of the answer.
+  auto file = w.export_xls();
+  if (!file && env_.messages) env_.messages->warn(file.error().message);
+  return true;
 }
 
 }  // namespace ui

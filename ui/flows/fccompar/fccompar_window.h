@@ -13,15 +13,23 @@
 //   0, 1, 2...): the rows are read again (prices typed and not saved are lost) and the current
 //   row kept, the first when it no longer exists.
 // - cutie shows nothing for 0; dema, cath, cutie and unma are drawn darker.
+// - The box "XLS" at the right of the band under the grid (the window's print settings'
+//   `toxls`, read from "ps_br_fc_comp.xml" of the firm configuration folder when the window
+//   opens, written there by a right click on the box): ticked, "Ok" writes the grid's cursor,
+//   all its columns, into the folder of the PDF settings as "CM" + the number of the chain's
+//   key document + ".xls" (an older file of that name replaced), when the grid has rows.
 // - The quantity of a supplier without an order is in italics, header too; price columns bold;
 //   price in lei and currency in grey text; tcant blue below cant, red above.
 // - The refresh button saves on its first press (Comparison::save) and shows the rows again.
 // ui::FccomparWindowQt is the program's ComparisonWindow: the window shown modally.
 #pragma once
 
+#include <QCheckBox>
+#include <memory>
 #include <string>
 
 #include "flows/fccompar/supplier_windows.h"
+#include "shell/settings/print_settings.h"
 #include "ui/result/fgw1.h"
 
 namespace ui {
@@ -44,12 +52,21 @@ class FccomparWindow : public Fgw1 {
   // The picture of a price column with that many decimals ("99999.99999" for 5).
   static std::string price_mask(int decimals);
 
+  // Where the print settings and the export go: the firm configuration folder and the folder
+  // of the PDF settings (before the window is shown).
+  void set_folders(std::string ppath, std::string pdf_path);
+  QCheckBox& chkxls() { return *chkxls_; }
+  shell::PrSettings* ps() { return ps_.get(); }
+  // The export of a confirmed window when the box is ticked: the file written, or empty.
+  rt::Result<std::string> export_xls();
+
  protected:
   void readwh() override;
   bool t_valid(grid::HostCall& call) override;
   void t_rclick(int column) override;
   bool dorefresh() override;
   void h1_dblclick(int column) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   rt::Status fill();
@@ -60,9 +77,14 @@ class FccomparWindow : public Fgw1 {
   void show_row_later(size_t row);
   void paste(int column);
 
+  void place_chkxls();
+
   rt::Session& session_;
   flows::fccompar::Comparison& comparison_;
   bool saved_ = false;
+  std::string ppath_, pdf_path_;
+  std::unique_ptr<shell::PrSettings> ps_;
+  QCheckBox* chkxls_ = nullptr;
 };
 
 class FccomparWindowQt : public flows::fccompar::ComparisonWindow {
@@ -70,6 +92,8 @@ class FccomparWindowQt : public flows::fccompar::ComparisonWindow {
   FccomparWindowQt(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts)
       : env_(env), session_(session), hosts_(hosts) {}
   bool show(flows::fccompar::Comparison& comparison) override;
+
+  std::string ppath, pdf_path;  // see FccomparWindow::set_folders
 
  private:
   FormEnv env_;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTest>
+#include <filesystem>
 
 #include "flows/fccompar/test_comparison_chain.h"
 #include "ui/base/forms/test_app.h"
@@ -28,6 +31,8 @@ class FccomparWindowTest : public flows::fccompar::test::ComparisonChain {
   bool with_window(flows::fccompar::Comparison& c, bool ok,
                    const std::function<void(FccomparWindow&)>& check) {
     FccomparWindowQt windows(env_, session_, hosts_);
+    windows.ppath = ppath_;
+    windows.pdf_path = pdf_path_;
     bool checked = false;
     ui::test::when_modal_opens([&](QWidget& top) {
       auto* w = dynamic_cast<FccomparWindow*>(&top);
@@ -53,6 +58,7 @@ class FccomparWindowTest : public flows::fccompar::test::ComparisonChain {
   }
   FormEnv env_;
   grid::HostRegistry hosts_;
+  std::string ppath_, pdf_path_;
 };
 
 TEST_F(FccomparWindowTest, TheGroupsLookAndOkConfirms) {
@@ -198,6 +204,43 @@ TEST_F(FccomparWindowTest, TheBoxCountIsBlankAtZeroAndTheArticleColumnsDarker) {
     EXPECT_EQ(back(w.column_of("unma")), QColor(224, 224, 224));
     EXPECT_NE(back(w.column_of("cant")), QColor(224, 224, 224));
   });
+}
+
+TEST_F(FccomparWindowTest, TheXlsBoxExportsTheGridOnOkAndARightClickKeepsIt) {
+  namespace fs = std::filesystem;
+  ppath_ = dir_.path().string() + "/";
+  pdf_path_ = (dir_.path() / "pdf").string();  // no separator at the end
+  fs::create_directories(pdf_path_);
+  // The tables' files are named in lower case on disk, and so is the sheet.
+  const fs::path file = dir_.path() / "pdf" / "cm1.xls";
+  flows::fccompar::Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  struct Case {
+    const char* what;
+    bool tick, keep, ok, written;
+  };
+  // The file of an earlier case is removed before each: only the case's own answer counts.
+  for (const Case& k : {Case{"left unticked", false, false, true, false},
+                        Case{"ticked, then Renunta", true, false, false, false},
+                        Case{"ticked, Ok", true, false, true, true},
+                        Case{"ticked and kept by a right click", true, true, true, true},
+                        Case{"opened ticked from the settings file", false, false, true, true}}) {
+    fs::remove(file);
+    with_window(c, k.ok, [&](FccomparWindow& w) {
+      EXPECT_EQ(w.chkxls().toolTip().toStdString(),
+                "export in Excel (memoreaza cu click dreapta )");
+      if (k.tick) QTest::mouseClick(&w.chkxls(), Qt::LeftButton);
+      if (k.keep) {
+        QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                w.chkxls().mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&w.chkxls(), &right);
+        EXPECT_TRUE(fs::exists(dir_.path() / "ps_br_fc_comp.xml")) << k.what;
+      }
+      EXPECT_TRUE(w.chkxls().isChecked() || !k.written) << k.what;
+    });
+    EXPECT_EQ(fs::exists(file), k.written) << k.what;
+  }
+  EXPECT_GT(fs::file_size(file), 0u);
 }
 
 }  // namespace

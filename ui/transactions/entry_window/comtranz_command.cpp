@@ -325,6 +325,9 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
     compare_env.user_level = env.app.ulevel();
     compare_env.code_page = env.session.settings().code_page;
     ui::FccomparWindowQt compare_window(compare_env, env.session, env.hosts);
+    // Its print settings live in the firm's configuration folder, its export in the PDF folder.
+    compare_window.ppath = ppath;
+    if (pdf) compare_window.pdf_path = pdf->pdf_path();
     flows::fccompar::SupplierWindows supplier_windows(env.session, env.messages, &compare_window,
                                                       program.services().status.get(), dpath,
                                                       a.server);
