@@ -3,8 +3,9 @@ typed for Furnizor Unu SA, two lines; outside any chain it is its own chain's ke
 opens COMPARARE OFERTE with its one group of columns: every article goes whole to its one
 supplier. A currency and a price typed into the cells; "Ok" writes them into the offer's lines
 and header on the server and makes the supplier order (fc, CD) there, linked to the offer, with
-the offer's quantities. Opened again, a quantity cell marked and 1 typed into it: "Ok" finds the
-order and only changes its line."""
+the offer's quantities. Opened again, a quantity cell marked and 1 typed into it: the refresh button
+("Schimbare ecran") saves at once, finding the order and only changing its line, and the
+window takes the screen's height (the wide view); "Ok" saves again and changes nothing more."""
 
 import time
 from decimal import Decimal
@@ -64,11 +65,21 @@ def run(p, tables):
     type_cell(p, 1, "furni_c", "1")
     with p.step("the marked cell keeps what was typed"):
         p.wait("1 of 4", lambda s: (cell(s, 1, "furni_c"), cell(s, 1, "TCANT")) == ("1", "1"))
+    changed = [(Decimal(1), Decimal(1), Decimal(10), Decimal("1.6")),
+               (Decimal(1), Decimal(2), Decimal(1), Decimal("0.2"))]
+    with p.step("the refresh button saves while the window stays, in the wide view"):
+        before = p.screen().window(name="br_fc_comp")["rect"]["h"]
+        p.click(next(w for w in p.screen().widgets(p.screen().active)
+                     if w["name"] == "CmdRefresh"))
+        p.wait("the changed line", lambda s: orders() == changed)
+        p.wait("the wide view",
+               lambda s: s.window(name="br_fc_comp")["rect"]["h"] > before)
+        heads = [h for h in tables.rows("fisdoc") if h["fldo"] == "CD"]
+        assert len(heads) == 1, heads
     clerk.press(p, "Ok")
-    with p.step("the second save only changes the order's line"):
+    with p.step("Ok saves again and changes nothing more"):
         p.wait_gone("the comparison", lambda s: s.window(name="br_fc_comp"))
-        p.wait("the changed line", lambda s: orders() == [
-            (Decimal(1), Decimal(1), Decimal(10), Decimal("1.6")),
-            (Decimal(1), Decimal(2), Decimal(1), Decimal("0.2"))])
+        time.sleep(1)
+        assert orders() == changed, orders()
         heads = [h for h in tables.rows("fisdoc") if h["fldo"] == "CD"]
         assert len(heads) == 1, heads

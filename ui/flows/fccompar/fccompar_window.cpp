@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <iterator>
 
 #include "flows/fccompar/distribution.h"
@@ -54,6 +55,7 @@ FccomparWindow::FccomparWindow(FormEnv env, rt::Session& session, const grid::Ho
   });
   resize(1000, 480);
   place_chkxls();
+  set_icon("refreshicon", true);
 }
 
 void FccomparWindow::set_folders(std::string ppath, std::string pdf_path) {
@@ -191,6 +193,7 @@ bool FccomparWindow::group_cell(int column, size_t& supplier, char& letter) cons
 
 void FccomparWindow::readwh() {
   Fgw1::readwh();
+  if (QToolButton* r = button("CmdRefresh")) r->setToolTip(QStringLiteral("Schimbare ecran"));
   looks();
 }
 
@@ -339,6 +342,9 @@ bool FccomparWindow::dorefresh() {
     if (grid::GridModel* m = model()) m->reload();
     looks();
   }
+  // Every press changes the view: the wide one over the whole screen, the normal one back.
+  lview_ = !lview_;
+  set_maximized(lview_);
   return true;
 }
 

@@ -20,7 +20,9 @@
 //   key document + ".xls" (an older file of that name replaced), when the grid has rows.
 // - The quantity of a supplier without an order is in italics, header too; price columns bold;
 //   price in lei and currency in grey text; tcant blue below cant, red above.
-// - The refresh button saves on its first press (Comparison::save) and shows the rows again.
+// - The refresh button ("Schimbare ecran") saves on its first press (Comparison::save) and
+//   shows the rows again; every press changes the view: wide (the window maximised), then
+//   normal (restored).
 // ui::FccomparWindowQt is the program's ComparisonWindow: the window shown modally.
 #pragma once
 
@@ -48,6 +50,7 @@ class FccomparWindow : public Fgw1 {
   // The grid column (0 for the first) of a cursor field; -1 when absent.
   int column_of(std::string_view field) const;
   bool saved_once() const { return saved_; }
+  bool lview() const { return lview_; }  // the wide view
   void set_decimals(int decimals);
   // The picture of a price column with that many decimals ("99999.99999" for 5).
   static std::string price_mask(int decimals);
@@ -82,6 +85,7 @@ class FccomparWindow : public Fgw1 {
   rt::Session& session_;
   flows::fccompar::Comparison& comparison_;
   bool saved_ = false;
+  bool lview_ = false;
   std::string ppath_, pdf_path_;
   std::unique_ptr<shell::PrSettings> ps_;
   QCheckBox* chkxls_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 
 #include "flows/fccompar/test_comparison_chain.h"
@@ -241,6 +242,35 @@ TEST_F(FccomparWindowTest, TheXlsBoxExportsTheGridOnOkAndARightClickKeepsIt) {
     EXPECT_EQ(fs::exists(file), k.written) << k.what;
   }
   EXPECT_GT(fs::file_size(file), 0u);
+}
+
+TEST_F(FccomparWindowTest, TheRefreshButtonSavesOnItsFirstPressAndSwitchesTheView) {
+  flows::fccompar::Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  // Surub goes to Doi (6.88 lei against 7.4655), Piulita to Unu (0.9954 lei against 1.29).
+  const bool confirmed = with_window(c, false, [&](FccomparWindow& w) {
+    QToolButton* r = w.button("CmdRefresh");
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->isVisibleTo(&w));
+    EXPECT_EQ(r->toolTip().toStdString(), "Schimbare ecran");
+    EXPECT_TRUE(lines("CD").empty());
+    QTest::mouseClick(r, Qt::LeftButton);
+    EXPECT_TRUE(w.saved_once());
+    EXPECT_TRUE(w.lview());
+    EXPECT_TRUE(w.maximized()) << "the wide view";
+    const std::vector<std::string> saved = lines("CD");
+    EXPECT_EQ(saved, (std::vector<std::string>{"1 2 3 0.20", "2 1 10 1.60"}));
+    // The second press saves no more: an edit stays in the grid only.
+    c.toggle_mark(0, 1);
+    c.set_quantity(0, 1, rt::Decimal(4));
+    QTest::mouseClick(r, Qt::LeftButton);
+    EXPECT_FALSE(w.lview());
+    EXPECT_FALSE(w.maximized()) << "the normal view again";
+    EXPECT_EQ(lines("CD"), saved);
+  });
+  EXPECT_FALSE(confirmed);
+  // Left with "Renunta": what the press saved stays.
+  EXPECT_EQ(lines("CD"), (std::vector<std::string>{"1 2 3 0.20", "2 1 10 1.60"}));
 }
 
 }  // namespace
