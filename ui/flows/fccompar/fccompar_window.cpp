@@ -176,6 +176,12 @@ bool FccomparWindow::load() {
   return true;
 }
 
+bool FccomparWindow::currency_column(std::string_view caption) const {
+  for (const auto& s : comparison_.suppliers())
+    if (rt::ascii_iequal(caption, s.column('v'))) return true;
+  return false;
+}
+
 bool FccomparWindow::group_cell(int column, size_t& supplier, char& letter) const {
   const std::string f = rt::ascii_lower(fieldname(column));
   const auto& sup = comparison_.suppliers();

@@ -3,8 +3,9 @@
 // `_br_fc_comp`: the six columns of the offer's line (locked at the left), then per offer of
 // the chain its price, currency, price in lei and quantity (prefix + _p, _v, _l, _c).
 //
-// - Price, currency and quantity are editable; an edit changes the comparison (the row is
-//   distributed afresh) and the row is shown again from it.
+// - Price, currency and quantity are editable (a currency through the list of the currencies
+//   with their rates); an edit changes the comparison (the row is distributed afresh) and the
+//   row is shown again from it.
 // - A right click on a quantity cell toggles its mark (the cell keeps its quantity, background
 //   RGB(248,248,248)); on a price cell it pastes the clipboard down that price column from the
 //   current row ("[?] Umpleti [<COLUMN>] cu:", a computed column of the values / 1000 offered),
@@ -70,6 +71,8 @@ class FccomparWindow : public Fgw1 {
   bool dorefresh() override;
   void h1_dblclick(int column) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The currency columns are edited with the currency list.
+  bool currency_column(std::string_view caption) const override;
 
  private:
   rt::Status fill();

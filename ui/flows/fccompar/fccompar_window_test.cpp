@@ -14,6 +14,7 @@
 
 #include "flows/fccompar/test_comparison_chain.h"
 #include "ui/base/forms/test_app.h"
+#include "ui/grid/grid_widget/cmb_valuta.h"
 #include "ui/grid/windows/clip_paste_window.h"
 
 namespace ui {
@@ -271,6 +272,30 @@ TEST_F(FccomparWindowTest, TheRefreshButtonSavesOnItsFirstPressAndSwitchesTheVie
   EXPECT_FALSE(confirmed);
   // Left with "Renunta": what the press saved stays.
   EXPECT_EQ(lines("CD"), (std::vector<std::string>{"1 2 3 0.20", "2 1 10 1.60"}));
+}
+
+TEST_F(FccomparWindowTest, ACurrencyCellIsChosenFromTheListAndMovesThePriceInLei) {
+  flows::fccompar::Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  with_window(c, false, [&](FccomparWindow& w) {
+    const int col = w.column_of("furni_v");
+    ASSERT_NE(w.currency_combo(col), nullptr);
+    EXPECT_EQ(w.currency_combo(w.column_of("furni_p")), nullptr);
+    const QModelIndex at = w.model()->index(0, col);
+    w.grd1().setCurrentIndex(at);
+    static_cast<QAbstractItemView&>(w.grd1()).edit(at);
+    auto* cmb = dynamic_cast<grid::CmbValuta*>(w.grd1().indexWidget(at));
+    if (cmb == nullptr) cmb = w.grd1().viewport()->findChild<grid::CmbValuta*>("cmb1");
+    ASSERT_NE(cmb, nullptr) << "the cell is edited with the currency list";
+    EXPECT_EQ(cmb->value().text(), "EUR");
+    cmb->set_value(rt::Value::character("USD"));
+    w.grd1().itemDelegateForColumn(col)->setModelData(cmb, w.model(), at);
+    QTest::qWait(20);
+    // 1.5 USD at 4.3: 6.45 lei, below Doi's 6.88: Surub goes to Unu.
+    EXPECT_EQ(shown(w, 0, "FURNI_L"), "6.45000");
+    EXPECT_EQ(shown(w, 0, "furni_c"), "10");
+    EXPECT_EQ(c.rows()[0].cells[0].currency, "USD");
+  });
 }
 
 }  // namespace
