@@ -63,6 +63,15 @@ def type_cell(p, row, header, text):
 
 
 
+def mark_cell(p, row, header, step):
+    """The clerk clicks a quantity cell and right-clicks it: its mark is toggled."""
+    with p.step(step):
+        g = grid(p.screen())
+        p.click(None, at=at_cell(g, row, header))
+        p.click(None, at=at_cell(g, row, header), button=3)
+        time.sleep(0.5)
+
+
 def open_comparison(p):
     """"Compara" pressed until the comparison shows."""
     # The save's status messages hold the window for a few seconds; a press meanwhile is not
@@ -77,13 +86,19 @@ def open_comparison(p):
     p.wait("the comparison", lambda s: s.window(name="br_fc_comp"))
 
 
-def run(p, tables):
+def type_offer(p):
+    """From the first start: the offer fc/OF of Furnizor Unu SA, 10 Surub M6 at 1.5 and 4
+    Piulita M6 at 0.2 on the currency lines page."""
     clerk.first_start(p)
     clerk.open_documents(p)
     clerk.start_document(p, "fc", "OF")
     clerk.pick_from_list(p, "Tb1", "fur", "Furnizor Unu SA")
     clerk.currency_line(p, "Surub M6", "sur", "10", "1.5")
     clerk.currency_line(p, "Piulita M6", "piu", "4", "0.2")
+
+
+def run(p, tables):
+    type_offer(p)
     clerk.press(p, "Duplicare")
     with p.step("the supplier of the copy chosen"):
         def row(s):
@@ -127,11 +142,7 @@ def run(p, tables):
     with p.step("Surub M6 goes whole to the cheaper supplier in lei"):
         p.wait("Unu's quantity", lambda s: (cell(s, 0, "furni_c"), cell(s, 0, "furn2_c"),
                                             cell(s, 0, "FURN2_L")) == ("10", "0", "7.96320"))
-    with p.step("a right click on Unu's quantity of Piulita M6 marks it"):
-        g = grid(p.screen())
-        p.click(None, at=at_cell(g, 1, "furni_c"))
-        p.click(None, at=at_cell(g, 1, "furni_c"), button=3)
-        time.sleep(0.5)
+    mark_cell(p, 1, "furni_c", "a right click on Unu's quantity of Piulita M6 marks it")
     type_cell(p, 1, "furni_c", "1")
     with p.step("the marked cell keeps what was typed, the rest goes to Doi"):
         p.wait("the rest", lambda s: (cell(s, 1, "furni_c"), cell(s, 1, "furn2_c"),

@@ -11,19 +11,14 @@ import time
 from decimal import Decimal
 
 import clerk
-from fc_offer_compare import at_cell, cell, grid, open_comparison, type_cell
+from fc_offer_compare import cell, grid, mark_cell, open_comparison, type_cell, type_offer
 from tables import num
 
 SERVER = True
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    clerk.open_documents(p)
-    clerk.start_document(p, "fc", "OF")
-    clerk.pick_from_list(p, "Tb1", "fur", "Furnizor Unu SA")
-    clerk.currency_line(p, "Surub M6", "sur", "10", "1.5")
-    clerk.currency_line(p, "Piulita M6", "piu", "4", "0.2")
+    type_offer(p)
     open_comparison(p)
     with p.step("one group of columns, every article to its one supplier"):
         p.wait("the rows", lambda s: grid(s) and len(grid(s)["rows"]) == 2)
@@ -57,11 +52,7 @@ def run(p, tables):
     open_comparison(p)
     with p.step("opened again over the order"):
         p.wait("the rows", lambda s: grid(s) and cell(s, 1, "furni_c") == "4")
-    with p.step("a right click on Piulita's quantity marks it"):
-        g = grid(p.screen())
-        p.click(None, at=at_cell(g, 1, "furni_c"))
-        p.click(None, at=at_cell(g, 1, "furni_c"), button=3)
-        time.sleep(0.5)
+    mark_cell(p, 1, "furni_c", "a right click on Piulita's quantity marks it")
     type_cell(p, 1, "furni_c", "1")
     with p.step("the marked cell keeps what was typed"):
         p.wait("1 of 4", lambda s: (cell(s, 1, "furni_c"), cell(s, 1, "TCANT")) == ("1", "1"))

@@ -58,6 +58,11 @@ class FccomparWindowTest : public flows::fccompar::test::ComparisonChain {
     EXPECT_GE(col, 0) << field;
     return lib::trimmed(m->data(m->index(row, col), Qt::DisplayRole).toString().toStdString());
   }
+  // The back colour of a cell.
+  static QColor background(grid::GridModel* m, int row, int col) {
+    const QVariant v = m->data(m->index(row, col), Qt::BackgroundRole);
+    return v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>();
+  }
   FormEnv env_;
   grid::HostRegistry hosts_;
   std::string ppath_, pdf_path_;
@@ -69,16 +74,9 @@ TEST_F(FccomparWindowTest, TheGroupsLookAndOkConfirms) {
   c.set_price(1, 1, *rt::Decimal::parse("0.1"));  // 0.43 lei: Doi is cheaper on both rows
   ASSERT_TRUE(c.save());                          // Doi gets an order, Unu none
   c.toggle_mark(0, 1);
-  FccomparWindowQt windows(env_, session_, hosts_);
-  bool checked = false;
-  ui::test::when_modal_opens([&](QWidget& top) {
-    auto* w = dynamic_cast<FccomparWindow*>(&top);
-    ASSERT_NE(w, nullptr);
-    // Whatever is found, the window is left with "Ok".
-    struct Leave {
-      FccomparWindow* w;
-      ~Leave() { QTest::mouseClick(w->cmg21().button(1), Qt::LeftButton); }
-    } leave{w};
+  // Whatever is found, the window is left with "Ok".
+  const bool confirmed = with_window(c, true, [&](FccomparWindow& win) {
+    FccomparWindow* w = &win;
     EXPECT_EQ(w->windowTitle().toStdString(), "COMPARARE OFERTE");
     grid::GridModel* m = w->model();
     ASSERT_NE(m, nullptr);
@@ -92,17 +90,12 @@ TEST_F(FccomparWindowTest, TheGroupsLookAndOkConfirms) {
     };
     EXPECT_TRUE(italic(unu)) << "a supplier without an order";
     EXPECT_FALSE(italic(doi));
-    auto back = [&](int row, int col) {
-      const QVariant v = m->data(m->index(row, col), Qt::BackgroundRole);
-      return v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>();
-    };
+    auto back = [&](int row, int col) { return background(m, row, col); };
     EXPECT_EQ(back(0, doi), QColor(248, 248, 248)) << "the marked cell";
     EXPECT_NE(back(1, doi), QColor(248, 248, 248));
     EXPECT_EQ(w->header_tip(doi), "fcCD      1");
-    checked = true;
   });
-  EXPECT_TRUE(windows.show(c));
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(confirmed);
   EXPECT_FALSE(session_.used(FccomparWindow::kCursor)) << "the grid cursor is closed";
 }
 
@@ -197,10 +190,7 @@ TEST_F(FccomparWindowTest, TheBoxCountIsBlankAtZeroAndTheArticleColumnsDarker) {
     };
     EXPECT_EQ(text(0), "12");
     EXPECT_EQ(text(1), "") << "0 shows nothing";
-    auto back = [&](int col) {
-      const QVariant v = m->data(m->index(0, col), Qt::BackgroundRole);
-      return v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>();
-    };
+    auto back = [&](int col) { return background(m, 0, col); };
     EXPECT_EQ(back(cutie), QColor(224, 224, 224));
     EXPECT_EQ(back(w.column_of("dema")), QColor(224, 224, 224));
     EXPECT_EQ(back(w.column_of("unma")), QColor(224, 224, 224));
