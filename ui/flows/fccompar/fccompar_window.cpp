@@ -25,6 +25,8 @@ constexpr const char* kDarker = "RGB(224,224,224)";
 // The cursor keeps prices with the most decimals the window shows; the columns show them
 // through a picture of the decimals chosen.
 constexpr int kCursorDecimals = 5;
+// The header tip of a column that belongs to no document.
+constexpr const char* kLockTip = "ctrl+click dreapta sau ctrl+dreapta: blocare coloana";
 
 }  // namespace
 
@@ -221,6 +223,7 @@ void FccomparWindow::looks() {
                        "IIF(cant > tcant, RGB(0,0,255), IIF(cant < tcant, RGB(255,0,0), "
                        "RGB(0,0,0)))");
     }
+    if (!group_cell(i, s, l) || l == 'l') set_header_tip(i, kLockTip);
     if (!group_cell(i, s, l)) continue;
     const auto& sup = comparison_.suppliers()[s];
     if (l == 'p' || l == 'l') m->column(i).input_mask = mask;

@@ -14,6 +14,9 @@
 //   0, 1, 2...): the rows are read again (prices typed and not saved are lost) and the current
 //   row kept, the first when it no longer exists.
 // - cutie shows nothing for 0; dema, cath, cutie and unma are drawn darker.
+// - The header of a column that belongs to no document tells "ctrl+click dreapta sau
+//   ctrl+dreapta: blocare coloana": a right click with Ctrl on a header locks the columns up to
+//   it (again: none), as the grid does.
 // - The box "XLS" at the right of the band under the grid (the window's print settings'
 //   `toxls`, read from "ps_br_fc_comp.xml" of the firm configuration folder when the window
 //   opens, written there by a right click on the box): ticked, "Ok" writes the grid's cursor,

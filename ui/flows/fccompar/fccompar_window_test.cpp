@@ -288,5 +288,24 @@ TEST_F(FccomparWindowTest, ACurrencyCellIsChosenFromTheListAndMovesThePriceInLei
   });
 }
 
+TEST_F(FccomparWindowTest, AColumnOfNoDocumentTellsHowToLockTheColumnsUpToIt) {
+  flows::fccompar::Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  with_window(c, false, [&](FccomparWindow& w) {
+    const std::string lock = "ctrl+click dreapta sau ctrl+dreapta: blocare coloana";
+    for (const char* f : {"dema", "cant", "tcant", "FURNI_L"})
+      EXPECT_EQ(w.header_tip(w.column_of(f)), lock) << f;
+    EXPECT_EQ(w.header_tip(w.column_of("furni_p")), "fcOF      1") << "the offer's key";
+    QHeaderView* h = w.grd1().horizontalHeader();
+    const int col = w.column_of("furni_p");
+    const QPoint at(h->sectionViewportPosition(col) + 5, h->height() / 2);
+    EXPECT_EQ(w.grd1().lockcolumns(), 6);
+    QTest::mouseClick(h->viewport(), Qt::RightButton, Qt::ControlModifier, at);
+    EXPECT_EQ(w.grd1().lockcolumns(), col + 1);
+    QTest::mouseClick(h->viewport(), Qt::RightButton, Qt::ControlModifier, at);
+    EXPECT_EQ(w.grd1().lockcolumns(), 0);
+  });
+}
+
 }  // namespace
 }  // namespace ui
