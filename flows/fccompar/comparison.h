@@ -101,7 +101,9 @@ class Comparison {
   rt::Status save();
   rt::Status store_marks();
 
-  // The documents on the firm's tables on the SQL back end (null: the local tables again).
+  // Where the chain's headers and lines are read and written (server_comparison_store for a
+  // firm on the server); null: the local tables again. The suppliers, articles and currencies
+  // are read from the session's tables in either case.
   void set_store(std::unique_ptr<ComparisonStore> store);
 
   static constexpr std::string_view kMark = "CREARE fcCD";
