@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "data/documents/keys.h"
 #include "data/network/network_mark.h"
 #include "flows/doc_records.h"
 #include "flows/fccompar/distribution.h"
 #include "flows/keep_place.h"
-#include "flows/written_records.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
@@ -22,29 +20,11 @@ namespace {
 constexpr std::string_view kBegin = "cgrid.begin";
 constexpr std::string_view kEnd = "cgrid.end";
 
-const rt::Value* field(const rt::NameValues& rec, std::string_view name) {
-  for (const auto& [n, v] : rec)
-    if (rt::ascii_iequal(n, name)) return &v;
-  return nullptr;
-}
-std::string text_of(const rt::NameValues& rec, std::string_view name) {
-  const rt::Value* v = field(rec, name);
-  return v && v->is_text() ? lib::trimmed(v->text()) : std::string();
-}
-rt::Decimal number_of(const rt::NameValues& rec, std::string_view name) {
-  const rt::Value* v = field(rec, name);
-  return v && v->is_number() && !v->is_null() ? v->number() : rt::Decimal(0);
-}
-int64_t int_of(const rt::NameValues& rec, std::string_view name) {
-  long long n = 0;
-  (void)number_of(rec, name).try_int64(n);
-  return n;
-}
-bool has_field(rt::WorkArea& w, std::string_view name) {
-  for (const rt::FieldInfo& f : w.afields())
-    if (rt::ascii_iequal(f.name, name)) return true;
-  return false;
-}
+using Record = rt::NameValues;
+const rt::Value* field(const Record& rec, std::string_view name) { return record_field(rec, name); }
+std::string text_of(const Record& rec, std::string_view name) { return record_text(rec, name); }
+rt::Decimal number_of(const Record& rec, std::string_view name) { return record_number(rec, name); }
+int64_t int_of(const Record& rec, std::string_view name) { return record_int(rec, name); }
 
 // The record of a key in a tag; nullopt when there is none. The table's place is put back.
 rt::Result<std::optional<rt::NameValues>> seek_record(rt::Session& session,
@@ -63,45 +43,10 @@ rt::Result<std::optional<rt::NameValues>> seek_record(rt::Session& session,
   return std::optional<rt::NameValues>(std::move(*rec));
 }
 
-// Runs `body` on every live record of a document in a table (its tag key begins with the
-// document key); the table's place is put back.
-rt::Status each_record(rt::Session& session, const std::string& alias, const std::string& tag,
-                       const Link& doc, int kind_width,
-                       const std::function<rt::Status(rt::WorkArea&)>& body) {
-  auto key = data::doc_key(doc.ft, doc.fd, rt::Decimal(doc.nd), kind_width);
-  if (!key) return key.error();
-  auto found = session.find(alias);
-  if (!found) return found.error();
-  rt::WorkArea& w = **found;
-  KeepPlace place(w);
-  rt::Status st = w.set_order(tag);
-  if (st.is_ok()) st = w.set_key(rt::Value::character(*key));
-  if (st.is_ok()) st = w.go_top();
-  for (; st.is_ok() && !w.eof(); st = w.skip()) {
-    if (w.deleted()) continue;
-    st = body(w);
-    if (!st.is_ok()) return st;
-  }
-  return st;
-}
-
 std::string seconds_since(std::chrono::steady_clock::time_point t0) {
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
   return rt::Decimal(ms.count()).divide(rt::Decimal(1000), 3).to_string(3);
-}
-
-// A record marked deleted as the system does: its kind in capitals, then the deletion mark.
-rt::Status remove_record(rt::WorkArea& w) {
-  auto ft = w.value("fetr");
-  if (!ft) return ft.error();
-  if (ft->is_text()) {
-    if (auto st = w.replace({{"fetr", rt::Value::character(rt::ascii_upper(ft->text()))}});
-        !st.is_ok()) {
-      return st;
-    }
-  }
-  return w.delete_records();
 }
 
 }  // namespace
@@ -162,14 +107,15 @@ Comparison::Comparison(rt::Session& session, lib::Messages& messages, data::Netw
       messages_(messages),
       status_(status),
       dpath_(std::move(dpath)),
-      tables_(std::move(tables)) {}
+      tables_(std::move(tables)),
+      store_(local_comparison_store(session_, tables_)) {}
 
-int Comparison::kind_width() {
-  if (rt::WorkArea* w = session_.area(tables_.lines)) {
-    for (const rt::FieldInfo& f : w->afields())
-      if (rt::ascii_iequal(f.name, "fetr")) return f.width;
-  }
-  return 3;
+void Comparison::set_store(std::unique_ptr<ComparisonStore> store) {
+  store_ = store ? std::move(store) : local_comparison_store(session_, tables_);
+}
+
+rt::Result<std::optional<rt::NameValues>> Comparison::header_of(const Link& doc) {
+  return store_->header(doc);
 }
 
 std::optional<rt::Decimal> Comparison::rate(const std::string& currency) {
@@ -198,10 +144,10 @@ rt::Status Comparison::load(const std::vector<ChainDoc>& chain, const Link& ente
   };
   for (const ChainDoc& d : docs) {
     if (d.fetr != entered.ft || (d.fldo != "OF" && d.fldo != "CD")) continue;
-    auto heads = records_of(session_, tables_.headers, tables_.tag, d.doc(), 2);
-    if (!heads) return heads.error();
-    if (heads->empty()) continue;
-    const int64_t surs = int_of(heads->front(), "surs");
+    auto head = header_of(d.doc());
+    if (!head) return head.error();
+    if (!*head) continue;
+    const int64_t surs = int_of(**head, "surs");
     if (d.fldo == "CD") {
       orders.emplace_back(d.doc(), surs);
       continue;
@@ -235,10 +181,10 @@ rt::Status Comparison::load(const std::vector<ChainDoc>& chain, const Link& ente
   // The marks of the chain's key document.
   note_.clear();
   if (!key_doc_.blank()) {
-    auto heads = records_of(session_, tables_.headers, tables_.tag, key_doc_, 2);
-    if (!heads) return heads.error();
-    if (!heads->empty()) {
-      const rt::Value* v = field(heads->front(), "notai");
+    auto head = header_of(key_doc_);
+    if (!head) return head.error();
+    if (*head) {
+      const rt::Value* v = field(**head, "notai");
       if (v && v->is_text()) note_ = v->text();
     }
   }
@@ -254,10 +200,7 @@ rt::Status Comparison::reload(int decimals) {
 
 rt::Status Comparison::read_rows() {
   rows_.clear();
-  const int width = kind_width();
-  rt::WorkArea* lw = session_.area(tables_.lines);
-  if (lw == nullptr) return rt::Error(rt::err::kFunctionArgument, "Liniile nu sunt deschise");
-  const bool line_currency = has_field(*lw, "valuta");
+  const bool line_currency = store_->line_currency();
   struct OfferCell {
     rt::Decimal pret;
     std::string valuta;
@@ -266,27 +209,23 @@ rt::Status Comparison::read_rows() {
   std::vector<std::map<int64_t, rt::Decimal>> ordered(suppliers_.size());
   for (size_t i = 0; i < suppliers_.size(); ++i) {
     const Supplier& s = suppliers_[i];
-    std::string dvta;
-    if (!line_currency) {
-      auto heads = records_of(session_, tables_.headers, tables_.tag, s.offer, 2);
-      if (!heads) return heads.error();
-      if (!heads->empty()) dvta = text_of(heads->front(), "dvta");
-    }
-    auto lines = records_of(session_, tables_.lines, tables_.tag, s.offer, width);
+    auto dvta = offer_currency(s.offer, line_currency);
+    if (!dvta) return dvta.error();
+    auto lines = store_->lines(s.offer);
     if (!lines) return lines.error();
     for (const rt::NameValues& l : *lines) {
       const int64_t art = int_of(l, "artnr");
       if (offered[i].contains(art)) continue;
-      offered[i][art] = {number_of(l, "pret"), line_currency ? text_of(l, "valuta") : dvta};
+      offered[i][art] = {number_of(l, "pret"), line_currency ? text_of(l, "valuta") : *dvta};
     }
     if (!s.order) continue;
-    auto olines = records_of(session_, tables_.lines, tables_.tag, *s.order, width);
+    auto olines = store_->lines(*s.order);
     if (!olines) return olines.error();
     for (const rt::NameValues& l : *olines) {
       ordered[i].try_emplace(int_of(l, "artnr"), whole_quantity(number_of(l, "cant")));
     }
   }
-  auto lines = records_of(session_, tables_.lines, tables_.tag, entered_, width);
+  auto lines = store_->lines(entered_);
   if (!lines) return lines.error();
   std::map<std::string, std::optional<rt::Decimal>> rates;
   for (const rt::NameValues& l : *lines) {
@@ -367,27 +306,21 @@ void Comparison::toggle_mark(size_t row, size_t s) {
 }
 
 rt::Result<std::vector<SupplierDocs>> Comparison::documents() {
-  const int width = kind_width();
-  rt::WorkArea* lw = session_.area(tables_.lines);
-  const bool line_currency = lw != nullptr && has_field(*lw, "valuta");
+  const bool line_currency = store_->line_currency();
   std::vector<SupplierDocs> out;
   for (const Supplier& s : suppliers_) {
     SupplierDocs d;
     d.offer = s.offer;
-    std::string dvta;
-    if (!line_currency) {
-      auto heads = records_of(session_, tables_.headers, tables_.tag, s.offer, 2);
-      if (!heads) return heads.error();
-      if (!heads->empty()) dvta = text_of(heads->front(), "dvta");
-    }
-    auto lines = records_of(session_, tables_.lines, tables_.tag, s.offer, width);
+    auto dvta = offer_currency(s.offer, line_currency);
+    if (!dvta) return dvta.error();
+    auto lines = store_->lines(s.offer);
     if (!lines) return lines.error();
     for (const rt::NameValues& l : *lines)
       d.offer_lines.push_back(
-          {int_of(l, "artnr"), number_of(l, "pret"), line_currency ? text_of(l, "valuta") : dvta});
+          {int_of(l, "artnr"), number_of(l, "pret"), line_currency ? text_of(l, "valuta") : *dvta});
     d.order = s.order;
     if (s.order) {
-      auto olines = records_of(session_, tables_.lines, tables_.tag, *s.order, width);
+      auto olines = store_->lines(*s.order);
       if (!olines) return olines.error();
       for (const rt::NameValues& l : *olines)
         d.order_lines.push_back({int_of(l, "artnr"), number_of(l, "cant"), number_of(l, "pret")});
@@ -423,60 +356,51 @@ rt::Status Comparison::save() {
   return rt::Status::ok();
 }
 
+rt::Result<std::string> Comparison::offer_currency(const Link& offer, bool line_currency) {
+  if (line_currency) return std::string();
+  auto head = header_of(offer);
+  if (!head) return head.error();
+  return *head ? text_of(**head, "dvta") : std::string();
+}
+
 rt::Status Comparison::update_offer(const Supplier& s, const std::vector<PriceChange>& changes) {
   if (changes.empty()) return rt::Status::ok();
   const auto t0 = std::chrono::steady_clock::now();
-  rt::WorkArea* lw = session_.area(tables_.lines);
-  const bool line_currency = lw != nullptr && has_field(*lw, "valuta");
-  int n = 0;
+  const bool line_currency = store_->line_currency();
+  std::map<int64_t, rt::NameValues> values;
   std::string dvta;
-  rt::Status st = each_record(session_, tables_.lines, tables_.tag, s.offer, kind_width(),
-                              [&](rt::WorkArea& w) -> rt::Status {
-                                auto a = w.value("artnr");
-                                if (!a) return a.error();
-                                long long art = 0;
-                                if (!a->is_number() || !a->number().try_int64(art))
-                                  return rt::Status::ok();
-                                for (const PriceChange& c : changes) {
-                                  if (c.artnr != art) continue;
-                                  rt::NameValues values{{"pret", rt::Value::numeric(c.pret)}};
-                                  if (line_currency)
-                                    values.emplace_back("valuta", rt::Value::character(c.valuta));
-                                  if (dvta.empty()) dvta = c.valuta;
-                                  ++n;
-                                  return w.replace(values);
-                                }
-                                return rt::Status::ok();
-                              });
-  if (!st.is_ok()) return st;
+  for (const PriceChange& c : changes) {
+    rt::NameValues v{{"pret", rt::Value::numeric(c.pret)}};
+    if (line_currency) v.emplace_back("valuta", rt::Value::character(c.valuta));
+    if (dvta.empty()) dvta = c.valuta;
+    values.try_emplace(c.artnr, std::move(v));
+  }
+  auto n = store_->update_lines(s.offer, values);
+  if (!n) return n.error();
   // Without a currency on the lines the offer's one currency is its header's.
   if (!line_currency && !dvta.empty()) {
-    st = each_record(session_, tables_.headers, tables_.tag, s.offer, 2, [&](rt::WorkArea& w) {
-      return has_field(w, "dvta") ? w.replace({{"dvta", rt::Value::character(dvta)}})
-                                  : rt::Status::ok();
-    });
-    if (!st.is_ok()) return st;
+    if (auto st = store_->update_header(s.offer, {{"dvta", rt::Value::character(dvta)}}); !st)
+      return st;
   }
-  if (n > 0) {
-    messages_.ww(0.8, fmt::format("{} pozitii actualizate in {} in {} secunde ", n, s.offer.key(),
+  if (*n > 0) {
+    messages_.ww(0.8, fmt::format("{} pozitii actualizate in {} in {} secunde ", *n, s.offer.key(),
                                   seconds_since(t0)));
   }
   return rt::Status::ok();
 }
 
 rt::Status Comparison::create_order(Supplier& s, const std::vector<QuantityChange>& lines) {
-  const int width = kind_width();
   data::NetworkMark mark(status_, dpath_);
   auto refuse = [this] {
     messages_.ww(0.5, kNothing);
     return rt::Status::ok();
   };
   if (!mark.take(kMark)) return refuse();
-  auto offer_lines = records_of(session_, tables_.lines, tables_.tag, s.offer, width);
+  auto offer_lines = store_->lines(s.offer);
   if (!offer_lines) return offer_lines.error();
-  auto heads = records_of(session_, tables_.headers, tables_.tag, s.offer, 2);
-  if (!heads) return heads.error();
-  if (heads->empty()) return refuse();
+  auto head = header_of(s.offer);
+  if (!head) return head.error();
+  if (!*head) return refuse();
   // The next number of the form CD of the kind, computed without being shown.
   trans::State state;
   state.doc.fetr = s.offer.ft;
@@ -486,22 +410,19 @@ rt::Status Comparison::create_order(Supplier& s, const std::vector<QuantityChang
   nt.header_alias = tables_.headers;
   nt.header_tag = tables_.tag;
   trans::Numbering numbering(session_, messages_, state, nt);
+  numbering.set_server(store_->server());
   if (auto st = numbering.inrmx(); !st.is_ok()) return refuse();
   auto proposed = numbering.inrdo("calconly");
   if (!proposed || !*proposed) return refuse();
   long long number = 0;
   if (!state.doc.nrdo.try_int64(number) || number <= 0) return refuse();
 
-  WrittenRecords written(session_);
-  auto step = [&](std::string_view what) { return fault ? fault(what) : rt::Status::ok(); };
-  rt::NameValues header = heads->front();
+  rt::NameValues header = **head;
   set_field(header, "fldo", rt::Value::character("CD"));
   set_field(header, "nrdo", rt::Value::numeric(number));
-  rt::Status st = written.insert(tables_.headers, header);
-  if (st.is_ok()) st = step("header");
+  std::vector<rt::NameValues> copied;
   std::set<int64_t> done;
   for (rt::NameValues& line : *offer_lines) {
-    if (!st.is_ok()) break;
     const int64_t art = int_of(line, "artnr");
     auto it = std::find_if(lines.begin(), lines.end(),
                            [art](const QuantityChange& c) { return c.artnr == art; });
@@ -510,12 +431,11 @@ rt::Status Comparison::create_order(Supplier& s, const std::vector<QuantityChang
     set_field(line, "fldo", rt::Value::character("CD"));
     set_field(line, "nrdo", rt::Value::numeric(number));
     set_field(line, "cant", rt::Value::numeric(it->cant));
-    st = written.insert(tables_.lines, line);
-    if (st.is_ok()) st = step("line");
+    copied.push_back(std::move(line));
   }
-  if (!st.is_ok() || done.empty()) return refuse();
-  if (st = numbering.actnrmx(); !st.is_ok()) return refuse();
-  written.keep();
+  if (copied.empty()) return refuse();
+  if (!store_->insert_document(header, copied, fault, [&] { return numbering.actnrmx(); }))
+    return refuse();
   s.order = Link{s.offer.ft, "CD", number};
   messages_.ww(0.5, "S-a creat CD " + std::to_string(number));
   return rt::Status::ok();
@@ -523,9 +443,9 @@ rt::Status Comparison::create_order(Supplier& s, const std::vector<QuantityChang
 
 rt::Status Comparison::add_to_order(const Supplier& s, const std::vector<QuantityChange>& lines) {
   if (lines.empty() || !s.order) return rt::Status::ok();
-  auto offer_lines = records_of(session_, tables_.lines, tables_.tag, s.offer, kind_width());
+  auto offer_lines = store_->lines(s.offer);
   if (!offer_lines) return offer_lines.error();
-  int n = 0;
+  std::vector<rt::NameValues> added;
   std::set<int64_t> done;
   for (rt::NameValues& line : *offer_lines) {
     const int64_t art = int_of(line, "artnr");
@@ -536,81 +456,41 @@ rt::Status Comparison::add_to_order(const Supplier& s, const std::vector<Quantit
     set_field(line, "fldo", rt::Value::character(s.order->fd));
     set_field(line, "nrdo", rt::Value::numeric(s.order->nd));
     set_field(line, "cant", rt::Value::numeric(it->cant));
-    if (auto st = session_.insert_into(tables_.lines, line); !st.is_ok()) return st;
-    ++n;
+    added.push_back(std::move(line));
   }
-  if (n > 0) messages_.ww(0.8, fmt::format("{} pozitii adaugate la CD {}", n, s.order->nd));
+  auto n = store_->insert_lines(added);
+  if (!n) return n.error();
+  if (*n > 0) messages_.ww(0.8, fmt::format("{} pozitii adaugate la CD {}", *n, s.order->nd));
   return rt::Status::ok();
 }
 
 rt::Status Comparison::update_order(Supplier& s, const SupplierSave& plan) {
   if (!s.order) return rt::Status::ok();
   const Link order = *s.order;
-  const int width = kind_width();
-  auto article = [](rt::WorkArea& w) -> int64_t {
-    auto a = w.value("artnr");
-    long long art = 0;
-    if (a && a->is_number()) (void)a->number().try_int64(art);
-    return art;
-  };
   if (!plan.update.empty()) {
     const auto t0 = std::chrono::steady_clock::now();
-    int n = 0;
-    rt::Status st =
-        each_record(session_, tables_.lines, tables_.tag, order, width, [&](rt::WorkArea& w) {
-          const int64_t art = article(w);
-          for (const QuantityChange& c : plan.update) {
-            if (c.artnr != art) continue;
-            ++n;
-            return w.replace(
-                {{"cant", rt::Value::numeric(c.cant)}, {"pret", rt::Value::numeric(c.pret)}});
-          }
-          return rt::Status::ok();
-        });
-    if (!st.is_ok()) return st;
-    if (n > 0) {
-      messages_.ww(0.8, fmt::format("{} pozitii actualizate in {} in {} secunde ", n, order.key(),
+    std::map<int64_t, rt::NameValues> values;
+    for (const QuantityChange& c : plan.update) {
+      values.try_emplace(c.artnr, rt::NameValues{{"cant", rt::Value::numeric(c.cant)},
+                                                 {"pret", rt::Value::numeric(c.pret)}});
+    }
+    auto n = store_->update_lines(order, values);
+    if (!n) return n.error();
+    if (*n > 0) {
+      messages_.ww(0.8, fmt::format("{} pozitii actualizate in {} in {} secunde ", *n, order.key(),
                                     seconds_since(t0)));
     }
   }
   if (plan.remove.empty()) return rt::Status::ok();
   const auto t0 = std::chrono::steady_clock::now();
-  int n = 0;
-  // The records to remove are found first: a removed record leaves the tag's key range.
-  std::vector<int32_t> recnos;
-  rt::Status st =
-      each_record(session_, tables_.lines, tables_.tag, order, width, [&](rt::WorkArea& w) {
-        if (std::find(plan.remove.begin(), plan.remove.end(), article(w)) != plan.remove.end())
-          recnos.push_back(w.recno());
-        return rt::Status::ok();
-      });
-  if (!st.is_ok()) return st;
-  if (rt::WorkArea* w = session_.area(tables_.lines)) {
-    KeepPlace place(*w);
-    for (int32_t r : recnos) {
-      if (st = w->go(r); st.is_ok()) st = remove_record(*w);
-      if (!st.is_ok()) return st;
-      ++n;
-    }
-  }
-  if (n > 0) {
-    messages_.ww(0.8, fmt::format("{} pozitii sterse in {} in {} secunde ", n, order.key(),
+  auto n = store_->remove_lines(order, plan.remove);
+  if (!n) return n.error();
+  if (*n > 0) {
+    messages_.ww(0.8, fmt::format("{} pozitii sterse in {} in {} secunde ", *n, order.key(),
                                   seconds_since(t0)));
   }
   if (!plan.remove_header) return rt::Status::ok();
-  std::vector<int32_t> heads;
-  st = each_record(session_, tables_.headers, tables_.tag, order, 2, [&](rt::WorkArea& w) {
-    heads.push_back(w.recno());
-    return rt::Status::ok();
-  });
-  if (!st.is_ok()) return st;
-  if (rt::WorkArea* w = session_.area(tables_.headers)) {
-    KeepPlace place(*w);
-    for (int32_t r : heads) {
-      if (st = w->go(r); st.is_ok()) st = remove_record(*w);
-      if (!st.is_ok()) return st;
-    }
-  }
+  if (auto st = store_->remove_header(order); !st) return st;
   messages_.ww(0.8, order.key() + " sters din fisdoc");
   s.order.reset();
   return rt::Status::ok();
@@ -621,10 +501,7 @@ rt::Status Comparison::store_marks() {
   rt::KeepSelected keep(session_);
   const std::string note = write_marks(note_, marks_);
   if (note == note_) return rt::Status::ok();
-  rt::Status st =
-      each_record(session_, tables_.headers, tables_.tag, key_doc_, 2, [&](rt::WorkArea& w) {
-        return w.replace({{"notai", rt::Value::memo(note)}});
-      });
+  rt::Status st = store_->update_header(key_doc_, {{"notai", rt::Value::memo(note)}});
   if (st.is_ok()) note_ = note;
   return st;
 }

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +38,7 @@
 
 #include "data/network/network_status.h"
 #include "flows/dflow.h"
+#include "flows/fccompar/comparison_store.h"
 #include "flows/fccompar/save_plan.h"
 #include "lib/messages/messages.h"
 #include "runtime/base/error.h"
@@ -44,16 +46,6 @@
 #include "runtime/value/decimal.h"
 
 namespace flows::fccompar {
-
-struct ComparisonTables {
-  std::string headers = "fisdoc";
-  std::string lines = "tran";  // the kind's lines (ftran) under the line alias
-  std::string tag = "ffn";     // the document key (and line number) of both
-  std::string suppliers = "fur";
-  std::string articles = "fma";
-  std::string currencies = "valuta";
-  std::string kinds = "fetr";  // the kind table of the numbering
-};
 
 struct Supplier {
   int64_t surs = 0;
@@ -109,11 +101,16 @@ class Comparison {
   rt::Status save();
   rt::Status store_marks();
 
+  // Where the chain's headers and lines are read and written (server_comparison_store for a
+  // firm on the server); null: the local tables again. The suppliers, articles and currencies
+  // are read from the session's tables in either case.
+  void set_store(std::unique_ptr<ComparisonStore> store);
+
   static constexpr std::string_view kMark = "CREARE fcCD";
   static constexpr std::string_view kNothing = "Nu s-au adaugat date..";
 
   // Tests: runs after each record a new order writes ("header", "line"); an error stops it.
-  std::function<rt::Status(std::string_view step)> fault;
+  RecordStep fault;
 
  private:
   rt::Status read_rows();
@@ -123,13 +120,16 @@ class Comparison {
   rt::Status create_order(Supplier& s, const std::vector<QuantityChange>& lines);
   rt::Status add_to_order(const Supplier& s, const std::vector<QuantityChange>& lines);
   rt::Status update_order(Supplier& s, const SupplierSave& plan);
-  int kind_width();
+  rt::Result<std::optional<rt::NameValues>> header_of(const Link& doc);
+  // The currency of an offer whose lines hold none: its header's.
+  rt::Result<std::string> offer_currency(const Link& offer, bool line_currency);
 
   rt::Session& session_;
   lib::Messages& messages_;
   data::NetworkStatus* status_;
   std::string dpath_;
   ComparisonTables tables_;
+  std::unique_ptr<ComparisonStore> store_;
   Link entered_, key_doc_;
   std::vector<Supplier> suppliers_;
   std::vector<Row> rows_;

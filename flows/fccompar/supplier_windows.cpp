@@ -36,9 +36,10 @@ void SupplierWindows::compara(Dflow& key, const Link& entered) {
   }
   // The prices in lei need the currencies' rates.
   data::RunTables tables(session_);
-  if (!session_.used("valuta") && !dpath_.empty())
+  if (!session_.used("valuta") && !dpath_.empty() && server_ == nullptr)
     (void)tables.open(dpath_ + "valuta.dbf", "valuta");
   Comparison comparison(session_, messages_, status_, dpath_);
+  if (server_ != nullptr) comparison.set_store(server_comparison_store(*server_));
   const Link key_doc = parse_key(key.key).value_or(Link{});
   if (rt::Status st = comparison.load(docs, entered, key_doc); !st) {
     messages_.warn(st.error().message);

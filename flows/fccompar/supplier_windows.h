@@ -7,7 +7,8 @@
 // The comparison: the chain refreshed from its key (an offer outside any chain is compared
 // alone and is its chain's key); "Ok" saves (Comparison::save), "Renunta" says "Nu s-au
 // inregistrat date" for half a second; whatever the answer the marks go back into the key
-// document's note.
+// document's note. On a firm on the server (a server link given) the chain's headers and lines
+// are read and written there.
 #pragma once
 
 #include <string>
@@ -30,12 +31,14 @@ class ComparisonWindow {
 class SupplierWindows : public SupplierFlowWindows {
  public:
   SupplierWindows(rt::Session& session, lib::Messages& messages, ComparisonWindow* window = nullptr,
-                  data::NetworkStatus* status = nullptr, std::string dpath = {})
+                  data::NetworkStatus* status = nullptr, std::string dpath = {},
+                  trans::ServerLink* server = nullptr)
       : session_(session),
         messages_(messages),
         window_(window),
         status_(status),
-        dpath_(std::move(dpath)) {}
+        dpath_(std::move(dpath)),
+        server_(server) {}
 
   void compara(Dflow& key, const Link& entered) override;
   void verifica(Dflow& key) override;
@@ -48,6 +51,7 @@ class SupplierWindows : public SupplierFlowWindows {
   ComparisonWindow* window_;
   data::NetworkStatus* status_;
   std::string dpath_;
+  trans::ServerLink* server_;
   bool comparing_ = false;
 };
 

@@ -51,10 +51,11 @@ class Database:
                 "--connect-timeout=5"]
         if database:
             args.append(self.name)
-        r = subprocess.run(args + ["-e", sql], capture_output=True, text=True)
+        # Read as bytes: text mode would turn a carriage return inside a cell into a line end.
+        r = subprocess.run(args + ["-e", sql], capture_output=True)
         if check and r.returncode != 0:
-            raise AssertionError(f"mariadb: {r.stderr.strip()}")
-        return r.stdout
+            raise AssertionError(f"mariadb: {r.stderr.decode('utf-8', 'replace').strip()}")
+        return r.stdout.decode("utf-8")
 
     def drop(self):
         self.client(f"drop database if exists `{self.name}`", database=False, check=False)
@@ -70,7 +71,11 @@ class Database:
 
     def outside(self, name, order):
         out = self.client(f"select * from `{name}` order by {order}")
-        lines = out.splitlines()
+        # The client escapes a line feed inside a cell but not a carriage return: the rows are
+        # split at line feeds only.
+        lines = out.split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
         if not lines:
             return []
         heads = [h.lower() for h in lines[0].split("\t")]

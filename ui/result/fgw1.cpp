@@ -162,7 +162,11 @@ void Fgw1::aac(int column, std::string_view caption) {
     spn->hide();  // the pattern of the spinners the column's cells edit with
     spinners_[column] = std::move(spn);
   }
-  if (rt::ascii_lower(c).starts_with("valuta")) add_currency(column);
+  if (currency_column(c)) add_currency(column);
+}
+
+bool Fgw1::currency_column(std::string_view caption) const {
+  return rt::ascii_lower(caption).starts_with("valuta");
 }
 
 void Fgw1::add_currency(int column) {

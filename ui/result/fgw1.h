@@ -60,6 +60,9 @@ class Fgw1 : public grid::Frmgw1 {
   // The step a spinner column's spinners start with (their largest and smallest steps come from
   // the column's field): 0.01 unless the window says otherwise.
   virtual rt::Decimal spinner_start(std::string_view caption) const;
+  // Whether a column (its lower-case caption) is edited with the currency combo: those whose
+  // caption begins with "valuta" unless the window says otherwise.
+  virtual bool currency_column(std::string_view caption) const;
   void aac(int column, std::string_view caption) override;
   void readwh() override;
   bool eventFilter(QObject* watched, QEvent* e) override;

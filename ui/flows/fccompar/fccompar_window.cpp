@@ -2,19 +2,39 @@
 
 #include <fmt/format.h>
 
+#include <QApplication>
+#include <QResizeEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <iterator>
 
+#include "flows/fccompar/distribution.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
+#include "ui/grid/windows/clip_paste_window.h"
 #include "ui/grid/windows/help_pane_window.h"
 
 namespace ui {
 namespace {
 
 constexpr const char* kLead[] = {"dema", "cath", "cutie", "cant", "tcant", "unma"};
+// The box count shows nothing for 0.
+constexpr const char* kCutie = "IIF(cutie = 0, SPACE(6), STR(cutie, 6))";
+// The columns of the article's own data, drawn darker than the offer's line.
+constexpr const char* kDarker = "RGB(224,224,224)";
+// The cursor keeps prices with the most decimals the window shows; the columns show them
+// through a picture of the decimals chosen.
+constexpr int kCursorDecimals = 5;
+// The header tip of a column that belongs to no document.
+constexpr const char* kLockTip = "ctrl+click dreapta sau ctrl+dreapta: blocare coloana";
 
 }  // namespace
+
+std::string FccomparWindow::price_mask(int decimals) {
+  const int whole = 12 - 1 - decimals;
+  return std::string(static_cast<size_t>(whole), '9') +
+         (decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '9') : "");
+}
 
 FccomparWindow::FccomparWindow(FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                                flows::fccompar::Comparison& comparison, QWidget* parent)
@@ -24,7 +44,61 @@ FccomparWindow::FccomparWindow(FormEnv env, rt::Session& session, const grid::Ho
   help_topic = "Comparare oferte";
   noclose_on_rclick = true;
   hlght_list = ",cant,tcant,";
+  chkxls_ = new QCheckBox(QStringLiteral("&XLS"), this);
+  chkxls_->setObjectName("chkxls");
+  chkxls_->setToolTip(QStringLiteral("export in Excel (memoreaza cu click dreapta )"));
+  chkxls_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(chkxls_, &QCheckBox::toggled, this, [this](bool on) {
+    if (ps_) ps_->set_toxls(on);
+  });
+  // A right click keeps the box's state for the next openings.
+  connect(chkxls_, &QWidget::customContextMenuRequested, this, [this] {
+    if (ps_ && messages()) (void)ps_->save(*messages());
+  });
   resize(1000, 480);
+  place_chkxls();
+  set_icon("refreshicon", true);
+}
+
+void FccomparWindow::set_folders(std::string ppath, std::string pdf_path) {
+  ppath_ = std::move(ppath);
+  pdf_path_ = std::move(pdf_path);
+  if (!pdf_path_.empty() && pdf_path_.back() != '/' && pdf_path_.back() != '\\') pdf_path_ += '/';
+  shell::PrintContext context;
+  context.ppath = ppath_;
+  context.pdf_path = pdf_path_;
+  ps_ = std::make_unique<shell::PrSettings>("br_fc_comp", context);
+  shell::LtoDbf& x = ps_->ltoxls();
+  x.fromalias = true;
+  x.set_prefix("CM" + std::to_string(comparison_.key_doc().nd));
+  x.set_nrdo(0);
+  chkxls_->setChecked(ps_->toxls());
+}
+
+rt::Result<std::string> FccomparWindow::export_xls() {
+  if (!ps_ || !ps_->toxls()) return std::string();
+  rt::WorkArea* w = session_.area(kCursor);
+  if (w == nullptr || w->reccount() == 0) return std::string();
+  if (pdf_path_.empty()) {
+    return rt::Error(rt::err::kFunctionArgument,
+                     "Exportul in Excel cere directorul din setarile PDF.");
+  }
+  auto written = ps_->ltoxls().run(session_, kCursor);
+  if (!written) return written.error();
+  return *written ? ps_->ltoxls().file_name() : std::string();
+}
+
+void FccomparWindow::place_chkxls() {
+  // At the right end of the band under the grid, before "Ok" and "Renunta".
+  chkxls_->adjustSize();
+  const int band = 24;
+  chkxls_->move(std::max(120, cmg21().x() - chkxls_->width() - 8),
+                height() - band + (band - chkxls_->height()) / 2);
+}
+
+void FccomparWindow::resizeEvent(QResizeEvent* e) {
+  Fgw1::resizeEvent(e);
+  if (chkxls_) place_chkxls();
 }
 
 FccomparWindow::~FccomparWindow() {
@@ -40,7 +114,7 @@ int FccomparWindow::column_of(std::string_view field) const {
 }
 
 rt::Status FccomparWindow::fill() {
-  const int d = comparison_.decimals();
+  const int d = kCursorDecimals;
   std::string fields = "dema C(50), cath C(50), cutie N(6), cant N(8), tcant N(8), unma C(10)";
   for (const auto& s : comparison_.suppliers()) {
     fields += fmt::format(", {} N(12,{}), {} C(3), {} N(12,{}), {} N(8), {} L", s.column('p'), d,
@@ -88,7 +162,13 @@ bool FccomparWindow::load() {
     return false;
   }
   grsource = std::string(kCursor);
-  for (const char* f : kLead) fillarray("", f, f, 60);
+  for (const char* f : kLead) {
+    if (f == std::string_view("cutie")) {
+      fillarray("<calc>", kCutie, f, 60);  // a calculated column
+    } else {
+      fillarray("", f, f, 60);
+    }
+  }
   for (const auto& s : comparison_.suppliers()) {
     fillarray("", s.column('p'), s.column('p'), 80, true, ".");
     fillarray("", s.column('v'), s.column('v'), 40, true, ".");
@@ -96,6 +176,12 @@ bool FccomparWindow::load() {
     fillarray("", s.column('c'), s.column('c'), 60, true, ".");
   }
   return true;
+}
+
+bool FccomparWindow::currency_column(std::string_view caption) const {
+  for (const auto& s : comparison_.suppliers())
+    if (rt::ascii_iequal(caption, s.column('v'))) return true;
+  return false;
 }
 
 bool FccomparWindow::group_cell(int column, size_t& supplier, char& letter) const {
@@ -115,6 +201,7 @@ bool FccomparWindow::group_cell(int column, size_t& supplier, char& letter) cons
 
 void FccomparWindow::readwh() {
   Fgw1::readwh();
+  if (QToolButton* r = button("CmdRefresh")) r->setToolTip(QStringLiteral("Schimbare ecran"));
   looks();
 }
 
@@ -124,17 +211,22 @@ void FccomparWindow::looks() {
   // The offer's line stays at the left while the offers' groups scroll.
   grd1().set_lockcolumns(static_cast<int>(std::size(kLead)));
   const std::string white = "RGB(255,255,255)";
+  const std::string mask = price_mask(comparison_.decimals());
   for (int i = 0; i < m->columns(); ++i) {
     size_t s = 0;
     char l = 0;
     const std::string f = rt::ascii_lower(fieldname(i));
+    if (f == "dema" || f == "cath" || f == "unma" || rt::ascii_iequal(f, kCutie))
+      m->set_backcolor(i, kDarker);
     if (f == "tcant") {
       m->set_forecolor(i,
                        "IIF(cant > tcant, RGB(0,0,255), IIF(cant < tcant, RGB(255,0,0), "
                        "RGB(0,0,0)))");
     }
+    if (!group_cell(i, s, l) || l == 'l') set_header_tip(i, kLockTip);
     if (!group_cell(i, s, l)) continue;
     const auto& sup = comparison_.suppliers()[s];
+    if (l == 'p' || l == 'l') m->column(i).input_mask = mask;
     if (l == 'p') m->set_fontbold(i, ".T.");
     if (l == 'l' || l == 'v') m->set_forecolor(i, "RGB(128,128,128)");
     if (l == 'c') {
@@ -191,7 +283,12 @@ void FccomparWindow::show_row_later(size_t row) {
 void FccomparWindow::t_rclick(int column) {
   size_t s = 0;
   char l = 0;
-  if (!group_cell(column, s, l) || l != 'c') return;
+  if (!group_cell(column, s, l)) return;
+  if (l == 'p') {
+    paste(column);
+    return;
+  }
+  if (l != 'c') return;
   grid::GridModel* m = model();
   if (m == nullptr) return;
   const int32_t recno = m->recno_of(grd1().currentIndex().row());
@@ -199,6 +296,45 @@ void FccomparWindow::t_rclick(int column) {
   const size_t row = static_cast<size_t>(recno - 1);
   comparison_.toggle_mark(row, s);
   show_row_later(row);
+}
+
+void FccomparWindow::paste(int column) {
+  // The chooser offers, besides the clipboard's columns, one divided by a coefficient.
+  lib::ClpBoard::Options o;
+  o.iscc = true;
+  o.op = '/';
+  o.coef = rt::Decimal(1000);
+  o.format = price_mask(comparison_.decimals());
+  auto pasted = grid::clip_paste_column(env(), session_, *this, column, grid::clipboard_text(), o);
+  if (!pasted && messages()) messages()->warn(pasted.error().message);
+}
+
+void FccomparWindow::h1_dblclick(int column) {
+  size_t s = 0;
+  char l = 0;
+  if (!group_cell(column, s, l) || l != 'p') return;
+  set_decimals(flows::fccompar::next_decimals(comparison_.decimals()));
+}
+
+void FccomparWindow::set_decimals(int decimals) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  rt::WorkArea* w = session_.area(kCursor);
+  const int32_t at = w != nullptr ? w->recno() : 0;
+  // The rows again from the tables: prices typed and not saved are read again as stored.
+  if (rt::Status st = comparison_.reload(decimals); !st.is_ok() && messages())
+    messages()->warn(st.error().message);
+  for (size_t r = 0; r < comparison_.rows().size(); ++r) (void)put_row(r);
+  if (w != nullptr) {
+    if (at >= 1 && static_cast<size_t>(at) <= comparison_.rows().size()) {
+      (void)w->go(at);
+    } else {
+      (void)w->go_top();
+    }
+  }
+  looks();
+  if (grid::GridModel* m = model()) m->reload();
+  grd1().viewport()->update();
+  QApplication::restoreOverrideCursor();
 }
 
 bool FccomparWindow::dorefresh() {
@@ -215,13 +351,21 @@ bool FccomparWindow::dorefresh() {
     if (grid::GridModel* m = model()) m->reload();
     looks();
   }
+  // Every press changes the view: the wide one over the whole screen, the normal one back.
+  lview_ = !lview_;
+  set_maximized(lview_);
   return true;
 }
 
 bool FccomparWindowQt::show(flows::fccompar::Comparison& comparison) {
   FccomparWindow w(env_, session_, hosts_, comparison);
+  w.set_folders(ppath, pdf_path);
   if (!w.load()) return false;
-  return grid::br_fgw(w, FccomparWindow::kTitle);
+  if (!grid::br_fgw(w, FccomparWindow::kTitle)) return false;
+  // The grid goes with its window: the export is written before the save of the answer.
+  auto file = w.export_xls();
+  if (!file && env_.messages) env_.messages->warn(file.error().message);
+  return true;
 }
 
 }  // namespace ui

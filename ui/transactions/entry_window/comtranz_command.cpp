@@ -319,15 +319,18 @@ void add_comtranz_command(shell::Program& program, ComtranzCommandEnv env) {
       a.pdf = &*pdf;
     }
     // Page 2 of the flow frame checks the supplier chain's documents and compares its offers
-    // (on the local tables: the page keeps the comparison closed on the server).
+    // (on the server the comparison alone, over the entry's server link).
     ui::FormEnv compare_env;
     compare_env.messages = &env.messages;
     compare_env.user_level = env.app.ulevel();
     compare_env.code_page = env.session.settings().code_page;
     ui::FccomparWindowQt compare_window(compare_env, env.session, env.hosts);
-    flows::fccompar::SupplierWindows supplier_windows(env.session, env.messages,
-                                                      server ? nullptr : &compare_window,
-                                                      program.services().status.get(), dpath);
+    // Its print settings live in the firm's configuration folder, its export in the PDF folder.
+    compare_window.ppath = ppath;
+    if (pdf) compare_window.pdf_path = pdf->pdf_path();
+    flows::fccompar::SupplierWindows supplier_windows(env.session, env.messages, &compare_window,
+                                                      program.services().status.get(), dpath,
+                                                      a.server);
     a.supplier_windows = &supplier_windows;
     a.bv = program.services().bv.get();
     (void)run_comtranz(a);
