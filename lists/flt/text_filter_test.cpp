@@ -360,7 +360,8 @@ TEST_F(ListocFilter, TheArticlePickerOfTheOtherHostsBrowsesTheArticlesInTheNameK
     EXPECT_EQ(order, c.order);
     EXPECT_EQ(first, c.first);
     EXPECT_EQ(v.dema, "VOPSEA ALBA 50%");
-    EXPECT_EQ(rt::ascii_lower(s.area("fma")->order()), "artnr") << "the articles' order is given back";
+    EXPECT_EQ(rt::ascii_lower(s.area("fma")->order()), "artnr")
+        << "the articles' order is given back";
   }
 }
 
