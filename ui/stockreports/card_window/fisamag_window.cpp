@@ -798,7 +798,20 @@ bool FisamagWindow::run_articles() {
   if (grid_) grid_->set_grid_model(nullptr);
   model_.reset();
   const int selected = session_.selected();
-  rt::Status st = runner_->run(stock::articles_sql(o), "_pgfg1", stock::articles_params(o, s));
+  rt::Status st;
+  if (state_.pg1mode == 0 && !state_.issqs()) {
+    // The detail is read from the tables themselves, the selection applied by the articles
+    // filter in the window's filter mode.
+    if (!detail_) {
+      const std::filesystem::path folder =
+          args_.query_folder.empty() ? std::filesystem::temp_directory_path() : args_.query_folder;
+      detail_ = std::make_unique<stock::ArticlesDetail>(session_, args_.switches.k1,
+                                                        args_.switches.k, folder, messages());
+    }
+    st = detail_->run(o, s, state_.flt_mode, "_pgfg1");
+  } else {
+    st = runner_->run(stock::articles_sql(o), "_pgfg1", stock::articles_params(o, s));
+  }
   (void)session_.select(selected);
   state_.query_stale = false;
   ++runs_;
@@ -810,7 +823,7 @@ bool FisamagWindow::run_articles() {
     if (messages()) messages()->ww(-1, st.error().message);
     return false;
   }
-  if (state_.pg1mode == 0) {
+  if (state_.pg1mode == 0 && state_.issqs()) {
     if (rt::WorkArea* c = session_.area("_pgfg1")) {
       if (rt::Status marked = stock::mark_repeated_articles(*c); !marked && messages())
         messages()->ww(-1, marked.error().message);
