@@ -175,8 +175,8 @@ rt::Status ArticlesDetail::walk(const ArticlesQueryOptions& o, std::string_view 
   // The rows are sought in the orders the card opens them in.
   for (rt::WorkArea* area : {stoc, kstoc, lpk})
     if (area->order().empty())
-      return rt::Error(rt::err::kTagNotFound,
-                       fmt::format("Tabela {} nu are ordinea cheii ei", area->alias()));
+      return rt::Error(rt::err::kTagNotFound, fmt::format("Tabela {} nu are ordinea cheii ei",
+                                                          rt::ascii_lower(area->alias())));
   KeepRow keep_article(fmdc), keep_stock(stoc), keep_initial(kstoc), keep_place(lpk);
 
   const std::vector<DetailColumn> columns = detail_columns(o.ia);

@@ -97,5 +97,37 @@ TEST_F(ArticlesDetailTest, EverySelectionAndFilterModeGivesTheStatementsRows) {
   EXPECT_GT(listed, 100u) << "the cases list rows";
 }
 
+// The filter's tags are the window's own: never in a file beside the firm's tables, which
+// every station reads, and gone with the detail.
+TEST_F(ArticlesDetailTest, TheFiltersIndexIsTheWindowsOwnAndGoesWithIt) {
+  auto index_files = [](const std::filesystem::path& folder) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      n += e.path().filename().string().starts_with("fmdc_flt") ? 1 : 0;
+    return n;
+  };
+  stock::ArticlesSelection s;
+  s.ntg = true;
+  s.grup = 3;
+  {
+    stock::ArticlesDetail detail(session_, "str(artnr,8)", kStockKey, index_folder_);
+    for (const int mode : {1, 2}) {
+      ASSERT_TRUE(detail.run({}, s, mode, "_pgfg1")) << mode;
+      EXPECT_EQ(session_.area("_pgfg1")->reccount(), 5u) << mode;
+    }
+    EXPECT_EQ(index_files(index_folder_), 1);
+    EXPECT_EQ(index_files(dir()), 0);
+  }
+  EXPECT_EQ(index_files(index_folder_), 0);
+}
+
+TEST_F(ArticlesDetailTest, AStockTableWithoutItsKeyOrderIsToldNotListedEmpty) {
+  ASSERT_TRUE(session_.area("stoc")->set_order(""));
+  stock::ArticlesDetail detail(session_, "str(artnr,8)", kStockKey, index_folder_);
+  const rt::Status ran = detail.run({}, {}, 1, "_pgfg1");
+  ASSERT_FALSE(ran);
+  EXPECT_EQ(ran.error().message, "Tabela stoc nu are ordinea cheii ei");
+}
+
 }  // namespace
 }  // namespace stockui
