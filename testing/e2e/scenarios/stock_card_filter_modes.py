@@ -1,4 +1,4 @@
-"""The stock card's detail under both filtering modes, after a receipt and a transfer of 6
+"""The stock card opens maximised, and lists its detail under both filtering modes, after a receipt and a transfer of 6
 "Surub M6" and 3 "Piulita M6" to the shop "Magazin": the screw then has two stock rows (4 at
 the central store, 6 at the shop) and the card lists one row per stock row. A right click on
 the name tick (no filter on) steps the filtering mode from 1 to 2, as the articles dialog
@@ -14,6 +14,8 @@ import reopen
 from stock_balance_report import stored
 from stock_card import MENU, article_rows, child, rows_of
 from tables import num
+
+SCREEN = (1280, 1024)  # the harness's screen
 
 
 def filter_mode_shown(p, text):
@@ -77,8 +79,10 @@ def run(p, tables):
                 and sorted(c for r in rows for c in r if c in screw_rows) == screw_rows)
 
     clerk.menu(p, *MENU)
+    with p.step("the card opens maximised"):
+        p.wait("the card over the whole screen", lambda s: (w := s.window(name="fisamag"))
+               and w["rect"]["w"] >= SCREEN[0] - 10 and w["rect"]["h"] >= SCREEN[1] - 60)
     with p.step("the card lists one row per stored stock row"):
-        p.wait_window(name="fisamag")
         p.wait_focus("Tb1")
         rows = article_rows(p, "every stock row", lambda rows: len(rows) == all_rows)
         print("the card:", rows)

@@ -184,6 +184,8 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   setObjectName("fisamag");
   setWindowTitle(ui::to_q(kFisamagCaption));
   resize(1000, 680);
+  // The card takes the whole screen from its first showing on.
+  setWindowState(windowState() | Qt::WindowMaximized);
   state_.iscodart = args_.codart;
   state_.grup = args_.grup;
   if (args_.server != nullptr) {
@@ -330,10 +332,14 @@ void FisamagWindow::gripper_shares() {
   }
   menu.setActiveAction(preselected);
   QAction* chosen = menu.exec(QCursor::pos(), preselected);
-  if (chosen != nullptr) put_splitter(chosen->data().toInt());
+  if (chosen != nullptr) {
+    start_share_ = false;
+    put_splitter(chosen->data().toInt());
+  }
 }
 
 void FisamagWindow::drop_splitter(int y) {
+  start_share_ = false;
   const int total = splitter_->height() - splitter_->handleWidth();
   if (stock::splitter_drop(0, splitter_->height(), y)) {
     splitter_->setSizes({y, total - y});
@@ -341,6 +347,13 @@ void FisamagWindow::drop_splitter(int y) {
     splitter_->setSizes(kept_sizes_);
   }
   kept_sizes_.clear();
+}
+
+void FisamagWindow::resizeEvent(QResizeEvent* e) {
+  ui::Frm::resizeEvent(e);
+  // The maximised size comes after the start: the articles keep their share of it until the
+  // user moves the bar or shows the movements.
+  if (start_share_ && !state_.showpg2) put_splitter(85);
 }
 
 void FisamagWindow::put_splitter(int share) {
@@ -351,6 +364,7 @@ void FisamagWindow::put_splitter(int share) {
 }
 
 void FisamagWindow::show_movements_page(bool on) {
+  start_share_ = false;
   const bool first = on && !state_.showpg2_booted;
   state_.set_showpg2(on);
   page2_->setVisible(on);
@@ -768,7 +782,10 @@ void FisamagWindow::showEvent(QShowEvent* e) {
   QTimer::singleShot(0, this, [this] {
     ctbk_dema_->tb1->setFocus();
     // The movements half hidden: the articles take most of the window.
-    if (!state_.showpg2) put_splitter(85);
+    if (!state_.showpg2) {
+      put_splitter(85);
+      start_share_ = true;
+    }
     state_.set_booted(true);
     state_.rdwh = true;
   });

@@ -124,6 +124,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void done(int result) override;
@@ -153,6 +154,8 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   std::unique_ptr<grid::StatementRunner> runner_;
   // The detail on local tables, read from the tables through the articles filter.
   std::unique_ptr<stock::ArticlesDetail> detail_;
+  // The bar stands at the start's share of the height (kept while the window is resized).
+  bool start_share_ = false;
   grid::Ctbk* ctbk_codart_ = nullptr;
   ui::Ctbk1* ctbk_dema_ = nullptr;
   ui::Ctbk1* ctbk_grupa_ = nullptr;
