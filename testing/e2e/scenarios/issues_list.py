@@ -7,8 +7,6 @@ transfer with its destination "Magazin". Listing stores nothing."""
 
 import clerk
 import handover
-import receipt
-import reopen
 from stock_balance_report import listing_text, stored, tick
 
 MENU = ("TARVEL", "Rapoarte", "Liste", "Iesiri cu retete")
@@ -32,10 +30,7 @@ def text_of_start(p, what):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    handover.transfer(p)
-    reopen.close_window(p)
+    handover.after_receipt_and_transfer(p)
     before = stored(tables)
 
     clerk.menu(p, *MENU)

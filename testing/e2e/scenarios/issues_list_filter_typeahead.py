@@ -10,12 +10,9 @@ from decimal import Decimal
 
 import clerk
 import handover
-import receipt
-import reopen
-from issues_list import MENU, choose, in_form, text_of_start
-from issues_list_filter import browse_rows, in_filter, open_filter, product_lines
-from stock_balance_report import stored, tick
-from tables import num
+from issues_list import in_form, text_of_start
+from issues_list_filter import in_filter, issued_of, open_article_browse, product_lines
+from stock_balance_report import stored
 
 
 def browse(s):
@@ -35,34 +32,16 @@ NAMES = ("Piulita M6", "Saiba 6", "Surub M6", "Vopsea alba")
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    handover.transfer(p)
-    reopen.close_window(p)
+    handover.after_receipt_and_transfer(p)
     before = stored(tables)
     articles = [r["dema"].strip() for r in tables.rows("fismat")]
     print("the articles as stored:", articles)
     assert articles[:4] == ["Surub M6", "Piulita M6", "Saiba 6", "Vopsea alba"], articles
-    screw = next(r for r in tables.rows("fismat") if r["dema"].strip() == "Surub M6")
-    issued = sum((num(t["cant"]) for t in tables.rows("tran")
-                  if t["fetr"].strip() in ("tso", "tsk") and num(t["artnr"]) == num(screw["artnr"])),
-                 Decimal(0))
+    issued = issued_of(tables, "Surub M6")
     print("the screw's issued quantity:", issued)
     assert issued == Decimal(6), issued
 
-    clerk.menu(p, *MENU)
-    p.wait_window(name="totor")
-    choose(p, "ord3")
-    choose(p, "tt2")
-    open_filter(p)
-    with p.step("the article's toti unticked"):
-        tick(p, in_filter(p.screen(), "totd"))
-        p.wait("toti unticked", lambda s: not in_filter(s, "totd")["checked"])
-    with p.step("Ctrl+Enter in the article field opens the browse Nomenclator"):
-        p.click(in_filter(p.screen(), "dema"))
-        p.wait_focus("dema")
-        p.key("ctrl+Return")
-        p.wait("the browse of the articles", lambda s: browse(s) if browse_rows(s) else None)
+    open_article_browse(p)
     with p.step("the articles in the order of their names"):
         grid = browse(p.screen())
         shown = [c.strip() for r in grid["rows"] for c in r["cells"] if c.strip() in NAMES]

@@ -9,8 +9,6 @@ rows. Nothing is stored."""
 
 import clerk
 import handover
-import receipt
-import reopen
 from stock_balance_report import stored
 from stock_card import MENU, article_rows, child, rows_of
 from tables import num
@@ -62,10 +60,7 @@ def name_tick(p, what):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    handover.transfer(p)
-    reopen.close_window(p)
+    handover.after_receipt_and_transfer(p)
     before = stored(tables)
     screw = next(num(a["artnr"]) for a in tables.rows("fismat") if a["dema"].strip() == "Surub M6")
     screw_rows = sorted(f"{num(s['stoc']):.3f}" for s in tables.rows("stoc")

@@ -8,8 +8,6 @@ from decimal import Decimal
 
 import clerk
 import handover
-import receipt
-import reopen
 from stock_list import CURRENT, click_in, grid_rows, shown_stock, stored
 from tables import num
 
@@ -69,10 +67,7 @@ def shown_now(p, expected):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    handover.transfer(p)
-    reopen.close_window(p)
+    handover.after_receipt_and_transfer(p)
     before = stored(tables)
     places = {r["lopa"].strip(): num(r["lp"]) for r in tables.rows("lopa")}
     in_shop = stock_at(tables, places["Magazin"])
