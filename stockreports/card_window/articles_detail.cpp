@@ -54,10 +54,13 @@ std::optional<rt::FieldInfo> info(const rt::WorkArea& a, std::string_view name) 
   return std::nullopt;
 }
 
-// A text expression evaluated on the row `area` stands on.
-rt::Result<rt::Value> on_row(rt::Session& s, rt::WorkArea& area, const std::string& expr) {
+// A key expression over the fields of `area`, bound once for every row of a walk.
+rt::Result<rt::BoundExpression> key_of(rt::Session& s, rt::WorkArea& area,
+                                       const std::string& text) {
+  auto e = rt::Expression::compile(text, s.settings());
+  if (!e) return e.error();
   if (rt::Status st = s.select(area.alias()); !st) return st.error();
-  return rt::evaluate(expr, s, s.settings());
+  return e->bind(s);
 }
 
 // A seek without the nearest row; whether it found one.
@@ -204,14 +207,22 @@ rt::Status ArticlesDetail::walk(const ArticlesQueryOptions& o, std::string_view 
   if (!made) return made.error();
   rt::WorkArea* out = *made;
 
+  auto article_key = key_of(s_, *fmdc, k1_);
+  if (!article_key) return article_key.error();
+  auto stock_key = key_of(s_, *stoc, k_);
+  if (!stock_key) return stock_key.error();
+  auto place_key = key_of(s_, *stoc, "tl+str(lp,5)");
+  if (!place_key) return place_key.error();
+  const rt::Settings& settings = s_.settings();
+
   auto add = [&](bool with_stock) -> rt::Status {
     rt::NameValues row;
     std::optional<bool> initial, place;
     if (with_stock) {
-      auto key = on_row(s_, *stoc, k_);
+      auto key = stock_key->eval(settings);
       if (!key) return key.error();
       initial = found(s_, *kstoc, *key);
-      auto at = on_row(s_, *stoc, "tl+str(lp,5)");
+      auto at = place_key->eval(settings);
       if (!at) return at.error();
       place = found(s_, *lpk, *at);
     }
@@ -248,7 +259,7 @@ rt::Status ArticlesDetail::walk(const ArticlesQueryOptions& o, std::string_view 
   while (!fmdc->eof()) {
     auto artnr = fmdc->value("artnr");
     if (!artnr) return artnr.error();
-    auto key = on_row(s_, *fmdc, k1_);
+    auto key = article_key->eval(settings);
     if (!key) return key.error();
     bool any = false;
     if (found(s_, *stoc, *key)) {
