@@ -29,6 +29,16 @@ def text_of_start(p, what):
     return listing_text(p, "totor")
 
 
+def leave_unchanged(p, tables, before):
+    """Renunta closes the form; listing stored nothing."""
+    with p.step("Renunta closes the form"):
+        clerk.press(p, "Renunta")
+        p.wait_gone("the form", lambda s: s.window(name="totor"))
+    clerk.main_window(p)
+    with p.step("listing stored nothing"):
+        assert stored(tables) == before
+
+
 def run(p, tables):
     handover.after_receipt_and_transfer(p)
     before = stored(tables)
@@ -66,9 +76,4 @@ def run(p, tables):
         assert "IESIRI CU RETETE - CRONOLOGIC" in text, text
         assert any("Magazin" in ln for ln in text.splitlines()), text
 
-    with p.step("Renunta closes the form"):
-        clerk.press(p, "Renunta")
-        p.wait_gone("the form", lambda s: s.window(name="totor"))
-    clerk.main_window(p)
-    with p.step("listing stored nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)

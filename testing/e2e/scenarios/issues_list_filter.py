@@ -9,7 +9,7 @@ from decimal import Decimal
 
 import clerk
 import handover
-from issues_list import MENU, choose, in_form, text_of_start
+from issues_list import MENU, choose, in_form, leave_unchanged, text_of_start
 from stock_balance_report import stored, tick
 from tables import num
 
@@ -113,9 +113,4 @@ def run(p, tables):
         assert len(lines["Piulita M6"]) == 1 and f"{issued:.3f}" in lines["Piulita M6"][0], text
         assert not lines["Surub M6"], text
 
-    with p.step("Renunta closes the form"):
-        clerk.press(p, "Renunta")
-        p.wait_gone("the form", lambda s: s.window(name="totor"))
-    clerk.main_window(p)
-    with p.step("listing stored nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)

@@ -10,7 +10,7 @@ from decimal import Decimal
 
 import clerk
 import handover
-from issues_list import in_form, text_of_start
+from issues_list import in_form, leave_unchanged, text_of_start
 from issues_list_filter import in_filter, issued_of, open_article_browse, product_lines
 from stock_balance_report import stored
 
@@ -70,9 +70,4 @@ def run(p, tables):
         assert len(lines["Surub M6"]) == 1 and f"{issued:.3f}" in lines["Surub M6"][0], text
         assert not lines["Piulita M6"], text
 
-    with p.step("Renunta closes the form"):
-        clerk.press(p, "Renunta")
-        p.wait_gone("the form", lambda s: s.window(name="totor"))
-    clerk.main_window(p)
-    with p.step("listing stored nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)

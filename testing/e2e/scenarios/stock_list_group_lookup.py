@@ -8,7 +8,7 @@ from decimal import Decimal
 
 import clerk
 import handover
-from stock_list import CURRENT, click_in, grid_rows, stored
+from stock_list import CURRENT, click_in, grid_rows, leave_unchanged, stored
 from stock_list_place_lookup import filter_box, pick
 from tables import num
 
@@ -57,9 +57,4 @@ def run(p, tables):
     with p.step("under the tick the paints: no stock"):
         p.wait("no rows", lambda s: grid_rows(s) == [])
 
-    click_in(p, "listoc", "Iesire")
-    with p.step("Iesire closes the list"):
-        p.wait_gone("the list", lambda s: s.window(name="listoc"))
-    clerk.main_window(p)
-    with p.step("the list changed nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)

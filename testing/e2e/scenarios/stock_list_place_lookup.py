@@ -8,7 +8,7 @@ from decimal import Decimal
 
 import clerk
 import handover
-from stock_list import CURRENT, click_in, grid_rows, shown_stock, stored
+from stock_list import CURRENT, click_in, grid_rows, leave_unchanged, shown_stock, stored
 from tables import num
 
 
@@ -105,9 +105,4 @@ def run(p, tables):
     with p.step("under the tick the central store's stored stock"):
         shown_now(p, in_store)
 
-    click_in(p, "listoc", "Iesire")
-    with p.step("Iesire closes the list"):
-        p.wait_gone("the list", lambda s: s.window(name="listoc"))
-    clerk.main_window(p)
-    with p.step("the list changed nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)
