@@ -354,7 +354,7 @@ void TextFilter::ksoabl() {
   KeepOrder keep(s_, area);
   if (stock) (void)area->set_filter({});
   (void)s_.select(alias);
-  (void)area->set_order(stock ? "idx0" : "dema");
+  (void)area->set_order(stock ? "idx0" : dnk);
   const bool chosen = !browse || browse({"Nomenclator", "wflt", "bklis", 35, std::string()});
   if (chosen && !area->eof()) setmemv();
   if (stock) (void)area->set_filter(filter);

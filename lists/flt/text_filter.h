@@ -126,6 +126,9 @@ class TextFilter {
 
   const std::string& host() const { return host_; }
   TextFilterVars& vars() { return v_; }
+  // The tag of the articles' name-and-characteristics key (the key macro dnk): the order in
+  // which the article picker browses the articles.
+  std::string dnk = "dc";
   int flpb = 0;
   bool place_all_enabled() const { return place_all_enabled_; }
 

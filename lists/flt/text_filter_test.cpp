@@ -10,6 +10,7 @@
 
 #include "lib/values/text_helpers.h"
 #include "lists/fixture/list_firm.h"
+#include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
 
 namespace lists {
@@ -324,6 +325,44 @@ TEST_F(ListocFilter, TheArticlePickerTakesTheStockRowsArticleAndPlace) {
   // The stock filter is back, the type f of the condition now compares c.
   EXPECT_EQ(s.area("stoc")->filter(), ".t. and stoc.tl=m.tl" + article_fragment());
   EXPECT_EQ(rows(), (std::set<std::string>{"103@41"}));
+}
+
+TEST_F(ListocFilter, TheArticlePickerOfTheOtherHostsBrowsesTheArticlesInTheNameKeysOrder) {
+  struct Case {
+    const char* host;
+    std::string dnk;  // empty: the default tag
+    std::string order;
+    std::vector<int> first;  // the first articles of the browse
+  };
+  const Case cases[] = {
+      {"fisa", {}, "dc", {102, 105}},
+      {"totva", {}, "dc", {102, 105}},
+      // A firm whose key macro names another tag.
+      {"fisa", "artnr", "artnr", {100, 101}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + " " + c.dnk);
+    TextFilter f(s, v, c.host);
+    if (!c.dnk.empty()) f.dnk = c.dnk;
+    std::string order;
+    std::vector<int> first;
+    f.browse = [&](const PickerBrowse& b) {
+      EXPECT_EQ(b.lbuf, 35u);
+      rt::WorkArea* a = s.current();
+      EXPECT_EQ(rt::ascii_lower(a->alias()), "fma");
+      order = rt::ascii_lower(a->order());
+      EXPECT_TRUE(a->go_top());
+      for (int i = 0; i < 2 && !a->eof(); ++i, (void)a->skip(1))
+        first.push_back(a->value("artnr")->as_int());
+      return static_cast<bool>(a->locate("artnr = 104")) && !a->eof();
+    };
+    f.ksoabl();
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(v.dema, "VOPSEA ALBA 50%");
+    EXPECT_EQ(rt::ascii_lower(s.area("fma")->order()), "artnr")
+        << "the articles' order is given back";
+  }
 }
 
 }  // namespace

@@ -375,17 +375,28 @@ rt::Status make_demo_installation(const std::string& root_in, const DemoAddition
                                                        {"dema", c("Piulita M6")},
                                                        {"unma", c("buc")},
                                                        {"tva", n(21)},
-                                                       {"prva", price("2.00")}},
+                                                       {"prva", price("2.00")},
+                                                       {"grup", n(71)}},
                                                       {{"artnr", n(3)},
                                                        {"dema", c("Saiba 6")},
                                                        {"unma", c("buc")},
                                                        {"tva", n(21)},
-                                                       {"prva", price("0.50")}},
+                                                       {"prva", price("0.50")},
+                                                       {"grup", n(71)}},
                                                       {{"artnr", n(4)},
                                                        {"dema", c("Vopsea alba")},
                                                        {"unma", c("l")},
                                                        {"tva", n(21)},
-                                                       {"prva", price("35.00")}}});
+                                                       {"prva", price("35.00")},
+                                                       {"grup", n(72)}}});
+      !st) {
+    return st;
+  }
+  // Two groups of articles for the lists' and reports' group filters; the screw stays outside
+  // them.
+  if (auto st =
+          add_rows(data_folder + "grdic.dbf", {{{"cod", n(71)}, {"den", c("Piulite si saibe")}},
+                                               {{"cod", n(72)}, {"den", c("Vopsele")}}});
       !st) {
     return st;
   }

@@ -1,7 +1,13 @@
 #include "ui/lists/flt_browse.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
+
+#include "runtime/value/ascii.h"
+#include "ui/base/display/qt_text.h"
+#include "ui/lists/typeahead_browse.h"
 
 namespace ui {
 
@@ -9,18 +15,47 @@ FltBrowse::~FltBrowse() = default;
 
 bool FltBrowse::browker(const lists::PickerBrowse& b) {
   if (b.preference == "bklis") (void)session_.select("fma");
-  grid::Wbr1 w(env_, session_, hosts_);
+  rt::WorkArea* area = session_.current();
+  data::SearchState search;
+  data::KeyBindings keys;
+  if (b.lbuf > 0) {
+    search = data::start_search(b.lbuf, rt::ascii_upper(b.start));
+    data::ugronkey(search, keys);
+    data::bind_search_exits(keys, user_type);
+  } else {
+    keys["ENTER"] = "close";
+    keys["RIGHTMOUSE"] = "close";
+  }
+  TypeaheadBrowse w(env_, session_, hosts_, {}, search, keys);
   if (!query_folder.empty()) w.query().set_folder(query_folder);
   w.p.title = b.title;
   if (!w.init()) return false;
   w.close_on_enter = true;
-  rt::WorkArea* area = session_.current();
+  QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  const QString former = field ? field->text() : QString();
+  w.set_seek([this, area, field, &w](const std::string& key) {
+    // The text as typed, without the blanks that pad it to the search length: a key shorter
+    // than the order's is sought as far as it reaches.
+    const std::string typed = key.substr(0, key.find_last_not_of(' ') + 1);
+    if (field) field->setText(to_q(typed));
+    if (!area) return;
+    rt::Settings& st = session_.settings();
+    const bool near = st.near;
+    st.near = true;
+    (void)area->seek(rt::Value::character(typed));
+    st.near = near;
+    // Past the last row the browse stays on the last one.
+    if (area->eof()) (void)area->go_bottom();
+    w.grd1().sync_to_pointer();
+  });
   const int32_t at = area && !area->eof() ? area->recno() : 0;
   QTimer::singleShot(0, &w, [&w, at] {
     w.rn = at;
     w.poz("go");
   });
-  return w.show_modal();
+  const bool chosen = w.show_modal();
+  if (field && b.lbuf > 0) field->setText(former);
+  return chosen;
 }
 
 void FltBrowse::bronw() {

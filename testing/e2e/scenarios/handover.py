@@ -35,11 +35,16 @@ def transfer(p):
                                  for r in w.get("rows", [])))
 
 
-def run(p, tables):
+def after_receipt_and_transfer(p):
+    """The first start, a receipt and the transfer typed, the document window closed."""
     clerk.first_start(p)
     receipt.receipt(p)
     transfer(p)
     reopen.close_window(p)
+
+
+def run(p, tables):
+    after_receipt_and_transfer(p)
     with p.step("the stored transfer"):
         moved = sorted((t["fetr"], num(t["artnr"]), num(t["cant"]), num(t["lp"]))
                        for t in tables.rows("tran") if t["fetr"].startswith("ts"))

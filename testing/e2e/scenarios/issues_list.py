@@ -7,8 +7,6 @@ transfer with its destination "Magazin". Listing stores nothing."""
 
 import clerk
 import handover
-import receipt
-import reopen
 from stock_balance_report import listing_text, stored, tick
 
 MENU = ("TARVEL", "Rapoarte", "Liste", "Iesiri cu retete")
@@ -31,11 +29,18 @@ def text_of_start(p, what):
     return listing_text(p, "totor")
 
 
+def leave_unchanged(p, tables, before):
+    """Renunta closes the form; listing stored nothing."""
+    with p.step("Renunta closes the form"):
+        clerk.press(p, "Renunta")
+        p.wait_gone("the form", lambda s: s.window(name="totor"))
+    clerk.main_window(p)
+    with p.step("listing stored nothing"):
+        assert stored(tables) == before
+
+
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    handover.transfer(p)
-    reopen.close_window(p)
+    handover.after_receipt_and_transfer(p)
     before = stored(tables)
 
     clerk.menu(p, *MENU)
@@ -71,9 +76,4 @@ def run(p, tables):
         assert "IESIRI CU RETETE - CRONOLOGIC" in text, text
         assert any("Magazin" in ln for ln in text.splitlines()), text
 
-    with p.step("Renunta closes the form"):
-        clerk.press(p, "Renunta")
-        p.wait_gone("the form", lambda s: s.window(name="totor"))
-    clerk.main_window(p)
-    with p.step("listing stored nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)

@@ -9,9 +9,7 @@ from decimal import Decimal
 
 import clerk
 import handover
-import receipt
-import reopen
-from issues_list import MENU, choose, in_form, text_of_start
+from issues_list import MENU, choose, in_form, leave_unchanged, text_of_start
 from stock_balance_report import stored, tick
 from tables import num
 
@@ -35,24 +33,21 @@ def product_lines(text, names):
     return {n: [ln for ln in text.splitlines() if n in ln] for n in names}
 
 
-def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    handover.transfer(p)
-    reopen.close_window(p)
-    before = stored(tables)
-    nut = next(r for r in tables.rows("fismat") if r["dema"].strip() == "Piulita M6")
-    issued = sum((num(t["cant"]) for t in tables.rows("tran")
-                  if t["fetr"].strip() in ("tso", "tsk") and num(t["artnr"]) == num(nut["artnr"])),
-                 Decimal(0))
-    print("the nut's issued quantity:", issued)
-    assert issued == Decimal(3), issued
+def issued_of(tables, name):
+    """The quantity of the article `name` on the stored issuing lines of the transfer."""
+    article = next(r for r in tables.rows("fismat") if r["dema"].strip() == name)
+    return sum((num(t["cant"]) for t in tables.rows("tran")
+                if t["fetr"].strip() in ("tso", "tsk") and num(t["artnr"]) == num(article["artnr"])),
+               Decimal(0))
 
+
+def open_article_browse(p):
+    """The list by product; "Filtre" with every criterion on toti, the article's toti unticked
+    and Ctrl+Enter in its field: the browse "Nomenclator" of the articles."""
     clerk.menu(p, *MENU)
     p.wait_window(name="totor")
     choose(p, "ord3")
     choose(p, "tt2")
-
     open_filter(p)
     with p.step("every criterion on toti"):
         s = p.screen()
@@ -64,10 +59,20 @@ def run(p, tables):
         p.click(in_filter(p.screen(), "dema"))
         p.wait_focus("dema")
         p.key("ctrl+Return")
-        browse = p.wait("the browse of the articles", lambda s: s.active if (
+        p.wait("the browse of the articles", lambda s: s.active if (
             s.active and s.active["name"] not in ("flt", "totor")
             and "Nomenclator" in " ".join(w.get("text", "") for w in s.widgets(s.active))
             and browse_rows(s)) else None)
+
+
+def run(p, tables):
+    handover.after_receipt_and_transfer(p)
+    before = stored(tables)
+    issued = issued_of(tables, "Piulita M6")
+    print("the nut's issued quantity:", issued)
+    assert issued == Decimal(3), issued
+
+    open_article_browse(p)
     p.shot("filter_browse")
     with p.step("Piulita M6 taken from the browse"):
         rows = browse_rows(p.screen())
@@ -108,9 +113,4 @@ def run(p, tables):
         assert len(lines["Piulita M6"]) == 1 and f"{issued:.3f}" in lines["Piulita M6"][0], text
         assert not lines["Surub M6"], text
 
-    with p.step("Renunta closes the form"):
-        clerk.press(p, "Renunta")
-        p.wait_gone("the form", lambda s: s.window(name="totor"))
-    clerk.main_window(p)
-    with p.step("listing stored nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)

@@ -223,3 +223,13 @@ def run(p, tables):
         assert stored(tables) == before
         stock = {num(r["artnr"]): num(r["stoc"]) for r in tables.rows("stoc")}
         assert stock == {Decimal(1): Decimal(7), Decimal(2): Decimal(4)}, stock
+
+
+def leave_unchanged(p, tables, before):
+    """Iesire closes the list, which changed none of the stored rows."""
+    click_in(p, "listoc", "Iesire")
+    with p.step("Iesire closes the list"):
+        p.wait_gone("the list", lambda s: s.window(name="listoc"))
+    clerk.main_window(p)
+    with p.step("the list changed nothing"):
+        assert stored(tables) == before

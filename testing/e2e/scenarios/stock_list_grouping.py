@@ -10,7 +10,7 @@ from decimal import Decimal
 import clerk
 import receipt
 import reopen
-from stock_list import CURRENT, click_in, grid_rows, printed, shown_stock, stored
+from stock_list import CURRENT, click_in, grid_rows, leave_unchanged, printed, shown_stock, stored
 from tables import num
 
 
@@ -92,9 +92,4 @@ def run(p, tables):
     with p.step("both chosen, grupa first: the list is headed by the group"):
         assert "Grupa:" in text and "Loc_p:" not in text, text
 
-    click_in(p, "listoc", "Iesire")
-    with p.step("Iesire closes the list"):
-        p.wait_gone("the list", lambda s: s.window(name="listoc"))
-    clerk.main_window(p)
-    with p.step("the list changed nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)

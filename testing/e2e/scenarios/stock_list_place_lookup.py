@@ -8,45 +8,53 @@ from decimal import Decimal
 
 import clerk
 import handover
-import receipt
-import reopen
-from stock_list import CURRENT, click_in, grid_rows, shown_stock, stored
+from stock_list import CURRENT, click_in, grid_rows, leave_unchanged, shown_stock, stored
 from tables import num
 
 
-def place_box(s):
+def filter_box(s, box="Ctbklopa"):
+    """The text box and the tick of a filter box of the stock list."""
     win = s.window(name="listoc")
     if not win:
         return None
-    box = s.widget(win, name="Ctbklopa")
-    if not box:
+    container = s.widget(win, name=box)
+    if not container:
         return None
-    tb = [w for w in s.widgets(win, name="Tb1") if w["parent"] == box["id"]]
-    chk = [w for w in s.widgets(win, name="chk1") if w["parent"] == box["id"]]
+    tb = [w for w in s.widgets(win, name="Tb1") if w["parent"] == container["id"]]
+    chk = [w for w in s.widgets(win, name="chk1") if w["parent"] == container["id"]]
     return (tb[0], chk[0]) if tb and chk else None
 
 
-def lookup_rows(s):
-    w = s.window(name="frmgklp")
+def place_box(s):
+    return filter_box(s)
+
+
+def lookup_rows(s, lookup="frmgklp"):
+    w = s.window(name=lookup)
     if not w or not w.get("visible", True):
         return None
     return next((c["rows"] for c in w["widgets"] if c.get("rows")), None)
 
 
-def pick_place(p, name):
-    with p.step(f"{name} taken from the places' lookup"):
-        tb, _ = p.wait("the place box", place_box)
+def pick(p, name, box="Ctbklopa", lookup="frmgklp", what="the places' lookup"):
+    """`name` taken from the lookup a right click in the filter box opens; the lookup's rows."""
+    with p.step(f"{name} taken from {what}"):
+        tb, _ = p.wait("the filter box", lambda s: filter_box(s, box))
         p.click(tb, button=3)
-        rows = p.wait("the lookup with its rows", lookup_rows, timeout=20)
-        print("places:", [r["cells"] for r in rows])
+        rows = p.wait("the lookup with its rows", lambda s: lookup_rows(s, lookup), timeout=20)
+        print("offered:", [r["cells"] for r in rows])
         row = next(r for r in rows if r["cells"][0].strip() == name)
         r = row["rect"]
         p.click(None, at=(r["x"] + min(r["w"] // 2, 60), r["y"] + r["h"] // 2))
         p.key("Return")
-        p.wait_gone("the lookup", lambda s: (s.window(name="frmgklp") or {}).get("visible", False))
-        p.wait("the place in the box",
-               lambda s: (place_box(s) or [{}])[0].get("text", "").strip() == name)
+        p.wait_gone("the lookup", lambda s: (s.window(name=lookup) or {}).get("visible", False))
+        p.wait("the choice in the box",
+               lambda s: (filter_box(s, box) or [{}])[0].get("text", "").strip() == name)
     return rows
+
+
+def pick_place(p, name):
+    return pick(p, name)
 
 
 def stock_at(tables, lp):
@@ -69,10 +77,7 @@ def shown_now(p, expected):
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    receipt.receipt(p)
-    handover.transfer(p)
-    reopen.close_window(p)
+    handover.after_receipt_and_transfer(p)
     before = stored(tables)
     places = {r["lopa"].strip(): num(r["lp"]) for r in tables.rows("lopa")}
     in_shop = stock_at(tables, places["Magazin"])
@@ -100,9 +105,4 @@ def run(p, tables):
     with p.step("under the tick the central store's stored stock"):
         shown_now(p, in_store)
 
-    click_in(p, "listoc", "Iesire")
-    with p.step("Iesire closes the list"):
-        p.wait_gone("the list", lambda s: s.window(name="listoc"))
-    clerk.main_window(p)
-    with p.step("the list changed nothing"):
-        assert stored(tables) == before
+    leave_unchanged(p, tables, before)

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "lib/values/text_helpers.h"
 #include "lists/dialogs/caller_scope.h"
 #include "lists/lc/list_query.h"
 #include "output/report_join.h"
@@ -287,6 +288,7 @@ void text_list(ListeCommandEnv env, const std::string& host, const std::string& 
   form_env.messages = &env.messages;
   form_env.user_level = app.ulevel();
   FltBrowse browse(form_env, s, env.hosts);
+  browse.user_type = lib::trimmed(app.get("usertype").text());
   lists::TextListEnv tenv{
       s, env.messages, context.session_folder, kind, period.dat1(), period.dat2(), {}, {}};
   tenv.lis = [&](const lists::TextListing& l, rt::Resolver& scope) {
@@ -304,6 +306,7 @@ void text_list(ListeCommandEnv env, const std::string& host, const std::string& 
   };
   tenv.flt = [&](const std::string& fhost, const std::string& cond, lists::TextFilterVars& vars) {
     lists::TextFilter filter(s, vars, fhost);
+    if (const std::string dnk = app.key_macros().get("dnk"); !dnk.empty()) filter.dnk = dnk;
     browse.attach(filter);
     FltDialog dialog(form_env, filter, QApplication::activeWindow());
     return filter.run(cond, dialog);

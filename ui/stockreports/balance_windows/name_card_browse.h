@@ -14,34 +14,20 @@
 #include <string>
 
 #include "data/entry_keys/search_browse.h"
-#include "ui/grid/windows/browse_window.h"
+#include "ui/lists/typeahead_browse.h"
 
-class QKeyEvent;
 class QLineEdit;
 
 namespace stockui {
 
-// The name a key press has in the binding tables ("A" for a and A, "7", "SPACEBAR",
-// "BACKSPACE", "DEL", "ENTER", "CTRL+ENTER", a punctuation character); empty for others.
-std::string name_card_key_label(const QKeyEvent& e);
-
 // BROWKER of the card browse: totden read-only, no row added, the keys of the search first.
-class NameCardBrowse : public grid::Wbr1 {
+class NameCardBrowse : public ui::TypeaheadBrowse {
  public:
   NameCardBrowse(ui::FormEnv env, rt::Session& session, const grid::HostRegistry& hosts,
                  data::SearchState& search, data::KeyBindings& keys, data::SeekStep seek,
                  QWidget* parent);
 
   void on_ins() override {}
-  void t_rclick(int column) override;
-
- protected:
-  bool preview_key(QKeyEvent& e) override;
-
- private:
-  data::SearchState& search_;
-  data::KeyBindings& keys_;
-  data::SeekStep seek_;
 };
 
 class NameCardSearch : public data::SearchScreen {

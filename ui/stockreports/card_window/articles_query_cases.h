@@ -37,6 +37,10 @@ inline void open_articles_firm(rt::Session& session, const std::string& folder) 
     o.in = 0;
     ASSERT_TRUE(session.use(trans::test::table_path(folder, t), o));
   }
+  // The articles by name, the stock tables by the stock key, the places by type and number.
+  for (auto [alias, order] :
+       {std::pair{"fmdc", "dc"}, {"stoc", "alp"}, {"kstoc", "alp"}, {"lpk", "ci"}})
+    ASSERT_TRUE(session.area(alias)->set_order(order)) << alias;
 }
 
 inline std::string cell(rt::WorkArea& c, std::string_view field) {

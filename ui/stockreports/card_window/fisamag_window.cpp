@@ -184,6 +184,8 @@ FisamagWindow::FisamagWindow(FisamagWindowArgs args, QWidget* parent)
   setObjectName("fisamag");
   setWindowTitle(ui::to_q(kFisamagCaption));
   resize(1000, 680);
+  // The card takes the whole screen from its first showing on.
+  setWindowState(windowState() | Qt::WindowMaximized);
   state_.iscodart = args_.codart;
   state_.grup = args_.grup;
   if (args_.server != nullptr) {
@@ -330,10 +332,14 @@ void FisamagWindow::gripper_shares() {
   }
   menu.setActiveAction(preselected);
   QAction* chosen = menu.exec(QCursor::pos(), preselected);
-  if (chosen != nullptr) put_splitter(chosen->data().toInt());
+  if (chosen != nullptr) {
+    start_share_ = false;
+    put_splitter(chosen->data().toInt());
+  }
 }
 
 void FisamagWindow::drop_splitter(int y) {
+  start_share_ = false;
   const int total = splitter_->height() - splitter_->handleWidth();
   if (stock::splitter_drop(0, splitter_->height(), y)) {
     splitter_->setSizes({y, total - y});
@@ -341,6 +347,13 @@ void FisamagWindow::drop_splitter(int y) {
     splitter_->setSizes(kept_sizes_);
   }
   kept_sizes_.clear();
+}
+
+void FisamagWindow::resizeEvent(QResizeEvent* e) {
+  ui::Frm::resizeEvent(e);
+  // The maximised size comes after the start: the articles keep their share of it until the
+  // user moves the bar or shows the movements.
+  if (start_share_ && !state_.showpg2) put_splitter(85);
 }
 
 void FisamagWindow::put_splitter(int share) {
@@ -351,6 +364,7 @@ void FisamagWindow::put_splitter(int share) {
 }
 
 void FisamagWindow::show_movements_page(bool on) {
+  start_share_ = false;
   const bool first = on && !state_.showpg2_booted;
   state_.set_showpg2(on);
   page2_->setVisible(on);
@@ -768,7 +782,10 @@ void FisamagWindow::showEvent(QShowEvent* e) {
   QTimer::singleShot(0, this, [this] {
     ctbk_dema_->tb1->setFocus();
     // The movements half hidden: the articles take most of the window.
-    if (!state_.showpg2) put_splitter(85);
+    if (!state_.showpg2) {
+      put_splitter(85);
+      start_share_ = true;
+    }
     state_.set_booted(true);
     state_.rdwh = true;
   });
@@ -798,7 +815,20 @@ bool FisamagWindow::run_articles() {
   if (grid_) grid_->set_grid_model(nullptr);
   model_.reset();
   const int selected = session_.selected();
-  rt::Status st = runner_->run(stock::articles_sql(o), "_pgfg1", stock::articles_params(o, s));
+  rt::Status st;
+  if (state_.pg1mode == 0 && !state_.issqs()) {
+    // The detail is read from the tables themselves, the selection applied by the articles
+    // filter in the window's filter mode.
+    if (!detail_) {
+      const std::filesystem::path folder =
+          args_.query_folder.empty() ? std::filesystem::temp_directory_path() : args_.query_folder;
+      detail_ = std::make_unique<stock::ArticlesDetail>(session_, args_.switches.k1,
+                                                        args_.switches.k, folder, messages());
+    }
+    st = detail_->run(o, s, state_.flt_mode, "_pgfg1");
+  } else {
+    st = runner_->run(stock::articles_sql(o), "_pgfg1", stock::articles_params(o, s));
+  }
   (void)session_.select(selected);
   state_.query_stale = false;
   ++runs_;
@@ -810,7 +840,7 @@ bool FisamagWindow::run_articles() {
     if (messages()) messages()->ww(-1, st.error().message);
     return false;
   }
-  if (state_.pg1mode == 0) {
+  if (state_.pg1mode == 0 && state_.issqs()) {
     if (rt::WorkArea* c = session_.area("_pgfg1")) {
       if (rt::Status marked = stock::mark_repeated_articles(*c); !marked && messages())
         messages()->ww(-1, marked.error().message);

@@ -28,6 +28,7 @@
 #include "output/listing.h"
 #include "stockreports/card_environment/card_opening.h"
 #include "stockreports/card_movements/card_document.h"
+#include "stockreports/card_window/articles_detail.h"
 #include "stockreports/card_window/articles_query.h"
 #include "stockreports/card_window/fisamag_state.h"
 #include "ui/base/forms/frm.h"
@@ -123,6 +124,7 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void done(int result) override;
@@ -150,6 +152,10 @@ class FisamagWindow : public ui::Frm, public stock::FisamagHost {
   stock::FisamagState state_;
   grid::HostRegistry hosts_;
   std::unique_ptr<grid::StatementRunner> runner_;
+  // The detail on local tables, read from the tables through the articles filter.
+  std::unique_ptr<stock::ArticlesDetail> detail_;
+  // The bar stands at the start's share of the height (kept while the window is resized).
+  bool start_share_ = false;
   grid::Ctbk* ctbk_codart_ = nullptr;
   ui::Ctbk1* ctbk_dema_ = nullptr;
   ui::Ctbk1* ctbk_grupa_ = nullptr;

@@ -624,5 +624,10 @@ TEST_F(FisamagWindowTest, TheGrippersRightClickPreviewsTheDraftOfTheShownMovemen
   EXPECT_TRUE(messages_.texts("warn").empty());
 }
 
+TEST_F(FisamagWindowTest, TheCardOpensMaximised) {
+  auto w = open();
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+}
+
 }  // namespace
 }  // namespace stockui
