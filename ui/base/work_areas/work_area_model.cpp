@@ -509,10 +509,20 @@ void WorkAreaModel::keep_images(const rt::WorkArea& area, const std::vector<int3
   images_.generation = area.write_generation();
 }
 
-const std::string* WorkAreaModel::walked_image(int32_t recno, size_t size) const {
-  auto it = std::find(images_.recnos.begin(), images_.recnos.end(), recno);
-  if (it == images_.recnos.end()) return nullptr;
-  const std::string& bytes = images_.bytes[static_cast<size_t>(it - images_.recnos.begin())];
+const std::string* WorkAreaModel::walked_image(int32_t recno, size_t size, size_t& hint) const {
+  const std::vector<int32_t>& r = images_.recnos;
+  size_t at = r.size();
+  // A block's rows stand in the walk's order, or against it for the rows from the bottom.
+  for (size_t near : {hint + 1, hint - 1, hint}) {
+    if (near < r.size() && r[near] == recno) {
+      at = near;
+      break;
+    }
+  }
+  if (at == r.size()) at = static_cast<size_t>(std::find(r.begin(), r.end(), recno) - r.begin());
+  if (at == r.size()) return nullptr;
+  hint = at;
+  const std::string& bytes = images_.bytes[at];
   return bytes.size() == size ? &bytes : nullptr;
 }
 
@@ -721,7 +731,7 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
       modified.push_back(r);
     }
   }
-  std::vector<bool> known(rows.size(), false);
+  std::vector<char> known(rows.size(), 0);
   for (int row = first; row < last; ++row) {
     const int32_t recno = recno_at(row);
     Row& out = rows[row - first];
@@ -752,8 +762,9 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   std::vector<const std::string*> walked(disk.size(), nullptr);
   if (!disk.empty() && !images_.recnos.empty()) {
     if (images_.generation == area.write_generation() && images_.others == area.others_stamp()) {
+      size_t hint = 0;
       for (size_t k = 0; k < disk.size(); ++k)
-        walked[k] = walked_image(static_cast<int32_t>(disk[k]), size);
+        walked[k] = walked_image(static_cast<int32_t>(disk[k]), size, hint);
     } else {
       images_.recnos.clear();
       images_.bytes.clear();
@@ -768,14 +779,14 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
     if (unread.empty() || table.read_records(unread, buf)) {
       reads_ += disk.size();
       block.images.assign(rows.size() * size, ' ');
-      block.imaged.assign(rows.size(), false);
+      block.imaged.assign(rows.size(), 0);
       size_t next = 0;
       for (size_t k = 0; k < disk.size(); ++k) {
         const char* bytes = walked[k] ? walked[k]->data() : buf.data() + next++ * size;
         const size_t at = static_cast<size_t>(disk_rows[k] - first);
         std::memcpy(block.images.data() + at * size, bytes, size);
-        block.imaged[at] = true;
-        known[at] = false;  // decoded when asked for
+        block.imaged[at] = 1;
+        known[at] = 0;  // decoded when asked for
       }
     }
   }
@@ -803,14 +814,12 @@ void WorkAreaModel::decode(const rt::WorkArea& area, Block& b, size_t k) const {
   for (size_t i = 0; i < cols_.size(); ++i) {
     if (cols_[i].field) (void)table.value_into(bytes, *cols_[i].field, out[i]);
   }
-  b.imaged[k] = false;
+  b.imaged[k] = 0;
 }
 
 WorkAreaModel::Block* WorkAreaModel::block_of(rt::WorkArea& area, int row) const {
   if (row < 0 || row >= rows() || reading_) return nullptr;
   check_generation(area);
-  // A row between the walks is read on the next turn of the event loop.
-  if (!direct_ && recno_at(row) == 0) want(row);
   const int first = row - row % kBlock;
   auto it = window_.find(first);
   if (it == window_.end()) {
@@ -826,9 +835,19 @@ const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) 
   Block* b = block_of(area, row);
   if (b == nullptr) return nullptr;
   const size_t k = static_cast<size_t>(row % kBlock);
-  if (k >= b->rows.size()) return nullptr;
+  if (k >= b->rows.size()) {
+    between(row);
+    return nullptr;
+  }
   if (b->rows[k].empty() && k < b->imaged.size() && b->imaged[k]) decode(area, *b, k);
-  return !b->rows[k].empty() ? &b->rows[k] : nullptr;
+  if (!b->rows[k].empty()) return &b->rows[k];
+  between(row);
+  return nullptr;
+}
+
+void WorkAreaModel::between(int row) const {
+  // A row between the walks is read on the next turn of the event loop.
+  if (!direct_ && recno_at(row) == 0) want(row);
 }
 
 rt::Value WorkAreaModel::value(int row, int column) const {
@@ -859,7 +878,10 @@ const rt::Value& WorkAreaModel::cell_in(rt::WorkArea& area, int row, int column,
   Block* b = block_of(area, row);
   if (b == nullptr) return none();
   const size_t k = static_cast<size_t>(row % kBlock);
-  if (k >= b->rows.size()) return none();
+  if (k >= b->rows.size()) {
+    between(row);
+    return none();
+  }
   if (b->rows[k].empty() && k < b->imaged.size() && b->imaged[k]) {
     // A plain cell of a row still undecoded: that field alone.
     const Column& c = cols_[static_cast<size_t>(column)];
@@ -870,7 +892,9 @@ const rt::Value& WorkAreaModel::cell_in(rt::WorkArea& area, int row, int column,
       return none();
     return scratch;
   }
-  return b->rows[k].empty() ? none() : b->rows[k][static_cast<size_t>(column)];
+  if (!b->rows[k].empty()) return b->rows[k][static_cast<size_t>(column)];
+  between(row);
+  return none();
 }
 
 QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
@@ -881,7 +905,9 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
   if (c.decl.unbound) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     if (c.logical) return {};
-    const rt::Value& v = cell_in(*area, index.row(), index.column(), shown_);
+    if (shown_.size() != cols_.size()) shown_.resize(cols_.size());
+    const rt::Value& v =
+        cell_in(*area, index.row(), index.column(), shown_[static_cast<size_t>(index.column())]);
     const rt::Settings& set = session_.settings();
     QString text;
     if ((v.type() == rt::Type::Character || v.type() == rt::Type::Memo) && !v.is_null() &&
