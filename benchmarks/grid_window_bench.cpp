@@ -5,12 +5,16 @@
 // BM_MoveToLastRowCells times the move and the model's cells of that screen, without the paint;
 // BM_MoveToMiddleRowCells the same for a record in the middle of the order.
 //   QT_QPA_PLATFORM=offscreen build/benchmarks/grid_window_bench
+// GRID_BENCH_DIR names a folder where the tables are made once and kept for later runs (a
+// profiler's run then skips making them); without it they go to a temporary folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,9 +41,12 @@ QApplication& app() {
   return a;
 }
 
+const char* kept_folder() { return std::getenv("GRID_BENCH_DIR"); }
+
 const fs::path& folder() {
   static const fs::path dir =
-      fs::temp_directory_path() / ("grid_window_bench_" + std::to_string(getpid()));
+      kept_folder() ? fs::path(kept_folder())
+                    : fs::temp_directory_path() / ("grid_window_bench_" + std::to_string(getpid()));
   return dir;
 }
 
@@ -48,8 +55,10 @@ std::string articles(int n) {
   static std::map<int, std::string> made;
   if (auto it = made.find(n); it != made.end()) return it->second;
   const fs::path dir = folder() / std::to_string(n);
-  fs::create_directories(dir);
   const std::string path = (dir / "art.dbf").string();
+  if (kept_folder() && fs::exists(dir / "done")) return made[n] = path;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
   {
     auto t = rt::dbf::Table::create(path, {{"id", 'N', 7, 0}, {"denu", 'C', 20, 0}});
     if (!t) std::abort();
@@ -70,6 +79,7 @@ std::string articles(int n) {
   tag.tag = "denu";
   if (!(*area)->index_on(tag)) std::abort();
   s.close_all();
+  if (kept_folder()) std::ofstream(dir / "done").put('1');
   made[n] = path;
   return path;
 }
@@ -116,6 +126,15 @@ void BM_OpenGridWindow(benchmark::State& state) {
 // Times `go` (GO BOTTOM, GO to a record) with the grid following the pointer, then `after`
 // (what the window does with the row), on a window opened afresh each time; the counter
 // "reads" is the records the grid's model read for it.
+// The timed part of a move, kept out of line so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*timed_move*').
+template <class Go, class After>
+[[gnu::noinline]] void timed_move(Window& w, rt::WorkArea& area, Go& go, After& after) {
+  if (!go(area)) std::abort();
+  w.form->grd1().sync_to_pointer();
+  after(w);
+}
+
 template <class Go, class After>
 void move_to_row(benchmark::State& state, Go go, After after) {
   app();
@@ -128,9 +147,7 @@ void move_to_row(benchmark::State& state, Go go, After after) {
     rt::WorkArea& area = *w->session.area("art");
     const uint64_t before = w->form->model()->reads();
     state.ResumeTiming();
-    if (!go(area)) std::abort();
-    w->form->grd1().sync_to_pointer();
-    after(*w);
+    timed_move(*w, area, go, after);
     state.PauseTiming();
     reads += w->form->model()->reads() - before;
     const QModelIndex at = w->form->grd1().currentIndex();
@@ -186,19 +203,22 @@ void BM_MoveToMiddleRowCells(benchmark::State& state) {
       [](Window& w) { screen_cells(w, w.form->grd1().currentIndex().row()); });
 }
 
+// One screen read from the bottom of the order; out of line as timed_move is.
+[[gnu::noinline]] void walk_screen(rt::WorkArea& a) {
+  (void)a.go_bottom();
+  for (int i = 0; i < kScreen && !a.bof(); ++i) {
+    benchmark::DoNotOptimize(a.value(1));
+    (void)a.skip(-1);
+  }
+}
+
 void BM_TagWalkScreen(benchmark::State& state) {
   const std::string path = articles(static_cast<int>(state.range(0)));
   rt::Session s;
   auto area = s.use(path);
   if (!area || !(*area)->set_order("denu")) std::abort();
   rt::WorkArea& a = **area;
-  for (auto _ : state) {
-    (void)a.go_bottom();
-    for (int i = 0; i < kScreen && !a.bof(); ++i) {
-      benchmark::DoNotOptimize(a.value(1));
-      (void)a.skip(-1);
-    }
-  }
+  for (auto _ : state) walk_screen(a);
 }
 
 BENCHMARK(BM_OpenGridWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -214,6 +234,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ec;
-  fs::remove_all(folder(), ec);
+  if (!kept_folder()) fs::remove_all(folder(), ec);
   return 0;
 }

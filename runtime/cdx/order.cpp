@@ -55,11 +55,71 @@ Result<std::optional<Order::Step>> Order::move_ahead(Dir d) {
 Result<std::optional<Order::Step>> Order::from_edge(Dir d) {
   Ahead& a = ahead_;
   if (!a.valid || !a.edge || *a.edge != d) return std::optional<Step>();
-  // A walk expected to go further than the batch reaches reads its whole stretch at once.
-  if (expect_ > a.entries.size()) return std::optional<Step>();
+  // A walk expected to go further than the batch reaches reads the rest of its stretch at
+  // once, on from the batch; where that cannot be done, its whole stretch from the end.
+  if (expect_ > a.entries.size() && !extend_edge(d, expect_ - a.entries.size()))
+    return std::optional<Step>();
   // A record appended since may have its key beyond that end: only an unchanged counter
   // tells that the end is still where it was.
   return take_ahead(d == Dir::Forward ? 0 : a.entries.size() - 1, false);
+}
+
+bool Order::extend_edge(Dir d, size_t more) {
+  Ahead& a = ahead_;
+  if (a.positions_stale || a.entries.empty()) return false;
+  TableIndexes::Section section(*ix_, false);
+  if (!section.status()) return false;
+  auto access = ix_->access(tag_);
+  // Under the lock the counter tells whether the batch is still what the file holds.
+  if (!access || access->file != a.file || access->generation != a.generation ||
+      ix_->layout() != a.layout || access->file->version() != a.version)
+    return false;
+  BTree& tree = *access->tree;
+  dbf::Table& t = ix_->table();
+  const auto in_table = [&](uint32_t recno) {
+    if (recno >= 1 && recno <= t.record_count()) return true;
+    auto count = t.refresh_count();
+    return count && recno >= 1 && recno <= *count;
+  };
+  // The batch is in tree order: a walk from the bottom goes on before its first entry.
+  BTree::Position p = d == Dir::Forward ? a.positions.back() : a.positions.front();
+  std::vector<Entry> got;
+  std::vector<BTree::Position> places;
+  while (got.size() < more) {
+    auto n = d == Dir::Forward ? tree.next(p) : tree.prev(p);
+    if (!n || n->at_end()) break;
+    auto e = tree.at(*n);
+    if (!e || !in_table(e->record)) break;
+    p = *n;
+    got.push_back(std::move(*e));
+    places.push_back(p);
+  }
+  if (got.empty()) return true;
+  if (d == Dir::Backward) {
+    std::reverse(got.begin(), got.end());
+    std::reverse(places.begin(), places.end());
+  }
+  std::string records;
+  if (reading_) {
+    std::vector<uint32_t> recnos;
+    recnos.reserve(got.size());
+    for (const Entry& e : got) recnos.push_back(e.record);
+    if (Status s = t.read_records(recnos, records); !s) return false;
+  }
+  const size_t n = got.size();
+  if (d == Dir::Forward) {
+    a.entries.insert(a.entries.end(), std::make_move_iterator(got.begin()),
+                     std::make_move_iterator(got.end()));
+    a.positions.insert(a.positions.end(), places.begin(), places.end());
+    a.records.append(records);
+  } else {
+    a.entries.insert(a.entries.begin(), std::make_move_iterator(got.begin()),
+                     std::make_move_iterator(got.end()));
+    a.positions.insert(a.positions.begin(), places.begin(), places.end());
+    a.records.insert(0, records);
+    a.at += n;
+  }
+  return true;
 }
 
 Result<std::optional<Order::Step>> Order::take_ahead(size_t i, bool after_appends) {
@@ -95,6 +155,27 @@ Result<std::optional<Order::Step>> Order::take_ahead(size_t i, bool after_append
   at_.generation = a.positions_stale ? ~0ull : a.generation;
   at_.placed = true;
   return std::optional<Step>(Step{false, e.record});
+}
+
+size_t Order::take_run(bool forward, size_t n, std::vector<uint32_t>& recnos, std::string& images) {
+  Ahead& a = ahead_;
+  if (!reading_ || skip_deleted_ || !a.valid || !at_.placed || !landed_ || n == 0) return 0;
+  const Dir d = forward != reversed_ ? Dir::Forward : Dir::Backward;
+  const size_t from = a.at;
+  const size_t room = d == Dir::Forward ? a.entries.size() - 1 - from : from;
+  const size_t k = std::min(n, room);
+  if (k == 0) return 0;
+  // The farthest entry is taken as a move takes it: that asks whether the batch holds.
+  auto last = take_ahead(d == Dir::Forward ? from + k : from - k, true);
+  if (!last || !*last) return 0;
+  const size_t size = ix_->table().structure().record_size;
+  images.reserve(images.size() + k * size);
+  for (size_t j = 1; j <= k; ++j) {
+    const size_t i = d == Dir::Forward ? from + j : from - j;
+    recnos.push_back(a.entries[i].record);
+    images.append(a.records, i * size, size);
+  }
+  return k;
 }
 
 bool Order::new_keys_outside(const BTree& tree, std::string_view records, uint32_t first,

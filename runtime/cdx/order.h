@@ -76,6 +76,13 @@ class Order {
   // otherwise.
   const std::string* landed_key(uint32_t recno, std::string_view bytes) const;
 
+  // With reading on: up to `n` moves on from the pointer (`forward` as next(), else as
+  // prev()) taken at once from the batch while it holds, each entry's record number and image
+  // appended to `recnos` and `images`; the pointer lands on the last one taken, as those moves
+  // would have left it. Fewer (none) where the batch ends, no longer holds or deleted records
+  // are skipped: the walk goes on by moves from there.
+  size_t take_run(bool forward, size_t n, std::vector<uint32_t>& recnos, std::string& images);
+
   Result<uint32_t> top();
   Result<uint32_t> bottom();
   Result<uint32_t> next();
@@ -115,6 +122,10 @@ class Order {
   // The first entry from that end of the tag, from a batch read from there that still holds
   // with nothing written since.
   Result<std::optional<Step>> from_edge(Dir d);
+  // A batch read from an end, still holding, grows by up to `more` entries on from its far
+  // end (their records read with them) under one Section; false when it no longer holds or
+  // the read failed, and then it stays as it was.
+  bool extend_edge(Dir d, size_t more);
   // Entry i of the batch, when it still holds (`after_appends`: also when records appended
   // since have their keys outside it).
   Result<std::optional<Step>> take_ahead(size_t i, bool after_appends);

@@ -49,6 +49,13 @@ class CdxOrder : public Order {
     return held;
   }
 
+  size_t take_run(int dir, size_t n, std::vector<uint32_t>& recnos, std::string& images) override {
+    if (at_ == 0) return 0;
+    const size_t taken = order_.take_run(dir > 0, n, recnos, images);
+    if (taken > 0) at_ = recnos.back();
+    return taken;
+  }
+
   bool take_record(uint32_t recno, dbf::Record& out) override {
     const dbf::Record* r = order_.record();
     if (r == nullptr || r->recno != recno || recno != at_) return false;

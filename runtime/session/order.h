@@ -64,6 +64,17 @@ class Order {
     virtual ~WalkHold() = default;
   };
   virtual std::unique_ptr<WalkHold> hold_for_walk() { return nullptr; }
+  // Up to `n` moves on from the record the last move landed on (`dir` > 0 as next(), else as
+  // prev()) taken at once from what the order already read, each record's number and image
+  // (as on disk) appended; the order then stands on the last one taken, as the moves would
+  // have left it. Fewer (none) where what it read ends: the caller moves on from there.
+  virtual size_t take_run(int dir, size_t n, std::vector<uint32_t>& recnos, std::string& images) {
+    (void)dir;
+    (void)n;
+    (void)recnos;
+    (void)images;
+    return 0;
+  }
   virtual bool take_record(uint32_t recno, dbf::Record& out) {
     (void)recno;
     (void)out;

@@ -438,6 +438,92 @@ TEST_F(OrderedWalkMultiProcessTest, GoTopAndGoBottomSeeWhatAnotherProcessWroteAt
   EXPECT_EQ(key_at(false), last);
 }
 
+// A stretch read from the bottom right after GO BOTTOM (a grid going to its last row) grows
+// the batch GO BOTTOM read and takes its records in runs: another process's writes between the
+// two, in the batch or beyond it, are seen as a walk of single SKIPs sees them.
+TEST_F(OrderedWalkMultiProcessTest, AStretchFromTheBottomAfterGoBottomSeesWritesMadeBetween) {
+  Settings settings;
+  settings.deleted = true;
+  UseOptions o;
+  o.order = "key";
+  // The first `n` records up from the bottom as single SKIPs meet them, in a session of its own.
+  const auto stepped = [&](size_t n) {
+    Session s(settings);
+    std::vector<int32_t> out;
+    auto a = s.use(path_, o);
+    EXPECT_TRUE(a) << a.error().message;
+    if (!a) return out;
+    WorkArea& w = **a;
+    EXPECT_TRUE(w.go_bottom());
+    while (!w.eof() && !w.bof() && out.size() < n) {
+      out.push_back(w.recno());
+      EXPECT_TRUE(w.skip(-1));
+    }
+    return out;
+  };
+  const auto key_of = [&](int32_t recno) {
+    Session s;
+    auto a = s.use(path_);
+    std::string key;
+    if (a && (*a)->go(recno)) key = test::text_of(**a, "key");
+    return key;
+  };
+  const auto rekey = [&](int32_t recno, const std::string& key) {
+    return [recno, key](dbf::Table& tb) {
+      dbf::Record rec;
+      if (Status st = tb.read(uint32_t(recno), rec); !st) return st;
+      if (Status st = fill(tb, rec, key); !st) return st;
+      return tb.write(rec);
+    };
+  };
+  struct Change {
+    const char* what;
+    std::function<std::function<Status(dbf::Table&)>(const std::vector<int32_t>&)> make;
+  };
+  const std::vector<Change> changes = {
+      {"a record beyond the batch deleted",
+       [](const std::vector<int32_t>& l) {
+         const int32_t r = l[25];
+         return [r](dbf::Table& tb) { return tb.set_deleted(uint32_t(r), true); };
+       }},
+      {"a record beyond the batch moved to the bottom",
+       [&](const std::vector<int32_t>& l) { return rekey(l[30], "Z0000000"); }},
+      {"a record of the batch moved to the top",
+       [&](const std::vector<int32_t>& l) { return rekey(l[5], "A0000000"); }},
+      {"an append with a key inside the stretch beyond the batch",
+       [&](const std::vector<int32_t>& l) {
+         const std::string key = key_of(l[20]);
+         return std::function<Status(dbf::Table&)>([key](dbf::Table& tb) {
+           dbf::Record added = tb.blank();
+           if (Status st = fill(tb, added, key); !st) return st;
+           return tb.append(added);
+         });
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int32_t> before = stepped(40);
+    ASSERT_EQ(before.size(), 40u);
+    Session s(settings);
+    auto a = s.use(path_, o);
+    ASSERT_TRUE(a) << a.error().message;
+    WorkArea& w = **a;
+    ASSERT_TRUE(w.go_bottom());
+    ASSERT_EQ(in_child(c.make(before)), 0);
+    std::vector<std::string> images;
+    auto got = w.visible_records(0, -1, 40, &images);
+    ASSERT_TRUE(got) << got.error().message;
+    const std::vector<int32_t> now = stepped(40);
+    EXPECT_NE(now, before);
+    EXPECT_EQ(*got, now);
+    for (size_t k = 0; k < got->size(); ++k) {
+      dbf::Record disk;
+      ASSERT_TRUE(w.table().read(uint32_t((*got)[k]), disk));
+      ASSERT_EQ(images[k], disk.bytes) << "record " << (*got)[k];
+    }
+  }
+}
+
 // While another process makes the changes `before` and then stops inside an append of
 // `stopped_key` for up to `limit_ms`, runs `then`. Returns whether the append was still under
 // way when `then` had run.

@@ -424,16 +424,40 @@ Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, si
       walked = go(from);
       if (walked) walked = skip(step);
     }
-    while (walked && !eof_ && !(step < 0 && bof_) && out.size() < at_most) {
+    const auto keep = [&](int32_t recno, std::string_view bytes) {
       if (images) {
-        const std::string_view bytes =
-            buffer_.find(recno_) == nullptr ? std::string_view(rec_.bytes) : std::string_view();
         if (out.size() < images->size())
           (*images)[out.size()].assign(bytes);
         else
           images->emplace_back(bytes);
       }
-      out.push_back(recno_);
+      out.push_back(recno);
+    };
+    // Where only the order decides what is shown (no filter, key range or buffered row), the
+    // records it already read ahead are taken at once instead of one step each.
+    const bool runs = order_ && !filter_ && !key_lo_ && buffer_.empty();
+    std::vector<uint32_t> run;
+    std::string run_images;
+    const size_t size = table().structure().record_size;
+    while (walked && !eof_ && !(step < 0 && bof_) && out.size() < at_most) {
+      keep(recno_,
+           buffer_.find(recno_) == nullptr ? std::string_view(rec_.bytes) : std::string_view());
+      if (runs && out.size() < at_most) {
+        run.clear();
+        run_images.clear();
+        const size_t taken = order_->take_run(step, at_most - out.size(), run, run_images);
+        for (size_t k = 0; k < taken; ++k) {
+          const std::string_view bytes(run_images.data() + k * size, size);
+          if (session_.settings().deleted && bytes[0] == '*') continue;
+          keep(static_cast<int32_t>(run[k]), bytes);
+        }
+        if (taken > 0) {
+          // The area stands on the last one taken, as the steps would have left it.
+          order_landed_ = static_cast<int32_t>(run.back());
+          walked = load(order_landed_);
+          if (!walked) break;
+        }
+      }
       walked = skip(step);
     }
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "runtime/session/session.h"
 #include "runtime/session/test_tables.h"
@@ -644,6 +645,96 @@ TEST_F(OrderedAreaTest, OrderFunctionsAndRelationBySeek) {
   EXPECT_EQ(child.recno(), 4);
   ASSERT_TRUE(par.skip());
   EXPECT_TRUE(child.eof());
+}
+
+// A stretch in key order over a table larger than the order's read-ahead: what
+// visible_records gives (taking runs of records from what the order read ahead) is the walk of
+// single SKIPs, from either end (right after GO TOP / GO BOTTOM to the same end, whose batch
+// it grows, or without) and from a record, with SET DELETED on and off, in an ascending and a
+// descending tag; each image is its record as on disk.
+class StretchAreaTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    // Names in another order than the records; every seventh record deleted.
+    std::vector<test::StockRow> rows;
+    for (int i = 1; i <= 150; ++i)
+      rows.push_back({i, "n" + std::to_string((i * 37) % 151 + 1000), i, i % 7 == 0});
+    test::make_stock(file("big.dbf"), rows);
+    Session s;
+    UseOptions o;
+    o.mode = dbf::OpenMode::Exclusive;
+    auto a = s.use(file("big.dbf"), o);
+    ASSERT_TRUE(a);
+    for (auto [expr, tag, down] : {std::tuple{"name", "name", false}, {"id", "iddesc", true}}) {
+      cdx::TagSpec spec;
+      spec.expression = expr;
+      spec.tag = tag;
+      spec.descending = down;
+      ASSERT_TRUE((*a)->index_on(spec));
+    }
+  }
+};
+
+// The records a walk of single SKIPs meets.
+std::vector<int32_t> stepped(WorkArea& a, int32_t from, int dir, size_t at_most) {
+  std::vector<int32_t> out;
+  Status s = from == 0 ? (dir > 0 ? a.go_top() : a.go_bottom()) : a.go(from);
+  if (s && from != 0) s = a.skip(dir);
+  while (s && !a.eof() && !(dir < 0 && a.bof()) && out.size() < at_most) {
+    out.push_back(a.recno());
+    s = a.skip(dir);
+  }
+  EXPECT_TRUE(s) << s.error().message;
+  return out;
+}
+
+TEST_F(StretchAreaTest, AStretchInKeyOrderIsTheWalkOfSingleSkips) {
+  struct Case {
+    const char* tag;
+    bool deleted;
+    bool end_first;  // a move to the same end just before (its read-ahead then grows)
+    int32_t from;
+    int dir;
+    size_t at_most;
+  };
+  const std::vector<Case> cases = {
+      {"name", false, true, 0, -1, 1},    {"name", false, true, 0, -1, 15},
+      {"name", false, true, 0, -1, 16},   {"name", false, true, 0, -1, 17},
+      {"name", false, true, 0, -1, 40},   {"name", true, true, 0, -1, 40},
+      {"name", true, false, 0, -1, 40},   {"name", false, true, 0, -1, 500},
+      {"name", true, true, 0, 1, 40},     {"name", false, false, 0, 1, 500},
+      {"name", true, false, 50, -1, 40},  {"name", true, false, 50, 1, 100},
+      {"iddesc", true, true, 0, -1, 40},  {"iddesc", false, true, 0, 1, 33},
+      {"iddesc", true, false, 75, 1, 60}, {"iddesc", false, false, 75, -1, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tag << " deleted " << c.deleted << " from " << c.from
+                                    << " dir " << c.dir << " n " << c.at_most);
+    Settings set;
+    set.deleted = c.deleted;
+    Session walked(set), single(set);
+    UseOptions o;
+    o.order = c.tag;
+    auto a = walked.use(file("big.dbf"), o);
+    auto b = single.use(file("big.dbf"), o);
+    ASSERT_TRUE(a && b);
+    WorkArea& w = **a;
+    if (c.end_first) {
+      ASSERT_TRUE(c.dir > 0 ? w.go_top() : w.go_bottom());
+    }
+    const int32_t here = w.recno();
+    std::vector<std::string> images;
+    auto got = w.visible_records(c.from, c.dir, c.at_most, &images);
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(*got, stepped(**b, c.from, c.dir, c.at_most));
+    EXPECT_EQ(w.recno(), here);
+    ASSERT_GE(images.size(), got->size());
+    for (size_t k = 0; k < got->size(); ++k) {
+      dbf::Record disk;
+      ASSERT_TRUE(w.table().read(static_cast<uint32_t>((*got)[k]), disk));
+      ASSERT_EQ(images[k], disk.bytes) << "record " << (*got)[k];
+    }
+  }
 }
 
 }  // namespace

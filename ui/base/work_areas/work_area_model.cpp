@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QMetaObject>
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/session/session.h"
 #include "runtime/value/ascii.h"
@@ -285,15 +286,17 @@ rt::Status WorkAreaModel::set_order(std::string_view tag) {
 
 int WorkAreaModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || live() == nullptr) return 0;
-  return direct_ ? static_cast<int>(count_) : rows_known() + gap_;
+  return rows();
 }
 
 int WorkAreaModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : columns();
 }
 
-int32_t WorkAreaModel::recno_of(int row) const {
-  const int rows = rowCount();
+int32_t WorkAreaModel::recno_of(int row) const { return live() == nullptr ? 0 : recno_at(row); }
+
+int32_t WorkAreaModel::recno_at(int row) const {
+  const int rows = this->rows();
   if (row < 0 || row >= rows) return 0;
   if (direct_) return row + 1;
   if (row < static_cast<int>(recnos_.size())) return recnos_[row];
@@ -506,10 +509,20 @@ void WorkAreaModel::keep_images(const rt::WorkArea& area, const std::vector<int3
   images_.generation = area.write_generation();
 }
 
-const std::string* WorkAreaModel::walked_image(int32_t recno, size_t size) const {
-  auto it = std::find(images_.recnos.begin(), images_.recnos.end(), recno);
-  if (it == images_.recnos.end()) return nullptr;
-  const std::string& bytes = images_.bytes[static_cast<size_t>(it - images_.recnos.begin())];
+const std::string* WorkAreaModel::walked_image(int32_t recno, size_t size, size_t& hint) const {
+  const std::vector<int32_t>& r = images_.recnos;
+  size_t at = r.size();
+  // A block's rows stand in the walk's order, or against it for the rows from the bottom.
+  for (size_t near : {hint + 1, hint - 1, hint}) {
+    if (near < r.size() && r[near] == recno) {
+      at = near;
+      break;
+    }
+  }
+  if (at == r.size()) at = static_cast<size_t>(std::find(r.begin(), r.end(), recno) - r.begin());
+  if (at == r.size()) return nullptr;
+  hint = at;
+  const std::string& bytes = images_.bytes[at];
   return bytes.size() == size ? &bytes : nullptr;
 }
 
@@ -691,7 +704,7 @@ bool WorkAreaModel::any_look() const {
 }
 
 void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
-  const int last = std::min(first + kBlock, rowCount());
+  const int last = std::min(first + kBlock, rows());
   // Under a filter the walks are not yet known to meet: the rows where they touch come next.
   if (!direct_ && !complete_ && !tail_.empty() && gap_ == 0) {
     const int seam = static_cast<int>(recnos_.size());
@@ -718,9 +731,9 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
       modified.push_back(r);
     }
   }
-  std::vector<bool> known(rows.size(), false);
+  std::vector<char> known(rows.size(), 0);
   for (int row = first; row < last; ++row) {
-    const int32_t recno = recno_of(row);
+    const int32_t recno = recno_at(row);
     Row& out = rows[row - first];
     known[row - first] = recno != 0;
     const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
@@ -749,8 +762,9 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   std::vector<const std::string*> walked(disk.size(), nullptr);
   if (!disk.empty() && !images_.recnos.empty()) {
     if (images_.generation == area.write_generation() && images_.others == area.others_stamp()) {
+      size_t hint = 0;
       for (size_t k = 0; k < disk.size(); ++k)
-        walked[k] = walked_image(static_cast<int32_t>(disk[k]), size);
+        walked[k] = walked_image(static_cast<int32_t>(disk[k]), size, hint);
     } else {
       images_.recnos.clear();
       images_.bytes.clear();
@@ -759,22 +773,20 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   std::vector<uint32_t> unread;
   for (size_t k = 0; k < disk.size(); ++k)
     if (!walked[k]) unread.push_back(disk[k]);
+  Block block;
   if (!disk.empty()) {
     std::string buf;
     if (unread.empty() || table.read_records(unread, buf)) {
       reads_ += disk.size();
+      block.images.assign(rows.size() * size, ' ');
+      block.imaged.assign(rows.size(), 0);
       size_t next = 0;
       for (size_t k = 0; k < disk.size(); ++k) {
-        const std::string_view bytes = walked[k]
-                                           ? std::string_view(*walked[k])
-                                           : std::string_view(buf.data() + next++ * size, size);
-        Row& out = rows[disk_rows[k] - first];
-        out.assign(width, rt::Value());
-        out.back() = rt::Value::logical(!bytes.empty() && bytes[0] == '*');
-        for (size_t i = 0; i < cols_.size(); ++i) {
-          if (!cols_[i].field) continue;
-          if (auto v = table.value(bytes, *cols_[i].field)) out[i] = std::move(*v);
-        }
+        const char* bytes = walked[k] ? walked[k]->data() : buf.data() + next++ * size;
+        const size_t at = static_cast<size_t>(disk_rows[k] - first);
+        std::memcpy(block.images.data() + at * size, bytes, size);
+        block.imaged[at] = 1;
+        known[at] = 0;  // decoded when asked for
       }
     }
   }
@@ -783,7 +795,8 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   for (size_t k = 0; k < rows.size(); ++k) {
     if (known[k] && rows[k].size() != width) rows[k].assign(width, rt::Value());
   }
-  window_[first] = std::move(rows);
+  block.rows = std::move(rows);
+  window_[first] = std::move(block);
   window_order_.push_back(first);
   while (static_cast<int>(window_order_.size()) > kWindow) {
     window_.erase(window_order_.front());
@@ -791,11 +804,22 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   }
 }
 
-const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) const {
-  if (row < 0 || row >= rowCount() || reading_) return nullptr;
+void WorkAreaModel::decode(const rt::WorkArea& area, Block& b, size_t k) const {
+  const rt::dbf::Table& table = area.table();
+  const size_t size = table.structure().record_size;
+  const std::string_view bytes(b.images.data() + k * size, size);
+  Row& out = b.rows[k];
+  out.assign(row_size(), rt::Value());
+  out.back() = rt::Value::logical(bytes[0] == '*');
+  for (size_t i = 0; i < cols_.size(); ++i) {
+    if (cols_[i].field) (void)table.value_into(bytes, *cols_[i].field, out[i]);
+  }
+  b.imaged[k] = 0;
+}
+
+WorkAreaModel::Block* WorkAreaModel::block_of(rt::WorkArea& area, int row) const {
+  if (row < 0 || row >= rows() || reading_) return nullptr;
   check_generation(area);
-  // A row between the walks is read on the next turn of the event loop.
-  if (!direct_ && recno_of(row) == 0) want(row);
   const int first = row - row % kBlock;
   auto it = window_.find(first);
   if (it == window_.end()) {
@@ -804,8 +828,26 @@ const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) 
     reading_ = false;
     it = window_.find(first);
   }
-  const size_t k = static_cast<size_t>(row - first);
-  return k < it->second.size() && !it->second[k].empty() ? &it->second[k] : nullptr;
+  return &it->second;
+}
+
+const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) const {
+  Block* b = block_of(area, row);
+  if (b == nullptr) return nullptr;
+  const size_t k = static_cast<size_t>(row % kBlock);
+  if (k >= b->rows.size()) {
+    between(row);
+    return nullptr;
+  }
+  if (b->rows[k].empty() && k < b->imaged.size() && b->imaged[k]) decode(area, *b, k);
+  if (!b->rows[k].empty()) return &b->rows[k];
+  between(row);
+  return nullptr;
+}
+
+void WorkAreaModel::between(int row) const {
+  // A row between the walks is read on the next turn of the event loop.
+  if (!direct_ && recno_at(row) == 0) want(row);
 }
 
 rt::Value WorkAreaModel::value(int row, int column) const {
@@ -818,29 +860,63 @@ const rt::Value& WorkAreaModel::cell_value(int row, int column, rt::Value& scrat
   if (column < 0 || column >= columns()) return scratch;
   rt::WorkArea* area = live();
   if (area == nullptr) return scratch;
+  return cell_in(*area, row, column, scratch);
+}
+
+const rt::Value& WorkAreaModel::cell_in(rt::WorkArea& area, int row, int column,
+                                        rt::Value& scratch) const {
+  const auto none = [&]() -> const rt::Value& {
+    scratch = rt::Value();
+    return scratch;
+  };
   // The current record shows its buffered image.
-  if (!area->eof() && recno_of(row) == area->recno() && area->has_changes()) {
-    Row r = read_live(*area);
+  if (area.has_changes() && !area.eof() && recno_at(row) == area.recno()) {
+    Row r = read_live(area);
     scratch = std::move(r[column]);
     return scratch;
   }
-  const Row* r = row_cells(*area, row);
-  return r ? (*r)[column] : scratch;
+  Block* b = block_of(area, row);
+  if (b == nullptr) return none();
+  const size_t k = static_cast<size_t>(row % kBlock);
+  if (k >= b->rows.size()) {
+    between(row);
+    return none();
+  }
+  if (b->rows[k].empty() && k < b->imaged.size() && b->imaged[k]) {
+    // A plain cell of a row still undecoded: that field alone.
+    const Column& c = cols_[static_cast<size_t>(column)];
+    if (!c.field) return none();
+    const rt::dbf::Table& table = area.table();
+    const size_t size = table.structure().record_size;
+    if (!table.value_into(std::string_view(b->images.data() + k * size, size), *c.field, scratch))
+      return none();
+    return scratch;
+  }
+  if (!b->rows[k].empty()) return b->rows[k][static_cast<size_t>(column)];
+  between(row);
+  return none();
 }
 
 QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.column() >= columns() || index.row() >= rowCount()) return {};
+  if (!index.isValid() || index.column() >= columns()) return {};
   rt::WorkArea* area = live();
-  if (area == nullptr) return {};
+  if (area == nullptr || index.row() >= rows()) return {};
   const Column& c = cols_[index.column()];
   if (c.decl.unbound) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     if (c.logical) return {};
-    rt::Value scratch;
-    const rt::Value& v = cell_value(index.row(), index.column(), scratch);
+    if (shown_.size() != cols_.size()) shown_.resize(cols_.size());
+    const rt::Value& v =
+        cell_in(*area, index.row(), index.column(), shown_[static_cast<size_t>(index.column())]);
     const rt::Settings& set = session_.settings();
     QString text;
-    if (!v.is_unknown()) {
+    if ((v.type() == rt::Type::Character || v.type() == rt::Type::Memo) && !v.is_null() &&
+        c.decl.input_mask.empty()) {
+      // Text goes to the view as it is, without its trailing blanks.
+      std::string_view t = v.text();
+      t.remove_suffix(t.size() - std::min(t.size(), t.find_last_not_of(' ') + 1));
+      text = to_q(t, set.code_page);
+    } else if (!v.is_unknown()) {
       std::string shown = display_text(v, set, c.decl.input_mask);
       // A masked cell shows (and its editor starts at) the value, not the picture's blanks:
       // numbers stand at the right anyway.

@@ -251,7 +251,8 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   void keep_images(const rt::WorkArea& area, const std::vector<int32_t>& recnos,
                    std::vector<std::string> images);
   // The kept image of the record, when there is one of the table's record size.
-  const std::string* walked_image(int32_t recno, size_t size) const;
+  // `hint`: where the last one was found (the rows of a block follow the walk's order).
+  const std::string* walked_image(int32_t recno, size_t size, size_t& hint) const;
   // Tells the views that `n` rows from `first` now show their records.
   void rows_known_now(int first, int n);
   // The two walks met or one reached the far end: the rows are all known.
@@ -290,8 +291,29 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   bool complete_ = false;       // walked: every row is known (all in recnos_)
   mutable int wanted_lo_ = -1;  // rows between the walks the views asked for
   mutable int wanted_hi_ = -1;
-  mutable std::map<int, std::vector<Row>> window_;  // first row of a block -> its rows
-  mutable std::vector<int> window_order_;           // blocks, oldest first
+  // A block of rows. A row read from the disk stays as its record image (row k at k record
+  // sizes into `images`, where `imaged[k]`): a cell asked for is decoded alone, and the whole
+  // row only where more than its plain cells is asked (its looks, its deletion mark).
+  struct Block {
+    std::vector<Row> rows;
+    std::string images;
+    std::vector<char> imaged;
+  };
+  // Decodes row k of the block from its image, when it was kept undecoded.
+  void decode(const rt::WorkArea& area, Block& b, size_t k) const;
+  // The block that holds the row, read now when it is not in the window; null when the row
+  // is out of range or a read is under way.
+  Block* block_of(rt::WorkArea& area, int row) const;
+  // A row that shows nothing: when it lies between the walks it is read soon (want()).
+  void between(int row) const;
+  // The row count and a row's record without looking the area up again (the caller has).
+  int rows() const { return direct_ ? static_cast<int>(count_) : rows_known() + gap_; }
+  int32_t recno_at(int row) const;
+  const rt::Value& cell_in(rt::WorkArea& area, int row, int column, rt::Value& scratch) const;
+  mutable std::map<int, Block> window_;  // first row of a block -> its rows
+  // The cells data() shows, one per column: a text's memory serves the next row's.
+  mutable std::vector<rt::Value> shown_;
+  mutable std::vector<int> window_order_;  // blocks, oldest first
   mutable uint64_t generation_ = 0;
   // The records the last walk step read, while the table's write counts are still these.
   struct WalkedImages {

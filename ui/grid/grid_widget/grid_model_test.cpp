@@ -124,6 +124,44 @@ TEST_F(GridModelTest, TheLastRowOfATagIsFoundFromTheBottomAndTheRowsAboveItFollo
   EXPECT_EQ(area->recno(), last);
 }
 
+// The rows of the last screen, read from the records the walk from the bottom brought, show
+// what the disk holds whichever is asked first of a row: a cell (decoded alone), its deletion
+// mark (the whole row decoded) or a cell of another column.
+TEST_F(GridModelTest, TheLastScreensCellsAndDeletionMarksAgreeWithTheDiskInAnyOrderAsked) {
+  open(2000);
+  index_by_name();
+  ASSERT_TRUE(area->set_order("denu"));
+  for (int32_t r = 1; r <= 2000; r += 3) {
+    ASSERT_TRUE(area->go(r));
+    ASSERT_TRUE(area->delete_records());
+  }
+  enum class First { Name, Mark, Quantity };
+  for (First first : {First::Name, First::Mark, First::Quantity}) {
+    SCOPED_TRACE(static_cast<int>(first));
+    GridModel m(*area);
+    m.add_column("denu", "Denumire");
+    m.add_column("cant", "Cant");
+    ASSERT_TRUE(area->go_bottom());
+    const int last = m.locate(area->recno());
+    ASSERT_EQ(last, 1999);
+    for (int row = last - 29; row <= last; ++row) {
+      const auto recno = static_cast<uint32_t>(m.recno_of(row));
+      ASSERT_NE(recno, 0u) << row;
+      const std::string name = disk_text(path, recno, 1), cant = disk_text(path, recno, 2);
+      const bool mark = recno % 3 == 1;
+      if (first == First::Name) {
+        EXPECT_EQ(cell(m, row, 0), name) << row;
+      } else if (first == First::Quantity) {
+        EXPECT_EQ(cell(m, row, 1), cant) << row;
+      }
+      EXPECT_EQ(m.deleted(row), mark) << row;
+      EXPECT_EQ(cell(m, row, 0), name) << row;
+      EXPECT_EQ(cell(m, row, 1), cant) << row;
+      EXPECT_EQ(m.deleted(row), mark) << row;
+    }
+  }
+}
+
 TEST_F(GridModelTest, ARecordInTheMiddleIsShownWalkingOnlyAroundItAndGivesWayToTheTopWalk) {
   open(100000);
   index_by_name();
