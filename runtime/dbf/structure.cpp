@@ -298,9 +298,18 @@ bool Structure::has_memo() const {
 }
 
 std::optional<size_t> Structure::find(std::string_view name) const {
-  const std::string want = upper(name);
+  // Asked for on every field read by name in scans: compared in place, without copies.
+  const auto same = [name](const std::string& stored) {
+    if (stored.size() != name.size()) return false;
+    for (size_t k = 0; k < name.size(); ++k) {
+      const auto a = static_cast<unsigned char>(stored[k]);
+      const auto b = static_cast<unsigned char>(name[k]);
+      if (a != b && std::toupper(a) != std::toupper(b)) return false;
+    }
+    return true;
+  };
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (!fields[i].system() && upper(fields[i].name) == want) return i;
+    if (!fields[i].system() && same(fields[i].name)) return i;
   }
   return std::nullopt;
 }
