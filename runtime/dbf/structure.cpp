@@ -297,19 +297,20 @@ bool Structure::has_memo() const {
   return std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.is_memo(); });
 }
 
-std::optional<size_t> Structure::find(std::string_view name) const {
+bool same_field_name(std::string_view stored, std::string_view name) {
   // Asked for on every field read by name in scans: compared in place, without copies.
-  const auto same = [name](const std::string& stored) {
-    if (stored.size() != name.size()) return false;
-    for (size_t k = 0; k < name.size(); ++k) {
-      const auto a = static_cast<unsigned char>(stored[k]);
-      const auto b = static_cast<unsigned char>(name[k]);
-      if (a != b && std::toupper(a) != std::toupper(b)) return false;
-    }
-    return true;
-  };
+  if (stored.size() != name.size()) return false;
+  for (size_t k = 0; k < name.size(); ++k) {
+    const auto a = static_cast<unsigned char>(stored[k]);
+    const auto b = static_cast<unsigned char>(name[k]);
+    if (a != b && std::toupper(a) != std::toupper(b)) return false;
+  }
+  return true;
+}
+
+std::optional<size_t> Structure::find(std::string_view name) const {
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (!fields[i].system() && same(fields[i].name)) return i;
+    if (!fields[i].system() && same_field_name(fields[i].name, name)) return i;
   }
   return std::nullopt;
 }
