@@ -4,6 +4,13 @@
 // (the card's own path, read_key_range and walk_card), against the same lines and running sum by
 // one query on native SQLite (a window SUM over the article's lines in date order, on the
 // indexed stock key) in the same run. "ratio_to_native" is our time over SQLite's.
+// With a server (scripts/bench-server build/benchmarks/stockcard_bench) the same firm is loaded
+// into the test MariaDB and the same cards are taken there:
+//   BM_CardsServerDirect  the lines view's statement of each article sent by the MariaDB
+//                         client, every row fetched
+//   BM_CardsServer        the card's own path on the server: the movement views re-queried for
+//                         each article, then the same walk and totals as locally
+// where "ratio_to_native" is the card's time over the direct statements'.
 //   build/benchmarks/stockcard_bench        (FIRM_BENCH_LINES to change the size)
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -13,8 +20,18 @@
 #include <stdexcept>
 
 #include "bench_timing.h"
+#include "data/sql/data_model/table_groups.h"
+#include "data/sql/routines/test_server_firm.h"
+#include "data/sql/views/firm_views.h"
+#include "data/table_opening/table_sets_fixture.h"
+#include "data/table_opening/view_openers.h"
 #include "firm_fixture.h"
+#include "lib/messages/scripted_messages.h"
+#include "runtime/expr/test_resolver.h"
+#include "stockreports/card_environment/card_server_environment.h"
 #include "stockreports/card_movements/card_walk.h"
+#include "stockreports/card_views/card_views.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -127,6 +144,174 @@ void BM_CardsLocalMode0(benchmark::State& state) {
   bench::ratio_to_native(state, mine, native_seconds);
 }
 BENCHMARK(BM_CardsLocalMode0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The firm's headers, lines and place names on the test server, loaded once when the
+// environment names a server. The server numbers the lines through the table (its line number is
+// unique), where the local lines count within their document.
+struct ServerCards : sql::test::ServerFirm {
+  ServerCards() : sql::test::ServerFirm(sql::test::server_profile(), false, false) {
+    exec("SET SESSION sql_mode = ''");
+    const firm::Firm& f = files();
+    auto batches = [this](const std::string& head, int n, auto row) {
+      for (int from = 0; from < n; from += 1000) {
+        std::string sql = head;
+        for (int i = from; i < std::min(n, from + 1000); ++i)
+          sql += (i == from ? "" : ",") + row(i);
+        exec(sql);
+      }
+    };
+    batches("insert into fisdoc (data, fetr, fldo, nrdo) values ",
+            f.lines / firm::kLinesPerDocument, [](int d) {
+              const rt::Date day = firm::first_day().plus_days(d % 366);
+              return fmt::format("('{:04d}-{:02d}-{:02d}', '{}', '{}', {})", day.year(),
+                                 day.month(), day.day(), firm::kind_of(d), firm::form_of(d), d + 1);
+            });
+    batches("insert into tran (fetr, fldo, nrdo, no, artnr, tl, lp, cant, prun, prva) values ",
+            f.lines, [](int i) {
+              const int d = i / firm::kLinesPerDocument;
+              const int a = firm::article(i);
+              return fmt::format("('{}', '{}', {}, {}, {}, ' ', {}, {}, {}, {})", firm::kind_of(d),
+                                 firm::form_of(d), d + 1, i + 1, a, firm::place(i), firm::qty(i),
+                                 firm::price(a), firm::price(a) * 2);
+            });
+    batches("insert into lpk (tl, lp, lopa) values ", firm::kPlaces,
+            [](int l) { return fmt::format("(' ', {}, 'GESTIUNE {}')", l + 1, l + 1); });
+  }
+};
+
+ServerCards* server() {
+  static std::unique_ptr<ServerCards> db = [] {
+    std::unique_ptr<ServerCards> out;
+    if (std::getenv("TARVEL_TEST_ODBC")) out = std::make_unique<ServerCards>();
+    return out;
+  }();
+  return db.get();
+}
+
+double direct_seconds = 0;
+
+void BM_CardsServerDirect(benchmark::State& state) {
+  if (!server()) {
+    state.SkipWithError("no server: run under scripts/bench-server");
+    return;
+  }
+  const sql::Profile p = sql::test::server_profile();
+  const sql::Vztru vztru = *sql::Vztru::create({.profile = p, .macros = sql::test::macros_for(p)});
+  auto text = stock::card_view_sql("TRAN02", vztru);
+  if (!text) throw std::runtime_error(text.error().message);
+  auto st = rt::odbc::Statement::prepare(server()->connection(), *text);
+  if (!st) throw std::runtime_error(st.error().message);
+  stock::CardViewParameters v;
+  size_t rows = 0;
+  direct_seconds = bench::mean_seconds(state, [&] {
+    rows = 0;
+    for (int k = 0; k < kCards; ++k) {
+      v.artnr = carded(k);
+      auto done = (*st)->execute(v.lookup());
+      if (!done) throw std::runtime_error(done.error().message);
+      rt::odbc::ResultSet rs;
+      (void)(*st)->fetch_all(rs);
+      rows += rs.rows.size();
+    }
+  });
+  state.counters["lines"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_CardsServerDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The card's tables on the server as the card window has them: the views of the firm's data
+// tables in its container, the card's own views over them, the firm-folder tables local.
+struct ServerCard {
+  sql::Profile profile = sql::test::server_profile();
+  std::string root = bench::folder("firm_fixture").string() + "/server/";
+  sql::Vztru vztru =
+      *sql::Vztru::create({.profile = profile, .macros = sql::test::macros_for(profile)});
+  sql::Handles handles;
+  lib::ScriptedMessages messages;
+  rt::test::MapResolver vars;
+  rt::Session session;
+  sql::SQS sqs{
+      handles, messages, {server()->db().connection_string(), server()->db().name()}, true};
+  sql::FirmViews views{session, sqs, root + "vz.dbc"};
+  data::ViewOpeners view_openers{
+      session, views,
+      data::ViewCatalogue{
+          [](std::string_view t) -> std::optional<bool> {
+            const sql::TableDef* def = sql::find_any_table(t);
+            if (!def) return std::nullopt;
+            return def->small;
+          },
+          [this](std::string_view t) { return sql::test::model_tags(t, profile); }}};
+  data::FolderRoles folders;
+  data::TableOpeners openers{session, folders, messages};
+  stock::CardSwitches sw;
+  stock::CardViewParameters parameters;
+  std::unique_ptr<stock::CardServerEnvironment> env;
+
+  ServerCard() {
+    data::make_local_firm(root, profile);
+    const sql::MacroLookup macros = sql::test::macros_for(profile);
+    for (const sql::TableDef* t : sql::test::all_tables()) {
+      if (t->local_only || t->folder != 'd' || !sql::present(*t, profile)) continue;
+      auto vt = sql::view_table(*t, profile, macros);
+      if (!vt) throw std::runtime_error(std::string(t->name) + ": " + vt.error().message);
+      if (auto made = views.create_view(*vt); !made)
+        throw std::runtime_error(std::string(t->name) + ": " + made.error().message);
+    }
+    folders.set(data::FolderRole::dpath, root + "date");
+    folders.set(data::FolderRole::ppath, root + "firma");
+    folders.set(data::FolderRole::vzroot, root);
+    openers.set_views(&view_openers);
+    session.set_outer(&vars);
+    vars.vars["dcualldata"] = rt::Value::logical(false);
+    for (const char* n : {"codi", "artnr", "lp", "prun", "nrdo"})
+      vars.vars[n] = rt::Value::numeric(0);
+    for (const char* n : {"tl", "lot", "fetr", "fldo"}) vars.vars[n] = rt::Value::character("");
+    vars.vars["data"] = rt::Value::date(rt::Date());
+    const data::TableSetSwitches t = data::switches_for(profile);
+    sw.issqs = true;
+    sw.tk = t.tk;
+    sw.tnk = t.tnk;
+    sw.k = t.k;
+    sw.nk = t.nk;
+    sw.k1 = t.k1;
+    env = std::make_unique<stock::CardServerEnvironment>(session, openers, view_openers, messages,
+                                                         sw, vztru, server()->connection(),
+                                                         root + "vz.dbc", parameters);
+    if (auto s = env->env(); !s) throw std::runtime_error(s.error().message);
+  }
+  ~ServerCard() {
+    env.reset();
+    openers.cld();
+  }
+};
+
+void BM_CardsServer(benchmark::State& state) {
+  if (!server()) {
+    state.SkipWithError("no server: run under scripts/bench-server");
+    return;
+  }
+  ServerCard card;
+  size_t rows = 0;
+  rt::Decimal final;
+  const double mine = bench::mean_seconds(state, [&] {
+    rows = 0;
+    for (int k = 0; k < kCards; ++k) {
+      card.parameters.artnr = carded(k);
+      if (auto done = card.env->rqry(2); !done) throw std::runtime_error(done.error().message);
+      auto lines = stock::read_key_range(card.session, "tran", card.sw.nk,
+                                         rt::Value::character(fmt::format("{:>8}", carded(k))));
+      if (!lines) throw std::runtime_error(lines.error().message);
+      const stock::CardTotals t =
+          stock::walk_card(*lines, rt::Decimal(firm::kInitial * firm::kPlaces));
+      rows += lines->size();
+      final = t.stocfinal;
+    }
+  });
+  state.counters["lines"] = static_cast<double>(rows);
+  state.counters["last_final"] = final.to_double();
+  bench::ratio_to_native(state, mine, direct_seconds);
+}
+BENCHMARK(BM_CardsServer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

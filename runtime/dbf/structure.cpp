@@ -297,10 +297,20 @@ bool Structure::has_memo() const {
   return std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.is_memo(); });
 }
 
+bool same_field_name(std::string_view stored, std::string_view name) {
+  // Asked for on every field read by name in scans: compared in place, without copies.
+  if (stored.size() != name.size()) return false;
+  for (size_t k = 0; k < name.size(); ++k) {
+    const auto a = static_cast<unsigned char>(stored[k]);
+    const auto b = static_cast<unsigned char>(name[k]);
+    if (a != b && std::toupper(a) != std::toupper(b)) return false;
+  }
+  return true;
+}
+
 std::optional<size_t> Structure::find(std::string_view name) const {
-  const std::string want = upper(name);
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (!fields[i].system() && upper(fields[i].name) == want) return i;
+    if (!fields[i].system() && same_field_name(fields[i].name, name)) return i;
   }
   return std::nullopt;
 }

@@ -61,6 +61,9 @@ struct Field {
   bool is_memo() const { return type == 'M' || type == 'G' || type == 'W'; }
 };
 
+// True when `name` names the column stored as `stored`: the same letters in any case.
+bool same_field_name(std::string_view stored, std::string_view name);
+
 // What a caller asks for when creating a table or a column.
 struct FieldSpec {
   std::string name;

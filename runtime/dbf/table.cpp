@@ -208,10 +208,10 @@ Result<std::unique_ptr<Table>> Table::create(const std::string& path,
 }
 
 std::optional<size_t> Table::field_index(std::string_view name) const {
-  auto i = structure_.find(name);
-  if (!i) return std::nullopt;
-  auto it = std::find(visible_.begin(), visible_.end(), *i);
-  return static_cast<size_t>(it - visible_.begin());
+  // One pass over the visible columns (the null flags are not among them).
+  for (size_t i = 0; i < visible_.size(); ++i)
+    if (same_field_name(structure_.fields[visible_[i]].name, name)) return i;
+  return std::nullopt;
 }
 
 Result<uint32_t> Table::refresh_count() {

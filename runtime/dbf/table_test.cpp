@@ -131,6 +131,29 @@ TEST_F(TableTest, WidthAndDecimalsOfEachTypeSurviveReopening) {
   EXPECT_FALSE(Table::create(file("b.dbf"), {{"R", 'B', 0, 19}}));
 }
 
+TEST_F(TableTest, ColumnsAreFoundByNameInAnyCaseAndOnlyByTheWholeName) {
+  auto t = make({{"CANT", 'N', 10, 3, true}, {"CANTV", 'N', 10, 3}, {"NRDO", 'N', 7}});
+  ASSERT_TRUE(t);
+  const struct {
+    std::string_view name;
+    std::optional<size_t> index;
+  } cases[] = {
+      {"CANT", 0},
+      {"cant", 0},
+      {"CaNt", 0},
+      {"cantv", 1},
+      {"NrDo", 2},
+      {"CAN", std::nullopt},
+      {"CANTVX", std::nullopt},
+      {"cant ", std::nullopt},
+      {"", std::nullopt},
+      // The null flags column is the table's own: it is never found by name.
+      {"_NULLFLAGS", std::nullopt},
+      {"_nullflags", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(t->field_index(c.name), c.index) << '"' << c.name << '"';
+}
+
 TEST_F(TableTest, NullsAndBlanksAreKeptApart) {
   auto t = make(all_types());
   Record r = t->blank();
