@@ -16,6 +16,7 @@
 #include "data/sql/routines/test_server_firm.h"
 #include "lib/messages/scripted_messages.h"
 #include "testing/temp_dir.h"
+#include "transactions/auto_docs/auto_docs.h"
 #include "transactions/document_writer/test_documents.h"
 #include "transactions/engine/engine.h"
 
