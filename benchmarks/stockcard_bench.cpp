@@ -123,24 +123,40 @@ struct Card {
   }
 };
 
-void BM_CardsLocalMode0(benchmark::State& state) {
-  Card card;
+// What the cards of every carded article read: their lines and the last card's final stock.
+struct CardsRun {
   size_t rows = 0;
   rt::Decimal final;
-  const double mine = bench::mean_seconds(state, [&] {
-    rows = 0;
-    for (int k = 0; k < kCards; ++k) {
-      auto lines = stock::read_key_range(card.s, "tran", card.nk,
-                                         rt::Value::character(fmt::format("{:>8}", carded(k))));
-      if (!lines) throw std::runtime_error(lines.error().message);
-      const stock::CardTotals t =
-          stock::walk_card(*lines, rt::Decimal(firm::kInitial * firm::kPlaces));
-      rows += lines->size();
-      final = t.stocfinal;
-    }
-  });
-  state.counters["lines"] = static_cast<double>(rows);
-  state.counters["last_final"] = final.to_double();
+  void count(benchmark::State& state) const {
+    state.counters["lines"] = static_cast<double>(rows);
+    state.counters["last_final"] = final.to_double();
+  }
+};
+
+// The card of every carded article in turn: `before` readies the article's lines, then they are
+// read by their stock-key range and walked.
+template <class Before>
+CardsRun walk_cards(rt::Session& s, const std::string& nk, Before before) {
+  CardsRun run;
+  for (int k = 0; k < kCards; ++k) {
+    before(carded(k));
+    auto lines =
+        stock::read_key_range(s, "tran", nk, rt::Value::character(fmt::format("{:>8}", carded(k))));
+    if (!lines) throw std::runtime_error(lines.error().message);
+    const stock::CardTotals t =
+        stock::walk_card(*lines, rt::Decimal(firm::kInitial * firm::kPlaces));
+    run.rows += lines->size();
+    run.final = t.stocfinal;
+  }
+  return run;
+}
+
+void BM_CardsLocalMode0(benchmark::State& state) {
+  Card card;
+  CardsRun run;
+  const double mine =
+      bench::mean_seconds(state, [&] { run = walk_cards(card.s, card.nk, [](int) {}); });
+  run.count(state);
   bench::ratio_to_native(state, mine, native_seconds);
 }
 BENCHMARK(BM_CardsLocalMode0)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -291,24 +307,15 @@ void BM_CardsServer(benchmark::State& state) {
     return;
   }
   ServerCard card;
-  size_t rows = 0;
-  rt::Decimal final;
+  CardsRun run;
   const double mine = bench::mean_seconds(state, [&] {
-    rows = 0;
-    for (int k = 0; k < kCards; ++k) {
-      card.parameters.artnr = carded(k);
+    run = walk_cards(card.session, card.sw.nk, [&card](int artnr) {
+      // The lines view asked again for the article, as the card does on a change of article.
+      card.parameters.artnr = artnr;
       if (auto done = card.env->rqry(2); !done) throw std::runtime_error(done.error().message);
-      auto lines = stock::read_key_range(card.session, "tran", card.sw.nk,
-                                         rt::Value::character(fmt::format("{:>8}", carded(k))));
-      if (!lines) throw std::runtime_error(lines.error().message);
-      const stock::CardTotals t =
-          stock::walk_card(*lines, rt::Decimal(firm::kInitial * firm::kPlaces));
-      rows += lines->size();
-      final = t.stocfinal;
-    }
+    });
   });
-  state.counters["lines"] = static_cast<double>(rows);
-  state.counters["last_final"] = final.to_double();
+  run.count(state);
   bench::ratio_to_native(state, mine, direct_seconds);
 }
 BENCHMARK(BM_CardsServer)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -259,4 +259,14 @@ bool Fgw1::eventFilter(QObject* watched, QEvent* e) {
   return grid::Frmgw1::eventFilter(watched, e);
 }
 
+rt::WorkArea* Fgw1::on_current_row(const std::string& alias) {
+  rt::WorkArea* w = session().area(alias);
+  grid::GridModel* m = model();
+  if (w == nullptr || m == nullptr) return nullptr;
+  const QModelIndex cur = grd1().currentIndex();
+  const int32_t recno = cur.isValid() ? m->recno_of(cur.row()) : 0;
+  if (recno <= 0 || !w->go(recno).is_ok()) return nullptr;
+  return w;
+}
+
 }  // namespace ui

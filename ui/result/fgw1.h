@@ -63,6 +63,9 @@ class Fgw1 : public grid::Frmgw1 {
   // Whether a column (its lower-case caption) is edited with the currency combo: those whose
   // caption begins with "valuta" unless the window says otherwise.
   virtual bool currency_column(std::string_view caption) const;
+  // The work area `alias` on the record of the grid's current row; null when it is not open or
+  // no row is current.
+  rt::WorkArea* on_current_row(const std::string& alias);
   void aac(int column, std::string_view caption) override;
   void readwh() override;
   bool eventFilter(QObject* watched, QEvent* e) override;

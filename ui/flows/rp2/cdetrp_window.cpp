@@ -80,15 +80,7 @@ void CdetrpWindow::readwh() {
   }
 }
 
-rt::WorkArea* CdetrpWindow::current_row() {
-  rt::WorkArea* w = session_.area(program_.services().traut);
-  grid::GridModel* m = model();
-  if (w == nullptr || m == nullptr) return nullptr;
-  const QModelIndex cur = grd1().currentIndex();
-  const int32_t recno = cur.isValid() ? m->recno_of(cur.row()) : 0;
-  if (recno <= 0 || !w->go(recno).is_ok()) return nullptr;
-  return w;
-}
+rt::WorkArea* CdetrpWindow::current_row() { return on_current_row(program_.services().traut); }
 
 bool CdetrpWindow::t_valid(grid::HostCall& call) {
   const std::string field = rt::ascii_lower(fieldname(call.column));
