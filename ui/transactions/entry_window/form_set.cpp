@@ -155,6 +155,10 @@ bool Comtranz::detrv() {
   if (!load(form_.state().doc.fetr)) return false;
   remember_start();
   after_document();
+  // The kind starts on a form as dotrv would take it: a first form that fills its lines
+  // automatically runs its selection step here, as leaving the form box unchanged starts
+  // nothing.
+  if (parts_.form_taken) parts_.form_taken();
   return true;
 }
 

@@ -64,7 +64,8 @@ struct ComtranzParts {
   // The data environment switch: the members and how their plan is applied.
   std::function<std::vector<trans::SetdatasMember>()> setdatas_members = {};
   std::function<void(const trans::SetdatasPlan&)> apply_setdatas = {};
-  // A form taken and its document started (dotrv): the automatic kinds' selection step.
+  // A form taken and its document started (dotrv, or detrv on the kind's form): the automatic
+  // kinds' selection step.
   std::function<void()> form_taken = {};
 };
 

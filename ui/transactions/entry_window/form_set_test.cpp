@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "lib/values/text_helpers.h"
 #include "runtime/dbf/table.h"
@@ -203,15 +205,16 @@ TEST_F(ComtranzTest, AnAutomaticFormTurnsTheLinesPageAndItsProgramAndAnotherForm
   set = std::make_unique<Comtranz>(env, *rules, std::move(parts));
   ASSERT_TRUE(ui::test::show_active(set->form1()));
   ASSERT_NO_FATAL_FAILURE(start_kind("re"));
-  // the kind starts on its first form
+  // the kind starts on its first form, which is told as taken
   EXPECT_EQ(lib::trimmed(firm.state.doc.fldo), "NI");
   EXPECT_EQ(lines().activepage(), 1);
+  EXPECT_EQ(taken, 1);
   struct Step {
     const char* form;
     int page;
     const char* program;
   };
-  int steps = 0;
+  int steps = 1;
   for (const Step& st : {Step{"IM", 2, "reimp_"}, Step{"NI", 1, ""}, Step{"IM", 2, "reimp_"}}) {
     ASSERT_TRUE(type(set->form1().dotr(), st.form)) << st.form;
     ++steps;
@@ -222,6 +225,32 @@ TEST_F(ComtranzTest, AnAutomaticFormTurnsTheLinesPageAndItsProgramAndAnotherForm
   // the form left unchanged starts nothing again
   ASSERT_TRUE(type(set->form1().dotr(), "IM"));
   EXPECT_EQ(taken, steps);
+}
+
+// A kind whose first form fills its lines automatically starts on that form: the form is told
+// as taken (its selection step runs) with the automatic lines page shown, and leaving the form
+// box unchanged tells nothing again.
+TEST_F(ComtranzTest, AKindStartedOnAnAutomaticFirstFormTellsTheFormTaken) {
+  ASSERT_TRUE(firm.session.insert_into("fetr", {{"cdetr", rt::Value::character("ti")},
+                                                {"cdotr", rt::Value::character("IL")},
+                                                {"tipd", rt::Value::character(" ")},
+                                                {"nr1", rt::Value::numeric(1)},
+                                                {"nr2", rt::Value::numeric(999)},
+                                                {"aut", rt::Value::logical(true)}}));
+  set.reset();
+  ComtranzParts parts;
+  std::vector<std::string> taken;
+  parts.form_taken = [this, &taken] {
+    taken.push_back(lib::trimmed(firm.state.doc.fetr) + "/" + lib::trimmed(firm.state.doc.fldo) +
+                    (firm.state.flags.fetraut ? " aut" : ""));
+  };
+  set = std::make_unique<Comtranz>(env, *rules, std::move(parts));
+  ASSERT_TRUE(ui::test::show_active(set->form1()));
+  ASSERT_NO_FATAL_FAILURE(start_kind("ti"));
+  EXPECT_EQ(taken, (std::vector<std::string>{"ti/IL aut"}));
+  EXPECT_EQ(lines().activepage(), 2);
+  ASSERT_TRUE(type(set->form1().dotr(), "IL"));
+  EXPECT_EQ(taken.size(), 1u);
 }
 
 TEST_F(ComtranzTest, AKindWhoseObjectCannotBeMadeIsSaidAndKeepsThePages) {
