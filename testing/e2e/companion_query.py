@@ -20,7 +20,20 @@ TYPES = {
     "vl_roun": "N(6,4)", "ir_prva": "N(14,4)", "pvftva": "N(14,4)", "tva": "N(2,0)",
     "denumire": "C(50)", "prva": "N(14,4)", "cantit": "C(10)", "dema": "C(35)",
     "cath": "C(25)", "prgest": "N(18,8)", "ft": "C(2)", "fd": "C(2)", "nd": "N(7,0)",
+    "prun": "N(14,4)", "lot": "C(10)", "stoc": "N(10,3)", "err": "L", "chnged": "N(1,0)",
+    "schpret": "L", "prun_": "N(14,4)", "ft1": "C(2)", "fd1": "C(2)", "nd1": "N(7,0)",
+    "padaos": "N(8,2)", "prlist": "N(14,4)", "prlistl": "N(14,4)", "redu": "N(8,2)",
+    "grup": "N(5,0)",
 }
+
+
+def value(kind, text):
+    """A CSV cell as the column's type holds it (a logical from T or 1)."""
+    if kind[0] == "N":
+        return Decimal(text) if text.strip() else Decimal(0)
+    if kind[0] == "L":
+        return text.strip().upper() in ("T", "1")
+    return text
 
 
 def main(argv):
@@ -43,8 +56,7 @@ def main(argv):
                       "; ".join(f"{c} {TYPES[c]}" for c in columns), codepage="cp1250")
     table.open(dbf.READ_WRITE)
     for r in rows:
-        table.append({c: (Decimal(v) if v.strip() else Decimal(0)) if TYPES[c][0] == "N" else v
-                      for c, v in r.items()})
+        table.append({c: value(TYPES[c], v) for c, v in r.items()})
     table.close()
     return 0
 
