@@ -42,14 +42,10 @@ def catalogue(p, program, query_set):
     t.close()
 
 
-def add_kind(p, tables, detr, cdetr, dotr, cdotr, program):
+def add_kind(p, detr, cdetr, dotr, cdotr, program):
     """A kind row of the firm's own copy: an automatic form whose row names its program."""
     row = {"detr": detr, "cdetr": cdetr, "dotr": dotr, "cdotr": cdotr, "nr1": 1, "nr2": 999999,
            "aut": True, "qry": program}
-    if p.server:
-        tables.client("insert into fetr_ (detr, cdetr, dotr, cdotr, nr1, nr2, aut, qry) values "
-                      f"('{detr}', '{cdetr}', '{dotr}', '{cdotr}', 1, 999999, 1, '{program}')")
-        return
     k = dbf.Table(f"{p.root}/_demo/date/fetr_.dbf", codepage="cp1250")
     k.open(dbf.READ_WRITE)
     k.append(row)
@@ -158,9 +154,9 @@ def transfer(p):
     p.shot("written")
 
 
-def prepare(p, tables):
+def prepare(p):
     """The firm's own kind row ts/TL naming tsts_, the catalogue and the companion program."""
-    add_kind(p, tables, "Transferuri", "ts", "Din lista", "TL", "tsts_")
+    add_kind(p, "Transferuri", "ts", "Din lista", "TL", "tsts_")
     catalogue(p, "tsts_", "transfer")
     return companion(p, "transfer", ROWS)
 
@@ -174,9 +170,11 @@ def check_stored(p, tables):
                               num(t["prun"])) for t in tables.rows("tran_tsi"))
             halves.sort()
         # each accepted row: its issuing half from the central store, its receiving half in
-        # the shop; the nut with the quantity typed in the list
-        assert halves == [("tsi", 1, 3, 2, Decimal("5.5")), ("tsi", 2, 3, 2, Decimal("1.25")),
-                          ("tso", 1, 3, 0, Decimal("5.5")), ("tso", 2, 3, 0, Decimal("1.25"))], \
+        # the shop; the nut with the quantity typed in the list. The server keeps one row per
+        # line under the transfer's kind, and its receiving half beside it.
+        out = "ts" if p.server else "tso"
+        assert halves == sorted([("tsi", 1, 3, 2, Decimal("5.5")), ("tsi", 2, 3, 2, Decimal("1.25")),
+                                 (out, 1, 3, 0, Decimal("5.5")), (out, 2, 3, 0, Decimal("1.25"))]), \
             halves
     with p.step("the headers, their links and the transfer's note"):
         heads = {(h["fetr"], h["fldo"], int(num(h["nrdo"]))): (h["ft"], h["fd"], num(h["nd"]))
@@ -192,7 +190,7 @@ def check_stored(p, tables):
 
 def run(p, tables):
     clerk.first_start(p)
-    exepath = prepare(p, tables)
+    exepath = prepare(p)
     receipt.receipt(p)
     configure_companion(p, (("exepath", exepath),))
     transfer(p)

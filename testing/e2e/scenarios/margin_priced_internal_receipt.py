@@ -67,7 +67,7 @@ def type_in_cell(p, row, caption, text):
 def run(p, tables):
     clerk.first_start(p)
     only_form(p)
-    add_kind(p, tables, "Intrari int", "ti", "Cu adaos", "RV", "reva_a")
+    add_kind(p, "Intrari int", "ti", "Cu adaos", "RV", "reva_a")
     catalogue(p, "reva_", "adaos")
     exepath = companion(p, "adaos", ROWS)
     receipt.receipt(p)
