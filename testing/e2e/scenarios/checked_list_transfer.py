@@ -23,10 +23,11 @@ from tables import num
 # The rows the kind's query leaves: article, the place the goods leave from, management and
 # sale prices, quantity, the stock of the row's stock row and the batch's source document (and
 # the name and quantity the automatic lines page shows).
-ROWS = """artnr;tl;lp;prun;lot;cant;prva;tva;stoc;err;chnged;schpret;dema;cath;prun_;lopa;ft1;fd1;nd1;denumire;cantit
-1;;0;5.5;;3;8.5;21;10;F;0;F;Surub M6;;5.5;Depozit;re;NI;1;Surub M6;3
+ROWS = ("artnr;tl;lp;prun;lot;cant;prva;tva;stoc;err;chnged;schpret;dema;cath;prun_;lopa;"
+        "ft1;fd1;nd1;denumire;cantit\n"
+        """1;;0;5.5;;3;8.5;21;10;F;0;F;Surub M6;;5.5;Depozit;re;NI;1;Surub M6;3
 2;;0;1.25;;2;2;21;4;F;0;F;Piulita M6;;1.25;Depozit;re;NI;1;Piulita M6;2
-"""
+""")
 TITLE_END = " > [ESC]"
 
 
@@ -173,9 +174,9 @@ def check_stored(p, tables):
         # the shop; the nut with the quantity typed in the list. The server keeps one row per
         # line under the transfer's kind, and its receiving half beside it.
         out = "ts" if p.server else "tso"
-        assert halves == sorted([("tsi", 1, 3, 2, Decimal("5.5")), ("tsi", 2, 3, 2, Decimal("1.25")),
-                                 (out, 1, 3, 0, Decimal("5.5")), (out, 2, 3, 0, Decimal("1.25"))]), \
-            halves
+        want = [("tsi", 1, 3, 2, Decimal("5.5")), ("tsi", 2, 3, 2, Decimal("1.25")),
+                (out, 1, 3, 0, Decimal("5.5")), (out, 2, 3, 0, Decimal("1.25"))]
+        assert halves == sorted(want), halves
     with p.step("the headers, their links and the transfer's note"):
         heads = {(h["fetr"], h["fldo"], int(num(h["nrdo"]))): (h["ft"], h["fd"], num(h["nd"]))
                  for h in tables.rows("fisdoc")}

@@ -8,7 +8,6 @@ management price 8.00 gives the margin 12.50, a margin of 25 typed for the nut o
 the sale price 2.00. "Adauga" writes the lines at their management price, the sale prices
 computed, on their place; the stock grows there."""
 
-import os
 from decimal import Decimal
 
 import dbf
@@ -64,12 +63,22 @@ def type_in_cell(p, row, caption, text):
     p.key("Return")
 
 
-def run(p, tables):
-    clerk.first_start(p)
+def prepare(p):
+    """The firm's margin-priced internal receipts, the catalogue and the companion program."""
     only_form(p)
     add_kind(p, "Intrari int", "ti", "Cu adaos", "RV", "reva_a")
     catalogue(p, "reva_", "adaos")
-    exepath = companion(p, "adaos", ROWS)
+    return companion(p, "adaos", ROWS)
+
+
+def run(p, tables):
+    clerk.first_start(p)
+    exepath = prepare(p)
+    receipt_and_lines(p, tables, exepath)
+
+
+def receipt_and_lines(p, tables, exepath):
+    """After the first start and the firm's set-up: the receipt, then the internal receipt."""
     receipt.receipt(p)
     configure_companion(p, (("exepath", exepath),))
     with p.step("the kind typed starts on its automatic form"):
