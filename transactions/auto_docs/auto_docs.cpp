@@ -252,14 +252,22 @@ std::optional<TrautQuery> traut_query(rt::Session& session, lib::Messages& messa
       messages.ww(-1, kEroareConfigurare1);
       return std::nullopt;
     }
-    const std::string wanted = rt::ascii_upper(std::string(program));
+    // The kind's full name (reva_a, reva_p) picks its own query; a catalogue that holds one
+    // query for the program (REVA_) serves all its letters.
+    const std::string exact = rt::ascii_upper(lib::trimmed(program));
+    const auto cut = program_name(program);
+    const std::string shared = cut ? rt::ascii_upper(*cut) : exact;
+    bool exact_found = false;
     auto count = (*w)->table().refresh_count();
     const auto field = (*w)->table().field_index("name");
-    for (uint32_t r = 1; count && field && r <= *count && !found; ++r) {
+    for (uint32_t r = 1; count && field && r <= *count && !exact_found; ++r) {
       rt::dbf::Record rec;
       if (!(*w)->table().read(r, rec) || rec.deleted()) continue;
       auto v = (*w)->table().value(rec, *field);
-      if (!v || rt::ascii_upper(lib::trimmed(v->text())) != wanted) continue;
+      if (!v) continue;
+      const std::string name = rt::ascii_upper(lib::trimmed(v->text()));
+      exact_found = name == exact;
+      if (!exact_found && (name != shared || found)) continue;
       TrautQuery q;
       const size_t fields = (*w)->fcount();
       for (size_t i = 0; i < fields; ++i) {
@@ -296,7 +304,7 @@ rt::Result<int> slaction(rt::Session& session, lib::Messages& messages, AutoDocR
     messages.ww(1.1, "Se vor cumula documente!");
     ctx.cumuldoc = true;
   }
-  auto query = traut_query(session, messages, in.relvodir, name);
+  auto query = traut_query(session, messages, in.relvodir, in.fetrqry);
   if (!query) return -1;
   if (in.run_query && !in.run_query(*query)) return -1;
   return countraut(session, in.traut_alias);

@@ -193,8 +193,9 @@ struct TrautQuery {
 };
 
 // traut_query: the row of qrys.dbf in `relvodir` whose trimmed `name` is the upper-cased
-// program name; the configuration messages (1) without the catalogue and (2) without the row,
-// and nullopt then. The open tables and the selected area are as they were.
+// kind's program name (reva_a), else the one named after the program it calls (REVA_); the
+// configuration messages (1) without the catalogue and (2) without either row, and nullopt then.
+// The open tables and the selected area are as they were.
 std::optional<TrautQuery> traut_query(rt::Session& session, lib::Messages& messages,
                                       const std::string& relvodir, std::string_view program);
 

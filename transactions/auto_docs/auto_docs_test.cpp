@@ -320,11 +320,15 @@ class SlactionTest : public ::testing::Test {
     std::filesystem::create_directories(dir.path() / "querys" / "traut");
     relvodir = (dir.path() / "querys" / "traut").string();
   }
-  void catalogue(const char* name) {
+  void catalogue(const char* name) { catalogue(std::vector<std::string>{name}); }
+  void catalogue(const std::vector<std::string>& names) {
+    std::filesystem::remove(relvodir + "/qrys.dbf");
     rt::Session s;
     auto q = s.create_table(relvodir + "/qrys.dbf", {{"name", 'C', 20, 0}});
     ASSERT_TRUE(q);
-    ASSERT_TRUE(s.insert_into("qrys", {{"name", rt::Value::character(name)}}));
+    for (const auto& name : names) {
+      ASSERT_TRUE(s.insert_into("qrys", {{"name", rt::Value::character(name)}}));
+    }
     s.close_all();
   }
   tst::TempDir dir;
@@ -420,6 +424,44 @@ TEST_F(SlactionTest, TheQueryFoundIsHandedToTheCallerWhoFillsTraut) {
   ASSERT_TRUE(n);
   EXPECT_EQ(*n, -1);
   EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SlactionTest, TheKindsLetterPicksItsOwnQueryBeforeTheProgramsShared) {
+  StockSettings ss;
+  Stock stock(session, messages, state, ss);
+  LineWriter lines(session, messages, state, stock, nullptr, WriterSettings{});
+  AutoDocContext ctx(session, messages, state, lines);
+  struct Case {
+    std::string kind;
+    std::vector<std::string> catalogue;
+    std::string asked;  // empty: configuration error (2)
+  };
+  const std::vector<Case> cases = {
+      {"tsmret_ab", {"TSMRET_", "TSMRET_AB", "TSMRET_A"}, "TSMRET_AB"},
+      {"tsmret_a", {"TSMRET_AB", "TSMRET_A", "TSMRET_"}, "TSMRET_A"},
+      {"tsmret_p", {"TSMRET_AB", "TSMRET_"}, "TSMRET_"},
+      {"tsmret_p", {"TSMRET_AB", "TSMRET_A"}, ""},
+      {"tsmret_", {"TSMRET_A", "TSMRET_"}, "TSMRET_"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind + " in " + std::to_string(c.catalogue.size()));
+    catalogue(c.catalogue);
+    SlactionInput in;
+    in.fetrqry = c.kind;
+    in.relvodir = relvodir;
+    std::string asked;
+    in.run_query = [&](const TrautQuery& q) {
+      asked = lib::trimmed(q.row.at("name").text());
+      return true;
+    };
+    auto n = slaction(session, messages, reg, ctx, in, {});
+    ASSERT_TRUE(n);
+    EXPECT_EQ(asked, c.asked);
+    if (c.asked.empty()) {
+      EXPECT_EQ(*n, -1);
+      EXPECT_TRUE(messages.texts("ww").back().starts_with(kEroareConfigurare2));
+    }
+  }
 }
 
 TEST_F(SlactionTest, TheTransferProgramCumulatesIntoADocumentThatHasLines) {
