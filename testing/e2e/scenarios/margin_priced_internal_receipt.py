@@ -67,7 +67,7 @@ def prepare(p):
     """The firm's margin-priced internal receipts, the catalogue and the companion program."""
     only_form(p)
     add_kind(p, "Intrari int", "ti", "Cu adaos", "RV", "reva_a")
-    catalogue(p, "reva_", "adaos")
+    catalogue(p, "reva_a", "adaos")
     return companion(p, "adaos", ROWS)
 
 
