@@ -43,5 +43,48 @@ TEST(CanonicalDecimal, TextOfEachDecimal) {
   }
 }
 
+// Canonical texts are ordered by their digits as the numbers they write; any other text is
+// left to the reading of numbers.
+TEST(CanonicalDecimal, TwoCanonicalTextsCompareAsTheirNumbers) {
+  const char* ordered[] = {"-1234567890123456789.00000000000000001",
+                           "-100",
+                           "-12.5",
+                           "-12",
+                           "-9.99",
+                           "-1",
+                           "-0.5",
+                           "-0.05",
+                           "-0.005",
+                           "0",
+                           "0.005",
+                           "0.05",
+                           "0.5",
+                           "0.55",
+                           "1",
+                           "1.05",
+                           "1.5",
+                           "9",
+                           "10",
+                           "10.01",
+                           "99",
+                           "100",
+                           "1234567890123456789000000000000000007"};
+  const size_t n = std::size(ordered);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j) {
+      const int want = i < j ? -1 : (i > j ? 1 : 0);
+      EXPECT_EQ(compare_canonical_decimals(ordered[i], ordered[j]), want)
+          << ordered[i] << " against " << ordered[j];
+      // As the numbers they read as.
+      const auto c = *Decimal::parse(ordered[i]) <=> *Decimal::parse(ordered[j]);
+      EXPECT_EQ(c < 0 ? -1 : (c > 0 ? 1 : 0), want) << ordered[i] << " against " << ordered[j];
+    }
+  for (const char* other : {"", "-", "-0", "01", "-01", "1.", ".5", "1.50", "+1", " 1", "1 ", "1e3",
+                            "1,5", "12a", "-0.0", "0.0"}) {
+    EXPECT_EQ(compare_canonical_decimals(other, "1"), std::nullopt) << "'" << other << "'";
+    EXPECT_EQ(compare_canonical_decimals("1", other), std::nullopt) << "'" << other << "'";
+  }
+}
+
 }  // namespace
 }  // namespace rt::sql
