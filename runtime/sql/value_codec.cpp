@@ -314,6 +314,16 @@ Value fit_to(const Value& v, const ColumnType& t) {
   }
 }
 
+void fit_in_place(Value& v, const ColumnType& t) {
+  if (!v.is_null()) {
+    if (t.type == 'C' && v.type() == Type::Character &&
+        v.text().size() == static_cast<size_t>(t.width))
+      return;
+    if (t.type == 'N' && v.type() == Type::Numeric && v.number().scale() == t.decimals) return;
+  }
+  v = fit_to(v, t);
+}
+
 Value blank_of(const ColumnType& t) {
   switch (t.type) {
     case 'C':

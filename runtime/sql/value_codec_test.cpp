@@ -86,5 +86,41 @@ TEST(CanonicalDecimal, TwoCanonicalTextsCompareAsTheirNumbers) {
   }
 }
 
+// Fitting in place gives what fit_to gives, whether the value fits already or not.
+TEST(FitToColumn, InPlaceGivesWhatFitToGives) {
+  const ColumnType c3 = ColumnType::of('C', 3), n2 = ColumnType::of('N', 8, 2),
+                   i = ColumnType::of('I', 4), m = ColumnType::of('M', 4);
+  const struct Case {
+    Value v;
+    ColumnType t;
+  } cases[] = {
+      {Value::character("abc"), c3},
+      {Value::character("ab"), c3},
+      {Value::character("abcd"), c3},
+      {Value::memo("abc"), c3},
+      {Value::null(Type::Character), c3},
+      {Value::null(Type::Numeric), c3},
+      {Value::numeric(Decimal::from_units(125, 2)), n2},
+      {Value::numeric(Decimal::from_units(125, 1)), n2},
+      {Value::numeric(Decimal::from_units(12345, 3)), n2},
+      {Value::floating(Decimal::from_units(125, 2)), n2},
+      {Value::currency(Decimal::from_units(125, 2)), n2},
+      {Value::numeric(Decimal::from_units(7, 0)), i},
+      {Value::character("abc"), m},
+      {Value::null(Type::Numeric), n2},
+  };
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    const Value want = fit_to(c.v, c.t);
+    Value got = c.v;
+    fit_in_place(got, c.t);
+    EXPECT_EQ(got.type(), want.type()) << "case " << k;
+    EXPECT_EQ(got.is_null(), want.is_null()) << "case " << k;
+    if (!want.is_null()) {
+      EXPECT_TRUE(got.identical(want)) << "case " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rt::sql
