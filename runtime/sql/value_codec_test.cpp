@@ -118,6 +118,10 @@ TEST(FitToColumn, InPlaceGivesWhatFitToGives) {
     EXPECT_EQ(got.is_null(), want.is_null()) << "case " << k;
     if (!want.is_null()) {
       EXPECT_TRUE(got.identical(want)) << "case " << k;
+      // identical() compares numbers by value: the decimals kept must agree too.
+      if (want.is_number() && want.type() != Type::Double && want.type() != Type::Integer) {
+        EXPECT_EQ(got.number().scale(), want.number().scale()) << "case " << k;
+      }
     }
   }
 }
