@@ -148,6 +148,7 @@ class BoundColumn : public Resolver {
 };
 
 std::optional<std::string> key_text(const KeyComponent& c, const Value& v, const Settings& s) {
+  if (c.bare && v.is_text() && !v.is_null()) return v.text();
   BoundColumn column(v);
   auto r = c.expr.eval(column, s);
   if (!r || r->is_null() || !r->is_text()) return std::nullopt;
@@ -173,7 +174,11 @@ std::optional<CompoundKey> CompoundKey::parse(std::string_view key,
     if (parts->size() == 1 && shape->function.empty()) return std::nullopt;
     auto expr = Expression::compile(part);
     if (!expr) return std::nullopt;
-    KeyComponent comp{.column = column, .type = type, .width = 0, .expr = std::move(expr).value()};
+    KeyComponent comp{.column = column,
+                      .type = type,
+                      .width = 0,
+                      .expr = std::move(expr).value(),
+                      .bare = shape->function.empty() && type.type == 'C'};
     auto blank = key_text(comp, blank_of(type), Settings{});
     if (!blank || blank->empty()) return std::nullopt;
     comp.width = static_cast<int>(blank->size());

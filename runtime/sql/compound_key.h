@@ -35,6 +35,7 @@ struct KeyComponent {
   ColumnType type;  // that column's type
   int width = 0;    // characters the component gives the key
   Expression expr;
+  bool bare = false;  // a C column by itself: its text is its key, without evaluating expr
 };
 
 // The value one leading component is looked up with.

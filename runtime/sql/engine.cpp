@@ -64,7 +64,7 @@ void settle_columns(std::vector<Column>& cols, std::vector<std::vector<Value>>& 
       }
       t.from_data = false;
     }
-    for (auto& r : rows) r[c] = fit_to(r[c], t);
+    for (auto& r : rows) fit_in_place(r[c], t);
   }
 }
 

@@ -26,7 +26,7 @@ bool MemorySource::Less::operator()(const Value& a, const Value& b) const {
 
 void MemorySource::add_row(std::vector<Value> values) {
   values.resize(columns_.size());
-  for (size_t c = 0; c < columns_.size(); ++c) values[c] = fit_to(values[c], columns_[c].type);
+  for (size_t c = 0; c < columns_.size(); ++c) fit_in_place(values[c], columns_[c].type);
   rows_.push_back(std::move(values));
   deleted_.push_back(false);
   const int64_t row = row_count();

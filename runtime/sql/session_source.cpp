@@ -190,18 +190,29 @@ namespace {
 // whose lookups are not kept.
 std::string equal_ask(int column, const Value& v) {
   if (v.is_null()) return {};
-  std::string out = fmt::format("e{}:{}:", column, static_cast<char>(v.type()));
+  // Asked once per row a join reads: made without a format.
+  std::string out(1, 'e');
+  out += std::to_string(column);
+  out += ':';
+  out += static_cast<char>(v.type());
+  out += ':';
   switch (v.type()) {
     case Type::Character:
-      return out + v.text();
+      out += v.text();
+      return out;
     case Type::Numeric:
     case Type::Float:
-    case Type::Currency:
-      return out + v.number().to_string();
+    case Type::Currency: {
+      char text[kCanonicalDecimalSize];
+      out.append(text, canonical_decimal_into(v.number(), text));
+      return out;
+    }
     case Type::Integer:
-      return out + std::to_string(v.as_int());
+      out += std::to_string(v.as_int());
+      return out;
     case Type::Date:
-      return out + std::to_string(v.date().julian());
+      out += std::to_string(v.date().julian());
+      return out;
     default:
       return {};
   }

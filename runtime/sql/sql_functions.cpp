@@ -54,7 +54,7 @@ std::optional<Decimal> decimal_arg(sqlite3_value* v) {
 void result_decimal(sqlite3_context* ctx, const Decimal& d) {
   char text[kCanonicalDecimalSize];
   const size_t n = canonical_decimal_into(d, text);
-  sqlite3_result_text(ctx, text, static_cast<int>(n), SQLITE_TRANSIENT);
+  result_text(ctx, std::string_view(text, n));
 }
 
 // Runs body, turning a run-time exception (overflow, division by zero) into a statement error.
@@ -233,7 +233,7 @@ void fn_tminus(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string out(core);
   out += b;
   out.append(a.size() - core.size(), ' ');
-  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+  result_text(ctx, out);
 }
 
 void fn_cast(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -280,7 +280,7 @@ void fn_cast(sqlite3_context* ctx, int, sqlite3_value** argv) {
           t = v.display(s);
         }
         if (to == 'C') t.resize(static_cast<size_t>(width), ' ');
-        return sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return result_text(ctx, t);
       }
       case 'D':
         if (v.type() == Type::Date || v.type() == Type::DateTime)
@@ -465,11 +465,13 @@ void concat_final(sqlite3_context* ctx) {
     if (i) out += st->separator;
     out += st->parts[i].text;
   }
-  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+  result_text(ctx, out);
 }
 
 int num_collate(void*, int na, const void* a, int nb, const void* b) {
   const std::string_view sa(static_cast<const char*>(a), na), sb(static_cast<const char*>(b), nb);
+  // Numbers reach SQLite as canonical texts: those are ordered without being read.
+  if (auto c = compare_canonical_decimals(sa, sb)) return *c;
   auto da = Decimal::parse(sa), db = Decimal::parse(sb);
   if (da && db) {
     const auto c = *da <=> *db;

@@ -128,9 +128,7 @@ struct StatementSink {
 
 struct ResultSink {
   sqlite3_context* ctx;
-  void text(std::string_view s) {
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-  }
+  void text(std::string_view s) { result_text(ctx, s); }
   void int64(long long n) { sqlite3_result_int64(ctx, n); }
   void dbl(double d) { sqlite3_result_double(ctx, d); }
   void null() { sqlite3_result_null(ctx); }
@@ -139,6 +137,60 @@ struct ResultSink {
 }  // namespace
 
 void bind_value(sqlite3_stmt* stmt, int i, const Value& v) { put_value(v, StatementSink{stmt, i}); }
+
+namespace {
+
+// A canonical text taken apart: its sign, its whole digits and the decimals after the point;
+// false for any other text.
+bool canonical_parts(std::string_view s, bool& negative, std::string_view& whole,
+                     std::string_view& decimals) {
+  negative = s.starts_with('-');
+  if (negative) s.remove_prefix(1);
+  const size_t point = s.find('.');
+  whole = s.substr(0, point);
+  decimals = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+  auto digits = [](std::string_view d) {
+    for (char c : d)
+      if (c < '0' || c > '9') return false;
+    return true;
+  };
+  if (whole.empty() || !digits(whole) || (whole.size() > 1 && whole[0] == '0')) return false;
+  if (point != std::string_view::npos && (decimals.empty() || decimals.back() == '0')) return false;
+  if (!digits(decimals)) return false;
+  return !(negative && whole == "0" && decimals.empty());  // no "-0"
+}
+
+}  // namespace
+
+std::optional<int> compare_canonical_decimals(std::string_view a, std::string_view b) {
+  bool na = false, nb = false;
+  std::string_view wa, da, wb, db;
+  if (!canonical_parts(a, na, wa, da) || !canonical_parts(b, nb, wb, db)) return std::nullopt;
+  if (na != nb) return na ? -1 : 1;
+  int c = 0;
+  if (wa.size() != wb.size()) {
+    c = wa.size() < wb.size() ? -1 : 1;
+  } else if (int w = wa.compare(wb); w != 0) {
+    c = w < 0 ? -1 : 1;
+  } else if (int d = da.compare(db); d != 0) {
+    // Without zeros at the end, the decimals compare as texts.
+    c = d < 0 ? -1 : 1;
+  }
+  return na ? -c : c;
+}
+
+void result_text(sqlite3_context* ctx, std::string_view s) {
+  if (s.data() == nullptr || std::memchr(s.data(), 0, s.size()) != nullptr)
+    return sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  // A length of -1 tells SQLite the text ends at its zero byte, which it copies along.
+  constexpr size_t kShort = 256;
+  if (s.size() >= kShort)
+    return sqlite3_result_text(ctx, std::string(s).c_str(), -1, SQLITE_TRANSIENT);
+  char ended[kShort];
+  std::memcpy(ended, s.data(), s.size());
+  ended[s.size()] = '\0';
+  sqlite3_result_text(ctx, ended, -1, SQLITE_TRANSIENT);
+}
 
 void result_value(sqlite3_context* ctx, const Value& v) { put_value(v, ResultSink{ctx}); }
 
@@ -260,6 +312,16 @@ Value fit_to(const Value& v, const ColumnType& t) {
     default:
       return v;
   }
+}
+
+void fit_in_place(Value& v, const ColumnType& t) {
+  if (!v.is_null()) {
+    if (t.type == 'C' && v.type() == Type::Character &&
+        v.text().size() == static_cast<size_t>(t.width))
+      return;
+    if (t.type == 'N' && v.type() == Type::Numeric && v.number().scale() == t.decimals) return;
+  }
+  v = fit_to(v, t);
 }
 
 Value blank_of(const ColumnType& t) {

@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/sql/column_type.h"
 #include "runtime/value/value.h"
@@ -19,9 +21,16 @@ std::string canonical_decimal(const Decimal& d);
 // Every number crossing into SQLite goes through it, so it makes no string of its own.
 inline constexpr size_t kCanonicalDecimalSize = 48;
 size_t canonical_decimal_into(const Decimal& d, char* out);
+// The order of two canonical texts (-1, 0, 1) as the numbers they write, told from their
+// digits alone; nullopt when either is not a canonical text.
+std::optional<int> compare_canonical_decimals(std::string_view a, std::string_view b);
 
 void bind_value(sqlite3_stmt* stmt, int index, const Value& v);
 void result_value(sqlite3_context* ctx, const Value& v);
+// A function's or a column's text result. SQLite ends a text it was given by its length only
+// when something reads it as text, and then reallocates it each time: a text without a zero
+// byte goes over with its end marked, so that every later read takes it in place.
+void result_text(sqlite3_context* ctx, std::string_view s);
 
 // The value of a SQLite value read as platform type `type` ('U': by storage class).
 Value read_value(sqlite3_value* v, char type);
@@ -33,6 +42,9 @@ ColumnType type_of(const Value& v);
 // v brought to a column's type and width: texts padded or cut, numbers rounded to the
 // decimals, integers and logicals as stored. A null stays a null of that type.
 Value fit_to(const Value& v, const ColumnType& t);
+// The same in place: a value that fits already (a text of the width, a number of the decimals)
+// is left as it is, without a copy.
+void fit_in_place(Value& v, const ColumnType& t);
 
 // The blank value of a column (what a new row holds in a column the INSERT does not name).
 Value blank_of(const ColumnType& t);

@@ -43,5 +43,88 @@ TEST(CanonicalDecimal, TextOfEachDecimal) {
   }
 }
 
+// Canonical texts are ordered by their digits as the numbers they write; any other text is
+// left to the reading of numbers.
+TEST(CanonicalDecimal, TwoCanonicalTextsCompareAsTheirNumbers) {
+  const char* ordered[] = {"-1234567890123456789.00000000000000001",
+                           "-100",
+                           "-12.5",
+                           "-12",
+                           "-9.99",
+                           "-1",
+                           "-0.5",
+                           "-0.05",
+                           "-0.005",
+                           "0",
+                           "0.005",
+                           "0.05",
+                           "0.5",
+                           "0.55",
+                           "1",
+                           "1.05",
+                           "1.5",
+                           "9",
+                           "10",
+                           "10.01",
+                           "99",
+                           "100",
+                           "1234567890123456789000000000000000007"};
+  const size_t n = std::size(ordered);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j) {
+      const int want = i < j ? -1 : (i > j ? 1 : 0);
+      EXPECT_EQ(compare_canonical_decimals(ordered[i], ordered[j]), want)
+          << ordered[i] << " against " << ordered[j];
+      // As the numbers they read as.
+      const auto c = *Decimal::parse(ordered[i]) <=> *Decimal::parse(ordered[j]);
+      EXPECT_EQ(c < 0 ? -1 : (c > 0 ? 1 : 0), want) << ordered[i] << " against " << ordered[j];
+    }
+  for (const char* other : {"", "-", "-0", "01", "-01", "1.", ".5", "1.50", "+1", " 1", "1 ", "1e3",
+                            "1,5", "12a", "-0.0", "0.0"}) {
+    EXPECT_EQ(compare_canonical_decimals(other, "1"), std::nullopt) << "'" << other << "'";
+    EXPECT_EQ(compare_canonical_decimals("1", other), std::nullopt) << "'" << other << "'";
+  }
+}
+
+// Fitting in place gives what fit_to gives, whether the value fits already or not.
+TEST(FitToColumn, InPlaceGivesWhatFitToGives) {
+  const ColumnType c3 = ColumnType::of('C', 3), n2 = ColumnType::of('N', 8, 2),
+                   i = ColumnType::of('I', 4), m = ColumnType::of('M', 4);
+  const struct Case {
+    Value v;
+    ColumnType t;
+  } cases[] = {
+      {Value::character("abc"), c3},
+      {Value::character("ab"), c3},
+      {Value::character("abcd"), c3},
+      {Value::memo("abc"), c3},
+      {Value::null(Type::Character), c3},
+      {Value::null(Type::Numeric), c3},
+      {Value::numeric(Decimal::from_units(125, 2)), n2},
+      {Value::numeric(Decimal::from_units(125, 1)), n2},
+      {Value::numeric(Decimal::from_units(12345, 3)), n2},
+      {Value::floating(Decimal::from_units(125, 2)), n2},
+      {Value::currency(Decimal::from_units(125, 2)), n2},
+      {Value::numeric(Decimal::from_units(7, 0)), i},
+      {Value::character("abc"), m},
+      {Value::null(Type::Numeric), n2},
+  };
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    const Value want = fit_to(c.v, c.t);
+    Value got = c.v;
+    fit_in_place(got, c.t);
+    EXPECT_EQ(got.type(), want.type()) << "case " << k;
+    EXPECT_EQ(got.is_null(), want.is_null()) << "case " << k;
+    if (!want.is_null()) {
+      EXPECT_TRUE(got.identical(want)) << "case " << k;
+      // identical() compares numbers by value: the decimals kept must agree too.
+      if (want.is_number() && want.type() != Type::Double && want.type() != Type::Integer) {
+        EXPECT_EQ(got.number().scale(), want.number().scale()) << "case " << k;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rt::sql

@@ -480,7 +480,7 @@ int x_column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int column) {
   }
   std::string_view text;
   if (src.text_at(current(cur), column, text) || src.number_text_at(current(cur), column, text)) {
-    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    result_text(ctx, text);
     return SQLITE_OK;
   }
   result_value(ctx, src.value(current(cur), column));

@@ -148,7 +148,10 @@ std::optional<Decimal> parse_number(std::string_view text, bool allow_exponent) 
       continue;
     }
     const auto digit = static_cast<unsigned>(c - '0');
-    if (mag > (static_cast<UInt>(kMaxUnits) - digit) / 10) return std::nullopt;
+    // mag * 10 + digit past the largest magnitude, told without a division per digit.
+    constexpr UInt kTenth = static_cast<UInt>(kMaxUnits) / 10;
+    constexpr unsigned kLast = static_cast<unsigned>(static_cast<UInt>(kMaxUnits) % 10);
+    if (mag > kTenth || (mag == kTenth && digit > kLast)) return std::nullopt;
     mag = mag * 10 + digit;
     if (seen_point) ++scale;
   }
