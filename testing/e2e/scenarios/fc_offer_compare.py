@@ -86,10 +86,13 @@ def open_comparison(p):
     p.wait("the comparison", lambda s: s.window(name="br_fc_comp"))
 
 
-def type_offer(p):
+def type_offer(p, installed=None):
     """From the first start: the offer fc/OF of Furnizor Unu SA, 10 Surub M6 at 1.5 and 4
-    Piulita M6 at 0.2 on the currency lines page."""
+    Piulita M6 at 0.2 on the currency lines page. `installed`, when given, runs after the first
+    start, before the document window opens."""
     clerk.first_start(p)
+    if installed:
+        installed()
     clerk.open_documents(p)
     clerk.start_document(p, "fc", "OF")
     clerk.pick_from_list(p, "Tb1", "fur", "Furnizor Unu SA")
