@@ -5,7 +5,6 @@
 #include "data/documents/keys.h"
 #include "data/network/network_mark.h"
 #include "flows/doc_records.h"
-#include "flows/written_records.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
@@ -20,7 +19,21 @@ Duplicate::Duplicate(rt::Session& session, lib::Messages& messages, trans::State
       numbering_(numbering),
       status_(status),
       dpath_(std::move(dpath)),
-      tables_(std::move(tables)) {}
+      tables_(std::move(tables)) {
+  set_store(nullptr);
+}
+
+void Duplicate::set_store(std::unique_ptr<fccompar::ComparisonStore> store) {
+  if (store) {
+    store_ = std::move(store);
+    return;
+  }
+  fccompar::ComparisonTables t;
+  t.headers = tables_.header_alias;
+  t.lines = tables_.lines_alias;
+  t.tag = tables_.tag;
+  store_ = fccompar::local_comparison_store(session_, t);
+}
 
 std::optional<int64_t> Duplicate::refuse() {
   messages_.ww(0.5, kNothing);
@@ -41,13 +54,12 @@ rt::Result<std::optional<int64_t>> Duplicate::run(Dflow& key, int64_t surs, Flow
   {
     data::NetworkMark mark(status_, dpath_);
     if (!mark.take(kMark)) return refuse();
-    auto lines =
-        records_of(session_, tables_.lines_alias, tables_.tag, source, tables_.line_kind_width);
+    auto lines = store_->lines(source);
     if (!lines) return lines.error();
     if (lines->empty()) return refuse();
-    auto headers = records_of(session_, tables_.header_alias, tables_.tag, source, 2);
-    if (!headers) return headers.error();
-    if (headers->empty()) return refuse();
+    auto head = store_->header(source);
+    if (!head) return head.error();
+    if (!*head) return refuse();
 
     const rt::Decimal entered = doc.nrdo;
     auto next = numbering_.next_free();
@@ -57,9 +69,7 @@ rt::Result<std::optional<int64_t>> Duplicate::run(Dflow& key, int64_t surs, Flow
     if (!next->try_int64(n)) return refuse();
     copy = n;
 
-    WrittenRecords written(session_);
-    auto step = [&](std::string_view what) { return fault ? fault(what) : rt::Status::ok(); };
-    rt::NameValues header = headers->front();
+    rt::NameValues header = std::move(**head);
     // An offer outside any chain becomes its chain's key, and the copy joins that chain.
     bool unlinked = true;
     for (const auto& [name, v] : header) {
@@ -73,21 +83,18 @@ rt::Result<std::optional<int64_t>> Duplicate::run(Dflow& key, int64_t surs, Flow
       set_field(header, "fd", rt::Value::character(source.fd));
       set_field(header, "nd", rt::Value::numeric(source.nd));
     }
-    rt::Status st = written.insert(tables_.header_alias, header);
-    if (st.is_ok()) st = step("header");
-    for (rt::NameValues& line : *lines) {
-      if (!st.is_ok()) break;
-      set_field(line, "nrdo", rt::Value::numeric(copy));
-      st = written.insert(tables_.lines_alias, line);
-      if (st.is_ok()) st = step("line");
-    }
-    if (st.is_ok() && unlinked) st = key.source().set_link(source, source);
-    if (!st.is_ok()) return refuse();
-    state_.doc.nrdo = rt::Decimal(copy);
-    st = numbering_.actnrmx();
-    state_.doc.nrdo = entered;
-    if (!st.is_ok()) return refuse();
-    written.keep();
+    for (rt::NameValues& line : *lines) set_field(line, "nrdo", rt::Value::numeric(copy));
+    // Last, before the copy is kept: the offer's own link, then the kind's last number.
+    auto finish = [&]() -> rt::Status {
+      if (unlinked) {
+        if (rt::Status st = key.source().set_link(source, source); !st.is_ok()) return st;
+      }
+      state_.doc.nrdo = rt::Decimal(copy);
+      rt::Status st = numbering_.actnrmx();
+      state_.doc.nrdo = entered;
+      return st;
+    };
+    if (!store_->insert_document(header, *lines, fault, finish).is_ok()) return refuse();
     host.open_document(source.fd, copy);
   }
   messages_.ww(0.5, kDone);

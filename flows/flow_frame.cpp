@@ -221,8 +221,8 @@ std::map<int, ControlStates> button_states(const FrameDocument& doc, const FlowF
   const std::string k = norm(doc.fetr);
   const bool new_sql = s.server && doc.first;
   for (const FlowControl& c : flow_controls(2)) out[2][std::string(c.name)].enabled = !s.server;
-  // The offers' comparison reads and saves on the server too.
-  out[2]["CmdComp"].enabled = true;
+  // The offers' copy, comparison and check read and write on the server too.
+  for (const char* name : {"CmdNou", "CmdComp", "CmdVerif"}) out[2][name].enabled = true;
   out[1]["cmd1"].enabled = new_sql && (k == "va" || k == "cc");
   out[4]["cmd1"].enabled = new_sql && k == "va";
   out[4]["Cmd2"].enabled = new_sql && s.mobilscan;

@@ -186,9 +186,11 @@ TEST(FlowButtons, FollowFirstAndTheBackEnd) {
     EXPECT_EQ(*b[4]["nr1"].tooltip, c.tooltip) << c.what;
     EXPECT_FALSE(*b[6]["cmd1"].enabled);
     EXPECT_EQ(b[2].size(), flow_controls(2).size());
-    // On the server only the offers' comparison is open on page 2.
-    for (const auto& [name, st] : b[2])
-      EXPECT_EQ(*st.enabled, c.page2 || name == "CmdComp") << c.what << name;
+    // On the server only the offers' copy, comparison and check are open on page 2.
+    for (const auto& [name, st] : b[2]) {
+      const bool offers = name == "CmdNou" || name == "CmdComp" || name == "CmdVerif";
+      EXPECT_EQ(*st.enabled, c.page2 || offers) << c.what << name;
+    }
   }
   EXPECT_EQ(arrow_target(1, "cmd1", "va"), 4);
   EXPECT_EQ(arrow_target(1, "cmd1", "cc"), 5);

@@ -133,8 +133,23 @@ rt::Result<std::vector<VerDoc>> read_lines(rt::Session& session, const std::vect
   return out;
 }
 
+rt::Result<std::vector<VerDoc>> read_lines(ComparisonStore& store,
+                                           const std::vector<ChainDoc>& docs) {
+  std::vector<VerDoc> out;
+  out.reserve(docs.size());
+  for (const ChainDoc& c : docs) {
+    VerDoc d{c.fetr, c.fldo, c.nrdo, {}};
+    auto lines = store.lines(c.doc());
+    if (!lines) return lines.error();
+    for (const rt::NameValues& l : *lines)
+      d.lines.push_back({record_int(l, "artnr"), record_text(l, "valuta")});
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
 rt::Status fcverif(Dflow& key, rt::Session& session, lib::Messages& messages,
-                   const Entering& entering) {
+                   const Entering& entering, ComparisonStore* store) {
   std::vector<ChainDoc> docs;
   if (!key.key.empty()) {
     const std::string k = key.key;
@@ -148,7 +163,7 @@ rt::Status fcverif(Dflow& key, rt::Session& session, lib::Messages& messages,
       docs.push_back({alone->ft, alone->fd, alone->nd, {}});
     }
   }
-  auto read = read_lines(session, docs);
+  auto read = store ? read_lines(*store, docs) : read_lines(session, docs);
   if (!read) return read.error();
   const Link key_doc = parse_key(key.key).value_or(Link{});
   std::unique_ptr<lib::ProgressDisplay> thermo;

@@ -12,6 +12,8 @@
 //   document key, read by one seek on the lines' document tag; the table's order, record and
 //   the selected area are put back. A table that is not open or lacks the tag is an error; a
 //   table without the currency field `valuta` gives every line the empty currency.
+// - On a firm on the server the lines are read through the comparison's server store (the
+//   kind's lines table there, its values bound); its lines carry no currency of their own.
 // - The check refreshes the chain first (the key object's fill on its key), so documents made
 //   since the page was last shown are seen; a key whose document belongs to no chain is checked
 //   as a chain of that document alone.
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "flows/dflow.h"
+#include "flows/fccompar/comparison_store.h"
 #include "lib/messages/messages.h"
 #include "runtime/base/error.h"
 #include "runtime/session/session.h"
@@ -53,6 +56,9 @@ std::vector<std::string> verify(const std::vector<VerDoc>& docs, const Link& key
 rt::Result<std::vector<VerDoc>> read_lines(rt::Session& session, const std::vector<ChainDoc>& docs,
                                            const std::string& alias = "tran",
                                            const std::string& tag = "ffn");
+// The lines of each document through a store (its live lines, in line order).
+rt::Result<std::vector<VerDoc>> read_lines(ComparisonStore& store,
+                                           const std::vector<ChainDoc>& docs);
 
 inline constexpr std::string_view kVerifyTitle = "Verificare documente";
 inline constexpr std::string_view kOkTitle = "ok.";
@@ -61,8 +67,9 @@ inline constexpr std::string_view kIncompatible = " Exista incompatibilitati! ";
 inline constexpr std::string_view kMayFail = " Pot apare erori la comparare";
 inline constexpr std::string_view kNoDocuments = "Nu exista documente";
 
-// fcverif(df): refreshes the chain of `key`, reads the documents' lines and shows the result.
+// fcverif(df): refreshes the chain of `key`, reads the documents' lines (from the open lines
+// table, or through `store` when one is given) and shows the result.
 rt::Status fcverif(Dflow& key, rt::Session& session, lib::Messages& messages,
-                   const Entering& entering = {});
+                   const Entering& entering = {}, ComparisonStore* store = nullptr);
 
 }  // namespace flows::fccompar

@@ -55,7 +55,10 @@ void SupplierWindows::compara(Dflow& key, const Link& entered) {
 
 void SupplierWindows::verifica(Dflow& key) {
   // The levels of page 2 do not depend on the document being entered.
-  if (rt::Status st = fcverif(key, session_, messages_); !st) messages_.warn(st.error().message);
+  std::unique_ptr<ComparisonStore> store;
+  if (server_ != nullptr) store = server_comparison_store(*server_);
+  if (rt::Status st = fcverif(key, session_, messages_, {}, store.get()); !st)
+    messages_.warn(st.error().message);
 }
 
 }  // namespace flows::fccompar

@@ -1,8 +1,8 @@
 // flows::fccompar::SupplierWindows: what page 2 of the flow frame opens with its key object:
 // "Verifica" runs the check of the chain's documents (fcverif) over the lines the engine keeps
-// open as tran; "Compara" the comparison of the chain's offers (Comparison) in its window. An
-// error of either (a lines table that is not open, a missing tag, a chain that cannot be
-// compared) is said with a warning and changes nothing.
+// open as tran (on a firm on the server, the server's lines); "Compara" the comparison of the
+// chain's offers (Comparison) in its window. An error of either (a lines table that is not open, a
+// missing tag, a chain that cannot be compared) is said with a warning and changes nothing.
 //
 // The comparison: the chain refreshed from its key (an offer outside any chain is compared
 // alone and is its chain's key); "Ok" saves (Comparison::save), "Renunta" says "Nu s-au

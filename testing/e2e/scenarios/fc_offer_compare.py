@@ -86,10 +86,13 @@ def open_comparison(p):
     p.wait("the comparison", lambda s: s.window(name="br_fc_comp"))
 
 
-def type_offer(p):
+def type_offer(p, installed=None):
     """From the first start: the offer fc/OF of Furnizor Unu SA, 10 Surub M6 at 1.5 and 4
-    Piulita M6 at 0.2 on the currency lines page."""
+    Piulita M6 at 0.2 on the currency lines page. `installed`, when given, runs after the first
+    start, before the document window opens."""
     clerk.first_start(p)
+    if installed:
+        installed()
     clerk.open_documents(p)
     clerk.start_document(p, "fc", "OF")
     clerk.pick_from_list(p, "Tb1", "fur", "Furnizor Unu SA")
@@ -97,8 +100,9 @@ def type_offer(p):
     clerk.currency_line(p, "Piulita M6", "piu", "4", "0.2")
 
 
-def run(p, tables):
-    type_offer(p)
+def duplicate_for(p, supplier):
+    """"Duplicare" pressed and the copy's supplier picked from the list: the copy, offer 2,
+    is shown."""
     clerk.press(p, "Duplicare")
     with p.step("the supplier of the copy chosen"):
         def row(s):
@@ -107,7 +111,7 @@ def run(p, tables):
                 return None
             for c in w["widgets"]:
                 for r in c.get("rows", []):
-                    if "Furnizor Doi SRL" in r["cells"] and "rect" in r:
+                    if supplier in r["cells"] and "rect" in r:
                         return r
             return None
         r = p.wait("the suppliers' list", row)["rect"]
@@ -116,11 +120,10 @@ def run(p, tables):
         p.wait_gone("the list", lambda s: s.window(name="wbr__new_surs"))
     with p.step("the copy is shown"):
         p.wait("offer 2", lambda s: (s.widget(name="nrdo") or {}).get("text", "").strip() == "2")
-    with p.step("the copy joins the chain whose key is the first offer"):
-        links = sorted((num(h["nrdo"]), num(h["surs"]), h["ft"], h["fd"], num(h["nd"]))
-                       for h in tables.rows("fisdoc"))
-        assert links == [(Decimal(1), Decimal(1), "fc", "OF", Decimal(1)),
-                         (Decimal(2), Decimal(2), "fc", "OF", Decimal(1))], links
+
+
+def verify_comparable(p):
+    """"Verifica" shows "Documente comparabile.", and OK closes its box."""
     clerk.press(p, "Verifica")
     with p.step("Verifica finds the two offers comparable"):
         box = p.wait("the verification's box", lambda s: s.window(name="msgbox"))
@@ -128,6 +131,17 @@ def run(p, tables):
     clerk.press(p, "OK")
     with p.step("the box closes"):
         p.wait_gone("the box", lambda s: s.window(name="msgbox"))
+
+
+def run(p, tables):
+    type_offer(p)
+    duplicate_for(p, "Furnizor Doi SRL")
+    with p.step("the copy joins the chain whose key is the first offer"):
+        links = sorted((num(h["nrdo"]), num(h["surs"]), h["ft"], h["fd"], num(h["nd"]))
+                       for h in tables.rows("fisdoc"))
+        assert links == [(Decimal(1), Decimal(1), "fc", "OF", Decimal(1)),
+                         (Decimal(2), Decimal(2), "fc", "OF", Decimal(1))], links
+    verify_comparable(p)
     clerk.press(p, "Compara")
     with p.step("Compara opens the comparison"):
         p.wait("the comparison window", lambda s: s.window(name="br_fc_comp"))

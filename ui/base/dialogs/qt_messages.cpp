@@ -23,21 +23,26 @@ namespace {
 
 // Ends a local event loop on the first key press or mouse click anywhere in the program. The
 // key is taken, as the run time's inkey takes it from the keyboard buffer: the key that
-// answers "Apasati o tasta..." does not also reach the box that has the focus.
+// answers "Apasati o tasta..." does not also reach the box that has the focus. Only that first
+// one: a click that ends the wait may open a window before the loop returns (a button pressed
+// while a message shows), and the keys typed there are that window's.
 class InputWatcher : public QObject {
  public:
   explicit InputWatcher(QEventLoop& loop) : loop_(loop) { qApp->installEventFilter(this); }
   ~InputWatcher() override { qApp->removeEventFilter(this); }
   int key = 0;
   bool eventFilter(QObject*, QEvent* e) override {
+    if (answered_) return false;
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       key = k->text().isEmpty() ? k->key() : k->text().at(0).unicode();
       if (k->key() == Qt::Key_Escape) key = lib::kKeyEsc;
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) key = lib::kKeyEnter;
+      answered_ = true;
       loop_.quit();
       return true;
     } else if (e->type() == QEvent::MouseButtonPress) {
+      answered_ = true;
       loop_.quit();
     }
     return false;
@@ -45,6 +50,7 @@ class InputWatcher : public QObject {
 
  private:
   QEventLoop& loop_;
+  bool answered_ = false;
 };
 
 // Waits up to `seconds` (forever when <= 0) or until a key or a click; the key, or 0.

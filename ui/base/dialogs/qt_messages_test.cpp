@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,28 @@ TEST_F(QtMessagesTest, TheKeyThatAnswersAMessageGoesNoFurther) {
   EXPECT_EQ(box.text().toStdString(), "");
   QTest::keyClick(&box, Qt::Key_Z);
   EXPECT_EQ(box.text().toStdString(), "z");
+}
+
+TEST_F(QtMessagesTest, AWindowOpenedByTheClickThatEndsAMessageTakesItsKeys) {
+  // The click on a button while the message shows opens a box of its own before the wait
+  // returns; what is typed there is the box's.
+  QPushButton button("Compara");
+  ASSERT_TRUE(test::show_active(button));
+  std::string typed;
+  QObject::connect(&button, &QPushButton::clicked, [&] {
+    QDialog dlg;
+    auto* edit = new QLineEdit(&dlg);
+    QTimer::singleShot(50, &dlg, [&] {
+      edit->setFocus();
+      QTest::keyClicks(edit, "12");
+      typed = edit->text().toStdString();
+      dlg.accept();
+    });
+    dlg.exec();
+  });
+  QTimer::singleShot(50, &button, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+  msgs.ww(2, "Documentul a fost creat.");
+  EXPECT_EQ(typed, "12");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "flows/fccompar/distribution.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
+#include "ui/grid/grid_widget/column_lookup.h"
 #include "ui/grid/windows/clip_paste_window.h"
 #include "ui/grid/windows/help_pane_window.h"
 
@@ -210,7 +211,12 @@ void FccomparWindow::looks() {
   if (m == nullptr) return;
   // The offer's line stays at the left while the offers' groups scroll.
   grd1().set_lockcolumns(static_cast<int>(std::size(kLead)));
-  const std::string white = "RGB(255,255,255)";
+  // The quantity cells are drawn lighter than the grid, as the pick windows' editable columns.
+  const QColor base = grd1().palette().color(QPalette::Base);
+  const int64_t light =
+      grid::color_add_offset(base.red() + base.green() * 256 + base.blue() * 65536, 20);
+  const std::string lighter =
+      fmt::format("RGB({},{},{})", light & 0xFF, (light >> 8) & 0xFF, (light >> 16) & 0xFF);
   const std::string mask = price_mask(comparison_.decimals());
   for (int i = 0; i < m->columns(); ++i) {
     size_t s = 0;
@@ -230,7 +236,7 @@ void FccomparWindow::looks() {
     if (l == 'p') m->set_fontbold(i, ".T.");
     if (l == 'l' || l == 'v') m->set_forecolor(i, "RGB(128,128,128)");
     if (l == 'c') {
-      m->set_backcolor(i, fmt::format("IIF({}, RGB(248,248,248), {})", sup.column('k'), white));
+      m->set_backcolor(i, fmt::format("IIF({}, RGB(248,248,248), {})", sup.column('k'), lighter));
       m->set_forecolor(i,
                        fmt::format("IIF({} = 0, RGB(128,128,128), RGB(0,0,0))", sup.column('c')));
       if (!sup.order) m->set_fontitalic(i, ".T.");

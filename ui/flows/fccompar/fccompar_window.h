@@ -7,9 +7,10 @@
 //   with their rates); an edit changes the comparison (the row is distributed afresh) and the
 //   row is shown again from it.
 // - A right click on a quantity cell toggles its mark (the cell keeps its quantity, background
-//   RGB(248,248,248)); on a price cell it pastes the clipboard down that price column from the
-//   current row ("[?] Umpleti [<COLUMN>] cu:", a computed column of the values / 1000 offered),
-//   each value through the cell check as if typed.
+//   RGB(248,248,248); unmarked quantity cells are the grid's back colour lightened by 20); on a
+//   price cell it pastes the clipboard down that price column from the current row ("[?] Umpleti
+//   [<COLUMN>] cu:", a computed column of the values / 1000 offered), each value through the cell
+//   check as if typed.
 // - A double click on a price column's header shows the prices with the next decimals (5, 2, 3,
 //   0, 1, 2...): the rows are read again (prices typed and not saved are lost) and the current
 //   row kept, the first when it no longer exists.

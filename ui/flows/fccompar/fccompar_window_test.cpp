@@ -93,6 +93,21 @@ TEST_F(FccomparWindowTest, TheGroupsLookAndOkConfirms) {
     auto back = [&](int row, int col) { return background(m, row, col); };
     EXPECT_EQ(back(0, doi), QColor(248, 248, 248)) << "the marked cell";
     EXPECT_NE(back(1, doi), QColor(248, 248, 248));
+    // Unmarked quantity cells are lighter than the grid, by 20 in each component (at most 255).
+    const struct {
+      QColor grid, quantity;
+    } lighter[] = {{QColor(200, 190, 100), QColor(220, 210, 120)},
+                   {QColor(250, 236, 0), QColor(255, 255, 20)}};
+    for (const auto& k : lighter) {
+      QPalette pal = w->grd1().palette();
+      pal.setColor(QPalette::Base, k.grid);
+      w->grd1().setPalette(pal);
+      w->set_decimals(c.decimals());  // the drawing rules again
+      m = w->model();
+      EXPECT_EQ(back(1, doi), k.quantity) << k.grid.name().toStdString();
+      EXPECT_EQ(back(1, unu), k.quantity) << k.grid.name().toStdString();
+      EXPECT_EQ(back(0, doi), QColor(248, 248, 248)) << "the marked cell";
+    }
     EXPECT_EQ(w->header_tip(doi), "fcCD      1");
   });
   EXPECT_TRUE(confirmed);

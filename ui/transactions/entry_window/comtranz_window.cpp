@@ -1002,6 +1002,7 @@ struct Assembly {
     const int64_t surs = new_surs();
     flows::Duplicate d(session, messages, state, engine.numbering(), args.status, args.dpath,
                        {"fisdoc", args.engine.removal.line_alias, "ffn", 3});
+    if (args.server != nullptr) d.set_store(flows::fccompar::server_comparison_store(*args.server));
     auto copy = d.run(flow_model->key(2), surs, *flow_host);
     if (!copy) messages.warn(copy.error().message);
   }
