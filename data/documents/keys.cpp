@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
 namespace data {
 namespace {
 
@@ -17,11 +22,11 @@ rt::Error too_wide(std::string_view key, std::string_view component, std::string
 
 rt::Status put_number(std::string& out, std::string_view key, std::string_view component,
                       const Decimal& v, int width, int decimals) {
-  const std::string digits = v.to_string(decimals);
-  if (static_cast<int>(digits.size()) > width) return too_wide(key, component, digits, width);
-  out.append(static_cast<size_t>(width) - digits.size(), ' ');
-  out += digits;
-  return {};
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(width));
+  if (put_fixed(out.data() + at, width, v, decimals)) return {};
+  out.resize(at);
+  return too_wide(key, component, v.to_string(decimals), width);
 }
 
 rt::Status put_text(std::string& out, std::string_view key, std::string_view component,
@@ -88,6 +93,56 @@ rt::Result<std::string> order_key(const Decimal& nrdo, const Decimal& nrcf, std:
   return out;
 }
 
+bool put_fixed(char* at, int width, const Decimal& value, int decimals) {
+  decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
+  // Rounding away digits gives the value to_string(decimals) writes.
+  const Decimal v = value.scale() > decimals ? value.rescale(decimals) : value;
+  using UInt = unsigned __int128;
+  const Decimal::Int units = v.units();
+  const UInt magnitude = units < 0 ? UInt(0) - static_cast<UInt>(units) : static_cast<UInt>(units);
+  char text[64];
+  size_t n = 0;
+  if (magnitude <= UINT64_MAX) {
+    char digits[24];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(magnitude)).ptr;
+    const auto count = static_cast<size_t>(end - digits);
+    const auto scale = static_cast<size_t>(v.scale());
+    if (units < 0) text[n++] = '-';
+    if (scale == 0) {
+      std::memcpy(text + n, digits, count);
+      n += count;
+    } else if (count <= scale) {
+      text[n++] = '0';
+      text[n++] = '.';
+      std::memset(text + n, '0', scale - count);
+      n += scale - count;
+      std::memcpy(text + n, digits, count);
+      n += count;
+    } else {
+      std::memcpy(text + n, digits, count - scale);
+      n += count - scale;
+      text[n++] = '.';
+      std::memcpy(text + n, digits + count - scale, scale);
+      n += scale;
+    }
+    if (decimals > v.scale()) {
+      if (scale == 0) text[n++] = '.';
+      std::memset(text + n, '0', static_cast<size_t>(decimals - v.scale()));
+      n += static_cast<size_t>(decimals - v.scale());
+    }
+  } else {
+    const std::string t = v.to_string(decimals);
+    if (t.size() > sizeof text) return false;
+    std::memcpy(text, t.data(), t.size());
+    n = t.size();
+  }
+  if (width < 0 || n > static_cast<size_t>(width)) return false;
+  std::memset(at, ' ', static_cast<size_t>(width) - n);
+  std::memcpy(at + (static_cast<size_t>(width) - n), text, n);
+  return true;
+}
+
 size_t StockKeyLayout::length() const {
   size_t n = 15 + static_cast<size_t>(prun_width());
   if (with_prvp) n += 14;
@@ -97,6 +152,7 @@ size_t StockKeyLayout::length() const {
 
 rt::Result<std::string> stock_key(const StockKeyLayout& layout, const StockKeyParts& p) {
   std::string out;
+  out.reserve(layout.length());
   rt::Status s = put_number(out, "stock", "article artnr", p.artnr, 8, 0);
   if (s.is_ok()) s = put_text(out, "stock", "place type tl", p.tl, 2);
   if (s.is_ok()) s = put_number(out, "stock", "place lp", p.lp, 5, 0);

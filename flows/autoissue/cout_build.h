@@ -19,6 +19,7 @@
 //   or warned (sf2st0); the scanner object then learns that the build let them in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -174,9 +175,18 @@ class Cout {
   rt::Status index(rt::WorkArea& w);
   rt::Status traut_counts(const std::vector<CoutRow>& rows, int32_t only);
 
+  // The margin of a sale and a unit price, the last few kept by their exact representation:
+  // a line's lots repeat a handful of prices.
+  rt::Decimal margin(const rt::Decimal& pv, const rt::Decimal& pu);
+
   CoutServices s_;
   std::vector<CoutRow> rows_;
   std::unordered_map<std::string, CoutRow> places_;
+  struct Margin {
+    rt::Decimal pv, pu, adaos;
+    bool set = false;
+  };
+  std::array<Margin, 16> margins_;
   AllocationResult allocation_;
   bool mkcout_ = false;
 };
