@@ -32,6 +32,14 @@ std::string text_of(rt::WorkArea& w, std::optional<size_t> i) {
   return v && !v->is_null() && v->is_text() ? std::string(v->text()) : std::string();
 }
 
+// A text column's bytes in the current record where it can be had in place (a character
+// field that is never null), else its value's text.
+std::string text_at(rt::WorkArea& w, std::optional<size_t> i) {
+  std::string_view in_place;
+  if (i && w.text_in_place(*i, in_place)) return std::string(in_place);
+  return text_of(w, i);
+}
+
 // Whether the current row's article (column i) is `a`.
 bool same_article(rt::WorkArea& w, std::optional<size_t> i, const rt::Decimal& a) {
   return number_of(w, i) == a;
@@ -980,21 +988,21 @@ rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::l
     for (; !w.eof(); (void)w.skip()) {
       if (!same_article(w, artnr, a)) break;
       if (w.deleted()) continue;
-      StockLot l;
-      l.stoc = number_of(w, stoc);
-      if (!keep_zero && l.stoc.is_zero()) continue;
+      rt::Decimal on_hand = number_of(w, stoc);
+      if (!keep_zero && on_hand.is_zero()) continue;
+      StockLot& l = into.emplace_back();
+      l.stoc = on_hand;
       l.artnr = a;
-      l.tl = two(text_of(w, tl));
+      l.tl = two(text_at(w, tl));
       l.lp = number_of(w, lp);
       l.prun = number_of(w, prun);
       l.prvp = number_of(w, prvp);
-      l.lot = lib::trimmed(text_of(w, lot));
+      l.lot = lib::trimmed(text_at(w, lot));
       auto n = place_name(l.tl, l.lp);
       if (!n) return n.error();
       l.lopa = std::move(*n);
       l.palet = palet;
       l.cutie = cutie;
-      into.push_back(std::move(l));
     }
   }
   return out;
