@@ -319,8 +319,7 @@ rt::Decimal Cout::margin(const rt::Decimal& pv, const rt::Decimal& pu) {
   return m.adaos;
 }
 
-CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
-  CoutRow c;
+void Cout::I2COUT(CoutRow& c, const Line& line, const StockLot& lot, int g_c) {
   c.hostrn = line.recno;
   c.artnr = line.artnr;
   c.tl = two(lot.tl);
@@ -354,8 +353,7 @@ CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
   c.palet = lot.palet;
   c.cutie = lot.cutie;
   auto key = data::stock_key(s_.layout, {lot.artnr, c.tl, lot.lp, lot.prun, lot.prvp, lot.lot});
-  c.stkey = key ? *key : std::string();
-  return c;
+  if (key) c.stkey = std::move(*key);
 }
 
 rt::Status Cout::write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno) {
@@ -649,7 +647,8 @@ rt::Status Cout::build() {
   rows_.reserve(lots);
   for (const Line& l : *wanted) {
     int g = 0;
-    for (const StockLot& lot : stock->at(l.artnr.to_string())) rows_.push_back(I2COUT(l, lot, ++g));
+    for (const StockLot& lot : stock->at(l.artnr.to_string()))
+      I2COUT(rows_.emplace_back(), l, lot, ++g);
   }
   for (CoutRow& c : rows_) REPL_FAZAX(c, s_.rules);
   count_lots(rows_, 0);
@@ -824,7 +823,8 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
   for (const Line& l : *wanted) {
     int g = 0;
     for (const StockLot& lot : stock->at(l.artnr.to_string())) {
-      CoutRow fresh = I2COUT(l, lot, ++g);
+      CoutRow fresh;
+      I2COUT(fresh, l, lot, ++g);
       auto found = pky.find({l.recno, fresh.stkey});
       if (found == pky.end()) {
         const auto held = line_share.find(l.recno);

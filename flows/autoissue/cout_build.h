@@ -169,7 +169,8 @@ class Cout {
   rt::Result<Lots> stock_for(std::vector<Line>& lines, bool keep_zero);
   bool keep_zero() const { return s_.mobilscan && s_.stnegw < 3; }
   rt::Status build();
-  CoutRow I2COUT(const Line& line, const StockLot& lot, int g_c);
+  // The row of `lot` for `line` at position g_c, into a row as made new.
+  void I2COUT(CoutRow& c, const Line& line, const StockLot& lot, int g_c);
   rt::Status write_all(rt::WorkArea& w);
   rt::Status write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno);
   rt::Status index(rt::WorkArea& w);
