@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -100,46 +99,36 @@ bool put_fixed(char* at, int width, const Decimal& value, int decimals) {
   using UInt = unsigned __int128;
   const Decimal::Int units = v.units();
   const UInt magnitude = units < 0 ? UInt(0) - static_cast<UInt>(units) : static_cast<UInt>(units);
+  // The text made from its last character back: the zeros the decimals add, the digits after
+  // the point, the point, the digits before it (at least one) and the sign.
   char text[64];
-  size_t n = 0;
+  char* const end = text + sizeof text;
+  const char* from = end;
+  std::string wide;
   if (magnitude <= UINT64_MAX) {
-    char digits[24];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(magnitude)).ptr;
-    const auto count = static_cast<size_t>(end - digits);
-    const auto scale = static_cast<size_t>(v.scale());
-    if (units < 0) text[n++] = '-';
-    if (scale == 0) {
-      std::memcpy(text + n, digits, count);
-      n += count;
-    } else if (count <= scale) {
-      text[n++] = '0';
-      text[n++] = '.';
-      std::memset(text + n, '0', scale - count);
-      n += scale - count;
-      std::memcpy(text + n, digits, count);
-      n += count;
-    } else {
-      std::memcpy(text + n, digits, count - scale);
-      n += count - scale;
-      text[n++] = '.';
-      std::memcpy(text + n, digits + count - scale, scale);
-      n += scale;
+    auto x = static_cast<uint64_t>(magnitude);
+    char* p = end;
+    for (int k = v.scale(); k < decimals; ++k) *--p = '0';
+    for (int k = 0; k < v.scale(); ++k) {
+      *--p = static_cast<char>('0' + x % 10);
+      x /= 10;
     }
-    if (decimals > v.scale()) {
-      if (scale == 0) text[n++] = '.';
-      std::memset(text + n, '0', static_cast<size_t>(decimals - v.scale()));
-      n += static_cast<size_t>(decimals - v.scale());
-    }
+    if (decimals > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + x % 10);
+      x /= 10;
+    } while (x != 0);
+    if (units < 0) *--p = '-';
+    from = p;
   } else {
-    const std::string t = v.to_string(decimals);
-    if (t.size() > sizeof text) return false;
-    std::memcpy(text, t.data(), t.size());
-    n = t.size();
+    wide = v.to_string(decimals);
+    from = wide.data();
   }
+  const auto n = static_cast<size_t>(magnitude <= UINT64_MAX ? end - from : std::ssize(wide));
   if (width < 0 || n > static_cast<size_t>(width)) return false;
-  std::memset(at, ' ', static_cast<size_t>(width) - n);
-  std::memcpy(at + (static_cast<size_t>(width) - n), text, n);
+  const size_t pad = static_cast<size_t>(width) - n;
+  std::fill_n(at, pad, ' ');
+  std::copy_n(from, n, at + pad);
   return true;
 }
 
