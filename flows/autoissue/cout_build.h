@@ -4,8 +4,9 @@
 // - CRCOUT: the empty table (the columns of CoutRow; stkey as wide as the firm's stock key).
 // - MKCOUT: under the network mark "IESIRE.AUTOMATA" (refused: "Nu se pot bloca fisierele pt
 //   tranzactia automata" for 3 seconds, false, the stock as it was), the stock of the requested
-//   articles read once in the issue order, through the tag ad of stoc seeked per article (place
-//   names by the tag of lpk) or, on the server, by bound selects over the stock and place views;
+//   articles read once in the issue order, in one pass of the tag ad of stoc in article order
+//   (a seek only where the next article asked does not follow; place names by the tag of lpk)
+//   or, on the server, by bound selects over the stock and place views;
 //   one row per lot (I2COUT), lines without stock deleted from traut, the place rules and phase
 //   codes (REPL_FAZAX), t_c, the allocation (through CoutAllocator; none: no quantity), t_c1,
 //   the tags pky, gcd, k1operat and k1gc (the last one the order), the mark released, and the
@@ -199,7 +200,9 @@ int SAFEPACK(std::vector<CoutRow>& rows,
              const std::function<std::optional<rt::Decimal>(const CoutRow&)>& stock_of, bool lite);
 
 // The local stock: the stock alias in its issue-order tag ad, the places by the tag ci of the
-// place alias, the sizes by the tag artnr of the article alias.
+// place alias, the sizes by the tag artnr of the article alias; the articles are taken in
+// ascending order, each one's rows (and sizes) read on from the previous one's when they follow
+// it, sought otherwise.
 class LocalStock : public CandidateStock {
  public:
   LocalStock(rt::Session& session, std::string stoc = "stoc", std::string lpk = "lpk",
