@@ -3,7 +3,7 @@
 // - BM_StockWalk walks the 100,000 stock rows of 1,000 articles (100 lots each, on 50 places)
 //   in the issue-order tag ad, reading each row's article, place, cost, lot and stock.
 // - BM_Mkcout builds the candidate lots of 1,000 requested lines (one per article) over the
-//   same stock: the stock read by article through ad, the places by their tag, the rows of cout
+//   same stock: the stock read in one pass of ad, the places by their tag, the rows of cout
 //   written with their tags, and the phase allocation. "ratio_to_native" is its time over the
 //   walk's (aim: under 3).
 // - BM_PlainSplit sorts 100,000 lots by line and issue order and gives each line's request from

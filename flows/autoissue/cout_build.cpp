@@ -32,6 +32,19 @@ std::string text_of(rt::WorkArea& w, std::optional<size_t> i) {
   return v && !v->is_null() && v->is_text() ? std::string(v->text()) : std::string();
 }
 
+// A text column's bytes in the current record where it can be had in place (a character
+// field that is never null), else its value's text.
+std::string text_at(rt::WorkArea& w, std::optional<size_t> i) {
+  std::string_view in_place;
+  if (i && w.text_in_place(*i, in_place)) return std::string(in_place);
+  return text_of(w, i);
+}
+
+// Whether the current row's article (column i) is `a`.
+bool same_article(rt::WorkArea& w, std::optional<size_t> i, const rt::Decimal& a) {
+  return number_of(w, i) == a;
+}
+
 bool logical_of(rt::WorkArea& w, std::optional<size_t> i) {
   if (!i) return false;
   auto v = w.value(*i);
@@ -293,8 +306,20 @@ rt::Result<ReceiptPoints> Cout::receipt_points() {
   return out;
 }
 
-CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
-  CoutRow c;
+rt::Decimal Cout::margin(const rt::Decimal& pv, const rt::Decimal& pu) {
+  const auto same = [](const rt::Decimal& a, const rt::Decimal& b) {
+    return a.units() == b.units() && a.scale() == b.scale();
+  };
+  // Prices are mostly multiples of a power of ten: the slot is taken from the high bits.
+  const uint64_t h = (static_cast<uint64_t>(pu.units()) * 0x9E3779B97F4A7C15ULL ^
+                      static_cast<uint64_t>(pv.units()) * 0xC2B2AE3D27D4EB4FULL) +
+                     static_cast<uint64_t>(pu.scale() * 8 + pv.scale());
+  Margin& m = margins_[(h * 0x9E3779B97F4A7C15ULL) >> 60];
+  if (!m.set || !same(m.pv, pv) || !same(m.pu, pu)) m = {pv, pu, Of2::PADAOS(pv, pu), true};
+  return m.adaos;
+}
+
+void Cout::I2COUT(CoutRow& c, const Line& line, const StockLot& lot, int g_c) {
   c.hostrn = line.recno;
   c.artnr = line.artnr;
   c.tl = two(lot.tl);
@@ -307,7 +332,7 @@ CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
   c.prva = line.pftva;
   c.tva = line.tva;
   c.g_c = c.g_c1 = g_c;
-  c.adaos = Of2::PADAOS(line.pftva, lot.prun);
+  c.adaos = margin(line.pftva, lot.prun);
   // A place's attributes are worked out once per build.
   const std::string place = c.tl + lot.lopa;
   auto known = places_.find(place);
@@ -328,8 +353,7 @@ CoutRow Cout::I2COUT(const Line& line, const StockLot& lot, int g_c) {
   c.palet = lot.palet;
   c.cutie = lot.cutie;
   auto key = data::stock_key(s_.layout, {lot.artnr, c.tl, lot.lp, lot.prun, lot.prvp, lot.lot});
-  c.stkey = key ? *key : std::string();
-  return c;
+  if (key) c.stkey = std::move(*key);
 }
 
 rt::Status Cout::write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno) {
@@ -349,12 +373,10 @@ rt::Status Cout::write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno) {
 
 namespace {
 
-// One column of the rows written at once. A plain column (no null or length bit) of type C, L, N
-// or F takes the row's value as the field stores it, written straight into the record; any
+// One column of the rows written at once. A plain column (no null or length bit) of type C, L, N,
+// F or I takes the row's value as the field stores it, written straight into the record; any
 // other value goes through the table's own encoding, which also gives its errors (a number too
-// wide for its field). A numeric column keeps the text of the last few numbers it wrote: most
-// columns of a line's lots repeat a handful of values, and a number's text in a column depends
-// on its value alone, so a value met again is copied instead of formatted again.
+// wide for its field).
 class ColumnWriter {
  public:
   ColumnWriter(rt::dbf::Table& tb, std::optional<size_t> i)
@@ -387,24 +409,18 @@ class ColumnWriter {
 
   rt::Status put(rt::dbf::Record& r, const rt::Decimal& d) {
     if (!numeric()) return set(r, d);
-    // The latest first: a line's own values repeat on all its lots.
-    for (size_t k = 0; k < used_; ++k) {
-      const auto& [value, text] = kept_[(next_ + kept_.size() - 1 - k) % kept_.size()];
-      if (value == d) {
-        std::memcpy(at(r), text.data(), f_->width);
-        return rt::Status::ok();
-      }
-    }
-    if (auto st = right_aligned(r, d.to_string(f_->decimals), d); !st.is_ok()) return st;
-    auto& slot = kept_[next_];
-    slot.first = d;
-    slot.second.assign(at(r), f_->width);
-    next_ = (next_ + 1) % kept_.size();
-    used_ = std::max(used_, next_ == 0 ? kept_.size() : next_);
-    return rt::Status::ok();
+    if (data::put_fixed(at(r), static_cast<int>(f_->width), d, f_->decimals))
+      return rt::Status::ok();
+    return set(r, d);
   }
 
-  rt::Status put(rt::dbf::Record& r, Int32Value v) { return set(r, v); }
+  rt::Status put(rt::dbf::Record& r, Int32Value v) {
+    if (f_ == nullptr || f_->type != 'I') return set(r, v);
+    const auto u = static_cast<uint32_t>(v.v);
+    char* p = at(r);
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<char>((u >> (8 * k)) & 0xFF);
+    return rt::Status::ok();
+  }
 
  private:
   bool numeric() const { return f_ != nullptr && (f_->type == 'N' || f_->type == 'F'); }
@@ -427,8 +443,6 @@ class ColumnWriter {
   rt::dbf::Table& tb_;
   std::optional<size_t> i_;
   const rt::dbf::Field* f_;
-  std::array<std::pair<rt::Decimal, std::string>, 8> kept_;
-  size_t next_ = 0, used_ = 0;
 };
 
 }  // namespace
@@ -441,22 +455,27 @@ rt::Status Cout::write_all(rt::WorkArea& w) {
     each_value(rows_.front(), [&](const char* name, const auto&) {
       columns.emplace_back(tb, w.field_index(name));
     });
-  std::vector<rt::dbf::Record> records;
-  records.reserve(rows_.size());
+  // In blocks of records whose images are made again in place for the next block.
+  constexpr size_t kBlock = 2048;
   const rt::dbf::Record blank = tb.blank();
+  std::vector<rt::dbf::Record> records(std::min(kBlock, rows_.size()), blank);
   rt::Status failed = rt::Status::ok();
-  for (const CoutRow& c : rows_) {
-    rt::dbf::Record r = blank;
-    size_t k = 0;
-    each_value(c, [&](const char*, const auto& v) {
-      ColumnWriter& column = columns[k++];
-      if (!failed.is_ok()) return;
-      if (rt::Status st = column.put(r, v); !st.is_ok()) failed = std::move(st);
-    });
-    if (!failed.is_ok()) return failed;
-    records.push_back(std::move(r));
+  for (size_t from = 0; from < rows_.size(); from += kBlock) {
+    const size_t n = std::min(kBlock, rows_.size() - from);
+    records.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      rt::dbf::Record& r = records[i];
+      r.bytes.assign(blank.bytes);
+      size_t k = 0;
+      each_value(rows_[from + i], [&](const char*, const auto& v) {
+        ColumnWriter& column = columns[k++];
+        if (!failed.is_ok()) return;
+        if (rt::Status st = column.put(r, v); !st.is_ok()) failed = std::move(st);
+      });
+      if (!failed.is_ok()) return failed;
+    }
+    if (auto st = tb.append_all(records); !st.is_ok()) return st;
   }
-  if (auto st = tb.append_all(records); !st.is_ok()) return st;
   return w.go_top();
 }
 
@@ -508,6 +527,21 @@ std::optional<std::array<std::vector<rt::cdx::KeyRecord>, 4>> tag_keys(
     out[2].push_back({line + (no_step ? std::string("9999") : c.operat), r});
     out[3].push_back({line, r});
     right_aligned(out[3].back().key, c.g_c, 5);
+  }
+  // gcd and k1gc follow the rows' order (each line's lots in their position); pky and
+  // k1operat are put in tree order line by line, which leaves the tag's own check nothing to
+  // sort when the lines come in order.
+  for (auto* keys : {&out[0], &out[2]}) {
+    for (auto from = keys->begin(); from != keys->end();) {
+      auto to = std::find_if(from, keys->end(), [&](const rt::cdx::KeyRecord& k) {
+        return k.key.compare(0, 5, from->key, 0, 5) != 0;
+      });
+      std::sort(from, to, [](const rt::cdx::KeyRecord& a, const rt::cdx::KeyRecord& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.record < b.record;
+      });
+      from = to;
+    }
   }
   return out;
 }
@@ -613,7 +647,8 @@ rt::Status Cout::build() {
   rows_.reserve(lots);
   for (const Line& l : *wanted) {
     int g = 0;
-    for (const StockLot& lot : stock->at(l.artnr.to_string())) rows_.push_back(I2COUT(l, lot, ++g));
+    for (const StockLot& lot : stock->at(l.artnr.to_string()))
+      I2COUT(rows_.emplace_back(), l, lot, ++g);
   }
   for (CoutRow& c : rows_) REPL_FAZAX(c, s_.rules);
   count_lots(rows_, 0);
@@ -788,7 +823,8 @@ rt::Status Cout::RFRCOUT(int32_t hrn) {
   for (const Line& l : *wanted) {
     int g = 0;
     for (const StockLot& lot : stock->at(l.artnr.to_string())) {
-      CoutRow fresh = I2COUT(l, lot, ++g);
+      CoutRow fresh;
+      I2COUT(fresh, l, lot, ++g);
       auto found = pky.find({l.recno, fresh.stkey});
       if (found == pky.end()) {
         const auto held = line_share.find(l.recno);
@@ -875,8 +911,19 @@ rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::l
   }
   const auto lopa = places ? places->field_index("lopa") : std::nullopt;
   std::unordered_map<std::string, std::string> names;
+  // The places met so far by type and number, without making their key again.
+  std::unordered_map<uint64_t, std::string> known;
   auto place_name = [&](const std::string& t, const rt::Decimal& p) -> rt::Result<std::string> {
     if (places == nullptr) return std::string();
+    long long lp = -1;
+    const bool plain = p.scale() == 0 && p.try_int64(lp) && lp >= 0 && lp < (1LL << 40);
+    const uint64_t id = plain ? static_cast<uint64_t>(static_cast<unsigned char>(t[0])) << 56 |
+                                    static_cast<uint64_t>(static_cast<unsigned char>(t[1])) << 48 |
+                                    static_cast<uint64_t>(lp)
+                              : 0;
+    if (plain) {
+      if (auto it = known.find(id); it != known.end()) return it->second;
+    }
     const std::string number = p.to_string();
     const std::string key =
         t + std::string(number.size() < 5 ? 5 - number.size() : 0, ' ') + number;
@@ -886,6 +933,7 @@ rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::l
     if (!hit) return hit.error();
     std::string n = *hit ? text_of(*places, lopa) : std::string();
     names.emplace(key, n);
+    if (plain) known.emplace(id, n);
     return n;
   };
   rt::WorkArea* fma = s_.area(fma_);
@@ -902,38 +950,59 @@ rt::Result<std::unordered_map<std::string, std::vector<StockLot>>> LocalStock::l
     bool was;
     ~Exact() { s.exact = was; }
   } restore{settings, exact};
-  for (const rt::Decimal& a : articles) {
+  // The articles in ascending order: the stock (and the article table) are then read in one
+  // pass of their tags, an article whose rows follow the previous one's without a seek.
+  std::vector<rt::Decimal> sorted(articles);
+  std::sort(sorted.begin(), sorted.end());
+  const auto fma_artnr = fma ? fma->field_index("artnr") : std::nullopt;
+  const auto fma_palet = fma ? fma->field_index("palet") : std::nullopt;
+  const auto fma_cutie = fma ? fma->field_index("cutie") : std::nullopt;
+  bool fma_on = false;    // fma is on the previous article's row
+  bool stock_on = false;  // the stock is on the row after the previous article's rows
+  for (const rt::Decimal& a : sorted) {
     rt::Decimal palet(0), cutie(0);
     if (fma) {
-      auto hit = fma->seek(rt::Value::numeric(a));
-      if (!hit) return hit.error();
-      if (*hit) {
-        palet = number_of(*fma, fma->field_index("palet"));
-        cutie = number_of(*fma, fma->field_index("cutie"));
+      bool hit = false;
+      if (fma_on) {
+        if (auto st = fma->skip(); !st.is_ok()) return st.error();
+        hit = !fma->eof() && same_article(*fma, fma_artnr, a);
+      }
+      if (!hit) {
+        auto sought = fma->seek(rt::Value::numeric(a));
+        if (!sought) return sought.error();
+        hit = *sought;
+      }
+      fma_on = hit;
+      if (hit) {
+        palet = number_of(*fma, fma_palet);
+        cutie = number_of(*fma, fma_cutie);
       }
     }
     std::vector<StockLot>& into = out[a.to_string()];
-    auto hit = w.seek(rt::Value::character(fmt::format("{:>8}", a.to_string())));
-    if (!hit) return hit.error();
-    if (!*hit || w.eof()) continue;
+    if (!stock_on || w.eof() || !same_article(w, artnr, a)) {
+      auto hit = w.seek(rt::Value::character(fmt::format("{:>8}", a.to_string())));
+      if (!hit) return hit.error();
+      stock_on = *hit && !w.eof();
+      if (!stock_on) continue;
+    }
     for (; !w.eof(); (void)w.skip()) {
-      if (number_of(w, artnr) != a) break;
+      if (!same_article(w, artnr, a)) break;
       if (w.deleted()) continue;
-      StockLot l;
-      l.stoc = number_of(w, stoc);
-      if (!keep_zero && l.stoc.is_zero()) continue;
+      rt::Decimal on_hand = number_of(w, stoc);
+      if (!keep_zero && on_hand.is_zero()) continue;
+      StockLot& l = into.emplace_back();
+      l.stoc = on_hand;
       l.artnr = a;
-      l.tl = two(text_of(w, tl));
+      l.tl = two(text_at(w, tl));
       l.lp = number_of(w, lp);
       l.prun = number_of(w, prun);
       l.prvp = number_of(w, prvp);
-      l.lot = lib::trimmed(text_of(w, lot));
+      l.lot = lib::trimmed(text_at(w, lot));
       auto n = place_name(l.tl, l.lp);
       if (!n) return n.error();
       l.lopa = std::move(*n);
       l.palet = palet;
       l.cutie = cutie;
-      into.push_back(std::move(l));
     }
   }
   return out;

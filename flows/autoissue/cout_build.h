@@ -4,8 +4,9 @@
 // - CRCOUT: the empty table (the columns of CoutRow; stkey as wide as the firm's stock key).
 // - MKCOUT: under the network mark "IESIRE.AUTOMATA" (refused: "Nu se pot bloca fisierele pt
 //   tranzactia automata" for 3 seconds, false, the stock as it was), the stock of the requested
-//   articles read once in the issue order, through the tag ad of stoc seeked per article (place
-//   names by the tag of lpk) or, on the server, by bound selects over the stock and place views;
+//   articles read once in the issue order, in one pass of the tag ad of stoc in article order
+//   (a seek only where the next article asked does not follow; place names by the tag of lpk)
+//   or, on the server, by bound selects over the stock and place views;
 //   one row per lot (I2COUT), lines without stock deleted from traut, the place rules and phase
 //   codes (REPL_FAZAX), t_c, the allocation (through CoutAllocator; none: no quantity), t_c1,
 //   the tags pky, gcd, k1operat and k1gc (the last one the order), the mark released, and the
@@ -19,6 +20,7 @@
 //   or warned (sf2st0); the scanner object then learns that the build let them in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -168,15 +170,25 @@ class Cout {
   rt::Result<Lots> stock_for(std::vector<Line>& lines, bool keep_zero);
   bool keep_zero() const { return s_.mobilscan && s_.stnegw < 3; }
   rt::Status build();
-  CoutRow I2COUT(const Line& line, const StockLot& lot, int g_c);
+  // The row of `lot` for `line` at position g_c, into a row as made new.
+  void I2COUT(CoutRow& c, const Line& line, const StockLot& lot, int g_c);
   rt::Status write_all(rt::WorkArea& w);
   rt::Status write_row(rt::WorkArea& w, const CoutRow& row, int32_t recno);
   rt::Status index(rt::WorkArea& w);
   rt::Status traut_counts(const std::vector<CoutRow>& rows, int32_t only);
 
+  // The margin of a sale and a unit price, the last few kept by their exact representation:
+  // a line's lots repeat a handful of prices.
+  rt::Decimal margin(const rt::Decimal& pv, const rt::Decimal& pu);
+
   CoutServices s_;
   std::vector<CoutRow> rows_;
   std::unordered_map<std::string, CoutRow> places_;
+  struct Margin {
+    rt::Decimal pv, pu, adaos;
+    bool set = false;
+  };
+  std::array<Margin, 16> margins_;
   AllocationResult allocation_;
   bool mkcout_ = false;
 };
@@ -188,7 +200,9 @@ int SAFEPACK(std::vector<CoutRow>& rows,
              const std::function<std::optional<rt::Decimal>(const CoutRow&)>& stock_of, bool lite);
 
 // The local stock: the stock alias in its issue-order tag ad, the places by the tag ci of the
-// place alias, the sizes by the tag artnr of the article alias.
+// place alias, the sizes by the tag artnr of the article alias; the articles are taken in
+// ascending order, each one's rows (and sizes) read on from the previous one's when they follow
+// it, sought otherwise.
 class LocalStock : public CandidateStock {
  public:
   LocalStock(rt::Session& session, std::string stoc = "stoc", std::string lpk = "lpk",

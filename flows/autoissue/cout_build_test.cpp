@@ -10,6 +10,7 @@
 #include <iterator>
 #include <thread>
 
+#include "flows/autoissue/of2.h"
 #include "flows/autoissue/test_cout_firm.h"
 
 namespace flows {
@@ -91,6 +92,74 @@ TEST(CoutBuild, OneRowPerLotInTheFirmsIssueOrder) {
   }
 }
 
+// The stock and the article sizes are read in one pass in article order, an article's rows
+// taken on from the previous one's without a seek: whatever the order of the lines, with
+// articles without stock, stock rows of articles nobody asked for, a deleted stock row, a lot
+// of stock 0 and a line asking an article again, each line gets its own article's lots, in the
+// issue order, with that article's sizes and each lot's margin.
+TEST(CoutBuild, LinesInAnyOrderGetTheirOwnArticlesLotsAndSizes) {
+  CoutFirm f;
+  ASSERT_NO_FATAL_FAILURE(f.make());
+  for (auto [artnr, palet, cutie] : {std::tuple{10, "100", "5"},
+                                     {20, "200", "6"},
+                                     {30, "300", "7"},
+                                     {35, "350", "8"},
+                                     {40, "400", "9"},
+                                     {50, "500", "2.5"}})
+    f.article(artnr, palet, cutie);
+  f.place("  ", 1, "A1101");
+  f.place("  ", 2, "B2202");
+  int day = 1;
+  auto lot = [&](int artnr, int lp, const char* prun, const char* stoc, const std::string& name) {
+    f.stock(
+        {artnr, "  ", lp, prun, stoc, name.c_str(), fmt::format("202701{:02d}", day++).c_str()});
+  };
+  lot(10, 1, "2", "10", "A1");
+  lot(10, 2, "3", "4", "A2");
+  // Twenty lots of many prices, more than the margins kept.
+  for (int i = 0; i < 20; ++i)
+    lot(20, 1 + i % 2, fmt::format("{}.{}", 1 + i, i % 4 * 25).c_str(), "1", fmt::format("B{}", i));
+  lot(25, 1, "1", "7", "X1");
+  lot(40, 1, "5", "0", "D0");
+  lot(40, 1, "6", "3", "D1");
+  lot(45, 2, "1", "8", "Y1");
+  lot(50, 2, "7", "2", "E1");
+  lot(50, 2, "8", "0", "E0");
+  lot(50, 2, "9", "6", "E2");
+  {
+    rt::WorkArea& s = *f.session.area("stoc");
+    ASSERT_TRUE(s.go(static_cast<int32_t>(s.reccount())));
+    ASSERT_TRUE(s.delete_records());  // E2
+  }
+  f.request(50, "1", "20");
+  f.request(10, "1", "2.5");
+  f.request(40, "1", "0");
+  f.request(30, "1");
+  f.request(20, "1", "17");
+  f.request(10, "2", "9");
+  LocalStock stock(f.session);
+  Cout cout(f.services(stock));
+  ASSERT_TRUE(cout.MKCOUT(true)) << ::testing::PrintToString(f.messages.texts("ww"));
+  auto rows = cout.read_rows();
+  ASSERT_TRUE(rows) << rows.error().message;
+  std::vector<std::string> got;
+  for (const CoutRow& c : *rows) {
+    got.push_back(fmt::format("{} {} {} {} {}", c.hostrn, c.artnr.to_string(), c.lot,
+                              c.palet.to_string(), c.cutie.to_string()));
+    EXPECT_EQ(c.adaos, Of2::PADAOS(c.prva, c.prun)) << c.lot;
+  }
+  std::vector<std::string> want = {"1 50 E1 500 2.50", "2 10 A1 100 5.00", "2 10 A2 100 5.00",
+                                   "3 40 D1 400 9.00"};
+  // By place, then by the day received.
+  for (int i = 0; i < 20; i += 2) want.push_back(fmt::format("5 20 B{} 200 6.00", i));
+  for (int i = 1; i < 20; i += 2) want.push_back(fmt::format("5 20 B{} 200 6.00", i));
+  want.insert(want.end(), {"6 10 A1 100 5.00", "6 10 A2 100 5.00"});
+  EXPECT_EQ(got, want);
+  rt::WorkArea& t = *f.session.area("traut");
+  ASSERT_TRUE(t.go(4));
+  EXPECT_TRUE(t.deleted());
+}
+
 TEST(CoutBuild, WithoutAnAllocationTheTotalCheckShowsBothTotals) {
   CoutFirm f;
   ASSERT_NO_FATAL_FAILURE(two_lots(f));
@@ -126,9 +195,9 @@ TEST(CoutBuild, ThePhaseAllocationSplitsTheRequestAndTheCheckStaysQuiet) {
   EXPECT_EQ(t.value("t_c1")->number().to_string(), "2");
 }
 
-// The build copies a number's text when the column met the value shortly before; with more
-// distinct values than it keeps, values coming back after others, every number read back from
-// cout must still be the one the row holds.
+// The build writes each number's text straight into its field; over many distinct values,
+// values coming back after others, every number read back from cout must be the one the row
+// holds.
 TEST(CoutBuild, EveryNumberWrittenReadsBackAsTheRowHoldsIt) {
   CoutFirm f;
   ASSERT_NO_FATAL_FAILURE(f.make());
