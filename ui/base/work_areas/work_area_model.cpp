@@ -496,7 +496,8 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
   const std::vector<int32_t>& theirs = down ? tail_ : recnos_;
   // The first step from the bottom reads about a screen: the view going to the end shows no
   // more, and a view scrolling up from there asks for the rest.
-  const int count = !down && mine.empty() ? kFirstFromBottom : kFetch;
+  const int first = screen_rows_ > 0 ? screen_rows_ + 1 : kFirstFromBottom;
+  const int count = !down && mine.empty() ? first : kFetch;
   // The last step's images are written over: their memory serves this one.
   std::vector<std::string> images = std::move(images_.bytes);
   images_.recnos.clear();
@@ -1017,6 +1018,10 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
     }
   }
   return {};
+}
+
+void WorkAreaModel::set_view_height(int pixels, int row_height) {
+  if (pixels > 0 && row_height > 0) screen_rows_ = (pixels + row_height - 1) / row_height;
 }
 
 bool WorkAreaModel::move_to(int row) {
