@@ -496,7 +496,7 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
   const std::vector<int32_t>& theirs = down ? tail_ : recnos_;
   // The first step from the bottom reads about a screen: the view going to the end shows no
   // more, and a view scrolling up from there asks for the rest.
-  const int first = screen_rows_ > 0 ? screen_rows_ + 1 : kFirstFromBottom;
+  const int first = std::max(screen_rows_ + 1, kFirstFromBottom);
   const int count = !down && mine.empty() ? first : kFetch;
   // The last step's images are written over: their memory serves this one.
   std::vector<std::string> images = std::move(images_.bytes);

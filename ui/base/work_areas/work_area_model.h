@@ -153,7 +153,8 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   // is read first: the record GO BOTTOM lands on is found with that one walk.
   int locate(int32_t recno);
   // The view's height in pixels and its rows' height: the first walk from the bottom reads the
-  // rows it shows (a row shown in part counted) and one more. Not told: kFirstFromBottom.
+  // rows it shows (a row shown in part counted) and one more, and never fewer than
+  // kFirstFromBottom.
   void set_view_height(int pixels, int row_height);
   bool move_to(int row);        // the area's pointer to the row; false when refused
   bool deleted(int row) const;  // the row's deletion mark
@@ -197,7 +198,7 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   static constexpr int kBlock = 64;   // rows decoded at once
   static constexpr int kWindow = 8;   // blocks kept
   static constexpr int kFetch = 256;  // rows found per walk step
-  // Rows the first step from the bottom finds when the view's height is not known.
+  // Rows the first step from the bottom finds at least (all a view of up to 39 rows shows).
   static constexpr int kFirstFromBottom = 40;
 
  private:

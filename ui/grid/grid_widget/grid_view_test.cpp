@@ -66,8 +66,8 @@ TEST_F(GridViewFocusTest, AFocusWithoutACurrentRowStandsOnThePointersRecord) {
   }
 }
 
-// After GO BOTTOM the grid shows its last screen at once, however tall, and reads from the
-// bottom no more than the rows it shows and the one above them.
+// After GO BOTTOM the grid shows its last screen at once, however tall: a tall one reads from
+// the bottom the rows it shows and the one above them, a short one the first step's least.
 TEST(GridViewHeightTest, TheMoveToTheLastRowReadsTheRowsTheViewShows) {
   ui::test::app();
   tst::TempDir dir;
@@ -82,7 +82,7 @@ TEST(GridViewHeightTest, TheMoveToTheLastRowReadsTheRowsTheViewShows) {
   tag.tag = "denu";
   ASSERT_TRUE(area.index_on(tag));
   ASSERT_TRUE(area.set_order("denu"));
-  for (int rows : {5, 60}) {
+  for (int rows : {5, 39, 40, 60}) {
     SCOPED_TRACE(fmt::format("{} rows", rows));
     ASSERT_TRUE(area.go_top());
     GridModel model(area);
@@ -108,8 +108,9 @@ TEST(GridViewHeightTest, TheMoveToTheLastRowReadsTheRowsTheViewShows) {
       ASSERT_NE(model.recno_of(r), 0) << r;
       EXPECT_FALSE(model.index(r, 1).data().toString().isEmpty()) << r;
     }
-    EXPECT_NE(model.recno_of(top - 1), 0);
-    EXPECT_EQ(model.recno_of(top - 2), 0);
+    const int read = std::max(rows + 1, GridModel::kFirstFromBottom);
+    EXPECT_NE(model.recno_of(last - read + 1), 0);
+    EXPECT_EQ(model.recno_of(last - read), 0);
   }
 }
 
