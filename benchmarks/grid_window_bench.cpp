@@ -3,7 +3,9 @@
 // with the grid following the pointer (the move to the last row) takes, beside a tag walk
 // that reads one screen of records (BM_TagWalkScreen), the least any grid must read;
 // BM_MoveToLastRowCells times the move and the model's cells of that screen, without the paint;
-// BM_MoveToMiddleRowCells the same for a record in the middle of the order.
+// BM_MoveToMiddleRowCells the same for a record in the middle of the order. The walk starts, as
+// the move does, from an area that has read only the top of its order (BM_TagWalkScreenWarm:
+// the same walk repeated on one area).
 //   QT_QPA_PLATFORM=offscreen build/benchmarks/grid_window_bench
 // GRID_BENCH_DIR names a folder where the tables are made once and kept for later runs (a
 // profiler's run then skips making them); without it they go to a temporary folder.
@@ -212,7 +214,31 @@ void BM_MoveToMiddleRowCells(benchmark::State& state) {
   }
 }
 
+// The screen read from the bottom as the grid's move reads it: on an area opened afresh whose
+// first screen from the top was read (what the window's opening read), outside the timing.
 void BM_TagWalkScreen(benchmark::State& state) {
+  const std::string path = articles(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<rt::Session>();
+    auto area = s->use(path);
+    if (!area || !(*area)->set_order("denu") || !(*area)->go_top()) std::abort();
+    rt::WorkArea& a = **area;
+    for (int i = 0; i < kScreen && !a.eof(); ++i) {
+      benchmark::DoNotOptimize(a.value(1));
+      (void)a.skip(1);
+    }
+    state.ResumeTiming();
+    walk_screen(a);
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The same walk again and again on one area, its index pages read long before (no window reads
+// the bottom of its order warm like this on its first move there).
+void BM_TagWalkScreenWarm(benchmark::State& state) {
   const std::string path = articles(static_cast<int>(state.range(0)));
   rt::Session s;
   auto area = s.use(path);
@@ -226,6 +252,7 @@ BENCHMARK(BM_MoveToLastRow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_MoveToLastRowCells)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveToMiddleRowCells)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TagWalkScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TagWalkScreenWarm)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -37,6 +37,7 @@ void Grd::set_source(rt::WorkArea& area) {
   setModel(m.get());
   if (locked_) locked_->setModel(m.get());
   model_ = std::move(m);
+  tell_height();
   if (Frm* f = form_of(this); f && area.buffering() != rt::Buffering::None) {
     f->add_buffered(model_.get());
   }
@@ -128,7 +129,19 @@ void Grd::place_locked() {
 
 void Grd::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
+  tell_height();
   place_locked();
+}
+
+void Grd::showEvent(QShowEvent* e) {
+  QTableView::showEvent(e);
+  tell_height();
+}
+
+void Grd::tell_height() {
+  // A view not shown yet has no height of its own.
+  if (model_ && isVisible())
+    model_->set_view_height(viewport()->height(), verticalHeader()->defaultSectionSize());
 }
 
 void Grd::keyPressEvent(QKeyEvent* e) {

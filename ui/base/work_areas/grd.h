@@ -41,10 +41,13 @@ class Grd : public QTableView {
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void place_locked();
+  // Tells the model how many rows the view shows.
+  void tell_height();
   std::unique_ptr<WorkAreaModel> model_;
   std::unique_ptr<QTableView> locked_;
   int lockcolumns_ = 0;

@@ -23,6 +23,31 @@ std::string rtrim(std::string s) {
   return s;
 }
 
+// A number as display_text shows it (its digits, the point before its scale's last ones), written
+// straight into the view's text where its units fit 64 bits; false (nothing written) otherwise.
+bool number_text(const rt::Value& v, QString& out) {
+  const rt::Decimal& d = v.number();
+  const rt::Decimal::Int units = d.units();
+  if (units > static_cast<rt::Decimal::Int>(INT64_MAX) ||
+      units < -static_cast<rt::Decimal::Int>(INT64_MAX))
+    return false;
+  const int scale = d.scale();
+  uint64_t m = units < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(units))
+                         : static_cast<uint64_t>(units);
+  char buf[48];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  // At least one digit before the point: 0.05, not .05.
+  for (int k = 0; m != 0 || k <= scale; ++k) {
+    if (k == scale && scale > 0) *--p = '.';
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  if (units < 0) *--p = '-';
+  out = QString::fromLatin1(p, static_cast<qsizetype>(end - p));
+  return true;
+}
+
 QColor qcolour(const rt::Value& v) {
   const Colour c = static_cast<Colour>(v.number().to_int64());
   return QColor(nc2rgb(c, 1), nc2rgb(c, 2), nc2rgb(c, 3));
@@ -471,7 +496,8 @@ std::optional<std::vector<int32_t>> WorkAreaModel::walk_step(bool down, bool& me
   const std::vector<int32_t>& theirs = down ? tail_ : recnos_;
   // The first step from the bottom reads about a screen: the view going to the end shows no
   // more, and a view scrolling up from there asks for the rest.
-  const int count = !down && mine.empty() ? kFirstFromBottom : kFetch;
+  const int first = std::max(screen_rows_ + 1, kFirstFromBottom);
+  const int count = !down && mine.empty() ? first : kFetch;
   // The last step's images are written over: their memory serves this one.
   std::vector<std::string> images = std::move(images_.bytes);
   images_.recnos.clear();
@@ -916,6 +942,9 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
       std::string_view t = v.text();
       t.remove_suffix(t.size() - std::min(t.size(), t.find_last_not_of(' ') + 1));
       text = to_q(t, set.code_page);
+    } else if ((v.type() == rt::Type::Numeric || v.type() == rt::Type::Float) && !v.is_null() &&
+               c.decl.input_mask.empty() && number_text(v, text)) {
+      // A plain number: its text as display_text gives it, without the copies.
     } else if (!v.is_unknown()) {
       std::string shown = display_text(v, set, c.decl.input_mask);
       // A masked cell shows (and its editor starts at) the value, not the picture's blanks:
@@ -989,6 +1018,10 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
     }
   }
   return {};
+}
+
+void WorkAreaModel::set_view_height(int pixels, int row_height) {
+  if (pixels > 0 && row_height > 0) screen_rows_ = (pixels + row_height - 1) / row_height;
 }
 
 bool WorkAreaModel::move_to(int row) {

@@ -152,6 +152,10 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   // Where every record is counted (no filter, no key range) the first screen from the bottom
   // is read first: the record GO BOTTOM lands on is found with that one walk.
   int locate(int32_t recno);
+  // The view's height in pixels and its rows' height: the first walk from the bottom reads the
+  // rows it shows (a row shown in part counted) and one more, and never fewer than
+  // kFirstFromBottom.
+  void set_view_height(int pixels, int row_height);
   bool move_to(int row);        // the area's pointer to the row; false when refused
   bool deleted(int row) const;  // the row's deletion mark
   // The deletion mark: deletes or recalls the row's record.
@@ -191,10 +195,11 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   bool commit() override;
   void revert() override;
 
-  static constexpr int kBlock = 64;            // rows decoded at once
-  static constexpr int kWindow = 8;            // blocks kept
-  static constexpr int kFetch = 256;           // rows found per walk step
-  static constexpr int kFirstFromBottom = 40;  // rows the first step from the bottom finds
+  static constexpr int kBlock = 64;   // rows decoded at once
+  static constexpr int kWindow = 8;   // blocks kept
+  static constexpr int kFetch = 256;  // rows found per walk step
+  // Rows the first step from the bottom finds at least (all a view of up to 39 rows shows).
+  static constexpr int kFirstFromBottom = 40;
 
  private:
   struct Column {
@@ -323,6 +328,7 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
     std::optional<uint64_t> others;
   };
   mutable WalkedImages images_;
+  int screen_rows_ = 0;  // the rows the view shows; 0: not told
   mutable uint64_t reads_ = 0;
   mutable bool reading_ = false;
   std::string last_error_;

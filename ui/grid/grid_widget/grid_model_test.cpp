@@ -10,6 +10,7 @@
 
 #include "runtime/cdx/table_indexes.h"
 #include "runtime/session/test_tables.h"
+#include "ui/base/display/value_text.h"
 #include "ui/grid/grid_widget/member_classes.h"
 #include "ui/grid/grid_widget/test_grid.h"
 
@@ -366,6 +367,74 @@ TEST_F(GridModelTest, ACheckBoxColumnIsChosenByTheFieldsType) {
     EXPECT_EQ(m.is_logical(i), cases[i].logical) << cases[i].source;
   }
   EXPECT_TRUE(m.column(5).unbound);
+}
+
+TEST_F(GridModelTest, ANumberCellShowsTheTextOfItsValueInBothLooks) {
+  ui::test::app();
+  path = file("num.dbf");
+  // Per record: the text stored in n0 (N 7,0), n2 (N 10,2), n4 (N 20,4), f3 (F 12,3) and nb
+  // (N 20,0); empty: left blank.
+  struct Case {
+    const char* n0;
+    const char* n2;
+    const char* n4;
+    const char* f3;
+    const char* nb;
+    const char* shown[5];
+  } cases[] = {
+      {"", "", "", "", "", {"0", "0.00", "0.0000", "0.000", "0"}},
+      {"7", "0.05", "-0.0001", "1.5", "-1", {"7", "0.05", "-0.0001", "1.500", "-1"}},
+      {"-5",
+       "-0.05",
+       "12345678901234.5678",
+       "-0.001",
+       "99999999999999999999",
+       {"-5", "-0.05", "12345678901234.5678", "-0.001", "99999999999999999999"}},
+      {"1234567",
+       "-123456.7",
+       "-99999999999999.9999",
+       "12345678.123",
+       "-9223372036854775808",
+       {"1234567", "-123456.70", "-99999999999999.9999", "12345678.123", "-9223372036854775808"}},
+  };
+  {
+    auto t = rt::dbf::Table::create(path, {{"n0", 'N', 7, 0},
+                                           {"n2", 'N', 10, 2},
+                                           {"n4", 'N', 20, 4},
+                                           {"f3", 'F', 12, 3},
+                                           {"nb", 'N', 20, 0}});
+    ASSERT_TRUE(t) << t.error().message;
+    for (const Case& c : cases) {
+      rt::dbf::Record rec = (*t)->blank();
+      const char* stored[] = {c.n0, c.n2, c.n4, c.f3, c.nb};
+      for (size_t f = 0; f < 5; ++f) {
+        if (*stored[f] == 0) continue;
+        auto d = rt::Decimal::parse(stored[f]);
+        ASSERT_TRUE(d) << stored[f];
+        ASSERT_TRUE((*t)->set(rec, f, rt::Value::numeric(*d))) << stored[f];
+      }
+      ASSERT_TRUE((*t)->append(rec));
+    }
+  }
+  auto a = session.use(path);
+  ASSERT_TRUE(a) << a.error().message;
+  GridModel form(**a);
+  ui::WorkAreaModel base(**a);
+  for (const char* f : {"n0", "n2", "n4", "f3", "nb"}) {
+    form.add_column(f, f);
+    base.add_column(f, f);
+  }
+  for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
+    for (int c = 0; c < 5; ++c) {
+      EXPECT_EQ(cell(form, r, c), cases[r].shown[c]) << "row " << r << " column " << c;
+      EXPECT_EQ(base.index(r, c).data().toString().toStdString(), cases[r].shown[c])
+          << "row " << r << " column " << c;
+      // As the display conversion shows the cell's value.
+      EXPECT_EQ(cell(form, r, c),
+                ui::display_text(form.value(r, c), session.settings(), std::string_view()))
+          << "row " << r << " column " << c;
+    }
+  }
 }
 
 TEST_F(GridModelTest, ALogicalCellShowsAndTakesItsCheckState) {

@@ -88,6 +88,18 @@ void Grid::set_grid_model(GridModel* m) {
   setModel(m);
   set_lockcolumns(lockcolumns_);
   if (m) m->set_cell_font(font());
+  tell_height();
+}
+
+void Grid::tell_height() {
+  // A view not shown yet has no height of its own.
+  if (model_ && isVisible())
+    model_->set_view_height(viewport()->height(), verticalHeader()->defaultSectionSize());
+}
+
+void Grid::showEvent(QShowEvent* e) {
+  QTableView::showEvent(e);
+  tell_height();
 }
 
 void Grid::sync_to_pointer() {
@@ -156,6 +168,7 @@ void Grid::place_locked() {
 
 void Grid::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
+  tell_height();
   place_locked();
 }
 

@@ -73,9 +73,12 @@ class Grid : public QTableView {
   void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void place_locked();
+  // Tells the model how many rows the view shows.
+  void tell_height();
   GridModel* model_ = nullptr;
   std::unique_ptr<QTableView> locked_;
   int lockcolumns_ = 0;

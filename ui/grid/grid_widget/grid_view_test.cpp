@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 
 #include "ui/grid/grid_widget/test_grid.h"
 
@@ -62,6 +63,54 @@ TEST_F(GridViewFocusTest, AFocusWithoutACurrentRowStandsOnThePointersRecord) {
     EXPECT_EQ(model.recno_of(cur.row()), expected);
     EXPECT_EQ(area->recno(), expected);
     EXPECT_FALSE(area->eof());
+  }
+}
+
+// After GO BOTTOM the grid shows its last screen at once, however tall: a tall one reads from
+// the bottom the rows it shows and the one above them, a short one the first step's least.
+TEST(GridViewHeightTest, TheMoveToTheLastRowReadsTheRowsTheViewShows) {
+  ui::test::app();
+  tst::TempDir dir;
+  const std::string path = dir.file("art.dbf");
+  test::make_articles(path, 5000);
+  rt::Session session;
+  auto a = session.use(path);
+  ASSERT_TRUE(a) << a.error().message;
+  rt::WorkArea& area = **a;
+  rt::cdx::TagSpec tag;
+  tag.expression = "denu";
+  tag.tag = "denu";
+  ASSERT_TRUE(area.index_on(tag));
+  ASSERT_TRUE(area.set_order("denu"));
+  for (int rows : {5, 39, 40, 60}) {
+    SCOPED_TRACE(fmt::format("{} rows", rows));
+    ASSERT_TRUE(area.go_top());
+    GridModel model(area);
+    model.add_column("id", "Id");
+    model.add_column("denu", "Denumire");
+    Grid view;
+    view.set_grid_model(&model);
+    view.resize(300, 300);
+    view.show();
+    // The view's height set to hold `rows` rows exactly.
+    const int row_height = view.verticalHeader()->defaultSectionSize();
+    view.resize(300, view.height() - view.viewport()->height() + rows * row_height);
+    QApplication::processEvents();
+    ASSERT_EQ(view.viewport()->height(), rows * row_height);
+    ASSERT_TRUE(area.go_bottom());
+    view.sync_to_pointer();
+    const int last = model.rowCount() - 1;
+    ASSERT_EQ(view.currentIndex().row(), last);
+    const int top = view.rowAt(0);
+    EXPECT_EQ(top, last - rows + 1);
+    // Every row shown has its record and cells before the event loop turns again.
+    for (int r = top; r <= last; ++r) {
+      ASSERT_NE(model.recno_of(r), 0) << r;
+      EXPECT_FALSE(model.index(r, 1).data().toString().isEmpty()) << r;
+    }
+    const int read = std::max(rows + 1, GridModel::kFirstFromBottom);
+    EXPECT_NE(model.recno_of(last - read + 1), 0);
+    EXPECT_EQ(model.recno_of(last - read), 0);
   }
 }
 
