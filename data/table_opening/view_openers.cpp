@@ -94,7 +94,19 @@ rt::Status ViewOpeners::reindex(rt::WorkArea& area, std::string_view table) {
     if (rt::Status s = area.set_buffering(rt::Buffering::OptimisticRow); !s) return s;
   }
   rt::Status result = rt::Status::ok();
+  // A tag the cursor already has as the catalogue gives it is kept: the cursor's tags follow
+  // every row written into it (a requery builds them again over its new rows).
+  auto present = area.tag_descriptions();
+  const auto has = [&present](const rt::cdx::TagSpec& t) {
+    if (!present) return false;
+    return std::any_of(present->begin(), present->end(), [&t](const rt::cdx::TagDescription& d) {
+      return d.structural && rt::ascii_iequal(d.name, t.tag) && d.key == t.expression &&
+             d.condition == t.condition && d.unique == t.unique && d.candidate == t.candidate &&
+             d.descending == t.descending && t.of_file.empty();
+    });
+  };
   for (const rt::cdx::TagSpec& tag : catalogue_.tags(rt::ascii_lower(table))) {
+    if (has(tag)) continue;
     if (rt::Status s = area.index_on(tag); !s) {
       result = rt::Error(s.error().number,
                          fmt::format("{}: the index tag {} of the view was not built: {}",

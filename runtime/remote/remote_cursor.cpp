@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "runtime/remote/parameter_lookup.h"
 #include "runtime/remote/result_cursor.h"
@@ -29,6 +31,54 @@ Result<std::vector<Value>> row_values(const WorkArea& area, const dbf::Record& r
     out.push_back(std::move(v).value());
   }
   return out;
+}
+
+// A cursor's tags are taken off before it is emptied for a new result and made again once
+// the rows are in: emptying then rebuilds nothing, the rows go in with one write instead of
+// each row's keys one by one, and each tag is built once from the whole result; the order
+// and its key range come back with them. A cursor with tags in another index file than its
+// own keeps them and is refilled through them.
+struct TakenTags {
+  std::vector<cdx::TagSpec> specs;
+  std::string order;
+  std::optional<std::pair<Value, Value>> range;
+};
+
+Result<TakenTags> take_tags(WorkArea& area) {
+  TakenTags taken;
+  if (area.index_files().size() > 1) return taken;
+  auto tags = area.tag_descriptions();
+  if (!tags) return tags.error();
+  for (const cdx::TagDescription& t : *tags) {
+    if (!t.structural) return TakenTags();
+    taken.specs.push_back({.expression = t.key,
+                           .tag = t.name,
+                           .of_file = {},
+                           .condition = t.condition,
+                           .unique = t.unique,
+                           .candidate = t.candidate,
+                           .descending = t.descending});
+  }
+  taken.order = area.order();
+  taken.range = area.key_range();
+  for (size_t i = 0; i < taken.specs.size(); ++i) {
+    if (Status s = area.delete_tag(taken.specs[i].tag); !s) {
+      // The ones already taken off come back as they were.
+      for (size_t k = 0; k < i; ++k) (void)area.index_on(taken.specs[k]);
+      (void)area.set_order(taken.order);
+      return s.error();
+    }
+  }
+  return taken;
+}
+
+Status put_tags(WorkArea& area, const TakenTags& taken) {
+  if (taken.specs.empty()) return Status::ok();
+  for (const cdx::TagSpec& t : taken.specs)
+    if (Status s = area.index_on(t); !s) return s;
+  if (Status s = area.set_order(taken.order); !s) return s;
+  if (taken.range) return area.set_key_range(taken.range->first, taken.range->second);
+  return Status::ok();
 }
 
 }  // namespace
@@ -170,7 +220,7 @@ Status RemoteCursor::check_structure(WorkArea& area) const {
 }
 
 Result<size_t> RemoteCursor::fetch_into(WorkArea& area, size_t rows) {
-  if (complete_) return size_t{0};
+  if (complete_ || !statement_) return size_t{0};  // no statement: a requery failed
   if (rows == 0) rows = std::numeric_limits<size_t>::max();
   odbc::ResultSet page;
   auto got = statement_->fetch(page, rows);
@@ -212,21 +262,24 @@ int RemoteCursor::requery() {
               fmt::format("Table buffer for '{}' contains uncommitted changes", alias_)));
     return 0;
   }
-  // Prepared again, so that a query whose columns changed on the server is reported as a
-  // changed definition rather than as a driver error about its bound columns.
   const auto prepare_and_run = [&]() -> Status {
+    statement_.reset();  // whatever the failed run left on the link goes with it
     auto st = odbc::Statement::prepare(connection_, sql_,
                                        {.logical_columns = properties_.logical_fields});
     if (!st) return st.error();
     statement_ = std::move(st).value();
     return run();
   };
-  Status s = prepare_and_run();
+  // The statement prepared at open runs again with the new values. When that fails it is
+  // prepared anew, so that a query whose columns changed on the server is reported as a
+  // changed definition rather than as a driver error about its bound columns.
+  Status s = statement_ ? run() : prepare_and_run();
   // A link the server dropped while the cursor was idle (the server restarted) is made again
   // once; inside a transaction the loss stands, its changes being gone.
-  if (!s && !connection_.connected() &&
-      connection_.transactions() == odbc::TransactionMode::Automatic &&
-      connection_.ensure_connected()) {
+  if (!s && connection_.connected()) {
+    s = prepare_and_run();
+  } else if (!s && connection_.transactions() == odbc::TransactionMode::Automatic &&
+             connection_.ensure_connected()) {
     s = prepare_and_run();
   }
   if (s) s = check_structure(w);
@@ -234,14 +287,21 @@ int RemoteCursor::requery() {
     session_.note_error(s.error());
     return 0;
   }
-  if (Status z = w.zap(); !z) return 0;
-  server_text_.clear();
-  fetched_ = 0;
-  complete_ = false;
-  if (auto got = fetch_into(w, properties_.fetch_size); !got) {
-    session_.note_error(got.error());
-    return 0;
+  auto tags = take_tags(w);
+  if (!tags) return (void)session_.note(tags.status()), 0;
+  const Status emptied = w.zap();  // noted by the area when it fails
+  Result<size_t> got = size_t{0};
+  if (emptied) {
+    server_text_.clear();
+    fetched_ = 0;
+    complete_ = false;
+    got = fetch_into(w, properties_.fetch_size);
   }
+  // The tags come back over whatever rows the cursor holds now.
+  const Status tagged = put_tags(w, *tags);
+  if (!emptied) return 0;
+  if (!got) return (void)session_.note_error(got.error()), 0;
+  if (!tagged) return (void)session_.note(tagged), 0;
   if (Status g = w.go_top(); !g) return 0;
   return 1;
 }

@@ -72,7 +72,8 @@ class RemoteCursor : public CommitTarget {
 
   // REQUERY(): 1 when the query ran again with the current parameter values and the cursor
   // holds its first page; 0 when refused (pending changes) or failed, the error in the
-  // session's list.
+  // session's list. The statement prepared at open runs again (prepared anew only when that
+  // fails); the cursor keeps its tags and order, rebuilt once over the new rows.
   int requery();
 
   // The area of the cursor (err::kAliasNotFound when it was closed or replaced).

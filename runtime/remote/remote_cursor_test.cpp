@@ -137,6 +137,58 @@ TEST_F(MariaDbRemoteCursor, RequeryReadsTheParametersAgainAndWaitsForPendingChan
   EXPECT_EQ(a->reccount(), 1u);
 }
 
+// A requery takes the cursor's tags off while it refills and builds them again over the new
+// first page; rows fetched after it go into them as any others. The tags, their order, the
+// current order and its key range are the cursor's as before.
+TEST_F(MariaDbRemoteCursor, RequeryKeepsTheCursorsTagsOrderAndKeyRangeOverTheNewRows) {
+  fill(6);
+  one_.vars.vars["maxid"] = Value::integer(3);
+  RemoteProperties p = updatable();
+  p.fetch_size = 2;
+  auto c = open(one_, p, "select id, name, price from art where id <= ?m.maxid order by id");
+  ASSERT_TRUE(c);
+  ASSERT_EQ(*c->fetch_all(), 1u);
+  WorkArea* a = one_.session.area("vart");
+  cdx::TagSpec nm, idc;
+  nm.expression = "upper(name)";
+  nm.tag = "nm";
+  nm.descending = true;
+  idc.expression = "str(id, 3)";
+  idc.tag = "idc";
+  idc.condition = "price > 2";
+  ASSERT_TRUE(a->index_on(nm));
+  ASSERT_TRUE(a->index_on(idc));
+  ASSERT_TRUE(a->set_key_range(txt("  2"), txt("  5")));
+  const auto before = a->tag_descriptions();
+  ASSERT_TRUE(before);
+  const auto ids = [a] {
+    std::vector<int64_t> out;
+    for (Status s = a->go_top(); s && !a->eof(); s = a->skip(1))
+      out.push_back(a->value("id")->as_int());
+    return out;
+  };
+  EXPECT_EQ(ids(), (std::vector<int64_t>{2, 3}));
+
+  one_.vars.vars["maxid"] = Value::integer(6);
+  ASSERT_EQ(c->requery(), 1) << one_.error();
+  EXPECT_EQ(c->fetched(), 2u);
+  EXPECT_EQ(a->order(), "IDC");
+  EXPECT_TRUE(a->has_key_range());
+  EXPECT_EQ(ids(), (std::vector<int64_t>{2}));
+  ASSERT_EQ(*c->fetch_all(), 4u);
+  EXPECT_EQ(ids(), (std::vector<int64_t>{2, 3, 4, 5}));
+  const auto after = a->tag_descriptions();
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->size(), before->size());
+  for (size_t i = 0; i < after->size(); ++i) {
+    const cdx::TagDescription &x = (*before)[i], &y = (*after)[i];
+    EXPECT_EQ(std::tie(x.name, x.key, x.condition, x.descending, x.structural),
+              std::tie(y.name, y.key, y.condition, y.descending, y.structural));
+  }
+  ASSERT_TRUE(a->set_order("nm"));
+  EXPECT_EQ(ids(), (std::vector<int64_t>{6, 5, 4, 3, 2, 1}));
+}
+
 TEST_F(MariaDbRemoteCursor, RequeryReportsColumnsChangedOnTheServerAsAChangedDefinition) {
   fill(2);
   auto c = open(one_, updatable(), "select * from art");

@@ -166,6 +166,11 @@ class WorkArea {
   Status set_key_range(const Value& lo, const Value& hi);
   void clear_key();
   bool has_key_range() const { return key_lo_.has_value(); }
+  // The range set, nullopt without one.
+  std::optional<std::pair<Value, Value>> key_range() const {
+    if (!key_lo_ || !key_hi_) return std::nullopt;
+    return std::pair<Value, Value>(*key_lo_, *key_hi_);
+  }
   // INDEX ON ... TAG ...: builds the tag (exclusive use for a shared table's structural
   // index, as the platform requires) and makes it the current order.
   Status index_on(const cdx::TagSpec& spec);
