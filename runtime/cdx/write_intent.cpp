@@ -97,6 +97,16 @@ Status WriteIntent::ensure_open(bool create) {
   return Status::ok();
 }
 
+Result<bool> WriteIntent::make_ready() {
+  if (file_) return false;
+  if (!writable_) return Error(err::kFileIsReadOnly, fmt::format("{} cannot be written", path_));
+  const Status found = ensure_open(false);
+  if (found) return false;
+  if (found.error().number != err::kFileNotFound) return found.error();
+  if (Status s = ensure_open(true); !s) return s.error();
+  return true;
+}
+
 Status WriteIntent::begin(uint32_t recno, std::optional<std::string_view> old_record,
                           std::string_view new_record, const std::vector<std::string>& tags) {
   if (!writable_) return Error(err::kFileIsReadOnly, fmt::format("{} cannot be written", path_));
