@@ -24,7 +24,10 @@
 //   it takes out the record's old and new keys and puts in the keys of the record as the
 //   table now holds it, or rebuilds the files when a tree is damaged. An open that cannot
 //   write (read-only table or index) gives err::kWriteInterrupted naming the table instead.
-//   The open runs one Section, so an opener finds such a leftover at once.
+//   The open runs one Section, so an opener finds such a leftover at once. A Section that
+//   found no side file does not look for it again while the files' counters stand where they
+//   stood: the writer that makes the file raises them first, counting its write there ahead of
+//   its record rather than after its keys (still once).
 // - Opened without the structural file (`structural` false, after it was found missing or
 //   damaged): a shared open still counts each of its record writes in that file when it
 //   exists, under the file's exclusive lock and with the intent written, as a writer with the
