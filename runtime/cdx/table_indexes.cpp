@@ -129,10 +129,44 @@ Status TableIndexes::refresh_files() {
   return Status::ok();
 }
 
+std::optional<std::vector<uint64_t>> TableIndexes::intent_watch() const {
+  std::vector<uint64_t> seen{layout_};
+  bool structural = false;
+  for (const OpenFile& f : files_) {
+    structural = structural || f.structural;
+    seen.push_back(f.file->version());
+  }
+  if (!structural) return std::nullopt;
+  return seen;
+}
+
+Status TableIndexes::ready_intent(const std::vector<CompoundFile*>& files) {
+  auto made = intent_.make_ready();
+  if (!made)
+    return Error(made.error().number,
+                 fmt::format("table {}: {}", table_name(table_), made.error().message));
+  if (!*made) return Status::ok();
+  // The write that makes the file is counted here, ahead of its record, and not again after
+  // its keys: it still counts once, and the writer holds the lock until it is whole.
+  for (CompoundFile* f : files) {
+    if (Status s = f->touch(); !s) return damaged(s.error());
+    counted_ahead_.push_back(f);
+  }
+  return Status::ok();
+}
+
 Status TableIndexes::settle_intent(bool exclusive) {
   if (!has_tags()) return Status::ok();
+  // A writer makes the side file only after raising the counters seen here (ready_intent), so
+  // while they stand where they stood when it was missing, it still is.
+  const auto watch = intent_watch();
+  if (!intent_.is_open() && watch && intent_missing_at_ == watch) return Status::ok();
   auto p = intent_.pending();
   if (!p) return damaged(p.error());
+  if (intent_.is_open())
+    intent_missing_at_.reset();
+  else
+    intent_missing_at_ = watch;
   if (!*p) return Status::ok();
   bool writable = table_.mode() != dbf::OpenMode::ReadOnly;
   for (const OpenFile& f : files_) writable = writable && f.file->writable();
@@ -463,6 +497,7 @@ Status TableIndexes::begin_count(uint32_t recno, std::optional<std::string_view>
                             "without them, cannot repair it",
                             table_name(table_)));
   }
+  if (s && settings_.write_intents) s = ready_intent({counter_.get()});
   if (s && settings_.write_intents)
     if (Status b = intent_.begin(recno, old_record, new_record, {}); !b)
       s = Error(b.error().number,
@@ -478,7 +513,7 @@ Status TableIndexes::begin_count(uint32_t recno, std::optional<std::string_view>
 Status TableIndexes::end_count() {
   if (!counting_) return Status::ok();
   counting_ = false;
-  Status s = counter_->touch();
+  Status s = is_counted_ahead(counter_.get()) ? Status::ok() : counter_->touch();
   if (s) s = intent_.end();
   counter_->unlock();
   if (!s) return damaged(s.error());
@@ -504,6 +539,7 @@ Status TableIndexes::check(const dbf::Table& table, uint32_t recno,
   }
   // Whether or not that write happened, counting it is safe: readers only read again.
   (void)end_count();
+  counted_ahead_.clear();
   if (Status s = begin_count(recno, old_record, new_record); !s) return s;
   Status s = check_keys(table, recno, old_record, new_record);
   if (!s) abandon_count();
@@ -544,6 +580,12 @@ Status TableIndexes::check_keys(const dbf::Table&, uint32_t recno,
                                  table_name(table_), e->record));
     }
   }
+  if (settings_.write_intents && has_tags()) {
+    std::vector<CompoundFile*> held;
+    for (OpenFile& f : files_)
+      if (!f.tags.empty()) held.push_back(f.file.get());
+    if (Status s = ready_intent(held); !s) return s;
+  }
   if (settings_.write_intents && has_tags())
     if (Status s = intent_.begin(recno, old_record, new_record, tag_names()); !s)
       return Error(s.error().number,
@@ -559,6 +601,7 @@ Status TableIndexes::apply(const dbf::Table& table, uint32_t recno,
                            std::string_view new_record) {
   Status s = apply_keys(table, recno, old_record, new_record);
   if (Status counted = end_count(); s && !counted) s = counted;
+  counted_ahead_.clear();
   return s;
 }
 
@@ -609,7 +652,7 @@ Status TableIndexes::apply_keys(const dbf::Table&, uint32_t recno,
     }
     // Every record write is counted, also one that moves no key: a reader that keeps the
     // records it read through a tag (cdx::Order) knows by the counter when to read again.
-    if (!f.tags.empty())
+    if (!f.tags.empty() && !is_counted_ahead(f.file.get()))
       if (Status s = f.file->touch(); !s) return damaged(s.error());
   }
   // With the structural file left out, the intent goes once that file has counted the write.

@@ -24,7 +24,10 @@
 //   it takes out the record's old and new keys and puts in the keys of the record as the
 //   table now holds it, or rebuilds the files when a tree is damaged. An open that cannot
 //   write (read-only table or index) gives err::kWriteInterrupted naming the table instead.
-//   The open runs one Section, so an opener finds such a leftover at once.
+//   The open runs one Section, so an opener finds such a leftover at once. A Section that
+//   found no side file does not look for it again while the files' counters stand where they
+//   stood: the writer that makes the file raises them first, counting its write there ahead of
+//   its record rather than after its keys (still once).
 // - Opened without the structural file (`structural` false, after it was found missing or
 //   damaged): a shared open still counts each of its record writes in that file when it
 //   exists, under the file's exclusive lock and with the intent written, as a writer with the
@@ -39,6 +42,7 @@
 // work areas), which must outlive this object. Used from one thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -235,6 +239,16 @@ class TableIndexes : public dbf::RecordHook {
   // Inside the outermost Section: repairs what an intent left names (see above), taking the
   // exclusive lock for it when `exclusive` is false and giving it back after.
   Status settle_intent(bool exclusive);
+  // Under the lock: the layout and the counters of the files as last seen, when the structural
+  // file is among them (every writer of the table holds and counts in that one); nullopt else.
+  std::optional<std::vector<uint64_t>> intent_watch() const;
+  // Before an intent is written under the exclusive lock: the side file opened, and when this
+  // makes it, the counters of `files` raised first (see WriteIntent), which then count the
+  // write itself (counted_ahead_).
+  Status ready_intent(const std::vector<CompoundFile*>& files);
+  bool is_counted_ahead(const CompoundFile* f) const {
+    return std::find(counted_ahead_.begin(), counted_ahead_.end(), f) != counted_ahead_.end();
+  }
   Status refresh_files();
   // Under the exclusive lock: the keys of the record an intent names made what the table
   // holds; the files rebuilt when a tree proves damaged. Clears the intent.
@@ -266,6 +280,11 @@ class TableIndexes : public dbf::RecordHook {
   uint64_t tags_stamp_ = 0;
   bool pending_ = false;  // check() passed and holds the lock until apply()
   WriteIntent intent_;
+  // intent_watch() when the side file was last found missing: while it is the same, the file
+  // is still missing and is not looked for again.
+  std::optional<std::vector<uint64_t>> intent_missing_at_;
+  // The files whose counters the write under way has been counted in already.
+  std::vector<CompoundFile*> counted_ahead_;
   bool structural_left_out_ = false;  // opened without the structural file
   std::optional<std::string> counter_path_;
   std::unique_ptr<CompoundFile> counter_;  // that file, opened to count writes only

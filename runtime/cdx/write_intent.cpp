@@ -22,8 +22,6 @@ constexpr size_t kStateAt = 4;
 constexpr size_t kHeadSize = 13;
 constexpr char kActive = '1';
 constexpr char kCleared = '0';
-// One read takes the whole intent of any usual record.
-constexpr size_t kFirstRead = 4096;
 
 void put32(std::string& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -97,6 +95,16 @@ Status WriteIntent::ensure_open(bool create) {
   return Status::ok();
 }
 
+Result<bool> WriteIntent::make_ready() {
+  if (file_) return false;
+  if (!writable_) return Error(err::kFileIsReadOnly, fmt::format("{} cannot be written", path_));
+  const Status found = ensure_open(false);
+  if (found) return false;
+  if (found.error().number != err::kFileNotFound) return found.error();
+  if (Status s = ensure_open(true); !s) return s.error();
+  return true;
+}
+
 Status WriteIntent::begin(uint32_t recno, std::optional<std::string_view> old_record,
                           std::string_view new_record, const std::vector<std::string>& tags) {
   if (!writable_) return Error(err::kFileIsReadOnly, fmt::format("{} cannot be written", path_));
@@ -148,7 +156,9 @@ Result<std::optional<PendingWrite>> WriteIntent::pending() {
       return s.error();
     }
   }
-  buf_.resize(kFirstRead);
+  // Every use of the tags asks, and the file is cleared nearly always: its head alone tells,
+  // in one read (a read past the end of the file would take another).
+  buf_.resize(kHeadSize);
   auto n = file_->read_at(0, buf_.data(), buf_.size());
   if (!n) return n.error();
   if (*n < kHeadSize || std::memcmp(buf_.data(), kMagic, sizeof kMagic) != 0 ||
@@ -156,12 +166,10 @@ Result<std::optional<PendingWrite>> WriteIntent::pending() {
     return std::optional<PendingWrite>();
   const uint32_t length = get32(buf_.data() + 5);
   const size_t whole = kHeadSize + size_t(length);
-  if (*n < whole) {
-    buf_.resize(whole);
-    n = file_->read_at(0, buf_.data(), buf_.size());
-    if (!n) return n.error();
-    if (*n < whole) return std::optional<PendingWrite>();
-  }
+  buf_.resize(whole);
+  n = file_->read_at(0, buf_.data(), buf_.size());
+  if (!n) return n.error();
+  if (*n < whole) return std::optional<PendingWrite>();
   const std::string_view body = std::string_view(buf_).substr(kHeadSize, length);
   if (fnv1a(body) != get32(buf_.data() + 9)) return std::optional<PendingWrite>();
   return decode_body(body);

@@ -17,6 +17,11 @@
 //
 // A torn or foreign intent (bad check sum) reads as none: its write never finished, so the
 // record write it would announce never began.
+//
+// The file comes into being only with the first write of a record with tags, and stays. A
+// writer that makes it raises the change counters of the index files it holds before it writes
+// any intent there (TableIndexes), so a reader that found no file may take it as still missing
+// while those counters have not moved, and need not look for it again at each use of the tags.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +59,10 @@ class WriteIntent {
   static std::string path_for(const std::string& table_path);
   const std::string& path() const { return path_; }
 
+  // Opens the file for writing, making it when it is missing: true when this made it.
+  Result<bool> make_ready();
+  // Whether the file is open here (found by pending(), or made or written by this object).
+  bool is_open() const { return file_ != nullptr; }
   // Marks the write of record `recno`.
   Status begin(uint32_t recno, std::optional<std::string_view> old_record,
                std::string_view new_record, const std::vector<std::string>& tags);

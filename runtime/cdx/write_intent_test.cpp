@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "runtime/cdx/indexed_table.h"
+#include "runtime/cdx/order.h"
 #include "runtime/cdx/page_file.h"
 #include "runtime/cdx/test_tags.h"
 #include "testing/temp_dir.h"
@@ -70,9 +71,11 @@ class WriteIntentTest : public tst::TempDirTest {
     it->table->set_deleted(2, true).check();
   }
 
-  // Runs `write` in a child process on the table opened as a station does, with the kill at
-  // `when`; the child must die by the kill.
-  void killed_during(KillAt::When when, const std::function<void(dbf::Table&)>& write) {
+  // Runs `write` in a child process on the table opened as a station does (`structural`
+  // false: without its structural index), with the kill at `when`; the child must die by the
+  // kill.
+  void killed_during(KillAt::When when, const std::function<void(dbf::Table&)>& write,
+                     bool structural = true) {
     const pid_t pid = fork();
     if (pid == 0) {
       auto table = dbf::Table::open(file("t.dbf"), dbf::OpenMode::Shared);
@@ -81,7 +84,7 @@ class WriteIntentTest : public tst::TempDirTest {
       // Keys move in the indexes' apply: a kill before it is a hook ahead of the indexes; a
       // kill after their check (the intent written) is a hook behind them.
       if (when == KillAt::When::BeforeKeys) (*table)->attach(killer);
-      auto ix = TableIndexes::open(**table, {});
+      auto ix = TableIndexes::open(**table, {}, nullptr, structural);
       if (!ix) std::_Exit(3);
       if (when == KillAt::When::BeforeRecord) (*table)->attach(killer);
       write(**table);
@@ -251,6 +254,60 @@ TEST_F(WriteIntentTest, AStationOpenBeforeTheSideFileExistedFindsTheOneLeftLater
   expect_tags_hold_the_records(*t);
   put(*t->table, 1, "bianca", 5);
   expect_tags_hold_the_records(*t);
+}
+
+// A station that found no side file takes it as still missing only while the index files'
+// counters stand: whichever writer makes the file raises them first, so the station, having
+// used its tags many times while there was none, still repairs what a writer killed right after
+// making it left, at its next seek.
+TEST_F(WriteIntentTest, AStationThatFoundNoSideFileRepairsTheWriteOfOneKilledAfterMakingIt) {
+  const struct {
+    const char* name;
+    bool structural;  // the writer's open
+    bool append;
+    const char* key;   // the written record's name, which a seek must find
+    uint32_t recno;    // where it lands
+    const char* gone;  // a name the tags must no longer hold ("" none)
+  } cases[] = {
+      {"rewrite with the tags", true, false, "alin", 3, "cristi"},
+      {"append with the tags", true, true, "dan", 4, ""},
+      {"rewrite without the structural index", false, false, "alin", 3, "cristi"},
+      {"append without the structural index", false, true, "dan", 4, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ASSERT_TRUE(std::filesystem::remove(file("t.itn")));
+    auto t = open_indexed(file("t.dbf"), dbf::OpenMode::Shared);
+    ASSERT_TRUE(t) << t.error().message;
+    Order order(t->indexes, "name");
+    for (int i = 0; i < 5; ++i) {
+      auto hit = order.seek(Value::character("cristi"));
+      ASSERT_TRUE(hit && hit->found);
+    }
+    ASSERT_FALSE(std::filesystem::exists(file("t.itn")));
+    ASSERT_NO_FATAL_FAILURE(killed_during(
+        KillAt::When::BeforeKeys,
+        [&](dbf::Table& w) {
+          if (!c.append) return put(w, 3, c.key, 4);
+          dbf::Record rec = w.blank();
+          w.set(rec, 0, Value::character(c.key)).check();
+          w.set(rec, 1, Value::numeric(Decimal(2))).check();
+          w.append(rec).check();
+        },
+        c.structural));
+    ASSERT_TRUE(std::filesystem::exists(file("t.itn")));
+    auto hit = order.seek(Value::character(c.key));
+    ASSERT_TRUE(hit) << hit.error().message;
+    EXPECT_TRUE(hit->found);
+    EXPECT_EQ(hit->recno, c.recno);
+    if (*c.gone) {
+      auto old = order.seek(Value::character(c.gone));
+      ASSERT_TRUE(old);
+      EXPECT_FALSE(old->found);
+    }
+    expect_tags_hold_the_records(*t);
+  }
 }
 
 TEST_F(WriteIntentTest, ATornOrClearedIntentIsNone) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime/dbf/bytes.h"
+#include "runtime/value/ascii.h"
 
 namespace rt::dbf {
 
@@ -303,7 +304,8 @@ bool same_field_name(std::string_view stored, std::string_view name) {
   for (size_t k = 0; k < name.size(); ++k) {
     const auto a = static_cast<unsigned char>(stored[k]);
     const auto b = static_cast<unsigned char>(name[k]);
-    if (a != b && std::toupper(a) != std::toupper(b)) return false;
+    // Column names are ASCII: folded here, without a call into the C library per letter.
+    if (a != b && ascii_upper(char(a)) != ascii_upper(char(b))) return false;
   }
   return true;
 }

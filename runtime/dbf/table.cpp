@@ -208,9 +208,12 @@ Result<std::unique_ptr<Table>> Table::create(const std::string& path,
 }
 
 std::optional<size_t> Table::field_index(std::string_view name) const {
-  // One pass over the visible columns (the null flags are not among them).
-  for (size_t i = 0; i < visible_.size(); ++i)
-    if (same_field_name(structure_.fields[visible_[i]].name, name)) return i;
+  // One pass over the visible columns (the null flags are not among them); most differ in
+  // length, told before any letter is compared.
+  for (size_t i = 0; i < visible_.size(); ++i) {
+    const std::string& stored = structure_.fields[visible_[i]].name;
+    if (stored.size() == name.size() && same_field_name(stored, name)) return i;
+  }
   return std::nullopt;
 }
 
