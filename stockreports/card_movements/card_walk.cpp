@@ -22,19 +22,25 @@ std::string trimmed(std::string s) {
   return s.substr(b);
 }
 
-std::string text_of(rt::WorkArea& a, std::string_view field) {
-  auto v = a.value(field);
+// The columns are found by name once per card; a column the table lacks reads blank.
+using Column = std::optional<size_t>;
+
+std::string text_of(rt::WorkArea& a, Column field) {
+  if (!field) return std::string();
+  auto v = a.value(*field);
   return v && v->is_text() && !v->is_null() ? trimmed(v->text()) : std::string();
 }
 
-rt::Decimal number_of(rt::WorkArea& a, std::string_view field) {
-  auto v = a.value(field);
+rt::Decimal number_of(rt::WorkArea& a, Column field) {
+  if (!field) return rt::Decimal();
+  auto v = a.value(*field);
   return v && v->is_number() && !v->is_null() ? v->number() : rt::Decimal();
 }
 
 // A logical field, or a number standing for one (not 0); false when null or missing.
-bool flag_of(rt::WorkArea& a, std::string_view field) {
-  auto v = a.value(field);
+bool flag_of(rt::WorkArea& a, Column field) {
+  if (!field) return false;
+  auto v = a.value(*field);
   if (!v || v->is_null()) return false;
   if (v->type() == rt::Type::Logical) return v->logical();
   return v->is_number() && v->number().sign() != 0;
@@ -55,22 +61,35 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
   if (rt::Status s = lines->set_key(key); !s) return s.error();
   if (rt::Status s = lines->go_top(); !s) return s.error();
   rt::WorkArea* headers = session.area("fisdoc");
-  const bool has_lot = lines->field_index("lot").has_value();
-  const bool has_lopa = lines->field_index("lopa").has_value();
+  const Column fetr = lines->field_index("fetr"), fldo = lines->field_index("fldo"),
+               nrdo = lines->field_index("nrdo"), cant = lines->field_index("cant"),
+               prun = lines->field_index("prun"), prva = lines->field_index("prva"),
+               prvp = lines->field_index("prvp"), lot = lines->field_index("lot"),
+               lopa = lines->field_index("lopa"), artnr = lines->field_index("artnr"),
+               tl = lines->field_index("tl"), lp = lines->field_index("lp");
+  Column data, nota, dest, docuser, vali, listat;
+  if (headers != nullptr) {
+    data = headers->field_index("data");
+    nota = headers->field_index("nota");
+    dest = headers->field_index("dest");
+    docuser = headers->field_index("docuser");
+    vali = headers->field_index("vali");
+    listat = headers->field_index("listat");
+  }
   while (!lines->eof()) {
     CardMovement m;
-    m.fetr = text_of(*lines, "fetr");
-    m.fldo = text_of(*lines, "fldo");
-    m.nrdo = number_of(*lines, "nrdo").to_int64();
-    m.cant = number_of(*lines, "cant");
-    m.prun = number_of(*lines, "prun");
-    m.prva = number_of(*lines, "prva");
-    m.prvp = number_of(*lines, "prvp");  // 0 on lines without it
-    if (has_lot) m.lot = text_of(*lines, "lot");
-    if (has_lopa) m.lopa = text_of(*lines, "lopa");
-    m.artnr = number_of(*lines, "artnr").to_int64();
-    m.tl = text_of(*lines, "tl");
-    m.lp = number_of(*lines, "lp").to_int64();
+    m.fetr = text_of(*lines, fetr);
+    m.fldo = text_of(*lines, fldo);
+    m.nrdo = number_of(*lines, nrdo).to_int64();
+    m.cant = number_of(*lines, cant);
+    m.prun = number_of(*lines, prun);
+    m.prva = number_of(*lines, prva);
+    m.prvp = number_of(*lines, prvp);  // 0 on lines without it
+    m.lot = text_of(*lines, lot);
+    m.lopa = text_of(*lines, lopa);
+    m.artnr = number_of(*lines, artnr).to_int64();
+    m.tl = text_of(*lines, tl);
+    m.lp = number_of(*lines, lp).to_int64();
     m.recno = lines->recno();
     // The document by its key: the kind's first two letters, the form, the number.
     if (headers != nullptr) {
@@ -80,15 +99,17 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
       const std::string key = kind + form + fmt::format("{:>7}", m.nrdo);
       auto found = headers->seek(rt::Value::character(key));
       if (found && *found) {
-        auto d = headers->value("data");
-        if (d && !d->is_null() && d->type() == rt::Type::Date) m.data = d->date();
-        m.nota = text_of(*headers, "nota");
-        m.dest = number_of(*headers, "dest").to_int64();
+        if (data) {
+          auto d = headers->value(*data);
+          if (d && !d->is_null() && d->type() == rt::Type::Date) m.data = d->date();
+        }
+        m.nota = text_of(*headers, nota);
+        m.dest = number_of(*headers, dest).to_int64();
         // Without the partner tables open the text stays blank.
         if (auto partner = delala(session, m.fetr)) m.dela_la = trimmed(partner->substr(0, 40));
-        m.docuser = text_of(*headers, "docuser");
-        m.vali = flag_of(*headers, "vali");
-        m.listat = flag_of(*headers, "listat");
+        m.docuser = text_of(*headers, docuser);
+        m.vali = flag_of(*headers, vali);
+        m.listat = flag_of(*headers, listat);
       }
     }
     out.push_back(std::move(m));
