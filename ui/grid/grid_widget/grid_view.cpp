@@ -212,6 +212,12 @@ void Grid::focusInEvent(QFocusEvent* e) {
 bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   // Qt asks on every change of the current cell; only the triggers that open an editor count.
   const bool opens = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+  // A change of the current cell that opens nothing, with no editor on the cell, asks Qt for
+  // nothing it would do: the view's own check builds the cell's whole style first.
+  if (!opens && event == nullptr && trigger == QAbstractItemView::CurrentChanged &&
+      state() != QAbstractItemView::EditingState && !isPersistentEditorOpen(index)) {
+    return false;
+  }
   if (model_ && index.isValid() && opens &&
       (model_->flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) && model_->when &&
       !model_->when(index.row(), index.column())) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include "ui/grid/grid_widget/test_grid.h"
 
@@ -63,6 +64,49 @@ TEST_F(GridViewFocusTest, AFocusWithoutACurrentRowStandsOnThePointersRecord) {
     EXPECT_EQ(model.recno_of(cur.row()), expected);
     EXPECT_EQ(area->recno(), expected);
     EXPECT_FALSE(area->eof());
+  }
+}
+
+// An editor open on the grid: a widget on its cells.
+bool editing(Grid& view) {
+  return !view.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+// A change of the current cell opens an editor only when the grid edits on a change of cell and
+// the column's WHEN allows it; a key that opens one still asks WHEN.
+TEST_F(GridViewFocusTest, AChangeOfCellOpensAnEditorOnlyWhenTheGridEditsThere) {
+  struct Case {
+    bool on_change;  // the grid edits on a change of cell
+    bool allowed;    // the column's WHEN
+    bool editing;
+  } cases[] = {{false, true, false}, {true, true, true}, {true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("on change {} allowed {}", c.on_change, c.allowed));
+    GridModel model(*area);
+    model.add_column("id", "Id");
+    model.add_column("denu", "Denumire");
+    model.column(1).writable = true;
+    int asked = 0;
+    model.when = [&](int, int) {
+      ++asked;
+      return c.allowed;
+    };
+    Grid view;
+    view.set_grid_model(&model);
+    if (c.on_change) view.setEditTriggers(view.editTriggers() | QAbstractItemView::CurrentChanged);
+    view.resize(300, 300);
+    view.show();
+    QApplication::processEvents();
+    view.setCurrentIndex(model.index(3, 1));
+    EXPECT_EQ(editing(view), c.editing);
+    EXPECT_EQ(asked, c.on_change ? 1 : 0);
+    EXPECT_EQ(area->recno(), model.recno_of(3));
+    if (c.on_change) continue;
+    view.setCurrentIndex(model.index(4, 1));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&view, &f2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editing(view), c.allowed);
   }
 }
 
