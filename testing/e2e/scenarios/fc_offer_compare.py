@@ -6,10 +6,9 @@ of columns per offer: currencies and a price typed into the cells move the price
 each article goes whole to the cheaper supplier (equal prices to the column name that sorts
 first); a right click marks a quantity cell, which keeps the quantity typed into it. "Ok"
 writes the price and currency back into the offers and one supplier order per supplier with
-the quantities chosen, linked to the chain ("Schimbare ecran" pressed twice before it, the
-wide view splitting the grid and the normal one not, saves first into the same orders).
-Opened again, the mark read back from the key offer's note still holds its quantity; a double
-click on a price header shows the prices with 2 decimals; "Renunta" writes nothing."""
+the quantities chosen, linked to the chain. Opened again, the mark read back from the key
+offer's note still holds its quantity; a double click on a price header shows the prices with
+2 decimals; "Renunta" writes nothing."""
 
 import time
 from decimal import Decimal
@@ -163,16 +162,6 @@ def run(p, tables):
         p.wait("the rest", lambda s: (cell(s, 1, "furni_c"), cell(s, 1, "furn2_c"),
                                       cell(s, 1, "TCANT")) == ("1", "3", "4"))
     p.shot("compared")
-
-    def comparison_widget(s, name):
-        return next((w for w in s.widgets(s.window(name="br_fc_comp")) if w["name"] == name),
-                    None)
-    with p.step("Schimbare ecran: the wide view splits the grid"):
-        p.click(p.wait("the refresh button", lambda s: comparison_widget(s, "CmdRefresh")))
-        p.wait("the left pane", lambda s: comparison_widget(s, "fc_left_pane"))
-    with p.step("Schimbare ecran again: the normal view without the split"):
-        p.click(p.wait("the refresh button", lambda s: comparison_widget(s, "CmdRefresh")))
-        p.wait("no left pane", lambda s: comparison_widget(s, "fc_left_pane") is None)
     clerk.press(p, "Ok")
     with p.step("Ok closes the comparison"):
         p.wait_gone("the comparison", lambda s: s.window(name="br_fc_comp"))

@@ -116,6 +116,7 @@ void FccomparWindow::resizeEvent(QResizeEvent* e) {
 }
 
 FccomparWindow::~FccomparWindow() {
+  if (left_ != nullptr) grd1().removeEventFilter(this);
   if (session_.used(kCursor)) (void)session_.close(kCursor);
 }
 
