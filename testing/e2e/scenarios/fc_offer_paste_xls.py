@@ -80,8 +80,7 @@ def run(p, tables):
         y = c["rows"][0]["rect"]["y"] - 6
         p.click(None, at=(x + min(w // 2, 20), y), double=True)
         time.sleep(0.5)
-        # The chooser's coefficient box lies over its "Ok" in this narrow window: Alt+O.
-        p.key("alt+o")
+        clerk.press(p, "Ok")
         p.wait_gone("the chooser", chooser)
         p.wait("0.2 in Doi's price of Surub", lambda s: cell(s, 0, "furn2_p") == "0.20000")
     with p.step("the XLS box ticked"):

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <iterator>
@@ -28,6 +31,16 @@ constexpr const char* kDarker = "RGB(224,224,224)";
 constexpr int kCursorDecimals = 5;
 // The header tip of a column that belongs to no document.
 constexpr const char* kLockTip = "ctrl+click dreapta sau ctrl+dreapta: blocare coloana";
+
+// The wide view's left pane draws every cell's content at the left.
+class FcLeftDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  }
+};
 
 }  // namespace
 
@@ -103,6 +116,7 @@ void FccomparWindow::resizeEvent(QResizeEvent* e) {
 }
 
 FccomparWindow::~FccomparWindow() {
+  if (left_ != nullptr) grd1().removeEventFilter(this);
   if (session_.used(kCursor)) (void)session_.close(kCursor);
 }
 
@@ -360,7 +374,72 @@ bool FccomparWindow::dorefresh() {
   // Every press changes the view: the wide one over the whole screen, the normal one back.
   lview_ = !lview_;
   set_maximized(lview_);
+  set_split(lview_);
   return true;
+}
+
+void FccomparWindow::set_split(bool on) {
+  grid::Grid& g = grd1();
+  g.align_left = on;
+  if (!on) {
+    if (left_ != nullptr) {
+      g.removeEventFilter(this);
+      delete left_;
+      left_ = nullptr;
+      // The grid over the whole width again, as the window lays it.
+      g.setGeometry(0, g.y(), width(), g.height());
+    }
+    g.viewport()->update();
+    return;
+  }
+  if (left_ == nullptr) {
+    // A second view of the grid's rows: the same model and the same current cell, so that an
+    // edit in either lands in the same record and a move in either moves the other.
+    left_ = new QTableView(this);
+    left_->setObjectName("fc_left_pane");
+    left_->setItemDelegate(new FcLeftDelegate(left_));
+    left_->setModel(g.model());
+    left_->setSelectionModel(g.selectionModel());
+    left_->setSelectionMode(g.selectionMode());
+    left_->setEditTriggers(g.editTriggers());
+    left_->setFont(g.font());
+    left_->setStyleSheet(g.styleSheet());
+    left_->verticalHeader()->setDefaultSectionSize(g.verticalHeader()->defaultSectionSize());
+    left_->verticalHeader()->setFixedWidth(g.verticalHeader()->width());
+    left_->horizontalHeader()->setFixedHeight(g.horizontalHeader()->height());
+    left_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int c = 0; c < g.model()->columnCount(); ++c) left_->setColumnWidth(c, g.columnWidth(c));
+    connect(g.verticalScrollBar(), &QAbstractSlider::valueChanged, left_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(left_->verticalScrollBar(), &QAbstractSlider::valueChanged, g.verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    left_->verticalScrollBar()->setValue(g.verticalScrollBar()->value());
+    g.installEventFilter(this);
+    left_->show();
+  }
+  place_split();
+  g.viewport()->update();
+}
+
+void FccomparWindow::place_split() {
+  if (left_ == nullptr) return;
+  // The band the window gives its grid, shared: the pane at the left, the grid after a gap.
+  grid::Grid& g = grd1();
+  const QRect band(0, g.y(), width(), g.height());
+  constexpr int kGap = 3;
+  left_->setGeometry(band.x(), band.y(), kLeftPane, band.height());
+  g.setGeometry(band.x() + kLeftPane + kGap, band.y(),
+                std::max(20, band.width() - kLeftPane - kGap), band.height());
+}
+
+bool FccomparWindow::eventFilter(QObject* watched, QEvent* e) {
+  // The window lays its grid over the whole width again (a resize, a button shown): split it
+  // once more.
+  if (left_ != nullptr && watched == &grd1() &&
+      (e->type() == QEvent::Move || e->type() == QEvent::Resize) && grd1().x() == 0) {
+    place_split();
+  }
+  return Fgw1::eventFilter(watched, e);
 }
 
 bool FccomparWindowQt::show(flows::fccompar::Comparison& comparison) {

@@ -26,12 +26,15 @@
 // - The quantity of a supplier without an order is in italics, header too; price columns bold;
 //   price in lei and currency in grey text; tcant blue below cant, red above.
 // - The refresh button ("Schimbare ecran") saves on its first press (Comparison::save) and
-//   shows the rows again; every press changes the view: wide (the window maximised), then
-//   normal (restored).
+//   shows the rows again; every press changes the view: wide (the window maximised, the grid
+//   split with a left pane of 200 pixels, a second view of the same rows that scrolls and
+//   keeps its current row with the grid, every column's content at the left), then normal
+//   (restored, no split, the columns aligned by their type).
 // ui::FccomparWindowQt is the program's ComparisonWindow: the window shown modally.
 #pragma once
 
 #include <QCheckBox>
+#include <QTableView>
 #include <memory>
 #include <string>
 
@@ -56,6 +59,9 @@ class FccomparWindow : public Fgw1 {
   int column_of(std::string_view field) const;
   bool saved_once() const { return saved_; }
   bool lview() const { return lview_; }  // the wide view
+  // The left pane of the wide view's split; null in the normal view.
+  QTableView* left_pane() const { return left_; }
+  static constexpr int kLeftPane = 200;  // pixels
   void set_decimals(int decimals);
   // The picture of a price column with that many decimals ("99999.99999" for 5).
   static std::string price_mask(int decimals);
@@ -88,6 +94,9 @@ class FccomparWindow : public Fgw1 {
   void paste(int column);
 
   void place_chkxls();
+  void set_split(bool on);
+  void place_split();
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
   rt::Session& session_;
   flows::fccompar::Comparison& comparison_;
@@ -96,6 +105,7 @@ class FccomparWindow : public Fgw1 {
   std::string ppath_, pdf_path_;
   std::unique_ptr<shell::PrSettings> ps_;
   QCheckBox* chkxls_ = nullptr;
+  QTableView* left_ = nullptr;
 };
 
 class FccomparWindowQt : public flows::fccompar::ComparisonWindow {

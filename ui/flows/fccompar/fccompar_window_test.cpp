@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -277,6 +279,87 @@ TEST_F(FccomparWindowTest, TheRefreshButtonSavesOnItsFirstPressAndSwitchesTheVie
   EXPECT_FALSE(confirmed);
   // Left with "Renunta": what the press saved stays.
   EXPECT_EQ(lines("CD"), (std::vector<std::string>{"1 2 3 0.20", "2 1 10 1.60"}));
+}
+
+// Where a cell's text starts, in pixels from the cell's left edge, as the view shows it (the
+// locked columns' pane over it included): the first column of dark pixels inside the cell's
+// borders; -1 when the cell shows nothing.
+int ink_from_left(QTableView& view, const QModelIndex& at) {
+  view.scrollTo(at);
+  const QRect shown = view.visualRect(at).adjusted(2, 2, -2, -2);
+  const QRect cell(view.viewport()->mapTo(&view, shown.topLeft()), shown.size());
+  const QImage shot = view.grab().toImage();
+  for (int x = cell.left(); x <= std::min(cell.right(), shot.width() - 1); ++x) {
+    for (int y = cell.top(); y <= std::min(cell.bottom(), shot.height() - 1); ++y) {
+      if (QColor(shot.pixel(x, y)).lightness() < 80) return x - cell.left();
+    }
+  }
+  return -1;
+}
+
+TEST_F(FccomparWindowTest, TheWideViewSplitsTheGridAndAlignsEveryColumnLeft) {
+  flows::fccompar::Comparison c(session_, messages_, nullptr, dir_.path().string() + "/");
+  ASSERT_TRUE(load(c));
+  with_window(c, false, [&](FccomparWindow& w) {
+    QToolButton* r = w.button("CmdRefresh");
+    ASSERT_NE(r, nullptr);
+    const int cant = w.column_of("cant");
+    const QModelIndex number = w.model()->index(0, cant);
+    QTest::qWait(20);
+    const int narrow_ink = ink_from_left(*w.grd1().findChild<QTableView*>("locked"), number);
+    ASSERT_GE(narrow_ink, 0);
+    EXPECT_GT(narrow_ink, w.grd1().columnWidth(cant) / 2) << "a number at the right";
+    EXPECT_EQ(w.left_pane(), nullptr);
+
+    QTest::mouseClick(r, Qt::LeftButton);
+    QTest::qWait(20);
+    ASSERT_TRUE(w.maximized());
+    QTableView* left = w.left_pane();
+    ASSERT_NE(left, nullptr) << "the wide view splits the grid";
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_EQ(left->width(), FccomparWindow::kLeftPane);
+    EXPECT_EQ(left->model(), w.grd1().model()) << "the same rows";
+    EXPECT_GE(w.grd1().x(), left->geometry().right()) << "side by side";
+    EXPECT_EQ(w.grd1().geometry().right(), w.width() - 1);
+    // The grid's locked columns (the offer line's six) are a pane of their own over it.
+    auto* locked = w.grd1().findChild<QTableView*>("locked");
+    ASSERT_NE(locked, nullptr);
+    for (QTableView* view : {locked, left}) {
+      const int ink = ink_from_left(*view, view->model()->index(0, cant));
+      EXPECT_GE(ink, 0) << "the number shown";
+      EXPECT_LT(ink, 6) << "the number at the left";
+    }
+
+    // A row chosen in the pane is the grid's current row, and an edit there goes through the
+    // cell check into the comparison as one typed into the grid.
+    const int price = w.column_of("furn2_p");
+    const QModelIndex at = left->model()->index(1, price);
+    left->setCurrentIndex(at);
+    EXPECT_EQ(w.grd1().currentIndex().row(), 1);
+    EXPECT_EQ(session_.area(FccomparWindow::kCursor)->recno(), 2);
+    static_cast<QAbstractItemView*>(left)->edit(at);
+    auto* edit = left->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "0.1");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(c.rows()[1].cells[1].price.to_string(2), "0.10");
+    EXPECT_EQ(shown(w, 1, "FURN2_L"), "0.43000") << "0.1 USD at 4.3";
+    // And the grid's own edit shows in the pane: the same record.
+    w.grd1().setCurrentIndex(w.model()->index(0, price));
+    EXPECT_EQ(left->currentIndex().row(), 0);
+
+    QTest::mouseClick(r, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(w.maximized());
+    EXPECT_EQ(w.left_pane(), nullptr) << "the split is gone";
+    EXPECT_EQ(w.grd1().x(), 0);
+    EXPECT_EQ(w.grd1().width(), w.width());
+    EXPECT_GT(ink_from_left(*locked, number), w.grd1().columnWidth(cant) / 2)
+        << "the number at the right again";
+    EXPECT_GT(ink_from_left(w.grd1(), number), w.grd1().columnWidth(cant) / 2);
+  });
 }
 
 TEST_F(FccomparWindowTest, ACurrencyCellIsChosenFromTheListAndMovesThePriceInLei) {

@@ -15,10 +15,24 @@ namespace grid {
 
 namespace {
 
-// The cell editors tell the grid what is typed into them.
-class CellDelegate : public QStyledItemDelegate {
+// The cells drawn as the grid's columns are aligned (all at the left while align_left is set);
+// the locked columns' pane draws with it.
+class GridCells : public QStyledItemDelegate {
  public:
-  explicit CellDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+  GridCells(Grid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (grid_->align_left) option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  }
+
+ protected:
+  Grid* grid_;
+};
+
+// The cell editors tell the grid what is typed into them.
+class CellDelegate : public GridCells {
+ public:
+  explicit CellDelegate(Grid* grid) : GridCells(grid, grid) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
@@ -45,9 +59,6 @@ class CellDelegate : public QStyledItemDelegate {
       return true;
     return QStyledItemDelegate::eventFilter(watched, e);
   }
-
- private:
-  Grid* grid_;
 };
 
 }  // namespace
@@ -132,6 +143,7 @@ void Grid::set_lockcolumns(int n) {
   if (!locked_) {
     locked_ = std::make_unique<QTableView>(this);
     locked_->setObjectName("locked");
+    locked_->setItemDelegate(new GridCells(this, locked_.get()));
     locked_->setFocusPolicy(Qt::NoFocus);
     locked_->verticalHeader()->hide();
     locked_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());

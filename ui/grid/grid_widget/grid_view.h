@@ -14,7 +14,8 @@
 //   up to this one (lockcolumns becomes its display position, or 0 when it already was);
 // - a click on a row's deletion mark (the row header) asks `mark_allowed` and toggles the
 //   record's deletion mark; a right click on the cells calls `rclick`;
-// - Ctrl+F / Ctrl+Shift+F call `search` with again = false, Ctrl+G with again = true.
+// - Ctrl+F / Ctrl+Shift+F call `search` with again = false, Ctrl+G with again = true;
+// - with `align_left` set every cell is drawn at the left (the model's alignment otherwise).
 #pragma once
 
 #include <QTableView>
@@ -41,6 +42,8 @@ class Grid : public QTableView {
   bool nobrc = false;
   bool nobr = false;
   bool optimize = false;  // the grid's optimisation switch, kept for the forms that set it
+  // Every cell's content drawn at the left, whatever the model's alignment (a wide view).
+  bool align_left = false;
   // The columns (from the left, in display order) that stay in place while the others scroll
   // sideways.
   int lockcolumns() const { return lockcolumns_; }

@@ -136,7 +136,13 @@ void FgwClp::place_ctbc() {
   ctbc_->resize(w + label, h);
   lbl_->setGeometry(0, 0, label, h);
   tb1_->setGeometry(label, 0, w, h);
-  // At the right, beside the buttons, centred on the record counter.
+  // At the right, beside the buttons, centred on the record counter. A window too narrow for
+  // the counter, the box and the buttons side by side grows so that the box covers neither.
+  const int needed = counter.right() + 4 + ctbc_->width() + 4 + cmg21().width() + 2;
+  if (ctbc_->isVisibleTo(this) && width() < needed) {
+    resize(needed, height());  // placed again from the resize
+    if (width() >= needed) return;
+  }
   const int right = cmg21().x() - 4;
   ctbc_->move(std::max(counter.right() + 4, right - ctbc_->width()), counter.center().y() - h / 2);
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "lib/messages/scripted_messages.h"
 #include "ui/grid/grid_widget/test_grid.h"
@@ -256,6 +257,32 @@ TEST_F(ClipPasteWindowTest, TheCoefficientBoxComputesTheColumnAgain) {
     f.cmg21().button(1)->click();
   });
   EXPECT_TRUE(w.brow());
+}
+
+// A single column with its computed one makes the narrowest chooser: the coefficient box and
+// the buttons side by side, a click at the middle of "Ok" confirming.
+TEST_F(ClipPasteWindowTest, TheCoefficientBoxCoversNoButtonOfANarrowChooser) {
+  lib::ClpBoard::Options o;
+  o.iscc = true;
+  lib::ClpBoard clp(msgs, "200\r\n", o);
+  ASSERT_TRUE(clp.mkcursor(session));
+  FgwClp w(env, session, hosts, clp);
+  on_window([&](FgwClp& f) {
+    QTest::qWait(20);
+    ASSERT_TRUE(f.ctbc().isVisible());
+    const QRect box(f.ctbc().mapTo(&f, QPoint(0, 0)), f.ctbc().size());
+    const QRect buttons(f.cmg21().mapTo(&f, QPoint(0, 0)), f.cmg21().size());
+    QPushButton* ok = f.cmg21().button(1);
+    const QRect okr(ok->mapTo(&f, QPoint(0, 0)), ok->size());
+    EXPECT_FALSE(box.intersects(buttons))
+        << "box " << box.x() << "+" << box.width() << ", buttons at " << buttons.x();
+    EXPECT_FALSE(box.intersects(okr));
+    EXPECT_FALSE(box.intersects(f.tbsrcc().geometry())) << "nor the record counter";
+    EXPECT_LE(buttons.right(), f.width() - 1) << "the buttons inside the window";
+    EXPECT_EQ(f.childAt(okr.center()), ok) << "a click there lands on Ok";
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+  });
+  EXPECT_TRUE(w.brow()) << "confirmed by the click";
 }
 
 // With a target table the columns named as its fields are marked, a computed column too.
