@@ -472,7 +472,16 @@ Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix
   if (!pos) return pos.error();
   forget_ahead();
   at_.generation = access->generation;
-  return land(tree, *pos);
+  auto step = land(tree, *pos);
+  if (!step || step->end || !reading_) return step;
+  // The record is read with the entry it lands on, under the same lock: whoever checks its
+  // key right after takes the entry's key instead of making it again from the record. One
+  // that cannot be read is left to the reader of the record to report.
+  if (!check_record(at_.record)) return step;
+  if (Status s = ix_->table().read_records({at_.record}, record_.bytes); !s) return step;
+  record_.recno = at_.record;
+  landed_ = true;
+  return step;
 }
 
 Result<Order::SeekResult> Order::seek(const Value& v) {
@@ -524,6 +533,7 @@ Result<bool> Order::keymatch(const Value& v) {
   bool prefix = false;
   auto step = lookup(v, k, prefix);
   std::swap(at_, saved);
+  landed_ = false;  // the record read is not the one of the place put back
   if (!step) return step.error();
   if (step->end) return false;
   return prefix ? saved.key.compare(0, k.size(), k) == 0 : saved.key == k;
