@@ -138,11 +138,23 @@ class CdxOrder : public Order {
   // The key range's bounds as the tag compares them, made again only for another value or
   // another view of the tag's format (a walk compares both bounds on every record).
   Result<const std::string*> bound_key(const Value& key, const cdx::KeyFormat& format) {
-    for (auto& b : bounds_)
-      if (b.made && b.format_seen == format_seen_ && b.value.identical(key)) return &b.key;
+    const auto same = [&key](const Value& v) {
+      if (v.type() == Type::Character && key.type() == Type::Character && !v.is_null() &&
+          !key.is_null())
+        return v.text() == key.text();
+      return v.identical(key);
+    };
+    // The bound last asked for from this place is tried first: one test for each.
+    Bound* hinted = bounds_[1].source == &key ? &bounds_[1] : &bounds_[0];
+    for (Bound* b : {hinted, hinted == &bounds_[0] ? &bounds_[1] : &bounds_[0]})
+      if (b->made && b->format_seen == format_seen_ && same(b->value)) {
+        b->source = &key;
+        return &b->key;
+      }
     auto& b = bounds_[bounds_next_];
     bounds_next_ = 1 - bounds_next_;
     b.made = false;
+    b.source = &key;
     auto sought = cdx::seek_key(key, format, false);
     if (!sought) return sought.error();
     b.key = std::move(*sought);
@@ -206,6 +218,7 @@ class CdxOrder : public Order {
   struct Bound {
     bool made = false;
     uint64_t format_seen = 0;
+    const Value* source = nullptr;  // only a hint of where the value was asked for from
     Value value;
     std::string key;
   };
