@@ -472,7 +472,16 @@ Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix
   if (!pos) return pos.error();
   forget_ahead();
   at_.generation = access->generation;
-  return land(tree, *pos);
+  auto step = land(tree, *pos);
+  if (!step || step->end || !reading_) return step;
+  // The entries from the one it lands on are read ahead with their records, under the same
+  // lock: whoever checks the record's key right after takes the entry's key instead of making
+  // it again from the record, and the steps after the seek (at least one, to see where the
+  // matches end) take the entries that follow from there.
+  batch_ = kFirstBatch;
+  if (Status s = fill(tree, *access, *pos, Dir::Forward); !s) return s.error();
+  ahead_.edge = std::nullopt;
+  return step;
 }
 
 Result<Order::SeekResult> Order::seek(const Value& v) {
@@ -524,6 +533,7 @@ Result<bool> Order::keymatch(const Value& v) {
   bool prefix = false;
   auto step = lookup(v, k, prefix);
   std::swap(at_, saved);
+  forget_ahead();  // what the lookup read is not around the place put back
   if (!step) return step.error();
   if (step->end) return false;
   return prefix ? saved.key.compare(0, k.size(), k) == 0 : saved.key == k;

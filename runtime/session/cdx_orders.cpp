@@ -87,12 +87,12 @@ class CdxOrder : public Order {
     if (k == nullptr) return 0;
     auto format = key_format();
     if (!format) return format.error();
-    auto sought = cdx::seek_key(key, *format, false);
+    auto sought = bound_key(key, *format);
     if (!sought) return sought.error();
     const std::string_view mine = format->kind == cdx::KeyKind::Text
-                                      ? std::string_view(*k).substr(0, sought->size())
+                                      ? std::string_view(*k).substr(0, (*sought)->size())
                                       : std::string_view(*k);
-    const int c = mine.compare(*sought);
+    const int c = mine.compare(**sought);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
 
@@ -135,6 +135,34 @@ class CdxOrder : public Order {
     }
     return &key_.key;
   }
+  // The key range's bounds as the tag compares them, made again only for another value or
+  // another view of the tag's format (a walk compares both bounds on every record).
+  Result<const std::string*> bound_key(const Value& key, const cdx::KeyFormat& format) {
+    const auto same = [&key](const Value& v) {
+      if (v.type() == Type::Character && key.type() == Type::Character && !v.is_null() &&
+          !key.is_null())
+        return v.text() == key.text();
+      return v.identical(key);
+    };
+    // The bound last asked for from this place is tried first: one test for each.
+    Bound* hinted = bounds_[1].source == &key ? &bounds_[1] : &bounds_[0];
+    for (Bound* b : {hinted, hinted == &bounds_[0] ? &bounds_[1] : &bounds_[0]})
+      if (b->made && b->format_seen == format_seen_ && same(b->value)) {
+        b->source = &key;
+        return &b->key;
+      }
+    auto& b = bounds_[bounds_next_];
+    bounds_next_ = 1 - bounds_next_;
+    b.made = false;
+    b.source = &key;
+    auto sought = cdx::seek_key(key, format, false);
+    if (!sought) return sought.error();
+    b.key = std::move(*sought);
+    b.value = key;
+    b.format_seen = format_seen_;
+    b.made = true;
+    return &b.key;
+  }
   // The tag's key format, read under a Section and kept while the index files open here and
   // this process's view of the tag's file stay the same (a tag re-created with another key
   // changes the file, which the walk's next read of the tree sees).
@@ -151,6 +179,7 @@ class CdxOrder : public Order {
     format_.file = access->file;
     format_.generation = access->generation;
     format_.layout = ix_->layout();
+    ++format_seen_;
     return format_.format;
   }
 
@@ -185,6 +214,16 @@ class CdxOrder : public Order {
     uint64_t layout = 0;
     cdx::KeyFormat format;
   } format_;
+  uint64_t format_seen_ = 0;  // counts the reads of the format
+  struct Bound {
+    bool made = false;
+    uint64_t format_seen = 0;
+    const Value* source = nullptr;  // only a hint of where the value was asked for from
+    Value value;
+    std::string key;
+  };
+  Bound bounds_[2];
+  int bounds_next_ = 0;
 };
 
 }  // namespace

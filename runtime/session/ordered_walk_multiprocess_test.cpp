@@ -384,6 +384,48 @@ TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhe
   EXPECT_EQ(seen, (std::vector<std::string>{"S013", "S013A", "S014", "S015"}));
 }
 
+// A seek takes the key of the record it lands on from the index entry it read with it: a key
+// another process moved since is not taken for the record's.
+TEST_F(OrderedWalkMultiProcessTest, SeekAndKeyRangeSeeAKeyAnotherProcessMovedSinceTheLastSeek) {
+  Settings settings;
+  settings.deleted = true;
+  Session s(settings);
+  UseOptions o;
+  o.order = "key";
+  auto a = s.use(path_, o);
+  ASSERT_TRUE(a) << a.error().message;
+  WorkArea& w = **a;
+  auto hit = w.seek(Value::character("S012"));
+  ASSERT_TRUE(hit && *hit);
+  const int32_t s012 = w.recno();
+  ASSERT_EQ(in_child([&](dbf::Table& t) {
+              dbf::Record rec;
+              Status st = t.read(uint32_t(s012), rec);
+              if (st) st = fill(t, rec, "S0155");  // after S015, before S016
+              return st ? t.write(rec) : st;
+            }),
+            0);
+  hit = w.seek(Value::character("S012"));
+  ASSERT_TRUE(hit);
+  EXPECT_FALSE(*hit);
+  EXPECT_TRUE(w.eof());
+  ASSERT_TRUE(w.set_key_range(Value::character("S012"), Value::character("S016")));
+  std::vector<std::string> seen;
+  for (Status st = w.go_top(); !w.eof(); st = w.skip()) {
+    ASSERT_TRUE(st) << st.error().message;
+    std::string key;
+    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
+    seen.push_back(key);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"S013", "S014", "S015", "S0155", "S016"}));
+  hit = w.seek(Value::character("S0155"));
+  ASSERT_TRUE(hit && *hit);
+  EXPECT_EQ(w.recno(), s012);
+  hit = w.seek(Value::character("S017"));  // outside the range: found, but not shown
+  ASSERT_TRUE(hit);
+  EXPECT_FALSE(*hit);
+}
+
 TEST_F(OrderedWalkMultiProcessTest, GoTopAndGoBottomSeeWhatAnotherProcessWroteAtEitherEnd) {
   Settings settings;
   settings.deleted = true;

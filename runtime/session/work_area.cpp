@@ -204,9 +204,9 @@ Result<bool> WorkArea::condition(const std::optional<BoundExpression>& e) {
   return e->condition(session_.settings());
 }
 
-Result<bool> WorkArea::visible() {
+Result<bool> WorkArea::visible(bool in_key_range) {
   if (session_.settings().deleted && rec_.deleted()) return false;
-  if (key_lo_) {
+  if (key_lo_ && !in_key_range) {
     auto side = key_side();
     if (!side) return side.status();
     if (*side != 0) return false;
@@ -312,14 +312,17 @@ Result<bool> WorkArea::step(int dir) {
     if (*next == 0) return false;
     at = *next;
     if (Status s = load(at); !s) return s;
+    bool in_range = false;
     if (key_lo_ && at > 0) {
       // Past the end of the key range in the walking direction nothing more can match.
       auto side = key_side();
       if (!side) return side.status();
       const int ahead = order_->descending() ? -dir : dir;
       if (*side == ahead) return false;
+      if (*side != 0) continue;
+      in_range = true;
     }
-    auto v = visible();
+    auto v = visible(in_range);
     if (!v) return v.status();
     if (*v) return true;
   }

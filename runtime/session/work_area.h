@@ -297,7 +297,9 @@ class WorkArea {
   Status load(int32_t recno);  // makes recno current (>0 disk, <0 appended)
   Status read_disk(uint32_t recno);
   void set_eof();
-  Result<bool> visible();  // the current record passes SET DELETED, SET KEY and the filter
+  // The current record passes SET DELETED, SET KEY and the filter; `in_key_range`: the caller
+  // found it inside SET KEY's range already.
+  Result<bool> visible(bool in_key_range = false);
   // Where the current record lies against SET KEY: -1 before the range, 0 in it, 1 after.
   Result<int> key_side();
   Status key_top();

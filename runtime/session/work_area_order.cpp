@@ -139,6 +139,7 @@ Result<bool> WorkArea::seek(const Value& key) {
   found_ = false;
   bof_ = false;
   uint32_t r = hit->recno;
+  order_landed_ = static_cast<int32_t>(r);  // the order read the record it landed on
   // The first matching key among the rows the filter lets through, else the next visible
   // row in order (SET NEAR).
   while (r != 0) {
