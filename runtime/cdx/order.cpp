@@ -474,13 +474,13 @@ Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix
   at_.generation = access->generation;
   auto step = land(tree, *pos);
   if (!step || step->end || !reading_) return step;
-  // The entries from the one it lands on are read ahead with their records, under the same
-  // lock: whoever checks the record's key right after takes the entry's key instead of making
-  // it again from the record, and the steps after the seek (at least one, to see where the
-  // matches end) take the entries that follow from there.
-  batch_ = kFirstBatch;
-  if (Status s = fill(tree, *access, *pos, Dir::Forward); !s) return s.error();
-  ahead_.edge = std::nullopt;
+  // The record is read with the entry it lands on, under the same lock: whoever checks its
+  // key right after takes the entry's key instead of making it again from the record. One
+  // that cannot be read is left to the reader of the record to report.
+  if (!check_record(at_.record)) return step;
+  if (Status s = ix_->table().read_records({at_.record}, record_.bytes); !s) return step;
+  record_.recno = at_.record;
+  landed_ = true;
   return step;
 }
 
@@ -533,7 +533,7 @@ Result<bool> Order::keymatch(const Value& v) {
   bool prefix = false;
   auto step = lookup(v, k, prefix);
   std::swap(at_, saved);
-  forget_ahead();  // what the lookup read is not around the place put back
+  landed_ = false;  // the record read is not the one of the place put back
   if (!step) return step.error();
   if (step->end) return false;
   return prefix ? saved.key.compare(0, k.size(), k) == 0 : saved.key == k;
