@@ -6,6 +6,7 @@ import decimal
 import json
 import os
 import subprocess
+import time
 
 import dbf
 
@@ -52,19 +53,30 @@ class Tables:
         return rows
 
     def rows(self, name, deleted=False):
-        """The live rows (deleted ones too when asked), checked against python3-dbf."""
-        ours = self.ours(name)
-        theirs = self.outside(name)
-        if len(ours) != len(theirs):
-            raise AssertionError(f"{name}: {len(ours)} rows by table_rows, {len(theirs)} by dbf")
-        for a, b in zip(ours, theirs):
-            for k, v in b.items():
-                if k not in a or k.startswith("_nullflags"):
-                    continue
-                if not same(a[k], v):
-                    raise AssertionError(f"{name} row {a['_recno']} field {k}: "
-                                         f"{a[k]!r} by table_rows, {v!r} by dbf")
-        return [r for r in ours if deleted or not r["_deleted"]]
+        """The live rows (deleted ones too when asked), checked against python3-dbf. The program
+        may write between the two reads (a scenario polls while it saves): the pair is read
+        again a few times before a difference counts."""
+        for attempt in range(5):
+            ours = self.ours(name)
+            theirs = self.outside(name)
+            difference = differ(name, ours, theirs)
+            if difference is None:
+                return [r for r in ours if deleted or not r["_deleted"]]
+            time.sleep(0.2)
+        raise AssertionError(difference)
+
+
+def differ(name, ours, theirs):
+    """How the two readers' rows differ, or None."""
+    if len(ours) != len(theirs):
+        return f"{name}: {len(ours)} rows by table_rows, {len(theirs)} by dbf"
+    for a, b in zip(ours, theirs):
+        for k, v in b.items():
+            if k not in a or k.startswith("_nullflags"):
+                continue
+            if not same(a[k], v):
+                return f"{name} row {a['_recno']} field {k}: {a[k]!r} by table_rows, {v!r} by dbf"
+    return None
 
 
 def same(ours, theirs):
