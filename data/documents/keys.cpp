@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include "runtime/value/format.h"
 
 namespace data {
 namespace {
@@ -23,7 +21,7 @@ rt::Status put_number(std::string& out, std::string_view key, std::string_view c
                       const Decimal& v, int width, int decimals) {
   const size_t at = out.size();
   out.resize(at + static_cast<size_t>(width));
-  if (put_fixed(out.data() + at, width, v, decimals)) return {};
+  if (rt::put_number_right_aligned(out.data() + at, width, v, decimals)) return {};
   out.resize(at);
   return too_wide(key, component, v.to_string(decimals), width);
 }
@@ -90,46 +88,6 @@ rt::Result<std::string> order_key(const Decimal& nrdo, const Decimal& nrcf, std:
   if (s.is_ok()) s = put_number(out, "order", "article artnr", artnr, 8, 0);
   if (!s.is_ok()) return s.error();
   return out;
-}
-
-bool put_fixed(char* at, int width, const Decimal& value, int decimals) {
-  decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
-  // Rounding away digits gives the value to_string(decimals) writes.
-  const Decimal v = value.scale() > decimals ? value.rescale(decimals) : value;
-  using UInt = unsigned __int128;
-  const Decimal::Int units = v.units();
-  const UInt magnitude = units < 0 ? UInt(0) - static_cast<UInt>(units) : static_cast<UInt>(units);
-  // The text made from its last character back: the zeros the decimals add, the digits after
-  // the point, the point, the digits before it (at least one) and the sign.
-  char text[64];
-  char* const end = text + sizeof text;
-  const char* from = end;
-  std::string wide;
-  if (magnitude <= UINT64_MAX) {
-    auto x = static_cast<uint64_t>(magnitude);
-    char* p = end;
-    for (int k = v.scale(); k < decimals; ++k) *--p = '0';
-    for (int k = 0; k < v.scale(); ++k) {
-      *--p = static_cast<char>('0' + x % 10);
-      x /= 10;
-    }
-    if (decimals > 0) *--p = '.';
-    do {
-      *--p = static_cast<char>('0' + x % 10);
-      x /= 10;
-    } while (x != 0);
-    if (units < 0) *--p = '-';
-    from = p;
-  } else {
-    wide = v.to_string(decimals);
-    from = wide.data();
-  }
-  const auto n = static_cast<size_t>(magnitude <= UINT64_MAX ? end - from : std::ssize(wide));
-  if (width < 0 || n > static_cast<size_t>(width)) return false;
-  const size_t pad = static_cast<size_t>(width) - n;
-  std::fill_n(at, pad, ' ');
-  std::copy_n(from, n, at + pad);
-  return true;
 }
 
 size_t StockKeyLayout::length() const {

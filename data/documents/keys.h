@@ -24,11 +24,6 @@
 
 namespace data {
 
-// `value` with `decimals` decimals (rounded half away from zero), right-aligned with leading
-// blanks in the `width` positions from `at`, as a key component or a numeric field holds it:
-// the text of value.to_string(decimals). False, with nothing written, when it does not fit.
-bool put_fixed(char* at, int width, const rt::Decimal& value, int decimals);
-
 // The document key; `kind_width` is 3 for the three-letter kinds of line tables.
 rt::Result<std::string> doc_key(std::string_view fetr, std::string_view fldo,
                                 const rt::Decimal& nrdo, int kind_width = 2);

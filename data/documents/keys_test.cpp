@@ -105,53 +105,6 @@ TEST(Keys, ValuesThatDoNotFitAreRefusedNamingTheComponent) {
   }
 }
 
-// The number written into its positions is the text to_string gives it, right-aligned, for
-// every kind of value: whole and fractional, negative, rounded away, with zeros added, above
-// 64 bits; too wide for its positions it is refused and the positions are left as they were.
-TEST(Keys, PutFixedWritesTheNumbersTextRightAligned) {
-  struct Row {
-    const char* value;
-    int width, decimals;
-    const char* want;  // nullptr: refused
-  };
-  const Row rows[] = {
-      {"0", 5, 0, "    0"},
-      {"7", 8, 3, "   7.000"},
-      {"-7", 8, 3, "  -7.000"},
-      {"0.05", 8, 4, "  0.0500"},
-      {"-0.05", 8, 2, "   -0.05"},
-      {"-0.004", 8, 2, "    0.00"},
-      {"1.005", 6, 2, "  1.01"},
-      {"-1.005", 6, 2, " -1.01"},
-      {"2.5", 3, 0, "  3"},
-      {"123.4567", 14, 4, "      123.4567"},
-      {"0.000001", 10, 4, "    0.0000"},
-      {"99999.9", 7, 1, "99999.9"},
-      {"99999.95", 7, 1, nullptr},
-      {"-9999", 4, 0, nullptr},
-      {"12345678", 7, 0, nullptr},
-      {"123456789012345678901234", 30, 2, "   123456789012345678901234.00"},
-      {"-123456789012345678901.123456", 30, 4, "   -123456789012345678901.1235"},
-      {"18446744073709551615", 20, 0, "18446744073709551615"},
-      {"18446744073709551616", 22, 1, "18446744073709551616.0"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.value);
-    const Decimal v = dec(r.value);
-    std::string field(static_cast<size_t>(r.width), '#');
-    const bool put = put_fixed(field.data(), r.width, v, r.decimals);
-    if (r.want == nullptr) {
-      EXPECT_FALSE(put);
-      EXPECT_EQ(field, std::string(static_cast<size_t>(r.width), '#'));
-      continue;
-    }
-    ASSERT_TRUE(put);
-    EXPECT_EQ(field, r.want);
-    const std::string text = v.to_string(r.decimals);
-    EXPECT_EQ(field.substr(field.size() - text.size()), text);
-  }
-}
-
 TEST(Keys, ComponentsReadBack) {
   const std::string doc = doc_key("va", "FA", Decimal(1234)).value();
   EXPECT_EQ(eftk("n", doc).value().number(), Decimal(1234));

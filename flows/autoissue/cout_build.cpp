@@ -15,6 +15,7 @@
 #include "lib/values/text_helpers.h"
 #include "runtime/session/keep_selected.h"
 #include "runtime/value/ascii.h"
+#include "runtime/value/format.h"
 #include "transactions/line_writer/server_exec.h"
 
 namespace flows {
@@ -409,7 +410,7 @@ class ColumnWriter {
 
   rt::Status put(rt::dbf::Record& r, const rt::Decimal& d) {
     if (!numeric()) return set(r, d);
-    if (data::put_fixed(at(r), static_cast<int>(f_->width), d, f_->decimals))
+    if (rt::put_number_right_aligned(at(r), static_cast<int>(f_->width), d, f_->decimals))
       return rt::Status::ok();
     return set(r, d);
   }

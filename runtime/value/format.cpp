@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string_view>
 
 #include "runtime/value/codepage.h"
 #include "runtime/value/settings.h"
@@ -10,6 +12,65 @@ namespace rt {
 namespace {
 
 constexpr int kMaxWidth = 255;
+
+// The text of n.to_string(decimals), written from its last character back into a buffer of
+// its own: the zeros the decimals add, the digits after the point, the point, the digits
+// before it (at least one) and the sign. Rounding away digits is the decimal's own rescale,
+// so a value that rounds to zero has no sign.
+class NumberText {
+ public:
+  NumberText(const Decimal& n, int decimals) {
+    decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
+    const Decimal v = n.scale() > decimals ? n.rescale(decimals) : n;
+    using UInt = unsigned __int128;
+    const Decimal::Int units = v.units();
+    const UInt magnitude =
+        units < 0 ? UInt(0) - static_cast<UInt>(units) : static_cast<UInt>(units);
+    from_ = magnitude <= UINT64_MAX
+                ? write_back(static_cast<uint64_t>(magnitude), v.scale(), decimals, units < 0)
+                : write_back(magnitude, v.scale(), decimals, units < 0);
+  }
+  NumberText(const NumberText&) = delete;
+  NumberText& operator=(const NumberText&) = delete;
+
+  size_t size() const { return static_cast<size_t>(end() - from_); }
+  std::string_view view() const { return {from_, size()}; }
+
+  // "0.50" as ".50" and "-0.50" as "-.50"; other texts are kept.
+  void drop_zero_integer_part() {
+    const size_t zero = from_[0] == '-' ? 1 : 0;
+    if (size() < zero + 2 || from_[zero] != '0' || from_[zero + 1] != '.') return;
+    if (zero == 1) from_[1] = '-';
+    ++from_;
+  }
+
+ private:
+  // 39 digits of 128 bits, up to 18 zeros added, the point and the sign.
+  static constexpr size_t kCapacity = 64;
+
+  char* end() { return buf_ + kCapacity; }
+  const char* end() const { return buf_ + kCapacity; }
+
+  template <typename U>
+  char* write_back(U x, int scale, int decimals, bool negative) {
+    char* p = end();
+    for (int k = scale; k < decimals; ++k) *--p = '0';
+    for (int k = 0; k < scale; ++k) {
+      *--p = static_cast<char>('0' + static_cast<int>(x % 10));
+      x /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + static_cast<int>(x % 10));
+      x /= 10;
+    } while (x != 0);
+    if (negative) *--p = '-';
+    return p;
+  }
+
+  char buf_[kCapacity];
+  char* from_;
+};
 
 bool is_digit_place(char c) { return c == '9' || c == '#'; }
 
@@ -130,15 +191,25 @@ std::string str(const Decimal& n, int width, int decimals) {
   decimals = std::clamp(decimals, 0, Decimal::kMaxScale);
   const auto w = static_cast<size_t>(width);
   for (int d = decimals; d >= 0; --d) {
-    std::string text = n.to_string(d);
-    if (text.size() > w && d > 0) {
-      // "0.50" and "-0.50" may still fit as ".50" and "-.50".
-      const size_t zero = text[0] == '-' ? 1 : 0;
-      if (text[zero] == '0' && text[zero + 1] == '.') text.erase(zero, 1);
+    NumberText text(n, d);
+    // "0.50" and "-0.50" may still fit as ".50" and "-.50".
+    if (text.size() > w && d > 0) text.drop_zero_integer_part();
+    if (text.size() <= w) {
+      std::string out(w, ' ');
+      std::copy_n(text.view().data(), text.size(), out.data() + (w - text.size()));
+      return out;
     }
-    if (text.size() <= w) return std::string(w - text.size(), ' ') + text;
   }
   return std::string(w, '*');
+}
+
+bool put_number_right_aligned(char* at, int width, const Decimal& n, int decimals) {
+  const NumberText text(n, decimals);
+  if (width < 0 || text.size() > static_cast<size_t>(width)) return false;
+  const size_t pad = static_cast<size_t>(width) - text.size();
+  std::fill_n(at, pad, ' ');
+  std::copy_n(text.view().data(), text.size(), at + pad);
+  return true;
 }
 
 Decimal val(std::string_view text, const Settings& s) {

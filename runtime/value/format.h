@@ -7,6 +7,10 @@
 // fits, the result is w asterisks. The minus sign counts in w; a value that rounds to zero
 // has none. w is taken in 1..255 and d in 0..18; w <= 0 gives "".
 //
+// put_number_right_aligned writes the same text STR would for d decimals into fixed
+// positions without allocating, as a key component or a numeric field holds it; where STR
+// shortens a text that does not fit, it refuses.
+//
 // VAL(t): the leading numeric part after blanks: sign, digits, SET POINT and digits; no
 // exponent. Anything else, or nothing, gives 0, as does a number too large for a decimal
 // (val_if_fits tells that case). The scale is the number of decimals written, rounded half
@@ -35,6 +39,10 @@ namespace rt {
 struct Settings;
 
 std::string str(const Decimal& n, int width = 10, int decimals = 0);
+// The text of n.to_string(decimals) (rounded half away from zero), right-aligned with leading
+// blanks in the `width` positions from `at`. False, with nothing written, when it does not
+// fit.
+bool put_number_right_aligned(char* at, int width, const Decimal& n, int decimals);
 Decimal val(std::string_view text, const Settings& s);
 // VAL for callers that must tell a number too large for a decimal (nullopt) from 0.
 std::optional<Decimal> val_if_fits(std::string_view text, const Settings& s);
