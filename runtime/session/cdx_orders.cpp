@@ -78,21 +78,29 @@ class CdxOrder : public Order {
     return Hit{r->recno, r->found};
   }
 
+  void set_key_range(const Value& lo, const Value& hi) override {
+    range_.lo.value = lo;
+    range_.hi.value = hi;
+    range_.format_seen = 0;
+    if (auto format = key_format()) encode_range(*format);
+  }
+
   // A SET KEY walk asks for every record it steps on: the record's key is made once per
   // record image and the tag's format is read once per view of the index (see format()).
-  Result<int> compare_key(const dbf::Record& record, const Value& key) override {
+  Result<int> compare_key(const dbf::Record& record, KeyBound which) override {
     auto made = record_key(record);
     if (!made) return made.error();
     const std::string* k = *made;
     if (k == nullptr) return 0;
     auto format = key_format();
     if (!format) return format.error();
-    auto sought = bound_key(key, *format);
+    encode_range(*format);
+    const Result<std::string>& sought = which == KeyBound::Low ? range_.lo.key : range_.hi.key;
     if (!sought) return sought.error();
     const std::string_view mine = format->kind == cdx::KeyKind::Text
-                                      ? std::string_view(*k).substr(0, (*sought)->size())
+                                      ? std::string_view(*k).substr(0, sought->size())
                                       : std::string_view(*k);
-    const int c = mine.compare(**sought);
+    const int c = mine.compare(*sought);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
 
@@ -135,33 +143,12 @@ class CdxOrder : public Order {
     }
     return &key_.key;
   }
-  // The key range's bounds as the tag compares them, made again only for another value or
-  // another view of the tag's format (a walk compares both bounds on every record).
-  Result<const std::string*> bound_key(const Value& key, const cdx::KeyFormat& format) {
-    const auto same = [&key](const Value& v) {
-      if (v.type() == Type::Character && key.type() == Type::Character && !v.is_null() &&
-          !key.is_null())
-        return v.text() == key.text();
-      return v.identical(key);
-    };
-    // The bound last asked for from this place is tried first: one test for each.
-    Bound* hinted = bounds_[1].source == &key ? &bounds_[1] : &bounds_[0];
-    for (Bound* b : {hinted, hinted == &bounds_[0] ? &bounds_[1] : &bounds_[0]})
-      if (b->made && b->format_seen == format_seen_ && same(b->value)) {
-        b->source = &key;
-        return &b->key;
-      }
-    auto& b = bounds_[bounds_next_];
-    bounds_next_ = 1 - bounds_next_;
-    b.made = false;
-    b.source = &key;
-    auto sought = cdx::seek_key(key, format, false);
-    if (!sought) return sought.error();
-    b.key = std::move(*sought);
-    b.value = key;
-    b.format_seen = format_seen_;
-    b.made = true;
-    return &b.key;
+  // The key range's bounds as the tag compares them, for the format last read (a walk
+  // compares both bounds on every record).
+  void encode_range(const cdx::KeyFormat& format) {
+    if (range_.format_seen == format_seen_) return;
+    for (Bound* b : {&range_.lo, &range_.hi}) b->key = cdx::seek_key(b->value, format, false);
+    range_.format_seen = format_seen_;
   }
   // The tag's key format, read under a Section and kept while the index files open here and
   // this process's view of the tag's file stay the same (a tag re-created with another key
@@ -216,14 +203,13 @@ class CdxOrder : public Order {
   } format_;
   uint64_t format_seen_ = 0;  // counts the reads of the format
   struct Bound {
-    bool made = false;
-    uint64_t format_seen = 0;
-    const Value* source = nullptr;  // only a hint of where the value was asked for from
     Value value;
-    std::string key;
+    Result<std::string> key = std::string();
   };
-  Bound bounds_[2];
-  int bounds_next_ = 0;
+  struct {
+    Bound lo, hi;
+    uint64_t format_seen = 0;  // the read of the format the keys were made for; 0: none
+  } range_;
 };
 
 }  // namespace

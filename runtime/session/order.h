@@ -39,9 +39,15 @@ class Order {
     bool found = false;  // its key matches the value
   };
   virtual Result<Hit> seek(const Value& key, bool exact) = 0;
-  // The record's key against `key` in value order, whatever the tag's direction, over the
-  // length of `key` for text (SET KEY's prefix rule): < 0 before, 0 matching, > 0 after.
-  virtual Result<int> compare_key(const dbf::Record& record, const Value& key) = 0;
+  // The key range (SET KEY) the area walks in: the order encodes its bounds as the tag
+  // compares them here, and again only when it reads the tag's format anew. A bound that
+  // cannot be encoded reports when it is compared.
+  virtual void set_key_range(const Value& lo, const Value& hi) = 0;
+  enum class KeyBound { Low, High };
+  // The record's key against a bound of the range set, in value order, whatever the tag's
+  // direction, over the length of the bound for text (SET KEY's prefix rule): < 0 before,
+  // 0 matching, > 0 after.
+  virtual Result<int> compare_key(const dbf::Record& record, KeyBound bound) = 0;
   // Whether `record`'s key matches `key` as seek() compares them.
   virtual Result<bool> matches(const dbf::Record& record, const Value& key, bool exact) = 0;
   // The record the last move (first/last/next/prev) landed on, as that move read it, when it

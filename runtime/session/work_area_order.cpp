@@ -16,8 +16,7 @@ constexpr size_t kSpareOrders = 4;
 }  // namespace
 
 Status WorkArea::set_order(std::string_view tag) {
-  const std::optional<uint64_t> stamp =
-      open_->orders ? open_->orders->tags_stamp() : std::nullopt;
+  const std::optional<uint64_t> stamp = open_->orders ? open_->orders->tags_stamp() : std::nullopt;
   if (!stamp || *stamp != spare_stamp_) {
     spare_orders_.clear();
     spare_stamp_ = stamp.value_or(0);
@@ -52,6 +51,7 @@ Status WorkArea::set_key_range(const Value& lo, const Value& hi) {
   if (!order_) return note(Error(26, fmt::format("Table '{}' has no index order set", alias_)));
   key_lo_ = lo;
   key_hi_ = hi;
+  order_->set_key_range(lo, hi);
   return Status::ok();
 }
 
@@ -62,10 +62,10 @@ void WorkArea::clear_key() {
 
 Result<int> WorkArea::key_side() {
   if (!key_lo_ || !order_ || eof_ || recno_ < 0) return 0;
-  auto lo = order_->compare_key(rec_, *key_lo_);
+  auto lo = order_->compare_key(rec_, Order::KeyBound::Low);
   if (!lo) return lo.status();
   if (*lo < 0) return -1;
-  auto hi = order_->compare_key(rec_, *key_hi_);
+  auto hi = order_->compare_key(rec_, Order::KeyBound::High);
   if (!hi) return hi.status();
   return *hi > 0 ? 1 : 0;
 }
@@ -99,7 +99,7 @@ Status WorkArea::key_bottom() {
   uint32_t r = hit->recno;
   while (r != 0) {
     if (Status s = load(static_cast<int32_t>(r)); !s) return s;
-    auto c = order_->compare_key(rec_, *key_hi_);
+    auto c = order_->compare_key(rec_, Order::KeyBound::High);
     if (!c) return c.status();
     if (*c > 0) break;
     auto next = order_->next(rec_);
