@@ -64,6 +64,22 @@ Status fill(dbf::Table& t, dbf::Record& rec, const std::string& key) {
   return Status::ok();
 }
 
+Status append_key(dbf::Table& t, const std::string& key) {
+  dbf::Record added = t.blank();
+  if (Status s = fill(t, added, key); !s) return s;
+  return t.append(added);
+}
+
+// The record's first body rewritten with its first character `mark`, its key kept.
+Status mark_body(dbf::Table& t, uint32_t recno, const std::string& key, char mark) {
+  dbf::Record rec;
+  if (Status s = t.read(recno, rec); !s) return s;
+  std::string changed = body_of(key);
+  changed[0] = mark;
+  if (Status s = t.set(rec, 1, Value::character(changed)); !s) return s;
+  return t.write(rec);
+}
+
 int fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
   return 1;
@@ -137,9 +153,29 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
     }
     return true;
   }
-  // The table open in key order under SET DELETED ON in a session of the test's, on S011;
-  // null (with the failure told) when it cannot be had.
-  WorkArea* on_s011() {
+  // The walk on from the area's record (key `last`) to the end, each record whole and its key
+  // after the one before: how many keys it met that begin with Z; -1 (the failure told)
+  // when a step fails or a record is torn or out of order.
+  static int z_keys_to_the_end(WorkArea& w, std::string last) {
+    std::string key;
+    int z = 0;
+    for (Status st = w.skip(); !w.eof(); st = w.skip()) {
+      if (!st) {
+        ADD_FAILURE() << st.error().message;
+        return -1;
+      }
+      if (!whole(w, key) || !(last < key)) {
+        ADD_FAILURE() << "record " << w.recno() << " (key " << key << ") is torn or after " << last;
+        return -1;
+      }
+      z += key[0] == 'Z';
+      last = key;
+    }
+    return z;
+  }
+  // The table open in key order under SET DELETED ON in a new session of the test's; null
+  // (with the failure told) when it cannot be had.
+  WorkArea* in_key_order() {
     Settings settings;
     settings.deleted = true;
     session_.emplace(settings);
@@ -147,8 +183,13 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
     o.order = "key";
     auto a = session_->use(path_, o);
     EXPECT_TRUE(a) << a.error().message;
-    if (!a) return nullptr;
-    WorkArea& w = **a;
+    return a ? *a : nullptr;
+  }
+  // As in_key_order(), on S011.
+  WorkArea* on_s011() {
+    WorkArea* a = in_key_order();
+    if (a == nullptr) return nullptr;
+    WorkArea& w = *a;
     EXPECT_TRUE(w.seek(Value::character("S010")));
     EXPECT_TRUE(w.skip());
     if (test::text_of(w, "key") != "S011") {
@@ -157,12 +198,13 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
     }
     return &w;
   }
-  // Runs `change` on the table in another process; its exit code (0 when it was made).
-  int in_child(const std::function<Status(dbf::Table&)>& change) const {
+  // Runs `change` on the table in another process, which opens it with its index or
+  // without; the child's exit code (0 when the change was made).
+  int in_child(const std::function<Status(dbf::Table&)>& change, bool indexed = true) const {
     return run_child([&] {
       Settings ws;
       ws.lock_retry_ms = 10000;
-      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
+      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws, nullptr, indexed);
       if (!t) return fail(t.error().message);
       Status st = change(*t->table);
       return st ? 0 : fail(st.error().message);
@@ -211,14 +253,9 @@ TEST_F(OrderedWalkMultiProcessTest, WalkSeesWholeRecordsInKeyOrderWhileAnotherPr
     _exit(code);
   }
 
-  Settings settings;
-  settings.deleted = true;
-  Session s(settings);
-  UseOptions o;
-  o.order = "key";
-  auto a = s.use(path_, o);
-  ASSERT_TRUE(a) << a.error().message;
-  WorkArea& w = **a;
+  WorkArea* a = in_key_order();
+  ASSERT_NE(a, nullptr);
+  WorkArea& w = *a;
   int walks = 0;
   const auto end = Clock::now() + kRunFor;
   while (Clock::now() < end || walks < 3) {
@@ -245,14 +282,9 @@ TEST_F(OrderedWalkMultiProcessTest, WalkSeesWholeRecordsInKeyOrderWhileAnotherPr
 }
 
 TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceTheLastStep) {
-  Settings settings;
-  settings.deleted = true;
-  Session s(settings);
-  UseOptions o;
-  o.order = "key";
-  auto a = s.use(path_, o);
-  ASSERT_TRUE(a) << a.error().message;
-  WorkArea& w = **a;
+  WorkArea* a = in_key_order();
+  ASSERT_NE(a, nullptr);
+  WorkArea& w = *a;
   // Onto S011 with a SKIP, which reads a batch reaching well past S014.
   ASSERT_TRUE(w.seek(Value::character("S010")));
   ASSERT_TRUE(w.skip());
@@ -260,12 +292,7 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceT
   const int32_t s012 = w.recno() + 1;  // the stable rows were appended in key order
   // Writes that move no key: S012's body changes, S013 is deleted.
   ASSERT_EQ(in_child([&](dbf::Table& tb) {
-              dbf::Record rec;
-              if (Status st = tb.read(uint32_t(s012), rec); !st) return st;
-              std::string changed = body_of("S012");
-              changed[0] = '*';
-              if (Status st = tb.set(rec, 1, Value::character(changed)); !st) return st;
-              if (Status st = tb.write(rec); !st) return st;
+              if (Status st = mark_body(tb, uint32_t(s012), "S012", '*'); !st) return st;
               return tb.set_deleted(uint32_t(s012 + 1), true);
             }),
             0);
@@ -275,12 +302,7 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesWhatAnotherProcessChangedAheadSinceT
   ASSERT_TRUE(w.skip());
   EXPECT_EQ(test::text_of(w, "key"), "S014");
   // A key appended just ahead.
-  ASSERT_EQ(in_child([&](dbf::Table& tb) {
-              dbf::Record added = tb.blank();
-              if (Status st = fill(tb, added, "S014A"); !st) return st;
-              return tb.append(added);
-            }),
-            0);
+  ASSERT_EQ(in_child([](dbf::Table& tb) { return append_key(tb, "S014A"); }), 0);
   ASSERT_TRUE(w.skip());
   EXPECT_EQ(test::text_of(w, "key"), "S014A");
   ASSERT_TRUE(w.skip());
@@ -294,21 +316,12 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesAppendsInsideItsStretchAndChangesMad
   ASSERT_NE(on, nullptr);
   WorkArea& w = *on;
   const int32_t s012 = w.recno() + 1;
-  const auto append = [](dbf::Table& tb, const std::string& key) {
-    dbf::Record added = tb.blank();
-    if (Status st = fill(tb, added, key); !st) return st;
-    return tb.append(added);
-  };
+  const auto append = append_key;
   // Two appends far past the stretch, and S012's body rewritten between them: the table grew
   // by fewer records than were written.
   ASSERT_EQ(in_child([&](dbf::Table& tb) {
               if (Status st = append(tb, "Z0000001"); !st) return st;
-              dbf::Record rec;
-              if (Status st = tb.read(uint32_t(s012), rec); !st) return st;
-              std::string changed = body_of("S012");
-              changed[0] = '*';
-              if (Status st = tb.set(rec, 1, Value::character(changed)); !st) return st;
-              if (Status st = tb.write(rec); !st) return st;
+              if (Status st = mark_body(tb, uint32_t(s012), "S012", '*'); !st) return st;
               return append(tb, "Z0000002");
             }),
             0);
@@ -332,46 +345,25 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesAppendsInsideItsStretchAndChangesMad
   ASSERT_EQ(in_child([&](dbf::Table& tb) { return append(tb, "Z0000004"); }), 0);
   ASSERT_TRUE(w.skip());
   EXPECT_EQ(test::text_of(w, "key"), "S014");
-  std::string key, last = "S014";
-  int z = 0;
-  for (Status st = w.skip(); !w.eof(); st = w.skip()) {
-    ASSERT_TRUE(st) << st.error().message;
-    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
-    ASSERT_LT(last, key);
-    z += key[0] == 'Z';
-    last = key;
-  }
-  EXPECT_EQ(z, 4);
+  EXPECT_EQ(z_keys_to_the_end(w, "S014"), 4);
 }
 
 TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhead) {
-  Settings settings;
-  settings.deleted = true;
-  Session s(settings);
-  UseOptions o;
-  o.order = "key";
-  auto a = s.use(path_, o);
-  ASSERT_TRUE(a) << a.error().message;
-  WorkArea& w = **a;
+  WorkArea* a = in_key_order();
+  ASSERT_NE(a, nullptr);
+  WorkArea& w = *a;
   ASSERT_TRUE(w.set_key_range(Value::character("S010"), Value::character("S015")));
   ASSERT_TRUE(w.go_top());
   ASSERT_EQ(test::text_of(w, "key"), "S010");
   ASSERT_TRUE(w.skip());
   ASSERT_EQ(test::text_of(w, "key"), "S011");
   const int32_t s012 = w.recno() + 1;
-  ASSERT_EQ(run_child([&] {
-              Settings ws;
-              ws.lock_retry_ms = 10000;
-              auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws);
-              if (!t) return fail(t.error().message);
+  ASSERT_EQ(in_child([&](dbf::Table& tb) {
               dbf::Record rec;
-              Status st = t->table->read(uint32_t(s012), rec);
-              if (st) st = fill(*t->table, rec, "X0000012");  // out of the range
-              if (st) st = t->table->write(rec);
-              dbf::Record added = t->table->blank();
-              if (st) st = fill(*t->table, added, "S013A");
-              if (st) st = t->table->append(added);
-              return st ? 0 : fail(st.error().message);
+              Status st = tb.read(uint32_t(s012), rec);
+              if (st) st = fill(tb, rec, "X0000012");  // out of the range
+              if (st) st = tb.write(rec);
+              return st ? append_key(tb, "S013A") : st;
             }),
             0);
   std::vector<std::string> seen;
@@ -387,14 +379,9 @@ TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhe
 // A seek takes the key of the record it lands on from the index entry it read with it: a key
 // another process moved since is not taken for the record's.
 TEST_F(OrderedWalkMultiProcessTest, SeekAndKeyRangeSeeAKeyAnotherProcessMovedSinceTheLastSeek) {
-  Settings settings;
-  settings.deleted = true;
-  Session s(settings);
-  UseOptions o;
-  o.order = "key";
-  auto a = s.use(path_, o);
-  ASSERT_TRUE(a) << a.error().message;
-  WorkArea& w = **a;
+  WorkArea* a = in_key_order();
+  ASSERT_NE(a, nullptr);
+  WorkArea& w = *a;
   auto hit = w.seek(Value::character("S012"));
   ASSERT_TRUE(hit && *hit);
   const int32_t s012 = w.recno();
@@ -427,20 +414,11 @@ TEST_F(OrderedWalkMultiProcessTest, SeekAndKeyRangeSeeAKeyAnotherProcessMovedSin
 }
 
 TEST_F(OrderedWalkMultiProcessTest, GoTopAndGoBottomSeeWhatAnotherProcessWroteAtEitherEnd) {
-  Settings settings;
-  settings.deleted = true;
-  Session s(settings);
-  UseOptions o;
-  o.order = "key";
-  auto a = s.use(path_, o);
-  ASSERT_TRUE(a) << a.error().message;
-  WorkArea& w = **a;
+  WorkArea* a = in_key_order();
+  ASSERT_NE(a, nullptr);
+  WorkArea& w = *a;
   const auto append = [&](const std::string& key) {
-    return in_child([&](dbf::Table& tb) {
-      dbf::Record added = tb.blank();
-      if (Status st = fill(tb, added, key); !st) return st;
-      return tb.append(added);
-    });
+    return in_child([&](dbf::Table& tb) { return append_key(tb, key); });
   };
   const auto key_at = [&](bool top) {
     Status st = top ? w.go_top() : w.go_bottom();
@@ -535,11 +513,8 @@ TEST_F(OrderedWalkMultiProcessTest, AStretchFromTheBottomAfterGoBottomSeesWrites
       {"an append with a key inside the stretch beyond the batch",
        [&](const std::vector<int32_t>& l) {
          const std::string key = key_of(l[20]);
-         return std::function<Status(dbf::Table&)>([key](dbf::Table& tb) {
-           dbf::Record added = tb.blank();
-           if (Status st = fill(tb, added, key); !st) return st;
-           return tb.append(added);
-         });
+         return std::function<Status(dbf::Table&)>(
+             [key](dbf::Table& tb) { return append_key(tb, key); });
        }},
   };
   for (const Change& c : changes) {
@@ -616,16 +591,7 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesARewriteMadeJustBeforeAnAppendStillU
   // The rewrite is counted and the table grew by one record: as many as if both were appends.
   std::string body;
   while_append_under_way(
-      path_,
-      [&](dbf::Table& tb) {
-        dbf::Record rec;
-        if (Status st = tb.read(s012, rec); !st) return st;
-        std::string changed = body_of("S012");
-        changed[0] = '*';
-        if (Status st = tb.set(rec, 1, Value::character(changed)); !st) return st;
-        return tb.write(rec);
-      },
-      "Z0000001", 300,
+      path_, [&](dbf::Table& tb) { return mark_body(tb, s012, "S012", '*'); }, "Z0000001", 300,
       [&] {
         ASSERT_TRUE(w.skip());
         body = test::text_of(w, "body1");
@@ -640,13 +606,7 @@ TEST_F(OrderedWalkMultiProcessTest, SkipDoesNotWaitForAnAppendUnderWayAfterOther
   WorkArea& w = *on;
   std::vector<std::string> seen;
   const bool under_way = while_append_under_way(
-      path_,
-      [&](dbf::Table& tb) {
-        dbf::Record added = tb.blank();
-        if (Status st = fill(tb, added, "Z0000001"); !st) return st;
-        return tb.append(added);
-      },
-      "Z0000002", 20'000,
+      path_, [](dbf::Table& tb) { return append_key(tb, "Z0000001"); }, "Z0000002", 20'000,
       [&] {
         for (int i = 0; i < 3; ++i) {
           ASSERT_TRUE(w.skip());
@@ -656,16 +616,7 @@ TEST_F(OrderedWalkMultiProcessTest, SkipDoesNotWaitForAnAppendUnderWayAfterOther
   EXPECT_TRUE(under_way) << "the SKIPs waited for the append to end";
   EXPECT_EQ(seen, (std::vector<std::string>{"S012", "S013", "S014"}));
   // Both appends are walked once the second is done.
-  std::string key, last = "S014";
-  int z = 0;
-  for (Status st = w.skip(); !w.eof(); st = w.skip()) {
-    ASSERT_TRUE(st) << st.error().message;
-    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
-    ASSERT_LT(last, key);
-    z += key[0] == 'Z';
-    last = key;
-  }
-  EXPECT_EQ(z, 2);
+  EXPECT_EQ(z_keys_to_the_end(w, "S014"), 2);
 }
 
 // A process that has the table open without its index still counts its writes in the index:
@@ -701,27 +652,13 @@ TEST_F(OrderedWalkMultiProcessTest, SkipSeesWritesOfAProcessThatHasTheTableOpenW
     for (Step step : c.steps) {
       const bool indexed = step == Step::RewriteIndexed;
       const std::string z = fmt::format("Z{:07}", ++appended);
-      ASSERT_EQ(run_child([&] {
-                  Settings ws;
-                  ws.lock_retry_ms = 10000;
-                  auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, ws, nullptr, indexed);
-                  if (!t) return fail(t.error().message);
-                  dbf::Table& tb = *t->table;
-                  Status st = Status::ok();
-                  if (step == Step::AppendWithout) {
-                    dbf::Record added = tb.blank();
-                    if (st = fill(tb, added, z); st) st = tb.append(added);
-                  } else if (step == Step::DeleteWithout) {
-                    st = tb.set_deleted(s012, true);
-                  } else {
-                    dbf::Record rec;
-                    std::string changed = body_of("S012");
-                    changed[0] = c.mark;
-                    if (st = tb.read(s012, rec); st) st = tb.set(rec, 1, Value::character(changed));
-                    if (st) st = tb.write(rec);
-                  }
-                  return st ? 0 : fail(st.error().message);
-                }),
+      ASSERT_EQ(in_child(
+                    [&](dbf::Table& tb) {
+                      if (step == Step::AppendWithout) return append_key(tb, z);
+                      if (step == Step::DeleteWithout) return tb.set_deleted(s012, true);
+                      return mark_body(tb, s012, "S012", c.mark);
+                    },
+                    indexed),
                 0);
     }
     ASSERT_TRUE(w.skip());
