@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,22 @@ class ComtranzTest : public ::testing::Test {
     ASSERT_TRUE(a->replace({{"prva", rt::Value::numeric(4)}, {"tva", rt::Value::numeric(19)}}));
     ASSERT_TRUE(rules->setmemv(firm.state.doc.fetr));
     lines().refresh_boxes();
+  }
+  // Form `form` of kind `kind` added as one that fills its lines automatically, and the
+  // window made again with `form_taken` told of each form taken.
+  void reopen_with_automatic_form(const char* kind, const char* form,
+                                  std::function<void()> form_taken) {
+    ASSERT_TRUE(firm.session.insert_into("fetr", {{"cdetr", rt::Value::character(kind)},
+                                                  {"cdotr", rt::Value::character(form)},
+                                                  {"tipd", rt::Value::character(" ")},
+                                                  {"nr1", rt::Value::numeric(1)},
+                                                  {"nr2", rt::Value::numeric(999)},
+                                                  {"aut", rt::Value::logical(true)}}));
+    set.reset();
+    ComtranzParts parts;
+    parts.form_taken = std::move(form_taken);
+    set = std::make_unique<Comtranz>(env, *rules, std::move(parts));
+    ASSERT_TRUE(ui::test::show_active(set->form1()));
   }
   int32_t recno_of_kind(const char* kind) {
     int32_t recno = 0;
@@ -192,18 +209,8 @@ TEST_F(ComtranzTest, TheNumberBoxOpensASavedDocumentOrStartsANewOne) {
 // A form of the kind that fills its lines automatically shows the automatic lines page and names
 // its program; the kind's other form brings the line page back; each form taken is told once.
 TEST_F(ComtranzTest, AnAutomaticFormTurnsTheLinesPageAndItsProgramAndAnotherFormTurnsThemBack) {
-  ASSERT_TRUE(firm.session.insert_into("fetr", {{"cdetr", rt::Value::character("re")},
-                                                {"cdotr", rt::Value::character("IM")},
-                                                {"tipd", rt::Value::character(" ")},
-                                                {"nr1", rt::Value::numeric(1)},
-                                                {"nr2", rt::Value::numeric(999)},
-                                                {"aut", rt::Value::logical(true)}}));
-  set.reset();
-  ComtranzParts parts;
   int taken = 0;
-  parts.form_taken = [&taken] { ++taken; };
-  set = std::make_unique<Comtranz>(env, *rules, std::move(parts));
-  ASSERT_TRUE(ui::test::show_active(set->form1()));
+  ASSERT_NO_FATAL_FAILURE(reopen_with_automatic_form("re", "IM", [&taken] { ++taken; }));
   ASSERT_NO_FATAL_FAILURE(start_kind("re"));
   // the kind starts on its first form, which is told as taken
   EXPECT_EQ(lib::trimmed(firm.state.doc.fldo), "NI");
@@ -231,21 +238,11 @@ TEST_F(ComtranzTest, AnAutomaticFormTurnsTheLinesPageAndItsProgramAndAnotherForm
 // as taken (its selection step runs) with the automatic lines page shown, and leaving the form
 // box unchanged tells nothing again.
 TEST_F(ComtranzTest, AKindStartedOnAnAutomaticFirstFormTellsTheFormTaken) {
-  ASSERT_TRUE(firm.session.insert_into("fetr", {{"cdetr", rt::Value::character("ti")},
-                                                {"cdotr", rt::Value::character("IL")},
-                                                {"tipd", rt::Value::character(" ")},
-                                                {"nr1", rt::Value::numeric(1)},
-                                                {"nr2", rt::Value::numeric(999)},
-                                                {"aut", rt::Value::logical(true)}}));
-  set.reset();
-  ComtranzParts parts;
   std::vector<std::string> taken;
-  parts.form_taken = [this, &taken] {
+  ASSERT_NO_FATAL_FAILURE(reopen_with_automatic_form("ti", "IL", [this, &taken] {
     taken.push_back(lib::trimmed(firm.state.doc.fetr) + "/" + lib::trimmed(firm.state.doc.fldo) +
                     (firm.state.flags.fetraut ? " aut" : ""));
-  };
-  set = std::make_unique<Comtranz>(env, *rules, std::move(parts));
-  ASSERT_TRUE(ui::test::show_active(set->form1()));
+  }));
   ASSERT_NO_FATAL_FAILURE(start_kind("ti"));
   EXPECT_EQ(taken, (std::vector<std::string>{"ti/IL aut"}));
   EXPECT_EQ(lines().activepage(), 2);
