@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <memory>
 
 #include "lib/messages/scripted_messages.h"
 #include "ui/grid/grid_widget/test_grid.h"
@@ -62,6 +63,16 @@ class ClipPasteWindowTest : public tst::TempDirTest {
     for (uint32_t r = 1; r <= n; ++r)
       out += (out.empty() ? "" : ";") + number(r, 0) + "/" + number(r, 1);
     return out;
+  }
+  // The clipboard `text` read with a computed column and its cursor made; null (the failure
+  // told) when the cursor cannot be made.
+  std::unique_ptr<lib::ClpBoard> with_computed_column(const char* text) {
+    lib::ClpBoard::Options o;
+    o.iscc = true;
+    auto clp = std::make_unique<lib::ClpBoard>(msgs, text, o);
+    const rt::Status made = clp->mkcursor(session);
+    EXPECT_TRUE(made) << made.error().message;
+    return made ? std::move(clp) : nullptr;
   }
   // Runs `act` on the paste window once it is up.
   static void on_window(std::function<void(FgwClp&)> act) {
@@ -212,10 +223,9 @@ std::string cell(FgwClp& w, int row, int column) {
 // The computed column follows its source column, operation and coefficient; a division by
 // zero leaves it empty with a message and no error window.
 TEST_F(ClipPasteWindowTest, TheCoefficientBoxComputesTheColumnAgain) {
-  lib::ClpBoard::Options o;
-  o.iscc = true;
-  lib::ClpBoard clp(msgs, "2500\t30\r\n100\t4\r\n", o);
-  ASSERT_TRUE(clp.mkcursor(session));
+  const auto board = with_computed_column("2500\t30\r\n100\t4\r\n");
+  ASSERT_NE(board, nullptr);
+  lib::ClpBoard& clp = *board;
   FgwClp w(env, session, hosts, clp);
   on_window([&](FgwClp& f) {
     GridModel& m = *f.model();
@@ -262,10 +272,9 @@ TEST_F(ClipPasteWindowTest, TheCoefficientBoxComputesTheColumnAgain) {
 // A single column with its computed one makes the narrowest chooser: the coefficient box and
 // the buttons side by side, a click at the middle of "Ok" confirming.
 TEST_F(ClipPasteWindowTest, TheCoefficientBoxCoversNoButtonOfANarrowChooser) {
-  lib::ClpBoard::Options o;
-  o.iscc = true;
-  lib::ClpBoard clp(msgs, "200\r\n", o);
-  ASSERT_TRUE(clp.mkcursor(session));
+  const auto board = with_computed_column("200\r\n");
+  ASSERT_NE(board, nullptr);
+  lib::ClpBoard& clp = *board;
   FgwClp w(env, session, hosts, clp);
   on_window([&](FgwClp& f) {
     QTest::qWait(20);
@@ -288,10 +297,9 @@ TEST_F(ClipPasteWindowTest, TheCoefficientBoxCoversNoButtonOfANarrowChooser) {
 // With a target table the columns named as its fields are marked, a computed column too.
 TEST_F(ClipPasteWindowTest, ARowInsertWithAComputedColumnMarksTheTablesFields) {
   ASSERT_TRUE(session.create_cursor("dest", "f1 C(10), f2 C(10)"));
-  lib::ClpBoard::Options o;
-  o.iscc = true;
-  lib::ClpBoard clp(msgs, "2500\tx\r\n", o);
-  ASSERT_TRUE(clp.mkcursor(session));
+  const auto board = with_computed_column("2500\tx\r\n");
+  ASSERT_NE(board, nullptr);
+  lib::ClpBoard& clp = *board;
   FgwClp w(env, session, hosts, clp);
   w.insto = "dest";
   on_window([](FgwClp& f) {
