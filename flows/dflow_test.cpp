@@ -8,6 +8,7 @@
 #include "flows/linking.h"
 #include "flows/local_chain.h"
 #include "flows/test_chains.h"
+#include "flows/test_local_tables.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/value/ascii.h"
 #include "testing/temp_dir.h"
@@ -19,17 +20,7 @@ namespace {
 class LocalHeaders : public ::testing::Test {
  protected:
   void SetUp() override {
-    sql::Profile p;
-    const rt::Status made = sql::create_local_table(session_, sql::test::table("fisdoc"), p,
-                                                    sql::test::macros_for(p), dir_.path().string());
-    ASSERT_TRUE(made) << made.error().message;
-    session_.close_all();
-    rt::UseOptions o;
-    o.alias = "fisdoc";
-    o.in = 0;
-    o.mode = rt::dbf::OpenMode::Shared;
-    auto w = session_.use(dir_.file(sql::local_file_name(sql::test::table("fisdoc"))), o);
-    ASSERT_TRUE(w) << w.error().message;
+    ASSERT_NO_FATAL_FAILURE(test::open_local_tables(session_, dir_, {{"fisdoc", "fisdoc"}}));
     for (const test::Header& h : test::headers()) add(h);
   }
   void add(const test::Header& h) {

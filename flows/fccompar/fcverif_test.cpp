@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/sql/data_model/local_table.h"
-#include "data/sql/data_model/test_profiles.h"
 #include "flows/local_chain.h"
+#include "flows/test_local_tables.h"
 #include "lib/messages/scripted_messages.h"
 #include "runtime/cdx/table_indexes.h"
 #include "testing/temp_dir.h"
@@ -69,17 +68,7 @@ TEST(Fcverif, TheThermometerCountsThePairsOutOfTheSquare) {
 class LocalFcChain : public ::testing::Test {
  protected:
   void SetUp() override {
-    sql::Profile p;
-    const rt::Status made = sql::create_local_table(session_, sql::test::table("fisdoc"), p,
-                                                    sql::test::macros_for(p), dir_.path().string());
-    ASSERT_TRUE(made) << made.error().message;
-    session_.close_all();
-    rt::UseOptions o;
-    o.alias = "fisdoc";
-    o.in = 0;
-    o.mode = rt::dbf::OpenMode::Shared;
-    auto w = session_.use(dir_.file(sql::local_file_name(sql::test::table("fisdoc"))), o);
-    ASSERT_TRUE(w) << w.error().message;
+    ASSERT_NO_FATAL_FAILURE(flows::test::open_local_tables(session_, dir_, {{"fisdoc", "fisdoc"}}));
     ASSERT_TRUE(session_.create_table(dir_.file("ftran.dbf"),
                                       {{"artnr", 'N', 8, 0},
                                        {"fetr", 'C', 3, 0},
@@ -199,16 +188,7 @@ TEST_F(LocalFcChain, AnOfferInNoChainIsCheckedAlone) {
 TEST(FcverifLines, TheFirmsCurrencyOrderLinesWithoutACurrencyFieldReadAsOneCurrency) {
   tst::TempDir dir;
   rt::Session session;
-  sql::Profile p;
-  const rt::Status made = sql::create_local_table(session, sql::test::table("ftran"), p,
-                                                  sql::test::macros_for(p), dir.path().string());
-  ASSERT_TRUE(made) << made.error().message;
-  session.close_all();
-  rt::UseOptions o;
-  o.alias = "tran";
-  o.in = 0;
-  o.mode = rt::dbf::OpenMode::Shared;
-  ASSERT_TRUE(session.use(dir.file(sql::local_file_name(sql::test::table("ftran"))), o));
+  ASSERT_NO_FATAL_FAILURE(flows::test::open_local_tables(session, dir, {{"ftran", "tran"}}));
   for (int artnr : {4, 4, 6}) {
     ASSERT_TRUE(session.insert_into("tran", {{"fetr", rt::Value::character("fc")},
                                              {"fldo", rt::Value::character("OF")},

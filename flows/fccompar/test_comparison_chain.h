@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/sql/data_model/local_table.h"
-#include "data/sql/data_model/test_profiles.h"
 #include "flows/dflow.h"
 #include "flows/fccompar/comparison.h"
+#include "flows/test_local_tables.h"
 #include "lib/messages/scripted_messages.h"
 #include "lib/values/text_helpers.h"
 #include "runtime/cdx/table_indexes.h"
@@ -25,21 +24,8 @@ using rt::Value;
 class ComparisonChain : public ::testing::Test {
  protected:
   void SetUp() override {
-    sql::Profile p;
-    for (const char* t : {"fisdoc", "ftran"}) {
-      const rt::Status made = sql::create_local_table(
-          session_, sql::test::table(t), p, sql::test::macros_for(p), dir_.path().string());
-      ASSERT_TRUE(made) << made.error().message;
-    }
-    session_.close_all();
-    for (auto [t, alias] : {std::pair{"fisdoc", "fisdoc"}, {"ftran", "tran"}}) {
-      rt::UseOptions o;
-      o.alias = alias;
-      o.in = 0;
-      o.mode = rt::dbf::OpenMode::Shared;
-      auto w = session_.use(dir_.file(sql::local_file_name(sql::test::table(t))), o);
-      ASSERT_TRUE(w) << w.error().message;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        flows::test::open_local_tables(session_, dir_, {{"fisdoc", "fisdoc"}, {"ftran", "tran"}}));
     table("fur.dbf", "fur", {{"codi", 'N', 5, 0}, {"denu", 'C', 40, 0}}, "codi", "codi");
     table("fismat.dbf", "fma",
           {{"artnr", 'N', 8, 0},
