@@ -10,13 +10,12 @@ changed, Ctrl+H again all. "Adauga" writes each row as the transfer's two halves
 transfer is its chain's key and the receipt links to it, its note names the receipt, and the
 stock moves from the central store to the shop."""
 
-import os
 from decimal import Decimal
 
-import dbf
-
+import automatic_kinds
 import clerk
 import receipt
+from automatic_kinds import add_kind, catalogue, column, type_in_cell
 from receipt_import import companion, configure_companion, page2_button
 from tables import num
 
@@ -31,28 +30,6 @@ ROWS = ("artnr;tl;lp;prun;lot;cant;prva;tva;stoc;err;chnged;schpret;dema;cath;pr
 TITLE_END = " > [ESC]"
 
 
-def catalogue(p, program, query_set):
-    """The installation's catalogue of the automatic kinds' queries: `program`'s query, whose
-    set the companion program answers."""
-    queries = os.path.join(p.root, "querys", "traut")
-    os.makedirs(queries, exist_ok=True)
-    t = dbf.Table(os.path.join(queries, "qrys.dbf"),
-                  "name C(10); cod N(5,0); queryset C(20); into C(8)", codepage="cp1250")
-    t.open(dbf.READ_WRITE)
-    t.append((program.upper(), 12, query_set, query_set))
-    t.close()
-
-
-def add_kind(p, detr, cdetr, dotr, cdotr, program):
-    """A kind row of the firm's own copy: an automatic form whose row names its program."""
-    row = {"detr": detr, "cdetr": cdetr, "dotr": dotr, "cdotr": cdotr, "nr1": 1, "nr2": 999999,
-           "aut": True, "qry": program}
-    k = dbf.Table(f"{p.root}/_demo/date/fetr_.dbf", codepage="cp1250")
-    k.open(dbf.READ_WRITE)
-    k.append(row)
-    k.close()
-
-
 def list_title(s, w):
     """The title line of a list window."""
     return next((c["text"] for c in s.widgets(w) if c["text"].endswith(TITLE_END)), None)
@@ -62,10 +39,6 @@ def list_window(s):
     """The program's check list over traut, when it is the active window."""
     return next((w for w in s.windows if w.get("name") == "_tsts_" and w.get("active")
                  and list_title(s, w)), None)
-
-
-def column(g, caption):
-    return [h.lower() for h in g["headers"]].index(caption.lower())
 
 
 def list_grid(s):
@@ -89,13 +62,7 @@ def current_name(s):
 
 def type_quantity(p, row, text):
     """A click on the quantity cell of the list's row `row`, `text` typed over it and Enter."""
-    g = p.wait("the list", list_grid)
-    r = g["rows"][row]["rect"]
-    x, w = g["columns_x"][column(g, "Cantitate")]
-    p.click(None, at=(x + min(w // 2, 20), r["y"] + r["h"] // 2))
-    p.key("ctrl+a")
-    p.type(text)
-    p.key("Return")
+    type_in_cell(p, list_grid, row, "Cantitate", text)
 
 
 def open_list(p, title):
@@ -114,9 +81,7 @@ def close_list(p):
 def transfer(p):
     """The transfer ts/TL from the checked list, up to its lines written."""
     clerk.start_document(p, "ts", form="TL")
-    with p.step("the kind's query fills the automatic lines page"):
-        p.wait("the rows", lambda s: any(
-            "Piulita M6" in r["cells"] for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    automatic_kinds.query_rows_shown(p)
     with p.step("Tab from the date reaches the destination"):
         p.key("Tab")
         p.wait_focus("Tb1")

@@ -6,11 +6,9 @@ rows stand on the automatic lines page. "Detalii" shows them in the program's li
 writes them at their management price and place: the stock grows, and the new document is its
 chain's key while the receipt the rows came from links to it."""
 
-import os
 from decimal import Decimal
 
-import dbf
-
+import automatic_kinds
 import clerk
 import receipt
 from receipt_import import companion, configure_companion, page2_button
@@ -24,28 +22,15 @@ ROWS = """artnr;tl;lp;cant;tva;prgest;prva;dema;cath;ft;fd;nd;denumire;pftva;can
 """
 
 
-def catalogue(p):
-    """The installation's catalogue of the automatic kinds' queries: the internal receipt's
-    program's query, whose set "legate" the companion program answers."""
-    queries = os.path.join(p.root, "querys", "traut")
-    os.makedirs(queries, exist_ok=True)
-    t = dbf.Table(os.path.join(queries, "qrys.dbf"),
-                  "name C(10); cod N(5,0); queryset C(20); into C(8)", codepage="cp1250")
-    t.open(dbf.READ_WRITE)
-    t.append(("RECO_", 12, "legate", "legate"))
-    t.close()
-
-
 def run(p, tables):
     clerk.first_start(p)
     exepath = companion(p, "legate", ROWS)
-    catalogue(p)
+    # the internal receipt's program's query, whose set "legate" the companion answers
+    automatic_kinds.catalogue(p, "reco_", "legate")
     receipt.receipt(p)
     configure_companion(p, (("exepath", exepath),))
     clerk.start_document(p, "ti", form="IL")
-    with p.step("the kind's query fills the automatic lines page"):
-        p.wait("the rows", lambda s: any(
-            "Piulita M6" in r["cells"] for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    automatic_kinds.query_rows_shown(p)
     with p.step("Tab from the date reaches the source place"):
         p.key("Tab")
         p.wait_focus("Tb1")

@@ -12,9 +12,10 @@ from decimal import Decimal
 
 import dbf
 
+import automatic_kinds
 import clerk
 import receipt
-from checked_list_transfer import add_kind, catalogue, column
+from automatic_kinds import add_kind, catalogue, column, edit_kinds
 from receipt_import import companion, configure_companion, page2_button
 from tables import num
 
@@ -30,12 +31,12 @@ LIST = "_reva_a"
 def only_form(p):
     """The firm's internal receipts keep only their margin-priced form: the demonstration's
     other forms of the kind are taken out of the scenario's own copy."""
-    k = dbf.Table(f"{p.root}/_demo/date/fetr_.dbf", codepage="cp1250")
-    k.open(dbf.READ_WRITE)
-    for r in k:
-        if r.cdetr.strip() == "ti":
-            dbf.delete(r)
-    k.close()
+    def drop_internal_receipts(k):
+        for r in k:
+            if r.cdetr.strip() == "ti":
+                dbf.delete(r)
+
+    edit_kinds(p, drop_internal_receipts)
 
 
 def list_grid(s):
@@ -54,13 +55,7 @@ def cell(s, row, caption):
 
 def type_in_cell(p, row, caption, text):
     """A click on the list's cell, `text` typed over it and Enter."""
-    g = p.wait("the list", list_grid)
-    r = g["rows"][row]["rect"]
-    x, w = g["columns_x"][column(g, caption)]
-    p.click(None, at=(x + min(w // 2, 20), r["y"] + r["h"] // 2))
-    p.key("ctrl+a")
-    p.type(text)
-    p.key("Return")
+    automatic_kinds.type_in_cell(p, list_grid, row, caption, text)
 
 
 def prepare(p):
@@ -89,9 +84,7 @@ def receipt_and_lines(p, tables, exepath):
         p.key("Tab")
         p.wait_focus("fldo")
         p.wait("the form", lambda s: s.widget(name="fldo", text="RV"))
-    with p.step("the kind's query fills the automatic lines page"):
-        p.wait("the rows", lambda s: any(
-            "Piulita M6" in r["cells"] for w in s.widgets(name="Grd1") for r in w.get("rows", [])))
+    automatic_kinds.query_rows_shown(p)
     with p.step("Tab over the form, number and date reaches the source place"):
         p.key("Tab")
         p.wait_focus("nrdo")

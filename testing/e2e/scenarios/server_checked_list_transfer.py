@@ -4,22 +4,16 @@ is closed; the transfer's rows, the receiving halves the server keeps, the links
 the stock read back from the server."""
 
 import checked_list_transfer
-import clerk
 import receipt
+from automatic_kinds import set_up_while_closed
 from receipt_import import configure_companion
 
 SERVER = True
 
 
 def run(p, tables):
-    clerk.first_start(p)
-    clerk.leave(p)
-    p.ended()
-    with p.step("the firm's transfer kind from a checked list"):
-        exepath = checked_list_transfer.prepare(p)
-    p.start()
-    clerk.login(p)
-    clerk.main_window(p)
+    exepath = set_up_while_closed(p, "the firm's transfer kind from a checked list",
+                                  checked_list_transfer.prepare)
     receipt.receipt(p)
     configure_companion(p, (("exepath", exepath),))
     checked_list_transfer.transfer(p)

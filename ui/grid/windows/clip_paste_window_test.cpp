@@ -64,15 +64,17 @@ class ClipPasteWindowTest : public tst::TempDirTest {
       out += (out.empty() ? "" : ";") + number(r, 0) + "/" + number(r, 1);
     return out;
   }
-  // The clipboard `text` read with a computed column and its cursor made; null (the failure
-  // told) when the cursor cannot be made.
-  std::unique_ptr<lib::ClpBoard> with_computed_column(const char* text) {
+  // The paste window over the clipboard `text` read with a computed column, its cursor made;
+  // null (the failure told) when the cursor cannot be made. The board stays in board_.
+  FgwClp* with_computed_column(const char* text) {
     lib::ClpBoard::Options o;
     o.iscc = true;
-    auto clp = std::make_unique<lib::ClpBoard>(msgs, text, o);
-    const rt::Status made = clp->mkcursor(session);
+    board_ = std::make_unique<lib::ClpBoard>(msgs, text, o);
+    const rt::Status made = board_->mkcursor(session);
     EXPECT_TRUE(made) << made.error().message;
-    return made ? std::move(clp) : nullptr;
+    if (!made) return nullptr;
+    window_ = std::make_unique<FgwClp>(env, session, hosts, *board_);
+    return window_.get();
   }
   // Runs `act` on the paste window once it is up.
   static void on_window(std::function<void(FgwClp&)> act) {
@@ -88,6 +90,8 @@ class ClipPasteWindowTest : public tst::TempDirTest {
   lib::ScriptedMessages msgs;
   ui::FormEnv env;
   HostRegistry hosts;
+  std::unique_ptr<lib::ClpBoard> board_;
+  std::unique_ptr<FgwClp> window_;
 };
 
 QColor back(FgwClp& w, int column) {
@@ -223,10 +227,9 @@ std::string cell(FgwClp& w, int row, int column) {
 // The computed column follows its source column, operation and coefficient; a division by
 // zero leaves it empty with a message and no error window.
 TEST_F(ClipPasteWindowTest, TheCoefficientBoxComputesTheColumnAgain) {
-  const auto board = with_computed_column("2500\t30\r\n100\t4\r\n");
-  ASSERT_NE(board, nullptr);
-  lib::ClpBoard& clp = *board;
-  FgwClp w(env, session, hosts, clp);
+  FgwClp* window = with_computed_column("2500\t30\r\n100\t4\r\n");
+  ASSERT_NE(window, nullptr);
+  FgwClp& w = *window;
   on_window([&](FgwClp& f) {
     GridModel& m = *f.model();
     ASSERT_EQ(m.columns(), 3);
@@ -272,10 +275,9 @@ TEST_F(ClipPasteWindowTest, TheCoefficientBoxComputesTheColumnAgain) {
 // A single column with its computed one makes the narrowest chooser: the coefficient box and
 // the buttons side by side, a click at the middle of "Ok" confirming.
 TEST_F(ClipPasteWindowTest, TheCoefficientBoxCoversNoButtonOfANarrowChooser) {
-  const auto board = with_computed_column("200\r\n");
-  ASSERT_NE(board, nullptr);
-  lib::ClpBoard& clp = *board;
-  FgwClp w(env, session, hosts, clp);
+  FgwClp* window = with_computed_column("200\r\n");
+  ASSERT_NE(window, nullptr);
+  FgwClp& w = *window;
   on_window([&](FgwClp& f) {
     QTest::qWait(20);
     ASSERT_TRUE(f.ctbc().isVisible());
@@ -297,10 +299,9 @@ TEST_F(ClipPasteWindowTest, TheCoefficientBoxCoversNoButtonOfANarrowChooser) {
 // With a target table the columns named as its fields are marked, a computed column too.
 TEST_F(ClipPasteWindowTest, ARowInsertWithAComputedColumnMarksTheTablesFields) {
   ASSERT_TRUE(session.create_cursor("dest", "f1 C(10), f2 C(10)"));
-  const auto board = with_computed_column("2500\tx\r\n");
-  ASSERT_NE(board, nullptr);
-  lib::ClpBoard& clp = *board;
-  FgwClp w(env, session, hosts, clp);
+  FgwClp* window = with_computed_column("2500\tx\r\n");
+  ASSERT_NE(window, nullptr);
+  FgwClp& w = *window;
   w.insto = "dest";
   on_window([](FgwClp& f) {
     EXPECT_EQ(f.inscolumns(), "f1,f2");
@@ -309,7 +310,7 @@ TEST_F(ClipPasteWindowTest, ARowInsertWithAComputedColumnMarksTheTablesFields) {
     f.cmg21().button(1)->click();
   });
   ASSERT_TRUE(w.brow());
-  ASSERT_TRUE(clp.dbins(session, "dest", w.inscolumns()));
+  ASSERT_TRUE(board_->dbins(session, "dest", w.inscolumns()));
   rt::WorkArea* d = session.area("dest");
   ASSERT_EQ(d->reccount(), 1u);
   ASSERT_TRUE(d->go(1));
