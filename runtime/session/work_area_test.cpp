@@ -513,6 +513,37 @@ TEST_F(OrderedAreaTest, SetKeyLimitsTheWalkToTheKeyRange) {
   EXPECT_EQ(*a.count(), 6u);
 }
 
+// A range set again on the same order replaces the bounds the walk compares with, also when
+// the order was left and taken again (a kept order) and with the same value as a bound before.
+TEST_F(OrderedAreaTest, SetKeyAgainWalksTheNewRange) {
+  Session s;
+  WorkArea& a = open(s);
+  ASSERT_TRUE(a.set_order("name"));
+  const struct {
+    const char* order;  // set before the range; "" keeps the order
+    Value lo, hi;
+    std::vector<int> rows;
+  } steps[] = {
+      {"", txt("d"), txt("s"), {5, 3, 4, 2}},
+      {"", txt("c"), txt("c"), {6, 1}},
+      {"", txt("d"), txt("pz"), {5, 3}},
+      {"iddesc", num(2), num(4), {4, 3, 2}},
+      {"name", txt("c"), txt("d"), {6, 1, 5}},
+      {"", txt("d"), txt("d"), {5}},
+      {"", txt("x"), txt("x"), {}},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(std::string(st.order) + " " + st.lo.display({}) + ".." + st.hi.display({}));
+    if (*st.order) {
+      ASSERT_TRUE(a.set_order(st.order));
+    }
+    ASSERT_TRUE(a.set_key_range(st.lo, st.hi));
+    EXPECT_EQ(forward(a), st.rows);
+    std::vector<int> back(st.rows.rbegin(), st.rows.rend());
+    EXPECT_EQ(backward(a), back);
+  }
+}
+
 // Under SET KEY a row is judged by its key as the area holds it: a buffered row whose new key
 // went before the range is out of the walk, though the tag still has its old key inside it.
 TEST_F(OrderedAreaTest, SetKeyJudgesABufferedRowByItsBufferedKey) {
