@@ -5,6 +5,7 @@
 
 #include "flows/duplicate.h"
 #include "flows/fccompar/fcverif.h"
+#include "flows/fccompar/test_check_box.h"
 #include "flows/server_chain.h"
 #include "flows/test_flow_host.h"
 #include "lib/values/text_helpers.h"
@@ -121,9 +122,7 @@ TEST_F(ServerDuplicate, TheCheckReadsTheServersLines) {
   page.key = Link{"fc", "OF", 1}.key();
   messages.clear();
   ASSERT_TRUE(fccompar::fcverif(page, session, messages, {}, store.get()));
-  ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].title, "ok.");
-  EXPECT_EQ(messages.shown()[0].text, "Documente comparabile.");
+  EXPECT_EQ(fccompar::test::check_box(messages), fccompar::test::kComparable);
 
   // The copy gets an article the key offer lacks, twice; an order of the chain another one
   // (the chain lists the order first).
@@ -138,9 +137,8 @@ TEST_F(ServerDuplicate, TheCheckReadsTheServersLines) {
       "('fc', 'CD', 1, 4, 1, 1)");
   messages.clear();
   ASSERT_TRUE(fccompar::fcverif(page, session, messages, {}, store.get()));
-  ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].title, " Exista incompatibilitati! ");
-  EXPECT_EQ(messages.shown()[0].text,
+  EXPECT_EQ(fccompar::test::check_box(messages),
+            " Exista incompatibilitati! |"
             "  1 plus(uri) la : [CD1] fata de [OF1]\n"
             "1 \xab"
             "ARTNR\xbb dublat(e) la : [OF2]\n"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flows/fccompar/test_check_box.h"
 #include "flows/local_chain.h"
 #include "flows/test_local_tables.h"
 #include "lib/messages/scripted_messages.h"
@@ -10,6 +11,9 @@
 
 namespace flows::fccompar {
 namespace {
+
+using test::check_box;
+using test::kComparable;
 
 VerDoc doc(const char* fldo, int64_t nrdo, std::vector<int64_t> articles,
            std::vector<std::string> currencies = {}) {
@@ -137,9 +141,8 @@ TEST_F(LocalFcChain, FcverifRefreshesTheChainAndShowsOneBox) {
   lib::ScriptedMessages messages;
   ASSERT_TRUE(fcverif(key, session_, messages));
   ASSERT_EQ(key.a.size(), 3u);
-  ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].title, " Exista incompatibilitati! ");
-  EXPECT_EQ(messages.shown()[0].text,
+  EXPECT_EQ(check_box(messages),
+            " Exista incompatibilitati! |"
             "  1 plus(uri) la : [OF12] fata de [OF13]\n"
             "  1 plus(uri) la : [CD14] fata de [OF12]\n"
             "\\l\n"
@@ -156,15 +159,13 @@ TEST_F(LocalFcChain, ComparableDocumentsAndAPageWithoutAChain) {
   key.key = Link{"fc", "OF", 12}.key();
   lib::ScriptedMessages messages;
   ASSERT_TRUE(fcverif(key, session_, messages));
-  ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].title, "ok.");
-  EXPECT_EQ(messages.shown()[0].text, "Documente comparabile.");
+  EXPECT_EQ(check_box(messages), kComparable);
 
   Dflow none(2, source);
   messages.clear();
   ASSERT_TRUE(fcverif(none, session_, messages));
-  EXPECT_EQ(messages.shown()[0].title, " Exista incompatibilitati! ");
-  EXPECT_EQ(messages.shown()[0].text, "Nu exista documente\n\\l\n Pot apare erori la comparare");
+  EXPECT_EQ(check_box(messages),
+            " Exista incompatibilitati! |Nu exista documente\n\\l\n Pot apare erori la comparare");
 }
 
 TEST_F(LocalFcChain, AnOfferInNoChainIsCheckedAlone) {
@@ -179,8 +180,8 @@ TEST_F(LocalFcChain, AnOfferInNoChainIsCheckedAlone) {
   lib::ScriptedMessages messages;
   ASSERT_TRUE(fcverif(key, session_, messages));
   EXPECT_EQ(key.key, Link({"fc", "OF", 20}).key()) << "the offer stays the page's key";
-  ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].text,
+  EXPECT_EQ(check_box(messages),
+            " Exista incompatibilitati! |"
             "1 \xab"
             "ARTNR\xbb dublat(e) la : [OF20]\n\\l\n Pot apare erori la comparare");
 }
