@@ -67,8 +67,15 @@ WorkAreaModel::WorkAreaModel(rt::WorkArea& area, QObject* parent, Look look)
 
 rt::WorkArea* WorkAreaModel::live() const {
   if (gone_) return nullptr;
+  // While no area opened or closed since, the one found last is still the bound one.
+  if (found_ != nullptr && found_at_ == session_.area_changes()) return found_;
   rt::WorkArea* a = session_.area(number_);
-  if (a != nullptr && a->opening() == opening_) return a;
+  if (a != nullptr && a->opening() == opening_) {
+    found_ = a;
+    found_at_ = session_.area_changes();
+    return a;
+  }
+  found_ = nullptr;
   gone_ = true;
   // The views still count the old rows: they are told after the call that found it out.
   WorkAreaModel* self = const_cast<WorkAreaModel*>(this);
@@ -679,11 +686,13 @@ void WorkAreaModel::fill_wanted() {
 }
 
 void WorkAreaModel::drop_window() const {
+  last_block_ = nullptr;
   window_.clear();
   window_order_.clear();
 }
 
 void WorkAreaModel::drop_window_from(int row) const {
+  last_block_ = nullptr;
   for (auto it = window_.begin(); it != window_.end();) {
     if (it->first + kBlock > row) {
       window_order_.erase(std::find(window_order_.begin(), window_order_.end(), it->first));
@@ -747,22 +756,28 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   bool moved = false;
   const rt::dbf::Table& table = area.table();
   const size_t size = table.structure().record_size;
-  std::vector<uint32_t> disk;
-  std::vector<int> disk_rows;
+  // The lists below keep their memory from one block to the next (no block reads inside another).
+  std::vector<uint32_t>& disk = scratch_.disk;
+  std::vector<int>& disk_rows = scratch_.disk_rows;
+  disk.clear();
+  disk_rows.clear();
   // Rows the area buffers changes of show their buffered image.
-  std::vector<int32_t> modified;
+  std::vector<int32_t>& modified = scratch_.modified;
+  modified.clear();
   if (area.has_changes()) {
     for (int32_t r = area.getnextmodified(0); r != 0 && modified.size() < 100000;
          r = area.getnextmodified(r)) {
       modified.push_back(r);
     }
   }
-  std::vector<char> known(rows.size(), 0);
+  std::vector<char>& known = scratch_.known;
+  known.assign(rows.size(), 0);
   for (int row = first; row < last; ++row) {
     const int32_t recno = recno_at(row);
     Row& out = rows[row - first];
     known[row - first] = recno != 0;
-    const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
+    const bool buffered =
+        !modified.empty() && std::find(modified.begin(), modified.end(), recno) != modified.end();
     if (recno == 0) {
       // Between the walks: stays empty.
     } else if (recno == current) {
@@ -785,7 +800,8 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   if (moved) restore(area, current, eof);
   // The records the last walk step read stand as they are on the disk while neither this
   // process nor another wrote to the table since.
-  std::vector<const std::string*> walked(disk.size(), nullptr);
+  std::vector<const std::string*>& walked = scratch_.walked;
+  walked.assign(disk.size(), nullptr);
   if (!disk.empty() && !images_.recnos.empty()) {
     if (images_.generation == area.write_generation() && images_.others == area.others_stamp()) {
       size_t hint = 0;
@@ -796,12 +812,14 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
       images_.bytes.clear();
     }
   }
-  std::vector<uint32_t> unread;
+  std::vector<uint32_t>& unread = scratch_.unread;
+  unread.clear();
   for (size_t k = 0; k < disk.size(); ++k)
     if (!walked[k]) unread.push_back(disk[k]);
   Block block;
   if (!disk.empty()) {
-    std::string buf;
+    std::string& buf = scratch_.buf;
+    buf.clear();
     if (unread.empty() || table.read_records(unread, buf)) {
       reads_ += disk.size();
       block.images.assign(rows.size() * size, ' ');
@@ -822,6 +840,7 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
     if (known[k] && rows[k].size() != width) rows[k].assign(width, rt::Value());
   }
   block.rows = std::move(rows);
+  last_block_ = nullptr;
   window_[first] = std::move(block);
   window_order_.push_back(first);
   while (static_cast<int>(window_order_.size()) > kWindow) {
@@ -847,6 +866,8 @@ WorkAreaModel::Block* WorkAreaModel::block_of(rt::WorkArea& area, int row) const
   if (row < 0 || row >= rows() || reading_) return nullptr;
   check_generation(area);
   const int first = row - row % kBlock;
+  // The cells of a row are asked one after another: the block of the last one comes first.
+  if (last_block_ != nullptr && last_first_ == first) return last_block_;
   auto it = window_.find(first);
   if (it == window_.end()) {
     reading_ = true;
@@ -854,7 +875,9 @@ WorkAreaModel::Block* WorkAreaModel::block_of(rt::WorkArea& area, int row) const
     reading_ = false;
     it = window_.find(first);
   }
-  return &it->second;
+  last_first_ = first;
+  last_block_ = &it->second;
+  return last_block_;
 }
 
 const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) const {

@@ -34,11 +34,11 @@
 // stepped over, so callers can see what an operation cost. The model also answers for the
 // window's buffered changes (pending rows, commit, revert).
 //
-// The model holds no reference to its area: it finds it again at every use by the area
-// number it was bound to, and takes it only while that number still holds the same opening
-// (alias and table). Once other code closes the alias (or opens something else in its place)
-// the model is detached for good: it shows no rows, refuses edits and orders, keeps its
-// columns, and resets its views on the next turn of the event loop.
+// The model holds no reference to its area: it finds it again by the area number it was bound
+// to (again only after an area of the session opened or closed), and takes it only while that
+// number still holds the same opening (alias and table). Once other code closes the alias (or opens
+// something else in its place) the model is detached for good: it shows no rows, refuses edits and
+// orders, keeps its columns, and resets its views on the next turn of the event loop.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -283,6 +283,9 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   const uint64_t opening_;
   const std::string alias_;
   mutable bool gone_ = false;
+  // The bound area as live() found it, and the session's count of openings and closings then.
+  mutable rt::WorkArea* found_ = nullptr;
+  mutable uint64_t found_at_ = 0;
   std::vector<Column> cols_;
   bool direct_ = true;
   uint32_t count_ = 0;           // direct: the record count
@@ -319,6 +322,9 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   // The cells data() shows, one per column: a text's memory serves the next row's.
   mutable std::vector<rt::Value> shown_;
   mutable std::vector<int> window_order_;  // blocks, oldest first
+  // The block block_of() gave last (null once the window changes) and its first row.
+  mutable Block* last_block_ = nullptr;
+  mutable int last_first_ = 0;
   mutable uint64_t generation_ = 0;
   // The records the last walk step read, while the table's write counts are still these.
   struct WalkedImages {
@@ -328,6 +334,17 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
     std::optional<uint64_t> others;
   };
   mutable WalkedImages images_;
+  // What load_block() sorts a block's rows with, kept for the next block.
+  struct LoadScratch {
+    std::vector<uint32_t> disk;
+    std::vector<int> disk_rows;
+    std::vector<int32_t> modified;
+    std::vector<char> known;
+    std::vector<const std::string*> walked;
+    std::vector<uint32_t> unread;
+    std::string buf;
+  };
+  mutable LoadScratch scratch_;
   int screen_rows_ = 0;  // the rows the view shows; 0: not told
   mutable uint64_t reads_ = 0;
   mutable bool reading_ = false;

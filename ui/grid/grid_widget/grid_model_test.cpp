@@ -523,6 +523,90 @@ TEST_F(GridModelTest, RowsAWalkReadShowWhatAnotherOpeningOrProcessWroteSince) {
   }
 }
 
+// The model keeps the area it found until an area of the session opens or closes: after
+// each such change it looks again, so other areas coming and going leave it as it was, and
+// its own alias closed and opened again (the new area where the old one was in memory, as
+// the allocator tends to give it) is never read through the old area.
+TEST_F(GridModelTest, AnOpeningOrClosingElsewhereKeepsTheModelOnItsAreaAndItsOwnDetachesIt) {
+  struct Case {
+    const char* what;
+    std::function<void(rt::Session&, int, const std::string&)> change;
+    bool detaches;
+  };
+  const auto other = [this] {
+    const std::string p = file("alt.dbf");
+    if (!std::filesystem::exists(p)) test::make_articles(p, 3);
+    return p;
+  };
+  const std::vector<Case> cases = {
+      {"another table opened",
+       [&](rt::Session& s, int, const std::string&) {
+         rt::UseOptions o;
+         o.in = 0;
+         ASSERT_TRUE(s.use(other(), o));
+       },
+       false},
+      {"another table closed",
+       [](rt::Session& s, int, const std::string&) { ASSERT_TRUE(s.close("alt")); }, false},
+      {"a cursor made",
+       [](rt::Session& s, int, const std::string&) {
+         ASSERT_TRUE(s.create_cursor("crs", "x C(1)"));
+         ASSERT_TRUE(s.close("crs"));
+       },
+       false},
+      {"closed and opened again in its area",
+       [](rt::Session& s, int n, const std::string& file) {
+         ASSERT_TRUE(s.close("art"));
+         rt::UseOptions o;
+         o.in = n;
+         ASSERT_TRUE(s.use(file, o));
+       },
+       true},
+      {"closed and another table opened under its alias",
+       [&](rt::Session& s, int n, const std::string&) {
+         ASSERT_TRUE(s.close("art"));
+         rt::UseOptions o;
+         o.in = n;
+         o.alias = "art";
+         ASSERT_TRUE(s.use(other(), o));
+       },
+       true},
+  };
+  open(300);
+  index_by_name();
+  const int number = area->number();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!session.used("art") || session.area("art")->reccount() != 300u) {
+      session.close(number);
+      rt::UseOptions o;
+      o.in = number;
+      ASSERT_TRUE(session.use(path, o));
+    }
+    rt::WorkArea* before = session.area("art");
+    ASSERT_TRUE(before->set_order("denu"));
+    GridModel m(*before);
+    m.add_column("denu", "Denumire");
+    ASSERT_EQ(cell(m, 0, 0), article_name(100));
+    ASSERT_EQ(m.area(), before);
+
+    c.change(session, number, path);
+    if (c.detaches) {
+      EXPECT_TRUE(m.detached());
+      EXPECT_EQ(m.area(), nullptr);
+      EXPECT_EQ(m.rowCount(), 0);
+      EXPECT_FALSE(m.data(m.index(0, 0), Qt::DisplayRole).isValid());
+      EXPECT_TRUE(m.value(0, 0).is_unknown());
+    } else {
+      EXPECT_FALSE(m.detached());
+      EXPECT_EQ(m.area(), before);
+      EXPECT_EQ(m.rowCount(), 300);
+      EXPECT_EQ(cell(m, 1, 0), article_name(200));
+    }
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(GridModelTest, AnAreaClosedOrOpenedAgainUnderTheModelLeavesItEmptyForGood) {
   struct Case {
     const char* what;
