@@ -48,6 +48,34 @@ bool number_text(const rt::Value& v, QString& out) {
   return true;
 }
 
+// A number field's stored text as the view shows it, where the text is the one number_text
+// gives for its value (right aligned, an optional minus before a digit that is not all zeros,
+// no leading zero, exactly the field's decimals, at most 18 digits); false otherwise.
+bool stored_number_text(std::string_view raw, unsigned decimals, QString& out) {
+  size_t p = raw.find_first_not_of(' ');
+  if (p == std::string_view::npos) return false;
+  const std::string_view t = raw.substr(p);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = t[0] == '-' ? 1 : 0;
+  const size_t whole = i;
+  while (i < t.size() && digit(t[i])) ++i;
+  const size_t whole_digits = i - whole;
+  if (whole_digits == 0 || (whole_digits > 1 && t[whole] == '0')) return false;
+  size_t digits = whole_digits;
+  if (decimals > 0) {
+    if (i == t.size() || t[i] != '.') return false;
+    const size_t from = ++i;
+    while (i < t.size() && digit(t[i])) ++i;
+    if (i - from != decimals) return false;
+    digits += decimals;
+  }
+  if (i != t.size() || digits > 18) return false;
+  // A negative zero shows as zero.
+  if (t[0] == '-' && t.find_first_of("123456789") == std::string_view::npos) return false;
+  out = QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+  return true;
+}
+
 QColor qcolour(const rt::Value& v) {
   const Colour c = static_cast<Colour>(v.number().to_int64());
   return QColor(nc2rgb(c, 1), nc2rgb(c, 2), nc2rgb(c, 3));
@@ -954,11 +982,12 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
   if (c.decl.unbound) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     if (c.logical) return {};
+    const rt::Settings& set = session_.settings();
+    QString text;
+    if (image_text(*area, index.row(), c, text)) return protected_text(*area, c, index.row(), text);
     if (shown_.size() != cols_.size()) shown_.resize(cols_.size());
     const rt::Value& v =
         cell_in(*area, index.row(), index.column(), shown_[static_cast<size_t>(index.column())]);
-    const rt::Settings& set = session_.settings();
-    QString text;
     if ((v.type() == rt::Type::Character || v.type() == rt::Type::Memo) && !v.is_null() &&
         c.decl.input_mask.empty()) {
       // Text goes to the view as it is, without its trailing blanks.
@@ -976,12 +1005,7 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
         shown.erase(0, std::min(shown.size(), shown.find_first_not_of(' ')));
       text = to_q(look_ == Look::Form ? rtrim(std::move(shown)) : shown, set.code_page);
     }
-    if ((c.decl.masked || c.decl.restricted) && protect) {
-      const bool current = !area->eof() && recno_of(index.row()) == area->recno();
-      const std::string shown = protect(c.decl, current, text.toUtf8().toStdString());
-      return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-    }
-    return text;
+    return protected_text(*area, c, index.row(), text);
   }
   if (role == Qt::CheckStateRole && c.logical) {
     if (c.decl.masked) return {};
@@ -1041,6 +1065,36 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
     }
   }
   return {};
+}
+
+QVariant WorkAreaModel::protected_text(const rt::WorkArea& area, const Column& c, int row,
+                                       const QString& text) const {
+  if (!(c.decl.masked || c.decl.restricted) || !protect) return text;
+  const bool current = !area.eof() && recno_at(row) == area.recno();
+  const std::string shown = protect(c.decl, current, text.toUtf8().toStdString());
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+bool WorkAreaModel::image_text(rt::WorkArea& area, int row, const Column& c, QString& out) const {
+  // A buffered row, a mask, or a row already decoded go through the row's values.
+  if (!c.field || !c.decl.input_mask.empty() || area.has_changes()) return false;
+  const Block* b = block_of(area, row);
+  if (b == nullptr) return false;
+  const size_t k = static_cast<size_t>(row % kBlock);
+  if (k >= b->rows.size() || !b->rows[k].empty() || k >= b->imaged.size() || !b->imaged[k])
+    return false;
+  const rt::dbf::Table& table = area.table();
+  const rt::dbf::Field& f = table.field(*c.field);
+  if (f.nullable()) return false;
+  const size_t size = table.structure().record_size;
+  const std::string_view raw(b->images.data() + k * size + f.offset, f.width);
+  if (f.type == 'C') {
+    // As the value shows it: without its trailing blanks.
+    out = to_q(raw.substr(0, raw.find_last_not_of(' ') + 1), session_.settings().code_page);
+    return true;
+  }
+  if (f.type == 'N' || f.type == 'F') return stored_number_text(raw, f.decimals, out);
+  return false;
 }
 
 void WorkAreaModel::set_view_height(int pixels, int row_height) {

@@ -318,6 +318,12 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   int rows() const { return direct_ ? static_cast<int>(count_) : rows_known() + gap_; }
   int32_t recno_at(int row) const;
   const rt::Value& cell_in(rt::WorkArea& area, int row, int column, rt::Value& scratch) const;
+  // The text of a plain text or number cell straight from the row's record image, where the
+  // row is one still undecoded and the text is the one its value shows; false otherwise.
+  bool image_text(rt::WorkArea& area, int row, const Column& c, QString& out) const;
+  // The cell's text as a protected column shows it (the text itself for any other).
+  QVariant protected_text(const rt::WorkArea& area, const Column& c, int row,
+                          const QString& text) const;
   mutable std::map<int, Block> window_;  // first row of a block -> its rows
   // The cells data() shows, one per column: a text's memory serves the next row's.
   mutable std::vector<rt::Value> shown_;
