@@ -210,7 +210,6 @@ Result<WorkArea*> Session::use(const std::string& path, UseOptions options) {
   }
   auto wa = std::make_unique<WorkArea>(*this, n, alias, std::move(shared));
   WorkArea* a = wa.get();
-  ++area_changes_;
   areas_[n] = std::move(wa);
   selected_ = n;
   if (!options.order.empty()) {
@@ -248,7 +247,6 @@ Result<WorkArea*> Session::create_table(const std::string& path,
   if (!t) return note(t.status());
   auto shared = adopt(std::move(*t));
   if (!shared) return note(shared.status());
-  ++area_changes_;
   areas_[n] = std::make_unique<WorkArea>(*this, n, alias, std::move(*shared));
   selected_ = n;
   WorkArea* a = area(n);
@@ -272,7 +270,6 @@ Result<WorkArea*> Session::create_cursor(std::string_view alias_in,
   if (!shared) return note(shared.status());
   (*shared)->cursor = true;
   const int n = lowest_free();
-  ++area_changes_;
   areas_[n] = std::make_unique<WorkArea>(*this, n, alias, std::move(*shared));
   selected_ = n;
   WorkArea* a = area(n);
@@ -299,7 +296,6 @@ void Session::close(int n) {
   // Relations into the closing area end with it.
   for (auto& [k, a] : areas_)
     if (k != n) (void)a->clear_relation(it->second->alias());
-  ++area_changes_;
   areas_.erase(it);
 }
 

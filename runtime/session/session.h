@@ -107,9 +107,6 @@ class Session : public Resolver {
   WorkArea* current();
   WorkArea* area(int n);
   WorkArea* area(std::string_view alias);
-  // Counts the openings and closings of areas: while it reads the same, every area found
-  // before is still the one open in its number.
-  uint64_t area_changes() const { return area_changes_; }
   // The area an alias or number names, or an error (err::kAliasNotFound).
   Result<WorkArea*> find(std::string_view alias);
 
@@ -192,7 +189,6 @@ class Session : public Resolver {
   std::vector<SlotInfo> slots_;
   std::map<SlotInfo, Slot> slot_index_;
   uint64_t cursor_serial_ = 0;
-  uint64_t area_changes_ = 0;
 };
 
 }  // namespace rt

@@ -95,15 +95,8 @@ WorkAreaModel::WorkAreaModel(rt::WorkArea& area, QObject* parent, Look look)
 
 rt::WorkArea* WorkAreaModel::live() const {
   if (gone_) return nullptr;
-  // While no area opened or closed since, the one found last is still the bound one.
-  if (found_ != nullptr && found_at_ == session_.area_changes()) return found_;
   rt::WorkArea* a = session_.area(number_);
-  if (a != nullptr && a->opening() == opening_) {
-    found_ = a;
-    found_at_ = session_.area_changes();
-    return a;
-  }
-  found_ = nullptr;
+  if (a != nullptr && a->opening() == opening_) return a;
   gone_ = true;
   // The views still count the old rows: they are told after the call that found it out.
   WorkAreaModel* self = const_cast<WorkAreaModel*>(this);

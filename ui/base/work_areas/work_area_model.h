@@ -34,11 +34,11 @@
 // stepped over, so callers can see what an operation cost. The model also answers for the
 // window's buffered changes (pending rows, commit, revert).
 //
-// The model holds no reference to its area: it finds it again by the area number it was bound
-// to (again only after an area of the session opened or closed), and takes it only while that
-// number still holds the same opening (alias and table). Once other code closes the alias (or opens
-// something else in its place) the model is detached for good: it shows no rows, refuses edits and
-// orders, keeps its columns, and resets its views on the next turn of the event loop.
+// The model holds no reference to its area: it finds it again at every use by the area
+// number it was bound to, and takes it only while that number still holds the same opening
+// (alias and table). Once other code closes the alias (or opens something else in its place)
+// the model is detached for good: it shows no rows, refuses edits and orders, keeps its
+// columns, and resets its views on the next turn of the event loop.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -283,9 +283,6 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   const uint64_t opening_;
   const std::string alias_;
   mutable bool gone_ = false;
-  // The bound area as live() found it, and the session's count of openings and closings then.
-  mutable rt::WorkArea* found_ = nullptr;
-  mutable uint64_t found_at_ = 0;
   std::vector<Column> cols_;
   bool direct_ = true;
   uint32_t count_ = 0;           // direct: the record count
