@@ -48,6 +48,34 @@ bool number_text(const rt::Value& v, QString& out) {
   return true;
 }
 
+// A number field's stored text as the view shows it, where the text is the one number_text
+// gives for its value (right aligned, an optional minus before a digit that is not all zeros,
+// no leading zero, exactly the field's decimals, at most 18 digits); false otherwise.
+bool stored_number_text(std::string_view raw, unsigned decimals, QString& out) {
+  size_t p = raw.find_first_not_of(' ');
+  if (p == std::string_view::npos) return false;
+  const std::string_view t = raw.substr(p);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = t[0] == '-' ? 1 : 0;
+  const size_t whole = i;
+  while (i < t.size() && digit(t[i])) ++i;
+  const size_t whole_digits = i - whole;
+  if (whole_digits == 0 || (whole_digits > 1 && t[whole] == '0')) return false;
+  size_t digits = whole_digits;
+  if (decimals > 0) {
+    if (i == t.size() || t[i] != '.') return false;
+    const size_t from = ++i;
+    while (i < t.size() && digit(t[i])) ++i;
+    if (i - from != decimals) return false;
+    digits += decimals;
+  }
+  if (i != t.size() || digits > 18) return false;
+  // A negative zero shows as zero.
+  if (t[0] == '-' && t.find_first_of("123456789") == std::string_view::npos) return false;
+  out = QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+  return true;
+}
+
 QColor qcolour(const rt::Value& v) {
   const Colour c = static_cast<Colour>(v.number().to_int64());
   return QColor(nc2rgb(c, 1), nc2rgb(c, 2), nc2rgb(c, 3));
@@ -679,11 +707,13 @@ void WorkAreaModel::fill_wanted() {
 }
 
 void WorkAreaModel::drop_window() const {
+  last_block_ = nullptr;
   window_.clear();
   window_order_.clear();
 }
 
 void WorkAreaModel::drop_window_from(int row) const {
+  last_block_ = nullptr;
   for (auto it = window_.begin(); it != window_.end();) {
     if (it->first + kBlock > row) {
       window_order_.erase(std::find(window_order_.begin(), window_order_.end(), it->first));
@@ -747,22 +777,28 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   bool moved = false;
   const rt::dbf::Table& table = area.table();
   const size_t size = table.structure().record_size;
-  std::vector<uint32_t> disk;
-  std::vector<int> disk_rows;
+  // The lists below keep their memory from one block to the next (no block reads inside another).
+  std::vector<uint32_t>& disk = scratch_.disk;
+  std::vector<int>& disk_rows = scratch_.disk_rows;
+  disk.clear();
+  disk_rows.clear();
   // Rows the area buffers changes of show their buffered image.
-  std::vector<int32_t> modified;
+  std::vector<int32_t>& modified = scratch_.modified;
+  modified.clear();
   if (area.has_changes()) {
     for (int32_t r = area.getnextmodified(0); r != 0 && modified.size() < 100000;
          r = area.getnextmodified(r)) {
       modified.push_back(r);
     }
   }
-  std::vector<char> known(rows.size(), 0);
+  std::vector<char>& known = scratch_.known;
+  known.assign(rows.size(), 0);
   for (int row = first; row < last; ++row) {
     const int32_t recno = recno_at(row);
     Row& out = rows[row - first];
     known[row - first] = recno != 0;
-    const bool buffered = std::find(modified.begin(), modified.end(), recno) != modified.end();
+    const bool buffered =
+        !modified.empty() && std::find(modified.begin(), modified.end(), recno) != modified.end();
     if (recno == 0) {
       // Between the walks: stays empty.
     } else if (recno == current) {
@@ -785,7 +821,8 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
   if (moved) restore(area, current, eof);
   // The records the last walk step read stand as they are on the disk while neither this
   // process nor another wrote to the table since.
-  std::vector<const std::string*> walked(disk.size(), nullptr);
+  std::vector<const std::string*>& walked = scratch_.walked;
+  walked.assign(disk.size(), nullptr);
   if (!disk.empty() && !images_.recnos.empty()) {
     if (images_.generation == area.write_generation() && images_.others == area.others_stamp()) {
       size_t hint = 0;
@@ -796,12 +833,14 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
       images_.bytes.clear();
     }
   }
-  std::vector<uint32_t> unread;
+  std::vector<uint32_t>& unread = scratch_.unread;
+  unread.clear();
   for (size_t k = 0; k < disk.size(); ++k)
     if (!walked[k]) unread.push_back(disk[k]);
   Block block;
   if (!disk.empty()) {
-    std::string buf;
+    std::string& buf = scratch_.buf;
+    buf.clear();
     if (unread.empty() || table.read_records(unread, buf)) {
       reads_ += disk.size();
       block.images.assign(rows.size() * size, ' ');
@@ -822,6 +861,7 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
     if (known[k] && rows[k].size() != width) rows[k].assign(width, rt::Value());
   }
   block.rows = std::move(rows);
+  last_block_ = nullptr;
   window_[first] = std::move(block);
   window_order_.push_back(first);
   while (static_cast<int>(window_order_.size()) > kWindow) {
@@ -847,6 +887,8 @@ WorkAreaModel::Block* WorkAreaModel::block_of(rt::WorkArea& area, int row) const
   if (row < 0 || row >= rows() || reading_) return nullptr;
   check_generation(area);
   const int first = row - row % kBlock;
+  // The cells of a row are asked one after another: the block of the last one comes first.
+  if (last_block_ != nullptr && last_first_ == first) return last_block_;
   auto it = window_.find(first);
   if (it == window_.end()) {
     reading_ = true;
@@ -854,7 +896,9 @@ WorkAreaModel::Block* WorkAreaModel::block_of(rt::WorkArea& area, int row) const
     reading_ = false;
     it = window_.find(first);
   }
-  return &it->second;
+  last_first_ = first;
+  last_block_ = &it->second;
+  return last_block_;
 }
 
 const WorkAreaModel::Row* WorkAreaModel::row_cells(rt::WorkArea& area, int row) const {
@@ -931,11 +975,12 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
   if (c.decl.unbound) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     if (c.logical) return {};
+    const rt::Settings& set = session_.settings();
+    QString text;
+    if (image_text(*area, index.row(), c, text)) return protected_text(*area, c, index.row(), text);
     if (shown_.size() != cols_.size()) shown_.resize(cols_.size());
     const rt::Value& v =
         cell_in(*area, index.row(), index.column(), shown_[static_cast<size_t>(index.column())]);
-    const rt::Settings& set = session_.settings();
-    QString text;
     if ((v.type() == rt::Type::Character || v.type() == rt::Type::Memo) && !v.is_null() &&
         c.decl.input_mask.empty()) {
       // Text goes to the view as it is, without its trailing blanks.
@@ -953,12 +998,7 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
         shown.erase(0, std::min(shown.size(), shown.find_first_not_of(' ')));
       text = to_q(look_ == Look::Form ? rtrim(std::move(shown)) : shown, set.code_page);
     }
-    if ((c.decl.masked || c.decl.restricted) && protect) {
-      const bool current = !area->eof() && recno_of(index.row()) == area->recno();
-      const std::string shown = protect(c.decl, current, text.toUtf8().toStdString());
-      return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-    }
-    return text;
+    return protected_text(*area, c, index.row(), text);
   }
   if (role == Qt::CheckStateRole && c.logical) {
     if (c.decl.masked) return {};
@@ -1018,6 +1058,36 @@ QVariant WorkAreaModel::data(const QModelIndex& index, int role) const {
     }
   }
   return {};
+}
+
+QVariant WorkAreaModel::protected_text(const rt::WorkArea& area, const Column& c, int row,
+                                       const QString& text) const {
+  if (!(c.decl.masked || c.decl.restricted) || !protect) return text;
+  const bool current = !area.eof() && recno_at(row) == area.recno();
+  const std::string shown = protect(c.decl, current, text.toUtf8().toStdString());
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+bool WorkAreaModel::image_text(rt::WorkArea& area, int row, const Column& c, QString& out) const {
+  // A buffered row, a mask, or a row already decoded go through the row's values.
+  if (!c.field || !c.decl.input_mask.empty() || area.has_changes()) return false;
+  const Block* b = block_of(area, row);
+  if (b == nullptr) return false;
+  const size_t k = static_cast<size_t>(row % kBlock);
+  if (k >= b->rows.size() || !b->rows[k].empty() || k >= b->imaged.size() || !b->imaged[k])
+    return false;
+  const rt::dbf::Table& table = area.table();
+  const rt::dbf::Field& f = table.field(*c.field);
+  if (f.nullable()) return false;
+  const size_t size = table.structure().record_size;
+  const std::string_view raw(b->images.data() + k * size + f.offset, f.width);
+  if (f.type == 'C') {
+    // As the value shows it: without its trailing blanks.
+    out = to_q(raw.substr(0, raw.find_last_not_of(' ') + 1), session_.settings().code_page);
+    return true;
+  }
+  if (f.type == 'N' || f.type == 'F') return stored_number_text(raw, f.decimals, out);
+  return false;
 }
 
 void WorkAreaModel::set_view_height(int pixels, int row_height) {

@@ -315,10 +315,19 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
   int rows() const { return direct_ ? static_cast<int>(count_) : rows_known() + gap_; }
   int32_t recno_at(int row) const;
   const rt::Value& cell_in(rt::WorkArea& area, int row, int column, rt::Value& scratch) const;
+  // The text of a plain text or number cell straight from the row's record image, where the
+  // row is one still undecoded and the text is the one its value shows; false otherwise.
+  bool image_text(rt::WorkArea& area, int row, const Column& c, QString& out) const;
+  // The cell's text as a protected column shows it (the text itself for any other).
+  QVariant protected_text(const rt::WorkArea& area, const Column& c, int row,
+                          const QString& text) const;
   mutable std::map<int, Block> window_;  // first row of a block -> its rows
   // The cells data() shows, one per column: a text's memory serves the next row's.
   mutable std::vector<rt::Value> shown_;
   mutable std::vector<int> window_order_;  // blocks, oldest first
+  // The block block_of() gave last (null once the window changes) and its first row.
+  mutable Block* last_block_ = nullptr;
+  mutable int last_first_ = 0;
   mutable uint64_t generation_ = 0;
   // The records the last walk step read, while the table's write counts are still these.
   struct WalkedImages {
@@ -328,6 +337,17 @@ class WorkAreaModel : public QAbstractTableModel, public BufferedChanges {
     std::optional<uint64_t> others;
   };
   mutable WalkedImages images_;
+  // What load_block() sorts a block's rows with, kept for the next block.
+  struct LoadScratch {
+    std::vector<uint32_t> disk;
+    std::vector<int> disk_rows;
+    std::vector<int32_t> modified;
+    std::vector<char> known;
+    std::vector<const std::string*> walked;
+    std::vector<uint32_t> unread;
+    std::string buf;
+  };
+  mutable LoadScratch scratch_;
   int screen_rows_ = 0;  // the rows the view shows; 0: not told
   mutable uint64_t reads_ = 0;
   mutable bool reading_ = false;

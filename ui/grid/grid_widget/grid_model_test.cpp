@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "runtime/cdx/table_indexes.h"
 #include "runtime/session/test_tables.h"
+#include "ui/base/display/qt_text.h"
 #include "ui/base/display/value_text.h"
 #include "ui/grid/grid_widget/member_classes.h"
 #include "ui/grid/grid_widget/test_grid.h"
@@ -434,6 +436,84 @@ TEST_F(GridModelTest, ANumberCellShowsTheTextOfItsValueInBothLooks) {
                 ui::display_text(form.value(r, c), session.settings(), std::string_view()))
           << "row " << r << " column " << c;
     }
+  }
+}
+
+// Cells shown straight from the record's bytes show what the value shows, also where another
+// program stored a text of its own shape: zeros in front, fewer or more decimals than the
+// field's, a negative zero, no digit before the point, the number at the left.
+TEST_F(GridModelTest, ACellOfAnyStoredTextShowsWhatItsValueShows) {
+  ui::test::app();
+  path = file("raw.dbf");
+  struct Case {
+    const char* n0;  // N(7,0)
+    const char* n2;  // N(8,2)
+    const char* f3;  // F(8,3)
+    const char* c6;  // C(6)
+    const char* shown[4];
+  } cases[] = {
+      {"     12", "   22.00", "  -0.500", "ab    ", {"12", "22.00", "-0.500", "ab"}},
+      {"0000012", "    22.5", "   1.5  ", "      ", {"12", "22.50", "1.500", ""}},
+      {"     -0", "   -0.00", "   -.001", " a b  ", {"0", "0.00", "-0.001", " a b"}},
+      {"      0", "     .05", "  00.000", "abcdef", {"0", "0.05", "0.000", "abcdef"}},
+      {"-123456", "  22.500", " -12.340", "\xff     ", {"-123456", "22.500", "-12.340", ""}},
+      {"12     ", "22.00   ", "       .", "a     ", {"12", "22.00", "0.000", "a"}},
+  };
+  {
+    // k: the rows' order for the tag.
+    auto t = rt::dbf::Table::create(path, {{"k", 'C', 1, 0},
+                                           {"n0", 'N', 7, 0},
+                                           {"n2", 'N', 8, 2},
+                                           {"f3", 'F', 8, 3},
+                                           {"c6", 'C', 6, 0}});
+    ASSERT_TRUE(t) << t.error().message;
+    char k = 'a';
+    for (const Case& c : cases) {
+      rt::dbf::Record rec = (*t)->blank();
+      const char* stored[] = {c.n0, c.n2, c.f3, c.c6};
+      rec.bytes[(*t)->field(0).offset] = k++;
+      for (size_t f = 0; f < 4; ++f) {
+        const rt::dbf::Field& field = (*t)->field(f + 1);
+        ASSERT_EQ(std::strlen(stored[f]), field.width) << stored[f];
+        std::memcpy(rec.bytes.data() + field.offset, stored[f], field.width);
+      }
+      ASSERT_TRUE((*t)->append(rec));
+    }
+  }
+  auto a = session.use(path);
+  ASSERT_TRUE(a) << a.error().message;
+  // In record order and through a tag alike (the rows' images then come from the walk).
+  for (const char* order : {"", "k"}) {
+    SCOPED_TRACE(order);
+    if (*order != 0) {
+      rt::cdx::TagSpec tag;
+      tag.expression = "k";
+      tag.tag = "k";
+      ASSERT_TRUE((*a)->index_on(tag));
+      ASSERT_TRUE((*a)->set_order("k"));
+    }
+    GridModel form(**a);
+    ui::WorkAreaModel base(**a);
+    for (const char* f : {"n0", "n2", "f3", "c6"}) {
+      form.add_column(f, f);
+      base.add_column(f, f);
+    }
+    for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
+      for (int c = 0; c < 4; ++c) {
+        if (c == 3 && r == 4) continue;  // a byte of the code page, checked below
+        EXPECT_EQ(cell(form, r, c), cases[r].shown[c]) << "row " << r << " column " << c;
+        EXPECT_EQ(base.index(r, c).data().toString().toStdString(), cases[r].shown[c])
+            << "row " << r << " column " << c;
+        EXPECT_EQ(cell(form, r, c),
+                  ui::display_text(form.value(r, c), session.settings(), std::string_view()))
+            << "row " << r << " column " << c;
+      }
+    }
+    // A text byte goes through the table's code page as the value's text does.
+    std::string text = form.value(4, 3).text();
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, "\xff");
+    EXPECT_EQ(form.index(4, 3).data().toString(), ui::to_q(text, session.settings().code_page));
   }
 }
 
