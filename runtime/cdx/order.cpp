@@ -477,9 +477,10 @@ Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix
   if (expect_ > 0 && !reversed_) {
     // A walk of known length follows (a key range walked from its top): the entries from the
     // one it lands on are read ahead with their records under this lock, as the walk's first
-    // step would read them, so that step does not open the index again. A lone seek reads
-    // only the record it lands on.
-    batch_ = std::clamp(expect_, kFirstBatch, kMaxBatch);
+    // step would read them, so that step does not open the index again; as many as the walk
+    // expects (a lookup of one row reads little). A lone seek reads only the record it lands
+    // on.
+    batch_ = std::clamp<size_t>(expect_, 2, kMaxBatch);
     if (Status s = fill(tree, *access, *pos, Dir::Forward); !s) return s.error();
     ahead_.edge = std::nullopt;
     return step;
