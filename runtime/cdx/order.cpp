@@ -474,6 +474,17 @@ Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix
   at_.generation = access->generation;
   auto step = land(tree, *pos);
   if (!step || step->end || !reading_) return step;
+  if (expect_ > 0 && !reversed_) {
+    // A walk of known length follows (a key range walked from its top): the entries from the
+    // one it lands on are read ahead with their records under this lock, as the walk's first
+    // step would read them, so that step does not open the index again; as many as the walk
+    // expects (a lookup of one row reads little). A lone seek reads only the record it lands
+    // on.
+    batch_ = std::clamp<size_t>(expect_, 2, kMaxBatch);
+    if (Status s = fill(tree, *access, *pos, Dir::Forward); !s) return s.error();
+    ahead_.edge = std::nullopt;
+    return step;
+  }
   // The record is read with the entry it lands on, under the same lock: whoever checks its
   // key right after takes the entry's key instead of making it again from the record. One
   // that cannot be read is left to the reader of the record to report.
@@ -533,7 +544,7 @@ Result<bool> Order::keymatch(const Value& v) {
   bool prefix = false;
   auto step = lookup(v, k, prefix);
   std::swap(at_, saved);
-  landed_ = false;  // the record read is not the one of the place put back
+  forget_ahead();  // what the lookup read is not around the place put back
   if (!step) return step.error();
   if (step->end) return false;
   return prefix ? saved.key.compare(0, k.size(), k) == 0 : saved.key == k;

@@ -113,6 +113,7 @@ Result<std::unique_ptr<Table>> Table::open_locked(os::File file, OpenMode mode,
   t->structure_ = std::move(*st);
   for (size_t i = 0; i < t->structure_.fields.size(); ++i)
     if (!t->structure_.fields[i].system()) t->visible_.push_back(i);
+  t->make_blank_image(t->blank_image_);
   t->file_ = std::make_unique<os::File>(std::move(file));
 
   // The memo file is opened before any repair, so an open that fails writes nothing.
@@ -389,19 +390,31 @@ Status Table::decode_into(std::string_view rec, const Field& f, std::string_view
   return Status::ok();
 }
 
-Record Table::blank() const {
-  Record r;
-  r.bytes.assign(structure_.record_size, ' ');
+void Table::make_blank_image(std::string& out) const {
+  out.assign(structure_.record_size, ' ');
   for (const Field& f : structure_.fields) {
     if (f.type == '0')
-      std::memset(r.bytes.data() + f.offset, 0, f.width);
+      std::memset(out.data() + f.offset, 0, f.width);
     else
-      blank_field(f, r.bytes.data() + f.offset);
+      blank_field(f, out.data() + f.offset);
   }
   for (const Field& f : structure_.fields) {
-    if (f.nullable()) set_null_bit(r.bytes, f.null_bit, true);
+    if (f.nullable()) set_null_bit(out, f.null_bit, true);
   }
+}
+
+Record Table::blank() const {
+  Record r;
+  blank_into(r);
   return r;
+}
+
+void Table::blank_into(Record& r) const {
+  r.recno = 0;
+  if (blank_image_.size() == structure_.record_size && !blank_image_.empty())
+    r.bytes.assign(blank_image_);
+  else
+    make_blank_image(r.bytes);
 }
 
 Status Table::set(Record& rec, size_t i, const Value& v) {

@@ -148,6 +148,8 @@ class Table {
 
   // A blank record (spaces, zero binaries, nulls for nullable fields), not yet written.
   Record blank() const;
+  // The same into `r` (record number 0), its memory serving again.
+  void blank_into(Record& r) const;
   // Sets field `i` of `rec` in memory; a memo value is stored in the memo file at once: in
   // place when it fits in the old blocks and the record is ours to write (exclusive use, or
   // its record lock or the file lock held), else in new blocks at the end. Values too wide for the
@@ -230,12 +232,15 @@ class Table {
   Status rebuild(const std::vector<FieldSpec>& specs, const std::vector<int>& source);
   std::vector<FieldSpec> specs() const;
   void adopt(Table& other);
+  void make_blank_image(std::string& out) const;
 
   std::string path_;
   OpenMode mode_ = OpenMode::Shared;
   Settings settings_;
   Structure structure_;
   std::vector<size_t> visible_;
+  // The blank record of the structure, made with it (see blank()).
+  std::string blank_image_;
   uint64_t layout_stamp_ = next_layout_stamp();
   bool repaired_ = false;
   bool file_locked_ = false;

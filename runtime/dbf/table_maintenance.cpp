@@ -277,6 +277,7 @@ Status Table::rebuild(const std::vector<FieldSpec>& specs, const std::vector<int
 void Table::adopt(Table& other) {
   structure_ = std::move(other.structure_);
   visible_ = std::move(other.visible_);
+  make_blank_image(blank_image_);
   layout_stamp_ = next_layout_stamp();
   file_ = std::move(other.file_);
   memo_ = std::move(other.memo_);

@@ -377,6 +377,29 @@ TEST_F(TableTest, ColumnsAreAddedChangedAndDroppedWithTheRowsKept) {
   EXPECT_FALSE(fs::exists(dir() / "t.fpt")) << "no memo field is left";
 }
 
+// The blank record follows the structure: after a text column gives way to a binary integer
+// of the same width, a blank record (and one made blank over another's image) holds the
+// integer's zeros, not the old column's blanks.
+TEST_F(TableTest, TheBlankRecordFollowsTheStructureAfterItChanges) {
+  auto t = make({{"NAME", 'C', 5}, {"X", 'C', 4}});
+  const Record before = t->blank();
+  Record used = before;
+  put(*t, used, "NAME", Value::character("abc"));
+  for (const Status& s : {t->drop_column("X"), t->add_column({"Y", 'I'})})
+    ASSERT_TRUE(s) << s.error().message;
+  ASSERT_EQ(t->structure().record_size, before.bytes.size());
+  Record fresh = t->blank();
+  t->blank_into(used);
+  for (const Record* r : {&fresh, &used}) {
+    EXPECT_EQ(r->recno, 0u);
+    EXPECT_EQ(get(*t, *r, "Y").as_int(), 0);
+    EXPECT_EQ(get(*t, *r, "NAME").text(), "     ");
+    EXPECT_FALSE(r->deleted());
+  }
+  EXPECT_EQ(fresh.bytes, used.bytes);
+  EXPECT_NE(fresh.bytes, before.bytes);
+}
+
 TEST_F(TableTest, OlderLevelKeepsNoFlagsAndTenDigitMemoPointers) {
   CreateOptions older;
   older.older_level = true;

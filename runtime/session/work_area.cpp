@@ -140,8 +140,7 @@ int32_t WorkArea::recno() const {
 uint32_t WorkArea::reccount() const { return table().record_count(); }
 
 void WorkArea::set_eof() {
-  rec_ = table().blank();
-  rec_.recno = 0;
+  table().blank_into(rec_);
   record_changed();
   recno_ = 0;
   eof_ = true;

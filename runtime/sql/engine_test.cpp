@@ -188,6 +188,56 @@ TEST_F(SqlEngine, ResultsFollowThePlatformsRules) {
   }
 }
 
+// A bare column of a grouped statement takes the row last in the FROM tables' record order,
+// whatever order the rows reach the group in: every kind of value, a long text followed by a
+// short one (and the other way), a null last, and a join whose lookups bring the rows of a group
+// in another order than their records.
+TEST_F(SqlEngine, TheLastRowsValueOfAGroupIsTheLastRecordsForEveryKindOfValue) {
+  auto t = std::make_shared<MemorySource>(std::vector<Column>{{"g", ColumnType::of('C', 1)},
+                                                              {"s", ColumnType::of('C', 40)},
+                                                              {"n", ColumnType::of('N', 10, 2)},
+                                                              {"d", ColumnType::of('D', 8)},
+                                                              {"ok", ColumnType::of('L', 1)}});
+  const std::string long_text(36, 'x');
+  t->add_row({C("a"), C(long_text.c_str()), N("1.25"), D(2026, 1, 1), L(true)});
+  t->add_row({C("b"), C("scurt"), N("2"), D(2026, 1, 2), L(false)});
+  t->add_row({C("a"), C("ab"), N("-3.5"), D(2026, 1, 3), L(false)});
+  t->add_row({C("c"), C("unu"), N("4"), D(2026, 1, 4), L(true)});
+  t->add_row({C("b"), C((long_text + "yz").c_str()), N("5.01"), D(2026, 1, 5), L(true)});
+  t->add_row({C("c"), Value::null(Type::Character), Value::null(Type::Numeric),
+              Value::null(Type::Date), Value::null(Type::Logical)});
+  t->add_index(2);
+  sources.tables["t"] = t;
+  struct Case {
+    const char* sql;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"sele g, s, n, d, ok, cnt(*) from t grou by g orde by g",
+       {"a|ab                                      |-3.50|03.01.2026|.F.|2",
+        "b|" + long_text + "yz  |5.01|05.01.2026|.T.|2", "c|.NULL.|.NULL.|.NULL.|.NULL.|2"}},
+      // Descending: the group's rows come to it in another order; the last record still wins.
+      {"sele g, s, n from t grou by g orde by g desc",
+       {"c|.NULL.|.NULL.", "b|" + long_text + "yz  |5.01",
+        "a|ab                                      |-3.50"}},
+      // Read through the index on n: a group's rows come in the order of their numbers.
+      {"sele g, s, n from t wher n > -100 grou by g orde by g",
+       {"a|ab                                      |-3.50", "b|" + long_text + "yz  |5.01",
+        "c|unu                                     |4.00"}},
+      // The lines reached through the articles' index: the last line of each article.
+      {"sele a.artnr, dl.nrdo, dl.cant from art a join dl on dl.artnr = a.artnr grou by a.artnr "
+       "orde by 1",
+       {"A1    |2   |0.200", "A2    |1   |0.200"}},
+      {"sele dl.artnr, a.nume from dl join art a on a.artnr = dl.artnr grou by dl.artnr orde by 1",
+       {"A1    |Apa                 ", "A2    |Bere                "}},
+  };
+  for (const Case& c : cases) {
+    auto r = q(c.sql);
+    ASSERT_TRUE(r.is_ok()) << c.sql << ": " << r.error().message;
+    EXPECT_EQ(rows(*r), c.want) << c.sql;
+  }
+}
+
 TEST_F(SqlEngine, NotBeforeANameReadingLikeExistsNegatesIt) {
   auto flags = std::make_shared<MemorySource>(
       std::vector<Column>{{"nrdo", ColumnType::of('C', 4)}, {"exist", ColumnType::of('L', 1)}});

@@ -294,7 +294,9 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   if (!prefix) return std::nullopt;
   // The prefix alone tells the rows apart only when it holds every value: a value that only
   // begins its column ends it, and the values after it narrow the walk too.
-  std::string ask = fmt::format("k{}:{}", key, *prefix);
+  std::string ask = "k" + std::to_string(key);
+  ask += ':';
+  ask += *prefix;
   if (keys_[key].begun_only(leading)) {
     for (size_t i = 0; i < leading.size(); ++i) {
       const std::string part = equal_ask(static_cast<int>(i), leading[i].value);
@@ -344,7 +346,11 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   for (;;) {
     // Where a seek lands depends only on the tag and the text sought: the lookups of many
     // documents of one kind ask for the same landings, kept for the statement.
-    const std::string ask = fmt::format("{}:{}:", key, i) + from;
+    std::string ask = std::to_string(key);
+    ask += ':';
+    ask += std::to_string(i);
+    ask += ':';
+    ask += from;
     auto landed = landings_.find(ask);
     if (landed == landings_.end()) {
       Landing l;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -381,40 +382,112 @@ void sum_final(sqlite3_context* ctx) {
   });
 }
 
-struct LastState {
-  sqlite3_value* value = nullptr;
-  std::vector<long long> keys;
+// The last row's value of a group, kept flat in the aggregate context (zeroed by SQLite, sized
+// once for the call's arguments): the value's kind and bytes, then the order keys of the row it
+// came from. A text or blob lives in one buffer of its own, reused by the rows that replace it.
+struct LastHead {
+  char* bytes;      // malloc'ed, zero-ended; null until a text or blob is kept
+  size_t size;      // of the value kept
+  size_t capacity;  // of `bytes`
+  union {
+    long long whole;
+    double real;
+  };
+  int type;  // 0 until the first row, then SQLITE_INTEGER .. SQLITE_NULL
 };
 
-// SQLite hands out zeroed memory for the aggregate context: a zeroed unique_ptr is an empty one,
-// and the final step moves the state out, so nothing is left behind in the context.
-struct LastHolder {
-  std::unique_ptr<LastState> state;
-};
+long long* last_keys(LastHead* h) {
+  return reinterpret_cast<long long*>(reinterpret_cast<char*>(h) + sizeof(LastHead));
+}
+
+bool keep_last_bytes(LastHead* h, const void* data, size_t size) {
+  if (size + 1 > h->capacity) {
+    const size_t capacity = std::max<size_t>(size + 1, 2 * h->capacity);
+    char* grown = static_cast<char*>(sqlite3_realloc64(h->bytes, capacity));
+    if (!grown) return false;
+    h->bytes = grown;
+    h->capacity = capacity;
+  }
+  if (size > 0) std::memcpy(h->bytes, data, size);
+  h->bytes[size] = '\0';
+  h->size = size;
+  return true;
+}
 
 void last_step(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  auto* h = static_cast<LastHolder*>(sqlite3_aggregate_context(ctx, sizeof(LastHolder)));
+  const int n = std::max(argc - 1, 0);
+  auto* h = static_cast<LastHead*>(sqlite3_aggregate_context(
+      ctx, static_cast<int>(sizeof(LastHead) + static_cast<size_t>(n) * sizeof(long long))));
   if (!h) return sqlite3_result_error_nomem(ctx);
-  std::vector<long long> keys;
-  keys.reserve(argc - 1);
-  for (int i = 1; i < argc; ++i)
-    keys.push_back(sqlite3_value_type(argv[i]) == SQLITE_NULL ? -1 : sqlite3_value_int64(argv[i]));
-  if (!h->state) {
-    h->state = std::make_unique<LastState>();
-  } else if (keys < h->state->keys) {
-    return;
+  long long* keys = last_keys(h);
+  const auto key = [&](int i) {
+    return sqlite3_value_type(argv[i + 1]) == SQLITE_NULL ? -1 : sqlite3_value_int64(argv[i + 1]);
+  };
+  if (h->type != 0) {
+    // A row earlier in the keys' order than the one kept does not replace it.
+    for (int i = 0; i < n; ++i) {
+      const long long k = key(i);
+      if (k != keys[i]) {
+        if (k < keys[i]) return;
+        break;
+      }
+    }
   }
-  sqlite3_value_free(h->state->value);
-  h->state->value = sqlite3_value_dup(argv[0]);
-  h->state->keys = std::move(keys);
+  sqlite3_value* v = argv[0];
+  const int type = sqlite3_value_type(v);
+  switch (type) {
+    case SQLITE_INTEGER:
+      h->whole = sqlite3_value_int64(v);
+      break;
+    case SQLITE_FLOAT:
+      h->real = sqlite3_value_double(v);
+      break;
+    case SQLITE_TEXT: {
+      const unsigned char* t = sqlite3_value_text(v);
+      if (!keep_last_bytes(h, t, static_cast<size_t>(sqlite3_value_bytes(v))))
+        return sqlite3_result_error_nomem(ctx);
+      break;
+    }
+    case SQLITE_BLOB: {
+      const void* b = sqlite3_value_blob(v);
+      if (!keep_last_bytes(h, b, static_cast<size_t>(sqlite3_value_bytes(v))))
+        return sqlite3_result_error_nomem(ctx);
+      break;
+    }
+    default:
+      break;
+  }
+  h->type = type;
+  for (int i = 0; i < n; ++i) keys[i] = key(i);
 }
 
 void last_final(sqlite3_context* ctx) {
-  auto* h = static_cast<LastHolder*>(sqlite3_aggregate_context(ctx, 0));
-  if (!h || !h->state) return sqlite3_result_null(ctx);
-  std::unique_ptr<LastState> st = std::move(h->state);
-  if (st->value) sqlite3_result_value(ctx, st->value);
-  sqlite3_value_free(st->value);
+  auto* h = static_cast<LastHead*>(sqlite3_aggregate_context(ctx, 0));
+  if (!h || h->type == 0) return sqlite3_result_null(ctx);
+  switch (h->type) {
+    case SQLITE_INTEGER:
+      sqlite3_result_int64(ctx, h->whole);
+      break;
+    case SQLITE_FLOAT:
+      sqlite3_result_double(ctx, h->real);
+      break;
+    case SQLITE_TEXT:
+      // Zero-ended: a text without a zero byte inside is handed over with its end marked.
+      sqlite3_result_text(ctx, h->bytes,
+                          std::memchr(h->bytes, 0, h->size) ? static_cast<int>(h->size) : -1,
+                          SQLITE_TRANSIENT);
+      break;
+    case SQLITE_BLOB:
+      sqlite3_result_blob(ctx, h->bytes, static_cast<int>(h->size), SQLITE_TRANSIENT);
+      break;
+    default:
+      sqlite3_result_null(ctx);
+      break;
+  }
+  sqlite3_free(h->bytes);
+  h->bytes = nullptr;
+  h->capacity = 0;
+  h->type = 0;
 }
 
 struct ConcatPart {
