@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -76,6 +77,11 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
     vali = headers->field_index("vali");
     listat = headers->field_index("listat");
   }
+  // Each line's document is sought below, which follows the headers' own relations; the
+  // lines' relations (to the same headers) are followed once, after the walk, for the record
+  // the walk ends on.
+  std::optional<rt::WorkArea::RelationsHeld> held;
+  held.emplace(*lines);
   while (!lines->eof()) {
     CardMovement m;
     m.fetr = text_of(*lines, fetr);
@@ -115,6 +121,8 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
     out.push_back(std::move(m));
     if (rt::Status s = lines->skip(1); !s) return s.error();
   }
+  held.reset();
+  if (rt::Status s = lines->follow_relations(); !s) return s.error();
   std::stable_sort(out.begin(), out.end(),
                    [](const CardMovement& a, const CardMovement& b) { return a.data < b.data; });
   return out;
