@@ -8,9 +8,13 @@
 // into the test MariaDB and the same cards are taken there:
 //   BM_CardsServerDirect  the lines view's statement of each article sent by the MariaDB
 //                         client, every row fetched
-//   BM_CardsServer        the card's own path on the server: the movement views re-queried for
-//                         each article, then the same walk and totals as locally
-// where "ratio_to_native" is the card's time over the direct statements'.
+//   BM_CardsServer        the card's whole path on the server: every view of the movements
+//                         side re-queried for each article (places, partners, accounts,
+//                         headers and lines), then the same walk and totals as locally
+//   BM_CardsServerLines   only the card's lines view (TRAN02 under "tran", the alias the card
+//                         walks) re-queried for each article through the same opener call the
+//                         card makes for it, then the same walk and totals
+// where "ratio_to_native" is each one's time over the direct statements'.
 //   build/benchmarks/stockcard_bench        (FIRM_BENCH_LINES to change the size)
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -319,6 +323,27 @@ void BM_CardsServer(benchmark::State& state) {
   bench::ratio_to_native(state, mine, direct_seconds);
 }
 BENCHMARK(BM_CardsServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CardsServerLines(benchmark::State& state) {
+  if (!server()) {
+    state.SkipWithError("no server: run under scripts/bench-server");
+    return;
+  }
+  ServerCard card;
+  const stock::CardItem* lines = card.env->catalogue().get("tran");
+  if (!lines) throw std::runtime_error("the card has no lines alias");
+  CardsRun run;
+  const double mine = bench::mean_seconds(state, [&] {
+    run = walk_cards(card.session, card.sw.nk, [&](int artnr) {
+      card.parameters.artnr = artnr;
+      if (auto done = card.env->requery(*lines); !done)
+        throw std::runtime_error(done.error().message);
+    });
+  });
+  run.count(state);
+  bench::ratio_to_native(state, mine, direct_seconds);
+}
+BENCHMARK(BM_CardsServerLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -374,6 +374,11 @@ Status TableIndexes::sync(OpenFile& f) {
 }
 
 Status TableIndexes::lock_all(bool exclusive) {
+  // A table open exclusively has no other reader or writer of its index files.
+  if (sole_open()) {
+    exclusive_ = exclusive;
+    return Status::ok();
+  }
   for (size_t i = 0; i < files_.size(); ++i) {
     // Read-only opens can only share; they never write.
     const bool x = exclusive && files_[i].file->writable();
@@ -387,6 +392,7 @@ Status TableIndexes::lock_all(bool exclusive) {
 }
 
 void TableIndexes::unlock_all() {
+  if (sole_open()) return;
   for (OpenFile& f : files_) f.file->unlock();
 }
 
@@ -397,7 +403,8 @@ TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
   }
   held_ = true;
   if (++ix_.depth_ > 1) return;
-  status_ = ix_.refresh_files();
+  // Only another open can change the files, and an exclusive one has none.
+  if (!ix_.sole_open()) status_ = ix_.refresh_files();
   if (status_) status_ = ix_.settle_intent(exclusive);
 }
 

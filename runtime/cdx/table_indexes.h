@@ -215,6 +215,8 @@ class TableIndexes : public dbf::RecordHook {
                                               uint32_t recno);
   Status lock_all(bool exclusive);
   void unlock_all();
+  // The table is open exclusively: nobody else reads or writes its index files.
+  bool sole_open() const { return table_.mode() == dbf::OpenMode::Exclusive; }
   Error damaged(const Error& e) const;
   Result<std::vector<KeyRecord>> collect(OpenTag& tag);
   // A tag name and options INDEX ON accepts.

@@ -602,6 +602,63 @@ TEST_F(SeekTest, KeysOfTrimmedTextAndPackedTablesStayInOrder) {
   EXPECT_TRUE(t->table->structure().table_flags & 0x01);
 }
 
+// Whether any open of `path` (this process's included) holds a lock on it now.
+bool locked_by_an_open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) return false;
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  const bool ok = ::fcntl(fd, F_OFD_GETLK, &fl) == 0;
+  ::close(fd);
+  return ok && fl.l_type != F_UNLCK;
+}
+
+TEST_F(SeekTest, AnExclusiveOpenFollowsItsOwnWritesWithoutLockingItsFiles) {
+  table_ = IndexedTable{};
+  auto t = open_indexed(file("s.dbf"), dbf::OpenMode::Exclusive);
+  ASSERT_TRUE(t) << t.error().message;
+  const auto rename = [&](uint32_t recno, const char* name) {
+    dbf::Record rec;
+    ASSERT_TRUE(t->table->read(recno, rec));
+    ASSERT_TRUE(t->table->set(rec, 0, Value::character(name)));
+    ASSERT_TRUE(t->table->write(rec));
+  };
+  Order name(t->indexes, "name");
+  Order qty(t->indexes, "qty");
+  {
+    // A walk holds the files: writes inside it and seeks after them see each other.
+    TableIndexes::Section walk_section(*t->indexes, false);
+    ASSERT_TRUE(walk_section.status()) << walk_section.status().error().message;
+    EXPECT_FALSE(locked_by_an_open(file("s.cdx"))) << "an exclusive open locked its index";
+    rename(1, "ZOE");
+    auto z = name.seek(Value::character("ZOE"));
+    ASSERT_TRUE(z) << z.error().message;
+    EXPECT_TRUE(z->found);
+    EXPECT_EQ(z->recno, 1u);
+    auto a = name.seek(Value::character("ANA"));
+    ASSERT_TRUE(a) << a.error().message;
+    EXPECT_EQ(a->recno, 5u);
+  }
+  dbf::Record rec = t->table->blank();
+  ASSERT_TRUE(t->table->set(rec, 0, Value::character("AL")));
+  ASSERT_TRUE(t->table->set(rec, 1, Value::integer(5)));
+  ASSERT_TRUE(t->table->append(rec));
+  rename(3, "CAROL");
+  EXPECT_EQ(walk(name), (std::vector<uint32_t>{7, 5, 2, 3, 4, 6, 1}));
+  EXPECT_EQ(walk(qty), (std::vector<uint32_t>{7, 1, 2, 3, 4, 5, 6}));
+  auto c = name.seek(Value::character("CAROL"));
+  ASSERT_TRUE(c) << c.error().message;
+  EXPECT_EQ(c->recno, 3u);
+  EXPECT_FALSE(locked_by_an_open(file("s.cdx")));
+  // What it wrote is in the files for the next open.
+  *t = IndexedTable{};
+  auto again = open_indexed(file("s.dbf"), dbf::OpenMode::Shared);
+  ASSERT_TRUE(again) << again.error().message;
+  Order shared_name(again->indexes, "name");
+  EXPECT_EQ(walk(shared_name), (std::vector<uint32_t>{7, 5, 2, 3, 4, 6, 1}));
+}
+
 TEST_F(SeekTest, DroppingAKeyFieldRebuildsTheOtherTagsAndNamesTheLostOne) {
   table_ = IndexedTable{};
   auto t = open_indexed(file("s.dbf"), dbf::OpenMode::Exclusive);
@@ -808,6 +865,8 @@ TEST_F(SeekTest, AReindexThatCannotHoldItsFilesForWritingTouchesNothing) {
   const Case cases[] = {
       {"the table open read-only", dbf::OpenMode::ReadOnly, false, err::kFileIsReadOnly},
       {"inside a reader's section", dbf::OpenMode::Shared, true, err::kLockFailed},
+      {"inside a reader's section of an exclusive open", dbf::OpenMode::Exclusive, true,
+       err::kLockFailed},
   };
   table_ = IndexedTable{};
   const std::string before = test::read_all(file("s.cdx"));

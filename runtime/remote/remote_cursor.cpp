@@ -287,6 +287,10 @@ int RemoteCursor::requery() {
     session_.note_error(s.error());
     return 0;
   }
+  // The rows and tags change many times over below; the areas related to this one are
+  // placed once, by the move to the first row.
+  std::optional<WorkArea::RelationsHeld> held;
+  held.emplace(w);
   auto tags = take_tags(w);
   if (!tags) return (void)session_.note(tags.status()), 0;
   const Status emptied = w.zap();  // noted by the area when it fails
@@ -302,6 +306,7 @@ int RemoteCursor::requery() {
   if (!emptied) return 0;
   if (!got) return (void)session_.note_error(got.error()), 0;
   if (!tagged) return (void)session_.note(tagged), 0;
+  held.reset();
   if (Status g = w.go_top(); !g) return 0;
   return 1;
 }

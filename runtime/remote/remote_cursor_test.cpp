@@ -189,6 +189,37 @@ TEST_F(MariaDbRemoteCursor, RequeryKeepsTheCursorsTagsOrderAndKeyRangeOverTheNew
   EXPECT_EQ(ids(), (std::vector<int64_t>{6, 5, 4, 3, 2, 1}));
 }
 
+// The areas related to a requeried cursor stand on its new first row, as after any move.
+TEST_F(MariaDbRemoteCursor, RequeryLeavesTheRelatedAreasOnTheNewFirstRow) {
+  fill(6);
+  auto names = RemoteCursor::open(one_.session, *one_.conn, "names", "select id, name from art");
+  ASSERT_TRUE(names) << names.error().message;
+  WorkArea* child = one_.session.area("names");
+  cdx::TagSpec by_id;
+  by_id.expression = "id";
+  by_id.tag = "id";
+  ASSERT_TRUE(child->index_on(by_id));
+  one_.vars.vars["minid"] = Value::integer(2);
+  auto c =
+      open(one_, updatable(), "select id, name, price from art where id >= ?m.minid order by id");
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  ASSERT_TRUE(a->set_relation("id", "names"));
+  for (const int minid : {4, 9, 1}) {
+    ASSERT_TRUE(a->go_bottom());
+    ASSERT_EQ(child->value("id")->as_int(), 6);
+    one_.vars.vars["minid"] = Value::integer(minid);
+    ASSERT_EQ(c->requery(), 1) << one_.error();
+    // Without rows the cursor stands past its end and the related area with it.
+    EXPECT_EQ(child->eof(), minid > 6) << minid;
+    if (minid <= 6) {
+      EXPECT_EQ(child->value("id")->as_int(), minid) << minid;
+    }
+    one_.vars.vars["minid"] = Value::integer(2);
+    ASSERT_EQ(c->requery(), 1) << one_.error();
+  }
+}
+
 TEST_F(MariaDbRemoteCursor, RequeryReportsColumnsChangedOnTheServerAsAChangedDefinition) {
   fill(2);
   auto c = open(one_, updatable(), "select * from art");

@@ -57,6 +57,20 @@ rt::Status CardServerEnvironment::env() {
   return relations.relations();
 }
 
+rt::Status CardServerEnvironment::requery(const CardItem& i) {
+  // Re-opened by the name it was opened with: the alias may stand on a view whose name is
+  // not the table's.
+  auto area = session_.find(i.alias);
+  if (!area) return area.error();
+  std::string option = "/rqry";
+  auto sends = data::sendupd(session_, i.alias);
+  if (sends && *sends) option += "/supd";
+  const int buf = static_cast<int>((*area)->buffering());
+  auto done = openers_.dcu(i.is_view() ? i.vname : i.table, i.alias, (*area)->order(), option, buf);
+  if (!done) return done.error();
+  return rt::Status::ok();
+}
+
 rt::Result<CardRequery> CardServerEnvironment::rqry(int side) {
   using clock = std::chrono::steady_clock;
   messages_.ww(1, "Asteptati..");
@@ -64,16 +78,7 @@ rt::Result<CardRequery> CardServerEnvironment::rqry(int side) {
   double seconds = 0;
   for (const CardItem* i : catalogue_.side(side)) {
     const auto start = clock::now();
-    // Re-opened by the name it was opened with: the alias may stand on a view whose name is
-    // not the table's.
-    auto area = session_.find(i->alias);
-    if (!area) return area.error();
-    std::string option = "/rqry";
-    auto sends = data::sendupd(session_, i->alias);
-    if (sends && *sends) option += "/supd";
-    const int buf = static_cast<int>((*area)->buffering());
-    auto done =
-        openers_.dcu(i->is_view() ? i->vname : i->table, i->alias, (*area)->order(), option, buf);
+    const rt::Status done = requery(*i);
     seconds += std::chrono::duration<double>(clock::now() - start).count();
     if (!done) return done.error();
   }

@@ -44,6 +44,9 @@ class CardServerEnvironment {
   const CardCatalogue& catalogue() const { return catalogue_; }
   rt::Status env();
   rt::Result<CardRequery> rqry(int side);
+  // One item of the lists re-queried, as rqry does for each (its order, buffering and
+  // sending kept).
+  rt::Status requery(const CardItem& item);
   // The views this object created.
   const std::vector<std::string>& created() const { return created_; }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -76,6 +78,23 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
     vali = headers->field_index("vali");
     listat = headers->field_index("listat");
   }
+  // Each line's document is sought below, which follows the headers' own relations; the
+  // lines' relations (to the same headers) are followed once, after the walk, for the record
+  // the walk ends on.
+  std::optional<rt::WorkArea::RelationsHeld> held;
+  held.emplace(*lines);
+  // On the server the lines, the headers and the areas the headers place are this station's
+  // own cursors, which nobody else reads or writes: their indexes are locked once for the walk
+  // rather than at every step and seek.
+  std::vector<std::unique_ptr<rt::Order::WalkHold>> holds;
+  const auto hold = [&holds](rt::WorkArea* a) {
+    if (a == nullptr || !a->is_cursor()) return;
+    if (auto h = a->hold_order()) holds.push_back(std::move(h));
+  };
+  hold(lines);
+  hold(headers);
+  if (headers != nullptr)
+    for (const rt::Relation& r : headers->relations()) hold(session.area(r.target));
   while (!lines->eof()) {
     CardMovement m;
     m.fetr = text_of(*lines, fetr);
@@ -115,6 +134,9 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
     out.push_back(std::move(m));
     if (rt::Status s = lines->skip(1); !s) return s.error();
   }
+  holds.clear();
+  held.reset();
+  if (rt::Status s = lines->follow_relations(); !s) return s.error();
   std::stable_sort(out.begin(), out.end(),
                    [](const CardMovement& a, const CardMovement& b) { return a.data < b.data; });
   return out;

@@ -264,6 +264,20 @@ TEST_F(CardKeyRangeTest, EachMovementCarriesItsDocumentsNoteFlagsUserAndPartner)
                       "tso5  false false  100//1 ", "va3  false false  100//1 CLIENT SAPTE"}));
 }
 
+// The walk seeks each line's document itself; the areas related to the lines are then put
+// where the walk's last move leaves them, as after any walk of the lines.
+TEST_F(CardKeyRangeTest, AfterTheCardTheLinesRelatedAreasFollowTheLastMove) {
+  rt::WorkArea* lines = session_.area("tran");
+  rt::WorkArea* headers = session_.area("fisdoc");
+  ASSERT_FALSE(lines->relations().empty());
+  for (const char* key : {"     100", "     101", "     102"}) {
+    ASSERT_TRUE(headers->go_top());
+    (void)read(key);
+    EXPECT_TRUE(lines->eof()) << key;
+    EXPECT_TRUE(headers->eof()) << key;
+  }
+}
+
 TEST_F(CardKeyRangeTest, ACardLeavesTheLinesAsTheyWereForTheOtherStations) {
   // Another station has begun editing the first line before the card is shown.
   rt::Session other;
