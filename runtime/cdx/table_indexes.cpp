@@ -387,7 +387,16 @@ Status TableIndexes::lock_all(bool exclusive) {
 }
 
 void TableIndexes::unlock_all() {
+  table_.set_writers_held_off(false);
   for (OpenFile& f : files_) f.file->unlock();
+}
+
+void TableIndexes::hold_off_writers() {
+  // Every writer locks the structural file exclusively over its record, or is refused when it
+  // cannot: that file has tags (a writer with tags in a read-only file is refused), or it
+  // counts the write there with its intent (begin_count()).
+  for (const OpenFile& f : files_)
+    if (f.structural && !f.tags.empty()) table_.set_writers_held_off(true);
 }
 
 TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
@@ -399,6 +408,7 @@ TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
   if (++ix_.depth_ > 1) return;
   status_ = ix_.refresh_files();
   if (status_) status_ = ix_.settle_intent(exclusive);
+  if (status_) ix_.hold_off_writers();
 }
 
 TableIndexes::Section::~Section() {

@@ -215,6 +215,9 @@ class TableIndexes : public dbf::RecordHook {
                                               uint32_t recno);
   Status lock_all(bool exclusive);
   void unlock_all();
+  // Under the lock: tells the table that no record can be written while it is held, when the
+  // structural file is among those locked (unlock_all() takes it back).
+  void hold_off_writers();
   Error damaged(const Error& e) const;
   Result<std::vector<KeyRecord>> collect(OpenTag& tag);
   // A tag name and options INDEX ON accepts.

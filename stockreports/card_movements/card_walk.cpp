@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -58,9 +59,17 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
   if (!rt::ascii_iequal(lines->order(), tag)) {
     if (rt::Status s = lines->set_order(tag); !s) return s.error();
   }
+  rt::WorkArea* headers = session.area("fisdoc");
+  // The lines and their headers are read under one read lock of each table's indexes for the
+  // whole stretch: the seeks and steps need not lock and ask again whether others changed
+  // them, and the rows are those of one moment. Writers wait for this one read only; the next
+  // card sees what they wrote meanwhile.
+  std::unique_ptr<rt::Order::WalkHold> held_lines, held_headers;
+  if (rt::Order* o = lines->current_order()) held_lines = o->hold_for_walk();
+  if (headers != nullptr)
+    if (rt::Order* o = headers->current_order()) held_headers = o->hold_for_walk();
   if (rt::Status s = lines->set_key(key); !s) return s.error();
   if (rt::Status s = lines->go_top(); !s) return s.error();
-  rt::WorkArea* headers = session.area("fisdoc");
   const Column fetr = lines->field_index("fetr"), fldo = lines->field_index("fldo"),
                nrdo = lines->field_index("nrdo"), cant = lines->field_index("cant"),
                prun = lines->field_index("prun"), prva = lines->field_index("prva"),
