@@ -373,11 +373,11 @@ Status TableIndexes::sync(OpenFile& f) {
   return Status::ok();
 }
 
-Status TableIndexes::lock_all(bool exclusive) {
+Status TableIndexes::lock_all(bool exclusive, bool after_writers) {
   for (size_t i = 0; i < files_.size(); ++i) {
     // Read-only opens can only share; they never write.
     const bool x = exclusive && files_[i].file->writable();
-    if (Status s = files_[i].file->lock(x); !s) {
+    if (Status s = files_[i].file->lock(x, after_writers); !s) {
       for (size_t k = 0; k < i; ++k) files_[k].file->unlock();
       return s;
     }
@@ -399,9 +399,9 @@ void TableIndexes::hold_off_writers() {
     if (f.structural && !f.tags.empty()) table_.set_writers_held_off(true);
 }
 
-TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
+TableIndexes::Section::Section(TableIndexes& ix, bool exclusive, bool after_writers) : ix_(ix) {
   if (ix_.depth_ == 0) {
-    status_ = ix_.lock_all(exclusive);
+    status_ = ix_.lock_all(exclusive, after_writers);
     if (!status_) return;
   }
   held_ = true;

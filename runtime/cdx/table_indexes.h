@@ -159,10 +159,11 @@ class TableIndexes : public dbf::RecordHook {
   // An operation on the indexes: the files locked (and re-read when others changed them)
   // until it ends. Sections nest; the outermost decides the lock's kind and re-reads what
   // others changed: while it holds the lock nobody else can change the files, so the inner
-  // ones read nothing.
+  // ones read nothing. A reader that holds one over a stretch of reads (a statement's) asks
+  // with `after_writers`, letting writers that wait for the files go first.
   class Section {
    public:
-    Section(TableIndexes& ix, bool exclusive);
+    Section(TableIndexes& ix, bool exclusive, bool after_writers = false);
     ~Section();
     Section(const Section&) = delete;
     Section& operator=(const Section&) = delete;
@@ -213,7 +214,7 @@ class TableIndexes : public dbf::RecordHook {
   void find_direct(OpenTag& tag) const;
   Result<std::optional<std::string>> evaluate(OpenTag& tag, std::string_view record,
                                               uint32_t recno);
-  Status lock_all(bool exclusive);
+  Status lock_all(bool exclusive, bool after_writers = false);
   void unlock_all();
   // Under the lock: tells the table that no record can be written while it is held, when the
   // structural file is among those locked (unlock_all() takes it back).
