@@ -12,7 +12,11 @@
 //   exclusive lock of each index file, held over the record's write, so another process
 //   reading an index never sees it half-changed, nor a record out of step with its keys.
 // - Sharing: every operation starts with a Section, which locks the files (shared to read,
-//   exclusive to write) and re-reads them when another process changed them.
+//   exclusive to write) and re-reads them when another process changed them. While a Section
+//   holds the structural file no other open can write a record of the table (each takes that
+//   file's exclusive lock over its record), so the table reads its records without their
+//   read guards meanwhile. A reader may hold one over a statement's reads (after_writers):
+//   writers waiting for the files go first, and its next statement sees what they wrote.
 // - Damage: a file that cannot be read, a key expression that no longer fits the table, or a
 //   tag that points past the table's end give err::kTableDamaged or err::kIndexDoesNotMatch
 //   with the table's name; reindex() rebuilds every file from its tags' expressions.
