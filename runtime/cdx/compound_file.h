@@ -75,7 +75,9 @@ class CompoundFile {
   // the middle of a change, which it has not counted yet. nullopt when it cannot be told.
   std::optional<bool> changing() const;
 
-  Status lock(bool exclusive) { return file_.lock(exclusive); }
+  Status lock(bool exclusive, bool after_writers = false) {
+    return file_.lock(exclusive, after_writers);
+  }
   void unlock() { file_.unlock(); }
 
  private:

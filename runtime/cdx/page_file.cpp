@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace rt::cdx {
@@ -140,22 +142,36 @@ Result<uint32_t> PageFile::allocate(uint32_t count) {
 namespace {
 
 constexpr off_t kLockByte = 0x7FFFFFFE;
+// Held exclusive by writers waiting for the lock (see lock()).
+constexpr off_t kTurnstileByte = 0x7FFFFFFD;
 // Times lock() asks without waiting before it waits.
 constexpr int kLockTries = 200;
+// How long a reader lets waiting writers go first.
+constexpr auto kAfterWritersLimit = std::chrono::milliseconds(500);
 
-struct flock lock_request(short type) {
+struct flock lock_request(short type, off_t at = kLockByte) {
   struct flock fl = {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = kLockByte;
+  fl.l_start = at;
   fl.l_len = 1;
   return fl;
 }
 
 }  // namespace
 
-Status PageFile::lock(bool exclusive) {
+Status PageFile::lock(bool exclusive, bool after_writers) {
   struct flock fl = lock_request(short(exclusive ? F_WRLCK : F_RDLCK));
+  if (after_writers && !exclusive) {
+    // One question when no writer waits; else a short sleep at a time until it is through.
+    const auto until = std::chrono::steady_clock::now() + kAfterWritersLimit;
+    for (;;) {
+      struct flock t = lock_request(F_RDLCK, kTurnstileByte);
+      if (::fcntl(fd_, F_OFD_GETLK, &t) != 0 || t.l_type == F_UNLCK) break;
+      if (std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
   // A writer holds the lock for moments; asking again for a while gets it as soon as it is
   // free, where a sleeping wait is woken late on a busy machine, often after the writer has
   // taken it again.
@@ -163,12 +179,26 @@ Status PageFile::lock(bool exclusive) {
     if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return Status::ok();
     if (errno != EAGAIN && errno != EACCES && errno != EINTR) break;
   }
+  // A waiting writer stands at the turnstile until it has the lock: readers about to hold the
+  // lock for a while let it go first. Writers queue there one after another.
+  struct flock turnstile = lock_request(F_WRLCK, kTurnstileByte);
+  const bool queued = exclusive && [&] {
+    while (::fcntl(fd_, F_OFD_SETLKW, &turnstile) != 0)
+      if (errno != EINTR) return false;
+    return true;
+  }();
+  Status s = Status::ok();
   while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
     if (errno == EINTR) continue;
-    return Error(err::kLockFailed,
-                 fmt::format("cannot lock index file {}: {}", path_, std::strerror(errno)));
+    s = Error(err::kLockFailed,
+              fmt::format("cannot lock index file {}: {}", path_, std::strerror(errno)));
+    break;
   }
-  return Status::ok();
+  if (queued) {
+    turnstile.l_type = F_UNLCK;
+    ::fcntl(fd_, F_OFD_SETLK, &turnstile);
+  }
+  return s;
 }
 
 void PageFile::unlock() {

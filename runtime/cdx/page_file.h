@@ -51,8 +51,11 @@ class PageFile {
   // A lock on the whole index (a byte past any page, so readers of the pages are not
   // blocked by the OS): shared for reading, exclusive for writing. It belongs to this open
   // file, not to the process, so two opens of one file in a process exclude each other too.
-  // Waits until granted.
-  Status lock(bool exclusive);
+  // Waits until granted. A writer that has to wait says so at a byte beside the lock (the
+  // turnstile) until it has the lock; a reader asking with `after_writers` (one about to hold
+  // the lock over a stretch of reads) lets such a writer go first, for half a second at most,
+  // so that stretches taken one after another never keep writers out for good.
+  Status lock(bool exclusive, bool after_writers = false);
   void unlock();
   // Whether another open of the file holds the exclusive lock now (a writer is in the middle
   // of a change); asks without taking or waiting for anything.

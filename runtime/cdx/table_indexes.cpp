@@ -373,7 +373,7 @@ Status TableIndexes::sync(OpenFile& f) {
   return Status::ok();
 }
 
-Status TableIndexes::lock_all(bool exclusive) {
+Status TableIndexes::lock_all(bool exclusive, bool after_writers) {
   // A table open exclusively has no other reader or writer of its index files.
   if (sole_open()) {
     exclusive_ = exclusive;
@@ -382,7 +382,7 @@ Status TableIndexes::lock_all(bool exclusive) {
   for (size_t i = 0; i < files_.size(); ++i) {
     // Read-only opens can only share; they never write.
     const bool x = exclusive && files_[i].file->writable();
-    if (Status s = files_[i].file->lock(x); !s) {
+    if (Status s = files_[i].file->lock(x, after_writers); !s) {
       for (size_t k = 0; k < i; ++k) files_[k].file->unlock();
       return s;
     }
@@ -392,13 +392,22 @@ Status TableIndexes::lock_all(bool exclusive) {
 }
 
 void TableIndexes::unlock_all() {
+  table_.set_writers_held_off(false);
   if (sole_open()) return;
   for (OpenFile& f : files_) f.file->unlock();
 }
 
-TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
+void TableIndexes::hold_off_writers() {
+  // Every writer locks the structural file exclusively over its record, or is refused when it
+  // cannot: that file has tags (a writer with tags in a read-only file is refused), or it
+  // counts the write there with its intent (begin_count()).
+  for (const OpenFile& f : files_)
+    if (f.structural && !f.tags.empty()) table_.set_writers_held_off(true);
+}
+
+TableIndexes::Section::Section(TableIndexes& ix, bool exclusive, bool after_writers) : ix_(ix) {
   if (ix_.depth_ == 0) {
-    status_ = ix_.lock_all(exclusive);
+    status_ = ix_.lock_all(exclusive, after_writers);
     if (!status_) return;
   }
   held_ = true;
@@ -406,6 +415,7 @@ TableIndexes::Section::Section(TableIndexes& ix, bool exclusive) : ix_(ix) {
   // Only another open can change the files, and an exclusive one has none.
   if (!ix_.sole_open()) status_ = ix_.refresh_files();
   if (status_) status_ = ix_.settle_intent(exclusive);
+  if (status_) ix_.hold_off_writers();
 }
 
 TableIndexes::Section::~Section() {

@@ -12,7 +12,11 @@
 //   exclusive lock of each index file, held over the record's write, so another process
 //   reading an index never sees it half-changed, nor a record out of step with its keys.
 // - Sharing: every operation starts with a Section, which locks the files (shared to read,
-//   exclusive to write) and re-reads them when another process changed them.
+//   exclusive to write) and re-reads them when another process changed them. While a Section
+//   holds the structural file no other open can write a record of the table (each takes that
+//   file's exclusive lock over its record), so the table reads its records without their
+//   read guards meanwhile. A reader may hold one over a statement's reads (after_writers):
+//   writers waiting for the files go first, and its next statement sees what they wrote.
 // - Damage: a file that cannot be read, a key expression that no longer fits the table, or a
 //   tag that points past the table's end give err::kTableDamaged or err::kIndexDoesNotMatch
 //   with the table's name; reindex() rebuilds every file from its tags' expressions.
@@ -159,10 +163,11 @@ class TableIndexes : public dbf::RecordHook {
   // An operation on the indexes: the files locked (and re-read when others changed them)
   // until it ends. Sections nest; the outermost decides the lock's kind and re-reads what
   // others changed: while it holds the lock nobody else can change the files, so the inner
-  // ones read nothing.
+  // ones read nothing. A reader that holds one over a stretch of reads (a statement's) asks
+  // with `after_writers`, letting writers that wait for the files go first.
   class Section {
    public:
-    Section(TableIndexes& ix, bool exclusive);
+    Section(TableIndexes& ix, bool exclusive, bool after_writers = false);
     ~Section();
     Section(const Section&) = delete;
     Section& operator=(const Section&) = delete;
@@ -213,10 +218,13 @@ class TableIndexes : public dbf::RecordHook {
   void find_direct(OpenTag& tag) const;
   Result<std::optional<std::string>> evaluate(OpenTag& tag, std::string_view record,
                                               uint32_t recno);
-  Status lock_all(bool exclusive);
+  Status lock_all(bool exclusive, bool after_writers = false);
   void unlock_all();
   // The table is open exclusively: nobody else reads or writes its index files.
   bool sole_open() const { return table_.mode() == dbf::OpenMode::Exclusive; }
+  // Under the lock: tells the table that no record can be written while it is held, when the
+  // structural file is among those locked (unlock_all() takes it back).
+  void hold_off_writers();
   Error damaged(const Error& e) const;
   Result<std::vector<KeyRecord>> collect(OpenTag& tag);
   // A tag name and options INDEX ON accepts.

@@ -242,10 +242,10 @@ Status Table::read(uint32_t recno, Record& out) const {
   out.recno = recno;
   out.bytes.resize(structure_.record_size);
   const uint64_t at = structure_.header_size + uint64_t(recno - 1) * structure_.record_size;
-  if (guarded())
+  if (read_guarded())
     os::lock_range_blocking(file_->fd(), kGuardOffset + recno, 1, os::LockKind::Shared);
   auto n = file_->read_at(at, out.bytes.data(), out.bytes.size());
-  if (guarded()) os::unlock_range(file_->fd(), kGuardOffset + recno, 1);
+  if (read_guarded()) os::unlock_range(file_->fd(), kGuardOffset + recno, 1);
   if (!n) return n.status();
   if (*n < out.bytes.size())
     return Error(err::kTableDamaged,
@@ -254,7 +254,7 @@ Status Table::read(uint32_t recno, Record& out) const {
 }
 
 Result<uint32_t> Table::read_block(uint32_t first, uint32_t n, std::string& buf) const {
-  return read_block(first, n, buf, guarded());
+  return read_block(first, n, buf, read_guarded());
 }
 
 Result<uint32_t> Table::read_block_unguarded(uint32_t first, uint32_t n, std::string& buf) const {
@@ -297,7 +297,7 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
                                path_, structure_.record_count));
   }
   const uint64_t span = uint64_t(hi) - lo + 1;
-  if (guarded())
+  if (read_guarded())
     os::lock_range_blocking(file_->fd(), kGuardOffset + lo, span, os::LockKind::Shared);
   Status status;
   // Records that follow one another in the file and in the list come with one read.
@@ -313,7 +313,7 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
                                                      "the file",
                                                      path_, recnos[i] + *n / size));
   }
-  if (guarded()) os::unlock_range(file_->fd(), kGuardOffset + lo, span);
+  if (read_guarded()) os::unlock_range(file_->fd(), kGuardOffset + lo, span);
   return status;
 }
 

@@ -14,7 +14,8 @@
 // - A record read is one pread into the Record's buffer; fields decode on demand. A reader
 //   never sees a half-written record (writes and reads of a record are guarded by a short
 //   lock of their own beside the platform's lock bytes; a block of records, or a set of them,
-//   is read under one such lock over its span).
+//   is read under one such lock over its span; reads made while the index layer keeps every
+//   writer out need none, see set_writers_held_off()).
 // - Damage is reported, never guessed: a truncated file, a bad header, an unknown field type,
 //   a missing memo file (err::kMemoFileMissing) or a memo pointer past its end give errors
 //   that name the file. A record count larger than the file holds is repaired from the file
@@ -197,6 +198,12 @@ class Table {
 
   void attach(std::shared_ptr<RecordHook> hook) { hooks_.push_back(std::move(hook)); }
 
+  // Set by the index layer while it holds a lock of the table's structural index that every
+  // shared writer of the table must hold exclusively over each record it writes (its hook
+  // does): no record can be written meanwhile, so record reads leave out their read guards.
+  // Memo reads keep theirs.
+  void set_writers_held_off(bool on) { writers_held_off_ = on; }
+
  private:
   Table();
   static Result<std::unique_ptr<Table>> open_mapped(const std::string& path, OpenMode mode,
@@ -210,6 +217,7 @@ class Table {
   // Reads take the short read guards whenever another open may be writing: a read-only
   // open shares the file with writers too.
   bool guarded() const { return mode_ != OpenMode::Exclusive; }
+  bool read_guarded() const { return guarded() && !writers_held_off_; }
   std::chrono::milliseconds lock_wait() const {
     return std::chrono::milliseconds(settings_.lock_retry_ms);
   }
@@ -244,6 +252,7 @@ class Table {
   uint64_t layout_stamp_ = next_layout_stamp();
   bool repaired_ = false;
   bool file_locked_ = false;
+  bool writers_held_off_ = false;
   std::vector<uint32_t> record_locks_;
   std::unique_ptr<os::File> file_;
   std::unique_ptr<MemoFile> memo_;

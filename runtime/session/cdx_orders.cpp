@@ -41,7 +41,7 @@ class CdxOrder : public Order {
 
   std::unique_ptr<WalkHold> hold_for_walk() override {
     struct Held : WalkHold {
-      explicit Held(cdx::TableIndexes& ix) : section(ix, false) {}
+      explicit Held(cdx::TableIndexes& ix) : section(ix, false, true) {}
       cdx::TableIndexes::Section section;
     };
     auto held = std::make_unique<Held>(*ix_);

@@ -45,9 +45,6 @@ WorkArea::~WorkArea() {
 std::string WorkArea::dbf() const { return open_->path; }
 bool WorkArea::is_cursor() const { return open_->cursor; }
 
-std::unique_ptr<Order::WalkHold> WorkArea::hold_order() {
-  return order_ ? order_->hold_for_walk() : nullptr;
-}
 dbf::Table& WorkArea::table() { return *open_->table; }
 const dbf::Table& WorkArea::table() const { return *open_->table; }
 

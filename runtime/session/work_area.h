@@ -289,11 +289,6 @@ class WorkArea {
    private:
     WorkArea& area_;
   };
-  // Held over many moves and seeks of this area: the index of its order stays locked for
-  // reading while the hold lives, so that the moves need not lock it and ask whether others
-  // changed it each time (writers elsewhere wait meanwhile). Null when the area has no index
-  // order. The area must stay open and keep its order while the hold lives.
-  std::unique_ptr<Order::WalkHold> hold_order();
 
  private:
   friend class Session;

@@ -60,9 +60,17 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
   if (!rt::ascii_iequal(lines->order(), tag)) {
     if (rt::Status s = lines->set_order(tag); !s) return s.error();
   }
+  rt::WorkArea* headers = session.area("fisdoc");
+  // The lines and their headers are read under one read lock of each table's indexes for the
+  // whole stretch: the seeks and steps need not lock and ask again whether others changed
+  // them, and the rows are those of one moment. Writers wait for this one read only; the next
+  // card sees what they wrote meanwhile.
+  std::unique_ptr<rt::Order::WalkHold> held_lines, held_headers;
+  if (rt::Order* o = lines->current_order()) held_lines = o->hold_for_walk();
+  if (headers != nullptr)
+    if (rt::Order* o = headers->current_order()) held_headers = o->hold_for_walk();
   if (rt::Status s = lines->set_key(key); !s) return s.error();
   if (rt::Status s = lines->go_top(); !s) return s.error();
-  rt::WorkArea* headers = session.area("fisdoc");
   const Column fetr = lines->field_index("fetr"), fldo = lines->field_index("fldo"),
                nrdo = lines->field_index("nrdo"), cant = lines->field_index("cant"),
                prun = lines->field_index("prun"), prva = lines->field_index("prva"),
@@ -83,18 +91,6 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
   // the walk ends on.
   std::optional<rt::WorkArea::RelationsHeld> held;
   held.emplace(*lines);
-  // On the server the lines, the headers and the areas the headers place are this station's
-  // own cursors, which nobody else reads or writes: their indexes are locked once for the walk
-  // rather than at every step and seek.
-  std::vector<std::unique_ptr<rt::Order::WalkHold>> holds;
-  const auto hold = [&holds](rt::WorkArea* a) {
-    if (a == nullptr || !a->is_cursor()) return;
-    if (auto h = a->hold_order()) holds.push_back(std::move(h));
-  };
-  hold(lines);
-  hold(headers);
-  if (headers != nullptr)
-    for (const rt::Relation& r : headers->relations()) hold(session.area(r.target));
   while (!lines->eof()) {
     CardMovement m;
     m.fetr = text_of(*lines, fetr);
@@ -134,7 +130,6 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
     out.push_back(std::move(m));
     if (rt::Status s = lines->skip(1); !s) return s.error();
   }
-  holds.clear();
   held.reset();
   if (rt::Status s = lines->follow_relations(); !s) return s.error();
   std::stable_sort(out.begin(), out.end(),

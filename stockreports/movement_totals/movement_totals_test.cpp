@@ -7,6 +7,7 @@
 #include "data/table_opening/table_sets_fixture.h"
 #include "lib/messages/scripted_messages.h"
 #include "runtime/dbf/table.h"
+#include "runtime/session/session.h"
 #include "runtime/value/settings.h"
 #include "stockreports/movement_totals/centraliser.h"
 #include "stockreports/movement_totals/period_close.h"
@@ -311,6 +312,48 @@ TEST_F(CentraliserLocal, AnotherStationsHeaderEditDuringTheCloseSurvives) {
   const Stored s = stored();
   EXPECT_EQ(std::get<2>(s.headers[1]), "ALTA");
   EXPECT_TRUE(std::get<1>(s.headers[1]));
+}
+
+// A station walking the headers in date order while another closes the period: its next moves
+// give the headers as the close left them, the closed flags and the other fields beside them,
+// not the images it read ahead before the close.
+TEST_F(CentraliserLocal, AStationWalkingTheHeadersSeesTheCloseOfAnotherOnItsNextMoves) {
+  rt::Session reader;
+  rt::UseOptions o;
+  o.in = 0;
+  o.order = "data";
+  auto a = reader.use(dpath_ + "fisdoc.dbf", o);
+  ASSERT_TRUE(a) << a.error().message;
+  rt::WorkArea& fd = **a;
+  ASSERT_FALSE(fd.eof());
+  const auto vali = fd.field_index("vali"), nrdo = fd.field_index("nrdo");
+  ASSERT_TRUE(vali && nrdo);
+  auto walk = [&] {
+    std::vector<std::pair<int, bool>> rows;
+    for (; !fd.eof(); (void)fd.skip(1))
+      rows.emplace_back(static_cast<int>(fd.value(*nrdo)->number().to_int64()),
+                        fd.value(*vali)->logical());
+    return rows;
+  };
+  // The reader stands on the first header, the rest read ahead with it.
+  EXPECT_EQ(static_cast<int>(fd.value(*nrdo)->number().to_int64()), 1);
+  EXPECT_FALSE(fd.value(*vali)->logical());
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    PeriodCloseTarget t{dpath_};
+    _exit(change_period(t, PeriodAction::close, day(2026, 1, 10)) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // receipt 1 (05.01) and sale 1 (10.01) closed; the removed sale (12.01) and the transfer not
+  ASSERT_TRUE(fd.skip(1));
+  EXPECT_EQ(walk(), (std::vector<std::pair<int, bool>>{{1, true}, {2, false}, {1, false}}));
+  ASSERT_TRUE(fd.go_top());
+  EXPECT_EQ(walk(),
+            (std::vector<std::pair<int, bool>>{{1, true}, {1, true}, {2, false}, {1, false}}));
 }
 
 TEST_F(CentraliserLocal, ASecondStationHoldingTheNetworkMarkStopsTheClose) {

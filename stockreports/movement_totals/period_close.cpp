@@ -7,6 +7,7 @@
 #include "data/network/network_mark.h"
 #include "runtime/dbf/table.h"
 #include "runtime/odbc/pass_through.h"
+#include "stockreports/shared_writes/shared_writes.h"
 
 namespace stock {
 
@@ -68,12 +69,13 @@ rt::Status write_field(rt::dbf::Table& t, uint32_t recno, size_t field, const rt
 }
 
 rt::Status change_local(const PeriodCloseTarget& target, PeriodAction action, rt::Date date) {
-  auto fisdoc = rt::dbf::Table::open(target.dpath + "fisdoc.dbf", rt::dbf::OpenMode::Shared);
+  // Other stations have both open: their writes go the firm's shared way (indexes kept).
+  auto fisdoc = open_for_shared_write(target.dpath + "fisdoc.dbf");
   if (!fisdoc) return fisdoc.error();
-  auto intrfac = rt::dbf::Table::open(target.dpath + "intrfac.dbf", rt::dbf::OpenMode::Shared);
+  auto intrfac = open_for_shared_write(target.dpath + "intrfac.dbf");
   if (!intrfac) return intrfac.error();
-  rt::dbf::Table& fd = **fisdoc;
-  rt::dbf::Table& ifc = **intrfac;
+  rt::dbf::Table& fd = *fisdoc->table;
+  rt::dbf::Table& ifc = *intrfac->table;
   const auto vali = fd.field_index("vali"), data = fd.field_index("data");
   const auto idata = ifc.field_index("idata");
   if (!vali || !data) return rt::Error(rt::err::kFieldNotFound, "fisdoc: vali, data");

@@ -5,7 +5,8 @@
 //
 // Promises:
 // - Either everything is written or nothing: on the server the headers and the firm header
-//   change in one transaction; on the local tables each header is written under its record
+//   change in one transaction; on the local tables (opened with their indexes, which every
+//   write keeps and counts for the other stations) each header is written under its record
 //   lock, the locks are held until the firm header is written too, and a failure on the way
 //   puts back every flag already written.
 // - Only `vali` of the headers and `idata` of the firm header are written: another station's

@@ -15,6 +15,7 @@
 #include "runtime/odbc/pass_through.h"
 #include "runtime/value/ascii.h"
 #include "shell/settings/option_memory.h"
+#include "stockreports/shared_writes/shared_writes.h"
 
 namespace stock {
 
@@ -74,13 +75,15 @@ rt::Error no_firm_header() {
 // intrfac.dbf of the data folder, shared, with the index of ofptxt; its first record is the
 // firm's.
 struct FirmHeader {
-  std::unique_ptr<rt::dbf::Table> table;
+  rt::cdx::IndexedTable open;
+  rt::dbf::Table* table = nullptr;
   size_t field = 0;
 };
 rt::Result<FirmHeader> open_firm_header(const std::string& dpath) {
-  auto t = rt::dbf::Table::open(dpath + "intrfac.dbf", rt::dbf::OpenMode::Shared);
+  auto t = open_for_shared_write(dpath + "intrfac.dbf");
   if (!t) return t.error();
   FirmHeader h{std::move(*t)};
+  h.table = h.open.table.get();
   const auto field = h.table->field_index("ofptxt");
   if (!field) return rt::Error(rt::err::kFieldNotFound, "intrfac: ofptxt");
   h.field = *field;

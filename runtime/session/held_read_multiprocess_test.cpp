@@ -1,0 +1,212 @@
+// A statement's reads under one read lock of the table's indexes (the order's walk hold), while
+// another process writes the table: the records are read without their read guards then, so
+// these hold the lock rules to what the guards promised, and to what the hold adds.
+// - Racing: a writer rewrites records in place (keys moved, bodies rewritten whole), opened
+//   with its indexes or without its structural index; every walk under a hold sees every record
+//   once, whole (its body is its key over and over), in key order; the writer is not kept out
+//   for good by walks that follow one another at once.
+// - In step: a write another process makes while a hold is held waits for it; the stretch reads
+//   the table as it was when it began, and the next hold sees the write.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/cdx/indexed_table.h"
+#include "runtime/session/test_tables.h"
+#include "testing/temp_dir.h"
+
+namespace rt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Records of about 2 KB, so that a copy of one spans pages and a read that overlapped a
+// write would show a mix: KEY C(8) and eight bodies of 250 bytes, each the key repeated.
+constexpr int kBodies = 8;
+constexpr int kBodyWidth = 250;
+constexpr int kRecords = 300;
+
+std::string held_body(const std::string& key) {
+  std::string b;
+  while (b.size() < size_t(kBodyWidth)) b += key;
+  b.resize(kBodyWidth);
+  return b;
+}
+
+Status held_fill(dbf::Table& t, dbf::Record& rec, const std::string& key) {
+  if (Status s = t.set(rec, 0, Value::character(key)); !s) return s;
+  for (int i = 1; i <= kBodies; ++i)
+    if (Status s = t.set(rec, size_t(i), Value::character(held_body(key))); !s) return s;
+  return Status::ok();
+}
+
+std::string held_key(std::mt19937& rng) { return fmt::format("K{:07}", rng() % 10'000'000); }
+
+class HeldReadMultiProcessTest : public tst::TempDirTest {
+ protected:
+  void SetUp() override {
+    path_ = file("held.dbf");
+    std::vector<dbf::FieldSpec> fields = {{"key", 'C', 8}};
+    for (int i = 1; i <= kBodies; ++i)
+      fields.push_back({"body" + std::to_string(i), 'C', kBodyWidth});
+    ASSERT_TRUE(dbf::Table::create(path_, fields));
+    auto t = cdx::open_indexed(path_, dbf::OpenMode::Exclusive);
+    ASSERT_TRUE(t) << t.error().message;
+    cdx::TagSpec spec;
+    spec.expression = "key";
+    spec.tag = "key";
+    ASSERT_TRUE(t->indexes->index_on(spec));
+    std::mt19937 rng(5);
+    for (int i = 0; i < kRecords; ++i) {
+      dbf::Record rec = t->table->blank();
+      ASSERT_TRUE(held_fill(*t->table, rec, held_key(rng)));
+      ASSERT_TRUE(t->table->append(rec));
+    }
+  }
+  // The table in key order in a session of the test's.
+  WorkArea* in_key_order() {
+    session_.emplace();
+    UseOptions o;
+    o.order = "key";
+    auto a = session_->use(path_, o);
+    EXPECT_TRUE(a) << a.error().message;
+    return a ? *a : nullptr;
+  }
+  // The key of the area's record, and whether the record is whole.
+  static bool whole(const WorkArea& a, std::string& key) {
+    key = test::text_of(a, "key");
+    for (int i = 1; i <= kBodies; ++i) {
+      auto b = a.value("body" + std::to_string(i));
+      if (!b || b->text() != held_body(key)) return false;
+    }
+    return true;
+  }
+  // Forks a writer that rewrites `writes` records in place with new keys, opened with its
+  // indexes or without its structural index; its pid.
+  pid_t rewriter(bool structural, int writes) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    int code = 0;
+    try {
+      Settings s;
+      s.lock_retry_ms = 30000;
+      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, s, nullptr, structural);
+      if (!t) {
+        std::fprintf(stderr, "%s\n", t.error().message.c_str());
+        ::_exit(1);
+      }
+      std::mt19937 rng(structural ? 11 : 13);
+      for (int n = 0; n < writes && code == 0; ++n) {
+        dbf::Record rec;
+        Status st = t->table->read(1 + rng() % kRecords, rec);
+        if (st) st = held_fill(*t->table, rec, held_key(rng));
+        if (st) st = t->table->write(rec);
+        if (!st) {
+          std::fprintf(stderr, "%s\n", st.error().message.c_str());
+          code = 1;
+        }
+      }
+    } catch (...) {
+      code = 2;
+    }
+    ::_exit(code);
+  }
+
+  std::optional<Session> session_;
+  std::string path_;
+};
+
+TEST_F(HeldReadMultiProcessTest, EveryWalkUnderAHoldSeesEveryRecordOnceWholeInKeyOrder) {
+  for (const bool structural : {true, false}) {
+    SCOPED_TRACE(structural ? "writer with its indexes" : "writer without its structural index");
+    WorkArea* a = in_key_order();
+    ASSERT_NE(a, nullptr);
+    const pid_t writer = rewriter(structural, 3000);
+    ASSERT_GT(writer, 0);
+    // Walks follow one another at once until the writer is through (it must get its turns).
+    const auto give_up = Clock::now() + std::chrono::seconds(60);
+    int walks = 0, status = 0;
+    pid_t done = 0;
+    while ((done = ::waitpid(writer, &status, WNOHANG)) == 0 || walks < 3) {
+      ASSERT_LT(Clock::now(), give_up) << "the writer never got the lock";
+      auto hold = a->current_order()->hold_for_walk();
+      ASSERT_NE(hold, nullptr);
+      std::string last, key;
+      std::set<uint32_t> seen;
+      for (Status st = a->go_top(); !a->eof(); st = a->skip()) {
+        ASSERT_TRUE(st) << st.error().message;
+        ASSERT_TRUE(whole(*a, key)) << "record " << a->recno() << " is torn (key " << key << ")";
+        // A writer without the index leaves the tag's keys as they were (the order is the tag's).
+        if (structural) {
+          ASSERT_LE(last, key) << "key " << key << " of record " << a->recno() << " after " << last;
+        }
+        ASSERT_TRUE(seen.insert(a->recno()).second) << "record " << a->recno() << " seen twice";
+        last = key;
+      }
+      EXPECT_EQ(seen.size(), size_t(kRecords)) << "walk " << walks;
+      ++walks;
+      if (done != 0) break;
+    }
+    if (done == 0) {
+      ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+}
+
+TEST_F(HeldReadMultiProcessTest, AWriteWaitsForTheHeldStretchAndTheNextHoldSeesIt) {
+  WorkArea* a = in_key_order();
+  ASSERT_NE(a, nullptr);
+  auto keys = [&] {
+    std::vector<std::string> out;
+    for (Status st = a->go_top(); st && !a->eof(); st = a->skip())
+      out.push_back(test::text_of(*a, "key"));
+    return out;
+  };
+  const std::vector<std::string> before = keys();
+  ASSERT_EQ(before.size(), size_t(kRecords));
+  std::vector<std::string> during;
+  {
+    auto hold = a->current_order()->hold_for_walk();
+    ASSERT_NE(hold, nullptr);
+    ASSERT_TRUE(a->go_top());
+    ASSERT_TRUE(a->skip());
+    const pid_t writer = rewriter(true, 5);
+    ASSERT_GT(writer, 0);
+    // Generous: the writer has opened the table and asks for the lock by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int status = 0;
+    EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the write did not wait";
+    during = keys();
+    hold.reset();
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(during, before);
+  const std::vector<std::string> after = keys();
+  ASSERT_EQ(after.size(), size_t(kRecords));
+  EXPECT_NE(after, before);
+  std::multiset<std::string> stored;
+  auto t = dbf::Table::open(path_, dbf::OpenMode::ReadOnly);
+  ASSERT_TRUE(t);
+  for (uint32_t r = 1; r <= (*t)->record_count(); ++r) {
+    dbf::Record rec;
+    ASSERT_TRUE((*t)->read(r, rec));
+    std::string k = (*t)->value(rec, 0)->text();
+    stored.insert(k);
+  }
+  EXPECT_EQ(std::multiset<std::string>(after.begin(), after.end()), stored);
+}
+
+}  // namespace
+}  // namespace rt
