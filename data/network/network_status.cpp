@@ -96,13 +96,15 @@ bool NetworkStatus::open_status(const std::string& dp, bool exclusive, bool repo
 }
 
 bool NetworkStatus::open_shared(const std::string& dp, bool report_any) {
-  // Another station holds the table alone only for a moment while it makes it: try again
-  // for as long as a lock is tried.
+  // Another station holds the table alone only for a moment while it makes it, and before
+  // that the file it made is still shorter than a header: try again for as long as a lock is
+  // tried, so a table being made is neither taken for a damaged one nor removed.
   const auto until = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(session_.settings().lock_retry_ms);
   for (;;) {
     if (open_status(dp, false, false)) return true;
-    if (open_error_.number != rt::err::kFileAccessDenied ||
+    const int n = open_error_.number;
+    if ((n != rt::err::kFileAccessDenied && n != rt::err::kNotATable) ||
         std::chrono::steady_clock::now() >= until)
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
