@@ -4,9 +4,11 @@
 // - Racing: a writer rewrites records in place (keys moved, bodies rewritten whole), opened
 //   with its indexes or without its structural index; every walk under a hold sees every record
 //   once, whole (its body is its key over and over), in key order; the writer is not kept out
-//   for good by walks that follow one another at once.
+//   by walks that follow one another at once: it gets its turns between them, however slowly
+//   the machine runs.
 // - In step: a write another process makes while a hold is held waits for it; the stretch reads
 //   the table as it was when it began, and the next hold sees the write.
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -26,8 +28,6 @@
 
 namespace rt {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Records of about 2 KB, so that a copy of one spans pages and a read that overlapped a
 // write would show a mix: KEY C(8) and eight bodies of 250 bytes, each the key repeated.
@@ -91,8 +91,9 @@ class HeldReadMultiProcessTest : public tst::TempDirTest {
     return true;
   }
   // Forks a writer that rewrites `writes` records in place with new keys, opened with its
-  // indexes or without its structural index; its pid.
-  pid_t rewriter(bool structural, int writes) {
+  // indexes or without its structural index; its pid. With `progress`, the writer writes a
+  // byte there after each write.
+  pid_t rewriter(bool structural, int writes, int progress = -1) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
@@ -111,6 +112,7 @@ class HeldReadMultiProcessTest : public tst::TempDirTest {
         Status st = t->table->read(1 + rng() % kRecords, rec);
         if (st) st = held_fill(*t->table, rec, held_key(rng));
         if (st) st = t->table->write(rec);
+        if (st && progress >= 0 && ::write(progress, "w", 1) != 1) code = 3;
         if (!st) {
           std::fprintf(stderr, "%s\n", st.error().message.c_str());
           code = 1;
@@ -131,16 +133,26 @@ TEST_F(HeldReadMultiProcessTest, EveryWalkUnderAHoldSeesEveryRecordOnceWholeInKe
     SCOPED_TRACE(structural ? "writer with its indexes" : "writer without its structural index");
     WorkArea* a = in_key_order();
     ASSERT_NE(a, nullptr);
-    const pid_t writer = rewriter(structural, 3000);
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    const pid_t writer = rewriter(structural, 3000, progress[1]);
     ASSERT_GT(writer, 0);
-    // Walks follow one another at once until the writer is through (it must get its turns).
-    const auto give_up = Clock::now() + std::chrono::seconds(60);
-    int walks = 0, status = 0;
+    ::close(progress[1]);
+    ASSERT_EQ(::fcntl(progress[0], F_SETFL, O_NONBLOCK), 0);
+    // Walks follow one another at once until the writer is through. A writer waiting for the
+    // lock goes first at the next hold, so it writes between walks; counted in walks, not in
+    // time, so that a slow machine does not fail it.
+    int walks = 0, walks_without_write = 0, status = 0;
     pid_t done = 0;
     while ((done = ::waitpid(writer, &status, WNOHANG)) == 0 || walks < 3) {
-      ASSERT_LT(Clock::now(), give_up) << "the writer never got the lock";
       auto hold = a->current_order()->hold_for_walk();
       ASSERT_NE(hold, nullptr);
+      // Read under the hold: between two holds the writer finds no other gap than the lock's.
+      char bytes[512];
+      bool wrote = false;
+      while (::read(progress[0], bytes, sizeof bytes) > 0) wrote = true;
+      walks_without_write = wrote ? 0 : walks_without_write + 1;
+      ASSERT_LT(walks_without_write, 500) << "the writer got no turn in 500 walks";
       std::string last, key;
       std::set<uint32_t> seen;
       for (Status st = a->go_top(); !a->eof(); st = a->skip()) {
@@ -157,6 +169,7 @@ TEST_F(HeldReadMultiProcessTest, EveryWalkUnderAHoldSeesEveryRecordOnceWholeInKe
       ++walks;
       if (done != 0) break;
     }
+    ::close(progress[0]);
     if (done == 0) {
       ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     }
