@@ -23,31 +23,17 @@
 #include <vector>
 
 #include "runtime/cdx/indexed_table.h"
+#include "runtime/session/test_bodied_records.h"
 #include "runtime/session/test_tables.h"
 #include "testing/temp_dir.h"
 
 namespace rt {
 namespace {
 
-// Records of about 2 KB, so that a copy of one spans pages and a read that overlapped a
-// write would show a mix: KEY C(8) and eight bodies of 250 bytes, each the key repeated.
-constexpr int kBodies = 8;
-constexpr int kBodyWidth = 250;
+using test::fill_bodied;
+using test::whole_bodied;
+
 constexpr int kRecords = 300;
-
-std::string held_body(const std::string& key) {
-  std::string b;
-  while (b.size() < size_t(kBodyWidth)) b += key;
-  b.resize(kBodyWidth);
-  return b;
-}
-
-Status held_fill(dbf::Table& t, dbf::Record& rec, const std::string& key) {
-  if (Status s = t.set(rec, 0, Value::character(key)); !s) return s;
-  for (int i = 1; i <= kBodies; ++i)
-    if (Status s = t.set(rec, size_t(i), Value::character(held_body(key))); !s) return s;
-  return Status::ok();
-}
 
 std::string held_key(std::mt19937& rng) { return fmt::format("K{:07}", rng() % 10'000'000); }
 
@@ -55,10 +41,7 @@ class HeldReadMultiProcessTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     path_ = file("held.dbf");
-    std::vector<dbf::FieldSpec> fields = {{"key", 'C', 8}};
-    for (int i = 1; i <= kBodies; ++i)
-      fields.push_back({"body" + std::to_string(i), 'C', kBodyWidth});
-    ASSERT_TRUE(dbf::Table::create(path_, fields));
+    ASSERT_TRUE(dbf::Table::create(path_, test::bodied_fields()));
     auto t = cdx::open_indexed(path_, dbf::OpenMode::Exclusive);
     ASSERT_TRUE(t) << t.error().message;
     cdx::TagSpec spec;
@@ -68,7 +51,7 @@ class HeldReadMultiProcessTest : public tst::TempDirTest {
     std::mt19937 rng(5);
     for (int i = 0; i < kRecords; ++i) {
       dbf::Record rec = t->table->blank();
-      ASSERT_TRUE(held_fill(*t->table, rec, held_key(rng)));
+      ASSERT_TRUE(fill_bodied(*t->table, rec, held_key(rng)));
       ASSERT_TRUE(t->table->append(rec));
     }
   }
@@ -80,15 +63,6 @@ class HeldReadMultiProcessTest : public tst::TempDirTest {
     auto a = session_->use(path_, o);
     EXPECT_TRUE(a) << a.error().message;
     return a ? *a : nullptr;
-  }
-  // The key of the area's record, and whether the record is whole.
-  static bool whole(const WorkArea& a, std::string& key) {
-    key = test::text_of(a, "key");
-    for (int i = 1; i <= kBodies; ++i) {
-      auto b = a.value("body" + std::to_string(i));
-      if (!b || b->text() != held_body(key)) return false;
-    }
-    return true;
   }
   // Forks a writer that rewrites `writes` records in place with new keys, opened with its
   // indexes or without its structural index; its pid. With `progress`, the writer writes a
@@ -110,7 +84,7 @@ class HeldReadMultiProcessTest : public tst::TempDirTest {
       for (int n = 0; n < writes && code == 0; ++n) {
         dbf::Record rec;
         Status st = t->table->read(1 + rng() % kRecords, rec);
-        if (st) st = held_fill(*t->table, rec, held_key(rng));
+        if (st) st = fill_bodied(*t->table, rec, held_key(rng));
         if (st) st = t->table->write(rec);
         if (st && progress >= 0 && ::write(progress, "w", 1) != 1) code = 3;
         if (!st) {
@@ -157,7 +131,8 @@ TEST_F(HeldReadMultiProcessTest, EveryWalkUnderAHoldSeesEveryRecordOnceWholeInKe
       std::set<uint32_t> seen;
       for (Status st = a->go_top(); !a->eof(); st = a->skip()) {
         ASSERT_TRUE(st) << st.error().message;
-        ASSERT_TRUE(whole(*a, key)) << "record " << a->recno() << " is torn (key " << key << ")";
+        ASSERT_TRUE(whole_bodied(*a, key))
+            << "record " << a->recno() << " is torn (key " << key << ")";
         // A writer without the index leaves the tag's keys as they were (the order is the tag's).
         if (structural) {
           ASSERT_LE(last, key) << "key " << key << " of record " << a->recno() << " after " << last;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "runtime/cdx/indexed_table.h"
+#include "runtime/session/test_bodied_records.h"
 #include "runtime/session/test_tables.h"
 #include "testing/temp_dir.h"
 
@@ -37,19 +38,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using test::run_child;
 
-// Records of about 2 KB, so that a copy of one spans pages and a read that overlapped a
-// write would show a mix: KEY C(8) and eight bodies of 250 bytes, each the key repeated.
-constexpr int kBodies = 8;
-constexpr int kBodyWidth = 250;
+using test::body_of;
+using test::fill_bodied;
+using test::whole_bodied;
+
 constexpr int kStable = 200;  // keys S000..S199: never written while the walks run
 constexpr int kMoving = 600;  // keys K..., W...: rewritten, appended, deleted
-
-std::string body_of(const std::string& key) {
-  std::string b;
-  while (b.size() < size_t(kBodyWidth)) b += key;
-  b.resize(kBodyWidth);
-  return b;
-}
 
 std::string moving_key(std::mt19937& rng) {
   char k[9];
@@ -57,16 +51,9 @@ std::string moving_key(std::mt19937& rng) {
   return k;
 }
 
-Status fill(dbf::Table& t, dbf::Record& rec, const std::string& key) {
-  if (Status s = t.set(rec, 0, Value::character(key)); !s) return s;
-  for (int i = 1; i <= kBodies; ++i)
-    if (Status s = t.set(rec, size_t(i), Value::character(body_of(key))); !s) return s;
-  return Status::ok();
-}
-
 Status append_key(dbf::Table& t, const std::string& key) {
   dbf::Record added = t.blank();
-  if (Status s = fill(t, added, key); !s) return s;
+  if (Status s = fill_bodied(t, added, key); !s) return s;
   return t.append(added);
 }
 
@@ -116,9 +103,7 @@ class StopInAppend : public dbf::RecordHook {
 class OrderedWalkMultiProcessTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
-    std::vector<dbf::FieldSpec> fields = {{"key", 'C', 8}};
-    for (int i = 1; i <= kBodies; ++i)
-      fields.push_back({"body" + std::to_string(i), 'C', kBodyWidth});
+    const std::vector<dbf::FieldSpec> fields = test::bodied_fields();
     auto t = cdx::open_indexed(make(fields), dbf::OpenMode::Exclusive);
     ASSERT_TRUE(t) << t.error().message;
     cdx::TagSpec spec;
@@ -131,7 +116,7 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
       std::snprintf(k, sizeof k, "S%03d", i);
       const std::string key = i < kStable ? std::string(k) : moving_key(rng);
       dbf::Record rec = t->table->blank();
-      ASSERT_TRUE(fill(*t->table, rec, key));
+      ASSERT_TRUE(fill_bodied(*t->table, rec, key));
       ASSERT_TRUE(t->table->append(rec));
     }
   }
@@ -140,18 +125,6 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
     auto t = dbf::Table::create(path_, fields);
     EXPECT_TRUE(t) << t.error().message;
     return path_;
-  }
-  // The key and whether the record is whole, of the area's current record.
-  static bool whole(const WorkArea& a, std::string& key) {
-    auto k = a.value("key");
-    if (!k) return false;
-    key = k->text();
-    while (!key.empty() && key.back() == ' ') key.pop_back();
-    for (int i = 1; i <= kBodies; ++i) {
-      auto b = a.value("body" + std::to_string(i));
-      if (!b || b->text() != body_of(key)) return false;
-    }
-    return true;
   }
   // The walk on from the area's record (key `last`) to the end, each record whole and its key
   // after the one before: how many keys it met that begin with Z; -1 (the failure told)
@@ -164,7 +137,7 @@ class OrderedWalkMultiProcessTest : public tst::TempDirTest {
         ADD_FAILURE() << st.error().message;
         return -1;
       }
-      if (!whole(w, key) || !(last < key)) {
+      if (!whole_bodied(w, key) || !(last < key)) {
         ADD_FAILURE() << "record " << w.recno() << " (key " << key << ") is torn or after " << last;
         return -1;
       }
@@ -237,13 +210,13 @@ TEST_F(OrderedWalkMultiProcessTest, WalkSeesWholeRecordsInKeyOrderWhileAnotherPr
         switch (rng() % 8) {
           case 0:
             rec = t->table->blank();
-            if (st = fill(*t->table, rec, moving_key(rng)); st) st = t->table->append(rec);
+            if (st = fill_bodied(*t->table, rec, moving_key(rng)); st) st = t->table->append(rec);
             break;
           case 1:
             st = t->table->set_deleted(r, !rec.deleted());
             break;
           default:  // rewritten in place, mostly with a new key
-            if (st = fill(*t->table, rec, moving_key(rng)); st) st = t->table->write(rec);
+            if (st = fill_bodied(*t->table, rec, moving_key(rng)); st) st = t->table->write(rec);
         }
         if (!st) code = fail(st.error().message);
       }
@@ -264,7 +237,7 @@ TEST_F(OrderedWalkMultiProcessTest, WalkSeesWholeRecordsInKeyOrderWhileAnotherPr
     size_t rows = 0;
     for (Status st = w.go_top(); !w.eof(); st = w.skip()) {
       ASSERT_TRUE(st) << st.error().message;
-      ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn (key " << key << ")";
+      ASSERT_TRUE(whole_bodied(w, key)) << "record " << w.recno() << " is torn (key " << key << ")";
       ASSERT_FALSE(w.deleted()) << "record " << w.recno() << " is deleted";
       ASSERT_LE(last, key) << "key " << key << " of record " << w.recno() << " came after " << last;
       if (key[0] == 'S') {
@@ -361,7 +334,7 @@ TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhe
   ASSERT_EQ(in_child([&](dbf::Table& tb) {
               dbf::Record rec;
               Status st = tb.read(uint32_t(s012), rec);
-              if (st) st = fill(tb, rec, "X0000012");  // out of the range
+              if (st) st = fill_bodied(tb, rec, "X0000012");  // out of the range
               if (st) st = tb.write(rec);
               return st ? append_key(tb, "S013A") : st;
             }),
@@ -370,7 +343,7 @@ TEST_F(OrderedWalkMultiProcessTest, KeyRangeWalkSeesWhatAnotherProcessChangedAhe
   for (Status st = w.skip(); !w.eof(); st = w.skip()) {
     ASSERT_TRUE(st) << st.error().message;
     std::string key;
-    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
+    ASSERT_TRUE(whole_bodied(w, key)) << "record " << w.recno() << " is torn";
     seen.push_back(key);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"S013", "S013A", "S014", "S015"}));
@@ -388,7 +361,7 @@ TEST_F(OrderedWalkMultiProcessTest, SeekAndKeyRangeSeeAKeyAnotherProcessMovedSin
   ASSERT_EQ(in_child([&](dbf::Table& t) {
               dbf::Record rec;
               Status st = t.read(uint32_t(s012), rec);
-              if (st) st = fill(t, rec, "S0155");  // after S015, before S016
+              if (st) st = fill_bodied(t, rec, "S0155");  // after S015, before S016
               return st ? t.write(rec) : st;
             }),
             0);
@@ -401,7 +374,7 @@ TEST_F(OrderedWalkMultiProcessTest, SeekAndKeyRangeSeeAKeyAnotherProcessMovedSin
   for (Status st = w.go_top(); !w.eof(); st = w.skip()) {
     ASSERT_TRUE(st) << st.error().message;
     std::string key;
-    ASSERT_TRUE(whole(w, key)) << "record " << w.recno() << " is torn";
+    ASSERT_TRUE(whole_bodied(w, key)) << "record " << w.recno() << " is torn";
     seen.push_back(key);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"S013", "S014", "S015", "S0155", "S016"}));
@@ -424,7 +397,7 @@ TEST_F(OrderedWalkMultiProcessTest, GoTopAndGoBottomSeeWhatAnotherProcessWroteAt
     Status st = top ? w.go_top() : w.go_bottom();
     std::string key;
     if (!st) return "error: " + st.error().message;
-    if (!whole(w, key)) return "torn record " + std::to_string(w.recno());
+    if (!whole_bodied(w, key)) return "torn record " + std::to_string(w.recno());
     return key;
   };
   const std::string first = key_at(true);
@@ -447,7 +420,7 @@ TEST_F(OrderedWalkMultiProcessTest, GoTopAndGoBottomSeeWhatAnotherProcessWroteAt
   ASSERT_EQ(in_child([&](dbf::Table& tb) {
               dbf::Record rec;
               if (Status st = tb.read(uint32_t(front), rec); !st) return st;
-              if (Status st = fill(tb, rec, "S100A"); !st) return st;
+              if (Status st = fill_bodied(tb, rec, "S100A"); !st) return st;
               return tb.write(rec);
             }),
             0);
@@ -492,7 +465,7 @@ TEST_F(OrderedWalkMultiProcessTest, AStretchFromTheBottomAfterGoBottomSeesWrites
     return [recno, key](dbf::Table& tb) {
       dbf::Record rec;
       if (Status st = tb.read(uint32_t(recno), rec); !st) return st;
-      if (Status st = fill(tb, rec, key); !st) return st;
+      if (Status st = fill_bodied(tb, rec, key); !st) return st;
       return tb.write(rec);
     };
   };
@@ -564,7 +537,7 @@ bool while_append_under_way(const std::string& path,
     Status st = before(**t);
     stop->arm();
     dbf::Record added = (*t)->blank();
-    if (st) st = fill(**t, added, stopped_key);
+    if (st) st = fill_bodied(**t, added, stopped_key);
     if (st) st = (*t)->append(added);
     const char c = 'd';
     if (::write(done[1], &c, 1) != 1) _exit(1);
