@@ -6,8 +6,8 @@
 // Promises:
 // - Either everything is written or nothing: on the server the headers and the firm header
 //   change in one transaction; on the local tables (opened with their indexes, which every
-//   write keeps and counts for the other stations) each header is written under its record
-//   lock, the locks are held until the firm header is written too, and a failure on the way
+//   write keeps and counts for the other stations) each header, then the firm header, is
+//   written under its own record lock, taken for that write alone, and a failure on the way
 //   puts back every flag already written.
 // - Only `vali` of the headers and `idata` of the firm header are written: another station's
 //   edit of a header (its note, partner, lines) made before or during the close survives.
