@@ -157,13 +157,31 @@ Result<std::optional<Order::Step>> Order::take_ahead(size_t i, bool after_append
   return std::optional<Step>(Step{false, e.record});
 }
 
-size_t Order::take_run(bool forward, size_t n, std::vector<uint32_t>& recnos, std::string& images) {
+bool Order::KeySpan::holds(std::string_view key) const {
+  const auto side = [&](std::string_view bound) {
+    return (prefix ? key.substr(0, bound.size()) : key).compare(bound);
+  };
+  return side(low) >= 0 && side(high) <= 0;
+}
+
+size_t Order::take_run(bool forward, size_t n, std::vector<uint32_t>& recnos, std::string& images,
+                       const KeySpan* within) {
   Ahead& a = ahead_;
   if (!reading_ || skip_deleted_ || !a.valid || !at_.placed || !landed_ || n == 0) return 0;
   const Dir d = forward != reversed_ ? Dir::Forward : Dir::Backward;
   const size_t from = a.at;
   const size_t room = d == Dir::Forward ? a.entries.size() - 1 - from : from;
-  const size_t k = std::min(n, room);
+  size_t k = std::min(n, room);
+  if (within != nullptr) {
+    // The batch's keys are those its entries had when it was read; whether it still holds is
+    // asked below of the farthest entry taken, as for any run.
+    for (size_t j = 1; j <= k; ++j) {
+      if (!within->holds(a.entries[d == Dir::Forward ? from + j : from - j].key)) {
+        k = j - 1;
+        break;
+      }
+    }
+  }
   if (k == 0) return 0;
   // The farthest entry is taken as a move takes it: that asks whether the batch holds.
   auto last = take_ahead(d == Dir::Forward ? from + k : from - k, true);

@@ -80,8 +80,17 @@ class Order {
   // prev()) taken at once from the batch while it holds, each entry's record number and image
   // appended to `recnos` and `images`; the pointer lands on the last one taken, as those moves
   // would have left it. Fewer (none) where the batch ends, no longer holds or deleted records
-  // are skipped: the walk goes on by moves from there.
-  size_t take_run(bool forward, size_t n, std::vector<uint32_t>& recnos, std::string& images);
+  // are skipped: the walk goes on by moves from there. With `within`, the run also ends
+  // before the first entry whose key lies outside it.
+  struct KeySpan {
+    // Keys as the tag holds them, compared as bytes in value order whatever the tag's
+    // direction; with `prefix` only over each bound's length (a text key begins so).
+    std::string_view low, high;
+    bool prefix = false;
+    bool holds(std::string_view key) const;
+  };
+  size_t take_run(bool forward, size_t n, std::vector<uint32_t>& recnos, std::string& images,
+                  const KeySpan* within = nullptr);
 
   Result<uint32_t> top();
   Result<uint32_t> bottom();

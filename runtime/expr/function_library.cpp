@@ -127,20 +127,34 @@ const FunctionInfo* find_function(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+
+// Callers with evaluated arguments (the SQL bridge) get the lazy two without the laziness.
+Result<Value> call_lazy(const FunctionInfo* f, std::string_view written,
+                        std::span<const Value> args) {
+  if (f && f->name == "IIF" && args.size() == 3) return is_true(args[0]) ? args[1] : args[2];
+  if (f && f->name == "ICASE" && args.size() >= 2) {
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+      if (is_true(args[i])) return args[i + 1];
+    }
+    return args.size() % 2 ? args.back() : Value::null(Type::Logical);
+  }
+  return Error(err::kFunctionNotFound, fmt::format("Function {}() is not known", written));
+}
+
+}  // namespace
+
 Result<Value> call_function(std::string_view name, std::span<const Value> args,
                             const Settings& settings, Resolver* resolver) {
   const FunctionInfo* f = find_function(name);
-  if (!f || !f->fn) {
-    // Callers with evaluated arguments (the SQL bridge) get the lazy two without the laziness.
-    if (f && f->name == "IIF" && args.size() == 3) return is_true(args[0]) ? args[1] : args[2];
-    if (f && f->name == "ICASE" && args.size() >= 2) {
-      for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (is_true(args[i])) return args[i + 1];
-      }
-      return args.size() % 2 ? args.back() : Value::null(Type::Logical);
-    }
-    return Error(err::kFunctionNotFound, fmt::format("Function {}() is not known", name));
-  }
+  if (!f || !f->fn) return call_lazy(f, name, args);
+  return call_function(*f, args, settings, resolver);
+}
+
+Result<Value> call_function(const FunctionInfo& info, std::span<const Value> args,
+                            const Settings& settings, Resolver* resolver) {
+  const FunctionInfo* f = &info;
+  if (!f->fn) return call_lazy(f, f->name, args);
   int n = static_cast<int>(args.size());
   if (n < f->min_args || (f->max_args >= 0 && n > f->max_args)) {
     return Error(err::kFunctionArgument,

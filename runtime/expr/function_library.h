@@ -53,5 +53,9 @@ const FunctionInfo* find_function(std::string_view name);
 // the null rule. An unknown name is err::kFunctionNotFound; the message names the function.
 Result<Value> call_function(std::string_view name, std::span<const Value> args,
                             const Settings& settings, Resolver* resolver = nullptr);
+// The same for a function found before (a caller that calls one name many times finds it
+// once).
+Result<Value> call_function(const FunctionInfo& f, std::span<const Value> args,
+                            const Settings& settings, Resolver* resolver = nullptr);
 
 }  // namespace rt

@@ -49,9 +49,23 @@ class CdxOrder : public Order {
     return held;
   }
 
-  size_t take_run(int dir, size_t n, std::vector<uint32_t>& recnos, std::string& images) override {
+  size_t take_run(int dir, size_t n, std::vector<uint32_t>& recnos, std::string& images,
+                  bool in_key_range) override {
     if (at_ == 0) return 0;
-    const size_t taken = order_.take_run(dir > 0, n, recnos, images);
+    cdx::Order::KeySpan span;
+    if (in_key_range) {
+      // The bounds as compare_key() has them: a bound that cannot be encoded is left to the
+      // steps to report.
+      auto format = key_format();
+      if (!format) return 0;
+      encode_range(*format);
+      if (!range_.lo.key || !range_.hi.key) return 0;
+      span.low = *range_.lo.key;
+      span.high = *range_.hi.key;
+      span.prefix = format->kind == cdx::KeyKind::Text;
+    }
+    const size_t taken =
+        order_.take_run(dir > 0, n, recnos, images, in_key_range ? &span : nullptr);
     if (taken > 0) at_ = recnos.back();
     return taken;
   }

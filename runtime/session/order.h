@@ -74,11 +74,15 @@ class Order {
   // prev()) taken at once from what the order already read, each record's number and image
   // (as on disk) appended; the order then stands on the last one taken, as the moves would
   // have left it. Fewer (none) where what it read ends: the caller moves on from there.
-  virtual size_t take_run(int dir, size_t n, std::vector<uint32_t>& recnos, std::string& images) {
+  // `in_key_range`: the run also ends before the first record whose key lies outside the key
+  // range set, as compare_key() tells it (the caller then steps on to the end of the range).
+  virtual size_t take_run(int dir, size_t n, std::vector<uint32_t>& recnos, std::string& images,
+                          bool in_key_range) {
     (void)dir;
     (void)n;
     (void)recnos;
     (void)images;
+    (void)in_key_range;
     return 0;
   }
   virtual bool take_record(uint32_t recno, dbf::Record& out) {

@@ -436,9 +436,10 @@ Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, si
       }
       out.push_back(recno);
     };
-    // Where only the order decides what is shown (no filter, key range or buffered row), the
-    // records it already read ahead are taken at once instead of one step each.
-    const bool runs = order_ && !filter_ && !key_lo_ && buffer_.empty();
+    // Where only the order and its key range decide what is shown (no filter or buffered
+    // row), the records it already read ahead are taken at once instead of one step each: a
+    // run under a key range ends where the range does, and the steps go on from there.
+    const bool runs = order_ && !filter_ && buffer_.empty();
     std::vector<uint32_t> run;
     std::string run_images;
     const size_t size = table().structure().record_size;
@@ -448,7 +449,8 @@ Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, si
       if (runs && out.size() < at_most) {
         run.clear();
         run_images.clear();
-        const size_t taken = order_->take_run(step, at_most - out.size(), run, run_images);
+        const size_t taken =
+            order_->take_run(step, at_most - out.size(), run, run_images, key_lo_.has_value());
         for (size_t k = 0; k < taken; ++k) {
           const std::string_view bytes(run_images.data() + k * size, size);
           if (session_.settings().deleted && bytes[0] == '*') continue;

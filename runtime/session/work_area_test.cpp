@@ -768,5 +768,84 @@ TEST_F(StretchAreaTest, AStretchInKeyOrderIsTheWalkOfSingleSkips) {
   }
 }
 
+// Under SET KEY a stretch takes runs too, each ending where the range does: what it gives is
+// the walk of single SKIPs in either tag direction, with SET DELETED on and off, for bounds at
+// the tag's first and last keys, an empty range, bounds shorter than the tag's key (a prefix)
+// and records another opening appends between the stretches, inside the range and past it.
+TEST_F(StretchAreaTest, AStretchUnderAKeyRangeIsTheWalkOfSingleSkips) {
+  struct Case {
+    const char* tag;
+    Value lo, hi;
+    bool deleted;
+    int dir;
+    size_t first;  // records the first stretch takes before the others append
+    std::vector<test::StockRow> appended;
+  };
+  const std::vector<Case> cases = {
+      {"name", txt("n1040"), txt("n1070"), false, 1, 500, {}},
+      {"name", txt("n1040"), txt("n1070"), true, 1, 500, {}},
+      {"name", txt("n1040"), txt("n1070"), true, -1, 500, {}},
+      {"name", txt("n1001"), txt("n1150"), true, 1, 500, {}},
+      {"name", txt("n1001"), txt("n1001"), false, 1, 500, {}},
+      {"name", txt("n1150"), txt("n1150"), false, -1, 500, {}},
+      {"name", txt("n1150"), txt("n1150"), false, 1, 500, {}},
+      {"name", txt("n2"), txt("n3"), false, 1, 500, {}},
+      {"name", txt("n1080"), txt("n1060"), false, 1, 500, {}},
+      {"name", txt("n102"), txt("n104"), false, 1, 500, {}},
+      {"name", txt("n102"), txt("n104"), true, -1, 500, {}},
+      {"name", txt("n1"), txt("n1"), true, 1, 500, {}},
+      {"iddesc", num(40), num(90), false, 1, 500, {}},
+      {"iddesc", num(40), num(90), true, -1, 500, {}},
+      {"iddesc", num(1), num(150), true, 1, 500, {}},
+      {"iddesc", num(150), num(150), false, 1, 500, {}},
+      {"name",
+       txt("n1040"),
+       txt("n1070"),
+       false,
+       1,
+       8,
+       {{300, "n1050a", 1}, {301, "n1071", 1}, {302, "n1070", 1, true}}},
+      {"name", txt("n1040"), txt("n1070"), true, -1, 8, {{303, "n1045", 1}, {304, "n1039", 1}}},
+      {"iddesc", num(40), num(90), false, 1, 8, {{60, "x", 1}, {91, "y", 1}, {39, "z", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.tag << " " << c.lo.display({}) << ".." << c.hi.display({}) << " deleted "
+                 << c.deleted << " dir " << c.dir << " appended " << c.appended.size());
+    Settings set;
+    set.deleted = c.deleted;
+    Session walked(set), single(set), writer;
+    UseOptions o;
+    o.order = c.tag;
+    auto a = walked.use(file("big.dbf"), o);
+    auto w = writer.use(file("big.dbf"));
+    ASSERT_TRUE(a && w);
+    ASSERT_TRUE((*a)->set_key_range(c.lo, c.hi));
+    std::vector<std::string> images;
+    auto got = (*a)->visible_records(0, c.dir, c.first, &images);
+    ASSERT_TRUE(got) << got.error().message;
+    for (const test::StockRow& r : c.appended) {
+      ASSERT_TRUE((*w)->append_blank());
+      ASSERT_TRUE((*w)->replace({{"id", num(r.id)}, {"name", txt(r.name)}, {"qty", num(r.qty)}}));
+      if (r.deleted) {
+        ASSERT_TRUE((*w)->delete_records());
+      }
+    }
+    if (got->size() == c.first) {
+      auto rest = (*a)->visible_records(got->back(), c.dir, 500, &images);
+      ASSERT_TRUE(rest) << rest.error().message;
+      got->insert(got->end(), rest->begin(), rest->end());
+    }
+    auto b = single.use(file("big.dbf"), o);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE((*b)->set_key_range(c.lo, c.hi));
+    const std::vector<int32_t> expected = stepped(**b, 0, c.dir, 1000);
+    EXPECT_EQ(*got, expected);
+    if (!c.appended.empty()) {
+      EXPECT_GT(expected.size(), c.first) << "the fixture walks on";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rt

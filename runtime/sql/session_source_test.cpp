@@ -191,6 +191,32 @@ TEST_F(SqlOnSession, ApplicationFunctionsAreCalledByName) {
   EXPECT_NE(missing.error().message.find("NOSUCH"), std::string::npos) << missing.error().message;
 }
 
+// Each call site keeps what its name means for the rows after the first: sites of different
+// functions side by side, the built-in under an abbreviated or mixed-case name ahead of an
+// application function of the same name, and an application function the application learns
+// while the statement runs.
+TEST_F(SqlOnSession, EveryCallSiteKeepsItsOwnFunctionOverTheRows) {
+  vars.functions["upper"] = [](const ExternalCall&) -> Result<Value> {
+    return Value::character("not the built-in");
+  };
+  vars.functions["rudoc"] = [this](const ExternalCall& c) -> Result<Value> {
+    vars.functions["later"] = [](const ExternalCall& l) -> Result<Value> {
+      return Value::character("l" + l.args[0].display(l.settings));
+    };
+    return Value::character("doc-" + c.args[0].display(c.settings));
+  };
+  auto r = execute(session,
+                   "sele rtri(Uppe(name)) as u, rtrim(lower(upper(name))) as w, LEN(name) as n, "
+                   "rudoc(id) as d, "
+                   "later(id) as l from stock orde by id");
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(column(*r, 0), (std::vector<std::string>{"APA  ", "BERE ", "CAFEA", "BERE "}));
+  EXPECT_EQ(column(*r, 1), (std::vector<std::string>{"apa  ", "bere ", "cafea", "bere "}));
+  EXPECT_EQ(column(*r, 2), (std::vector<std::string>{"10", "10", "10", "10"}));
+  EXPECT_EQ(column(*r, 3), (std::vector<std::string>{"doc-1", "doc-2", "doc-3", "doc-4"}));
+  EXPECT_EQ(column(*r, 4), (std::vector<std::string>{"l1", "l2", "l3", "l4"}));
+}
+
 TEST_F(SqlOnSession, WritesGoThroughTheArea) {
   auto up = execute(session, "update stock set qty = qty + 1 wher name = 'bere'");
   ASSERT_TRUE(up) << up.error().message;

@@ -312,10 +312,29 @@ struct Bridge {
   Resolver* resolver;
 };
 
+// What a call site's function name means among the built-ins, found at its first call: the
+// library is fixed, so the answer holds for the whole statement. A name the library does not
+// hold is asked of the resolver at every call, which may learn it meanwhile.
+struct CallSite {
+  std::string name;  // as the call names it
+  const FunctionInfo* builtin = nullptr;
+};
+
 void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const Bridge& bridge = *static_cast<const Bridge*>(sqlite3_user_data(ctx));
   const std::string_view name = text_of(argv[0]);
   const std::string_view types = text_of(argv[1]);
+  // SQLite keeps the site's answer while the name is the same constant (a literal, as the
+  // translator writes it); any other name is found again.
+  const CallSite* site = static_cast<const CallSite*>(sqlite3_get_auxdata(ctx, 0));
+  CallSite found;
+  if (site == nullptr || site->name != name) {
+    found.name = name;
+    found.builtin = find_function(name);
+    site = &found;
+    sqlite3_set_auxdata(ctx, 0, new CallSite(found),
+                        [](void* p) { delete static_cast<CallSite*>(p); });
+  }
   std::vector<Value> args;
   args.reserve(argc - 2);
   for (int i = 2; i < argc; ++i) {
@@ -323,8 +342,12 @@ void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     args.push_back(read_value(argv[i], k < types.size() ? types[k] : 'U'));
   }
   guarded(ctx, [&] {
-    if (find_function(name) || !bridge.resolver) {
-      auto r = call_function(name, args, *bridge.settings, bridge.resolver);
+    if (site->builtin || !bridge.resolver) {
+      // The lazy ones (IIF, ICASE) and unknown names go by the name as written, which their
+      // errors name.
+      auto r = site->builtin && site->builtin->fn
+                   ? call_function(*site->builtin, args, *bridge.settings, bridge.resolver)
+                   : call_function(name, args, *bridge.settings, bridge.resolver);
       if (!r) return fail(ctx, r.error());
       return result_value(ctx, *r);
     }
