@@ -332,7 +332,7 @@ void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     found.name = name;
     found.builtin = find_function(name);
     site = &found;
-    sqlite3_set_auxdata(ctx, 0, new CallSite(found),
+    sqlite3_set_auxdata(ctx, 0, std::make_unique<CallSite>(found).release(),
                         [](void* p) { delete static_cast<CallSite*>(p); });
   }
   std::vector<Value> args;
