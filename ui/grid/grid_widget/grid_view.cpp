@@ -124,10 +124,10 @@ void Grid::sync_to_pointer() {
   const int col = currentIndex().isValid() ? currentIndex().column() : 0;
   // A jump farther than a screen from the rows shown repaints the cells and the row header
   // whole when it scrolls: the repaint regions the selection and the current cell would work
-  // out first (on the cells and on both headers) are left out, and those three are repainted
-  // once. Only they: every widget of the grid would cost more than the regions.
+  // out first on them are left out, and they are repainted once. The column header keeps its
+  // own (a section or two cost less than its whole repaint).
   const bool far = isVisible() && updatesEnabled() && far_from_shown(row);
-  QWidget* const parts[] = {viewport(), verticalHeader(), horizontalHeader()};
+  QWidget* const parts[] = {viewport(), verticalHeader()};
   if (far)
     for (QWidget* w : parts) w->setUpdatesEnabled(false);
   jumping_ = far;
