@@ -1,5 +1,6 @@
 #include "ui/grid/grid_widget/grid_view.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -121,8 +122,37 @@ void Grid::sync_to_pointer() {
   if (row < 0) return;
   syncing_ = true;
   const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+  // A jump farther than a screen from the rows shown repaints the cells and the row header
+  // whole when it scrolls: the repaint regions the selection and the current cell would work
+  // out first on them are left out, and they are repainted once. The column header keeps its
+  // own (a section or two cost less than its whole repaint).
+  const bool far = isVisible() && updatesEnabled() && far_from_shown(row);
+  QWidget* const parts[] = {viewport(), verticalHeader()};
+  if (far)
+    for (QWidget* w : parts) w->setUpdatesEnabled(false);
+  jumping_ = far;
   setCurrentIndex(model_->index(row, col));
+  jumping_ = false;
+  if (far)
+    for (QWidget* w : parts) w->setUpdatesEnabled(true);
   syncing_ = false;
+}
+
+bool Grid::far_from_shown(int row) const {
+  const QHeaderView* v = verticalHeader();
+  const int height = viewport()->height();
+  const int top = v->visualIndexAt(0);
+  if (top < 0 || height <= 0) return false;
+  const int shown = std::max(1, height / std::max(1, v->defaultSectionSize()));
+  const int at = v->visualIndex(row);
+  return at < top - shown || at > top + 2 * shown;
+}
+
+void Grid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  // A jump repaints the cells whole; the view's work here is their repaint region (and what
+  // it tells an accessibility client, kept).
+  if (jumping_ && !QAccessible::isActive()) return;
+  QTableView::selectionChanged(selected, deselected);
 }
 
 void Grid::show_cell(int row, int column) {

@@ -70,6 +70,7 @@ class Grid : public QTableView {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void focusInEvent(QFocusEvent* e) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -80,12 +81,15 @@ class Grid : public QTableView {
 
  private:
   void place_locked();
+  // The row lies more than a screen above or below the rows the view shows.
+  bool far_from_shown(int row) const;
   // Tells the model how many rows the view shows.
   void tell_height();
   GridModel* model_ = nullptr;
   std::unique_ptr<QTableView> locked_;
   int lockcolumns_ = 0;
   bool syncing_ = false;
+  bool jumping_ = false;  // sync_to_pointer's jump far from the rows shown is under way
   int rowcolchange_ = 0;
 };
 

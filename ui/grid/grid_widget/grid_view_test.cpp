@@ -8,18 +8,22 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <functional>
 
 #include "ui/grid/grid_widget/test_grid.h"
 
 namespace grid {
 namespace {
 
-class GridViewFocusTest : public tst::TempDirTest {
+// `n` articles with their name tag, open in a data session.
+template <int n>
+class ArticlesTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     ui::test::app();
     path = file("art.dbf");
-    test::make_articles(path, 300);
+    test::make_articles(path, n);
     auto a = session.use(path);
     ASSERT_TRUE(a) << a.error().message;
     area = *a;
@@ -32,6 +36,23 @@ class GridViewFocusTest : public tst::TempDirTest {
   rt::Session session;
   rt::WorkArea* area = nullptr;
 };
+
+// A grid of the articles' numbers and names, shown.
+struct ShownGrid {
+  explicit ShownGrid(rt::WorkArea& area) : model(area) {
+    model.add_column("id", "Id");
+    model.add_column("denu", "Denumire");
+    view.set_grid_model(&model);
+    view.resize(300, 300);
+    view.show();
+  }
+  GridModel model;
+  Grid view;
+};
+
+using GridViewFocusTest = ArticlesTest<300>;
+using GridViewHeightTest = ArticlesTest<5000>;
+using GridViewPaintTest = ArticlesTest<3000>;
 
 TEST_F(GridViewFocusTest, AFocusWithoutACurrentRowStandsOnThePointersRecord) {
   struct Case {
@@ -112,36 +133,20 @@ TEST_F(GridViewFocusTest, AChangeOfCellOpensAnEditorOnlyWhenTheGridEditsThere) {
 
 // After GO BOTTOM the grid shows its last screen at once, however tall: a tall one reads from
 // the bottom the rows it shows and the one above them, a short one the first step's least.
-TEST(GridViewHeightTest, TheMoveToTheLastRowReadsTheRowsTheViewShows) {
-  ui::test::app();
-  tst::TempDir dir;
-  const std::string path = dir.file("art.dbf");
-  test::make_articles(path, 5000);
-  rt::Session session;
-  auto a = session.use(path);
-  ASSERT_TRUE(a) << a.error().message;
-  rt::WorkArea& area = **a;
-  rt::cdx::TagSpec tag;
-  tag.expression = "denu";
-  tag.tag = "denu";
-  ASSERT_TRUE(area.index_on(tag));
-  ASSERT_TRUE(area.set_order("denu"));
+TEST_F(GridViewHeightTest, TheMoveToTheLastRowReadsTheRowsTheViewShows) {
+  ASSERT_TRUE(area->set_order("denu"));
   for (int rows : {5, 39, 40, 60}) {
     SCOPED_TRACE(fmt::format("{} rows", rows));
-    ASSERT_TRUE(area.go_top());
-    GridModel model(area);
-    model.add_column("id", "Id");
-    model.add_column("denu", "Denumire");
-    Grid view;
-    view.set_grid_model(&model);
-    view.resize(300, 300);
-    view.show();
+    ASSERT_TRUE(area->go_top());
+    ShownGrid grid(*area);
+    GridModel& model = grid.model;
+    Grid& view = grid.view;
     // The view's height set to hold `rows` rows exactly.
     const int row_height = view.verticalHeader()->defaultSectionSize();
     view.resize(300, view.height() - view.viewport()->height() + rows * row_height);
     QApplication::processEvents();
     ASSERT_EQ(view.viewport()->height(), rows * row_height);
-    ASSERT_TRUE(area.go_bottom());
+    ASSERT_TRUE(area->go_bottom());
     view.sync_to_pointer();
     const int last = model.rowCount() - 1;
     ASSERT_EQ(view.currentIndex().row(), last);
@@ -155,6 +160,56 @@ TEST(GridViewHeightTest, TheMoveToTheLastRowReadsTheRowsTheViewShows) {
     const int read = std::max(rows + 1, GridModel::kFirstFromBottom);
     EXPECT_NE(model.recno_of(last - read + 1), 0);
     EXPECT_EQ(model.recno_of(last - read), 0);
+  }
+}
+
+// What the screen shows of the grid's window: its backing store as the last paints left it.
+QImage on_screen(QWidget& w) {
+  return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The grid's window painted afresh, as the screen should show it.
+QImage painted(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The screen after the grid followed the pointer far from the rows it showed (and back, and a
+// step), once the event loop has painted: the rows it landed on with their selected cell and
+// row header, nothing left of the screen before.
+TEST_F(GridViewPaintTest, AJumpFarFromTheRowsShownPaintsTheScreenItLandsOn) {
+  ASSERT_TRUE(area->set_order("denu"));
+  ASSERT_TRUE(area->go_top());
+  ShownGrid grid(*area);
+  GridModel& model = grid.model;
+  Grid& view = grid.view;
+  QApplication::processEvents();
+  const auto settle = [&] {
+    // The view paints on later turns of the event loop (its updates are queued).
+    for (int turn = 0; turn < 50 && on_screen(view) != painted(view); ++turn)
+      QApplication::processEvents();
+  };
+  settle();
+  struct Move {
+    const char* what;
+    std::function<bool()> go;
+  } moves[] = {
+      {"to the bottom", [&] { return area->go_bottom().is_ok(); }},
+      {"to the top", [&] { return area->go_top().is_ok(); }},
+      {"one down", [&] { return area->skip(1).is_ok(); }},
+      {"to record 1500", [&] { return area->go(1500).is_ok(); }},
+      {"to the bottom again", [&] { return area->go_bottom().is_ok(); }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    ASSERT_TRUE(m.go());
+    view.sync_to_pointer();
+    ASSERT_TRUE(view.currentIndex().isValid());
+    EXPECT_EQ(model.recno_of(view.currentIndex().row()), area->recno());
+    EXPECT_TRUE(view.selectionModel()->isSelected(view.currentIndex()));
+    for (QWidget* w : {static_cast<QWidget*>(&view), view.viewport(),
+                       static_cast<QWidget*>(view.verticalHeader()),
+                       static_cast<QWidget*>(view.horizontalHeader())})
+      EXPECT_TRUE(w->updatesEnabled());
+    settle();
+    EXPECT_TRUE(on_screen(view) == painted(view));
   }
 }
 
