@@ -607,17 +607,15 @@ TEST_F(TableTest, HeldHooksHearOnceOfARefillWhenReleased) {
   auto t = make({{"K", 'C', 1}});
   auto hook = std::make_shared<RecordingHook>();
   t->attach(hook);
-  Record r = t->blank();
-  put(*t, r, "K", Value::character("a"));
-  ASSERT_TRUE(t->append(r));
   ASSERT_TRUE(t->hold_hooks());
-  ASSERT_TRUE(t->zap());
   std::vector<Record> recs(3, t->blank());
   for (size_t i = 0; i < recs.size(); ++i)
     put(*t, recs[i], "K", Value::character(std::string(1, static_cast<char>('x' + i))));
   ASSERT_TRUE(t->append_all(recs));
+  ASSERT_TRUE(t->zap());
+  ASSERT_TRUE(t->append_all(recs));
   ASSERT_TRUE(t->set_deleted(2, true));
-  EXPECT_EQ(hook->calls, (std::vector<std::string>{"check 1 new a", "apply 1 new a"}));
+  EXPECT_TRUE(hook->calls.empty());
   ASSERT_TRUE(t->release_hooks());
   ASSERT_TRUE(t->release_hooks());  // a second release has nothing to tell
   Record back;
@@ -625,8 +623,7 @@ TEST_F(TableTest, HeldHooksHearOnceOfARefillWhenReleased) {
   EXPECT_EQ(get(*t, back, "K").text(), "z");
   EXPECT_EQ(t->record_count(), 3u);
   ASSERT_TRUE(t->set_deleted(2, false));
-  EXPECT_EQ(hook->calls, (std::vector<std::string>{"check 1 new a", "apply 1 new a", "rebuilt",
-                                                   "check 2 old y", "apply 2 old y"}));
+  EXPECT_EQ(hook->calls, (std::vector<std::string>{"rebuilt", "check 2 old y", "apply 2 old y"}));
   t.reset();
   auto shared = Table::open(file("t.dbf"), OpenMode::Shared);
   ASSERT_TRUE(shared) << shared.error().message;

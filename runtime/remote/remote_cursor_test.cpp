@@ -201,16 +201,9 @@ TEST_F(MariaDbRemoteCursor, RequeryBuildsEveryTagOverTheNewRowsInWhateverFileItI
   auto c = open(one_, p, "select id, name, price from art where id <= ?m.maxid order by id");
   ASSERT_TRUE(c);
   WorkArea* a = one_.session.area("vart");
-  cdx::TagSpec names, down;
-  names.expression = "name";
-  names.tag = "names";
-  names.unique = true;
-  down.expression = "id";
-  down.tag = "down";
-  down.descending = true;
-  down.of_file = "extra";
-  ASSERT_TRUE(a->index_on(names));
-  ASSERT_TRUE(a->index_on(down));
+  // Key, tag, file, condition, unique, candidate, descending.
+  ASSERT_TRUE(a->index_on({"name", "names", "", "", true, false, false}));
+  ASSERT_TRUE(a->index_on({"id", "down", "extra", "", false, false, true}));
   ASSERT_EQ(a->index_files().size(), 2u);
   const auto ids = [a](const char* tag) {
     std::vector<int64_t> out;
