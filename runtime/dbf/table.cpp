@@ -493,6 +493,7 @@ Status Table::write_header_count() {
 
 Status Table::run_checks(uint32_t recno, std::optional<std::string_view> old,
                          std::string_view rec) {
+  if (hooks_held_) return Status::ok();
   for (const auto& h : hooks_)
     if (auto s = h->check(*this, recno, old, rec); !s) return s;
   return Status::ok();
@@ -500,6 +501,7 @@ Status Table::run_checks(uint32_t recno, std::optional<std::string_view> old,
 
 Status Table::run_applies(uint32_t recno, std::optional<std::string_view> old,
                           std::string_view rec) {
+  if (hooks_held_) return Status::ok();
   Status first;
   for (const auto& h : hooks_) {
     Status s = h->apply(*this, recno, old, rec);
@@ -509,6 +511,7 @@ Status Table::run_applies(uint32_t recno, std::optional<std::string_view> old,
 }
 
 Status Table::run_rebuilt() {
+  if (hooks_held_) return Status::ok();
   for (const auto& h : hooks_)
     if (auto s = h->rebuilt(*this); !s) return s;
   return Status::ok();
@@ -615,7 +618,7 @@ Status Table::append(Record& rec) {
 Status Table::append_all(std::vector<Record>& recs) {
   bool plain = !locking();
   for (const auto& h : hooks_)
-    if (!h->idle()) plain = false;
+    if (!h->idle() && !hooks_held_) plain = false;
   for (const Field& f : structure_.fields)
     if (f.autoinc()) plain = false;
   if (!plain) {
@@ -651,6 +654,18 @@ Status Table::append_all(std::vector<Record>& recs) {
   if (auto s = touch_date(); !s) return s;
   for (size_t i = 0; i < recs.size(); ++i) recs[i].recno = count + 1 + static_cast<uint32_t>(i);
   return Status::ok();
+}
+
+Status Table::hold_hooks() {
+  if (auto s = require_exclusive("a refill"); !s) return s;
+  hooks_held_ = true;
+  return Status::ok();
+}
+
+Status Table::release_hooks() {
+  if (!hooks_held_) return Status::ok();
+  hooks_held_ = false;
+  return run_rebuilt();
 }
 
 Status Table::set_deleted(uint32_t recno, bool deleted) {

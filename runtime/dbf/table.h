@@ -166,6 +166,12 @@ class Table {
   // them in one write with one header update (a cursor filled from a server's rows); any other
   // appends them one by one.
   Status append_all(std::vector<Record>& recs);
+  // A table refilled whole (ZAP, then the new rows) keeps its hooks out of it: from
+  // hold_hooks() (exclusive use required) no write asks or tells them anything and appends go
+  // out together; release_hooks() tells them once that the table was rebuilt, so that its
+  // index tags are built once over the rows it holds then instead of kept row by row.
+  Status hold_hooks();
+  Status release_hooks();
   Status set_deleted(uint32_t recno, bool deleted);
 
   // Exclusive use required: drops deleted records and rewrites the memo file with only the
@@ -253,6 +259,7 @@ class Table {
   bool repaired_ = false;
   bool file_locked_ = false;
   bool writers_held_off_ = false;
+  bool hooks_held_ = false;
   std::vector<uint32_t> record_locks_;
   std::unique_ptr<os::File> file_;
   std::unique_ptr<MemoFile> memo_;

@@ -600,6 +600,38 @@ TEST_F(TableTest, HooksSeeEveryWriteAndCanRefuseItBeforeAnythingIsWritten) {
                                       "check 2 new c", "rebuilt"}));
 }
 
+// A table refilled whole: while its hooks are held no write reaches them, the appends go out
+// together, and the hooks hear once, on release, that the table was rebuilt. A shared open
+// may not hold them: others' writes would then go unseen.
+TEST_F(TableTest, HeldHooksHearOnceOfARefillWhenReleased) {
+  auto t = make({{"K", 'C', 1}});
+  auto hook = std::make_shared<RecordingHook>();
+  t->attach(hook);
+  ASSERT_TRUE(t->hold_hooks());
+  std::vector<Record> recs(3, t->blank());
+  for (size_t i = 0; i < recs.size(); ++i)
+    put(*t, recs[i], "K", Value::character(std::string(1, static_cast<char>('x' + i))));
+  ASSERT_TRUE(t->append_all(recs));
+  ASSERT_TRUE(t->zap());
+  ASSERT_TRUE(t->append_all(recs));
+  ASSERT_TRUE(t->set_deleted(2, true));
+  EXPECT_TRUE(hook->calls.empty());
+  ASSERT_TRUE(t->release_hooks());
+  ASSERT_TRUE(t->release_hooks());  // a second release has nothing to tell
+  Record back;
+  ASSERT_TRUE(t->read(3, back));
+  EXPECT_EQ(get(*t, back, "K").text(), "z");
+  EXPECT_EQ(t->record_count(), 3u);
+  ASSERT_TRUE(t->set_deleted(2, false));
+  EXPECT_EQ(hook->calls, (std::vector<std::string>{"rebuilt", "check 2 old y", "apply 2 old y"}));
+  t.reset();
+  auto shared = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_TRUE(shared) << shared.error().message;
+  const Status refused = (*shared)->hold_hooks();
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().number, err::kExclusiveRequired);
+}
+
 // Damaged files: each gives a clear error naming the file, or is repaired where the platform
 // repairs, never a crash or a silent wrong value.
 // Number fields as written by this table, by other programs, and by hand: the value and

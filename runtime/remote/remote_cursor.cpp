@@ -33,54 +33,6 @@ Result<std::vector<Value>> row_values(const WorkArea& area, const dbf::Record& r
   return out;
 }
 
-// A cursor's tags are taken off before it is emptied for a new result and made again once
-// the rows are in: emptying then rebuilds nothing, the rows go in with one write instead of
-// each row's keys one by one, and each tag is built once from the whole result; the order
-// and its key range come back with them. A cursor with tags in another index file than its
-// own keeps them and is refilled through them.
-struct TakenTags {
-  std::vector<cdx::TagSpec> specs;
-  std::string order;
-  std::optional<std::pair<Value, Value>> range;
-};
-
-Result<TakenTags> take_tags(WorkArea& area) {
-  TakenTags taken;
-  if (area.index_files().size() > 1) return taken;
-  auto tags = area.tag_descriptions();
-  if (!tags) return tags.error();
-  for (const cdx::TagDescription& t : *tags) {
-    if (!t.structural) return TakenTags();
-    taken.specs.push_back({.expression = t.key,
-                           .tag = t.name,
-                           .of_file = {},
-                           .condition = t.condition,
-                           .unique = t.unique,
-                           .candidate = t.candidate,
-                           .descending = t.descending});
-  }
-  taken.order = area.order();
-  taken.range = area.key_range();
-  for (size_t i = 0; i < taken.specs.size(); ++i) {
-    if (Status s = area.delete_tag(taken.specs[i].tag); !s) {
-      // The ones already taken off come back as they were.
-      for (size_t k = 0; k < i; ++k) (void)area.index_on(taken.specs[k]);
-      (void)area.set_order(taken.order);
-      return s.error();
-    }
-  }
-  return taken;
-}
-
-Status put_tags(WorkArea& area, const TakenTags& taken) {
-  if (taken.specs.empty()) return Status::ok();
-  for (const cdx::TagSpec& t : taken.specs)
-    if (Status s = area.index_on(t); !s) return s;
-  if (Status s = area.set_order(taken.order); !s) return s;
-  if (taken.range) return area.set_key_range(taken.range->first, taken.range->second);
-  return Status::ok();
-}
-
 }  // namespace
 
 RemoteCursor::RemoteCursor(Key, Session& session, odbc::Connection& connection, std::string alias,
@@ -287,27 +239,19 @@ int RemoteCursor::requery() {
     session_.note_error(s.error());
     return 0;
   }
-  // The rows and tags change many times over below; the areas related to this one are
-  // placed once, by the move to the first row.
-  std::optional<WorkArea::RelationsHeld> held;
-  held.emplace(w);
-  auto tags = take_tags(w);
-  if (!tags) return (void)session_.note(tags.status()), 0;
-  const Status emptied = w.zap();  // noted by the area when it fails
+  // The new rows replace the old in one refill: the cursor's tags, in whatever index files,
+  // are built once over all of them, and its order and key range stay as they were; the
+  // areas related to this one are placed once, by the move to the first row.
   Result<size_t> got = size_t{0};
-  if (emptied) {
+  const Status refilled = w.refill([&]() -> Status {
     server_text_.clear();
     fetched_ = 0;
     complete_ = false;
     got = fetch_into(w, properties_.fetch_size);
-  }
-  // The tags come back over whatever rows the cursor holds now.
-  const Status tagged = put_tags(w, *tags);
-  if (!emptied) return 0;
+    return got ? Status::ok() : Status(got.error());
+  });
   if (!got) return (void)session_.note_error(got.error()), 0;
-  if (!tagged) return (void)session_.note(tagged), 0;
-  held.reset();
-  if (Status g = w.go_top(); !g) return 0;
+  if (!refilled) return (void)session_.note(refilled), 0;
   return 1;
 }
 

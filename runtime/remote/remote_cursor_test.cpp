@@ -137,8 +137,8 @@ TEST_F(MariaDbRemoteCursor, RequeryReadsTheParametersAgainAndWaitsForPendingChan
   EXPECT_EQ(a->reccount(), 1u);
 }
 
-// A requery takes the cursor's tags off while it refills and builds them again over the new
-// first page; rows fetched after it go into them as any others. The tags, their order, the
+// A requery builds the cursor's tags once over the new first page; rows fetched after it go
+// into them as any others. The tags, their order, the
 // current order and its key range are the cursor's as before.
 TEST_F(MariaDbRemoteCursor, RequeryKeepsTheCursorsTagsOrderAndKeyRangeOverTheNewRows) {
   fill(6);
@@ -187,6 +187,54 @@ TEST_F(MariaDbRemoteCursor, RequeryKeepsTheCursorsTagsOrderAndKeyRangeOverTheNew
   }
   ASSERT_TRUE(a->set_order("nm"));
   EXPECT_EQ(ids(), (std::vector<int64_t>{6, 5, 4, 3, 2, 1}));
+}
+
+// Every tag comes back built over the new rows, whichever index file holds it, a unique one
+// with one row per key and a descending one from its top; an empty result leaves them empty
+// and in place for the next one.
+TEST_F(MariaDbRemoteCursor, RequeryBuildsEveryTagOverTheNewRowsInWhateverFileItIs) {
+  fill(6);
+  server("UPDATE art SET name = 'same' WHERE id IN (2, 3)");
+  one_.vars.vars["maxid"] = Value::integer(2);
+  RemoteProperties p = updatable();
+  p.fetch_size = 0;
+  auto c = open(one_, p, "select id, name, price from art where id <= ?m.maxid order by id");
+  ASSERT_TRUE(c);
+  WorkArea* a = one_.session.area("vart");
+  // Key, tag, file, condition, unique, candidate, descending.
+  ASSERT_TRUE(a->index_on({"name", "names", "", "", true, false, false}));
+  ASSERT_TRUE(a->index_on({"id", "down", "extra", "", false, false, true}));
+  ASSERT_EQ(a->index_files().size(), 2u);
+  const auto ids = [a](const char* tag) {
+    std::vector<int64_t> out;
+    EXPECT_TRUE(a->set_order(tag));
+    for (Status s = a->go_top(); s && !a->eof(); s = a->skip(1))
+      out.push_back(a->value("id")->as_int());
+    return out;
+  };
+  const struct {
+    int maxid;
+    std::vector<int64_t> by_name, downwards;
+  } cases[] = {
+      {5, {1, 4, 5, 2}, {5, 4, 3, 2, 1}},
+      {0, {}, {}},
+      {3, {1, 2}, {3, 2, 1}},
+  };
+  for (const auto& k : cases) {
+    one_.vars.vars["maxid"] = Value::integer(k.maxid);
+    ASSERT_EQ(c->requery(), 1) << one_.error();
+    EXPECT_EQ(a->order(), "DOWN") << k.maxid;
+    EXPECT_EQ(a->recno(), k.downwards.empty() ? 1 : k.maxid) << k.maxid;
+    EXPECT_EQ(a->eof(), k.downwards.empty()) << k.maxid;
+    EXPECT_EQ(ids("names"), k.by_name) << k.maxid;
+    EXPECT_EQ(ids("down"), k.downwards) << k.maxid;
+    auto found = a->seek(Value::integer(k.maxid));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, !k.downwards.empty()) << k.maxid;
+  }
+  const auto tags = a->tag_descriptions();
+  ASSERT_TRUE(tags);
+  EXPECT_EQ(tags->size(), 2u);
 }
 
 // The areas related to a requeried cursor stand on its new first row, as after any move.

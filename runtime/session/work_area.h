@@ -229,6 +229,11 @@ class WorkArea {
   Status gather(const NameValues& values, bool memo = true);
   Status pack();
   Status zap();
+  // ZAP and a new content in one (exclusive use): `fill` appends the rows that replace the
+  // table's; the index tags, whatever files hold them, are built once over the rows the table
+  // holds when it returns (failed or not), and the area goes to the top once, following its
+  // relations then. A failure of `fill` is given back as it is, not noted.
+  Status refill(const std::function<Status()>& fill);
 
   // ALTER TABLE on this area's table (exclusive use).
   Status add_column(const dbf::FieldSpec& spec);

@@ -247,6 +247,23 @@ Status WorkArea::zap() {
   return go_top();
 }
 
+Status WorkArea::refill(const std::function<Status()>& fill) {
+  if (!buffer_.empty())
+    return note(Error(err::kPendingChanges,
+                      fmt::format("Table buffer for '{}' contains uncommitted changes", alias_)));
+  ++open_->writes;
+  dbf::Table& t = table();
+  if (Status s = t.hold_hooks(); !s) return note(s);
+  Status filled = t.zap();
+  const bool emptied = static_cast<bool>(filled);
+  if (emptied) filled = fill();
+  const Status tagged = t.release_hooks();
+  if (!emptied) return note(filled);
+  if (!tagged) return note(tagged);
+  if (Status s = go_top(); !s) return s;
+  return filled;
+}
+
 Status WorkArea::add_column(const dbf::FieldSpec& spec) {
   ++open_->writes;
   if (Status s = table().add_column(spec); !s) return note(s);

@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "runtime/expr/expression.h"
 #include "runtime/value/ascii.h"
 #include "stockreports/card_listing/partner_text.h"
 #include "stockreports/kind_signs/kind_signs.h"
@@ -47,6 +48,56 @@ bool flag_of(rt::WorkArea& a, Column field) {
   if (v->type() == rt::Type::Logical) return v->logical();
   return v->is_number() && v->number().sign() != 0;
 }
+
+// The headers' relations followed for each line's document, each one only when its key is
+// not the one it was last followed with in this walk: nothing else moves the partner and
+// place areas meanwhile, so they still stand where that seek left them. The documents of one
+// article meet the same few partners and places again and again. Usable only when every
+// relation goes by an order into an open area; else the headers follow their own relations.
+class HeaderRelations {
+ public:
+  HeaderRelations(rt::Session& session, rt::WorkArea& headers)
+      : session_(session), headers_(headers) {
+    for (const rt::Relation& r : headers.relations()) {
+      rt::WorkArea* target = session.area(r.target);
+      auto key = rt::Expression::compile(r.expression, session.settings());
+      if (target == nullptr || target->current_order() == nullptr || !key) {
+        links_.clear();
+        usable_ = false;
+        return;
+      }
+      links_.push_back({target, std::move(key).value(), std::nullopt});
+    }
+  }
+  bool usable() const { return usable_; }
+
+  rt::Status follow() {
+    for (Link& l : links_) {
+      rt::Result<rt::Value> key = rt::Value();
+      {
+        rt::Session::BindScope scope(session_, headers_.number());
+        key = l.key.eval(session_, session_.settings());
+      }
+      if (!key) return key.status();
+      if (l.last && l.last->identical(*key)) continue;
+      auto hit = l.target->seek(*key);
+      if (!hit) return hit.status();
+      l.last = std::move(key).value();
+    }
+    return rt::Status::ok();
+  }
+
+ private:
+  struct Link {
+    rt::WorkArea* target;
+    rt::Expression key;
+    std::optional<rt::Value> last;
+  };
+  rt::Session& session_;
+  rt::WorkArea& headers_;
+  std::vector<Link> links_;
+  bool usable_ = true;
+};
 
 }  // namespace
 
@@ -89,8 +140,17 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
   // Each line's document is sought below, which follows the headers' own relations; the
   // lines' relations (to the same headers) are followed once, after the walk, for the record
   // the walk ends on.
-  std::optional<rt::WorkArea::RelationsHeld> held;
+  std::optional<rt::WorkArea::RelationsHeld> held, held_relations;
   held.emplace(*lines);
+  std::optional<HeaderRelations> related;
+  if (headers != nullptr) {
+    related.emplace(session, *headers);
+    if (related->usable()) {
+      held_relations.emplace(*headers);
+    } else {
+      related.reset();
+    }
+  }
   while (!lines->eof()) {
     CardMovement m;
     m.fetr = text_of(*lines, fetr);
@@ -113,7 +173,10 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
       form.resize(2, ' ');
       const std::string key = kind + form + fmt::format("{:>7}", m.nrdo);
       auto found = headers->seek(rt::Value::character(key));
-      if (found && *found) {
+      bool have = found && *found;
+      // A relation that fails leaves the line without its document, as a seek that fails.
+      if (have && related) have = static_cast<bool>(session.note(related->follow()));
+      if (have) {
         if (data) {
           auto d = headers->value(*data);
           if (d && !d->is_null() && d->type() == rt::Type::Date) m.data = d->date();
@@ -130,6 +193,7 @@ rt::Result<std::vector<CardMovement>> read_key_range(rt::Session& session, std::
     out.push_back(std::move(m));
     if (rt::Status s = lines->skip(1); !s) return s.error();
   }
+  held_relations.reset();
   held.reset();
   if (rt::Status s = lines->follow_relations(); !s) return s.error();
   std::stable_sort(out.begin(), out.end(),

@@ -264,6 +264,35 @@ TEST_F(CardKeyRangeTest, EachMovementCarriesItsDocumentsNoteFlagsUserAndPartner)
                       "tso5  false false  100//1 ", "va3  false false  100//1 CLIENT SAPTE"}));
 }
 
+// Documents one after another with the same, another, no and again the first partner: each
+// line names its own document's partner.
+TEST_F(CardKeyRangeTest, EachLineNamesItsOwnDocumentsPartnerAsThePartnersAlternate) {
+  ASSERT_TRUE(session_.insert_into(
+      "cli", {{"codi", rt::Value::numeric(8)}, {"denu", rt::Value::character("CLIENT OPT")}}));
+  const int dests[] = {7, 7, 8, 0, 8, 7};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(session_.insert_into(
+        "fisdoc", {{"fetr", rt::Value::character("va")},
+                   {"fldo", rt::Value::character("FA")},
+                   {"nrdo", rt::Value::numeric(20 + i)},
+                   {"data", rt::Value::date(*rt::Date::from_ymd(2026, 4, 1 + i))},
+                   {"dest", rt::Value::numeric(dests[i])}}));
+    ASSERT_TRUE(session_.insert_into("tran", {{"fetr", rt::Value::character("va")},
+                                              {"fldo", rt::Value::character("FA")},
+                                              {"nrdo", rt::Value::numeric(20 + i)},
+                                              {"artnr", rt::Value::numeric(103)},
+                                              {"tl", rt::Value::character("  ")},
+                                              {"lp", rt::Value::numeric(1)},
+                                              {"cant", rt::Value::numeric(1)}}));
+  }
+  auto rows = read_key_range(session_, "tran", sw_.nk, rt::Value::character("     103"));
+  ASSERT_TRUE(rows) << rows.error().message;
+  std::vector<std::string> partners;
+  for (const CardMovement& m : *rows) partners.push_back(m.dela_la);
+  EXPECT_EQ(partners, (std::vector<std::string>{"CLIENT SAPTE", "CLIENT SAPTE", "CLIENT OPT", "",
+                                                "CLIENT OPT", "CLIENT SAPTE"}));
+}
+
 // The walk seeks each line's document itself; the areas related to the lines are then put
 // where the walk's last move leaves them, as after any walk of the lines.
 TEST_F(CardKeyRangeTest, AfterTheCardTheLinesRelatedAreasFollowTheLastMove) {
