@@ -791,6 +791,16 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
       modified.push_back(r);
     }
   }
+  // The records the last walk step read stand as they are on the disk while neither this
+  // process nor another wrote to the table since.
+  const bool walk_holds = !images_.recnos.empty() &&
+                          images_.generation == area.write_generation() &&
+                          images_.others == area.others_stamp();
+  // With nothing buffered and nothing to evaluate on it, the current record is the image the
+  // walk read of it, as the area holds it: it is taken with the others, not read again.
+  size_t current_hint = 0;
+  const bool current_walked = current > 0 && !any_expr && !area.has_changes() && walk_holds &&
+                              walked_image(current, size, current_hint) != nullptr;
   std::vector<char>& known = scratch_.known;
   known.assign(rows.size(), 0);
   for (int row = first; row < last; ++row) {
@@ -801,7 +811,7 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
         !modified.empty() && std::find(modified.begin(), modified.end(), recno) != modified.end();
     if (recno == 0) {
       // Between the walks: stays empty.
-    } else if (recno == current) {
+    } else if (recno == current && !current_walked) {
       if (moved) {
         restore(area, current, eof);
         moved = false;
@@ -819,12 +829,10 @@ void WorkAreaModel::load_block(rt::WorkArea& area, int first) const {
     }
   }
   if (moved) restore(area, current, eof);
-  // The records the last walk step read stand as they are on the disk while neither this
-  // process nor another wrote to the table since.
   std::vector<const std::string*>& walked = scratch_.walked;
   walked.assign(disk.size(), nullptr);
   if (!disk.empty() && !images_.recnos.empty()) {
-    if (images_.generation == area.write_generation() && images_.others == area.others_stamp()) {
+    if (walk_holds) {
       size_t hint = 0;
       for (size_t k = 0; k < disk.size(); ++k)
         walked[k] = walked_image(static_cast<int32_t>(disk[k]), size, hint);

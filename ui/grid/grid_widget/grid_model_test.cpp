@@ -165,6 +165,50 @@ TEST_F(GridModelTest, TheLastScreensCellsAndDeletionMarksAgreeWithTheDiskInAnyOr
   }
 }
 
+// The current record a walk from the bottom read shows what the area holds of it once the
+// area changed it after the walk, written at once or kept in its buffer, its deletion mark too.
+TEST_F(GridModelTest, TheCurrentLastRowShowsTheAreasChangeMadeAfterTheWalk) {
+  struct Case {
+    const char* what;
+    rt::Buffering buffering;
+    bool remove;  // deletes the record instead of changing its name
+  };
+  const Case cases[] = {
+      {"written at once", rt::Buffering::None, false},
+      {"row buffered", rt::Buffering::OptimisticRow, false},
+      {"table buffered", rt::Buffering::OptimisticTable, false},
+      {"deleted at once", rt::Buffering::None, true},
+      {"deleted in the buffer", rt::Buffering::OptimisticTable, true},
+  };
+  open(300);
+  index_by_name();
+  ASSERT_TRUE(area->set_order("denu"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(area->set_buffering(c.buffering));
+    GridModel m(*area);
+    m.add_column("denu", "Denumire");
+    ASSERT_TRUE(area->go_bottom());
+    const int32_t recno = area->recno();
+    const int row = m.locate(recno);
+    ASSERT_EQ(row, 299);
+    const std::string was = cell(m, row - 1, 0);
+    if (c.remove) {
+      ASSERT_TRUE(area->delete_records());
+    } else {
+      ASSERT_TRUE(area->replace({{"denu", rt::Value::character("zzz schimbat")}}));
+    }
+    EXPECT_EQ(cell(m, row, 0), c.remove ? article_name(recno) : "zzz schimbat");
+    EXPECT_EQ(m.deleted(row), c.remove);
+    EXPECT_EQ(cell(m, row - 1, 0), was);
+    area->tablerevert(true);
+    ASSERT_TRUE(area->set_buffering(rt::Buffering::None));
+    if (area->go(recno) && (c.remove ? area->recall().is_ok() : true)) {
+      ASSERT_TRUE(area->replace({{"denu", rt::Value::character(article_name(recno))}}));
+    }
+  }
+}
+
 TEST_F(GridModelTest, ARecordInTheMiddleIsShownWalkingOnlyAroundItAndGivesWayToTheTopWalk) {
   open(100000);
   index_by_name();
