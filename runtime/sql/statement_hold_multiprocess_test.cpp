@@ -22,11 +22,8 @@ namespace rt::sql {
 namespace {
 
 using test::body_of;
-using test::fill_bodied;
 
 constexpr int kRecords = 300;
-
-std::string random_key(std::mt19937& rng) { return fmt::format("K{:07}", rng() % 10'000'000); }
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -37,45 +34,8 @@ class StatementHoldMultiProcessTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     path_ = file("held.dbf");
-    ASSERT_TRUE(dbf::Table::create(path_, test::bodied_fields()));
-    auto t = cdx::open_indexed(path_, dbf::OpenMode::Exclusive);
-    ASSERT_TRUE(t) << t.error().message;
-    cdx::TagSpec spec;
-    spec.expression = "key";
-    spec.tag = "key";
-    ASSERT_TRUE(t->indexes->index_on(spec));
     std::mt19937 rng(7);
-    for (int i = 0; i < kRecords; ++i) {
-      dbf::Record rec = t->table->blank();
-      ASSERT_TRUE(fill_bodied(*t->table, rec, random_key(rng)));
-      ASSERT_TRUE(t->table->append(rec));
-    }
-  }
-  // Forks a writer that rewrites `writes` records in place with new keys, a byte written to
-  // `progress` after each; its pid.
-  pid_t rewriter(int writes, int progress) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    int code = 0;
-    try {
-      Settings s;
-      s.lock_retry_ms = 30000;
-      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, s);
-      if (!t) ::_exit(1);
-      std::mt19937 rng(17);
-      for (int n = 0; n < writes && code == 0; ++n) {
-        dbf::Record rec;
-        Status st = t->table->read(1 + rng() % kRecords, rec);
-        if (st) st = fill_bodied(*t->table, rec, random_key(rng));
-        if (st) st = t->table->write(rec);
-        if (!st) code = 1;
-        if (code == 0 && ::write(progress, "w", 1) != 1) code = 3;
-      }
-    } catch (...) {
-      code = 2;
-    }
-    ::_exit(code);
+    ASSERT_TRUE(test::make_bodied_indexed(path_, kRecords, rng));
   }
 
   std::string path_;
@@ -84,7 +44,7 @@ class StatementHoldMultiProcessTest : public tst::TempDirTest {
 TEST_F(StatementHoldMultiProcessTest, AWaitingWriterGetsTurnsWhileALongStatementRuns) {
   int progress[2];
   ASSERT_EQ(::pipe(progress), 0);
-  const pid_t writer = rewriter(2000, progress[1]);
+  const pid_t writer = test::fork_rewriter(path_, kRecords, 2000, 17, true, progress[1]);
   ASSERT_GT(writer, 0);
   ::close(progress[1]);
   ASSERT_EQ(::fcntl(progress[0], F_SETFL, O_NONBLOCK), 0);
