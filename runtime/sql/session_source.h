@@ -93,7 +93,7 @@ class WorkAreaSource : public RowSource {
   // last answers are kept while the source stays unchanged.
   const std::vector<int64_t>* remembered(const std::string& ask) const;
   void remember(std::string ask, const std::vector<int64_t>& rows) const;
-  mutable std::map<std::string, std::vector<int64_t>> answers_;
+  mutable std::unordered_map<std::string, std::vector<int64_t>> answers_;
   // Where the seeks of a walk over a column given by its beginning landed: the end of the
   // tag, or the key up to that column and the column's value there.
   struct Landing {
@@ -101,7 +101,7 @@ class WorkAreaSource : public RowSource {
     std::string head;
     Value value;
   };
-  mutable std::map<std::string, Landing> landings_;
+  mutable std::unordered_map<std::string, Landing> landings_;
   mutable dbf::Record rec_;
   mutable int64_t rec_no_ = 0;
   // The bytes of record rec_no_ where they are kept (a lookup's image, the block read ahead,
