@@ -79,6 +79,7 @@ class CompoundFile {
     return file_.lock(exclusive, after_writers);
   }
   void unlock() { file_.unlock(); }
+  bool writer_waiting() const { return file_.writer_waiting(); }
 
  private:
   explicit CompoundFile(PageFile file);

@@ -214,6 +214,11 @@ Result<bool> PageFile::locked_for_writing() const {
   return fl.l_type != F_UNLCK;
 }
 
+bool PageFile::writer_waiting() const {
+  struct flock t = lock_request(F_RDLCK, kTurnstileByte);
+  return ::fcntl(fd_, F_OFD_GETLK, &t) == 0 && t.l_type != F_UNLCK;
+}
+
 Status PageFile::truncate(uint64_t size) {
   if (::ftruncate(fd_, off_t(size)) != 0) return io_error("truncate", 0);
   end_ = size;

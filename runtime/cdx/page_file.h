@@ -60,6 +60,10 @@ class PageFile {
   // Whether another open of the file holds the exclusive lock now (a writer is in the middle
   // of a change); asks without taking or waiting for anything.
   Result<bool> locked_for_writing() const;
+  // Whether another open of the file has a writer waiting at the turnstile now: a reader that
+  // holds the lock over a long run of reads lets it go when one waits. Asks without waiting;
+  // false when it cannot be told.
+  bool writer_waiting() const;
 
  private:
   PageFile(int fd, std::string path, bool writable);

@@ -423,12 +423,25 @@ TableIndexes::Section::~Section() {
   if (--ix_.depth_ == 0) ix_.unlock_all();
 }
 
+bool TableIndexes::writers_waiting() const {
+  if (sole_open()) return false;
+  return std::any_of(files_.begin(), files_.end(),
+                     [](const OpenFile& f) { return f.file->writer_waiting(); });
+}
+
 std::pair<TableIndexes::OpenFile*, TableIndexes::OpenTag*> TableIndexes::find(
     std::string_view tag) {
-  const std::string want = ascii_upper(tag);
+  // Asked on every move and key of a walk: the name sought is upper-cased as it is compared,
+  // without a copy.
+  const auto same = [tag](const std::string& name) {
+    if (name.size() != tag.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (name[i] != ascii_upper(tag[i])) return false;
+    return true;
+  };
   for (OpenFile& f : files_)
     for (OpenTag& t : f.tags)
-      if (t.name == want) return {&f, &t};
+      if (same(t.name)) return {&f, &t};
   return {nullptr, nullptr};
 }
 

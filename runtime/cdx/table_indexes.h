@@ -184,6 +184,9 @@ class TableIndexes : public dbf::RecordHook {
   // Whether a Section holds the files now: what was read under it stays as it is until the
   // outermost one ends.
   bool in_section() const { return depth_ > 0; }
+  // Whether a writer of another open waits for one of the files (see PageFile::lock()): a
+  // Section held over a long run of reads ends at the next record boundary then.
+  bool writers_waiting() const;
   // Inside a Section: a tag by name (any case); err::kTagNotFound when there is none.
   Result<TagAccess> access(std::string_view tag);
   // The key a tag gives for a record image, nullopt when its FOR condition leaves the record

@@ -41,8 +41,10 @@ class CdxOrder : public Order {
 
   std::unique_ptr<WalkHold> hold_for_walk() override {
     struct Held : WalkHold {
-      explicit Held(cdx::TableIndexes& ix) : section(ix, false, true) {}
+      explicit Held(cdx::TableIndexes& ix) : section(ix, false, true), ix(ix) {}
+      bool writers_wait() const override { return ix.writers_waiting(); }
       cdx::TableIndexes::Section section;
+      cdx::TableIndexes& ix;
     };
     auto held = std::make_unique<Held>(*ix_);
     if (!held->section.status()) return nullptr;

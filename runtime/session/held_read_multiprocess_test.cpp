@@ -30,30 +30,16 @@
 namespace rt {
 namespace {
 
-using test::fill_bodied;
 using test::whole_bodied;
 
 constexpr int kRecords = 300;
-
-std::string held_key(std::mt19937& rng) { return fmt::format("K{:07}", rng() % 10'000'000); }
 
 class HeldReadMultiProcessTest : public tst::TempDirTest {
  protected:
   void SetUp() override {
     path_ = file("held.dbf");
-    ASSERT_TRUE(dbf::Table::create(path_, test::bodied_fields()));
-    auto t = cdx::open_indexed(path_, dbf::OpenMode::Exclusive);
-    ASSERT_TRUE(t) << t.error().message;
-    cdx::TagSpec spec;
-    spec.expression = "key";
-    spec.tag = "key";
-    ASSERT_TRUE(t->indexes->index_on(spec));
     std::mt19937 rng(5);
-    for (int i = 0; i < kRecords; ++i) {
-      dbf::Record rec = t->table->blank();
-      ASSERT_TRUE(fill_bodied(*t->table, rec, held_key(rng)));
-      ASSERT_TRUE(t->table->append(rec));
-    }
+    ASSERT_TRUE(test::make_bodied_indexed(path_, kRecords, rng));
   }
   // The table in key order in a session of the test's.
   WorkArea* in_key_order() {
@@ -64,38 +50,9 @@ class HeldReadMultiProcessTest : public tst::TempDirTest {
     EXPECT_TRUE(a) << a.error().message;
     return a ? *a : nullptr;
   }
-  // Forks a writer that rewrites `writes` records in place with new keys, opened with its
-  // indexes or without its structural index; its pid. With `progress`, the writer writes a
-  // byte there after each write.
+  // A writer of `writes` records rewritten in place (see test::fork_rewriter()).
   pid_t rewriter(bool structural, int writes, int progress = -1) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    int code = 0;
-    try {
-      Settings s;
-      s.lock_retry_ms = 30000;
-      auto t = cdx::open_indexed(path_, dbf::OpenMode::Shared, s, nullptr, structural);
-      if (!t) {
-        std::fprintf(stderr, "%s\n", t.error().message.c_str());
-        ::_exit(1);
-      }
-      std::mt19937 rng(structural ? 11 : 13);
-      for (int n = 0; n < writes && code == 0; ++n) {
-        dbf::Record rec;
-        Status st = t->table->read(1 + rng() % kRecords, rec);
-        if (st) st = fill_bodied(*t->table, rec, held_key(rng));
-        if (st) st = t->table->write(rec);
-        if (st && progress >= 0 && ::write(progress, "w", 1) != 1) code = 3;
-        if (!st) {
-          std::fprintf(stderr, "%s\n", st.error().message.c_str());
-          code = 1;
-        }
-      }
-    } catch (...) {
-      code = 2;
-    }
-    ::_exit(code);
+    return test::fork_rewriter(path_, kRecords, writes, structural ? 11 : 13, structural, progress);
   }
 
   std::optional<Session> session_;

@@ -68,6 +68,9 @@ class Order {
   // order has nothing to hold (or could not take it: the moves then report).
   struct WalkHold {
     virtual ~WalkHold() = default;
+    // Whether a writer of another process waits for what the hold keeps locked: a hold kept
+    // over many walks lets go at the next record boundary then. Asks the system each time.
+    virtual bool writers_wait() const { return false; }
   };
   virtual std::unique_ptr<WalkHold> hold_for_walk() { return nullptr; }
   // Up to `n` moves on from the record the last move landed on (`dir` > 0 as next(), else as

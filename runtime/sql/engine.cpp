@@ -142,6 +142,7 @@ class Run {
         row.push_back(read_column(stmt.get(), static_cast<int>(c) + first, t.columns[c].type.type));
       rows.push_back(std::move(row));
     }
+    for (const auto& src : sources_) src->end_reads();
 
     QueryResult out;
     out.kind = t.kind;

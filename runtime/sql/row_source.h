@@ -71,6 +71,10 @@ class RowSource {
     return std::nullopt;
   }
 
+  // The statement has read every row it reads (its writes, if any, follow): a source that
+  // kept a lock over the reads lets it go.
+  virtual void end_reads() const {}
+
   // Writes. The defaults refuse: the source is read-only (err::kFileIsReadOnly).
   virtual Status set_value(int64_t row, int column, const Value& v);
   // A new row with one value per column, in column order; gives its record number.

@@ -23,6 +23,10 @@ constexpr size_t kImagesKept = 65536;
 // Enough for every article or partner a month of documents names, so that a join looks each
 // up once; past it the answers start over.
 constexpr size_t kAnswersKept = 16384;
+// The lookups' hold asks whether writers wait once in so many stretches (a system call), and
+// lets go when it has been held this long whatever it finds.
+constexpr uint32_t kStretchesBetweenAsks = 8;
+constexpr auto kHoldAtMost = std::chrono::milliseconds(50);
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -106,14 +110,14 @@ Result<std::shared_ptr<WorkAreaSource>> WorkAreaSource::open(Session& session, W
 }
 
 WorkAreaSource::~WorkAreaSource() {
+  hold_.reset();
   if (!lookup_alias_.empty()) (void)session_.close(lookup_alias_);
 }
 
 bool WorkAreaSource::load(int64_t row) const {
   if (row == rec_no_) return true;
   if (auto kept = images_.find(row); kept != images_.end()) {
-    rec_.recno = static_cast<uint32_t>(row);
-    rec_.bytes = kept->second;
+    bytes_ = kept->second;
     rec_no_ = row;
     return true;
   }
@@ -130,37 +134,40 @@ bool WorkAreaSource::load(int64_t row) const {
   }
   if (block_count_ > 0) {
     const size_t size = block_.size() / block_count_;
-    rec_.recno = static_cast<uint32_t>(row);
-    rec_.bytes.assign(block_, static_cast<size_t>(row - block_first_) * size, size);
-  } else if (!area_.table().read(static_cast<uint32_t>(row), rec_)) {
+    bytes_ = std::string_view(block_).substr(static_cast<size_t>(row - block_first_) * size, size);
+  } else if (area_.table().read(static_cast<uint32_t>(row), rec_)) {
+    bytes_ = rec_.bytes;
+  } else {
     return false;
   }
   rec_no_ = row;
   return true;
 }
 
-bool WorkAreaSource::deleted(int64_t row) const { return load(row) && rec_.deleted(); }
+bool WorkAreaSource::deleted(int64_t row) const {
+  return load(row) && !bytes_.empty() && bytes_[0] == '*';
+}
 
 Value WorkAreaSource::value(int64_t row, int column) const {
   const auto& type = columns_[static_cast<size_t>(column)].type;
   if (!load(row)) return Value::null(static_cast<Type>(type.type));
   Value v;
-  if (!area_.table().value_into(rec_.bytes, static_cast<size_t>(column), v))
+  if (!area_.table().value_into(bytes_, static_cast<size_t>(column), v))
     return Value::null(static_cast<Type>(type.type));
   return v;
 }
 
 bool WorkAreaSource::text_at(int64_t row, int column, std::string_view& out) const {
-  return load(row) && area_.table().text_in_place(rec_.bytes, static_cast<size_t>(column), out);
+  return load(row) && area_.table().text_in_place(bytes_, static_cast<size_t>(column), out);
 }
 
 bool WorkAreaSource::number_text_at(int64_t row, int column, std::string_view& out) const {
   const dbf::Table& t = area_.table();
   if (static_cast<size_t>(column) >= t.field_count()) return false;
   const dbf::Field& f = t.field(static_cast<size_t>(column));
-  if (f.type != 'N' || f.nullable() || !load(row) || rec_.bytes.size() < f.offset + f.width)
+  if (f.type != 'N' || f.nullable() || !load(row) || bytes_.size() < f.offset + f.width)
     return false;
-  std::string_view n(rec_.bytes.data() + f.offset, f.width);
+  std::string_view n = bytes_.substr(f.offset, f.width);
   while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
   while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
   // A number written plainly (a sign, the whole digits without a leading zero but a lone
@@ -244,6 +251,7 @@ std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
   std::vector<int64_t> out;
   WorkArea* lookup = session_.area(lookup_alias_);
   if (!lookup || !lookup->set_order(tags_.at(column))) return out;
+  hold_lookups(*lookup);
   const std::string field = columns_[static_cast<size_t>(column)].name;
   Settings& s = session_.settings();
   if (low && high) {
@@ -284,6 +292,7 @@ std::vector<int64_t> WorkAreaSource::find_range(int column, const Value* low,
     out.push_back(lookup->recno());
     if (!lookup->skip(1)) break;
   }
+  stretch_read();
   return out;
 }
 
@@ -311,6 +320,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
     if (const auto* rows = remembered(ask)) return *rows;
   WorkArea* lookup = session_.area(lookup_alias_);
   if (!lookup || !lookup->set_order(key_tags_[key])) return std::nullopt;
+  hold_lookups(*lookup);
   // Rows with the delete mark are the engine's to hide, by its own settings; a seek lands on
   // the first key not before the one sought.
   Settings& s = session_.settings();
@@ -403,8 +413,10 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_stretches(WorkArea& loo
     // The pointer left at the end: the walk has nothing to put back, so it reads nothing more.
     if (!lookup.go_eof()) return std::nullopt;
     auto rows = lookup.visible_records(from, 1, want, &images);
+    stretch_read();
     if (!rows) return std::nullopt;
     if (images_.size() + rows->size() > kImagesKept) images_.clear();
+    rec_no_ = 0;  // the record loaded may be one whose image goes or is read anew
     for (size_t i = 0; i < rows->size(); ++i) {
       out.push_back((*rows)[i]);
       if (i < images.size() && !images[i].empty()) images_[(*rows)[i]] = std::move(images[i]);
@@ -417,11 +429,28 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_stretches(WorkArea& loo
   return out;
 }
 
+void WorkAreaSource::hold_lookups(WorkArea& lookup) const {
+  if (hold_) return;
+  Order* order = lookup.current_order();
+  if (!order) return;
+  hold_ = order->hold_for_walk();
+  held_since_ = std::chrono::steady_clock::now();
+  held_stretches_ = 0;
+}
+
+void WorkAreaSource::stretch_read() const {
+  if (!hold_) return;
+  if (std::chrono::steady_clock::now() - held_since_ >= kHoldAtMost ||
+      (++held_stretches_ % kStretchesBetweenAsks == 0 && hold_->writers_wait()))
+    hold_.reset();
+}
+
 Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
   block_count_ = 0;
+  hold_.reset();
   answers_.clear();
   landings_.clear();
   images_.clear();
@@ -429,6 +458,7 @@ Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
+  hold_.reset();
   answers_.clear();
   landings_.clear();
   images_.clear();
@@ -447,6 +477,7 @@ Status WorkAreaSource::set_deleted(int64_t row) {
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
   rec_no_ = 0;
   block_count_ = 0;
+  hold_.reset();
   answers_.clear();
   landings_.clear();
   images_.clear();

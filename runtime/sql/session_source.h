@@ -21,6 +21,7 @@
 // not hold are asked of the session (and through it of the application's resolver).
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ class WorkAreaSource : public RowSource {
   std::optional<std::vector<int64_t>> find_key(size_t key,
                                                const std::vector<KeyMatch>& leading) const override;
 
+  void end_reads() const override { hold_.reset(); }
+
   Status set_value(int64_t row, int column, const Value& v) override;
   Result<int64_t> append(const std::vector<Value>& values) override;
   Status set_deleted(int64_t row) override;
@@ -68,6 +71,13 @@ class WorkAreaSource : public RowSource {
   // The rows of the lookup area's SET KEY in its order, read in stretches that grow (each
   // under one hold of the index), their records kept for load().
   std::optional<std::vector<int64_t>> walk_stretches(WorkArea& lookup) const;
+  // The lookups of a statement read under one hold of the lookup area's indexes (see
+  // Order::hold_for_walk()), taken at the first and kept over the next ones. The hold lets go
+  // at a stretch's end when a writer of another process waits for the indexes, or when it has
+  // been held for a while, so that a statement of seconds never keeps writers out; the next
+  // lookup takes it again and sees what they wrote.
+  void hold_lookups(WorkArea& lookup) const;
+  void stretch_read() const;
   // Puts the area's pointer back where it was before a write moved it.
   class KeepPointer;
 
@@ -83,7 +93,7 @@ class WorkAreaSource : public RowSource {
   // last answers are kept while the source stays unchanged.
   const std::vector<int64_t>* remembered(const std::string& ask) const;
   void remember(std::string ask, const std::vector<int64_t>& rows) const;
-  mutable std::map<std::string, std::vector<int64_t>> answers_;
+  mutable std::unordered_map<std::string, std::vector<int64_t>> answers_;
   // Where the seeks of a walk over a column given by its beginning landed: the end of the
   // tag, or the key up to that column and the column's value there.
   struct Landing {
@@ -91,9 +101,12 @@ class WorkAreaSource : public RowSource {
     std::string head;
     Value value;
   };
-  mutable std::map<std::string, Landing> landings_;
+  mutable std::unordered_map<std::string, Landing> landings_;
   mutable dbf::Record rec_;
   mutable int64_t rec_no_ = 0;
+  // The bytes of record rec_no_ where they are kept (a lookup's image, the block read ahead,
+  // rec_), read in place rather than copied for each record.
+  mutable std::string_view bytes_;
   // Records read ahead with one read, from block_first_: a statement reads rows mostly in
   // record order, or near one another.
   mutable std::unordered_map<int64_t, std::string> images_;
@@ -101,6 +114,9 @@ class WorkAreaSource : public RowSource {
   mutable std::string block_;
   mutable int64_t block_first_ = 0;
   mutable uint32_t block_count_ = 0;
+  mutable std::unique_ptr<Order::WalkHold> hold_;
+  mutable std::chrono::steady_clock::time_point held_since_;
+  mutable uint32_t held_stretches_ = 0;
 };
 
 class SessionSources : public SourceProvider {
