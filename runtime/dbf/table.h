@@ -63,11 +63,14 @@ class MemoFile;
 
 enum class OpenMode { Shared, Exclusive, ReadOnly };
 
+// Whether a record's raw bytes carry the deleted mark.
+inline bool marked_deleted(std::string_view bytes) { return !bytes.empty() && bytes[0] == '*'; }
+
 // The raw bytes of one record as read (deleted mark first), and the number it was read at.
 struct Record {
   uint32_t recno = 0;
   std::string bytes;
-  bool deleted() const { return !bytes.empty() && bytes[0] == '*'; }
+  bool deleted() const { return marked_deleted(bytes); }
 };
 
 struct CreateOptions {

@@ -145,7 +145,7 @@ bool WorkAreaSource::load(int64_t row) const {
 }
 
 bool WorkAreaSource::deleted(int64_t row) const {
-  return load(row) && !bytes_.empty() && bytes_[0] == '*';
+  return load(row) && dbf::marked_deleted(bytes_);
 }
 
 Value WorkAreaSource::value(int64_t row, int column) const {
@@ -458,17 +458,19 @@ Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
+  // The loaded record may be viewed in a kept image: it goes with them, whether or not the
+  // append succeeds.
+  rec_no_ = 0;
+  block_count_ = 0;
   hold_.reset();
   answers_.clear();
   landings_.clear();
   images_.clear();
-  block_count_ = 0;
   if (Status s = area_.append_blank(); !s) return s.error();
   NameValues nv;
   for (size_t c = 0; c < values.size() && c < columns_.size(); ++c)
     nv.emplace_back(columns_[c].name, values[c]);
   if (Status s = area_.replace(nv); !s) return s.error();
-  rec_no_ = 0;
   return static_cast<int64_t>(area_.recno());
 }
 

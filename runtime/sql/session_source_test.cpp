@@ -265,6 +265,24 @@ TEST_F(SqlOnSession, TablesByPathAndUnknownNames) {
   EXPECT_EQ(long_name.error().number, err::kAliasNotFound);
 }
 
+// An append that fails (the table is open read-only) leaves the rows read before it readable.
+TEST_F(SqlOnSession, AFailedAppendLeavesTheLoadedRowReadable) {
+  Session reader;
+  UseOptions ro = as("ro");
+  ro.mode = dbf::OpenMode::ReadOnly;
+  auto area = reader.use(file("stock.dbf"), ro);
+  ASSERT_TRUE(area) << area.error().message;
+  auto src = WorkAreaSource::open(reader, **area);
+  ASSERT_TRUE(src) << src.error().message;
+  const std::vector<int64_t> found = (*src)->find_equal(1, txt("bere"));
+  ASSERT_EQ(found, (std::vector<int64_t>{2, 4}));
+  ASSERT_EQ((*src)->value(4, 1).text(), "bere      ");
+  EXPECT_FALSE((*src)->append({num(9), txt("nou"), num(1)}));
+  EXPECT_EQ((*src)->value(4, 1).text(), "bere      ");
+  EXPECT_FALSE((*src)->deleted(4));
+  EXPECT_EQ((*src)->value(2, 2).number(), Decimal(7));
+}
+
 // A UNIQUE tag keeps one row of each key: looking rows up through it would lose the others.
 TEST_F(SqlOnSession, UniqueTagsAreNoLookups) {
   test::make_stock(file("dup.dbf"), {{1, "bere", 7}, {2, "apa", 1}, {3, "bere", 7}});
