@@ -121,6 +121,9 @@ bool WorkAreaSource::load(int64_t row) const {
     rec_no_ = row;
     return true;
   }
+  // The reads below may overwrite or move the bytes the loaded record is viewed in, and may
+  // fail: until one succeeds, no record is loaded.
+  rec_no_ = 0;
   constexpr uint32_t kReadAhead = 32;
   if (row < block_first_ || row >= block_first_ + block_count_) {
     block_count_ = 0;

@@ -283,6 +283,25 @@ TEST_F(SqlOnSession, AFailedAppendLeavesTheLoadedRowReadable) {
   EXPECT_EQ((*src)->value(2, 2).number(), Decimal(7));
 }
 
+// A table file cut short under a running statement (another program damaged it): the rows
+// it no longer holds read as nothing, the loaded one among them, and the rest still read.
+TEST_F(SqlOnSession, ARowCutFromTheFileIsNotReadFromAnOldBlock) {
+  std::vector<test::StockRow> rows;
+  for (int i = 1; i <= 40; ++i) rows.push_back({i, "r" + std::to_string(i), i});
+  test::make_stock(file("cut.dbf"), rows);
+  auto area = session.use(file("cut.dbf"), as("cut"));
+  ASSERT_TRUE(area) << area.error().message;
+  auto src = WorkAreaSource::open(session, **area);
+  ASSERT_TRUE(src) << src.error().message;
+  ASSERT_EQ((*src)->value(36, 0).number(), Decimal(36));  // read ahead from 36 to the end
+  const dbf::Structure& st = (*area)->table().structure();
+  std::filesystem::resize_file(file("cut.dbf"),
+                               st.header_size + 19 * st.record_size + st.record_size / 2);
+  EXPECT_TRUE((*src)->value(20, 0).is_null());  // cut in the middle
+  EXPECT_TRUE((*src)->value(36, 0).is_null());
+  EXPECT_EQ((*src)->value(5, 0).number(), Decimal(5));
+}
+
 // A UNIQUE tag keeps one row of each key: looking rows up through it would lose the others.
 TEST_F(SqlOnSession, UniqueTagsAreNoLookups) {
   test::make_stock(file("dup.dbf"), {{1, "bere", 7}, {2, "apa", 1}, {3, "bere", 7}});
