@@ -114,10 +114,40 @@ WorkAreaSource::~WorkAreaSource() {
   if (!lookup_alias_.empty()) (void)session_.close(lookup_alias_);
 }
 
+const std::string_view* WorkAreaSource::KeptImages::find(int64_t row) const {
+  auto it = at_.find(row);
+  return it == at_.end() ? nullptr : &it->second;
+}
+
+void WorkAreaSource::KeptImages::put(int64_t row, std::string_view bytes) {
+  constexpr size_t kChunk = 256 * 1024;
+  while (chunk_ < chunks_.size() && chunks_[chunk_].size - chunks_[chunk_].used < bytes.size())
+    ++chunk_;
+  if (chunk_ == chunks_.size()) {
+    Chunk c;
+    c.size = std::max(kChunk, bytes.size());
+    c.bytes = std::make_unique_for_overwrite<char[]>(c.size);
+    chunks_.push_back(std::move(c));
+  }
+  Chunk& c = chunks_[chunk_];
+  char* at = c.bytes.get() + c.used;
+  std::copy(bytes.begin(), bytes.end(), at);
+  c.used += bytes.size();
+  at_[row] = std::string_view(at, bytes.size());
+  ++puts_;
+}
+
+void WorkAreaSource::KeptImages::clear() {
+  at_.clear();
+  for (Chunk& c : chunks_) c.used = 0;  // the chunks serve the next images
+  chunk_ = 0;
+  puts_ = 0;
+}
+
 bool WorkAreaSource::load(int64_t row) const {
   if (row == rec_no_) return true;
-  if (auto kept = images_.find(row); kept != images_.end()) {
-    bytes_ = kept->second;
+  if (const std::string_view* kept = images_.find(row)) {
+    bytes_ = *kept;
     rec_no_ = row;
     return true;
   }
@@ -147,9 +177,7 @@ bool WorkAreaSource::load(int64_t row) const {
   return true;
 }
 
-bool WorkAreaSource::deleted(int64_t row) const {
-  return load(row) && dbf::marked_deleted(bytes_);
-}
+bool WorkAreaSource::deleted(int64_t row) const { return load(row) && dbf::marked_deleted(bytes_); }
 
 Value WorkAreaSource::value(int64_t row, int column) const {
   const auto& type = columns_[static_cast<size_t>(column)].type;
@@ -412,17 +440,17 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_stretches(WorkArea& loo
   std::vector<int64_t> out;
   int32_t from = 0;
   for (size_t want = first_stretch_;; want = std::min<size_t>(want * 2, 4096)) {
-    std::vector<std::string> images;
+    std::vector<std::string>& images = stretch_images_;
     // The pointer left at the end: the walk has nothing to put back, so it reads nothing more.
     if (!lookup.go_eof()) return std::nullopt;
     auto rows = lookup.visible_records(from, 1, want, &images);
     stretch_read();
     if (!rows) return std::nullopt;
-    if (images_.size() + rows->size() > kImagesKept) images_.clear();
+    if (images_.puts() + rows->size() > kImagesKept) images_.clear();
     rec_no_ = 0;  // the record loaded may be one whose image goes or is read anew
     for (size_t i = 0; i < rows->size(); ++i) {
       out.push_back((*rows)[i]);
-      if (i < images.size() && !images[i].empty()) images_[(*rows)[i]] = std::move(images[i]);
+      if (i < images.size() && !images[i].empty()) images_.put((*rows)[i], images[i]);
     }
     if (rows->size() < want) break;
     from = rows->back();

@@ -107,10 +107,34 @@ class WorkAreaSource : public RowSource {
   // The bytes of record rec_no_ where they are kept (a lookup's image, the block read ahead,
   // rec_), read in place rather than copied for each record.
   mutable std::string_view bytes_;
+  // The record images the lookups read, kept for the statement's reads of them: copied into
+  // chunks that never move while kept, found by row.
+  class KeptImages {
+   public:
+    const std::string_view* find(int64_t row) const;
+    // Keeps `bytes` as the image of `row`, in place of any kept before.
+    void put(int64_t row, std::string_view bytes);
+    // How many images were put since the last clear (a row put again counts again).
+    size_t puts() const { return puts_; }
+    // Forgets every image: views into them are not to be read after.
+    void clear();
+
+   private:
+    struct Chunk {
+      std::unique_ptr<char[]> bytes;
+      size_t size = 0;
+      size_t used = 0;
+    };
+    std::unordered_map<int64_t, std::string_view> at_;
+    std::vector<Chunk> chunks_;
+    size_t chunk_ = 0;  // the chunk filled now
+    size_t puts_ = 0;
+  };
+  mutable KeptImages images_;
+  mutable std::vector<std::string> stretch_images_;  // a stretch's images, their memory reused
+  mutable size_t first_stretch_ = 16;
   // Records read ahead with one read, from block_first_: a statement reads rows mostly in
   // record order, or near one another.
-  mutable std::unordered_map<int64_t, std::string> images_;
-  mutable size_t first_stretch_ = 16;
   mutable std::string block_;
   mutable int64_t block_first_ = 0;
   mutable uint32_t block_count_ = 0;

@@ -629,6 +629,29 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
   }
 }
 
+// A statement whose lookups keep more record images than one chunk of their memory holds:
+// every row read through the kept images is the row a scan reads.
+TEST_F(SqlOverCompoundTags, ManyWideImagesReadAsTheRows) {
+  std::vector<Row> groups, wide;
+  for (int g = 1; g <= 6; ++g) groups.push_back({num(g)});
+  for (int i = 0; i < 3000; ++i)
+    wide.push_back(
+        {num(i % 6 + 1), num(i + 1), txt(std::string(200, 'a' + i % 26) + std::to_string(i))});
+  make("grp", {{"g", 'N', 3, 0}}, groups, {}, {});
+  make("wide", {{"g", 'N', 3, 0}, {"id", 'N', 6, 0}, {"pad", 'C', 240, 0}}, wide, {}, {{"g", "g"}});
+  const std::string statement = "sele w.id, w.pad from grp join wide w on w.g = grp.g orde by 1";
+  SessionSources looked_up(indexed), scanned(plain);
+  auto got = run(statement, looked_up, {}, indexed.settings(), &indexed);
+  ASSERT_TRUE(got) << got.error().message;
+  auto want = run(statement, scanned, {}, plain.settings(), &plain);
+  ASSERT_TRUE(want) << want.error().message;
+  ASSERT_EQ(got->rows.size(), 3000u);
+  for (size_t r = 0; r < got->rows.size(); ++r) {
+    ASSERT_EQ(got->rows[r][0].number(), want->rows[r][0].number()) << r;
+    ASSERT_EQ(got->rows[r][1].text(), want->rows[r][1].text()) << r;
+  }
+}
+
 TEST_F(SqlOverCompoundTags, ADocumentAndItsHeaderAreLookedUpNotScanned) {
   CountingSources sources(indexed);
   auto r =
