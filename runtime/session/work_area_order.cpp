@@ -79,6 +79,7 @@ Status WorkArea::key_top() {
     bof_ = true;
     return Status::ok();
   }
+  order_landed_ = static_cast<int32_t>(hit->recno);  // the order read the record it landed on
   if (Status s = load(static_cast<int32_t>(hit->recno)); !s) return s;
   auto v = visible();
   if (!v) return v.status();
@@ -98,6 +99,7 @@ Status WorkArea::key_bottom() {
   if (!hit) return hit.status();
   uint32_t r = hit->recno;
   while (r != 0) {
+    order_landed_ = static_cast<int32_t>(r);
     if (Status s = load(static_cast<int32_t>(r)); !s) return s;
     auto c = order_->compare_key(rec_, Order::KeyBound::High);
     if (!c) return c.status();
