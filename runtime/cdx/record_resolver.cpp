@@ -97,7 +97,7 @@ std::optional<Result<Value>> RecordResolver::call(const ExternalCall& c) {
   const bool own = c.args.empty() || (c.args.size() == 1 && !c.arg_names.empty() &&
                                       ascii_lower(c.arg_names[0]) == alias_);
   if (own && (c.name == "deleted" || c.name == "dele" || c.name == "delet" || c.name == "delete"))
-    return Result<Value>(Value::logical(!bytes_.empty() && bytes_[0] == '*'));
+    return Result<Value>(Value::logical(dbf::marked_deleted(bytes_)));
   if (own && (c.name == "recno" || c.name == "recn"))
     return Result<Value>(Value::numeric(Decimal(static_cast<long long>(recno_))));
   if (outer_) return outer_->call(c);

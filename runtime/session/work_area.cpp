@@ -453,7 +453,7 @@ Result<std::vector<int32_t>> WorkArea::visible_records(int32_t from, int dir, si
             order_->take_run(step, at_most - out.size(), run, run_images, key_lo_.has_value());
         for (size_t k = 0; k < taken; ++k) {
           const std::string_view bytes(run_images.data() + k * size, size);
-          if (session_.settings().deleted && bytes[0] == '*') continue;
+          if (session_.settings().deleted && dbf::marked_deleted(bytes)) continue;
           keep(static_cast<int32_t>(run[k]), bytes);
         }
         if (taken > 0) {

@@ -476,27 +476,25 @@ void WorkAreaSource::stretch_read() const {
     hold_.reset();
 }
 
-Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
-  KeepPointer keep(area_);
-  if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
+void WorkAreaSource::forget_reads() {
+  // The loaded record may be viewed in a kept image or the block: it goes with them.
   rec_no_ = 0;
   block_count_ = 0;
   hold_.reset();
   answers_.clear();
   landings_.clear();
   images_.clear();
+}
+
+Status WorkAreaSource::set_value(int64_t row, int column, const Value& v) {
+  KeepPointer keep(area_);
+  if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
+  forget_reads();
   return area_.replace({{columns_[static_cast<size_t>(column)].name, v}});
 }
 
 Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
-  // The loaded record may be viewed in a kept image: it goes with them, whether or not the
-  // append succeeds.
-  rec_no_ = 0;
-  block_count_ = 0;
-  hold_.reset();
-  answers_.clear();
-  landings_.clear();
-  images_.clear();
+  forget_reads();  // whether or not the append succeeds
   if (Status s = area_.append_blank(); !s) return s.error();
   NameValues nv;
   for (size_t c = 0; c < values.size() && c < columns_.size(); ++c)
@@ -508,12 +506,7 @@ Result<int64_t> WorkAreaSource::append(const std::vector<Value>& values) {
 Status WorkAreaSource::set_deleted(int64_t row) {
   KeepPointer keep(area_);
   if (Status s = area_.go(static_cast<int32_t>(row)); !s) return s;
-  rec_no_ = 0;
-  block_count_ = 0;
-  hold_.reset();
-  answers_.clear();
-  landings_.clear();
-  images_.clear();
+  forget_reads();
   return area_.delete_records();
 }
 

@@ -78,6 +78,9 @@ class WorkAreaSource : public RowSource {
   // lookup takes it again and sees what they wrote.
   void hold_lookups(WorkArea& lookup) const;
   void stretch_read() const;
+  // Before a write of the statement: what its reads learnt of the table (the loaded record,
+  // the block read ahead, the hold, the kept answers, landings and images) is dropped.
+  void forget_reads();
   // Puts the area's pointer back where it was before a write moved it.
   class KeepPointer;
 
