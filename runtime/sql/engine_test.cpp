@@ -299,6 +299,68 @@ TEST_F(SqlEngine, TextEqualitySeeksTheIndexByPrefix) {
   }
 }
 
+// Conditions on a table's other columns, beside the one it is looked up or scanned by,
+// leave out the rows they fail before SQLite reads them: the rows kept are those the rule of
+// each comparison admits.
+TEST_F(SqlEngine, ConditionsBesideTheLookupKeepTheRowsTheirRuleAdmits) {
+  struct Case {
+    bool ansi;
+    const char* sql;
+    Value p;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {false,
+       "sele nume from art wher artnr = 'A' and nume = ?p",
+       C("Be"),
+       {"Bere                "}},
+      {true, "sele nume from art wher artnr = 'A2' and nume = ?p", C("Be"), {}},
+      {true,
+       "sele nume from art wher artnr = 'A2' and nume = ?p",
+       C("Bere"),
+       {"Bere                "}},
+      {false,
+       "sele nume from art wher artnr = 'A' and pret = ?p",
+       N("4.1"),
+       {"Bere                "}},
+      {false,
+       "sele nume from art wher artnr = 'A' and pret = ?p",
+       N("22.000"),
+       {"Cafea               "}},
+      {false, "sele cant from dl wher nrdo = ?p and artnr = 'A'", C("1"), {"0.100", "0.200"}},
+      {false, "sele cant from dl wher nrdo = ?p and ok", C("2"), {}},
+      {false, "sele cant from dl wher artnr = 'A1' and nrdo = ?p", C(""), {"0.100", "0.200"}},
+  };
+  for (const Case& c : cases) {
+    settings.ansi = c.ansi;
+    auto r = q(std::string(c.sql) + " orde by 1", {{"p", c.p}});
+    ASSERT_TRUE(r.is_ok()) << r.error().message;
+    EXPECT_EQ(rows(*r), c.rows) << c.sql << " ansi " << c.ansi;
+  }
+}
+
+// A table whose rows an outer join keeps keeps them whatever the join's condition says of
+// them, with or without an index on the column it names.
+TEST_F(SqlEngine, AnOuterJoinKeepsItsRowsWhatItsConditionSaysOfThem) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"sele a.artnr, d.cant from art a left join dl d on a.artnr = 'A2' and d.artnr = a.artnr",
+       {"A1    |.NULL.", "A2    |0.200", "A3    |.NULL."}},
+      {"sele a.artnr, d.cant from art a left join dl d on a.nume = 'Bere' and d.artnr = a.artnr",
+       {"A1    |.NULL.", "A2    |0.200", "A3    |.NULL."}},
+      {"sele a.artnr, d.cant from dl d right join art a on d.artnr = a.artnr and a.nume = 'Apa'",
+       {"A1    |0.100", "A1    |0.200", "A2    |.NULL.", "A3    |.NULL."}},
+  };
+  for (const Case& c : cases) {
+    auto r = q(std::string(c.sql) + " orde by 1, 2");
+    ASSERT_TRUE(r.is_ok()) << r.error().message;
+    EXPECT_EQ(rows(*r), c.rows) << c.sql;
+  }
+}
+
 // <, >, <=, >= and BETWEEN on texts follow the = rule: with SET ANSI off only as much of the
 // left side as the right side is long counts; with ANSI on the shorter side is padded. An
 // index range lookup must give the same rows as a scan.

@@ -173,6 +173,11 @@ class Translator {
     bool in_aggregate = false;
     std::vector<std::string> group_sqls;
     std::string order_keys;  // record numbers of the FROM tables, for rt_last
+    // In the ON condition of an outer join: the table joined (-1 when every table's rows are
+    // kept). SQLite offers a table the conditions on its columns there as if they could narrow
+    // its rows; a table whose rows the join keeps has its columns written so that it does not.
+    bool outer_on = false;
+    int outer_joined = -1;
   };
   struct T {
     std::string sql;
@@ -266,6 +271,10 @@ class Translator {
         Ctx on_ctx = ctx;
         on_ctx.allow_aggregate = false;
         on_ctx.grouped = false;
+        if (f.join == JoinKind::Left || f.join == JoinKind::Right || f.join == JoinKind::Full) {
+          on_ctx.outer_on = true;
+          on_ctx.outer_joined = f.join == JoinKind::Left ? ids[i] : -1;
+        }
         sql += " ON " + condition(*f.on, on_ctx);
       } else if (!f.using_.empty()) {
         std::string cols;
@@ -670,6 +679,8 @@ class Translator {
     const Source& src = out_.sources[f.source];
     const std::string sql = quote_id(src.alias) + "." + quote_id(src.columns[f.column].name);
     const ColumnType type = src.columns[f.column].type;
+    // The unary plus leaves the value as it is and makes it no longer the table's column.
+    if (ctx.outer_on && f.source != ctx.outer_joined) return {"(+" + sql + ")", type};
     if (ctx.grouped && !ctx.in_aggregate &&
         std::find(ctx.group_sqls.begin(), ctx.group_sqls.end(), sql) == ctx.group_sqls.end()) {
       return {"rt_last(" + sql + ctx.order_keys + ")", type};
