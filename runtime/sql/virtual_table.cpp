@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/expr/operators.h"
 #include "runtime/sql/sql_functions.h"
 #include "runtime/sql/value_codec.h"
 
@@ -41,6 +44,15 @@ struct Cursor {
   std::vector<int64_t> rows;  // lookup: the rows found
   size_t at = 0;
   int64_t count = 0;
+  // Conditions of the statement on this table's own columns, each against a value known
+  // when the rows are asked for: a row whose text certainly fails one is passed over before
+  // SQLite reads it (SQLite still checks every row it gets, so a row kept is never wrong).
+  struct Filter {
+    int column;
+    bool text_rule;  // rt_eq, the = rule of texts; else SQLite's = on the bytes
+    std::string value;
+  };
+  std::vector<Filter> filters;
 };
 
 constexpr int kEq = 1, kLow = 2, kHigh = 4, kPrefix = 8;
@@ -50,6 +62,9 @@ constexpr int kTextLow = 16, kTextHigh = 32;
 // whether its value is exact ('e') or a text the column begins with ('p').
 constexpr int kCompound = 64;
 constexpr int kColumnShift = 8;
+// idxStr: the compound lookup's kinds, then per filter of the rows ';', 'e' (SQLite's =) or
+// 't' (rt_eq) and the column; the filters' values are the last of xFilter's arguments.
+constexpr char kFilterMark = ';';
 
 // The constraint numbers x_find_function gives the overloaded text functions.
 constexpr int kFnEq = SQLITE_INDEX_CONSTRAINT_FUNCTION;
@@ -181,6 +196,34 @@ struct SinglePlan {
   double found = 0;
 };
 
+// Every usable equality on a column of the table that the lookup does not take becomes a
+// filter of its rows (an IN list is left to SQLite, which would otherwise ask once per value);
+// the plan and its costs stay as they are.
+void add_filters(const RowSource& src, sqlite3_index_info* info, int next_arg, std::string& str) {
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& c = info->aConstraint[i];
+    if (!c.usable || info->aConstraintUsage[i].argvIndex > 0 || c.iColumn < 0 ||
+        c.iColumn >= static_cast<int>(src.columns().size()))
+      continue;
+    const bool text_rule =
+        c.op == kFnEq && src.columns()[static_cast<size_t>(c.iColumn)].type.is_text();
+    if (!text_rule) {
+      if (c.op != SQLITE_INDEX_CONSTRAINT_EQ || sqlite3_vtab_in(info, i, -1)) continue;
+      const char* collation = sqlite3_vtab_collation(info, i);
+      if (collation && sqlite3_stricmp(collation, "BINARY") != 0) continue;
+    }
+    info->aConstraintUsage[i].argvIndex = next_arg++;
+    info->aConstraintUsage[i].omit = 0;
+    str += fmt::format("{}{}{}", kFilterMark, text_rule ? 't' : 'e', c.iColumn);
+  }
+}
+
+void set_idx_str(sqlite3_index_info* info, const std::string& str) {
+  if (str.empty()) return;
+  info->idxStr = sqlite3_mprintf("%s", str.c_str());
+  info->needToFreeIdxStr = 1;
+}
+
 int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
   Table* table = reinterpret_cast<Table*>(vtab);
   const RowSource& src = *table->binding.source;
@@ -276,14 +319,18 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
       info->aConstraintUsage[compound.constraints[j]].omit = 0;
     }
     info->idxNum = (compound.key << kColumnShift) | kCompound;
-    info->idxStr = sqlite3_mprintf("%s", compound.kinds.c_str());
-    info->needToFreeIdxStr = 1;
+    std::string str = compound.kinds;
+    add_filters(src, info, static_cast<int>(covered) + 1, str);
+    set_idx_str(info, str);
     info->estimatedCost = 1.0 + std::log2(rows) + compound_found;
     info->estimatedRows = static_cast<sqlite3_int64>(compound_found);
     return SQLITE_OK;
   }
   if (!single) {
     info->idxNum = 0;
+    std::string str;
+    add_filters(src, info, 1, str);
+    set_idx_str(info, str);
     info->estimatedCost = rows;
     info->estimatedRows = static_cast<sqlite3_int64>(rows);
     return SQLITE_OK;
@@ -295,6 +342,9 @@ int x_best_index(sqlite3_vtab* vtab, sqlite3_index_info* info) {
     info->aConstraintUsage[i].omit = 0;  // SQLite re-checks: a lookup may give more rows
   }
   info->idxNum = (single->column << kColumnShift) | single->flags;
+  std::string str;
+  add_filters(src, info, arg, str);
+  set_idx_str(info, str);
   const bool equality = single->flags & (kEq | kPrefix);
   info->estimatedCost = 1.0 + std::log2(rows) + std::max(0.0, single->found - (equality ? 2 : 1));
   info->estimatedRows = static_cast<sqlite3_int64>(single->found);
@@ -363,8 +413,25 @@ int x_close(sqlite3_vtab_cursor* c) {
   return SQLITE_OK;
 }
 
+// The text x_column gives for a cell, when it gives one.
+bool cell_text(const RowSource& src, int64_t row, int column, std::string_view& text) {
+  return src.text_at(row, column, text) || src.number_text_at(row, column, text);
+}
+
+bool passes_filters(const Cursor& cur, int64_t row) {
+  const RowSource& src = *cur.binding.source;
+  for (const Cursor::Filter& f : cur.filters) {
+    std::string_view text;
+    if (!cell_text(src, row, f.column, text)) continue;  // SQLite tells
+    if (f.text_rule ? !text_equals(text, f.value, cur.binding.settings->ansi) : text != f.value)
+      return false;
+  }
+  return true;
+}
+
 bool hidden(const Cursor& cur, int64_t row) {
-  return cur.binding.settings->deleted && cur.binding.source->deleted(row);
+  return (cur.binding.settings->deleted && cur.binding.source->deleted(row)) ||
+         (!cur.filters.empty() && !passes_filters(cur, row));
 }
 
 void skip_hidden(Cursor& cur) {
@@ -401,6 +468,22 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
   cur.count = src.row_count();
   cur.rows.clear();
   cur.at = 0;
+  cur.filters.clear();
+  if (idx_str) {
+    for (const char* p = std::strchr(idx_str, kFilterMark); p; p = std::strchr(p + 1, kFilterMark))
+      cur.filters.push_back({std::atoi(p + 2), p[1] == 't', {}});
+    // The filters' values are the last arguments, after the lookup's.
+    argc -= static_cast<int>(cur.filters.size());
+    for (size_t f = 0; f < cur.filters.size(); ++f) {
+      sqlite3_value* v = argv[argc + static_cast<int>(f)];
+      // Only a text is compared here, as SQLite would; a value of another kind is left to it.
+      if (sqlite3_value_type(v) == SQLITE_TEXT)
+        cur.filters[f].value = text_arg(v);
+      else
+        cur.filters[f].column = -1;
+    }
+    std::erase_if(cur.filters, [](const Cursor::Filter& f) { return f.column < 0; });
+  }
   if (idx == 0) {
     cur.scan = true;
     cur.row = 1;
@@ -412,7 +495,8 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
     if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return SQLITE_OK;  // = NULL matches nothing
   const int column = idx >> kColumnShift;
   if (idx & kCompound) {
-    if (auto rows = find_compound(cur, column, idx_str, argc, argv)) {
+    const std::string kinds(idx_str, std::strcspn(idx_str, ";"));
+    if (auto rows = find_compound(cur, column, kinds.c_str(), argc, argv)) {
       cur.rows = std::move(*rows);
     } else {
       cur.scan = true;
@@ -479,7 +563,7 @@ int x_column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int column) {
     return SQLITE_OK;
   }
   std::string_view text;
-  if (src.text_at(current(cur), column, text) || src.number_text_at(current(cur), column, text)) {
+  if (cell_text(src, current(cur), column, text)) {
     result_text(ctx, text);
     return SQLITE_OK;
   }
