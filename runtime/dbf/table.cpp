@@ -296,6 +296,7 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
                    fmt::format("Record {} is out of range: {} has {} records", lo == 0 ? 0 : hi,
                                path_, structure_.record_count));
   }
+  if (writers_held_off_) return read_kept(recnos, buf);
   const uint64_t span = uint64_t(hi) - lo + 1;
   if (read_guarded())
     os::lock_range_blocking(file_->fd(), kGuardOffset + lo, span, os::LockKind::Shared);
@@ -315,6 +316,45 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
   }
   if (read_guarded()) os::unlock_range(file_->fd(), kGuardOffset + lo, span);
   return status;
+}
+
+Status Table::read_kept(const std::vector<uint32_t>& recnos, std::string& buf) const {
+  const size_t size = structure_.record_size;
+  if (kept_.record_size() != size) kept_.set_record_size(size);
+  // Each run of records that follow one another, block by block.
+  for (size_t i = 0, run = 1; i < recnos.size(); i += run) {
+    run = 1;
+    while (i + run < recnos.size() && recnos[i + run] == recnos[i] + run) ++run;
+    for (size_t k = 0; k < run;) {
+      const uint32_t r = recnos[i + k];
+      const uint32_t block = kept_.block_of(r);
+      const uint32_t first = kept_.first_of(block);
+      const uint32_t last =
+          std::min(first + kept_.records_per_block() - 1, structure_.record_count);
+      const auto part = static_cast<uint32_t>(std::min<size_t>(run - k, last - r + 1));
+      char* to = buf.data() + (i + k) * size;
+      std::string_view kept;
+      if (kept_.find(r, part, kept)) {
+        std::memcpy(to, kept.data(), kept.size());
+      } else if (kept_.read_again(block)) {
+        std::string whole;
+        auto got = read_block(first, last - first + 1, whole, false);
+        if (!got) return got.status();
+        std::memcpy(to, whole.data() + size_t(r - first) * size, size_t(part) * size);
+        kept_.keep(block, std::move(whole));
+      } else {
+        const uint64_t at = structure_.header_size + uint64_t(r - 1) * size;
+        auto n = file_->read_at(at, to, size_t(part) * size);
+        if (!n) return n.status();
+        if (*n < size_t(part) * size)
+          return Error(err::kTableDamaged,
+                       fmt::format("{}: record {} is cut short by the end of the file", path_,
+                                   r + *n / size));
+      }
+      k += part;
+    }
+  }
+  return Status::ok();
 }
 
 Result<bool> Table::changed_since(const Record& rec) const {
@@ -518,6 +558,7 @@ Status Table::run_rebuilt() {
 }
 
 Status Table::write(const Record& rec) {
+  forget_kept();
   if (auto s = require_writable(); !s) return s;
   if (rec.bytes.size() != structure_.record_size)
     return Error(err::kTableDamaged,
@@ -550,6 +591,7 @@ Status Table::write(const Record& rec) {
 }
 
 Status Table::append(Record& rec) {
+  forget_kept();
   if (auto s = require_writable(); !s) return s;
   if (rec.bytes.size() != structure_.record_size)
     return Error(err::kTableDamaged,
@@ -616,6 +658,7 @@ Status Table::append(Record& rec) {
 }
 
 Status Table::append_all(std::vector<Record>& recs) {
+  forget_kept();
   bool plain = !locking();
   for (const auto& h : hooks_)
     if (!h->idle() && !hooks_held_) plain = false;

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "runtime/base/error.h"
+#include "runtime/dbf/kept_blocks.h"
 #include "runtime/dbf/record_hook.h"
 #include "runtime/dbf/structure.h"
 #include "runtime/value/settings.h"
@@ -209,9 +210,13 @@ class Table {
 
   // Set by the index layer while it holds a lock of the table's structural index that every
   // shared writer of the table must hold exclusively over each record it writes (its hook
-  // does): no record can be written meanwhile, so record reads leave out their read guards.
-  // Memo reads keep theirs.
-  void set_writers_held_off(bool on) { writers_held_off_ = on; }
+  // does): no record can be written meanwhile, so record reads leave out their read guards,
+  // and read_records() keeps the blocks it comes back to (kept_blocks.h) until it is off
+  // again. Memo reads keep their guards.
+  void set_writers_held_off(bool on) {
+    if (!on && !kept_.empty()) kept_.clear();
+    writers_held_off_ = on;
+  }
 
  private:
   Table();
@@ -222,6 +227,12 @@ class Table {
                                                     const Settings& settings);
   static uint64_t next_layout_stamp();
   Result<uint32_t> read_block(uint32_t first, uint32_t n, std::string& buf, bool guard) const;
+  // read_records() while the writers are held off, through the kept blocks.
+  Status read_kept(const std::vector<uint32_t>& recnos, std::string& buf) const;
+  // Before a write of this process: the kept blocks may hold what it changes.
+  void forget_kept() const {
+    if (!kept_.empty()) kept_.clear();
+  }
   bool locking() const { return mode_ == OpenMode::Shared; }
   // Reads take the short read guards whenever another open may be writing: a read-only
   // open shares the file with writers too.
@@ -262,6 +273,7 @@ class Table {
   bool repaired_ = false;
   bool file_locked_ = false;
   bool writers_held_off_ = false;
+  mutable KeptBlocks kept_;
   bool hooks_held_ = false;
   std::vector<uint32_t> record_locks_;
   std::unique_ptr<os::File> file_;

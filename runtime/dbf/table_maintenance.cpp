@@ -80,6 +80,7 @@ Status rename_file(const std::string& from, const std::string& to) {
 }  // namespace
 
 Status Table::pack() {
+  forget_kept();
   if (auto s = require_exclusive("PACK"); !s) return s;
   layout_stamp_ = next_layout_stamp();
   std::string buf;
@@ -110,6 +111,7 @@ Status Table::pack() {
 }
 
 Status Table::pack_memo() {
+  forget_kept();
   if (auto s = require_exclusive("PACK MEMO"); !s) return s;
   if (!memo_) return Status::ok();
   const std::string memo_path = memo_->path();
@@ -157,6 +159,7 @@ Status Table::pack_memo() {
 }
 
 Status Table::zap() {
+  forget_kept();
   if (auto s = require_exclusive("ZAP"); !s) return s;
   layout_stamp_ = next_layout_stamp();
   if (auto s = file_->write_at(structure_.header_size, std::string_view(&kEofMark, 1)); !s)
@@ -275,6 +278,7 @@ Status Table::rebuild(const std::vector<FieldSpec>& specs, const std::vector<int
 }
 
 void Table::adopt(Table& other) {
+  forget_kept();
   structure_ = std::move(other.structure_);
   visible_ = std::move(other.visible_);
   make_blank_image(blank_image_);

@@ -555,6 +555,58 @@ TEST_F(TableTest, RecordsReadAtOnceComeInTheOrderAsked) {
   EXPECT_TRUE(buf.empty());
 }
 
+// While the index layer holds every writer off, records read twice in a block of the file
+// come from memory the second time: every read still gives what the file holds, a write of
+// this open is seen at once, and what other opens wrote while the writers were let go is seen
+// once they are held off again.
+TEST_F(TableTest, RecordsReadAgainWhileWritersAreHeldOffComeAsTheFileHolds) {
+  make({{"A", 'C', 100}}).reset();
+  auto a = Table::open(file("t.dbf"), OpenMode::Shared);
+  auto b = Table::open(file("t.dbf"), OpenMode::Shared);
+  ASSERT_TRUE(a && b);
+  std::vector<std::string> held(1);  // held[n]: record n as the file holds it
+  const auto write = [&](Table& t, uint32_t n, const std::string& text) {
+    Record r = t.blank();
+    put(t, r, "A", Value::character(text));
+    if (n == 0) {
+      ASSERT_TRUE(t.append(r));
+      n = r.recno;
+    } else {
+      r.recno = n;
+      ASSERT_TRUE(t.write(r));
+    }
+    if (held.size() <= n) held.resize(n + 1);
+    held[n] = r.bytes;
+  };
+  for (int n = 1; n <= 500; ++n) write(**a, 0, "r" + std::to_string(n));
+  std::string buf;
+  const auto check = [&](const std::vector<uint32_t>& recnos, const char* when) {
+    ASSERT_TRUE((*b)->read_records(recnos, buf)) << when;
+    std::string want;
+    for (uint32_t n : recnos) want += held[n];
+    EXPECT_EQ(buf, want) << when << ", records from " << recnos.front();
+  };
+  (*b)->set_writers_held_off(true);
+  // A block holds 16 KiB of records (162 of these): reads within one, across two, and in
+  // the last one, which the file ends in.
+  const std::vector<uint32_t> reads[] = {
+      {5, 6, 7}, {8, 9}, {10, 11, 12}, {7, 12, 5},        {160, 161, 162, 163, 164},
+      {163},     {500},  {499, 500},   {3, 499, 161, 162}};
+  for (const auto& r : reads) check(r, "held off");
+  write(**b, 9, "b9");
+  check({8, 9, 10}, "after a write of this open");
+  write(**b, 0, "b501");
+  check({499, 500, 501}, "after an append of this open");
+  (*b)->set_writers_held_off(false);
+  write(**a, 11, "a11");
+  write(**a, 0, "a502");
+  (*b)->set_writers_held_off(true);
+  ASSERT_TRUE((*b)->refresh_count());
+  check({10, 11, 12}, "after another open wrote");
+  check({11}, "read again");
+  check({500, 501, 502}, "after another open appended");
+}
+
 struct RecordingHook : RecordHook {
   std::vector<std::string> calls;
   bool refuse = false;
