@@ -128,7 +128,16 @@ class WorkAreaSource : public RowSource {
       size_t size = 0;
       size_t used = 0;
     };
-    std::unordered_map<int64_t, std::string_view> at_;
+    // Where each row's image is, found by the row's hash in one array (open addressing:
+    // a row whose place is taken goes to the next free one); 0 marks a free place.
+    struct Place {
+      int64_t row = 0;
+      std::string_view bytes;
+    };
+    size_t place_of(int64_t row) const;
+    void grow();
+    std::vector<Place> places_;
+    std::vector<size_t> taken_;  // the places in use, to free them on clear()
     std::vector<Chunk> chunks_;
     size_t chunk_ = 0;  // the chunk filled now
     size_t puts_ = 0;
