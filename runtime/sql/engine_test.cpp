@@ -353,6 +353,11 @@ TEST_F(SqlEngine, AnOuterJoinKeepsItsRowsWhatItsConditionSaysOfThem) {
        {"A1    |.NULL.", "A2    |0.200", "A3    |.NULL."}},
       {"sele a.artnr, d.cant from dl d right join art a on d.artnr = a.artnr and a.nume = 'Apa'",
        {"A1    |0.100", "A1    |0.200", "A2    |.NULL.", "A3    |.NULL."}},
+      {"sele a.artnr, d.cant from art a right join dl d on d.artnr = a.artnr and a.artnr = 'A1'",
+       {".NULL.|0.200", ".NULL.|10.000", "A1    |0.100", "A1    |0.200"}},
+      {"sele a.artnr, d.nrdo from art a full join dl d on d.artnr = a.artnr and a.artnr = 'A2'",
+       {".NULL.|1   ", ".NULL.|2   ", ".NULL.|3   ", "A1    |.NULL.", "A2    |1   ",
+        "A3    |.NULL."}},
   };
   for (const Case& c : cases) {
     auto r = q(std::string(c.sql) + " orde by 1, 2");

@@ -173,11 +173,17 @@ class Translator {
     bool in_aggregate = false;
     std::vector<std::string> group_sqls;
     std::string order_keys;  // record numbers of the FROM tables, for rt_last
-    // In the ON condition of an outer join: the table joined (-1 when every table's rows are
-    // kept). SQLite offers a table the conditions on its columns there as if they could narrow
-    // its rows; a table whose rows the join keeps has its columns written so that it does not.
-    bool outer_on = false;
-    int outer_joined = -1;
+    // In the ON condition of an outer join, which tables' rows the join keeps: those before
+    // the table joined (LEFT), the table joined (RIGHT), or all (FULL). SQLite offers a table
+    // the conditions on its columns there as if they could narrow its rows; a table whose
+    // rows the join keeps has its columns written so that it does not.
+    enum class Kept { None, Before, Joined, All };
+    Kept on_kept = Kept::None;
+    int on_joined = -1;
+    bool keeps(int source) const {
+      return on_kept == Kept::All || (on_kept == Kept::Before && source != on_joined) ||
+             (on_kept == Kept::Joined && source == on_joined);
+    }
   };
   struct T {
     std::string sql;
@@ -271,10 +277,11 @@ class Translator {
         Ctx on_ctx = ctx;
         on_ctx.allow_aggregate = false;
         on_ctx.grouped = false;
-        if (f.join == JoinKind::Left || f.join == JoinKind::Right || f.join == JoinKind::Full) {
-          on_ctx.outer_on = true;
-          on_ctx.outer_joined = f.join == JoinKind::Left ? ids[i] : -1;
-        }
+        on_ctx.on_joined = ids[i];
+        on_ctx.on_kept = f.join == JoinKind::Left    ? Ctx::Kept::Before
+                         : f.join == JoinKind::Right ? Ctx::Kept::Joined
+                         : f.join == JoinKind::Full  ? Ctx::Kept::All
+                                                     : Ctx::Kept::None;
         sql += " ON " + condition(*f.on, on_ctx);
       } else if (!f.using_.empty()) {
         std::string cols;
@@ -680,7 +687,7 @@ class Translator {
     const std::string sql = quote_id(src.alias) + "." + quote_id(src.columns[f.column].name);
     const ColumnType type = src.columns[f.column].type;
     // The unary plus leaves the value as it is and makes it no longer the table's column.
-    if (ctx.outer_on && f.source != ctx.outer_joined) return {"(+" + sql + ")", type};
+    if (ctx.keeps(f.source)) return {"(+" + sql + ")", type};
     if (ctx.grouped && !ctx.in_aggregate &&
         std::find(ctx.group_sqls.begin(), ctx.group_sqls.end(), sql) == ctx.group_sqls.end()) {
       return {"rt_last(" + sql + ctx.order_keys + ")", type};
