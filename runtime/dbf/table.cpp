@@ -303,19 +303,29 @@ Status Table::read_records(const std::vector<uint32_t>& recnos, std::string& buf
   Status status;
   // Records that follow one another in the file and in the list come with one read.
   for (size_t i = 0, run = 1; i < recnos.size() && status; i += run) {
-    run = 1;
-    while (i + run < recnos.size() && recnos[i + run] == recnos[i] + run) ++run;
-    const uint64_t at = structure_.header_size + uint64_t(recnos[i] - 1) * size;
-    auto n = file_->read_at(at, buf.data() + i * size, run * size);
-    if (!n)
-      status = n.status();
-    else if (*n < run * size)
-      status = Error(err::kTableDamaged, fmt::format("{}: record {} is cut short by the end of "
-                                                     "the file",
-                                                     path_, recnos[i] + *n / size));
+    run = run_at(recnos, i);
+    status = read_run(recnos[i], run, buf.data() + i * size);
   }
   if (read_guarded()) os::unlock_range(file_->fd(), kGuardOffset + lo, span);
   return status;
+}
+
+size_t Table::run_at(const std::vector<uint32_t>& recnos, size_t i) {
+  size_t run = 1;
+  while (i + run < recnos.size() && recnos[i + run] == recnos[i] + run) ++run;
+  return run;
+}
+
+Status Table::read_run(uint32_t first, size_t n, char* to) const {
+  const size_t size = structure_.record_size;
+  const uint64_t at = structure_.header_size + uint64_t(first - 1) * size;
+  auto got = file_->read_at(at, to, n * size);
+  if (!got) return got.status();
+  if (*got < n * size)
+    return Error(err::kTableDamaged,
+                 fmt::format("{}: record {} is cut short by the end of the file", path_,
+                             first + *got / size));
+  return Status::ok();
 }
 
 Status Table::read_kept(const std::vector<uint32_t>& recnos, std::string& buf) const {
@@ -323,8 +333,7 @@ Status Table::read_kept(const std::vector<uint32_t>& recnos, std::string& buf) c
   if (kept_.record_size() != size) kept_.set_record_size(size);
   // Each run of records that follow one another, block by block.
   for (size_t i = 0, run = 1; i < recnos.size(); i += run) {
-    run = 1;
-    while (i + run < recnos.size() && recnos[i + run] == recnos[i] + run) ++run;
+    run = run_at(recnos, i);
     for (size_t k = 0; k < run;) {
       const uint32_t r = recnos[i + k];
       const uint32_t block = kept_.block_of(r);
@@ -342,14 +351,8 @@ Status Table::read_kept(const std::vector<uint32_t>& recnos, std::string& buf) c
         if (!got) return got.status();
         std::memcpy(to, whole.data() + size_t(r - first) * size, size_t(part) * size);
         kept_.keep(block, std::move(whole));
-      } else {
-        const uint64_t at = structure_.header_size + uint64_t(r - 1) * size;
-        auto n = file_->read_at(at, to, size_t(part) * size);
-        if (!n) return n.status();
-        if (*n < size_t(part) * size)
-          return Error(err::kTableDamaged,
-                       fmt::format("{}: record {} is cut short by the end of the file", path_,
-                                   r + *n / size));
+      } else if (Status s = read_run(r, part, to); !s) {
+        return s;
       }
       k += part;
     }

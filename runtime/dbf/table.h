@@ -227,6 +227,10 @@ class Table {
                                                     const Settings& settings);
   static uint64_t next_layout_stamp();
   Result<uint32_t> read_block(uint32_t first, uint32_t n, std::string& buf, bool guard) const;
+  // How many records from recnos[i] on follow one another in the file.
+  static size_t run_at(const std::vector<uint32_t>& recnos, size_t i);
+  // Reads the `n` records from `first` into `to` with one read (no guard).
+  Status read_run(uint32_t first, size_t n, char* to) const;
   // read_records() while the writers are held off, through the kept blocks.
   Status read_kept(const std::vector<uint32_t>& recnos, std::string& buf) const;
   // Before a write of this process: the kept blocks may hold what it changes.

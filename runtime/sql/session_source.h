@@ -32,6 +32,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/session/session.h"
 #include "runtime/sql/engine.h"
+#include "runtime/sql/kept_images.h"
 #include "runtime/sql/row_source.h"
 
 namespace rt::sql {
@@ -110,38 +111,7 @@ class WorkAreaSource : public RowSource {
   // The bytes of record rec_no_ where they are kept (a lookup's image, the block read ahead,
   // rec_), read in place rather than copied for each record.
   mutable std::string_view bytes_;
-  // The record images the lookups read, kept for the statement's reads of them: copied into
-  // chunks that never move while kept, found by row.
-  class KeptImages {
-   public:
-    const std::string_view* find(int64_t row) const;
-    // Keeps `bytes` as the image of `row`, in place of any kept before.
-    void put(int64_t row, std::string_view bytes);
-    // How many images were put since the last clear (a row put again counts again).
-    size_t puts() const { return puts_; }
-    // Forgets every image: views into them are not to be read after.
-    void clear();
-
-   private:
-    struct Chunk {
-      std::unique_ptr<char[]> bytes;
-      size_t size = 0;
-      size_t used = 0;
-    };
-    // Where each row's image is, found by the row's hash in one array (open addressing:
-    // a row whose place is taken goes to the next free one); 0 marks a free place.
-    struct Place {
-      int64_t row = 0;
-      std::string_view bytes;
-    };
-    size_t place_of(int64_t row) const;
-    void grow();
-    std::vector<Place> places_;
-    std::vector<size_t> taken_;  // the places in use, to free them on clear()
-    std::vector<Chunk> chunks_;
-    size_t chunk_ = 0;  // the chunk filled now
-    size_t puts_ = 0;
-  };
+  // The record images the lookups read, kept for the statement's reads of them.
   mutable KeptImages images_;
   mutable std::vector<std::string> stretch_images_;  // a stretch's images, their memory reused
   mutable size_t first_stretch_ = 16;

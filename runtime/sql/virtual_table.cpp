@@ -429,6 +429,7 @@ bool passes_filters(const Cursor& cur, int64_t row) {
   return true;
 }
 
+// A row the cursor passes over: hidden for its delete mark, or failing one of its filters.
 bool hidden(const Cursor& cur, int64_t row) {
   return (cur.binding.settings->deleted && cur.binding.source->deleted(row)) ||
          (!cur.filters.empty() && !passes_filters(cur, row));
