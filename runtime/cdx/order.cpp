@@ -513,6 +513,35 @@ Result<Order::Step> Order::lookup(const Value& v, std::string& key, bool& prefix
   return step;
 }
 
+Result<std::optional<size_t>> Order::entries_of(const Value& v, size_t n,
+                                                std::vector<uint32_t>& recnos,
+                                                std::string& images) {
+  recnos.clear();
+  TableIndexes::Section section(*ix_, false);
+  if (!section.status()) return section.status().error();
+  auto access = ix_->access(tag_);
+  if (!access) return access.error();
+  auto key = seek_key(v, access->format, false);
+  if (!key) return key.error();
+  const bool prefix = access->format.kind == KeyKind::Text;
+  BTree& tree = *access->tree;
+  auto pos = tree.lower_bound(*key, 0, prefix);
+  if (!pos) return pos.error();
+  while (!pos->at_end()) {
+    auto e = tree.at(*pos);
+    if (!e) return e.error();
+    const std::string_view found = e->key;
+    if (prefix ? !found.starts_with(*key) : found != *key) break;
+    if (recnos.size() == n) return std::optional<size_t>();
+    if (Status s = check_record(e->record); !s) return s.error();
+    recnos.push_back(e->record);
+    pos = tree.next(*pos);
+    if (!pos) return pos.error();
+  }
+  if (Status s = ix_->table().read_records(recnos, images); !s) return s.error();
+  return std::optional<size_t>(recnos.size());
+}
+
 Result<Order::SeekResult> Order::seek(const Value& v) {
   std::string key;
   bool prefix = false;

@@ -105,6 +105,14 @@ class Order {
   // out. The pointer does not move.
   Result<std::optional<double>> fraction(std::string_view record, uint32_t recno);
 
+  // The entries whose key is the one `v` seeks (for a text tag: that begins with it, as
+  // seek() matches without SET EXACT), deleted records too, in tree order whatever the walk's
+  // direction: `recnos` holds their record numbers and `images` their records, read under one
+  // lock of the index so that they agree with their keys; how many. nullopt when more than
+  // `n` match (what the two hold is then not to be read). The pointer does not move.
+  Result<std::optional<size_t>> entries_of(const Value& v, size_t n, std::vector<uint32_t>& recnos,
+                                           std::string& images);
+
   struct SeekResult {
     bool found = false;
     uint32_t recno = 0;  // where the pointer is: the match, the next key with SET NEAR, or 0

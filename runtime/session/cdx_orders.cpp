@@ -80,6 +80,13 @@ class CdxOrder : public Order {
     return true;
   }
 
+  Result<std::optional<size_t>> records_with_key(const Value& key, size_t n,
+                                                 std::vector<uint32_t>& recnos,
+                                                 std::string& images) override {
+    if (tag_.descending) return std::optional<size_t>();
+    return order_.entries_of(key, n, recnos, images);
+  }
+
   Result<Hit> seek(const Value& key, bool exact) override {
     // The area filters itself: the tag gives the first entry not before the key.
     Settings s = *settings_;

@@ -88,6 +88,19 @@ class Order {
     (void)in_key_range;
     return 0;
   }
+  // The records whose key matches `key` as seek() without `exact` matches it, deleted ones
+  // too, in tag order: `recnos` gets their numbers and `images` their records (as on disk,
+  // agreeing with their keys); how many. nullopt when more than `n` match, or when the order
+  // cannot tell at once: the caller walks them. The pointer does not move.
+  virtual Result<std::optional<size_t>> records_with_key(const Value& key, size_t n,
+                                                         std::vector<uint32_t>& recnos,
+                                                         std::string& images) {
+    (void)key;
+    (void)n;
+    (void)recnos;
+    (void)images;
+    return std::optional<size_t>();
+  }
   virtual bool take_record(uint32_t recno, dbf::Record& out) {
     (void)recno;
     (void)out;

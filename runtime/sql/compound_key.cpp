@@ -1,8 +1,10 @@
 #include "runtime/sql/compound_key.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "runtime/expr/resolver.h"
+#include "runtime/value/format.h"
 
 namespace rt::sql {
 namespace {
@@ -36,9 +38,9 @@ std::optional<std::vector<std::string_view>> split_plus(std::string_view key) {
 
 // A component's shape: a name, or name(name[, integer[, integer]]).
 struct Shape {
-  std::string function;  // lower case, empty for a bare column
-  std::string field;     // lower case
-  int numbers = 0;       // integer arguments after the field
+  std::string function;            // lower case, empty for a bare column
+  std::string field;               // lower case
+  std::vector<long long> numbers;  // integer arguments after the field
 };
 
 class Reader {
@@ -67,10 +69,15 @@ class Reader {
     if (b == at_ || std::isdigit(static_cast<unsigned char>(s_[b]))) return {};
     return lower(s_.substr(b, at_ - b));
   }
-  bool number() {
+  // A whole number written in digits; its value (capped) into `n`.
+  bool number(long long& n) {
     blanks();
     const size_t b = at_;
-    while (at_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at_]))) ++at_;
+    n = 0;
+    while (at_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at_]))) {
+      n = std::min<long long>(n * 10 + (s_[at_] - '0'), 1000);
+      ++at_;
+    }
     return at_ > b;
   }
 
@@ -93,8 +100,9 @@ std::optional<Shape> shape_of(std::string_view text) {
   s.field = r.name();
   if (s.field.empty()) return std::nullopt;
   while (r.take(',')) {
-    if (!r.number()) return std::nullopt;
-    ++s.numbers;
+    long long n = 0;
+    if (!r.number(n)) return std::nullopt;
+    s.numbers.push_back(n);
   }
   if (!r.take(')') || !r.done()) return std::nullopt;
   return s;
@@ -111,10 +119,10 @@ bool supported(const Shape& s, const ColumnType& type) {
   const bool text = type.type == 'C';
   if (s.function.empty()) return text;
   if (names(s.function, "str"))
-    return s.numbers <= 2 && (type.is_decimal() || type.type == 'I');
-  if (names(s.function, "dtos")) return s.numbers == 0 && type.type == 'D';
-  if (names(s.function, "upper")) return s.numbers == 0 && text;
-  if (names(s.function, "left")) return s.numbers == 1 && text;
+    return s.numbers.size() <= 2 && (type.is_decimal() || type.type == 'I');
+  if (names(s.function, "dtos")) return s.numbers.empty() && type.type == 'D';
+  if (names(s.function, "upper")) return s.numbers.empty() && text;
+  if (names(s.function, "left")) return s.numbers.size() == 1 && text;
   return false;
 }
 
@@ -149,6 +157,9 @@ class BoundColumn : public Resolver {
 
 std::optional<std::string> key_text(const KeyComponent& c, const Value& v, const Settings& s) {
   if (c.bare && v.is_text() && !v.is_null()) return v.text();
+  // STR of an exact number, as the function converts it.
+  if (c.str && v.is_number() && !v.is_null() && v.type() != Type::Double)
+    return rt::str(v.number(), c.str_width, c.str_decimals);
   BoundColumn column(v);
   auto r = c.expr.eval(column, s);
   if (!r || r->is_null() || !r->is_text()) return std::nullopt;
@@ -179,6 +190,14 @@ std::optional<CompoundKey> CompoundKey::parse(std::string_view key,
                       .width = 0,
                       .expr = std::move(expr).value(),
                       .bare = shape->function.empty() && type.type == 'C'};
+    if (names(shape->function, "str")) {
+      // The bounds STR puts on its width and decimals.
+      comp.str = true;
+      if (!shape->numbers.empty())
+        comp.str_width = static_cast<int>(std::clamp<long long>(shape->numbers[0], 0, 255));
+      if (shape->numbers.size() > 1)
+        comp.str_decimals = static_cast<int>(std::clamp<long long>(shape->numbers[1], 0, 18));
+    }
     auto blank = key_text(comp, blank_of(type), Settings{});
     if (!blank || blank->empty()) return std::nullopt;
     comp.width = static_cast<int>(blank->size());

@@ -36,6 +36,9 @@ struct KeyComponent {
   int width = 0;    // characters the component gives the key
   Expression expr;
   bool bare = false;  // a C column by itself: its text is its key, without evaluating expr
+  // STR(n[, w[, d]]): its width and decimals, to convert a number without evaluating expr.
+  bool str = false;
+  int str_width = 10, str_decimals = 0;
 };
 
 // The value one leading component is looked up with.

@@ -7,12 +7,12 @@ namespace {
 
 // Columns of a line table, a stock table and a header table in one list.
 const std::vector<Column> kColumns = {
-    {"fetr", ColumnType::of('C', 2)},      {"fldo", ColumnType::of('C', 2)},
-    {"nrdo", ColumnType::of('N', 7)},      {"no", ColumnType::of('I', 4)},
-    {"artnr", ColumnType::of('N', 8)},     {"tl", ColumnType::of('C', 2)},
-    {"lp", ColumnType::of('N', 5)},        {"prun", ColumnType::of('N', 14, 4)},
-    {"codi", ColumnType::of('N', 5)},      {"data", ColumnType::of('D', 8)},
-    {"nota", ColumnType::of('C', 10)},     {"kind", ColumnType::of('C', 3)},
+    {"fetr", ColumnType::of('C', 2)},  {"fldo", ColumnType::of('C', 2)},
+    {"nrdo", ColumnType::of('N', 7)},  {"no", ColumnType::of('I', 4)},
+    {"artnr", ColumnType::of('N', 8)}, {"tl", ColumnType::of('C', 2)},
+    {"lp", ColumnType::of('N', 5)},    {"prun", ColumnType::of('N', 14, 4)},
+    {"codi", ColumnType::of('N', 5)},  {"data", ColumnType::of('D', 8)},
+    {"nota", ColumnType::of('C', 10)}, {"kind", ColumnType::of('C', 3)},
     {"notes", ColumnType::of('M', 4)},
 };
 
@@ -80,9 +80,7 @@ TEST(CompoundKey, BuildsTheLeadingCharactersOfTheKey) {
       {"fetr+fldo+str(nrdo,7)+str(No,4)",
        {{txt("va"), false}, {txt("FA"), false}, {num("5"), false}, {Value::integer(12), false}},
        "vaFA      5  12"},
-      {"fetr+fldo+str(nrdo,7)+str(No,4)",
-       {{txt("va"), false}, {txt("FA"), false}},
-       "vaFA"},
+      {"fetr+fldo+str(nrdo,7)+str(No,4)", {{txt("va"), false}, {txt("FA"), false}}, "vaFA"},
       // Exact texts take their column's width; a text the column begins with ends the key
       // unless it fills the column.
       {"fetr+fldo+str(nrdo,7)", {{txt("v"), false}, {txt("FA"), false}}, "v FA"},
@@ -91,13 +89,25 @@ TEST(CompoundKey, BuildsTheLeadingCharactersOfTheKey) {
       {"fetr+fldo+str(nrdo,7)", {{txt("va"), true}, {txt("F"), true}, {num("1"), false}}, "vaF"},
       {"fetr+fldo+str(nrdo,7)", {{txt("v "), true}, {txt("FA"), false}}, "v FA"},
       // Numbers convert as the key converts them: rounded half away from zero.
-      {"fetr+fldo+str(nrdo,7)", {{txt("va"), false}, {txt("FA"), false}, {num("5.5"), false}},
+      {"fetr+fldo+str(nrdo,7)",
+       {{txt("va"), false}, {txt("FA"), false}, {num("5.5"), false}},
        "vaFA      6"},
       {"str(artnr,8)+tl+str(lp,5)+str(prun,14,4)",
        {{num("10"), false}, {txt("s"), false}, {num("1"), false}, {num("12.34565"), false}},
        "      10s     1       12.3457"},
+      // Negative, too wide for the width (STR's overflow text), of the default width, and a
+      // number held as a double.
+      {"str(artnr,8)+tl+str(lp,5)+str(prun,14,4)",
+       {{num("-10"), false}, {txt("s"), false}, {num("-1.5"), false}, {num("-0.00005"), false}},
+       "     -10s    -2       -0.0001"},
+      {"fetr+fldo+str(nrdo,7)",
+       {{txt("va"), false}, {txt("FA"), false}, {num("12345678"), false}},
+       "vaFA*******"},
+      {"str(nrdo)", {{num("42"), false}}, "        42"},
+      {"str(nrdo,7)", {{Value::dbl(2.5), false}}, "      3"},
       {"str(codi,5)+dtos(data)", {{num("7"), false}, {Value::date(jan4), false}}, "    720270104"},
-      {"str(codi,5)+dtos(data)", {{num("7"), false}, {Value::date(Date()), false}},
+      {"str(codi,5)+dtos(data)",
+       {{num("7"), false}, {Value::date(Date()), false}},
        "    7        "},
       {"uppe(nota)", {{txt("bere"), true}}, "BERE"},
       {"uppe(nota)", {{txt("bere"), false}}, "BERE      "},
@@ -106,7 +116,8 @@ TEST(CompoundKey, BuildsTheLeadingCharactersOfTheKey) {
       // Nothing to look up by: every row is read instead.
       {"fetr+fldo", {{txt(""), true}}, std::nullopt},
       {"fetr+fldo", {{Value::null(Type::Character), false}}, std::nullopt},
-      {"fetr+fldo+str(nrdo,7)", {{txt("va"), false}, {txt("FA"), false}, {txt("5"), false}},
+      {"fetr+fldo+str(nrdo,7)",
+       {{txt("va"), false}, {txt("FA"), false}, {txt("5"), false}},
        std::nullopt},
       {"fetr+fldo", {{num("5"), false}}, std::nullopt},
       {"fetr+fldo", {}, std::nullopt},

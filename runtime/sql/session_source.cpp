@@ -20,6 +20,9 @@ namespace {
 
 // Records a key lookup read on its walk, kept for the statement's reads of them.
 constexpr size_t kImagesKept = 65536;
+// The rows of one key read at once, under one lock of the index; a key of more rows is walked
+// in stretches.
+constexpr size_t kKeyReadAtOnce = 512;
 // Enough for every article or partner a month of documents names, so that a join looks each
 // up once; past it the answers start over.
 constexpr size_t kAnswersKept = 16384;
@@ -345,6 +348,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   const CompoundKey& ck = keys_[key];
   const std::optional<size_t> begun = ck.begun_only(leading);
   if (!begun) {
+    if (auto rows = read_key(lookup, prefix)) return rows;
     lookup.clear_key();
     if (!lookup.set_key(Value::character(prefix))) return std::nullopt;
     return walk_stretches(lookup);
@@ -403,6 +407,25 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
     if (next <= from) return std::nullopt;
     from = std::move(next);
   }
+  return out;
+}
+
+std::optional<std::vector<int64_t>> WorkAreaSource::read_key(WorkArea& lookup,
+                                                             const std::string& prefix) const {
+  Order* order = lookup.current_order();
+  if (!order) return std::nullopt;
+  auto got =
+      order->records_with_key(Value::character(prefix), kKeyReadAtOnce, key_rows_, key_images_);
+  stretch_read();
+  if (!got || !*got) return std::nullopt;
+  const size_t n = **got;
+  const size_t size = area_.table().structure().record_size;
+  if (key_images_.size() != n * size) return std::nullopt;
+  if (images_.puts() + n > kImagesKept) images_.clear();
+  rec_no_ = 0;  // the record loaded may be one whose image goes or is read anew
+  std::vector<int64_t> out(key_rows_.begin(), key_rows_.end());
+  for (size_t i = 0; i < n; ++i)
+    images_.put(out[i], std::string_view(key_images_).substr(i * size, size));
   return out;
 }
 

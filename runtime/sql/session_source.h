@@ -69,6 +69,10 @@ class WorkAreaSource : public RowSource {
   std::optional<std::vector<int64_t>> walk_key(WorkArea& lookup, size_t key,
                                                const std::vector<KeyMatch>& leading,
                                                const std::string& prefix) const;
+  // The rows whose key begins with `prefix` in the lookup area's order, with their records
+  // kept for load(), read at once; nullopt when there are too many to read so or the order
+  // cannot read them so.
+  std::optional<std::vector<int64_t>> read_key(WorkArea& lookup, const std::string& prefix) const;
   // The rows of the lookup area's SET KEY in its order, read in stretches that grow (each
   // under one hold of the index), their records kept for load().
   std::optional<std::vector<int64_t>> walk_stretches(WorkArea& lookup) const;
@@ -115,6 +119,8 @@ class WorkAreaSource : public RowSource {
   mutable KeptImages images_;
   mutable std::vector<std::string> stretch_images_;  // a stretch's images, their memory reused
   mutable size_t first_stretch_ = 16;
+  mutable std::vector<uint32_t> key_rows_;  // read_key()'s, their memory reused
+  mutable std::string key_images_;
   // Records read ahead with one read, from block_first_: a statement reads rows mostly in
   // record order, or near one another.
   mutable std::string block_;

@@ -790,6 +790,36 @@ TEST_F(SqlOverManyRows, AValueWrittenByAnotherOpeningIsSeen) {
   EXPECT_EQ(read(indexed, sources, scanned), std::vector<std::string>{"8092.000|"});
 }
 
+// A document's lines all come through its key, however many it has: lines another opening
+// appends show in the next statement, and a document of more lines than a lookup reads at once
+// is walked to its end.
+TEST_F(SqlOverManyRows, EveryLineOfADocumentComesThroughItsKey) {
+  const std::string statement =
+      "sele fd.nrdo, count(*), sum(tr.cant) from fd join tr on tr.fetr = fd.fetr and tr.fldo = "
+      "fd.fldo and tr.nrdo = fd.nrdo wher tr.fetr = ?k and fd.data between ?d1 and ?d2 grou by 1 "
+      "orde by 1";
+  SessionSources looked_up(indexed), scanned(plain);
+  EXPECT_EQ(read(indexed, looked_up, statement), read(plain, scanned, statement));
+  // Document 3, of the first day asked for, gets 600 lines more.
+  Session other;
+  UseOptions shared = as("tr");
+  shared.mode = dbf::OpenMode::Shared;
+  ASSERT_TRUE(other.use(file("tr.dbf"), shared));
+  for (int no = 11; no <= 610; ++no) {
+    const NameValues line = {{"fetr", txt("va")},
+                             {"fldo", txt("FA")},
+                             {"nrdo", num(3)},
+                             {"no", Value::integer(no)},
+                             {"cant", num(2)}};
+    ASSERT_TRUE(other.insert_into("tr", line));
+    ASSERT_TRUE(plain.insert_into("tr", line));
+  }
+  const auto got = read(indexed, looked_up, statement);
+  EXPECT_EQ(got, read(plain, scanned, statement));
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front().substr(0, got.front().find('|', got.front().find('|') + 1)), "3|610");
+}
+
 // Ranges and equalities through the single-field tags, with rows marked deleted among them,
 // give the rows the scans give, whichever rows with the mark the statement shows.
 TEST_F(SqlOverManyRows, RangesThroughTheTagsGiveTheRowsAScanGives) {
