@@ -6,8 +6,10 @@ namespace rt::sql {
 
 size_t KeptImages::place_of(int64_t row) const {
   const size_t mask = places_.size() - 1;
-  size_t at =
-      static_cast<size_t>((static_cast<uint64_t>(row) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+  // Rows read together lie near one another (a document's lines, a stretch of a walk): by
+  // their number they take neighbouring places, which the reads then find in the same lines
+  // of the cache.
+  size_t at = static_cast<size_t>(row) & mask;
   while (places_[at].row != 0 && places_[at].row != row) at = (at + 1) & mask;
   return at;
 }

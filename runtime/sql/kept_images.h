@@ -27,7 +27,7 @@ class KeptImages {
     size_t size = 0;
     size_t used = 0;
   };
-  // Where each row's image is, found by the row's hash in one array (open addressing:
+  // Where each row's image is, found by the row's number in one array (open addressing:
   // a row whose place is taken goes to the next free one); 0 marks a free place.
   struct Place {
     int64_t row = 0;

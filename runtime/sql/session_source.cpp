@@ -119,6 +119,20 @@ WorkAreaSource::~WorkAreaSource() {
 
 bool WorkAreaSource::load(int64_t row) const {
   if (row == rec_no_) return true;
+  if (!window_rows_.empty()) {
+    // A lookup's rows are read in their order, mostly.
+    size_t i = window_next_;
+    if (i >= window_rows_.size() || window_rows_[i] != row)
+      i = static_cast<size_t>(std::find(window_rows_.begin(), window_rows_.end(), row) -
+                              window_rows_.begin());
+    if (i < window_rows_.size()) {
+      const size_t size = window_images_.size() / window_rows_.size();
+      bytes_ = std::string_view(window_images_).substr(i * size, size);
+      rec_no_ = row;
+      window_next_ = i + 1;
+      return true;
+    }
+  }
   if (const std::string_view* kept = images_.find(row)) {
     bytes_ = *kept;
     rec_no_ = row;
@@ -245,7 +259,16 @@ std::vector<int64_t> WorkAreaSource::find_equal(int column, const Value& key) co
   const std::string ask = equal_ask(column, key);
   if (!ask.empty())
     if (const auto* rows = remembered(ask)) return *rows;
-  std::vector<int64_t> rows = find_range(column, &key, &key);
+  std::vector<int64_t> rows;
+  std::optional<std::vector<int64_t>> read;
+  if (!key.is_null()) {
+    WorkArea* lookup = session_.area(lookup_alias_);
+    if (lookup && lookup->set_order(tags_.at(column))) {
+      hold_lookups(*lookup);
+      read = read_key(*lookup, key, true);
+    }
+  }
+  rows = read ? std::move(*read) : find_range(column, &key, &key);
   if (!ask.empty()) remember(ask, rows);
   return rows;
 }
@@ -320,11 +343,22 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
       ask += (leading[i].prefix ? "|b" : "|") + part;
     }
   }
+  const bool whole = !keys_[key].begun_only(leading);
+  // The same lookup again (the lines of a document asking for its header, one by one) finds
+  // its rows in the window still.
+  if (whole && !window_ask_.empty() && ask == window_ask_)
+    return std::vector<int64_t>(window_rows_.begin(), window_rows_.end());
   if (!ask.empty())
     if (const auto* rows = remembered(ask)) return *rows;
   WorkArea* lookup = session_.area(lookup_alias_);
   if (!lookup || !lookup->set_order(key_tags_[key])) return std::nullopt;
   hold_lookups(*lookup);
+  if (whole) {
+    if (auto rows = read_key(*lookup, Value::character(*prefix), false)) {
+      window_ask_ = std::move(ask);
+      return rows;
+    }
+  }
   // Rows with the delete mark are the engine's to hide, by its own settings; a seek lands on
   // the first key not before the one sought.
   Settings& s = session_.settings();
@@ -348,7 +382,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   const CompoundKey& ck = keys_[key];
   const std::optional<size_t> begun = ck.begun_only(leading);
   if (!begun) {
-    if (auto rows = read_key(lookup, prefix)) return rows;
+    if (auto rows = read_key(lookup, Value::character(prefix), true)) return rows;
     lookup.clear_key();
     if (!lookup.set_key(Value::character(prefix))) return std::nullopt;
     return walk_stretches(lookup);
@@ -410,22 +444,32 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   return out;
 }
 
-std::optional<std::vector<int64_t>> WorkAreaSource::read_key(WorkArea& lookup,
-                                                             const std::string& prefix) const {
+std::optional<std::vector<int64_t>> WorkAreaSource::read_key(WorkArea& lookup, const Value& key,
+                                                             bool keep) const {
   Order* order = lookup.current_order();
   if (!order) return std::nullopt;
-  auto got =
-      order->records_with_key(Value::character(prefix), kKeyReadAtOnce, key_rows_, key_images_);
+  // The window's images are read over: the record loaded may be viewed in them.
+  if (!keep) {
+    rec_no_ = 0;
+    window_next_ = 0;
+    window_ask_.clear();
+  }
+  std::vector<uint32_t>& rows = keep ? key_rows_ : window_rows_;
+  std::string& images = keep ? key_images_ : window_images_;
+  auto got = order->records_with_key(key, kKeyReadAtOnce, rows, images);
   stretch_read();
-  if (!got || !*got) return std::nullopt;
-  const size_t n = **got;
   const size_t size = area_.table().structure().record_size;
-  if (key_images_.size() != n * size) return std::nullopt;
+  if (!got || !*got || images.size() != **got * size) {
+    rows.clear();
+    return std::nullopt;
+  }
+  const size_t n = **got;
+  std::vector<int64_t> out(rows.begin(), rows.end());
+  if (!keep) return out;
   if (images_.puts() + n > kImagesKept) images_.clear();
   rec_no_ = 0;  // the record loaded may be one whose image goes or is read anew
-  std::vector<int64_t> out(key_rows_.begin(), key_rows_.end());
   for (size_t i = 0; i < n; ++i)
-    images_.put(out[i], std::string_view(key_images_).substr(i * size, size));
+    images_.put(out[i], std::string_view(images).substr(i * size, size));
   return out;
 }
 
@@ -473,6 +517,8 @@ void WorkAreaSource::forget_reads() {
   // The loaded record may be viewed in a kept image or the block: it goes with them.
   rec_no_ = 0;
   block_count_ = 0;
+  window_rows_.clear();
+  window_ask_.clear();
   hold_.reset();
   answers_.clear();
   landings_.clear();

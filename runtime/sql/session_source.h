@@ -69,10 +69,11 @@ class WorkAreaSource : public RowSource {
   std::optional<std::vector<int64_t>> walk_key(WorkArea& lookup, size_t key,
                                                const std::vector<KeyMatch>& leading,
                                                const std::string& prefix) const;
-  // The rows whose key begins with `prefix` in the lookup area's order, with their records
-  // kept for load(), read at once; nullopt when there are too many to read so or the order
-  // cannot read them so.
-  std::optional<std::vector<int64_t>> read_key(WorkArea& lookup, const std::string& prefix) const;
+  // The rows whose key is `key` in the lookup area's order (a text: begins with it), read
+  // at once with their records; nullopt when there are too many to read so or the order
+  // cannot read them so. With `keep` the records are kept for load() with the other images,
+  // for lookups that come again; else they stand in the window until the next such read.
+  std::optional<std::vector<int64_t>> read_key(WorkArea& lookup, const Value& key, bool keep) const;
   // The rows of the lookup area's SET KEY in its order, read in stretches that grow (each
   // under one hold of the index), their records kept for load().
   std::optional<std::vector<int64_t>> walk_stretches(WorkArea& lookup) const;
@@ -121,6 +122,12 @@ class WorkAreaSource : public RowSource {
   mutable size_t first_stretch_ = 16;
   mutable std::vector<uint32_t> key_rows_;  // read_key()'s, their memory reused
   mutable std::string key_images_;
+  // The rows and records of the last read_key() that kept none, and where load() expects the
+  // next one.
+  mutable std::vector<uint32_t> window_rows_;
+  mutable std::string window_images_;
+  mutable size_t window_next_ = 0;
+  mutable std::string window_ask_;  // the compound lookup whose rows the window holds
   // Records read ahead with one read, from block_first_: a statement reads rows mostly in
   // record order, or near one another.
   mutable std::string block_;
