@@ -362,6 +362,22 @@ Result<Entry> BTree::at(Position p) {
   return (*n)->entries[p.index];
 }
 
+Status BTree::scan(Position p, const std::function<bool(const Entry&)>& take) {
+  trim_cache();
+  while (!p.at_end()) {
+    auto n = load(p.leaf);
+    if (!n) return n.status();
+    // Pages the steps below load leave this one where it is.
+    const Node& node = **n;
+    for (size_t i = p.index; i < node.entries.size(); ++i)
+      if (!take(node.entries[i])) return Status::ok();
+    auto next = nearest_leaf(p.leaf, true);
+    if (!next) return next.status();
+    p = *next;
+  }
+  return Status::ok();
+}
+
 Status BTree::insert(std::string_view key, uint32_t record) {
   trim_cache();
   auto path = descend(key, record, false);

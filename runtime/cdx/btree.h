@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ class BTree {
   Result<double> fraction(std::string_view key, uint32_t record);
   // The entry at a position that is not at_end().
   Result<Entry> at(Position p);
+  // The entries from `p` on in tree order, each handed to `take` (which leaves the tree as it
+  // is) until it returns false or the tree ends.
+  Status scan(Position p, const std::function<bool(const Entry&)>& take);
 
   // Adds an entry; an equal (key, record) pair already present is left alone.
   Status insert(std::string_view key, uint32_t record);

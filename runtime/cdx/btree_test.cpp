@@ -145,6 +145,29 @@ TEST_F(BTreeTest, BulkBuildGivesTheSortedEntriesAndSeeksThem) {
       ASSERT_NE(it, ref.end());
       EXPECT_EQ(t.at(*p)->record, it->record) << prefix;
     }
+    // A scan from a prefix's first key hands on the keys in tree order across the leaves,
+    // as the steps give them, and stops where it is told to.
+    // (the keys are made of A, B and C: none begins with Z)
+    for (const std::string prefix : {"A", "CC", "Z"}) {
+      auto p = t.lower_bound(prefix, 0, true);
+      ASSERT_TRUE(p);
+      std::vector<uint32_t> scanned, stepped;
+      ASSERT_TRUE(t.scan(*p, [&](const Entry& e) {
+        if (std::string_view(e.key).substr(0, prefix.size()) != prefix) return false;
+        scanned.push_back(e.record);
+        return true;
+      }));
+      for (auto q = *p; !q.at_end(); q = t.next(q).value()) {
+        const Entry e = t.at(q).value();
+        if (std::string_view(e.key).substr(0, prefix.size()) != prefix) break;
+        stepped.push_back(e.record);
+      }
+      EXPECT_EQ(scanned, stepped) << prefix;
+      if (prefix == "Z")
+        EXPECT_TRUE(scanned.empty());
+      else
+        EXPECT_GT(scanned.size(), 1000u) << prefix;  // over many leaves
+    }
     // Inserting into a built tree keeps working.
     ASSERT_TRUE(t.insert("AAAAAAAAAA", 99999));
     ref.insert({"AAAAAAAAAA", 99999});

@@ -527,17 +527,23 @@ Result<std::optional<size_t>> Order::entries_of(const Value& v, size_t n,
   BTree& tree = *access->tree;
   auto pos = tree.lower_bound(*key, 0, prefix);
   if (!pos) return pos.error();
-  while (!pos->at_end()) {
-    auto e = tree.at(*pos);
-    if (!e) return e.error();
-    const std::string_view found = e->key;
-    if (prefix ? !found.starts_with(*key) : found != *key) break;
-    if (recnos.size() == n) return std::optional<size_t>();
-    if (Status s = check_record(e->record); !s) return s.error();
-    recnos.push_back(e->record);
-    pos = tree.next(*pos);
-    if (!pos) return pos.error();
-  }
+  bool more = false;
+  Status checked = Status::ok();
+  Status walked = tree.scan(*pos, [&](const Entry& e) {
+    const std::string_view found = e.key;
+    if (prefix ? !found.starts_with(*key) : found != *key) return false;
+    if (recnos.size() == n) {
+      more = true;
+      return false;
+    }
+    checked = check_record(e.record);
+    if (!checked) return false;
+    recnos.push_back(e.record);
+    return true;
+  });
+  if (!walked) return walked.error();
+  if (!checked) return checked.error();
+  if (more) return std::optional<size_t>();
   if (Status s = ix_->table().read_records(recnos, images); !s) return s.error();
   return std::optional<size_t>(recnos.size());
 }

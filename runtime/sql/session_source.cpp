@@ -251,7 +251,7 @@ const std::vector<int64_t>* WorkAreaSource::remembered(const std::string& ask) c
 }
 
 void WorkAreaSource::remember(std::string ask, const std::vector<int64_t>& rows) const {
-  if (answers_.size() >= kAnswersKept) answers_.clear();
+  if (answers_.size() >= kAnswersKept) answers_.clear();  // walked_keys_ may stay: no harm
   answers_[std::move(ask)] = rows;
 }
 
@@ -348,7 +348,8 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   // its rows in the window still.
   if (whole && !window_ask_.empty() && ask == window_ask_)
     return std::vector<int64_t>(window_rows_.begin(), window_rows_.end());
-  if (!ask.empty())
+  // Only the lookups walked below are remembered (asked by a text that begins with "k").
+  if (!ask.empty() && walked_keys_)
     if (const auto* rows = remembered(ask)) return *rows;
   WorkArea* lookup = session_.area(lookup_alias_);
   if (!lookup || !lookup->set_order(key_tags_[key])) return std::nullopt;
@@ -372,7 +373,10 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   s.near = kept.near;
   lookup->clear_key();
   if (!out) return std::nullopt;
-  if (!ask.empty()) remember(ask, *out);
+  if (!ask.empty()) {
+    remember(ask, *out);
+    walked_keys_ = true;
+  }
   return out;
 }
 
@@ -521,6 +525,7 @@ void WorkAreaSource::forget_reads() {
   window_ask_.clear();
   hold_.reset();
   answers_.clear();
+  walked_keys_ = false;
   landings_.clear();
   images_.clear();
 }

@@ -103,6 +103,7 @@ class WorkAreaSource : public RowSource {
   const std::vector<int64_t>* remembered(const std::string& ask) const;
   void remember(std::string ask, const std::vector<int64_t>& rows) const;
   mutable std::unordered_map<std::string, std::vector<int64_t>> answers_;
+  mutable bool walked_keys_ = false;  // answers_ may hold a compound lookup's
   // Where the seeks of a walk over a column given by its beginning landed: the end of the
   // tag, or the key up to that column and the column's value there.
   struct Landing {
