@@ -314,14 +314,31 @@ Value fit_to(const Value& v, const ColumnType& t) {
   }
 }
 
-void fit_in_place(Value& v, const ColumnType& t) {
-  if (!v.is_null()) {
-    if (t.type == 'C' && v.type() == Type::Character &&
-        v.text().size() == static_cast<size_t>(t.width))
-      return;
-    if (t.type == 'N' && v.type() == Type::Numeric && v.number().scale() == t.decimals) return;
+bool fits(const Value& v, const ColumnType& t) {
+  if (v.is_null()) return v.type() == static_cast<Type>(t.type);
+  switch (t.type) {
+    case 'C':
+      return !v.is_text() ||
+             (v.type() == Type::Character && v.text().size() == static_cast<size_t>(t.width));
+    case 'N':
+    case 'F':
+      return !v.is_number() || (v.type() == (t.type == 'F' ? Type::Float : Type::Numeric) &&
+                                v.number().scale() == t.decimals);
+    case 'Y':
+      return !v.is_number() || (v.type() == Type::Currency && v.number().scale() == 4);
+    case 'I':
+      return !v.is_number() || v.type() == Type::Integer;
+    case 'B':
+      return !v.is_number() || v.type() == Type::Double;
+    case 'M':
+      return !v.is_text() || v.type() == Type::Memo;
+    default:
+      return true;
   }
-  v = fit_to(v, t);
+}
+
+void fit_in_place(Value& v, const ColumnType& t) {
+  if (!fits(v, t)) v = fit_to(v, t);
 }
 
 Value blank_of(const ColumnType& t) {

@@ -42,8 +42,10 @@ ColumnType type_of(const Value& v);
 // v brought to a column's type and width: texts padded or cut, numbers rounded to the
 // decimals, integers and logicals as stored. A null stays a null of that type.
 Value fit_to(const Value& v, const ColumnType& t);
-// The same in place: a value that fits already (a text of the width, a number of the decimals)
-// is left as it is, without a copy.
+// Whether fit_to would give v back as it is (a text of the width, a number of the decimals, a
+// value of another kind than the column's, ...).
+bool fits(const Value& v, const ColumnType& t);
+// The same in place: a value that fits already is left as it is, without a copy.
 void fit_in_place(Value& v, const ColumnType& t);
 
 // The blank value of a column (what a new row holds in a column the INSERT does not name).
