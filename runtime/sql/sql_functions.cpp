@@ -494,14 +494,17 @@ void last_final(sqlite3_context* ctx) {
     case SQLITE_FLOAT:
       sqlite3_result_double(ctx, h->real);
       break;
+    // The buffer itself goes to SQLite, which frees it (it came from sqlite3_realloc64).
     case SQLITE_TEXT:
       // Zero-ended: a text without a zero byte inside is handed over with its end marked.
       sqlite3_result_text(ctx, h->bytes,
                           std::memchr(h->bytes, 0, h->size) ? static_cast<int>(h->size) : -1,
-                          SQLITE_TRANSIENT);
+                          sqlite3_free);
+      h->bytes = nullptr;
       break;
     case SQLITE_BLOB:
-      sqlite3_result_blob(ctx, h->bytes, static_cast<int>(h->size), SQLITE_TRANSIENT);
+      sqlite3_result_blob(ctx, h->bytes, static_cast<int>(h->size), sqlite3_free);
+      h->bytes = nullptr;
       break;
     default:
       sqlite3_result_null(ctx);
