@@ -54,12 +54,6 @@ std::optional<Decimal> decimal_arg(sqlite3_value* v) {
   }
 }
 
-void result_decimal(sqlite3_context* ctx, const Decimal& d) {
-  char text[kCanonicalDecimalSize];
-  const size_t n = canonical_decimal_into(d, text);
-  result_text(ctx, std::string_view(text, n));
-}
-
 // Runs body, turning a run-time exception (overflow, division by zero) into a statement error.
 template <class F>
 void guarded(sqlite3_context* ctx, F&& body) {

@@ -27,6 +27,8 @@ std::optional<int> compare_canonical_decimals(std::string_view a, std::string_vi
 
 void bind_value(sqlite3_stmt* stmt, int index, const Value& v);
 void result_value(sqlite3_context* ctx, const Value& v);
+// A decimal's result: its canonical text, handed over with its end marked.
+void result_decimal(sqlite3_context* ctx, const Decimal& d);
 // A function's or a column's text result. SQLite ends a text it was given by its length only
 // when something reads it as text, and then reallocates it each time: a text without a zero
 // byte goes over with its end marked, so that every later read takes it in place.
