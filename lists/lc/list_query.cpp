@@ -6,6 +6,7 @@
 #include "runtime/sql/engine.h"
 #include "runtime/sql/memory_source.h"
 #include "runtime/sql/session_source.h"
+#include "runtime/sql/value_codec.h"
 #include "runtime/value/ascii.h"
 
 namespace lists {
@@ -94,15 +95,55 @@ rt::Result<ListRows> ServerListSource::select(const std::string& statement,
   return out;
 }
 
-rt::Result<ListRows> group_locally(const ListRows& detail, std::string_view alias,
-                                   const std::string& statement, const data::SqlCondition& values) {
-  auto source = std::make_shared<rt::sql::MemorySource>(detail.columns);
-  for (const auto& r : detail.rows) source->add_row(r);
-  if (detail.indexed) {
-    const int nrdo = detail.column("nrdo");
-    if (nrdo >= 0) source->add_index(nrdo);
+namespace {
+
+// Whether every row holds a value per column that the cursor keeps as it is.
+bool fitted(const ListRows& detail) {
+  for (const auto& r : detail.rows) {
+    if (r.size() != detail.columns.size()) return false;
+    for (size_t c = 0; c < r.size(); ++c)
+      if (!rt::sql::fits(r[c], detail.columns[c].type)) return false;
   }
-  DetailProvider provider(std::string(alias), source);
+  return true;
+}
+
+// The cursor of the detail rows under the window's alias. Rows that fit it already are lent
+// to it for the statement, not copied, and are back in the detail when it is gone.
+class DetailCursor {
+ public:
+  explicit DetailCursor(ListRows& detail)
+      : detail_(detail),
+        lent_(fitted(detail)),
+        source_(std::make_shared<rt::sql::MemorySource>(detail.columns)) {
+    if (lent_) {
+      source_->add_rows(std::move(detail.rows));
+    } else {
+      for (const auto& r : detail.rows) source_->add_row(r);
+    }
+    if (detail.indexed) {
+      const int nrdo = detail.column("nrdo");
+      if (nrdo >= 0) source_->add_index(nrdo);
+    }
+  }
+  ~DetailCursor() {
+    if (lent_) detail_.rows = source_->take_rows();
+  }
+  DetailCursor(const DetailCursor&) = delete;
+  DetailCursor& operator=(const DetailCursor&) = delete;
+  const std::shared_ptr<rt::sql::MemorySource>& source() const { return source_; }
+
+ private:
+  ListRows& detail_;
+  const bool lent_;
+  std::shared_ptr<rt::sql::MemorySource> source_;
+};
+
+}  // namespace
+
+rt::Result<ListRows> group_locally(ListRows& detail, std::string_view alias,
+                                   const std::string& statement, const data::SqlCondition& values) {
+  const DetailCursor cursor(detail);
+  DetailProvider provider(std::string(alias), cursor.source());
   auto got = rt::sql::run(statement, provider, values_of(values), rt::Settings{});
   if (!got) return got.error();
   return from_query(std::move(*got));

@@ -65,8 +65,9 @@ class ServerListSource : public ListSource {
 // The number of detail lines above which a sales list indexes its detail cursor.
 inline constexpr size_t kSalesIndexFrom = 10000;
 
-// The local statement of a window over the detail rows held under `alias`.
-rt::Result<ListRows> group_locally(const ListRows& detail, std::string_view alias,
+// The local statement of a window over the detail rows held under `alias`. The detail is
+// the same afterwards (its rows may be lent to the statement meanwhile).
+rt::Result<ListRows> group_locally(ListRows& detail, std::string_view alias,
                                    const std::string& statement, const data::SqlCondition& values);
 
 // One list window's query: the detail cursor and the grid cursor.

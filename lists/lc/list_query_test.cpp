@@ -10,6 +10,7 @@
 #include "lib/values/text_helpers.h"
 #include "lists/flt/ctbkx.h"
 #include "lists/lc/test_list_documents.h"
+#include "runtime/sql/value_codec.h"
 #include "testing/temp_dir.h"
 
 namespace lists {
@@ -346,6 +347,35 @@ TEST(ListQuery, SalesAboveTenThousandLinesGetTheDocumentIndex) {
   auto got = query_window(re, 3, many);
   ASSERT_TRUE(got) << got.error().message;
   EXPECT_FALSE(got->detail.indexed);
+}
+
+// The detail cursor holds what the detail statement gave after its grouping, whether its rows
+// fit the cursor already (lent to the grouping) or not (copied), and after a grouping that fails.
+TEST(ListQuery, GroupingLeavesTheDetailAsItWas) {
+  for (bool fit : {false, true}) {
+    Lines source(3);
+    ListRows detail = *source.select("", {});
+    if (fit)
+      for (auto& r : detail.rows)
+        for (size_t c = 0; c < r.size(); ++c) rt::sql::fit_in_place(r[c], detail.columns[c].type);
+    const ListRows before = detail;
+    for (const char* statement :
+         {"sele nrdo, sum(cant) from _frmglc1 grou by nrdo", "sele nosuch from _frmglc1"}) {
+      SCOPED_TRACE(std::string(statement) + (fit ? " fitted" : ""));
+      auto got = group_locally(detail, "_frmglc1", statement, {});
+      EXPECT_EQ(got.is_ok(), std::string(statement).find("nosuch") == std::string::npos);
+      ASSERT_EQ(detail.rows.size(), before.rows.size());
+      for (size_t i = 0; i < before.rows.size(); ++i) {
+        ASSERT_EQ(detail.rows[i].size(), before.rows[i].size());
+        for (size_t c = 0; c < before.rows[i].size(); ++c) {
+          const rt::Value &now = detail.rows[i][c], &was = before.rows[i][c];
+          EXPECT_TRUE(now.type() == was.type() && now.identical(was) &&
+                      (!was.is_number() || now.number().scale() == was.number().scale()))
+              << "row " << i << " column " << detail.columns[c].name;
+        }
+      }
+    }
+  }
 }
 
 TEST(ListQuery, BeforeBootTheCursorsHaveEveryColumnAndNoRows) {

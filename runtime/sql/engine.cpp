@@ -101,8 +101,10 @@ class Run {
     const Translation& t = *tr;
 
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
-        SQLITE_OK) {
+    // The connection is the statement's own, used by this thread alone: it takes no locks.
+    if (sqlite3_open_v2(":memory:", &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
       Db guard(raw);
       return Error(err::kFileAccessDenied, "SQL: cannot open the local SQL engine");
     }

@@ -540,6 +540,40 @@ TEST_F(SqlEngine, ErrorsNameTheStatement) {
   }
 }
 
+// SUM and AVG of a group: its nulls left out, a group of nulls and no rows at all null, and a
+// total past the largest decimal an error of the statement.
+TEST_F(SqlEngine, SumsAndAveragesLeaveNullsOutAndOverflowIsAnError) {
+  auto t = std::make_shared<MemorySource>(std::vector<Column>{{"g", ColumnType::of('C', 1)},
+                                                              {"n", ColumnType::of('N', 10, 2)},
+                                                              {"big", ColumnType::of('N', 39, 0)}});
+  const Value big = Value::numeric(Decimal::from_units(
+      static_cast<Decimal::Int>(9'000'000'000'000'000'000ULL) * 10'000'000'000'000'000'000ULL, 0));
+  t->add_row({C("a"), N("1.25"), big});
+  t->add_row({C("b"), Value::null(Type::Numeric), big});
+  t->add_row({C("a"), Value::null(Type::Numeric), N("1")});
+  t->add_row({C("a"), N("-2"), N("1")});
+  sources.tables["t"] = t;
+  struct Case {
+    const char* sql;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"sele g, sum(n), avg(n), cnt(n) from t grou by g orde by g",
+       {"a|-0.75|-0.37500000|2", "b|.NULL.|.NULL.|0"}},
+      {"sele sum(n), avg(n) from t wher .f.", {".NULL.|.NULL."}},
+      {"sele g, sum(big) from t wher g = 'a' grou by g",
+       {"a|90000000000000000000000000000000000002"}},
+  };
+  for (const Case& c : cases) {
+    auto r = q(c.sql);
+    ASSERT_TRUE(r.is_ok()) << c.sql << ": " << r.error().message;
+    EXPECT_EQ(rows(*r), c.rows) << c.sql;
+  }
+  auto over = q("sele sum(big) from t");
+  ASSERT_FALSE(over.is_ok());
+  EXPECT_EQ(over.error().number, err::kNumericOverflow);
+}
+
 TEST_F(SqlEngine, WidthsLeftToTheDataTakeTheWidest) {
   auto r = q("sele allt(nume) as n, val(allt(artnr) + '.25') from art");
   ASSERT_TRUE(r.is_ok()) << r.error().message;

@@ -33,6 +33,27 @@ void MemorySource::add_row(std::vector<Value> values) {
   for (auto& [column, index] : indexes_) index.emplace(rows_.back()[column], row);
 }
 
+void MemorySource::add_rows(std::vector<std::vector<Value>> rows) {
+  if (rows_.empty() && indexes_.empty()) {
+    rows_ = std::move(rows);
+    for (auto& values : rows_) {
+      values.resize(columns_.size());
+      for (size_t c = 0; c < columns_.size(); ++c) fit_in_place(values[c], columns_[c].type);
+    }
+    deleted_.assign(rows_.size(), false);
+    return;
+  }
+  for (auto& values : rows) add_row(std::move(values));
+}
+
+std::vector<std::vector<Value>> MemorySource::take_rows() {
+  std::vector<std::vector<Value>> out = std::move(rows_);
+  rows_.clear();
+  deleted_.clear();
+  for (auto& [column, index] : indexes_) index.clear();
+  return out;
+}
+
 void MemorySource::add_index(int column) {
   indexes_[column];
   reindex(column);

@@ -15,6 +15,11 @@ class MemorySource : public RowSource {
   explicit MemorySource(std::vector<Column> columns);
 
   void add_row(std::vector<Value> values);
+  // Rows taken over at once, each fitted as add_row fits it; take_rows() gives them back and
+  // leaves the source empty (a caller lends rows that fit already, to have them back as
+  // they were).
+  void add_rows(std::vector<std::vector<Value>> rows);
+  std::vector<std::vector<Value>> take_rows();
   // Keeps an index on the column from now on (rows added later are indexed too).
   void add_index(int column);
   const std::vector<Value>& row(int64_t row) const { return rows_[static_cast<size_t>(row - 1)]; }

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +52,6 @@ std::optional<Decimal> decimal_arg(sqlite3_value* v) {
     default:
       return Decimal::parse(text_of(v));
   }
-}
-
-void result_decimal(sqlite3_context* ctx, const Decimal& d) {
-  char text[kCanonicalDecimalSize];
-  const size_t n = canonical_decimal_into(d, text);
-  result_text(ctx, std::string_view(text, n));
 }
 
 // Runs body, turning a run-time exception (overflow, division by zero) into a statement error.
@@ -335,12 +331,15 @@ void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_set_auxdata(ctx, 0, std::make_unique<CallSite>(found).release(),
                         [](void* p) { delete static_cast<CallSite*>(p); });
   }
-  std::vector<Value> args;
-  args.reserve(argc - 2);
-  for (int i = 2; i < argc; ++i) {
-    const size_t k = static_cast<size_t>(i - 2);
-    args.push_back(read_value(argv[i], k < types.size() ? types[k] : 'U'));
-  }
+  // A call of a few arguments keeps them on the stack.
+  constexpr size_t kFew = 4;
+  const size_t count = static_cast<size_t>(std::max(argc - 2, 0));
+  std::array<Value, kFew> few;
+  std::vector<Value> many(count > kFew ? count : 0);
+  const std::span<Value> args =
+      count > kFew ? std::span<Value>(many) : std::span<Value>(few).first(count);
+  for (size_t k = 0; k < count; ++k)
+    args[k] = read_value(argv[k + 2], k < types.size() ? types[k] : 'U');
   guarded(ctx, [&] {
     if (site->builtin || !bridge.resolver) {
       // The lazy ones (IIF, ICASE) and unknown names go by the name as written, which their
@@ -364,22 +363,31 @@ void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 // --- aggregates
+// The running sum of a group, kept flat in the aggregate context (zeroed by SQLite: no rows
+// yet, a total of 0). The context is only 8-byte aligned and a Decimal needs 16: the total's
+// units are copied in and out.
 struct SumState {
-  Decimal total;
-  long long count = 0;
-  bool failed = false;
-};
-// The aggregate context is only 8-byte aligned and a Decimal needs 16: the state lives on the
-// heap, the context holds its owner (zeroed memory is an empty unique_ptr).
-struct SumHolder {
-  std::unique_ptr<SumState> state;
+  unsigned char units[sizeof(Decimal::Int)];
+  int scale;
+  bool failed;
+  long long count;
 };
 
+Decimal total_of(const SumState& st) {
+  Decimal::Int units;
+  std::memcpy(&units, st.units, sizeof units);
+  return Decimal::from_units(units, st.scale);
+}
+
+void set_total(SumState& st, const Decimal& d) {
+  const Decimal::Int units = d.units();
+  std::memcpy(st.units, &units, sizeof units);
+  st.scale = d.scale();
+}
+
 void sum_step(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  auto* h = static_cast<SumHolder*>(sqlite3_aggregate_context(ctx, sizeof(SumHolder)));
-  if (!h) return sqlite3_result_error_nomem(ctx);
-  if (!h->state) h->state = std::make_unique<SumState>();
-  SumState* st = h->state.get();
+  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+  if (!st) return sqlite3_result_error_nomem(ctx);
   if (st->failed || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
   auto d = decimal_arg(argv[0]);
   if (!d) {
@@ -387,21 +395,21 @@ void sum_step(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return fail(ctx, Error(err::kDataTypeMismatch, "SUM of a value that is not a number"));
   }
   guarded(ctx, [&] {
-    st->total += *d;
+    set_total(*st, total_of(*st) + *d);
     ++st->count;
   });
 }
 
 template <bool Avg>
 void sum_final(sqlite3_context* ctx) {
-  auto* h = static_cast<SumHolder*>(sqlite3_aggregate_context(ctx, 0));
-  if (!h || !h->state) return sqlite3_result_null(ctx);
-  std::unique_ptr<SumState> st = std::move(h->state);
+  const auto* st = static_cast<const SumState*>(sqlite3_aggregate_context(ctx, 0));
+  if (!st) return sqlite3_result_null(ctx);
   if (st->failed) return;
   if (st->count == 0) return sqlite3_result_null(ctx);
   guarded(ctx, [&] {
-    if (!Avg) return result_decimal(ctx, st->total);
-    result_decimal(ctx, st->total.divide(Decimal(st->count), settings_of(ctx).decimals));
+    const Decimal total = total_of(*st);
+    if (!Avg) return result_decimal(ctx, total);
+    result_decimal(ctx, total.divide(Decimal(st->count), settings_of(ctx).decimals));
   });
 }
 
@@ -494,14 +502,17 @@ void last_final(sqlite3_context* ctx) {
     case SQLITE_FLOAT:
       sqlite3_result_double(ctx, h->real);
       break;
+    // The buffer itself goes to SQLite, which frees it (it came from sqlite3_realloc64).
     case SQLITE_TEXT:
       // Zero-ended: a text without a zero byte inside is handed over with its end marked.
       sqlite3_result_text(ctx, h->bytes,
                           std::memchr(h->bytes, 0, h->size) ? static_cast<int>(h->size) : -1,
-                          SQLITE_TRANSIENT);
+                          sqlite3_free);
+      h->bytes = nullptr;
       break;
     case SQLITE_BLOB:
-      sqlite3_result_blob(ctx, h->bytes, static_cast<int>(h->size), SQLITE_TRANSIENT);
+      sqlite3_result_blob(ctx, h->bytes, static_cast<int>(h->size), sqlite3_free);
+      h->bytes = nullptr;
       break;
     default:
       sqlite3_result_null(ctx);

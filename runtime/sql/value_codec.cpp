@@ -82,7 +82,7 @@ namespace {
 // How every value crosses into SQLite, whether bound to a statement or returned from a
 // function: texts as they are, decimals as canonical text (so that no digit is lost to a
 // double), dates as julian day numbers, date-times as milliseconds, logicals as 1 / 0.
-// `Sink` has text(), int64(), dbl() and null().
+// `Sink` has text(), decimal(), int64(), dbl() and null().
 template <class Sink>
 void put_value(const Value& v, Sink&& sink) {
   if (v.is_null() || v.is_unknown()) return sink.null();
@@ -96,10 +96,8 @@ void put_value(const Value& v, Sink&& sink) {
       return sink.text(v.text());
     case Type::Numeric:
     case Type::Float:
-    case Type::Currency: {
-      char text[kCanonicalDecimalSize];
-      return sink.text(std::string_view(text, canonical_decimal_into(v.number(), text)));
-    }
+    case Type::Currency:
+      return sink.decimal(v.number());
     case Type::Integer:
       return sink.int64(v.as_int());
     case Type::Double:
@@ -121,6 +119,10 @@ struct StatementSink {
   void text(std::string_view s) {
     sqlite3_bind_text(stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
   }
+  void decimal(const Decimal& d) {
+    char buf[kCanonicalDecimalSize];
+    text(std::string_view(buf, canonical_decimal_into(d, buf)));
+  }
   void int64(long long n) { sqlite3_bind_int64(stmt, i, n); }
   void dbl(double d) { sqlite3_bind_double(stmt, i, d); }
   void null() { sqlite3_bind_null(stmt, i); }
@@ -129,6 +131,7 @@ struct StatementSink {
 struct ResultSink {
   sqlite3_context* ctx;
   void text(std::string_view s) { result_text(ctx, s); }
+  void decimal(const Decimal& d) { result_decimal(ctx, d); }
   void int64(long long n) { sqlite3_result_int64(ctx, n); }
   void dbl(double d) { sqlite3_result_double(ctx, d); }
   void null() { sqlite3_result_null(ctx); }
@@ -193,6 +196,13 @@ void result_text(sqlite3_context* ctx, std::string_view s) {
 }
 
 void result_value(sqlite3_context* ctx, const Value& v) { put_value(v, ResultSink{ctx}); }
+
+void result_decimal(sqlite3_context* ctx, const Decimal& d) {
+  // A canonical text holds no zero byte: it is ended in place.
+  char text[kCanonicalDecimalSize + 1];
+  text[canonical_decimal_into(d, text)] = '\0';
+  sqlite3_result_text(ctx, text, -1, SQLITE_TRANSIENT);
+}
 
 Value read_value(sqlite3_value* v, char type) {
   const int st = sqlite3_value_type(v);
@@ -314,14 +324,31 @@ Value fit_to(const Value& v, const ColumnType& t) {
   }
 }
 
-void fit_in_place(Value& v, const ColumnType& t) {
-  if (!v.is_null()) {
-    if (t.type == 'C' && v.type() == Type::Character &&
-        v.text().size() == static_cast<size_t>(t.width))
-      return;
-    if (t.type == 'N' && v.type() == Type::Numeric && v.number().scale() == t.decimals) return;
+bool fits(const Value& v, const ColumnType& t) {
+  if (v.is_null()) return v.type() == static_cast<Type>(t.type);
+  switch (t.type) {
+    case 'C':
+      return !v.is_text() ||
+             (v.type() == Type::Character && v.text().size() == static_cast<size_t>(t.width));
+    case 'N':
+    case 'F':
+      return !v.is_number() || (v.type() == (t.type == 'F' ? Type::Float : Type::Numeric) &&
+                                v.number().scale() == t.decimals);
+    case 'Y':
+      return !v.is_number() || (v.type() == Type::Currency && v.number().scale() == 4);
+    case 'I':
+      return !v.is_number() || v.type() == Type::Integer;
+    case 'B':
+      return !v.is_number() || v.type() == Type::Double;
+    case 'M':
+      return !v.is_text() || v.type() == Type::Memo;
+    default:
+      return true;
   }
-  v = fit_to(v, t);
+}
+
+void fit_in_place(Value& v, const ColumnType& t) {
+  if (!fits(v, t)) v = fit_to(v, t);
 }
 
 Value blank_of(const ColumnType& t) {

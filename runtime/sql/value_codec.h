@@ -27,6 +27,8 @@ std::optional<int> compare_canonical_decimals(std::string_view a, std::string_vi
 
 void bind_value(sqlite3_stmt* stmt, int index, const Value& v);
 void result_value(sqlite3_context* ctx, const Value& v);
+// A decimal's result: its canonical text, handed over with its end marked.
+void result_decimal(sqlite3_context* ctx, const Decimal& d);
 // A function's or a column's text result. SQLite ends a text it was given by its length only
 // when something reads it as text, and then reallocates it each time: a text without a zero
 // byte goes over with its end marked, so that every later read takes it in place.
@@ -42,8 +44,10 @@ ColumnType type_of(const Value& v);
 // v brought to a column's type and width: texts padded or cut, numbers rounded to the
 // decimals, integers and logicals as stored. A null stays a null of that type.
 Value fit_to(const Value& v, const ColumnType& t);
-// The same in place: a value that fits already (a text of the width, a number of the decimals)
-// is left as it is, without a copy.
+// Whether fit_to would give v back as it is (a text of the width, a number of the decimals, a
+// value of another kind than the column's, ...).
+bool fits(const Value& v, const ColumnType& t);
+// The same in place: a value that fits already is left as it is, without a copy.
 void fit_in_place(Value& v, const ColumnType& t);
 
 // The blank value of a column (what a new row holds in a column the INSERT does not name).

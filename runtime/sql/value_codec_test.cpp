@@ -86,10 +86,14 @@ TEST(CanonicalDecimal, TwoCanonicalTextsCompareAsTheirNumbers) {
   }
 }
 
-// Fitting in place gives what fit_to gives, whether the value fits already or not.
+// Fitting in place gives what fit_to gives, whether the value fits already or not, and a value
+// fits exactly when fit_to gives it back as it is.
 TEST(FitToColumn, InPlaceGivesWhatFitToGives) {
   const ColumnType c3 = ColumnType::of('C', 3), n2 = ColumnType::of('N', 8, 2),
-                   i = ColumnType::of('I', 4), m = ColumnType::of('M', 4);
+                   i = ColumnType::of('I', 4), m = ColumnType::of('M', 4),
+                   f2 = ColumnType::of('F', 8, 2), y = ColumnType::of('Y', 8, 4),
+                   b = ColumnType::of('B', 8), d = ColumnType::of('D', 8),
+                   l = ColumnType::of('L', 1);
   const struct Case {
     Value v;
     ColumnType t;
@@ -108,12 +112,35 @@ TEST(FitToColumn, InPlaceGivesWhatFitToGives) {
       {Value::numeric(Decimal::from_units(7, 0)), i},
       {Value::character("abc"), m},
       {Value::null(Type::Numeric), n2},
+      {Value::floating(Decimal::from_units(125, 2)), f2},
+      {Value::floating(Decimal::from_units(125, 3)), f2},
+      {Value::numeric(Decimal::from_units(125, 2)), f2},
+      {Value::currency(Decimal::from_units(125, 2)), y},
+      {Value::numeric(Decimal::from_units(12500, 4)), y},
+      {Value::integer(7), i},
+      {Value::dbl(1.5), i},
+      {Value::dbl(1.5), b},
+      {Value::integer(7), b},
+      {Value::memo("abc"), m},
+      {Value::null(Type::Memo), m},
+      {Value::date(Date()), d},
+      {Value::character("abc"), d},
+      {Value::logical(true), l},
+      {Value::null(Type::Logical), l},
+      {Value::null(Type::Date), l},
+      {Value::logical(true), n2},
   };
   for (size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];
     const Value want = fit_to(c.v, c.t);
     Value got = c.v;
     fit_in_place(got, c.t);
+    const bool same = want.type() == c.v.type() && want.is_null() == c.v.is_null() &&
+                      (want.is_null() ||
+                       (want.identical(c.v) && (!want.is_number() || want.type() == Type::Double ||
+                                                want.type() == Type::Integer ||
+                                                want.number().scale() == c.v.number().scale())));
+    EXPECT_EQ(fits(c.v, c.t), same) << "case " << k;
     EXPECT_EQ(got.type(), want.type()) << "case " << k;
     EXPECT_EQ(got.is_null(), want.is_null()) << "case " << k;
     if (!want.is_null()) {

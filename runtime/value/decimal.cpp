@@ -130,6 +130,28 @@ std::optional<Decimal> parse_number(std::string_view text, bool allow_exponent) 
   while (n > i && text[n - 1] == ' ') --n;
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // A plain number of at most 18 digits: its magnitude is read in 64 bits, as most are.
+  if (n - i <= 19) {
+    uint64_t m = 0;
+    int d = 0, s = 0;
+    bool point = false;
+    size_t j = i;
+    for (; j < n; ++j) {
+      const char c = text[j];
+      if (c == '.' && !point) {
+        point = true;
+        continue;
+      }
+      if (c < '0' || c > '9') break;
+      m = m * 10 + static_cast<unsigned>(c - '0');
+      ++d;
+      if (point) ++s;
+    }
+    if (j == n && d > 0 && d <= 18) {
+      const Int units = static_cast<Int>(m);
+      return Decimal::from_units(negative ? -units : units, s);
+    }
+  }
   UInt mag = 0;
   int digits = 0, scale = 0, exponent = 0;
   bool seen_point = false, rounded_up = false, dropped = false;
