@@ -401,8 +401,10 @@ void TableIndexes::hold_off_writers() {
   // Every writer locks the structural file exclusively over its record, or is refused when it
   // cannot: that file has tags (a writer with tags in a read-only file is refused), or it
   // counts the write there with its intent (begin_count()).
+  // The file's change counter, just read under the lock, counts every record write.
   for (const OpenFile& f : files_)
-    if (f.structural && !f.tags.empty()) table_.set_writers_held_off(true);
+    if (f.structural && !f.tags.empty())
+      table_.set_writers_held_off(true, (layout_ << 32) ^ f.file->version());
 }
 
 TableIndexes::Section::Section(TableIndexes& ix, bool exclusive, bool after_writers) : ix_(ix) {

@@ -297,6 +297,36 @@ TEST_F(TableIndexesTest, TagsOfEveryKeyTypeFollowTheirValuesThroughRandomWrites)
   expect_tags_match(*again, tags);
 }
 
+// A reader that holds the writers off keeps the blocks of records it reads again; once it
+// holds them off anew, a record another opening rewrote meanwhile reads as that one wrote it,
+// and with nothing written between the reads come out as before.
+TEST_F(TableIndexesTest, ARecordRewrittenBetweenTwoHoldsReadsAsWritten) {
+  IndexedTable reader = make_table(model_tags(), 300, 3);
+  auto writer = open_indexed(file("t.dbf"), dbf::OpenMode::Shared);
+  ASSERT_TRUE(writer) << writer.error().message;
+  const std::vector<uint32_t> rows = {5, 6, 7};
+  const size_t size = reader.table->structure().record_size;
+  const auto read_held = [&](std::string& out) {
+    TableIndexes::Section held(*reader.indexes, false);
+    ASSERT_TRUE(held.status()) << held.status().error().message;
+    ASSERT_TRUE(reader.table->read_records(rows, out));
+    ASSERT_TRUE(reader.table->read_records(rows, out));  // from the kept block
+  };
+  std::string first, again;
+  read_held(first);
+  read_held(again);
+  EXPECT_EQ(again, first);
+  for (int round = 0; round < 2; ++round) {
+    dbf::Record rec;
+    ASSERT_TRUE(writer->table->read(6, rec));
+    rec.bytes[1] = static_cast<char>(round == 0 ? 'Q' : 'R');  // the name's first letter
+    ASSERT_TRUE(writer->table->write(rec));
+    read_held(again);
+    EXPECT_EQ(again.substr(size, size), rec.bytes) << round;
+    EXPECT_EQ(again.substr(0, size), first.substr(0, size)) << round;
+  }
+}
+
 TEST_F(TableIndexesTest, TwoProcessesWritingKeepEveryTagRight) {
   const auto tags = model_tags();
   make_table(tags, 100, 3);

@@ -212,10 +212,20 @@ class Table {
   // shared writer of the table must hold exclusively over each record it writes (its hook
   // does): no record can be written meanwhile, so record reads leave out their read guards,
   // and read_records() keeps the blocks it comes back to (kept_blocks.h) until it is off
-  // again. Memo reads keep their guards.
-  void set_writers_held_off(bool on) {
-    if (!on && !kept_.empty()) kept_.clear();
+  // again. Memo reads keep their guards. `stamp`, given when the writers are held off, is the
+  // index layer's count of the table's writes, read under that lock: the blocks kept stay over
+  // a let-go when the writers are held off again at the same count (nobody wrote between),
+  // and go otherwise.
+  void set_writers_held_off(bool on, std::optional<uint64_t> stamp = std::nullopt) {
+    if (on) {
+      if (!stamp || stamp != kept_stamp_) forget_kept();
+      kept_stamp_ = stamp;
+    }
     writers_held_off_ = on;
+  }
+  // Drops the kept blocks (a reader done with its reads gives their memory back).
+  void forget_kept() const {
+    if (!kept_.empty()) kept_.clear();
   }
 
  private:
@@ -233,10 +243,6 @@ class Table {
   Status read_run(uint32_t first, size_t n, char* to) const;
   // read_records() while the writers are held off, through the kept blocks.
   Status read_kept(const std::vector<uint32_t>& recnos, std::string& buf) const;
-  // Before a write of this process: the kept blocks may hold what it changes.
-  void forget_kept() const {
-    if (!kept_.empty()) kept_.clear();
-  }
   bool locking() const { return mode_ == OpenMode::Shared; }
   // Reads take the short read guards whenever another open may be writing: a read-only
   // open shares the file with writers too.
@@ -277,7 +283,8 @@ class Table {
   bool repaired_ = false;
   bool file_locked_ = false;
   bool writers_held_off_ = false;
-  mutable KeptBlocks kept_;
+  mutable KeptBlocks kept_;  // dropped before every write of this process too
+  std::optional<uint64_t> kept_stamp_;
   bool hooks_held_ = false;
   std::vector<uint32_t> record_locks_;
   std::unique_ptr<os::File> file_;

@@ -57,7 +57,10 @@ class WorkAreaSource : public RowSource {
   std::optional<std::vector<int64_t>> find_key(size_t key,
                                                const std::vector<KeyMatch>& leading) const override;
 
-  void end_reads() const override { hold_.reset(); }
+  void end_reads() const override {
+    hold_.reset();
+    area_.table().forget_kept();
+  }
 
   Status set_value(int64_t row, int column, const Value& v) override;
   Result<int64_t> append(const std::vector<Value>& values) override;
