@@ -214,13 +214,21 @@ std::optional<std::string> CompoundKey::prefix(const std::vector<KeyMatch>& lead
     const KeyMatch& m = leading[i];
     if (m.value.is_null()) return std::nullopt;
     bool partial = false;
+    if (c.type.type == 'C' && !m.value.is_text()) return std::nullopt;
+    const size_t width = static_cast<size_t>(c.type.width);
+    // A text the column begins with fixes the column only when it fills it.
+    if (c.type.type == 'C') partial = m.prefix && m.value.text().size() < width;
+    if (c.bare) {
+      // The text itself, at the column's width unless it only begins the column.
+      const std::string& t = m.value.text();
+      key.append(t, 0, partial ? t.size() : std::min(t.size(), width));
+      if (partial) break;
+      key.append(width - std::min(t.size(), width), ' ');
+      continue;
+    }
     Value v = m.value;
     if (c.type.type == 'C') {
-      if (!v.is_text()) return std::nullopt;
       std::string t = v.text();
-      const size_t width = static_cast<size_t>(c.type.width);
-      // A text the column begins with fixes the column only when it fills it.
-      partial = m.prefix && t.size() < width;
       if (!partial) t.resize(width, ' ');
       v = Value::character(std::move(t));
     }
