@@ -348,7 +348,8 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   // its rows in the window still.
   if (whole && !window_ask_.empty() && ask == window_ask_)
     return std::vector<int64_t>(window_rows_.begin(), window_rows_.end());
-  // Only the lookups walked below are remembered (asked by a text that begins with "k").
+  // A compound lookup's answer is kept only when it is walked below: until one was, the kept
+  // answers hold none.
   if (!ask.empty() && walked_keys_)
     if (const auto* rows = remembered(ask)) return *rows;
   WorkArea* lookup = session_.area(lookup_alias_);
@@ -367,7 +368,8 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   s.deleted = false;
   s.exact = false;
   s.near = true;
-  auto out = walk_key(*lookup, key, leading, *prefix);
+  // A whole prefix was read at once above, and had too many rows for it.
+  auto out = walk_key(*lookup, key, leading, *prefix, !whole);
   s.deleted = kept.deleted;
   s.exact = kept.exact;
   s.near = kept.near;
@@ -382,11 +384,13 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
 
 std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, size_t key,
                                                              const std::vector<KeyMatch>& leading,
-                                                             const std::string& prefix) const {
+                                                             const std::string& prefix,
+                                                             bool read_first) const {
   const CompoundKey& ck = keys_[key];
   const std::optional<size_t> begun = ck.begun_only(leading);
   if (!begun) {
-    if (auto rows = read_key(lookup, Value::character(prefix), true)) return rows;
+    if (read_first)
+      if (auto rows = read_key(lookup, Value::character(prefix), true)) return rows;
     lookup.clear_key();
     if (!lookup.set_key(Value::character(prefix))) return std::nullopt;
     return walk_stretches(lookup);
@@ -433,7 +437,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
     whole.insert(whole.end(), leading.begin() + static_cast<long>(i) + 1, leading.end());
     auto full = ck.prefix(whole, session_.settings());
     if (!full) return std::nullopt;
-    auto rows = walk_key(lookup, key, whole, *full);
+    auto rows = walk_key(lookup, key, whole, *full, true);
     if (!rows) return std::nullopt;
     out.insert(out.end(), rows->begin(), rows->end());
     // On to the first key after every key that begins with this value.

@@ -68,10 +68,11 @@ class WorkAreaSource : public RowSource {
 
  private:
   bool load(int64_t row) const;
-  // The rows of compound key `key` whose key begins with `prefix`, made from `leading`.
+  // The rows of compound key `key` whose key begins with `prefix`, made from `leading`;
+  // `read_first`: a whole prefix is first read at once (read_key()), else walked at once.
   std::optional<std::vector<int64_t>> walk_key(WorkArea& lookup, size_t key,
                                                const std::vector<KeyMatch>& leading,
-                                               const std::string& prefix) const;
+                                               const std::string& prefix, bool read_first) const;
   // The rows whose key is `key` in the lookup area's order (a text: begins with it), read
   // at once with their records; nullopt when there are too many to read so or the order
   // cannot read them so. With `keep` the records are kept for load() with the other images,
