@@ -81,8 +81,7 @@ size_t BTree::find_in(const Node& node, std::string_view key, uint32_t record, b
 }
 
 Result<const Node*> BTree::load(uint32_t page) {
-  auto it = nodes_.find(page);
-  if (it != nodes_.end()) return &it->second;
+  if (const Node* held = nodes_.find(page)) return held;
   // The first two pages are the file's header; kNoPage is not aligned.
   if (page < kHeaderSize || page % kPageSize != 0)
     return damaged(fmt::format("points to page {}, which is not a page of its tree", page));
@@ -100,7 +99,7 @@ Result<const Node*> BTree::load(uint32_t page) {
     if (compare(a.key, a.record, b.key, b.record) >= 0)
       return damaged(fmt::format("has keys out of order in the page at offset {}", page));
   }
-  return &nodes_.emplace(page, std::move(*node)).first->second;
+  return &nodes_.put(page, std::move(*node));
 }
 
 Status BTree::store(uint32_t page, const Node& node) {
@@ -109,7 +108,7 @@ Status BTree::store(uint32_t page, const Node& node) {
   if (!encode_node(node, shape_, staged.bytes))
     return damaged(fmt::format("has a page at offset {} that does not fit when rewritten", page));
   staged_.push_back(std::move(staged));
-  nodes_[page] = node;
+  nodes_.put(page, node);
   return Status::ok();
 }
 
@@ -389,9 +388,7 @@ Status BTree::insert(std::string_view key, uint32_t record) {
       (*n)->entries[idx].record == record)
     return Status::ok();
   // Taken out of the cache rather than copied; settle() puts it back once written.
-  auto cached = nodes_.find(path->back().page);
-  Node node = std::move(cached->second);
-  nodes_.erase(cached);
+  Node node = nodes_.take(path->back().page);
   node.entries.insert(node.entries.begin() + long(idx), Entry{key, record, 0});
   return finish(settle(*path, path->size() - 1, std::move(node)));
 }
@@ -406,9 +403,7 @@ Result<bool> BTree::erase(std::string_view key, uint32_t record) {
   if (idx >= (*n)->entries.size() || (*n)->entries[idx].key != key ||
       (*n)->entries[idx].record != record)
     return false;
-  auto cached = nodes_.find(path->back().page);
-  Node node = std::move(cached->second);
-  nodes_.erase(cached);
+  Node node = nodes_.take(path->back().page);
   node.entries.erase(node.entries.begin() + long(idx));
   if (Status s = finish(settle(*path, path->size() - 1, std::move(node))); !s) return s.error();
   return true;
@@ -437,7 +432,7 @@ Status BTree::settle(std::vector<Step>& path, size_t level, Node node) {
   if (encode_node(node, shape_, buf)) {
     staged_.push_back(Staged{page, buf});
     const Entry last = node.entries.back();
-    nodes_[page] = std::move(node);
+    nodes_.put(page, std::move(node));
     if (level == 0) return Status::ok();
     auto p = load(path[level - 1].page);
     if (!p) return p.status();

@@ -24,11 +24,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/base/error.h"
 #include "runtime/cdx/node.h"
+#include "runtime/cdx/node_cache.h"
 #include "runtime/cdx/page_file.h"
 
 namespace rt::cdx {
@@ -136,7 +136,7 @@ class BTree {
   KeyShape shape_;
   bool descending_;
   std::string name_;
-  std::unordered_map<uint32_t, Node> nodes_;
+  NodeCache nodes_;
   // The pages an insert or erase changes, held until every page it touches has been read and
   // checked, so that damage found on the way leaves the file as it was.
   struct Staged {
