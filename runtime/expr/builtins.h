@@ -67,6 +67,9 @@ inline Result<bool> logical(Args a, size_t i) {
 #define RT_DECLARE(name) Result<Value> name(CallContext& ctx, Args a)
 
 // text
+// What ALLTRIM (`start` and `end`), LTRIM (`start`) or RTRIM (`end`) leave of `s`: the
+// blanks off its start or its end.
+std::string_view trim_blanks(std::string_view s, bool start, bool end);
 RT_DECLARE(alltrim);
 RT_DECLARE(ltrim);
 RT_DECLARE(rtrim);

@@ -17,15 +17,6 @@ Error too_long() { return Error(err::kStringTooLong, "String is too long to fit"
 
 Value text_value(std::string s) { return Value::character(std::move(s)); }
 
-std::string_view trim_left(std::string_view s) {
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string_view::npos ? std::string_view() : s.substr(i);
-}
-std::string_view trim_right(std::string_view s) {
-  size_t i = s.find_last_not_of(' ');
-  return i == std::string_view::npos ? std::string_view() : s.substr(0, i + 1);
-}
-
 // Start of the n-th occurrence (n >= 1) of needle in hay, searching again one byte after each
 // hit; npos when none.
 size_t nth_from_left(std::string_view needle, std::string_view hay, long long n) {
@@ -83,17 +74,29 @@ constexpr std::string_view kWordSeparators(" \t\r\n", 4);
 
 }  // namespace
 
+std::string_view trim_blanks(std::string_view s, bool start, bool end) {
+  if (start) {
+    const size_t i = s.find_first_not_of(' ');
+    s = i == std::string_view::npos ? std::string_view() : s.substr(i);
+  }
+  if (end) {
+    const size_t i = s.find_last_not_of(' ');
+    s = i == std::string_view::npos ? std::string_view() : s.substr(0, i + 1);
+  }
+  return s;
+}
+
 Result<Value> alltrim(CallContext&, Args a) {
   RT_FN_TRY(t, text(a, 0));
-  return text_value(std::string(trim_right(trim_left(t))));
+  return text_value(std::string(trim_blanks(t, true, true)));
 }
 Result<Value> ltrim(CallContext&, Args a) {
   RT_FN_TRY(t, text(a, 0));
-  return text_value(std::string(trim_left(t)));
+  return text_value(std::string(trim_blanks(t, true, false)));
 }
 Result<Value> rtrim(CallContext&, Args a) {
   RT_FN_TRY(t, text(a, 0));
-  return text_value(std::string(trim_right(t)));
+  return text_value(std::string(trim_blanks(t, false, true)));
 }
 Result<Value> upper(CallContext& ctx, Args a) {
   RT_FN_TRY(t, text(a, 0));

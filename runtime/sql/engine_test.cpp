@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "runtime/expr/function_library.h"
 #include "runtime/sql/memory_source.h"
 
 namespace rt::sql {
@@ -261,6 +262,36 @@ TEST_F(SqlEngine, NotBeforeANameReadingLikeExistsNegatesIt) {
     auto r = q(c.sql);
     ASSERT_TRUE(r.is_ok()) << c.sql << ": " << r.error().message;
     EXPECT_EQ(rows(*r), c.rows) << c.sql;
+  }
+}
+
+// RTRIM, LTRIM, ALLTRIM, UPPER and LOWER of a text column give in a statement what the
+// expression library gives: blanks only (an empty text), the code page's letters and a null.
+TEST_F(SqlEngine, OneTextFunctionsGiveWhatTheLibraryGives) {
+  auto x = std::make_shared<MemorySource>(std::vector<Column>{{"t", ColumnType::of('C', 8)}});
+  // As the column holds them: "  Ana", blanks, "a" with breve, "s" with comma below, "A"
+  // with breve; a null.
+  const std::vector<Value> texts = {C("  Ana   "), C("        "), C("\xE3\xBA\xC3     "),
+                                    Value::null(Type::Character)};
+  for (const Value& v : texts) x->add_row({v});
+  sources.tables["x"] = x;
+  for (const char* f : {"RTRIM", "LTRIM", "ALLTRIM", "UPPER", "LOWER"}) {
+    SCOPED_TRACE(f);
+    auto r = q(fmt::format("sele len({0}(t)) as n, {0}(t) as r, isnull({0}(t)) as z from x", f));
+    ASSERT_TRUE(r.is_ok()) << r.error().message;
+    ASSERT_EQ(r->rows.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      SCOPED_TRACE(i);
+      auto want = call_function(f, std::span<const Value>(&texts[i], 1), settings, nullptr);
+      ASSERT_TRUE(want.is_ok()) << want.error().message;
+      const std::vector<Value>& got = r->rows[i];
+      ASSERT_EQ(got[2].logical(), want->is_null());
+      if (want->is_null()) continue;
+      long long n = -1;
+      ASSERT_TRUE(got[0].whole_number(n));
+      ASSERT_EQ(static_cast<size_t>(n), want->text().size());
+      EXPECT_EQ(got[1].text().substr(0, want->text().size()), want->text());
+    }
   }
 }
 

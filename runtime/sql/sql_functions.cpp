@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/expr/builtins.h"
 #include "runtime/expr/function_library.h"
 #include "runtime/expr/operators.h"
 #include "runtime/sql/value_codec.h"
+#include "runtime/value/codepage.h"
 
 namespace rt::sql {
 namespace {
@@ -316,6 +318,33 @@ struct CallSite {
   const FunctionInfo* builtin = nullptr;
 };
 
+// The text functions of one text argument that a join calls on each row (RTRIM or LOWER of
+// a name in a filter), worked out on SQLite's own text instead of through values; false for
+// any other call, which goes the common way.
+bool text_call(sqlite3_context* ctx, const FunctionInfo& f, sqlite3_value* arg,
+               const Settings& settings) {
+  const BuiltinFunction fn = f.fn;
+  const bool upper = fn == &fn::upper, lower = fn == &fn::lower;
+  const bool trim_start = fn == &fn::ltrim || fn == &fn::alltrim;
+  const bool trim_end = fn == &fn::rtrim || fn == &fn::alltrim;
+  if (!upper && !lower && !trim_start && !trim_end) return false;
+  if (sqlite3_value_type(arg) == SQLITE_NULL) return false;
+  const std::string_view t = text_of(arg);
+  if (trim_start || trim_end) {
+    // An empty text stays a text: a view of nothing would be taken for a null.
+    const std::string_view left = fn::trim_blanks(t, trim_start, trim_end);
+    result_text(ctx, left.empty() ? std::string_view("") : left);
+    return true;
+  }
+  constexpr size_t kShort = 256;
+  if (t.size() > kShort) return false;
+  char out[kShort];
+  for (size_t i = 0; i < t.size(); ++i)
+    out[i] = upper ? cp::upper(t[i], settings.code_page) : cp::lower(t[i], settings.code_page);
+  result_text(ctx, std::string_view(out, t.size()));
+  return true;
+}
+
 void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const Bridge& bridge = *static_cast<const Bridge*>(sqlite3_user_data(ctx));
   const std::string_view name = text_of(argv[0]);
@@ -331,6 +360,9 @@ void fn_call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_set_auxdata(ctx, 0, std::make_unique<CallSite>(found).release(),
                         [](void* p) { delete static_cast<CallSite*>(p); });
   }
+  if (argc == 3 && site->builtin && site->builtin->fn && types == "C" &&
+      text_call(ctx, *site->builtin, argv[2], *bridge.settings))
+    return;
   // A call of a few arguments keeps them on the stack.
   constexpr size_t kFew = 4;
   const size_t count = static_cast<size_t>(std::max(argc - 2, 0));
