@@ -6,7 +6,6 @@
 #include "runtime/sql/engine.h"
 #include "runtime/sql/memory_source.h"
 #include "runtime/sql/session_source.h"
-#include "runtime/sql/value_codec.h"
 #include "runtime/value/ascii.h"
 
 namespace lists {
@@ -97,29 +96,16 @@ rt::Result<ListRows> ServerListSource::select(const std::string& statement,
 
 namespace {
 
-// Whether every row holds a value per column that the cursor keeps as it is.
-bool fitted(const ListRows& detail) {
-  for (const auto& r : detail.rows) {
-    if (r.size() != detail.columns.size()) return false;
-    for (size_t c = 0; c < r.size(); ++c)
-      if (!rt::sql::fits(r[c], detail.columns[c].type)) return false;
-  }
-  return true;
-}
-
 // The cursor of the detail rows under the window's alias. Rows that fit it already are lent
 // to it for the statement, not copied, and are back in the detail when it is gone.
 class DetailCursor {
  public:
   explicit DetailCursor(ListRows& detail)
       : detail_(detail),
-        lent_(fitted(detail)),
-        source_(std::make_shared<rt::sql::MemorySource>(detail.columns)) {
-    if (lent_) {
-      source_->add_rows(std::move(detail.rows));
-    } else {
+        source_(std::make_shared<rt::sql::MemorySource>(detail.columns)),
+        lent_(source_->lend_rows(detail.rows)) {
+    if (!lent_)
       for (const auto& r : detail.rows) source_->add_row(r);
-    }
     if (detail.indexed) {
       const int nrdo = detail.column("nrdo");
       if (nrdo >= 0) source_->add_index(nrdo);
@@ -134,8 +120,8 @@ class DetailCursor {
 
  private:
   ListRows& detail_;
-  const bool lent_;
   std::shared_ptr<rt::sql::MemorySource> source_;
+  const bool lent_;
 };
 
 }  // namespace

@@ -33,17 +33,17 @@ void MemorySource::add_row(std::vector<Value> values) {
   for (auto& [column, index] : indexes_) index.emplace(rows_.back()[column], row);
 }
 
-void MemorySource::add_rows(std::vector<std::vector<Value>> rows) {
-  if (rows_.empty() && indexes_.empty()) {
-    rows_ = std::move(rows);
-    for (auto& values : rows_) {
-      values.resize(columns_.size());
-      for (size_t c = 0; c < columns_.size(); ++c) fit_in_place(values[c], columns_[c].type);
-    }
-    deleted_.assign(rows_.size(), false);
-    return;
+bool MemorySource::lend_rows(std::vector<std::vector<Value>>& rows) {
+  if (!rows_.empty() || !indexes_.empty()) return false;
+  for (const auto& values : rows) {
+    if (values.size() != columns_.size()) return false;
+    for (size_t c = 0; c < columns_.size(); ++c)
+      if (!fits(values[c], columns_[c].type)) return false;
   }
-  for (auto& values : rows) add_row(std::move(values));
+  rows_ = std::move(rows);
+  rows.clear();
+  deleted_.assign(rows_.size(), false);
+  return true;
 }
 
 std::vector<std::vector<Value>> MemorySource::take_rows() {

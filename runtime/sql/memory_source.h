@@ -15,10 +15,11 @@ class MemorySource : public RowSource {
   explicit MemorySource(std::vector<Column> columns);
 
   void add_row(std::vector<Value> values);
-  // Rows taken over at once, each fitted as add_row fits it; take_rows() gives them back and
-  // leaves the source empty (a caller lends rows that fit already, to have them back as
-  // they were).
-  void add_rows(std::vector<std::vector<Value>> rows);
+  // Takes `rows` over without a copy when the source is empty and unindexed and every row
+  // holds a value per column that fits it as it is (fits()); else leaves them and is false.
+  // take_rows() gives them back and leaves the source empty: rows lent so come back as they
+  // were.
+  bool lend_rows(std::vector<std::vector<Value>>& rows);
   std::vector<std::vector<Value>> take_rows();
   // Keeps an index on the column from now on (rows added later are indexed too).
   void add_index(int column);

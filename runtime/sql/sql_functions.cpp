@@ -336,12 +336,7 @@ bool text_call(sqlite3_context* ctx, const FunctionInfo& f, sqlite3_value* arg,
     result_text(ctx, left.empty() ? std::string_view("") : left);
     return true;
   }
-  constexpr size_t kShort = 256;
-  if (t.size() > kShort) return false;
-  char out[kShort];
-  for (size_t i = 0; i < t.size(); ++i)
-    out[i] = upper ? cp::upper(t[i], settings.code_page) : cp::lower(t[i], settings.code_page);
-  result_text(ctx, std::string_view(out, t.size()));
+  result_text(ctx, upper ? cp::upper(t, settings.code_page) : cp::lower(t, settings.code_page));
   return true;
 }
 
