@@ -225,6 +225,18 @@ TEST_F(SqlEngine, TheLastRowsValueOfAGroupIsTheLastRecordsForEveryKindOfValue) {
       {"sele g, s, n from t wher n > -100 grou by g orde by g",
        {"a|ab                                      |-3.50", "b|" + long_text + "yz  |5.01",
         "c|unu                                     |4.00"}},
+      // A MAX of the statement's own: the bare columns still come from the last record, not
+      // from the row of the greatest number.
+      {"sele g, s, max(n) from t grou by g orde by g",
+       {"a|ab                                      |1.25", "b|" + long_text + "yz  |5.01",
+        "c|.NULL.|4.00"}},
+      {"sele g, s from t grou by g havi n > 0 orde by g", {"b|" + long_text + "yz  "}},
+      // Statements whose rows are compared or counted as they are: DISTINCT, the parts of a
+      // UNION, a subquery.
+      {"sele distinct ok from t wher ok = .t. or ok = .f. grou by g orde by 1", {".F.", ".T."}},
+      {"sele g, n from t grou by g union all sele g, n from t grou by g orde by 1, 2",
+       {"a|-3.50", "a|-3.50", "b|5.01", "b|5.01", "c|.NULL.", "c|.NULL."}},
+      {"sele g from t wher s in (sele s from t grou by g) orde by 1", {"a", "b"}},
       // The lines reached through the articles' index: the last line of each article.
       {"sele a.artnr, dl.nrdo, dl.cant from art a join dl on dl.artnr = a.artnr grou by a.artnr "
        "orde by 1",

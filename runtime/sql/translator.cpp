@@ -7,6 +7,7 @@
 #include <charconv>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "runtime/sql/parser.h"
 #include "runtime/value/date.h"
@@ -173,6 +174,9 @@ class Translator {
     bool in_aggregate = false;
     std::vector<std::string> group_sqls;
     std::string order_keys;  // record numbers of the FROM tables, for rt_last
+    // The last row's value is the value SQLite takes for a bare column: the statement holds
+    // max() of the one table's record numbers and no other min() or max() (see last_of()).
+    bool bare_last = false;
     // In the ON condition of an outer join, which tables' rows the join keeps: those before
     // the table joined (LEFT), the table joined (RIGHT), or all (FULL). SQLite offers a table
     // the conditions on its columns there as if they could narrow its rows; a table whose
@@ -690,7 +694,7 @@ class Translator {
     if (ctx.keeps(f.source)) return {"(+" + sql + ")", type};
     if (ctx.grouped && !ctx.in_aggregate &&
         std::find(ctx.group_sqls.begin(), ctx.group_sqls.end(), sql) == ctx.group_sqls.end()) {
-      return {"rt_last(" + sql + ctx.order_keys + ")", type};
+      return {last_of(sql, ctx), type};
     }
     return {sql, type};
   }
@@ -940,7 +944,7 @@ class Translator {
         const Source& src = out_.sources[id];
         if (alias.empty() || same_name(src.alias, alias)) {
           std::string sql = quote_id(src.alias) + ".\"_deleted\"";
-          if (ctx.grouped && !ctx.in_aggregate) sql = "rt_last(" + sql + ctx.order_keys + ")";
+          if (ctx.grouped && !ctx.in_aggregate) sql = last_of(sql, ctx);
           return {sql, ColumnType::of('L', 1)};
         }
       }
@@ -1094,6 +1098,34 @@ class Translator {
     return false;
   }
 
+  // A column of a grouped statement that is neither grouped nor aggregated: the value of the
+  // group's row last in the FROM tables' record order. rt_last() finds that row for each such
+  // column; when the statement reads one table and may carry a column after its own, one
+  // max() of the record numbers finds it for all: SQLite takes the bare columns of a statement
+  // whose only min() or max() is that one from the row that gives the max (record numbers
+  // differ, so one row does).
+  std::string last_of(const std::string& sql, const Ctx& ctx) {
+    if (!ctx.bare_last) return "rt_last(" + sql + ctx.order_keys + ")";
+    bare_last_used_ = true;
+    return sql;
+  }
+
+  // Whether MIN() or MAX() stands in e outside its subqueries.
+  static bool has_min_max(const Expr& root) {
+    std::vector<const Expr*> todo{&root};
+    while (!todo.empty()) {
+      const Expr& e = *todo.back();
+      todo.pop_back();
+      if (e.kind == ExprKind::Call) {
+        const std::string n = canonical_function(e.value);
+        if (n == "MIN" || n == "MAX") return true;
+      }
+      for (const auto& a : e.args)
+        if (a) todo.push_back(a.get());
+    }
+    return false;
+  }
+
   std::string default_name(const Expr& e, size_t index) const {
     if (e.kind == ExprKind::Column) return lower(e.value);
     if (e.kind == ExprKind::Call && e.args.size() == 1) {
@@ -1109,7 +1141,9 @@ class Translator {
     return fmt::format("exp_{}", index + 1);
   }
 
-  Written select_core(const Select& s, const Scope* parent) {
+  // `may_add`: the statement's rows are read by their columns' places, so a column after them
+  // changes nothing (the outer SELECT without UNION).
+  Written select_core(const Select& s, const Scope* parent, bool may_add = false) {
     Scope scope;
     scope.parent = parent;
     Ctx ctx;
@@ -1177,6 +1211,14 @@ class Translator {
     ictx.grouped = grouped;
     ictx.allow_aggregate = true;
     ictx.group_sqls = group_sqls;
+    if (grouped && may_add && !s.distinct && scope.sources.size() == 1) {
+      bool min_max = s.having && has_min_max(*s.having);
+      for (const Item& it : items) min_max = min_max || (it.expr && has_min_max(*it.expr));
+      for (const OrderItem& o : s.order_by) min_max = min_max || has_min_max(*o.expr);
+      ictx.bare_last = !min_max;
+    }
+    // A subquery written inside this select writes its own and leaves this one's as it found it.
+    const bool enclosing_used = std::exchange(bare_last_used_, false);
 
     Written w;
     std::vector<std::pair<std::string, std::string>> aliases;
@@ -1193,7 +1235,7 @@ class Translator {
         const std::string sql = quote_id(src.alias) + "." + quote_id(src.columns[it.column].name);
         t.type = src.columns[it.column].type;
         t.sql = grouped && std::find(group_sqls.begin(), group_sqls.end(), sql) == group_sqls.end()
-                    ? "rt_last(" + sql + ctx.order_keys + ")"
+                    ? last_of(sql, ictx)
                     : sql;
       }
       if (t.type.type == 'X') t.type = ColumnType::of('L', 1);
@@ -1205,8 +1247,6 @@ class Translator {
     }
     scope.aliases = &aliases;
 
-    std::string sql = std::string("SELECT ") + (s.distinct ? "DISTINCT " : "") + list;
-    if (!from.empty()) sql += " FROM " + from;
     std::string where;
     if (s.where) {
       Ctx wctx = ctx;
@@ -1221,6 +1261,11 @@ class Translator {
         having.clear();
       }
     }
+    if (bare_last_used_)
+      list += ", max(" + quote_id(out_.sources[scope.sources.front()].alias) + ".rowid)";
+    bare_last_used_ = enclosing_used;
+    std::string sql = std::string("SELECT ") + (s.distinct ? "DISTINCT " : "") + list;
+    if (!from.empty()) sql += " FROM " + from;
     if (!where.empty()) sql += " WHERE " + where;
     if (!group_sqls.empty()) {
       sql += " GROUP BY ";
@@ -1246,7 +1291,8 @@ class Translator {
 
   Written select_full(const Select& s, const Scope* parent) {
     const Level level(*this, s.pos);
-    Written w = select_core(s, parent);
+    const bool may_add = std::exchange(outer_select_, false) && s.unions.empty();
+    Written w = select_core(s, parent, may_add);
     const std::vector<int> first_sources = order_scope_sources_;
     for (const auto& u : s.unions) {
       if (!u.select->order_by.empty() || u.select->into.kind != Target::Kind::None)
@@ -1332,6 +1378,7 @@ class Translator {
   void statement(const Select& s) {
     out_.kind = Translation::Kind::Select;
     top_with_ties_ = true;
+    outer_select_ = true;
     Written w = select_full(s, nullptr);
     top_with_ties_ = false;
     out_.sql = std::move(w.sql);
@@ -1449,7 +1496,9 @@ class Translator {
   std::map<std::string, ColumnType> alias_types_;
   std::vector<int> order_scope_sources_;
   bool top_with_ties_ = false;
-  int depth_ = 0;  // levels entered, see Level
+  bool outer_select_ = false;    // the next select_full() writes the outer SELECT
+  bool bare_last_used_ = false;  // last_of() wrote a bare column in the select written
+  int depth_ = 0;                // levels entered, see Level
 };
 
 }  // namespace

@@ -8,9 +8,10 @@
 // sensitive), arithmetic on exact decimals is rt_add/rt_sub/rt_mul/rt_div/..., SUM and AVG are
 // the exact rt_sum/rt_avg, numbers order by the rt_num collation, and a column that is
 // neither grouped nor aggregated in a grouped query takes the last row's value of its group
-// (rt_last over the record numbers, deterministic). Other functions of the expression
-// language go through rt_call('NAME', 'argument types', ...). Values of the caller enter only
-// as bound parameters (?1, ?2, ... in the order of `params`).
+// (rt_last over the record numbers, deterministic; in the outer SELECT of one table without
+// another MIN or MAX, a bare column beside one max() of the record numbers). Other functions of the
+// expression language go through rt_call('NAME', 'argument types', ...). Values of the caller enter
+// only as bound parameters (?1, ?2, ... in the order of `params`).
 //
 // A filter (WHERE, ON) whose top-level conjunct equates two key expressions, concatenations of
 // columns and conversions of columns (LEFT, STR, DTOS) with parts of equal widths at the same

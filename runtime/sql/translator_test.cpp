@@ -80,6 +80,16 @@ TEST(SqlTranslator, WritesSqliteForThePlatformsOperators) {
        "\"c2\", rt_sum(\"dl\".\"cant\") AS \"c3\", CAST(count(*) AS TEXT) AS \"c4\" FROM \"rt_t0\" "
        "AS \"dl\" JOIN \"rt_t1\" AS \"a\" ON (\"dl\".\"artnr\" = \"a\".\"artnr\") GROUP BY "
        "\"dl\".\"artnr\" ORDER BY 3 COLLATE rt_num DESC"},
+      // One table: its bare columns beside one max() of its record numbers, unless the
+      // statement has a MIN or MAX of its own.
+      {"sele fetr, nrdo, sum(total) from fisdoc grou by fetr",
+       "SELECT \"fisdoc\".\"fetr\" AS \"c1\", \"fisdoc\".\"nrdo\" AS \"c2\", "
+       "rt_sum(\"fisdoc\".\"total\") AS \"c3\", max(\"fisdoc\".rowid) FROM \"rt_t0\" AS "
+       "\"fisdoc\" GROUP BY \"fisdoc\".\"fetr\""},
+      {"sele fetr, nrdo, max(data) from fisdoc grou by fetr",
+       "SELECT \"fisdoc\".\"fetr\" AS \"c1\", rt_last(\"fisdoc\".\"nrdo\", \"fisdoc\".rowid) "
+       "AS \"c2\", max(\"fisdoc\".\"data\") AS \"c3\" FROM \"rt_t0\" AS \"fisdoc\" GROUP BY "
+       "\"fisdoc\".\"fetr\""},
       {"sele nrdo, total as t from fisdoc orde by t",
        "SELECT \"fisdoc\".\"nrdo\" AS \"c1\", \"fisdoc\".\"total\" AS \"c2\" FROM \"rt_t0\" AS "
        "\"fisdoc\" ORDER BY 2 COLLATE rt_num"},
