@@ -4,6 +4,8 @@
 
 namespace rt::dbf {
 
+std::atomic<size_t> KeptBlocks::in_process_{0};
+
 void KeptBlocks::set_record_size(size_t record_size) {
   clear();
   record_size_ = std::max<size_t>(record_size, 1);
@@ -28,17 +30,21 @@ bool KeptBlocks::read_again(uint32_t block) { return !seen_.insert(block).second
 void KeptBlocks::keep(uint32_t block, std::string bytes) {
   if (bytes_ + bytes.size() > kMostBytes) {
     blocks_.clear();
+    in_process_ -= bytes_;
     bytes_ = 0;
   }
-  bytes_ += bytes.size();
   auto [it, added] = blocks_.try_emplace(block);
-  if (!added) bytes_ -= it->second.size();
+  const size_t before = added ? 0 : it->second.size();
+  bytes_ = bytes_ - before + bytes.size();
+  in_process_ += bytes.size();
+  in_process_ -= before;
   it->second = std::move(bytes);
 }
 
 void KeptBlocks::clear() {
   blocks_.clear();
   seen_.clear();
+  in_process_ -= bytes_;
   bytes_ = 0;
 }
 

@@ -3,10 +3,14 @@
 // Table::set_writers_held_off()). A join looks up the lines of one document after another,
 // and the documents of a day lie apart in the file while those of the next day lie beside
 // them: the first read in a block reads only the records asked for, a second read there reads
-// the whole block, and later reads of it come from memory. What is kept is dropped when the
-// writers may write again, and on every write of this process.
+// the whole block, and later reads of it come from memory. What is kept stays for the next
+// reader of the table (the list refreshed reads the same blocks) unless a record was written
+// meanwhile: it is dropped when the writers are held off again after a write of another open,
+// on every write of this process, and when a reader is done while the process keeps more than
+// kMostBetweenReads.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +25,16 @@ class KeptBlocks {
   static constexpr size_t kBlockBytes = 16 * 1024;
   // The most kept at once: past it every block goes and the keeping begins anew.
   static constexpr size_t kMostBytes = 32 * 1024 * 1024;
+  // The most the tables of the process keep between their readers.
+  static constexpr size_t kMostBetweenReads = 64 * 1024 * 1024;
+
+  KeptBlocks() = default;
+  KeptBlocks(const KeptBlocks&) = delete;
+  KeptBlocks& operator=(const KeptBlocks&) = delete;
+  ~KeptBlocks() { clear(); }
+
+  // The bytes kept by every table of the process.
+  static size_t kept_in_process() { return in_process_.load(std::memory_order_relaxed); }
 
   // Records of `record_size` bytes: the block of record n (from 1) holds the records from
   // first_of(block_of(n)) on, records_per_block() of them.
@@ -46,6 +60,7 @@ class KeptBlocks {
   std::unordered_map<uint32_t, std::string> blocks_;
   std::unordered_set<uint32_t> seen_;
   size_t bytes_ = 0;
+  static std::atomic<size_t> in_process_;
 };
 
 }  // namespace rt::dbf

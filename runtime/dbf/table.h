@@ -211,11 +211,11 @@ class Table {
   // Set by the index layer while it holds a lock of the table's structural index that every
   // shared writer of the table must hold exclusively over each record it writes (its hook
   // does): no record can be written meanwhile, so record reads leave out their read guards,
-  // and read_records() keeps the blocks it comes back to (kept_blocks.h) until it is off
-  // again. Memo reads keep their guards. `stamp`, given when the writers are held off, is the
-  // index layer's count of the table's writes, read under that lock: the blocks kept stay over
-  // a let-go when the writers are held off again at the same count (nobody wrote between),
-  // and go otherwise.
+  // and read_records() keeps the blocks it comes back to (kept_blocks.h) and reads them from
+  // memory while it is on. Memo reads keep their guards. `stamp`, given when the writers are
+  // held off, is the index layer's count of the table's writes, read under that lock: the
+  // blocks kept stay over a let-go (and from one reader to the next, see reads_done()) when
+  // the writers are held off again at the same count (nobody wrote between), and go otherwise.
   void set_writers_held_off(bool on, std::optional<uint64_t> stamp = std::nullopt) {
     if (on) {
       if (!stamp || stamp != kept_stamp_) forget_kept();
@@ -223,9 +223,14 @@ class Table {
     }
     writers_held_off_ = on;
   }
-  // Drops the kept blocks (a reader done with its reads gives their memory back).
+  // Drops the kept blocks.
   void forget_kept() const {
     if (!kept_.empty()) kept_.clear();
+  }
+  // A reader done with its reads: the kept blocks stay for the next one while the process
+  // keeps few, else their memory goes back.
+  void reads_done() const {
+    if (KeptBlocks::kept_in_process() > KeptBlocks::kMostBetweenReads) forget_kept();
   }
 
  private:

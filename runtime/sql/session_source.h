@@ -59,7 +59,7 @@ class WorkAreaSource : public RowSource {
 
   void end_reads() const override {
     hold_.reset();
-    area_.table().forget_kept();
+    area_.table().reads_done();
   }
 
   Status set_value(int64_t row, int column, const Value& v) override;

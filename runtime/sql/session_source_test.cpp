@@ -769,8 +769,9 @@ TEST_F(SqlOverManyRows, AJoinStartsFromTheNarrowLookup) {
   EXPECT_LE(counted.made.at("fd")->read.size(), 100u);
 }
 
-// Nothing a statement learnt of a table outlives it: a value another opening of the table
-// writes after a read shows in the next statement, through the lookups as through a scan.
+// What a statement read of a table serves the next one only while nobody wrote: a value
+// another opening of the table writes after a read (the blocks read kept for the next
+// statement) shows in the next statement, through the lookups as through a scan.
 TEST_F(SqlOverManyRows, AValueWrittenByAnotherOpeningIsSeen) {
   const std::string looked_up =
       "sele tr.cant from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo and tr.nrdo = "
