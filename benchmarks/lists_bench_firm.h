@@ -54,9 +54,13 @@ inline int group_of(int artnr) { return artnr % kGroups + 1; }
 inline std::string group_name(int g) { return fmt::format("GRUPA {:02d}", g); }
 inline std::string form_of(int d) { return d % 2 == 0 ? "FA" : "BF"; }
 
-// The native statement in SQLite's words: concatenation, named parameters.
+// The native statement in SQLite's words: concatenation (a + beside a quoted text; the
+// other + add numbers), named parameters.
 inline std::string for_sqlite(std::string text) {
-  for (size_t p = 0; (p = text.find(" + ", p)) != std::string::npos;) text.replace(p, 3, " || ");
+  for (size_t p = 0; (p = text.find(" + ", p)) != std::string::npos; p += 3) {
+    if ((p > 0 && text[p - 1] == '\'') || (p + 3 < text.size() && text[p + 3] == '\''))
+      text.replace(p, 3, " || ");
+  }
   for (size_t p = 0; (p = text.find('?', p)) != std::string::npos;) text[p] = ':';
   return text;
 }
