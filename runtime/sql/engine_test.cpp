@@ -251,6 +251,31 @@ TEST_F(SqlEngine, TheLastRowsValueOfAGroupIsTheLastRecordsForEveryKindOfValue) {
   }
 }
 
+// A join looks up the rows of a key once for each run of rows that ask for it, and gets what
+// every lookup would: the lines' articles in runs (one asked again after another), an article
+// that exists twice with one of its rows marked deleted
+// (hidden under SET DELETED after the first lookup as after the others), a line of no article.
+TEST_F(SqlEngine, AJoinLooksAKeyUpOnceForEachRunOfRowsAskingIt) {
+  auto lines = std::make_shared<MemorySource>(
+      std::vector<Column>{{"no", ColumnType::of('N', 3, 0)}, {"artnr", ColumnType::of('C', 6)}});
+  const char* keys[] = {"A1", "A1", "A2", "A2", "A2", "A1", "A1", "A4", "A4", "A1"};
+  for (int i = 0; i < 10; ++i) lines->add_row({N(std::to_string(i + 1).c_str()), C(keys[i])});
+  sources.tables["lines"] = lines;
+  art->add_row({C("A4"), C("Dulceata"), N("5")});
+  art->add_row({C("A4"), C("Dulceata veche"), N("4")});
+  ASSERT_TRUE(art->set_deleted(4));
+  settings.deleted = true;
+  auto r = q("sele l.no, a.nume from lines l left join art a on a.artnr == l.artnr orde by 1, 2");
+  ASSERT_TRUE(r.is_ok()) << r.error().message;
+  EXPECT_EQ(rows(*r),
+            (std::vector<std::string>{"1|Apa                 ", "2|Apa                 ",
+                                      "3|Bere                ", "4|Bere                ",
+                                      "5|Bere                ", "6|Apa                 ",
+                                      "7|Apa                 ", "8|Dulceata veche      ",
+                                      "9|Dulceata veche      ", "10|Apa                 "}));
+  EXPECT_EQ(art->lookups, 5);
+}
+
 TEST_F(SqlEngine, NotBeforeANameReadingLikeExistsNegatesIt) {
   auto flags = std::make_shared<MemorySource>(
       std::vector<Column>{{"nrdo", ColumnType::of('C', 4)}, {"exist", ColumnType::of('L', 1)}});

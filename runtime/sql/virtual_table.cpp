@@ -53,6 +53,19 @@ struct Cursor {
     std::string value;
   };
   std::vector<Filter> filters;
+  // The last lookup: its plan, its values and the rows it found (hidden ones among them). A
+  // join asks again and again for the rows of the key it asked last (the lines of a document
+  // share their place); the rows of a table do not change under a statement.
+  struct Asked {
+    bool made = false;
+    int idx = 0;
+    const char* idx_str = nullptr;
+    std::string values;
+    bool scan = false;
+    std::vector<int64_t> rows;
+  };
+  Asked asked;
+  std::string values;  // this lookup's values, written as Asked::values
 };
 
 constexpr int kEq = 1, kLow = 2, kHigh = 4, kPrefix = 8;
@@ -463,12 +476,66 @@ std::optional<std::vector<int64_t>> find_compound(const Cursor& cur, int key, co
   return src.find_key(static_cast<size_t>(key), leading);
 }
 
+// The values of a lookup as one text: each one's kind and its bytes.
+void write_values(int argc, sqlite3_value** argv, std::string& out) {
+  out.clear();
+  for (int i = 0; i < argc; ++i) {
+    const int type = sqlite3_value_type(argv[i]);
+    out += static_cast<char>(type);
+    if (type == SQLITE_INTEGER) {
+      const sqlite3_int64 n = sqlite3_value_int64(argv[i]);
+      out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    } else if (type == SQLITE_FLOAT) {
+      const double d = sqlite3_value_double(argv[i]);
+      out.append(reinterpret_cast<const char*>(&d), sizeof d);
+    } else if (type != SQLITE_NULL) {
+      const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[i]))
+                                          : sqlite3_value_blob(argv[i]);
+      const auto n = static_cast<uint32_t>(sqlite3_value_bytes(argv[i]));
+      out.append(reinterpret_cast<const char*>(&n), sizeof n);
+      if (p) out.append(static_cast<const char*>(p), n);
+    }
+  }
+}
+
+void lookup_rows(Cursor& cur, int idx, const char* idx_str, int argc, sqlite3_value** argv);
+
 int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sqlite3_value** argv) {
   Cursor& cur = *reinterpret_cast<Cursor*>(c);
-  RowSource& src = *cur.binding.source;
-  cur.count = src.row_count();
-  cur.rows.clear();
+  cur.count = cur.binding.source->row_count();
   cur.at = 0;
+  if (idx == 0 && !idx_str) {
+    cur.filters.clear();
+    cur.scan = true;
+    cur.row = 1;
+    skip_hidden(cur);
+    return SQLITE_OK;
+  }
+  write_values(argc, argv, cur.values);
+  Cursor::Asked& last = cur.asked;
+  if (last.made && last.idx == idx && last.idx_str == idx_str && last.values == cur.values) {
+    // The same lookup again: the same rows and filters.
+    cur.scan = last.scan;
+    cur.row = 1;
+    cur.rows.assign(last.rows.begin(), last.rows.end());
+    skip_hidden(cur);
+    return SQLITE_OK;
+  }
+  lookup_rows(cur, idx, idx_str, argc, argv);
+  last.made = true;
+  last.idx = idx;
+  last.idx_str = idx_str;
+  std::swap(last.values, cur.values);
+  last.scan = cur.scan;
+  last.rows.assign(cur.rows.begin(), cur.rows.end());
+  skip_hidden(cur);
+  return SQLITE_OK;
+}
+
+// The rows of the lookup asked, and the filters of its rows; the hidden rows are not skipped.
+void lookup_rows(Cursor& cur, int idx, const char* idx_str, int argc, sqlite3_value** argv) {
+  RowSource& src = *cur.binding.source;
+  cur.rows.clear();
   cur.filters.clear();
   if (idx_str) {
     for (const char* p = std::strchr(idx_str, kFilterMark); p; p = std::strchr(p + 1, kFilterMark))
@@ -488,12 +555,11 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
   if (idx == 0) {
     cur.scan = true;
     cur.row = 1;
-    skip_hidden(cur);
-    return SQLITE_OK;
+    return;
   }
   cur.scan = false;
   for (int i = 0; i < argc; ++i)
-    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return SQLITE_OK;  // = NULL matches nothing
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return;  // = NULL matches nothing
   const int column = idx >> kColumnShift;
   if (idx & kCompound) {
     const std::string kinds(idx_str, std::strcspn(idx_str, ";"));
@@ -503,8 +569,7 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
       cur.scan = true;
       cur.row = 1;
     }
-    skip_hidden(cur);
-    return SQLITE_OK;
+    return;
   }
   const ColumnType& ctype = src.columns()[static_cast<size_t>(column)].type;
   const char type = ctype.type;
@@ -534,8 +599,6 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
     }
     cur.rows = src.find_range(column, low ? &*low : nullptr, high ? &*high : nullptr);
   }
-  skip_hidden(cur);
-  return SQLITE_OK;
 }
 
 int x_next(sqlite3_vtab_cursor* c) {
