@@ -10,10 +10,17 @@
 //   BM_ServerDirect   the list's detail statement sent by the MariaDB client, every row fetched
 //   BM_ListServer     the list's detail statement on the server and its local grouping
 // ratio_to_native (local over SQLite, server over the direct statement): aim at most 2.
+// Each side runs its statements once before the timed runs, as a list is queried again and
+// again over a working day; that first run is shown apart (first_ms). It pays for what the
+// process first takes: the files' pages, the indexes' decoded pages, and memory the system
+// gives the process for the first time, which depends on what ran before it (SQLite's
+// database holds the memory the firm's build gave back, so the local side's first run meets
+// fresh pages that the native side's never does).
 // LISTS_BENCH_LINES makes a smaller firm.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -52,6 +59,16 @@ struct March : lists::ListFilter {
 };
 
 size_t expected_documents() { return firm().march_documents(2, 8); }
+
+// The mean seconds of the timed runs of `body` after a first run, shown as first_ms.
+template <class Body>
+double mean_after_first(benchmark::State& state, Body body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  state.counters["first_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return bench::mean_seconds(state, body);
+}
 
 void check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -108,7 +125,7 @@ double native_seconds = 0;
 void BM_NativeSqlite(benchmark::State& state) {
   static Native native;
   size_t docs = 0;
-  native_seconds = bench::mean_seconds(state, [&] { docs = native.query(); });
+  native_seconds = mean_after_first(state, [&] { docs = native.query(); });
   if (docs != expected_documents()) state.SkipWithError("SQLite lists another set of documents");
   state.counters["documents"] = static_cast<double>(docs);
 }
@@ -120,7 +137,7 @@ void BM_ListLocal(benchmark::State& state) {
   lists::LocalListSource source(s);
   March o(sql::ServerKind::Native);
   size_t docs = 0;
-  const double mine = bench::mean_seconds(state, [&] {
+  const double mine = mean_after_first(state, [&] {
     auto got = lists::query_window(o, 1, source);
     if (!got) throw std::runtime_error(got.error().message);
     docs = got->grid.rows.size();
@@ -153,7 +170,7 @@ void BM_ServerDirect(benchmark::State& state) {
   auto values = o.condition();
   const std::string detail = o.scmd(1, "fetr,fldo,nrdo", "");
   size_t lines = 0;
-  direct_seconds = bench::mean_seconds(state, [&] {
+  direct_seconds = mean_after_first(state, [&] {
     auto st = rt::odbc::Statement::prepare(server()->connection(), detail);
     if (!st) throw std::runtime_error(st.error().message);
     auto done = (*st)->execute([&](std::string_view n) -> std::optional<rt::Value> {
@@ -178,7 +195,7 @@ void BM_ListServer(benchmark::State& state) {
   lists::ServerListSource source(server()->connection());
   March o(sql::ServerKind::Mysql);
   size_t docs = 0;
-  const double mine = bench::mean_seconds(state, [&] {
+  const double mine = mean_after_first(state, [&] {
     auto got = lists::query_window(o, 1, source);
     if (!got) throw std::runtime_error(got.error().message);
     docs = got->grid.rows.size();
