@@ -1079,23 +1079,28 @@ class Translator {
     return w.sql;
   }
 
-  // Whether an aggregate stands in e outside its subqueries; a walk with its own stack, as a
-  // tree of any depth may come here before ex() has counted its levels.
-  static bool has_aggregate(const Expr& root) {
+  // Whether a call that `wanted` takes (by its canonical name and its number of arguments)
+  // stands in e outside its subqueries; a walk with its own stack, as a tree of any depth may
+  // come here before ex() has counted its levels.
+  template <class Wanted>
+  static bool has_call(const Expr& root, Wanted wanted) {
     std::vector<const Expr*> todo{&root};
     while (!todo.empty()) {
       const Expr& e = *todo.back();
       todo.pop_back();
-      if (e.kind == ExprKind::Call) {
-        const std::string n = canonical_function(e.value);
-        if (n == "SUM" || n == "COUNT" || n == "CNT" || n == "AVG" || n == "GROUP_CONCAT" ||
-            ((n == "MIN" || n == "MAX") && e.args.size() == 1))
-          return true;
-      }
+      if (e.kind == ExprKind::Call && wanted(canonical_function(e.value), e.args.size()))
+        return true;
       for (const auto& a : e.args)
         if (a) todo.push_back(a.get());
     }
     return false;
+  }
+
+  static bool has_aggregate(const Expr& root) {
+    return has_call(root, [](const std::string& n, size_t args) {
+      return n == "SUM" || n == "COUNT" || n == "CNT" || n == "AVG" || n == "GROUP_CONCAT" ||
+             ((n == "MIN" || n == "MAX") && args == 1);
+    });
   }
 
   // A column of a grouped statement that is neither grouped nor aggregated: the value of the
@@ -1110,20 +1115,8 @@ class Translator {
     return sql;
   }
 
-  // Whether MIN() or MAX() stands in e outside its subqueries.
   static bool has_min_max(const Expr& root) {
-    std::vector<const Expr*> todo{&root};
-    while (!todo.empty()) {
-      const Expr& e = *todo.back();
-      todo.pop_back();
-      if (e.kind == ExprKind::Call) {
-        const std::string n = canonical_function(e.value);
-        if (n == "MIN" || n == "MAX") return true;
-      }
-      for (const auto& a : e.args)
-        if (a) todo.push_back(a.get());
-    }
-    return false;
+    return has_call(root, [](const std::string& n, size_t) { return n == "MIN" || n == "MAX"; });
   }
 
   std::string default_name(const Expr& e, size_t index) const {
