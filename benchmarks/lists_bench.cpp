@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -59,16 +58,6 @@ struct March : lists::ListFilter {
 };
 
 size_t expected_documents() { return firm().march_documents(2, 8); }
-
-// The mean seconds of the timed runs of `body` after a first run, shown as first_ms.
-template <class Body>
-double mean_after_first(benchmark::State& state, Body body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  state.counters["first_ms"] =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  return bench::mean_seconds(state, body);
-}
 
 void check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -125,7 +114,7 @@ double native_seconds = 0;
 void BM_NativeSqlite(benchmark::State& state) {
   static Native native;
   size_t docs = 0;
-  native_seconds = mean_after_first(state, [&] { docs = native.query(); });
+  native_seconds = bench::mean_after_first(state, [&] { docs = native.query(); });
   if (docs != expected_documents()) state.SkipWithError("SQLite lists another set of documents");
   state.counters["documents"] = static_cast<double>(docs);
 }
@@ -137,7 +126,7 @@ void BM_ListLocal(benchmark::State& state) {
   lists::LocalListSource source(s);
   March o(sql::ServerKind::Native);
   size_t docs = 0;
-  const double mine = mean_after_first(state, [&] {
+  const double mine = bench::mean_after_first(state, [&] {
     auto got = lists::query_window(o, 1, source);
     if (!got) throw std::runtime_error(got.error().message);
     docs = got->grid.rows.size();
@@ -170,7 +159,7 @@ void BM_ServerDirect(benchmark::State& state) {
   auto values = o.condition();
   const std::string detail = o.scmd(1, "fetr,fldo,nrdo", "");
   size_t lines = 0;
-  direct_seconds = mean_after_first(state, [&] {
+  direct_seconds = bench::mean_after_first(state, [&] {
     auto st = rt::odbc::Statement::prepare(server()->connection(), detail);
     if (!st) throw std::runtime_error(st.error().message);
     auto done = (*st)->execute([&](std::string_view n) -> std::optional<rt::Value> {
@@ -195,7 +184,7 @@ void BM_ListServer(benchmark::State& state) {
   lists::ServerListSource source(server()->connection());
   March o(sql::ServerKind::Mysql);
   size_t docs = 0;
-  const double mine = mean_after_first(state, [&] {
+  const double mine = bench::mean_after_first(state, [&] {
     auto got = lists::query_window(o, 1, source);
     if (!got) throw std::runtime_error(got.error().message);
     docs = got->grid.rows.size();

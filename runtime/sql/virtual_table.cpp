@@ -504,13 +504,6 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
   Cursor& cur = *reinterpret_cast<Cursor*>(c);
   cur.count = cur.binding.source->row_count();
   cur.at = 0;
-  if (idx == 0 && !idx_str) {
-    cur.filters.clear();
-    cur.scan = true;
-    cur.row = 1;
-    skip_hidden(cur);
-    return SQLITE_OK;
-  }
   write_values(argc, argv, cur.values);
   Cursor::Asked& last = cur.asked;
   if (last.made && last.idx == idx && last.idx_str == idx_str && last.values == cur.values) {
