@@ -158,38 +158,43 @@ Status BTree::relink(uint32_t page, bool left, uint32_t from, uint32_t to, bool 
   return store(page, *n);
 }
 
-Result<std::vector<BTree::Step>> BTree::descend(std::string_view key, uint32_t record,
-                                                bool prefix) {
-  std::vector<Step> path;
+Result<BTree::Step> BTree::find_leaf(std::string_view key, uint32_t record, bool prefix,
+                                     std::vector<Step>* path) {
   uint32_t page = root_;
-  for (;;) {
-    if (path.size() > kMaxDepth)
+  for (size_t depth = 0;; ++depth) {
+    if (depth > kMaxDepth)
       return damaged(fmt::format("is deeper than {} levels (its pages loop)", kMaxDepth));
     auto n = load(page);
     if (!n) return n.error();
     const Node& node = **n;
     size_t idx = find_in(node, key, record, prefix);
     if (node.is_leaf()) {
-      path.push_back({page, idx});
-      return path;
+      if (path) path->push_back({page, idx});
+      return Step{page, idx};
     }
     if (node.entries.empty())
       return damaged(fmt::format("has an empty interior page at offset {}", page));
     if (idx == node.entries.size()) idx = node.entries.size() - 1;
-    path.push_back({page, idx});
+    if (path) path->push_back({page, idx});
     page = node.entries[idx].child;
   }
 }
 
+Result<std::vector<BTree::Step>> BTree::descend(std::string_view key, uint32_t record,
+                                                bool prefix) {
+  std::vector<Step> path;
+  if (auto leaf = find_leaf(key, record, prefix, &path); !leaf) return leaf.error();
+  return path;
+}
+
 Result<BTree::Position> BTree::lower_bound(std::string_view key, uint32_t record, bool prefix) {
   trim_cache();
-  auto path = descend(key, record, prefix);
-  if (!path) return path.error();
-  const Step leaf = path->back();
-  auto n = load(leaf.page);
+  auto leaf = find_leaf(key, record, prefix, nullptr);
+  if (!leaf) return leaf.error();
+  auto n = load(leaf->page);
   if (!n) return n.error();
-  if (leaf.index < (*n)->entries.size()) return Position{leaf.page, leaf.index};
-  return nearest_leaf(leaf.page, true);
+  if (leaf->index < (*n)->entries.size()) return Position{leaf->page, leaf->index};
+  return nearest_leaf(leaf->page, true);
 }
 
 Result<double> BTree::fraction(std::string_view key, uint32_t record) {
@@ -256,9 +261,9 @@ Status BTree::check_around(const std::string& key, uint32_t record) {
                     leaf, right));
   if ((*r)->entries.empty()) return Status::ok();
   const Entry first = (*r)->entries.front();
-  auto there = descend(first.key, first.record, false);
+  auto there = find_leaf(first.key, first.record, false, nullptr);
   if (!there) return there.error();
-  if (there->back().page != right)
+  if (there->page != right)
     return damaged(
         fmt::format("has the leaf at offset {} that its interior pages do not reach "
                     "(a page's split stopped half-way)",

@@ -115,6 +115,10 @@ class BTree {
   // Ends an insert or erase that `planned` (settle()) says could be made: writes the pages it
   // stored, in order, then the new root; nothing when it could not.
   Status finish(Status planned);
+  // The leaf step where the key belongs, each step on the way appended to `path` when given;
+  // descend() gives the whole path.
+  Result<Step> find_leaf(std::string_view key, uint32_t record, bool prefix,
+                         std::vector<Step>* path);
   Result<std::vector<Step>> descend(std::string_view key, uint32_t record, bool prefix);
   // The first (front) or last entry of the tree.
   Result<Position> edge(bool front);

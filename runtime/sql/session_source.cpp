@@ -328,6 +328,19 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   if (key >= keys_.size()) return std::nullopt;
   const std::optional<std::string> prefix = keys_[key].prefix(leading, session_.settings());
   if (!prefix) return std::nullopt;
+  if (const std::optional<size_t> begun = keys_[key].begun_only(leading)) {
+    // A column given by its beginning that one value of the tag begins so (the kind of the
+    // lines asked for by the header's shorter kind) is that value: the lookup is of the whole
+    // key then, as the same lookup with the value given whole would be.
+    const std::vector<Value>* values = completions(key, *begun, *prefix);
+    if (!values) return std::nullopt;
+    if (values->empty()) return std::vector<int64_t>{};
+    if (values->size() == 1) {
+      std::vector<KeyMatch> whole = leading;
+      whole[*begun] = {values->front(), false};
+      return find_key(key, whole);
+    }
+  }
   // The prefix alone tells the rows apart only when it holds every value: a value that only
   // begins its column ends it, and the values after it narrow the walk too.
   std::string ask = "k" + std::to_string(key);
@@ -398,58 +411,84 @@ std::optional<std::vector<int64_t>> WorkAreaSource::walk_key(WorkArea& lookup, s
   // A column given only by its beginning, with values after it: each of its values in the tag
   // that begins so is taken whole in turn, so the values after it narrow the walk too.
   const size_t i = *begun;
+  const std::vector<Value>* found = completions(key, i, prefix);
+  if (!found) return std::nullopt;
+  const std::vector<Value> values = *found;  // the walks below may ask for others
   std::vector<int64_t> out;
-  std::string from = prefix;
-  for (;;) {
-    // Where a seek lands depends only on the tag and the text sought: the lookups of many
-    // documents of one kind ask for the same landings, kept for the statement.
-    std::string ask = std::to_string(key);
-    ask += ':';
-    ask += std::to_string(i);
-    ask += ':';
-    ask += from;
-    auto landed = landings_.find(ask);
-    if (landed == landings_.end()) {
-      Landing l;
-      lookup.clear_key();
-      auto sought = lookup.seek(Value::character(from));
-      if (!sought) return std::nullopt;
-      l.end = lookup.eof();
-      // The key of the row landed on, up to that column.
-      for (size_t j = 0; j <= i && !l.end; ++j) {
-        auto field = lookup.value(columns_[static_cast<size_t>(ck.components()[j].column)].name);
-        if (!field) return std::nullopt;
-        auto part = ck.component_text(j, *field, session_.settings());
-        if (!part) return std::nullopt;
-        l.head += *part;
-        l.value = *field;
-      }
-      if (landings_.size() >= kAnswersKept) landings_.clear();
-      landed = landings_.emplace(ask, std::move(l)).first;
-    }
-    if (landed->second.end) break;
-    const std::string head = landed->second.head;
-    const Value v = landed->second.value;
-    // Past the prefix, the walk is done.
-    if (head.compare(0, prefix.size(), prefix) != 0) break;
-    std::vector<KeyMatch> whole(leading.begin(), leading.begin() + static_cast<long>(i));
-    whole.push_back({v, false});
-    whole.insert(whole.end(), leading.begin() + static_cast<long>(i) + 1, leading.end());
+  for (const Value& v : values) {
+    std::vector<KeyMatch> whole = leading;
+    whole[i] = {v, false};
     auto full = ck.prefix(whole, session_.settings());
     if (!full) return std::nullopt;
     auto rows = walk_key(lookup, key, whole, *full, true);
     if (!rows) return std::nullopt;
     out.insert(out.end(), rows->begin(), rows->end());
+  }
+  return out;
+}
+
+const std::vector<Value>* WorkAreaSource::completions(size_t key, size_t i,
+                                                      const std::string& prefix) const {
+  // Where the seeks land depends only on the tag and the text sought: the lookups of many
+  // documents of one kind ask for the same values, kept for the statement.
+  std::string ask = std::to_string(key);
+  ask += ':';
+  ask += std::to_string(i);
+  ask += ':';
+  ask += prefix;
+  if (auto kept = completions_.find(ask); kept != completions_.end()) return &kept->second;
+  WorkArea* lookup = session_.area(lookup_alias_);
+  if (!lookup || !lookup->set_order(key_tags_[key])) return nullptr;
+  hold_lookups(*lookup);
+  const CompoundKey& ck = keys_[key];
+  Settings& s = session_.settings();
+  const Settings kept = s;
+  s.deleted = false;
+  s.exact = false;
+  s.near = true;  // a seek lands on the first key not before the one sought
+  std::vector<Value> values;
+  bool told = true;
+  std::string from = prefix;
+  while (told) {
+    lookup->clear_key();
+    auto sought = lookup->seek(Value::character(from));
+    if (!sought) {
+      told = false;
+      break;
+    }
+    if (lookup->eof()) break;
+    // The key of the row landed on, up to that column, and the column's value there.
+    std::string head;
+    Value value;
+    for (size_t j = 0; j <= i; ++j) {
+      auto field = lookup->value(columns_[static_cast<size_t>(ck.components()[j].column)].name);
+      auto part = field ? ck.component_text(j, *field, s) : std::nullopt;
+      if (!part) {
+        told = false;
+        break;
+      }
+      head += *part;
+      value = std::move(*field);
+    }
+    // Past the prefix, the values are all found.
+    if (!told || head.compare(0, prefix.size(), prefix) != 0) break;
+    values.push_back(std::move(value));
     // On to the first key after every key that begins with this value.
-    std::string next = head;
+    std::string next = std::move(head);
     while (!next.empty() && static_cast<unsigned char>(next.back()) == 0xFF) next.pop_back();
     if (next.empty()) break;
     next.back() = static_cast<char>(static_cast<unsigned char>(next.back()) + 1);
     // A tag that does not order keys by their bytes could lead the walk back: read every row.
-    if (next <= from) return std::nullopt;
+    if (next <= from) told = false;
     from = std::move(next);
   }
-  return out;
+  lookup->clear_key();
+  s.deleted = kept.deleted;
+  s.exact = kept.exact;
+  s.near = kept.near;
+  if (!told) return nullptr;
+  if (completions_.size() >= kAnswersKept) completions_.clear();
+  return &completions_.emplace(std::move(ask), std::move(values)).first->second;
 }
 
 std::optional<std::vector<int64_t>> WorkAreaSource::read_key(WorkArea& lookup, const Value& key,
@@ -530,7 +569,7 @@ void WorkAreaSource::forget_reads() {
   hold_.reset();
   answers_.clear();
   walked_keys_ = false;
-  landings_.clear();
+  completions_.clear();
   images_.clear();
 }
 

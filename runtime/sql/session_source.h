@@ -89,7 +89,7 @@ class WorkAreaSource : public RowSource {
   void hold_lookups(WorkArea& lookup) const;
   void stretch_read() const;
   // Before a write of the statement: what its reads learnt of the table (the loaded record,
-  // the block read ahead, the hold, the kept answers, landings and images) is dropped.
+  // the block read ahead, the hold, the kept answers, completions and images) is dropped.
   void forget_reads();
   // Puts the area's pointer back where it was before a write moved it.
   class KeepPointer;
@@ -108,14 +108,12 @@ class WorkAreaSource : public RowSource {
   void remember(std::string ask, const std::vector<int64_t>& rows) const;
   mutable std::unordered_map<std::string, std::vector<int64_t>> answers_;
   mutable bool walked_keys_ = false;  // answers_ may hold a compound lookup's
-  // Where the seeks of a walk over a column given by its beginning landed: the end of the
-  // tag, or the key up to that column and the column's value there.
-  struct Landing {
-    bool end = true;
-    std::string head;
-    Value value;
-  };
-  mutable std::unordered_map<std::string, Landing> landings_;
+  // The values of component `i` of compound key `key` in the rows whose key begins with
+  // `prefix` (the key made up to that component's beginning), in the tag's order and kept for
+  // the statement; nullptr when the tag cannot tell them (a seek failed, or its order does not
+  // follow the keys' bytes). The pointer holds until the next call.
+  const std::vector<Value>* completions(size_t key, size_t i, const std::string& prefix) const;
+  mutable std::unordered_map<std::string, std::vector<Value>> completions_;
   mutable dbf::Record rec_;
   mutable int64_t rec_no_ = 0;
   // The bytes of record rec_no_ where they are kept (a lookup's image, the block read ahead,

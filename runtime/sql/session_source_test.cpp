@@ -563,6 +563,9 @@ TEST_F(SqlOverCompoundTags, StatementsGiveTheRowsAScanGives) {
       {"sele fd.nrdo, t3.no from fd join t3 on t3.fetr = fd.fetr and t3.fldo = fd.fldo and "
        "t3.nrdo = fd.nrdo wher fd.fetr = 'va' and fd.fldo = 'FA' orde by 1, 2",
        6},
+      // A kind that begins several of the wider kinds, and one that begins none.
+      {"sele fetr, no from t3 wher fetr = 'v' and fldo = 'FA' and nrdo = 1 orde by 1, 2", 7},
+      {"sele no from t3 wher fetr = 'vz' and fldo = 'FA' and nrdo = 1", 0},
       // A condition on a part of the header's key beside the join on the whole key.
       {"sele fd.nrdo, tr.no from fd join tr on tr.fetr = fd.fetr and tr.fldo = fd.fldo and "
        "tr.nrdo = fd.nrdo wher fd.fetr = 'va' orde by 1, 2",
