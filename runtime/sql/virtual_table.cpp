@@ -53,16 +53,16 @@ struct Cursor {
     std::string value;
   };
   std::vector<Filter> filters;
-  // The last lookup: its plan, its values and the rows it found (hidden ones among them). A
-  // join asks again and again for the rows of the key it asked last (the lines of a document
-  // share their place); the rows of a table do not change under a statement.
+  // The last lookup: its plan and its values; its rows (hidden ones among them) and filters
+  // stay in `rows` and `filters` until the next. A join asks again and again for the rows of
+  // the key it asked last (the lines of a document share their place); the rows of a table do
+  // not change under a statement.
   struct Asked {
     bool made = false;
     int idx = 0;
     const char* idx_str = nullptr;
     std::string values;
     bool scan = false;
-    std::vector<int64_t> rows;
   };
   Asked asked;
   std::string values;  // this lookup's values, written as Asked::values
@@ -507,10 +507,9 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
   write_values(argc, argv, cur.values);
   Cursor::Asked& last = cur.asked;
   if (last.made && last.idx == idx && last.idx_str == idx_str && last.values == cur.values) {
-    // The same lookup again: the same rows and filters.
+    // The same lookup again: the same rows and filters, still in place.
     cur.scan = last.scan;
     cur.row = 1;
-    cur.rows.assign(last.rows.begin(), last.rows.end());
     skip_hidden(cur);
     return SQLITE_OK;
   }
@@ -520,7 +519,6 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
   last.idx_str = idx_str;
   std::swap(last.values, cur.values);
   last.scan = cur.scan;
-  last.rows.assign(cur.rows.begin(), cur.rows.end());
   skip_hidden(cur);
   return SQLITE_OK;
 }
