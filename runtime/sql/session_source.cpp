@@ -328,7 +328,8 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   if (key >= keys_.size()) return std::nullopt;
   const std::optional<std::string> prefix = keys_[key].prefix(leading, session_.settings());
   if (!prefix) return std::nullopt;
-  if (const std::optional<size_t> begun = keys_[key].begun_only(leading)) {
+  const std::optional<size_t> begun = keys_[key].begun_only(leading);
+  if (begun) {
     // A column given by its beginning that one value of the tag begins so (the kind of the
     // lines asked for by the header's shorter kind) is that value: the lookup is of the whole
     // key then, as the same lookup with the value given whole would be.
@@ -346,7 +347,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
   std::string ask = "k" + std::to_string(key);
   ask += ':';
   ask += *prefix;
-  if (keys_[key].begun_only(leading)) {
+  if (begun) {
     for (size_t i = 0; i < leading.size(); ++i) {
       const std::string part = equal_ask(static_cast<int>(i), leading[i].value);
       if (part.empty()) {
@@ -356,7 +357,7 @@ std::optional<std::vector<int64_t>> WorkAreaSource::find_key(
       ask += (leading[i].prefix ? "|b" : "|") + part;
     }
   }
-  const bool whole = !keys_[key].begun_only(leading);
+  const bool whole = !begun;
   // The same lookup again (the lines of a document asking for its header, one by one) finds
   // its rows in the window still.
   if (whole && !window_ask_.empty() && ask == window_ask_)

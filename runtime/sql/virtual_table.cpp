@@ -53,8 +53,8 @@ struct Cursor {
     std::string value;
   };
   std::vector<Filter> filters;
-  // The last lookup: its plan and its values; its rows (hidden ones among them) and filters
-  // stay in `rows` and `filters` until the next. A join asks again and again for the rows of
+  // The last lookup: its plan and its values; its rows (hidden ones among them), filters and
+  // `scan` stay as it left them until the next. A join asks again and again for the rows of
   // the key it asked last (the lines of a document share their place); the rows of a table do
   // not change under a statement.
   struct Asked {
@@ -62,7 +62,6 @@ struct Cursor {
     int idx = 0;
     const char* idx_str = nullptr;
     std::string values;
-    bool scan = false;
   };
   Asked asked;
   std::string values;  // this lookup's values, written as Asked::values
@@ -508,7 +507,6 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
   Cursor::Asked& last = cur.asked;
   if (last.made && last.idx == idx && last.idx_str == idx_str && last.values == cur.values) {
     // The same lookup again: the same rows and filters, still in place.
-    cur.scan = last.scan;
     cur.row = 1;
     skip_hidden(cur);
     return SQLITE_OK;
@@ -518,7 +516,6 @@ int x_filter(sqlite3_vtab_cursor* c, int idx, const char* idx_str, int argc, sql
   last.idx = idx;
   last.idx_str = idx_str;
   std::swap(last.values, cur.values);
-  last.scan = cur.scan;
   skip_hidden(cur);
   return SQLITE_OK;
 }
