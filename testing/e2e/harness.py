@@ -16,6 +16,7 @@ import re
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -305,10 +306,28 @@ class Program:
         time.sleep(0.1)
 
     def click(self, widget, button=1, double=False, at=None):
+        if widget is not None and widget.get("window"):
+            self._active_before_click(widget["window"])
         x, y = at if at else widget.center
         self._xdo("mousemove", "--sync", str(x), str(y))
         self._xdo("click", *(["--repeat", "2", "--delay", "80"] if double else []), str(button))
         time.sleep(0.15)
+
+    def _active_before_click(self, window, timeout=3):
+        """Waits a little for the window a click is meant for to be the active one (or the open
+        popup): a click that reaches a window the window manager has not yet activated after a
+        dialog or a list closed can be taken for the activation alone and lost. A click meant
+        for another window than the active one still goes, once the time is up."""
+        deadline = time.time() + timeout
+        while True:
+            tree = self.screen().tree
+            if window in (tree.get("active"), tree.get("popup")):
+                return
+            if time.time() > deadline:
+                print(f"[harness] {self.step_name}: clicked in a window that is not active",
+                      file=sys.stderr)
+                return
+            time.sleep(0.05)
 
     def drag(self, start, end, steps=10):
         """The left button pressed at `start`, moved to `end` in steps and let go there."""
