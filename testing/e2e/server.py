@@ -87,21 +87,19 @@ class Database:
 
     def rows(self, name, deleted=False, order=None):
         """Every row of a table in the order of its line number or key, checked against the
-        mariadb client. `deleted` is for the local tables' interface: the server keeps none."""
+        mariadb client. `deleted` is for the local tables' interface: the server keeps none.
+        The program may commit between the two reads (a scenario polls while it saves): the
+        pair is read again a few times before a difference counts."""
         del deleted
         order = order or ORDERS.get(name, "1")
-        ours = self.ours(name, order)
-        theirs = self.outside(name, order)
-        if len(ours) != len(theirs):
-            raise AssertionError(f"{name}: {len(ours)} rows by server_rows, {len(theirs)} by "
-                                 "the mariadb client")
-        for a, b in zip(ours, theirs):
-            for k, v in b.items():
-                if k not in a:
-                    raise AssertionError(f"{name}: column {k} missing from server_rows")
-                if not same(a[k], v):
-                    raise AssertionError(f"{name} field {k}: {a[k]!r} by server_rows, {v!r} "
-                                         "by the mariadb client")
+        for attempt in range(5):
+            ours = self.ours(name, order)
+            difference = differ(name, ours, self.outside(name, order))
+            if difference is None:
+                break
+            time.sleep(0.2)
+        else:
+            raise AssertionError(difference)
         # The logical fields are one-digit flags on the server: read as the program reads them.
         flags = self.flags(name)
         for row in ours:
@@ -115,6 +113,19 @@ class Database:
                           f"table_schema = database() and table_name = '{name}' and "
                           "column_type = 'tinyint(1)'")
         return set(out.splitlines()[1:])
+
+
+def differ(name, ours, theirs):
+    """How the rows of the project's reader and of the mariadb client differ, or None."""
+    if len(ours) != len(theirs):
+        return f"{name}: {len(ours)} rows by server_rows, {len(theirs)} by the mariadb client"
+    for a, b in zip(ours, theirs):
+        for k, v in b.items():
+            if k not in a:
+                return f"{name}: column {k} missing from server_rows"
+            if not same(a[k], v):
+                return f"{name} field {k}: {a[k]!r} by server_rows, {v!r} by the mariadb client"
+    return None
 
 
 # The order the rows are read in: the order they were written.
