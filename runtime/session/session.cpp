@@ -70,9 +70,15 @@ Session::~Session() {
 
 const fs::path& Session::temp_folder() {
   if (temp_folder_.empty()) {
+    // Made new, never one of the same name: a program that was killed leaves its folder, and
+    // a later process with the same number would find that one's cursors and their indexes
+    // under the names its own cursors take.
     static std::atomic<uint64_t> serial{0};
-    temp_folder_ = fs::temp_directory_path() /
-                   fmt::format("tarvel-session-{}-{}", ::getpid(), serial.fetch_add(1));
+    std::string name = (fs::temp_directory_path() /
+                        fmt::format("tarvel-session-{}-{}-XXXXXX", ::getpid(), serial.fetch_add(1)))
+                           .string();
+    if (::mkdtemp(name.data()) == nullptr) name.resize(name.size() - 7);  // said at first use
+    temp_folder_ = name;
     own_temp_ = true;
   }
   std::error_code ec;

@@ -3,6 +3,7 @@
 #include "runtime/session/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -252,6 +253,47 @@ TEST_F(SessionTest, CursorsLiveInATemporaryTableThatGoesWithThem) {
     ASSERT_TRUE(lst.seek(txt("mm")));
     EXPECT_EQ(lst.recno(), 3);
   }
+}
+
+TEST_F(SessionTest, ACursorNeverMeetsTheFilesOfAKilledProgramWithTheSameNumber) {
+  namespace fs = std::filesystem;
+  // What a killed program leaves: its cursor "stoc" with an index on a column that the new
+  // cursor of that name has not, in the folders a session of this process could have taken by
+  // its number alone.
+  std::vector<fs::path> left;
+  {
+    Session maker(Settings{}, dir() / "made");
+    auto c = maker.create_cursor("stoc", "cod C(5)");
+    ASSERT_TRUE(c) << c.error().message;
+    cdx::TagSpec tag;
+    tag.expression = "cod";
+    tag.tag = "cod";
+    ASSERT_TRUE((*c)->index_on(tag));
+    const fs::path made = dir() / "made" / "c1_stoc";
+    ASSERT_TRUE(fs::exists(made.string() + ".cdx"));
+    for (int serial = 0; serial < 64; ++serial) {
+      const fs::path folder =
+          fs::temp_directory_path() /
+          ("tarvel-session-" + std::to_string(::getpid()) + "-" + std::to_string(serial));
+      if (fs::exists(folder)) continue;
+      fs::create_directory(folder);
+      left.push_back(folder);
+      for (const char* ext : {".dbf", ".cdx"})
+        for (const char* name : {"c1_stoc", "c2_stoc"})
+          fs::copy_file(made.string() + ext, (folder / name).string() + ext);
+    }
+  }
+  {
+    Session s;
+    auto c = s.create_cursor("stoc", "artnr N(8,0), stoc N(11,3)");
+    ASSERT_TRUE(c) << c.error().message;
+    for (const fs::path& folder : left) EXPECT_FALSE(fs::equivalent(s.temp_folder(), folder));
+    ASSERT_TRUE((*c)->append_blank());
+    ASSERT_TRUE((*c)->replace({{"artnr", num(1001)}}));
+    EXPECT_EQ(eval(s, "TAG(1)"), "");
+    EXPECT_EQ(eval(s, "RECCOUNT()"), "1");
+  }
+  for (const fs::path& folder : left) fs::remove_all(folder);
 }
 
 }  // namespace
