@@ -74,11 +74,12 @@ const fs::path& Session::temp_folder() {
     // a later process with the same number would find that one's cursors and their indexes
     // under the names its own cursors take.
     static std::atomic<uint64_t> serial{0};
-    std::string name = (fs::temp_directory_path() /
-                        fmt::format("tarvel-session-{}-{}-XXXXXX", ::getpid(), serial.fetch_add(1)))
-                           .string();
-    if (::mkdtemp(name.data()) == nullptr) name.resize(name.size() - 7);  // said at first use
-    temp_folder_ = name;
+    const std::string base =
+        (fs::temp_directory_path() / fmt::format("tarvel-session-{}-{}", ::getpid(), serial++))
+            .string();
+    std::string name = base + "-XXXXXX";
+    // Should it fail, the plain name is made below and the first cursor says what is wrong.
+    temp_folder_ = ::mkdtemp(name.data()) != nullptr ? name : base;
     own_temp_ = true;
   }
   std::error_code ec;

@@ -20,6 +20,8 @@ import tempfile
 import time
 import uuid
 
+from tables import agreed
+
 DRIVER = "MariaDB Unicode"
 
 
@@ -87,19 +89,11 @@ class Database:
 
     def rows(self, name, deleted=False, order=None):
         """Every row of a table in the order of its line number or key, checked against the
-        mariadb client. `deleted` is for the local tables' interface: the server keeps none.
-        The program may commit between the two reads (a scenario polls while it saves): the
-        pair is read again a few times before a difference counts."""
+        mariadb client. `deleted` is for the local tables' interface: the server keeps none."""
         del deleted
         order = order or ORDERS.get(name, "1")
-        for attempt in range(5):
-            ours = self.ours(name, order)
-            difference = differ(name, ours, self.outside(name, order))
-            if difference is None:
-                break
-            time.sleep(0.2)
-        else:
-            raise AssertionError(difference)
+        ours = agreed(lambda: self.ours(name, order), lambda: self.outside(name, order),
+                      lambda a, b: differ(name, a, b))
         # The logical fields are one-digit flags on the server: read as the program reads them.
         flags = self.flags(name)
         for row in ours:

@@ -53,17 +53,23 @@ class Tables:
         return rows
 
     def rows(self, name, deleted=False):
-        """The live rows (deleted ones too when asked), checked against python3-dbf. The program
-        may write between the two reads (a scenario polls while it saves): the pair is read
-        again a few times before a difference counts."""
-        for attempt in range(5):
-            ours = self.ours(name)
-            theirs = self.outside(name)
-            difference = differ(name, ours, theirs)
-            if difference is None:
-                return [r for r in ours if deleted or not r["_deleted"]]
-            time.sleep(0.2)
-        raise AssertionError(difference)
+        """The live rows (deleted ones too when asked), checked against python3-dbf."""
+        ours = agreed(lambda: self.ours(name), lambda: self.outside(name),
+                      lambda a, b: differ(name, a, b))
+        return [r for r in ours if deleted or not r["_deleted"]]
+
+
+def agreed(read_ours, read_theirs, difference_of):
+    """The project reader's rows once the other reader gives the same. The program may write
+    between the two reads (a scenario polls while it saves): the pair is read again a few times
+    before a difference counts."""
+    for attempt in range(5):
+        ours = read_ours()
+        difference = difference_of(ours, read_theirs())
+        if difference is None:
+            return ours
+        time.sleep(0.2)
+    raise AssertionError(difference)
 
 
 def differ(name, ours, theirs):
